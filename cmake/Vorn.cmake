@@ -9,10 +9,14 @@ endif()
 
 find_package(PkgConfig REQUIRED)
 
-# vorn_library(<target> SOURCES ... [LIBS ...])
-# One static library per folder; includes are written from the project root.
+# vorn_library(<target> [SOURCES ...] [LIBS ...])
+# One static library per folder, made of every .cpp in the folder unless SOURCES
+# names them; includes are written from the project root ("framework/app/Rect.h").
 function(vorn_library target)
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  if(NOT ARG_SOURCES)
+    file(GLOB ARG_SOURCES CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  endif()
   add_library(${target} STATIC ${ARG_SOURCES})
   target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR})
   target_compile_options(${target} PRIVATE ${VORN_WARNINGS})
@@ -21,10 +25,14 @@ function(vorn_library target)
   endif()
 endfunction()
 
-# vorn_test(<name> SOURCES ... [LIBS ...])
-# One GoogleTest program, registered with ctest as one test.
+# vorn_test(<name> [SOURCES ...] [LIBS ...])
+# One GoogleTest program (every .cpp of the folder unless SOURCES names them),
+# registered with ctest as one test.
 function(vorn_test name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  if(NOT ARG_SOURCES)
+    file(GLOB ARG_SOURCES CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  endif()
   add_executable(${name} ${ARG_SOURCES})
   target_compile_options(${name} PRIVATE ${VORN_WARNINGS})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
@@ -32,4 +40,13 @@ function(vorn_test name)
   set_tests_properties(${name} PROPERTIES
     ENVIRONMENT "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy;VORN_TEST_FIXTURES=${PROJECT_SOURCE_DIR}/tests/fixtures"
     TIMEOUT 600)
+endfunction()
+
+# vorn_bench(<name> [SOURCES ...] [LIBS ...]): a Google Benchmark program (never run by ctest).
+function(vorn_bench name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  find_package(benchmark REQUIRED)
+  add_executable(${name} ${ARG_SOURCES})
+  target_compile_options(${name} PRIVATE ${VORN_WARNINGS})
+  target_link_libraries(${name} PRIVATE ${ARG_LIBS} benchmark::benchmark)
 endfunction()
