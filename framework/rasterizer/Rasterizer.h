@@ -1,0 +1,23 @@
+#pragma once
+
+#include "framework/app/Color.h"
+#include "framework/app/Rect.h"
+#include "framework/rasterizer/RasterPixelFormat.h"
+#include "framework/rasterizer/TexturedVertex.h"
+
+namespace Vorn
+{
+
+class MemoryImage;
+
+// Fills the table of span fillers; called once at start, before anything is drawn.
+void InitRasterizerTable();
+
+// Draws count - 2 triangles taken as a strip, each clipped to clip (which lies inside
+// the destination). texture may be null for untextured drawing; bits points at the
+// destination's first pixel, pitch is in bytes.
+void RasterizeTriangleStrip(const Rect& clip, const Color& color, const TexturedVertex* vertices,
+                            int count, MemoryImage* texture, void* bits, int pitch,
+                            RasterPixelFormat format, bool filter, bool vertexColour);
+
+} // namespace Vorn
