@@ -202,11 +202,6 @@ bool ArgumentIsWide(const Spec& spec, bool wideFormat)
     return upper != wideFormat;
 }
 
-struct Arguments
-{
-    va_list list;
-};
-
 template <class Char> class Output
 {
 public:
@@ -420,9 +415,8 @@ template <class Char>
 size_t FormatInto(Char* buffer, size_t capacity, const Char* format, va_list args)
 {
     Output<Char> out(buffer, capacity);
-    Arguments arguments;
-    va_copy(arguments.list, args);
-    va_list& list = arguments.list;
+    va_list list;
+    va_copy(list, args);
     const bool wideFormat = sizeof(Char) != 1;
 
     for (size_t i = 0; format[i];)
@@ -487,7 +481,7 @@ size_t FormatInto(Char* buffer, size_t capacity, const Char* format, va_list arg
             break;
         }
     }
-    va_end(arguments.list);
+    va_end(list);
     return out.Length();
 }
 
