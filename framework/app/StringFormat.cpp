@@ -31,7 +31,7 @@ enum class Length
     LongDouble,
 };
 
-struct Spec
+struct Directive
 {
     bool left = false;
     bool plus = false;
@@ -110,60 +110,61 @@ template <class Char> Length ReadLength(const Char* format, size_t& i)
 
 // Parses the conversion that starts at the "%" at i; end is set past it (or to the end
 // of the format). False for an unknown or unfinished conversion.
-template <class Char> bool ParseSpec(const Char* format, size_t i, Spec& spec, size_t& end)
+template <class Char>
+bool ParseDirective(const Char* format, size_t i, Directive& directive, size_t& end)
 {
     ++i;
     for (;; ++i)
     {
         const Char ch = format[i];
         if (ch == '-')
-            spec.left = true;
+            directive.left = true;
         else if (ch == '+')
-            spec.plus = true;
+            directive.plus = true;
         else if (ch == ' ')
-            spec.space = true;
+            directive.space = true;
         else if (ch == '#')
-            spec.alternate = true;
+            directive.alternate = true;
         else if (ch == '0')
-            spec.zero = true;
+            directive.zero = true;
         else
             break;
     }
     if (format[i] == '*')
     {
-        spec.widthArgument = true;
+        directive.widthArgument = true;
         ++i;
     }
     else
     {
-        spec.width = ReadNumber(format, i);
+        directive.width = ReadNumber(format, i);
     }
     if (format[i] == '.')
     {
         ++i;
         if (format[i] == '*')
         {
-            spec.precisionArgument = true;
+            directive.precisionArgument = true;
             ++i;
         }
         else
         {
-            spec.precision = ReadNumber(format, i);
+            directive.precision = ReadNumber(format, i);
         }
     }
-    spec.length = ReadLength(format, i);
+    directive.length = ReadLength(format, i);
     const Char conversion = format[i];
     end = conversion ? i + 1 : i;
     if (conversion <= 0 || conversion > 127 ||
         !std::char_traits<char>::find("diouxXcCsSeEfFgGaApn%", 21, char(conversion)))
         return false;
-    spec.conversion = char(conversion);
+    directive.conversion = char(conversion);
     return true;
 }
 
-Kind KindOf(const Spec& spec)
+Kind KindOf(const Directive& directive)
 {
-    switch (spec.conversion)
+    switch (directive.conversion)
     {
     case '%':
         return Kind::None;
@@ -192,13 +193,13 @@ Kind KindOf(const Spec& spec)
 }
 
 // Whether a string or character argument is wide, for a format of the given width.
-bool ArgumentIsWide(const Spec& spec, bool wideFormat)
+bool ArgumentIsWide(const Directive& directive, bool wideFormat)
 {
-    if (spec.length == Length::Short)
+    if (directive.length == Length::Short)
         return false;
-    if (spec.length == Length::Long)
+    if (directive.length == Length::Long)
         return true;
-    const bool upper = spec.conversion == 'S' || spec.conversion == 'C';
+    const bool upper = directive.conversion == 'S' || directive.conversion == 'C';
     return upper != wideFormat;
 }
 
@@ -242,47 +243,47 @@ private:
 };
 
 // Formats one value with the C library into narrow text (used for numbers only).
-template <class T> std::string CFormat(const std::string& spec, T value)
+template <class T> std::string CFormat(const std::string& directive, T value)
 {
     char small[128];
-    const int length = std::snprintf(small, sizeof(small), spec.c_str(), value);
+    const int length = std::snprintf(small, sizeof(small), directive.c_str(), value);
     if (length < 0)
         return {};
     if (size_t(length) < sizeof(small))
         return std::string(small, size_t(length));
     std::string large(size_t(length) + 1, '\0');
-    std::snprintf(large.data(), large.size(), spec.c_str(), value);
+    std::snprintf(large.data(), large.size(), directive.c_str(), value);
     large.resize(size_t(length));
     return large;
 }
 
-std::string CSpec(const Spec& spec, const char* length, char conversion)
+std::string CDirective(const Directive& directive, const char* length, char conversion)
 {
     std::string text = "%";
-    if (spec.left)
+    if (directive.left)
         text += '-';
-    if (spec.plus)
+    if (directive.plus)
         text += '+';
-    if (spec.space)
+    if (directive.space)
         text += ' ';
-    if (spec.alternate)
+    if (directive.alternate)
         text += '#';
-    if (spec.zero)
+    if (directive.zero)
         text += '0';
-    if (spec.width > 0)
-        text += std::to_string(spec.width);
-    if (spec.precision >= 0)
-        text += '.' + std::to_string(spec.precision);
+    if (directive.width > 0)
+        text += std::to_string(directive.width);
+    if (directive.precision >= 0)
+        text += '.' + std::to_string(directive.precision);
     return text + length + conversion;
 }
 
-std::string FormatInteger(const Spec& spec, va_list& list)
+std::string FormatInteger(const Directive& directive, va_list& list)
 {
-    const bool isSigned = spec.conversion == 'd' || spec.conversion == 'i';
+    const bool isSigned = directive.conversion == 'd' || directive.conversion == 'i';
     if (isSigned)
     {
         long long value = 0;
-        switch (spec.length)
+        switch (directive.length)
         {
         case Length::Char:
             value = static_cast<signed char>(va_arg(list, int));
@@ -308,10 +309,10 @@ std::string FormatInteger(const Spec& spec, va_list& list)
             value = va_arg(list, int);
             break;
         }
-        return CFormat(CSpec(spec, "ll", 'd'), value);
+        return CFormat(CDirective(directive, "ll", 'd'), value);
     }
     unsigned long long value = 0;
-    switch (spec.length)
+    switch (directive.length)
     {
     case Length::Char:
         value = static_cast<unsigned char>(va_arg(list, unsigned int));
@@ -337,17 +338,17 @@ std::string FormatInteger(const Spec& spec, va_list& list)
         value = va_arg(list, unsigned int);
         break;
     }
-    return CFormat(CSpec(spec, "ll", spec.conversion), value);
+    return CFormat(CDirective(directive, "ll", directive.conversion), value);
 }
 
-std::string FormatFloating(const Spec& spec, va_list& list)
+std::string FormatFloating(const Directive& directive, va_list& list)
 {
-    if (spec.length == Length::LongDouble)
-        return CFormat(CSpec(spec, "L", spec.conversion), va_arg(list, long double));
-    return CFormat(CSpec(spec, "", spec.conversion), va_arg(list, double));
+    if (directive.length == Length::LongDouble)
+        return CFormat(CDirective(directive, "L", directive.conversion), va_arg(list, long double));
+    return CFormat(CDirective(directive, "", directive.conversion), va_arg(list, double));
 }
 
-std::string FormatPointer(const Spec& spec, va_list& list)
+std::string FormatPointer(const Directive& directive, va_list& list)
 {
     const auto value = reinterpret_cast<uintptr_t>(va_arg(list, void*));
     char digits[2 * sizeof(uintptr_t) + 1];
@@ -356,13 +357,14 @@ std::string FormatPointer(const Spec& spec, va_list& list)
     return digits;
 }
 
-template <class Char> void Padded(Output<Char>& out, const Spec& spec, size_t length, auto put)
+template <class Char>
+void Padded(Output<Char>& out, const Directive& directive, size_t length, auto put)
 {
-    const size_t width = size_t(spec.width);
-    if (!spec.left && width > length)
+    const size_t width = size_t(directive.width);
+    if (!directive.left && width > length)
         out.Fill(Char(' '), width - length);
     put();
-    if (spec.left && width > length)
+    if (directive.left && width > length)
         out.Fill(Char(' '), width - length);
 }
 
@@ -376,20 +378,20 @@ template <class T> size_t BoundedLength(const T* text, int precision)
 }
 
 template <class Char>
-void FormatText(Output<Char>& out, const Spec& spec, bool wideFormat, va_list& list)
+void FormatText(Output<Char>& out, const Directive& directive, bool wideFormat, va_list& list)
 {
-    const bool wide = ArgumentIsWide(spec, wideFormat);
-    if (spec.conversion == 'c' || spec.conversion == 'C')
+    const bool wide = ArgumentIsWide(directive, wideFormat);
+    if (directive.conversion == 'c' || directive.conversion == 'C')
     {
         if (wide)
         {
             const auto ch = static_cast<wchar_t>(va_arg(list, wint_t));
-            Padded(out, spec, 1, [&] { out.PutWide(&ch, 1); });
+            Padded(out, directive, 1, [&] { out.PutWide(&ch, 1); });
         }
         else
         {
             const auto ch = static_cast<char>(va_arg(list, int));
-            Padded(out, spec, 1, [&] { out.PutNarrow(&ch, 1); });
+            Padded(out, directive, 1, [&] { out.PutNarrow(&ch, 1); });
         }
         return;
     }
@@ -398,16 +400,16 @@ void FormatText(Output<Char>& out, const Spec& spec, bool wideFormat, va_list& l
         const wchar_t* text = va_arg(list, const wchar_t*);
         if (!text)
             text = L"(null)";
-        const size_t length = BoundedLength(text, spec.precision);
-        Padded(out, spec, length, [&] { out.PutWide(text, length); });
+        const size_t length = BoundedLength(text, directive.precision);
+        Padded(out, directive, length, [&] { out.PutWide(text, length); });
     }
     else
     {
         const char* text = va_arg(list, const char*);
         if (!text)
             text = "(null)";
-        const size_t length = BoundedLength(text, spec.precision);
-        Padded(out, spec, length, [&] { out.PutNarrow(text, length); });
+        const size_t length = BoundedLength(text, directive.precision);
+        Padded(out, directive, length, [&] { out.PutNarrow(text, length); });
     }
 }
 
@@ -426,9 +428,9 @@ size_t FormatInto(Char* buffer, size_t capacity, const Char* format, va_list arg
             out.Put(format[i++]);
             continue;
         }
-        Spec spec;
+        Directive directive;
         size_t end = 0;
-        const bool known = ParseSpec(format, i, spec, end);
+        const bool known = ParseDirective(format, i, directive, end);
         if (!known)
         {
             for (; i < end; ++i)
@@ -436,44 +438,45 @@ size_t FormatInto(Char* buffer, size_t capacity, const Char* format, va_list arg
             continue;
         }
         i = end;
-        if (spec.widthArgument)
+        if (directive.widthArgument)
         {
             const int width = va_arg(list, int);
-            spec.left = spec.left || width < 0;
-            spec.width = width < 0 ? std::min(kMaxField, -std::max(width, -kMaxField))
-                                   : std::min(width, kMaxField);
+            directive.left = directive.left || width < 0;
+            directive.width = width < 0 ? std::min(kMaxField, -std::max(width, -kMaxField))
+                                        : std::min(width, kMaxField);
         }
-        if (spec.precisionArgument)
+        if (directive.precisionArgument)
         {
             const int precision = va_arg(list, int);
-            spec.precision = precision < 0 ? -1 : std::min(precision, kMaxField);
+            directive.precision = precision < 0 ? -1 : std::min(precision, kMaxField);
         }
 
-        switch (KindOf(spec))
+        switch (KindOf(directive))
         {
         case Kind::None:
             out.Put(Char('%'));
             break;
         case Kind::String:
         case Kind::Character:
-            FormatText(out, spec, wideFormat, list);
+            FormatText(out, directive, wideFormat, list);
             break;
         case Kind::Integer:
         {
-            const std::string text = FormatInteger(spec, list);
+            const std::string text = FormatInteger(directive, list);
             out.PutNarrow(text.data(), text.size());
             break;
         }
         case Kind::Floating:
         {
-            const std::string text = FormatFloating(spec, list);
+            const std::string text = FormatFloating(directive, list);
             out.PutNarrow(text.data(), text.size());
             break;
         }
         case Kind::Pointer:
         {
-            const std::string digits = FormatPointer(spec, list);
-            Padded(out, spec, digits.size(), [&] { out.PutNarrow(digits.data(), digits.size()); });
+            const std::string digits = FormatPointer(directive, list);
+            Padded(out, directive, digits.size(),
+                   [&] { out.PutNarrow(digits.data(), digits.size()); });
             break;
         }
         case Kind::Count:
@@ -508,21 +511,21 @@ template <class Char> std::string ArgumentsOf(const std::basic_string<Char>& for
             ++i;
             continue;
         }
-        Spec spec;
+        Directive directive;
         size_t end = 0;
-        const bool known = ParseSpec(format.c_str(), i, spec, end);
+        const bool known = ParseDirective(format.c_str(), i, directive, end);
         i = end;
         if (!known)
             continue;
-        if (spec.widthArgument)
+        if (directive.widthArgument)
             kinds += 'i';
-        if (spec.precisionArgument)
+        if (directive.precisionArgument)
             kinds += 'i';
-        const Kind kind = KindOf(spec);
+        const Kind kind = KindOf(directive);
         if (kind == Kind::String || kind == Kind::Character)
         {
             const bool wideFormat = sizeof(Char) != 1;
-            const bool own = ArgumentIsWide(spec, wideFormat) == wideFormat;
+            const bool own = ArgumentIsWide(directive, wideFormat) == wideFormat;
             if (kind == Kind::String)
                 kinds += own ? 's' : 'S';
             else
