@@ -7,8 +7,10 @@
 #include "framework/graphics/NativeDisplay.h"
 #include "framework/graphics/PaletteBuilder.h"
 #include "framework/graphics/PixelBlend.h"
+#include "framework/graphics/RotatedBlit.h"
 #include "framework/graphics/RunTable.h"
 #include "framework/graphics/SourcePixels.h"
+#include "framework/graphics/StretchBlit.h"
 #include "framework/rasterizer/Rasterizer.h"
 
 #include <algorithm>
@@ -600,6 +602,64 @@ void MemoryImage::BlitOneToOne(Image* source, int x, int y, const Rect& sourceRe
         }
     }
     MarkPixelsChanged();
+}
+
+void MemoryImage::BlitAtFloat(Image* source, float x, float y, const Rect& sourceRect,
+                              const Rect& clip, const Color& color, BlendMode mode)
+{
+    source->drawnAsSource = true;
+    BlitRotated(source, x, y, sourceRect, clip, color, mode, 0.0, 0.0f, 0.0f);
+}
+
+void MemoryImage::BlitRotated(Image* source, float x, float y, const Rect& sourceRect,
+                              const Rect& clip, const Color& color, BlendMode mode, double angle,
+                              float centerX, float centerY)
+{
+    source->drawnAsSource = true;
+    auto* image = dynamic_cast<MemoryImage*>(source);
+    if (!image)
+        return;
+    if (RotatedBlit::Draw(*this, *image, x, y, sourceRect, clip, color, mode, angle, centerX,
+                          centerY))
+        MarkPixelsChanged();
+}
+
+void MemoryImage::BlitStretched(Image* source, const Rect& destRect, const Rect& sourceRect,
+                                const Rect& clip, const Color& color, BlendMode, bool fastStretch)
+{
+    Stretch(source, destRect, sourceRect, clip, color, fastStretch, false);
+}
+
+void MemoryImage::BlitStretchedMirrored(Image* source, const Rect& destRect, const Rect& sourceRect,
+                                        const Rect& clip, const Color& color, BlendMode, bool)
+{
+    // Mirrored stretches always sample the nearest pixel.
+    Stretch(source, destRect, sourceRect, clip, color, true, true);
+}
+
+void MemoryImage::Stretch(Image* source, const Rect& destRect, const Rect& sourceRect,
+                          const Rect& clip, const Color& color, bool nearest, bool mirrored)
+{
+    source->drawnAsSource = true;
+    auto* image = dynamic_cast<MemoryImage*>(source);
+    if (!image)
+        return;
+    Rect area;
+    FRect from;
+    if (!StretchBlit::Clip(destRect, sourceRect, clip.Intersection(Rect(0, 0, width, height)),
+                           mirrored, area, from))
+        return;
+    if (nearest)
+    {
+        // A tinted nearest stretch draws nothing but still counts as a change.
+        if (color == Color::White)
+            StretchBlit::Nearest(*this, *image, area, from, mirrored);
+        MarkPixelsChanged();
+    }
+    else if (StretchBlit::Filtered(*this, *image, area, from))
+    {
+        MarkPixelsChanged();
+    }
 }
 
 RasterPixelFormat MemoryImage::RasterFormat() const
