@@ -669,6 +669,38 @@ RasterPixelFormat MemoryImage::RasterFormat() const
     return RasterPixelFormat::Argb8888;
 }
 
+void MemoryImage::BlitWithMatrix(Image* source, float x, float y, const Matrix3x3& matrix,
+                                 const Rect& clip, const Color& color, BlendMode,
+                                 const Rect& sourceRect, bool bilinear)
+{
+    source->drawnAsSource = true;
+    uint32_t* pixels = ArgbPixels();
+    auto* texture = dynamic_cast<MemoryImage*>(source);
+    if (!texture || texture->width <= 0 || texture->height <= 0)
+        return;
+    const float sw = float(sourceRect.width);
+    const float sh = float(sourceRect.height);
+    const float left = float(sourceRect.x) / float(texture->width);
+    const float right = float(sourceRect.x + sourceRect.width) / float(texture->width);
+    const float top = float(sourceRect.y) / float(texture->height);
+    const float bottom = float(sourceRect.y + sourceRect.height) / float(texture->height);
+    TexturedVertex strip[4] = {
+        {-sw / 2, -sh / 2, left, top, 0xFFFFFFFF},
+        {sw / 2, -sh / 2, right, top, 0xFFFFFFFF},
+        {-sw / 2, sh / 2, left, bottom, 0xFFFFFFFF},
+        {sw / 2, sh / 2, right, bottom, 0xFFFFFFFF},
+    };
+    for (TexturedVertex& corner : strip)
+    {
+        const Vector3 moved = matrix.TransformVector(Vector3{corner.x, corner.y, 1.0f});
+        corner.x = moved.x + x - 0.5f;
+        corner.y = moved.y + y - 0.5f;
+    }
+    RasterizeTriangleStrip(InsideImage(clip, width, height), color, strip, 4, texture, pixels,
+                           4 * width, RasterFormat(), bilinear, false);
+    MarkPixelsChanged();
+}
+
 void MemoryImage::BlitTexturedTriangles(Image* source, const TexturedVertex* triangles,
                                         int triangleCount, const Rect& clip, const Color& color,
                                         BlendMode, float tx, float ty, bool bilinear)

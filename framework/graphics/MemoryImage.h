@@ -74,6 +74,9 @@ public:
     void BlitStretchedMirrored(Image* source, const Rect& destRect, const Rect& sourceRect,
                                const Rect& clip, const Color& color, BlendMode mode,
                                bool fastStretch) override;
+    void BlitWithMatrix(Image* source, float x, float y, const Matrix3x3& matrix, const Rect& clip,
+                        const Color& color, BlendMode mode, const Rect& sourceRect,
+                        bool bilinear) override;
     void BlitTexturedTriangles(Image* source, const TexturedVertex* triangles, int triangleCount,
                                const Rect& clip, const Color& color, BlendMode mode, float tx,
                                float ty, bool bilinear) override;
