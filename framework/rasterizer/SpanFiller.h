@@ -7,6 +7,7 @@
 #include "framework/rasterizer/RasterVertex.h"
 #include "framework/rasterizer/TexelFetch.h"
 #include "framework/rasterizer/TriangleWalker.h"
+#include "framework/rasterizer/VectorTexelFetch.h"
 
 #include <cstdint>
 
@@ -83,16 +84,70 @@ private:
                      void* bits, int pitch, const RasterTexture& texture,
                      const RasterGlobalColor& colour)
     {
-        const Context context{texture, colour};
-        Walker::Walk(a, b, c, bits, pitch,
-                     [&context](Pixel& pixel, const Attributes& value)
-                     { Shade(pixel, value, context.texture, context.colour); });
+        Walker::Walk(a, b, c, bits, pitch, Shader{texture, colour});
     }
 
-    struct Context
+    static void Advance(Attributes& value, const Attributes& step, uint32_t times)
     {
-        const RasterTexture texture;
-        const RasterGlobalColor colour;
+        for (int k = 0; k < Count; ++k)
+            value[k] = static_cast<int32_t>(static_cast<uint32_t>(value[k]) +
+                                            static_cast<uint32_t>(step[k]) * times);
+    }
+
+    // Which groups of eight the vector fetch may write itself: the plain unblended
+    // members on 32-bit targets always, the plain blended ones when all are opaque.
+    static constexpr VectorTexelFetch::Store RunStore =
+        !Textured || VertexColour || GlobalColour || sizeof(Pixel) != 4
+            ? VectorTexelFetch::Store::Never
+            : (Blend ? VectorTexelFetch::Store::WhenOpaque : VectorTexelFetch::Store::Always);
+
+    struct Shader
+    {
+        const RasterTexture& texture;
+        const RasterGlobalColor& colour;
+
+        void Span(Pixel* pixel, int64_t count, Attributes& value, const Attributes& step) const
+        {
+            if constexpr (Textured)
+            {
+                if (count >= VectorTexelFetch::Width && VectorTexelFetch::Available())
+                    VectorRuns(pixel, count, value, step);
+            }
+            for (; count > 0; --count, ++pixel)
+            {
+                Shade(*pixel, value, texture, colour);
+                Advance(value, step, 1);
+            }
+        }
+
+        // Whole groups of eight through the vector fetch, leaving fewer than eight.
+        void VectorRuns(Pixel*& pixel, int64_t& count, Attributes& value,
+                        const Attributes& step) const
+        {
+            constexpr int Group = VectorTexelFetch::Width;
+            uint32_t sources[Group];
+            while (count >= Group)
+            {
+                const VectorTexelFetch::Run run = VectorTexelFetch::FetchRun(
+                    texture, Filter, RunStore, value[U], value[V], step[U], step[V], count,
+                    reinterpret_cast<uint32_t*>(pixel), sources);
+                pixel += run.stored;
+                count -= run.stored;
+                Advance(value, step, static_cast<uint32_t>(run.stored));
+                if (!run.pending)
+                {
+                    if (run.stored == 0)
+                        return;
+                    continue;
+                }
+                for (int i = 0; i < Group; ++i, ++pixel)
+                {
+                    ShadeSource(*pixel, value, sources[i], colour);
+                    Advance(value, step, 1);
+                }
+                count -= Group;
+            }
+        }
     };
 
     static uint32_t Fetch(const RasterTexture& texture, const Attributes& value)
@@ -153,10 +208,18 @@ private:
     {
         if constexpr (!Textured)
             ShadeVertexColour(pixel, value);
-        else if constexpr (Blend)
-            ShadeBlended(pixel, value, texture, colour);
         else
-            ShadeUnblended(pixel, value, texture, colour);
+            ShadeSource(pixel, value, Fetch(texture, value), colour);
+    }
+
+    // The textured members' pixel operation on the fetched texel or filtered colour.
+    static void ShadeSource(Pixel& pixel, const Attributes& value, uint32_t source,
+                            const RasterGlobalColor& colour)
+    {
+        if constexpr (Blend)
+            ShadeBlended(pixel, value, source, colour);
+        else
+            ShadeUnblended(pixel, value, source, colour);
     }
 
     // Untextured fills: the vertex alpha alone decides (the global colour is folded
@@ -185,10 +248,9 @@ private:
         pixel = BlendIntoPixel<Format>(pixel, share, k);
     }
 
-    static void ShadeUnblended(Pixel& pixel, const Attributes& value, const RasterTexture& texture,
+    static void ShadeUnblended(Pixel& pixel, const Attributes& value, uint32_t source,
                                const RasterGlobalColor& colour)
     {
-        const uint32_t source = Fetch(texture, value);
         if constexpr (VertexColour)
         {
             const uint32_t c = TexelFetch::ModulateByVertexColor(
@@ -207,10 +269,9 @@ private:
         }
     }
 
-    static void ShadeBlended(Pixel& pixel, const Attributes& value, const RasterTexture& texture,
+    static void ShadeBlended(Pixel& pixel, const Attributes& value, uint32_t source,
                              const RasterGlobalColor& colour)
     {
-        const uint32_t source = Fetch(texture, value);
         const uint32_t t = source >> 24;
         if (t <= 8)
             return;

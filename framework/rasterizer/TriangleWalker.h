@@ -22,7 +22,8 @@ template <int First, int Count, typename Pixel> class TriangleWalker
 public:
     using Attributes = std::array<int32_t, Count>;
 
-    // op(Pixel& pixel, const Attributes& values) is called for every pixel.
+    // op.Span(Pixel* first, int64_t count, Attributes& values, const Attributes& steps)
+    // draws each span, adding steps to values after every pixel.
     template <typename PixelOp>
     static void Walk(const RasterVertex& a, const RasterVertex& b, const RasterVertex& c,
                      void* bits, int pitch, PixelOp&& op)
@@ -140,14 +141,7 @@ private:
             Attributes value;
             for (int k = 0; k < Count; ++k)
                 value[k] = Add(cLong[k], Step(hC[k], distance));
-            Pixel* pixel = row + (xStart >> 16);
-            for (Pixel* end = pixel + count; pixel != end; ++pixel)
-            {
-                op(*pixel, value);
-                for (int k = 0; k < Count; ++k)
-                    value[k] = static_cast<int32_t>(static_cast<uint32_t>(value[k]) +
-                                                    static_cast<uint32_t>(hC[k]));
-            }
+            op.Span(row + (xStart >> 16), count, value, hC);
         }
     };
 };
