@@ -1,16 +1,15 @@
 #include "platform/window/SdlWindowSystem.h"
 
+#include "platform/system/Clock.h"
 #include "platform/window/HeadlessMessageBox.h"
 #include "platform/window/ShellOpen.h"
 #include "platform/window/ShutdownSignals.h"
 
 #include <SDL.h>
 
-#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <iostream>
-#include <thread>
 
 namespace Vorn::Platform
 {
@@ -126,7 +125,7 @@ void SdlWindowSystem::CollectMessages()
         posted.push_back({notifyWindow, notifyMessage, 0, 0});
     if (!posted.empty())
         return;
-    const uint32_t now = Now();
+    const uint32_t now = TickCount();
     for (Timer& timer : timers)
         if (now - timer.last >= timer.period)
         {
@@ -288,7 +287,7 @@ void SdlWindowSystem::SetTimer(WindowHandle window, uint32_t id, uint32_t period
             timer.period = periodMs;
             return;
         }
-    timers.push_back({window, id, periodMs == 0 ? 1 : periodMs, Now()});
+    timers.push_back({window, id, periodMs == 0 ? 1 : periodMs, TickCount()});
 }
 
 void SdlWindowSystem::SetCapture(WindowHandle)
@@ -424,23 +423,15 @@ void SdlWindowSystem::SetNotifyTarget(WindowHandle window, uint32_t message)
     notifyMessage = message;
 }
 
-uint32_t SdlWindowSystem::Now()
-{
-    // Until the shared clock of platform/system is in, this is the clock of the shell.
-    const auto since = std::chrono::steady_clock::now().time_since_epoch();
-    return static_cast<uint32_t>(
-        std::chrono::duration_cast<std::chrono::milliseconds>(since).count());
-}
-
-void SdlWindowSystem::Sleep(uint32_t ms)
-{
-    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
-}
-
 void SdlWindowSystem::Exit(int code)
 {
     SDL_Quit();
     std::exit(code);
+}
+
+std::unique_ptr<WindowSystem> MakeSdlWindowSystem()
+{
+    return std::make_unique<SdlWindowSystem>();
 }
 
 } // namespace Vorn::Platform

@@ -60,8 +60,6 @@ public:
     void NotifyRunningInstance(const std::string& product) override;
     void SetNotifyTarget(WindowHandle notifyWindow, uint32_t notifyMessage) override;
 
-    uint32_t Now() override;
-    void Sleep(uint32_t ms) override;
     [[noreturn]] void Exit(int code) override;
 
     // True when SDL's video could start on a real display.

@@ -3,6 +3,7 @@
 #include "platform/window/WindowMessage.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 namespace Vorn::Platform
@@ -121,11 +122,11 @@ public:
     virtual void NotifyRunningInstance(const std::string& product) = 0;
     virtual void SetNotifyTarget(WindowHandle notifyWindow, uint32_t notifyMessage) = 0;
 
-    // Milliseconds of a steady clock (wraps at 2^32) and a sleep.
-    virtual uint32_t Now() = 0;
-    virtual void Sleep(uint32_t ms) = 0;
     // Ends the process with the code, running the process-wide exit handlers.
     [[noreturn]] virtual void Exit(int code) = 0;
 };
+
+// The window system over SDL2.
+std::unique_ptr<WindowSystem> MakeSdlWindowSystem();
 
 } // namespace Vorn::Platform
