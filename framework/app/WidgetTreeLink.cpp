@@ -18,13 +18,15 @@ void WidgetTreeLink::MouseMove(int x, int y)
 
 void WidgetTreeLink::MouseDown(int x, int y, int clicks)
 {
-    MouseMove(x, y);
+    lastMouseX = x;
+    lastMouseY = y;
     heldButtons |= ButtonBitOf(clicks);
 }
 
 void WidgetTreeLink::MouseUp(int x, int y, int clicks)
 {
-    MouseMove(x, y);
+    lastMouseX = x;
+    lastMouseY = y;
     heldButtons &= ~ButtonBitOf(clicks);
 }
 
