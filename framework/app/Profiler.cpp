@@ -1,6 +1,7 @@
 #include "framework/app/Profiler.h"
 
 #include "framework/app/CpuSpeed.h"
+#include "framework/app/Strings.h"
 #include "platform/system/Clock.h"
 
 #include <algorithm>
@@ -63,14 +64,6 @@ uint64_t TimeStamp()
     return Platform::CurrentClock().TimeStampCounter();
 }
 
-std::string Format(const char* format, auto... args)
-{
-    const int length = std::snprintf(nullptr, 0, format, args...);
-    std::string text(size_t(length > 0 ? length : 0), '\0');
-    std::snprintf(text.data(), text.size() + 1, format, args...);
-    return text;
-}
-
 } // namespace
 
 bool Profiler::IsActive()
@@ -106,12 +99,12 @@ void Profiler::Stop()
 std::string Profiler::GetReport()
 {
     const ProfilerState& s = State();
-    std::string report = Format("Total Time: %.2f\n", s.totalMs);
+    std::string report = FormatString("Total Time: %.2f\n", s.totalMs);
     for (const auto& [name, section] : s.sections)
     {
-        report += Format("%s (%d calls, %%%.2f time): %.2f (%.2f avg, %.2f longest)\n",
-                         name.c_str(), section.calls, section.totalMs / s.totalMs * 100.0,
-                         section.totalMs, section.totalMs / section.calls, section.longest);
+        report += FormatString("%s (%d calls, %%%.2f time): %.2f (%.2f avg, %.2f longest)\n",
+                               name.c_str(), section.calls, section.totalMs / s.totalMs * 100.0,
+                               section.totalMs, section.totalMs / section.calls, section.longest);
     }
     return report;
 }
