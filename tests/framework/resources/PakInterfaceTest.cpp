@@ -102,7 +102,8 @@ TEST_F(PakInterfaceTest, NamesOutsideTheIndexAndWriteModesUseRealFiles)
     TempFolder::Write("loose.txt", "loose");
 
     EXPECT_EQ(ReadNamed(pak, "loose.txt"), "loose");
-    EXPECT_EQ(ReadNamed(pak, "LOOSE.TXT"), "<none>") << "a real file is opened by its own name";
+    EXPECT_EQ(ReadNamed(pak, "LOOSE.TXT"), "loose") << "real files are found in any letter case";
+    EXPECT_EQ(ReadNamed(pak, "no-such.txt"), "<none>");
 
     PakFileHandle* out = pak.Open("a.txt", "wb");
     ASSERT_NE(out, nullptr);
