@@ -1,6 +1,7 @@
 #include "framework/resources/LooseFile.h"
 
 #include "platform/system/PathResolver.h"
+#include "platform/system/TextEncoding.h"
 
 namespace Vorn
 {
@@ -39,6 +40,16 @@ std::FILE* LooseFile::Open(const std::string& name, const char* mode)
 std::FILE* LooseFile::OpenFromData(const std::string& name, const char* mode)
 {
     return OpenResolved(name, mode, PathSource::Data);
+}
+
+std::vector<std::filesystem::path> LooseFile::FindMatches(const std::string& pattern)
+{
+    return PathResolver::Shared().FindMatches(pattern, PathSource::Program);
+}
+
+std::string LooseFile::NarrowName(const std::string& hostName)
+{
+    return Platform::Utf8ToCp1251(hostName);
 }
 
 } // namespace Vorn

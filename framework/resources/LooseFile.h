@@ -1,7 +1,9 @@
 #pragma once
 
 #include <cstdio>
+#include <filesystem>
 #include <string>
+#include <vector>
 
 namespace Vorn
 {
@@ -18,6 +20,12 @@ public:
     static std::FILE* Open(const std::string& name, const char* mode);
     // Opens for reading a file named by a data file: it must lie inside the data folder.
     static std::FILE* OpenFromData(const std::string& name, const char* mode);
+
+    // The entries of a folder named by the program whose names match the pattern's last part
+    // ("*" any run of characters, "?" any one), sorted by name.
+    static std::vector<std::filesystem::path> FindMatches(const std::string& pattern);
+    // A host file name as the program's narrow text.
+    static std::string NarrowName(const std::string& hostName);
 };
 
 } // namespace Vorn
