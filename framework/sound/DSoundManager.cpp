@@ -27,7 +27,7 @@ std::shared_ptr<Platform::AudioDevice> OpenDefaultDevice(void* window)
 {
     if (!window)
         return nullptr;
-    return Platform::SdlAudioDevice::Open();
+    return Platform::SdlAudioDevice::AcquireShared();
 }
 
 // Closes an open file of the archive-aware file calls when it goes out of scope.
