@@ -76,6 +76,10 @@ TEST_F(DSoundManagerTest, WithoutADeviceEverythingWorksButNothingPlays)
     EXPECT_EQ(instance->GetVolume(), 0.5);
     DSoundManager windowless(nullptr, false);
     EXPECT_FALSE(windowless.IsInitialized());
+    // With a window the default device opens (SDL's dummy driver under test).
+    int window = 0;
+    DSoundManager windowed(&window, false);
+    EXPECT_TRUE(windowed.IsInitialized());
 }
 
 TEST_F(DSoundManagerTest, AnInstanceAtFullVolumeReproducesItsSource)

@@ -282,3 +282,20 @@ TEST_F(SoundLoadingTest, OnlyRelativeNamesInsideTheDataFolderAreCached)
     std::filesystem::current_path(folder_.Path());
     EXPECT_EQ(manager_->LoadSound("outside"), 255) << "the failed name's id is free again";
 }
+
+TEST_F(SoundLoadingTest, Mp3IsDecodedOnlyWithTheFmodSwitchOn)
+{
+    WriteFile("sounds/beep.mp3", FixtureBytes("tone_mono.mp3"));
+    WriteFile("sounds/junk.mp3", std::string(600, 'j'));
+    EXPECT_FALSE(manager_->LoadFmodSound(1, "sounds/beep.mp3"));
+    EXPECT_EQ(manager_->LoadSound("sounds/beep"), -1);
+
+    manager_ = std::make_unique<DSoundManager>(device_, true);
+    ASSERT_EQ(manager_->LoadSound("sounds/beep"), 255);
+    EXPECT_EQ(LoadedFormat(255), Format(1, 22050, 16));
+    // A tenth of a second, give or take the decoder's delay and padding.
+    EXPECT_GE(manager_->DataSize(255), 2205u * 2);
+    EXPECT_LT(manager_->DataSize(255), 2205u * 2 + 8192);
+    EXPECT_NE(ReadFile(CacheFile("sounds/beep")).find("sounds/beep.mp3"), std::string::npos);
+    EXPECT_EQ(manager_->LoadSound("sounds/junk"), -1);
+}
