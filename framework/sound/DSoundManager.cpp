@@ -1,5 +1,6 @@
 #include "framework/sound/DSoundManager.h"
 
+#include "framework/app/Paths.h"
 #include "framework/resources/PakFile.h"
 #include "framework/sound/AuSoundReader.h"
 #include "framework/sound/CachedWavWriter.h"
@@ -14,8 +15,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <filesystem>
-#include <system_error>
 
 namespace Vorn
 {
@@ -100,10 +99,10 @@ std::string DSoundManager::CachePath(const std::string& name)
     if (name.size() < 3 || name[0] == '\\' || name[0] == '/' || name[1] == ':' ||
         name.find("..") != std::string::npos)
         return {};
-    const std::string folder = SoundHost::AppDataFolder();
+    const std::string folder = GetAppDataFolder();
     if (folder.empty())
         return {};
-    return folder + "cached/" + name + ".wav";
+    return folder + "cached\\" + name + ".wav";
 }
 
 bool DSoundManager::SearchSoundFile(unsigned int id, const std::string& name)
@@ -122,11 +121,7 @@ bool DSoundManager::SearchSoundFile(unsigned int id, const std::string& name)
         }
         sounds_[id].reset();
         // A stale or broken copy is left to be overwritten.
-        if (auto host = Platform::PathResolver::Shared().ForCreate(cachePath))
-        {
-            std::error_code error;
-            std::filesystem::create_directories(host->parent_path(), error);
-        }
+        CreateDirectories(GetFileDir(cachePath));
     }
     if (LoadWavSound(id, name + ".wav"))
         return true;

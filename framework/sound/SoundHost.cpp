@@ -10,22 +10,9 @@ namespace
 {
 
 std::mutex gMutex;
-std::string gAppDataFolder;
 SoundHost::ErrorReporter gReporter;
 
 } // namespace
-
-std::string SoundHost::AppDataFolder()
-{
-    std::lock_guard lock(gMutex);
-    return gAppDataFolder;
-}
-
-void SoundHost::SetAppDataFolder(std::string folder)
-{
-    std::lock_guard lock(gMutex);
-    gAppDataFolder = std::move(folder);
-}
 
 void SoundHost::ReportError(const std::string& caption, const std::string& text)
 {

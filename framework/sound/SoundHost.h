@@ -6,18 +6,12 @@
 namespace Vorn
 {
 
-// The few services of the application that the sound code uses: the per-user data
-// folder (where decoded sounds are cached) and the message box for failures. The
-// application sets them during start-up; until then there is no cache folder and
-// failures go to standard error.
+// How the sound code tells the user of a failure: the application's message box
+// once the application sets a reporter, standard error until then.
 class SoundHost
 {
 public:
     using ErrorReporter = std::function<void(const std::string& caption, const std::string& text)>;
-
-    // The per-user data folder, ending with a separator; empty when there is none.
-    static std::string AppDataFolder();
-    static void SetAppDataFolder(std::string folder);
 
     static void ReportError(const std::string& caption, const std::string& text);
     // Null goes back to standard error.

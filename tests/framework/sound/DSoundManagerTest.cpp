@@ -1,6 +1,5 @@
 #include "framework/sound/DSoundManager.h"
 #include "SoundTestFiles.h"
-#include "framework/sound/SoundHost.h"
 #include "platform/audio/MemoryAudioDevice.h"
 #include "platform/system/FakeClock.h"
 

@@ -1,8 +1,8 @@
 #include "SoundTestFiles.h"
+#include "framework/app/Paths.h"
 #include "framework/sound/AuSoundReader.h"
 #include "framework/sound/CachedWavWriter.h"
 #include "framework/sound/DSoundManager.h"
-#include "framework/sound/SoundHost.h"
 #include "framework/sound/SourceFileTime.h"
 #include "platform/audio/MemoryAudioDevice.h"
 
@@ -26,9 +26,9 @@ protected:
     void SetUp() override
     {
         userFolder_ = (folder_.Path() / "user").string() + "/";
-        Vorn::SoundHost::SetAppDataFolder(userFolder_);
+        Vorn::SetAppDataFolder(userFolder_);
     }
-    void TearDown() override { Vorn::SoundHost::SetAppDataFolder(""); }
+    void TearDown() override { Vorn::SetAppDataFolder(""); }
 
     std::string Loaded(unsigned id) const
     {
@@ -269,9 +269,9 @@ TEST_F(SoundLoadingTest, OnlyRelativeNamesInsideTheDataFolderAreCached)
     for (const auto& [name, cached] : cases)
     {
         const std::string path = DSoundManager::CachePath(name);
-        EXPECT_EQ(path, cached ? userFolder_ + "cached/" + name + ".wav" : "") << name;
+        EXPECT_EQ(path, cached ? userFolder_ + "cached\\" + name + ".wav" : "") << name;
     }
-    Vorn::SoundHost::SetAppDataFolder("");
+    Vorn::SetAppDataFolder("");
     EXPECT_EQ(DSoundManager::CachePath("sounds/x"), "");
 
     // Sources outside the data folder are not read either.
