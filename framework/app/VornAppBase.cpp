@@ -2,11 +2,14 @@
 
 #include "framework/app/CommandLine.h"
 #include "framework/app/DebugOutput.h"
+#include "framework/app/Paths.h"
 #include "framework/app/RandomGenerator.h"
-#include "framework/app/SilentSoundManager.h"
+#include "framework/app/Strings.h"
 #include "framework/diagnostics/CrashReporter.h"
 #include "framework/resources/PakFile.h"
 #include "framework/resources/PakInterface.h"
+#include "framework/sound/AudiereMusicInterface.h"
+#include "framework/sound/DSoundManager.h"
 #include "framework/sound/MusicInterface.h"
 #include "framework/sound/SoundInstance.h"
 #include "platform/system/Clock.h"
@@ -37,27 +40,6 @@ using namespace Platform;
 constexpr uint32_t kMainTimerId = 100;
 constexpr int kDialogButtonYes = 1000;
 constexpr int kDialogButtonNo = 1001;
-
-// Byte-for-byte (Latin-1) conversions of the framework's own texts.
-std::wstring Widen(const std::string& text)
-{
-    std::wstring wide;
-    for (const char c : text)
-        wide += static_cast<wchar_t>(static_cast<unsigned char>(c));
-    return wide;
-}
-
-std::string Narrow(const std::wstring& text)
-{
-    std::string narrow;
-    for (const wchar_t c : text)
-    {
-        if (static_cast<uint32_t>(c) > 0xFF)
-            return {};
-        narrow += static_cast<char>(c);
-    }
-    return narrow;
-}
 
 std::string Format(const char* format, long long value)
 {
@@ -154,7 +136,7 @@ VornAppBase::~VornAppBase()
         else if (is3D)
         {
             const std::wstring caption =
-                Widen(secondName) + L" " +
+                WidenString(secondName) + L" " +
                 LookupText("HARDWARE_ACCEL_CONFIRMATION", L"Hardware Acceleration Confirmation");
             const std::wstring text = LookupText(
                 "HARDWARE_ACCEL_SWITCHED_ON",
@@ -224,7 +206,7 @@ bool VornAppBase::IsAbsoluteName(const std::string& name)
 
 std::string VornAppBase::MakeUserPath(const std::string& name) const
 {
-    return IsAbsoluteName(name) ? name : appDataFolder + name;
+    return IsAbsoluteName(name) ? name : GetAppDataFolder() + name;
 }
 
 void VornAppBase::Init()
@@ -236,8 +218,8 @@ void VornAppBase::Init()
     OnPreInit();
     LoadSettings();
 
-    appDataFolder =
-        UserDataFolder(makerFolder.empty() ? productName : makerFolder + "/" + productName);
+    SetAppDataFolder(
+        UserDataFolder(makerFolder.empty() ? productName : makerFolder + "/" + productName));
     demoFileName = MakeUserPath(demoFileName);
 
     if (!commandLineParsed)
@@ -291,7 +273,9 @@ void VornAppBase::Init()
         demoRecorder->ReplayDisplayMode(windowed, refreshRate);
 
     if (!soundManager)
-        soundManager = std::make_unique<SilentSoundManager>();
+        soundManager = std::make_unique<DSoundManager>(
+            noSound ? nullptr : reinterpret_cast<void*>(static_cast<uintptr_t>(mainWindow)),
+            useFmod);
     SetSfxVolume(sfxVolume);
     musicInterface.reset(CreateMusicInterface(hiddenWindow));
     SetMusicVolume(musicVolume);
@@ -455,7 +439,8 @@ void VornAppBase::HandleCommandLineParam(const std::string& name, const std::str
         recording = true;
         playing = false;
         const int keep = number <= 0 ? 5 : number;
-        const int highest = demoRecorder->FindNumberedDemo(appDataFolder, demoBaseName, keep, true);
+        const int highest =
+            demoRecorder->FindNumberedDemo(GetAppDataFolder(), demoBaseName, keep, true);
         demoFileName = MakeUserPath(demoBaseName + std::to_string(highest + 1) + ".dmo");
     }
     else if (name == "-playnum")
@@ -463,7 +448,8 @@ void VornAppBase::HandleCommandLineParam(const std::string& name, const std::str
         playing = true;
         recording = false;
         const int back = std::max(number - 1, 0);
-        const int highest = demoRecorder->FindNumberedDemo(appDataFolder, demoBaseName, 0, false);
+        const int highest =
+            demoRecorder->FindNumberedDemo(GetAppDataFolder(), demoBaseName, 0, false);
         // Numbered demos are found, written and played in the per-user folder.
         demoFileName = MakeUserPath(demoBaseName + std::to_string(highest - back) + ".dmo");
     }
@@ -484,7 +470,7 @@ void VornAppBase::HandleCommandLineParam(const std::string& name, const std::str
     {
         ShowFatalErrorW(
             LookupText("INVALID_COMMANDLINE_PARAM", L"Invalid command line parameter: ") +
-            Widen(name));
+            WidenString(name));
         RestoreDisplayAndExit(2);
     }
 }
@@ -1463,7 +1449,7 @@ int VornAppBase::ShowMessageBoxW(const std::wstring& text, const std::wstring& c
 {
     if (screenSaver)
     {
-        AppendScreenSaverError(Narrow(text));
+        AppendScreenSaverError(NarrowString(text));
         return MessageBoxResult::Ok;
     }
     BeginPopup();
@@ -1491,7 +1477,7 @@ void VornAppBase::ShowFatalErrorW(const std::wstring& text)
 {
     if (screenSaver)
     {
-        AppendScreenSaverError(Narrow(text));
+        AppendScreenSaverError(NarrowString(text));
         return;
     }
     BeginPopup();
@@ -1504,7 +1490,7 @@ void VornAppBase::ShowFatalErrorW(const std::wstring& text)
 
 void VornAppBase::ShowFatalError(const std::string& text)
 {
-    ShowFatalErrorW(Widen(text));
+    ShowFatalErrorW(WidenString(text));
 }
 
 void VornAppBase::AppendScreenSaverError(const std::string& text)
@@ -1527,8 +1513,9 @@ void VornAppBase::AppendScreenSaverError(const std::string& text)
 
 MusicInterface* VornAppBase::CreateMusicInterface(WindowHandle window)
 {
-    // The streamed music interface is not in yet: music is silent either way.
-    return new MusicInterface();
+    if (noSound)
+        return new MusicInterface();
+    return new AudiereMusicInterface();
 }
 
 void VornAppBase::PlaySamplePanned(int id, int pan)
@@ -1743,7 +1730,7 @@ void VornAppBase::DeleteRegistryValue(const std::wstring& name)
     if (registryKey.empty())
         return;
     std::string key, value;
-    SplitRegistryName(Narrow(name), key, value);
+    SplitRegistryName(NarrowString(name), key, value);
     GetRegistryStore().Delete(key, value);
 }
 
@@ -1763,7 +1750,7 @@ void VornAppBase::SaveSettings()
 void VornAppBase::LoadSettings()
 {
     settingsLoaded = true;
-    registryKey = Narrow(LookupText("RegistryKey", Widen(registryKey)));
+    registryKey = NarrowString(LookupText("RegistryKey", WidenString(registryKey)));
     if (registryKey.empty())
         return;
     int32_t value = 0;

@@ -190,7 +190,6 @@ public:
     Platform::WindowSystem& GetWindowSystem() { return *windowSystem; }
     SoundManager* GetSoundManager() { return soundManager.get(); }
     MusicInterface* GetMusicInterface() { return musicInterface.get(); }
-    const std::string& GetAppDataFolder() const { return appDataFolder; }
 
     // The registry key path of the settings, "" when the registry is off.
     std::string RegistryKeyPath() const;
@@ -379,7 +378,6 @@ private:
     std::unique_ptr<MusicInterface> musicInterface;
     std::map<std::string, std::wstring> stringTable;
     std::string commandLine;
-    std::string appDataFolder;
     std::thread loadingThread;
     std::thread cursorThread;
     bool screenSaverFileStarted = false;
