@@ -409,6 +409,80 @@ void VornAppBase::OnOpenUrlFailed(const std::string& url)
     urlPending = false;
 }
 
+bool VornAppBase::CheckScreenSaverPassword(const DeferredMessage& message, int32_t& result)
+{
+    if (screenSaverClosing)
+        return false;
+    bool closes = false;
+    bool activation = false;
+    switch (message.message)
+    {
+    case Msg::Create:
+        if (!screenSaverCursorKnown)
+        {
+            screenSaverCursorKnown = true;
+            windowSystem->GetCursorPos(message.window, screenSaverCursorX, screenSaverCursorY);
+        }
+        return false;
+    case Msg::SysCommand:
+        switch (message.wParam & 0xFFF0)
+        {
+        case SysCmd::Close:
+        case SysCmd::NextWindow:
+        case SysCmd::PrevWindow:
+        case SysCmd::ScreenSave:
+            result = 0;
+            return true;
+        default:
+            return false;
+        }
+    case Msg::MouseMove:
+    {
+        const int x = SignedLowWord(message.lParam);
+        const int y = SignedHighWord(message.lParam);
+        if (x == screenSaverCursorX && y == screenSaverCursorY)
+            return false;
+        screenSaverCursorX = x;
+        screenSaverCursorY = y;
+        if (++screenSaverMoves <= 3)
+        {
+            result = 0;
+            return true;
+        }
+        closes = true;
+        activation = true; // a move, like activation, waits out a monitor power-off
+        break;
+    }
+    case Msg::Activate:
+    case Msg::ActivateApp:
+    case Msg::NcActivate:
+        closes = message.wParam == 0;
+        activation = true;
+        break;
+    case Msg::Close:
+        closes = true;
+        activation = true;
+        break;
+    case Msg::KeyDown:
+    case Msg::SysKeyDown:
+    case Msg::LButtonDown:
+    case Msg::RButtonDown:
+    case Msg::MButtonDown:
+        closes = true;
+        break;
+    default:
+        return false;
+    }
+    if (!closes || message.window == 0 || message.window != mainWindow)
+        return false;
+    if (activation && monitorPowerSeen && TickCount() - lastMonitorPowerTime < 1000)
+        return false;
+    // There is no screensaver password here: closing needs no prompt.
+    screenSaverClosing = true;
+    windowSystem->PostMessage({message.window, Msg::Close, 0, 0});
+    return false;
+}
+
 // ---------------------------------------------------------------------------
 // Command line
 
@@ -500,6 +574,9 @@ int32_t VornAppBase::DefaultHandling(const DeferredMessage& message)
 
 int32_t VornAppBase::MainWindowProc(const DeferredMessage& message)
 {
+    int32_t filtered = 0;
+    if (screenSaver && CheckScreenSaverPassword(message, filtered))
+        return filtered;
     switch (message.message)
     {
     case Msg::Destroy:
@@ -541,6 +618,8 @@ int32_t VornAppBase::MainWindowProc(const DeferredMessage& message)
         switch (message.wParam & 0xFFF0)
         {
         case SysCmd::MonitorPower:
+            lastMonitorPowerTime = TickCount();
+            monitorPowerSeen = true;
             return allowMonitorPowerOff && loadingNoticed ? DefaultHandling(message) : 0;
         case SysCmd::ScreenSave:
             return loadingNoticed && windowedCurrent ? DefaultHandling(message) : 0;
@@ -1304,6 +1383,8 @@ void VornAppBase::CreateMainWindow()
         PlaceWindow(spec);
     windowedCurrent = !spec.fullScreen;
     mainWindow = windowSystem->CreateWindow(spec);
+    if (mainWindow)
+        MainWindowProc({mainWindow, Msg::Create, 0, 0});
 
     if (firstWindow)
     {

@@ -103,6 +103,9 @@ public:
     virtual void OnUrlOpened(const std::string& url);
     virtual void OnOpenUrlFailed(const std::string& url);
     [[noreturn]] void RestoreDisplayAndExit(int code);
+    // Screensaver mode: sees every message first; true when it consumed the message
+    // with the result written.
+    bool CheckScreenSaverPassword(const DeferredMessage& message, int32_t& result);
     bool IsScreenSaver() const { return screenSaver; }
 
     // Command line.
@@ -381,6 +384,13 @@ private:
     std::thread loadingThread;
     std::thread cursorThread;
     bool screenSaverFileStarted = false;
+    bool screenSaverClosing = false;
+    bool screenSaverCursorKnown = false;
+    int screenSaverCursorX = 0;
+    int screenSaverCursorY = 0;
+    int screenSaverMoves = 0;
+    uint32_t lastMonitorPowerTime = 0;
+    bool monitorPowerSeen = false;
     bool fastPathEverEntered = false;
     uint32_t fastPathTick = 0;
     bool firstWindow = true;
