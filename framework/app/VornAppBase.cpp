@@ -1279,7 +1279,32 @@ void VornAppBase::Redraw(const Rect* area)
         return;
     }
     displayLost = true;
-    displayRetryTime = TickCount();
+    const uint32_t now = TickCount();
+    if (minimised || windowSystem->IsMinimized(mainWindow))
+        return;
+    if (!active && (!windowedCurrent || now - displayRetryTime < 1000))
+        return;
+    displayRetryTime = now;
+
+    const ScreenRect work = windowSystem->GetWorkArea();
+    if (windowed && (width >= work.width || height >= work.height))
+    {
+        if (windowedRefused)
+        {
+            ShowFatalErrorW(LookupText("PLEASE_SET_COLOR_DEPTH",
+                                       L"Please set your desktop color depth to 16 bit."));
+            RequestShutdown();
+            return;
+        }
+        forcedFullScreen = true;
+        SwitchWindowed(false);
+        return;
+    }
+    if (ResetDisplay() != 0)
+        return; // tried again later
+    RebuildImageSurfaces();
+    widgetManager->MarkAllDirty();
+    lastScreenModeChange = TickCount();
 }
 
 void VornAppBase::ProcessDeferredDeletes()
