@@ -1,6 +1,7 @@
 #include "platform/window/SdlWindowSystem.h"
 
 #include "platform/system/Clock.h"
+#include "platform/window/HandCursors.h"
 #include "platform/window/HeadlessMessageBox.h"
 #include "platform/window/ShellOpen.h"
 #include "platform/window/ShutdownSignals.h"
@@ -309,6 +310,16 @@ void SdlWindowSystem::SetCursor(SystemCursor cursor)
         return;
     }
     SDL_Cursor*& native = cursors[cursor];
+    if (!native && (cursor == SystemCursor::Hand || cursor == SystemCursor::Drag))
+    {
+        const HandCursors::Shape shape =
+            cursor == SystemCursor::Hand ? HandCursors::PointingHand() : HandCursors::OpenHand();
+        uint8_t data[HandCursors::Size * HandCursors::Size / 8];
+        uint8_t mask[HandCursors::Size * HandCursors::Size / 8];
+        HandCursors::ToBitPlanes(shape, data, mask);
+        native = SDL_CreateCursor(data, mask, HandCursors::Size, HandCursors::Size, shape.hotX,
+                                  shape.hotY);
+    }
     if (!native)
         native = SDL_CreateSystemCursor(SdlCursorOf(cursor));
     if (native)

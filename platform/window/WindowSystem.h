@@ -9,7 +9,7 @@
 namespace Vorn::Platform
 {
 
-// Cursor shapes the system offers.
+// Cursor shapes: the system's, and the framework's own pointing hand and open hand.
 enum class SystemCursor
 {
     Arrow,
