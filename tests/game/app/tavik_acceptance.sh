@@ -66,5 +66,9 @@ REGISTRY="$WORK/config/Tavik/registry"
 grep -q "MusicVolume" "$REGISTRY" || fail "the settings were not saved"
 grep -qP "InProgress\t4\t00000000" "$REGISTRY" || fail "the run was not marked as ended"
 updates=$(sed -n 's/^Update Count *= *//p' "$WORK/first.log" | tr -d '\r')
+seconds=$(sed -n 's/^Seconds *= *//p' "$WORK/first.log" | tr -d '\r')
 [ "${updates:-0}" -gt 10 ] || fail "no fixed updates ran ($updates)"
-echo "ok: $updates updates"
+# Updates follow real time at 100 a second (loosely: the machine may be busy).
+awk -v u="$updates" -v s="$seconds" 'BEGIN { exit !(u >= s * 50 && u <= s * 100 + 25) }' ||
+    fail "$updates updates in $seconds seconds"
+echo "ok: $updates updates in $seconds seconds"
