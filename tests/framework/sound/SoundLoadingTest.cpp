@@ -1,10 +1,12 @@
 #include "SoundTestFiles.h"
 #include "framework/app/Paths.h"
+#include "framework/resources/PakInterface.h"
 #include "framework/sound/AuSoundReader.h"
 #include "framework/sound/CachedWavWriter.h"
 #include "framework/sound/DSoundManager.h"
 #include "framework/sound/SourceFileTime.h"
 #include "platform/audio/MemoryAudioDevice.h"
+#include "tools/PakWriter.h"
 
 #include <gtest/gtest.h>
 
@@ -298,4 +300,38 @@ TEST_F(SoundLoadingTest, Mp3IsDecodedOnlyWithTheFmodSwitchOn)
     EXPECT_LT(manager_->DataSize(255), 2205u * 2 + 8192);
     EXPECT_NE(ReadFile(CacheFile("sounds/beep")).find("sounds/beep.mp3"), std::string::npos);
     EXPECT_EQ(manager_->LoadSound("sounds/junk"), -1);
+}
+
+TEST_F(SoundLoadingTest, ArchivedSourcesAreReadAndStampedWithTheirArchiveTime)
+{
+    Vorn::Tools::PakWriter writer;
+    const uint64_t stamp = 0x01D0C0B0A0908070ull;
+    writer.Add("sounds\\archived_only.au", Au(2, 8000, 1, "\x10\x20", 2), stamp);
+    ASSERT_TRUE(writer.Write("test.pak"));
+    ASSERT_TRUE(gPakInterface->AddPakFile("test.pak"));
+
+    ASSERT_EQ(manager_->LoadSound("sounds/archived_only"), 255);
+    EXPECT_EQ(Loaded(255), "\x90\xA0");
+    const std::string cache = ReadFile(CacheFile("sounds/archived_only"));
+    EXPECT_NE(
+        cache.find("sounds/archived_only.au" + Le32(uint32_t(stamp)) + Le32(uint32_t(stamp >> 32))),
+        std::string::npos);
+    Restart();
+    ASSERT_EQ(manager_->LoadSound("sounds/archived_only"), 255);
+    EXPECT_EQ(Loaded(255), "\x90\xA0");
+}
+
+TEST_F(SoundLoadingTest, SourceTimesKeepFileTimeResolution)
+{
+    WriteFile("a.ogg", "x");
+    const auto base = std::filesystem::file_time_type::clock::now();
+    std::filesystem::last_write_time("a.ogg", base);
+    uint64_t first = 0, second = 0;
+    ASSERT_TRUE(Vorn::GetSourceFileTime("a.ogg", first));
+    std::filesystem::last_write_time("a.ogg", base + std::chrono::microseconds(300));
+    ASSERT_TRUE(Vorn::GetSourceFileTime("a.ogg", second));
+    EXPECT_EQ(second - first, 3000u) << "100-nanosecond units";
+    uint64_t none = 7;
+    EXPECT_FALSE(Vorn::GetSourceFileTime("missing.ogg", none));
+    EXPECT_EQ(none, 0u);
 }
