@@ -133,6 +133,8 @@ TEST_F(ImageLibTest, ReadsOnlyTopDownThirtyTwoBitTga)
         {"pixels cut short", PictureFixtures::Tga(2, 1, 32, 0x28, pixels.substr(0, 7)), false},
         {"height past the data", PictureFixtures::Tga(2, 9000, 32, 0x28, pixels), false},
         {"zero width", PictureFixtures::Tga(0, 1, 32, 0x28, pixels), false},
+        {"wider than 16384", PictureFixtures::Tga(16385, 1, 32, 0x28, std::string(16385 * 4, 'x')),
+         false},
         {"header cut short", PictureFixtures::Tga(2, 1, 32, 0x28, "").substr(0, 17), false},
     };
     for (const auto& c : cases)
@@ -266,8 +268,14 @@ TEST_F(ImageLibTest, RefusesBrokenGifFiles)
     zeroWidth[separator + 6] = 0;
     std::string negativeHeight = good;
     negativeHeight[separator + 8] = static_cast<char>(0x80);
-    std::string hugeWidth = good;
-    hugeWidth[separator + 6] = 0x7F;
+    std::string hugeWidth = good; // 16000 × 16000 from a few bytes of data
+    hugeWidth[separator + 5] = static_cast<char>(0x80);
+    hugeWidth[separator + 6] = 0x3E;
+    hugeWidth[separator + 7] = static_cast<char>(0x80);
+    hugeWidth[separator + 8] = 0x3E;
+    std::string tooWide = good; // 16385 wide
+    tooWide[separator + 5] = 0x01;
+    tooWide[separator + 6] = 0x40;
     std::string badSignature = good;
     badSignature[4] = '8';
     std::string trailerFirst = good.substr(0, 13 + 6) + ";" + good.substr(13 + 6);
@@ -281,7 +289,8 @@ TEST_F(ImageLibTest, RefusesBrokenGifFiles)
         {"trailer before the image", trailerFirst},
         {"zero width", zeroWidth},
         {"negative height", negativeHeight},
-        {"width beyond what the data can hold", hugeWidth},
+        {"size beyond what the data can hold", hugeWidth},
+        {"wider than 16384", tooWide},
         {"cut in the colour table", good.substr(0, 15)},
         {"cut in the image descriptor", good.substr(0, separator + 4)},
         {"empty", ""},
