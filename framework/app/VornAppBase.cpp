@@ -38,6 +38,11 @@ namespace
 using namespace Platform;
 
 constexpr uint32_t kMainTimerId = 100;
+// Display start results the main window acts on.
+constexpr int kExclusiveFail = 4;
+constexpr int kDisplayChangeFail = 5;
+constexpr int kInvalidColorDepth = 6;
+constexpr int k3DFail = 7;
 constexpr int kDialogButtonYes = 1000;
 constexpr int kDialogButtonNo = 1001;
 
@@ -833,6 +838,8 @@ void VornAppBase::HandleMouseMessage(const DeferredMessage& message)
 {
     int x = SignedLowWord(message.lParam);
     int y = SignedHighWord(message.lParam);
+    if (display)
+        display->MoveCursor(x, y);
     widgetManager->RemapMouse(x, y);
     lastInputTime = lastTimerTick;
     widgetManager->MouseMove(x, y);
@@ -886,6 +893,8 @@ void VornAppBase::HandleTimerTick()
     if (now - lastTimerTick > 500)
         timerRunStart = now;
     lastTimerTick = now;
+    if (display)
+        display->ShowCursorMove();
     if (urlPending && now - timerRunStart > 5000)
     {
         if (now - urlTime > 8000 && !active)
@@ -1272,7 +1281,7 @@ void VornAppBase::Redraw(const Rect* area)
 {
     if (inDraw || shuttingDown)
         return;
-    if (windowSystem->Present(mainWindow))
+    if (display ? display->Present() : windowSystem->Present(mainWindow))
     {
         displayLost = false;
         displayRetryTime = 0;
@@ -1414,6 +1423,8 @@ void VornAppBase::CreateMainWindow()
     if (firstWindow)
     {
         firstWindow = false;
+        if (!display && AppDisplay::MakeDisplay())
+            display = AppDisplay::MakeDisplay()(*this);
         bool stored = false;
         if (ReadRegistryBool("Is3D", stored))
         {
@@ -1428,11 +1439,42 @@ void VornAppBase::CreateMainWindow()
         }
     }
 
-    if (ResetDisplay() != 0)
+    const int result = ResetDisplay();
+    if (windowed && result == kInvalidColorDepth)
     {
-        ShowFatalErrorW(LookupText("FAILED_INIT_DIRECTDRAW", L"Failed to initialize DirectDraw: ") +
-                        L"no window could be created");
-        RestoreDisplayAndExit(1);
+        if (windowedRefused)
+        {
+            ShowFatalErrorW(LookupText("PLEASE_SET_COLOR_DEPTH",
+                                       L"Please set your desktop color depth to 16 bit."));
+            RestoreDisplayAndExit(1);
+        }
+        forcedFullScreen = true;
+        SwitchWindowed(false);
+        return;
+    }
+    const bool fullScreenRefused =
+        !windowed && (result == kExclusiveFail || result == kDisplayChangeFail);
+    if (fullScreenRefused)
+    {
+        // Full screen is forced: no mode is left to try.
+        if (forcedFullScreen)
+            FailDisplayStart(result);
+        windowedRefused = true;
+        SwitchWindowed(true);
+    }
+    else if (result == k3DFail)
+    {
+        InitDirectDraw(false, true);
+        return;
+    }
+    else if (result != 0)
+    {
+        if (is3D)
+        {
+            InitDirectDraw(false, true);
+            return;
+        }
+        FailDisplayStart(result);
     }
 
     const bool wasActive = active;
@@ -1457,13 +1499,21 @@ int VornAppBase::ResetDisplay()
 {
     OnBeforeDisplayReset();
     PurgeImageBits();
-    const int result = mainWindow != 0 ? 0 : 1;
+    int result = mainWindow != 0 ? 0 : 1;
+    if (display && result == 0)
+    {
+        result = display->Start(mainWindow, windowedCurrent, is3D);
+        is3D = display->Is3D();
+        refreshRate = display->RefreshRate();
+    }
     if (recording)
         demoRecorder->RecordDisplayMode(windowed, refreshRate);
     if (result != 0)
         return result;
-    placement = Rect(0, 0, width, height);
-    widgetManager->SetMouseRemap(Rect(0, 0, width, height), placement);
+    const Rect shown = display ? display->PresentRect() : Rect(0, 0, width, height);
+    placement = Rect((width - shown.width) / 2, (height - shown.height) / 2, shown.width,
+                     shown.height);
+    widgetManager->SetMouseRemap(shown, placement);
     OnAfterDisplayReset();
     return 0;
 }
@@ -1473,7 +1523,11 @@ void VornAppBase::SwitchScreenMode(bool wantWindowed, bool want3D, bool force)
     if (forcedFullScreen)
         wantWindowed = false;
     if (wantWindowed == windowed && !force)
+    {
+        InitDirectDraw(want3D, true);
         return;
+    }
+    InitDirectDraw(want3D, false);
     windowed = wantWindowed;
     CreateMainWindow();
     windowSystem->ShowWindow(mainWindow, true);
@@ -1499,10 +1553,101 @@ void VornAppBase::RefreshCursor()
     if (!mainWindow)
         return;
     SystemCursor shape = SystemCursor::Arrow;
+    Image* custom = nullptr;
     if (!crashed && mouseInside && cursorNumber >= 0 && cursorNumber <= 12)
+    {
         shape = kCursorShapes[cursorNumber];
+        Image* image = cursorImages[size_t(cursorNumber)];
+        if (image && (customCursors || playing || cursorNumber == 12))
+            custom = image;
+    }
+    if (custom)
+    {
+        shape = SystemCursor::None;
+        if (playing)
+        {
+            int x = 0, y = 0;
+            const bool inside = windowSystem->GetCursorPos(mainWindow, x, y) && x >= 0 &&
+                                y >= 0 && x < width && y < height;
+            shape = inside ? SystemCursor::No : SystemCursor::Arrow;
+        }
+    }
+    if (display && display->ChangeCursorImage(custom))
+        forceDraw = true;
     windowSystem->SetCursor(shape);
     systemCursorShown = shape != SystemCursor::None;
+}
+
+void VornAppBase::SetCursorImage(int number, Image* image)
+{
+    if (static_cast<unsigned>(number) > 12)
+        return;
+    cursorImages[size_t(number)] = image;
+    RefreshCursor();
+}
+
+void VornAppBase::FailDisplayStart(int result)
+{
+    std::wstring text = LookupText("FAILED_INIT_DIRECTDRAW", L"Failed to initialize DirectDraw: ");
+    if (display)
+        text += WidenString(display->ResultName(result) + " " + display->ErrorText());
+    ShowFatalErrorW(text);
+    RestoreDisplayAndExit(1);
+}
+
+void VornAppBase::InitDirectDraw(bool on, bool restart)
+{
+    if (is3D == on)
+        return;
+    changed3D = true;
+    is3D = on;
+    if (display)
+        display->Set3D(on);
+    if (!restart)
+        return;
+    if (ResetDisplay() != 0)
+    {
+        if (on)
+            InitDirectDraw(false, restart);
+        else
+            FailDisplayStart(1);
+        return;
+    }
+    RebuildImageSurfaces();
+    widgetManager->MarkAllDirty();
+}
+
+void VornAppBase::SetVideoOnlyDraw(bool on)
+{
+    if (on == videoOnlyDraw)
+        return;
+    videoOnlyDraw = on;
+    if (display)
+        display->SetVideoOnlyDraw(on);
+    widgetManager->MarkAllDirty();
+}
+
+bool VornAppBase::Is3DAccelerated() const
+{
+    return display ? display->Is3D() : is3D;
+}
+
+void VornAppBase::RebuildImageSurfaces()
+{
+    if (display)
+        display->RebuildImageSurfaces();
+}
+
+void VornAppBase::PurgeImageBits()
+{
+    if (display)
+        display->PurgeImageBits();
+}
+
+void VornAppBase::ReleaseImageSurfaces()
+{
+    if (display)
+        display->ReleaseImageSurfaces();
 }
 
 void VornAppBase::SetCursor(int number)

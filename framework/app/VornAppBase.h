@@ -1,5 +1,6 @@
 #pragma once
 
+#include "framework/app/AppDisplay.h"
 #include "framework/app/Buffer.h"
 #include "framework/app/DeferredQueue.h"
 #include "framework/app/DemoRecorder.h"
@@ -22,6 +23,7 @@
 namespace Vorn
 {
 
+class Image;
 class MusicInterface;
 class SoundManager;
 class Widget;
@@ -73,9 +75,9 @@ public:
     // Window, screen modes and cursors.
     virtual void CreateMainWindow();
     virtual void RefreshCursor();
-    virtual void RebuildImageSurfaces() {}
-    virtual void PurgeImageBits() {}
-    virtual void ReleaseImageSurfaces() {}
+    virtual void RebuildImageSurfaces();
+    virtual void PurgeImageBits();
+    virtual void ReleaseImageSurfaces();
     virtual void SwitchScreenMode(bool wantWindowed, bool want3D, bool force);
     virtual void SwitchWindowed(bool wantWindowed);
     virtual void ResetScreenMode();
@@ -85,6 +87,11 @@ public:
     void SetCursor(int number);
     int GetCursor() const { return cursorNumber; }
     void EnableCustomCursors(bool on);
+    // Numbers above 12 (negative ones too) are ignored.
+    void SetCursorImage(int number, Image* image);
+    void InitDirectDraw(bool on, bool restart);
+    void SetVideoOnlyDraw(bool on);
+    bool Is3DAccelerated() const;
 
     // Start-up and shutdown.
     virtual void Init();
@@ -249,7 +256,11 @@ public:
     bool settingsLoaded = false;
     std::string productVersion;
 
+    // The display; made by AppDisplay's factory with the first main window.
+    std::unique_ptr<AppDisplay> display;
+
     // Cursors.
+    std::array<Image*, 13> cursorImages{};
     int cursorNumber = 0;
     bool systemCursorShown = true;
     bool customCursors = false;
@@ -371,6 +382,8 @@ private:
     static void CursorThreadMain(VornAppBase* app);
     void SplitRegistryName(const std::string& name, std::string& key, std::string& value) const;
     void PlaceWindow(Platform::WindowSpec& spec);
+    // The FAILED_INIT_DIRECTDRAW text with the result's name and the display's error; exits.
+    [[noreturn]] void FailDisplayStart(int result);
 
     std::unique_ptr<Platform::WindowSystem> ownedWindowSystem;
     Platform::WindowSystem* windowSystem = nullptr;

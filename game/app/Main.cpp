@@ -1,6 +1,7 @@
 #include "framework/app/CommandLine.h"
 #include "framework/app/VornAppBase.h"
 #include "framework/diagnostics/CrashReporter.h"
+#include "framework/graphics/GraphicsAppDisplay.h"
 
 #include <memory>
 
@@ -35,6 +36,7 @@ public:
 int main(int argc, char** argv)
 {
     Vorn::CrashReporter::Install();
+    Vorn::GraphicsAppDisplay::Install();
     auto app = std::make_unique<TavikApp>();
     app->SetCommandLine(Vorn::CommandLine::Join(argc, argv));
     app->Init();

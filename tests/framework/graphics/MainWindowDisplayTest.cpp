@@ -1,0 +1,176 @@
+#include "tests/framework/app/AppFixture.h"
+
+#include "DisplayTestHost.h"
+#include "framework/graphics/GraphicsAppDisplay.h"
+
+#include <gtest/gtest.h>
+
+namespace VornTest
+{
+namespace
+{
+
+using Vorn::Platform::PixelFormat;
+
+// An application whose display runs on a memory screen.
+class MainWindowDisplay : public AppFixture
+{
+protected:
+    MainWindowDisplay()
+    {
+        Vorn::AppDisplay::MakeDisplay() = [this](Vorn::VornAppBase& owner)
+        {
+            auto made = std::make_unique<Vorn::GraphicsAppDisplay>(owner, &screen);
+            display = made.get();
+            return made;
+        };
+        app->fullScreenBits = 32;
+        app->windowed = true;
+    }
+    ~MainWindowDisplay() override
+    {
+        app.reset();
+        Vorn::AppDisplay::MakeDisplay() = nullptr;
+    }
+
+    // The fatal error's exit code, or -1 when the window came up.
+    int Create()
+    {
+        try
+        {
+            app->CreateMainWindow();
+        }
+        catch (const ExitCalled& exit)
+        {
+            return exit.code;
+        }
+        return -1;
+    }
+
+    Vorn::Platform::MemoryScreen screen;
+    Vorn::GraphicsAppDisplay* display = nullptr;
+};
+
+TEST_F(MainWindowDisplay, FramesGoThroughTheDisplay)
+{
+    ASSERT_EQ(Create(), -1);
+    ASSERT_TRUE(display);
+    EXPECT_TRUE(display->Display().ready);
+    EXPECT_EQ(app->placement, Vorn::Rect(0, 0, 640, 480));
+    display->Display().ScreenImage()->FillRectangle(
+        Vorn::Rect(0, 0, 640, 480), Vorn::Color(0, 255, 0), Vorn::BlendMode::Normal);
+    app->Redraw(nullptr);
+    EXPECT_EQ(screen.shows, 1);
+    EXPECT_EQ(windows.presents, 0);
+    EXPECT_EQ(screen.FramePixel(320, 240), 0xFF00FF00u);
+    EXPECT_FALSE(app->displayLost);
+}
+
+TEST_F(MainWindowDisplay, RefusedFullScreenFallsBackToAWindow)
+{
+    app->windowed = false;
+    screen.refuseFullScreen = true;
+    ASSERT_EQ(Create(), -1);
+    EXPECT_TRUE(app->windowedRefused);
+    EXPECT_TRUE(app->windowed);
+    EXPECT_TRUE(display->Display().ready);
+    EXPECT_TRUE(display->Display().windowed);
+}
+
+TEST_F(MainWindowDisplay, FailedStartsAreFatal)
+{
+    struct Case
+    {
+        const char* name;
+        bool windowed;
+        bool forcedFullScreen;
+        bool windowedRefused;
+        bool refuseFullScreen;
+        bool depth24;
+        const char* text;
+    };
+    const Case cases[] = {
+        {"forced full screen refused", false, true, false, true, false,
+         "Failed to initialize DirectDraw: RESULT_EXCLUSIVE_FAIL"},
+        {"depth after windowed refused", true, false, true, false, true,
+         "Please set your desktop color depth"},
+        {"no screen", true, false, false, false, false,
+         "Failed to initialize DirectDraw: RESULT_DD_CREATE_FAIL"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        windows.boxes.clear();
+        app->windowed = c.windowed;
+        app->forcedFullScreen = c.forcedFullScreen;
+        app->windowedRefused = c.windowedRefused;
+        screen = Vorn::Platform::MemoryScreen();
+        screen.refuseFullScreen = c.refuseFullScreen;
+        screen.failCreate = std::string(c.name) == "no screen";
+        if (c.depth24)
+            screen.forcedFormat = {24, 0xFF0000, 0xFF00, 0xFF};
+        EXPECT_EQ(Create(), 1);
+        ASSERT_FALSE(windows.boxes.empty());
+        EXPECT_NE(windows.boxes.back().find(c.text), std::string::npos) << windows.boxes.back();
+    }
+}
+
+TEST_F(MainWindowDisplay, FailedThreeDStartRestartsWithoutIt)
+{
+    app->is3D = true;
+    ASSERT_EQ(Create(), -1);
+    EXPECT_FALSE(app->is3D);
+    EXPECT_TRUE(app->changed3D);
+    EXPECT_TRUE(display->Display().ready);
+}
+
+TEST_F(MainWindowDisplay, CursorImages)
+{
+    ASSERT_EQ(Create(), -1);
+    app->mouseInside = true;
+    auto image = std::make_unique<Vorn::DDImage>(&display->Display());
+    image->ReplacePixels(std::vector<uint32_t>(16, 0xFFFF0000).data(), 4, 4, true);
+    app->SetCursorImage(13, image.get());
+    app->SetCursorImage(-1, image.get());
+    EXPECT_EQ(display->Display().cursorImage, nullptr);
+    app->SetCursorImage(12, image.get());
+    app->SetCursor(12);
+    EXPECT_EQ(display->Display().cursorImage, image.get());
+    EXPECT_EQ(windows.cursors.back(), Vorn::Platform::SystemCursor::None);
+    EXPECT_TRUE(app->forceDraw);
+    // Number 3's image shows only with custom cursors on.
+    app->SetCursorImage(3, image.get());
+    app->SetCursor(3);
+    EXPECT_EQ(display->Display().cursorImage, nullptr);
+    EXPECT_EQ(windows.cursors.back(), Vorn::Platform::SystemCursor::IBeam);
+    app->EnableCustomCursors(true);
+    EXPECT_EQ(display->Display().cursorImage, image.get());
+    app->SetCursorImage(12, nullptr);
+    app->SetCursor(12);
+    EXPECT_EQ(display->Display().cursorImage, nullptr);
+    EXPECT_EQ(windows.cursors.back(), Vorn::Platform::SystemCursor::None);
+    app->SetCursorImage(3, nullptr);
+}
+
+TEST_F(MainWindowDisplay, MouseMovesTheSoftwareCursorOnTheTimerTick)
+{
+    ASSERT_EQ(Create(), -1);
+    app->mouseInside = true;
+    auto image = std::make_unique<Vorn::DDImage>(&display->Display());
+    image->ReplacePixels(std::vector<uint32_t>(16, 0xFFFF0000).data(), 4, 4, true);
+    app->SetCursorImage(12, image.get());
+    app->SetCursor(12);
+    app->Redraw(nullptr);
+    Send(Vorn::Platform::Msg::MouseMove, 0, (50 << 16) | 100);
+    EXPECT_TRUE(display->Display().CursorMoveWanted());
+    const int shows = screen.shows;
+    app->running = true;
+    Send(Vorn::Platform::Msg::Timer, 100);
+    app->running = false;
+    EXPECT_EQ(screen.shows, shows + 1);
+    EXPECT_EQ(screen.FramePixel(100, 50), 0xFFFF0000u);
+    app->SetCursorImage(12, nullptr);
+}
+
+} // namespace
+} // namespace VornTest
