@@ -1511,8 +1511,8 @@ int VornAppBase::ResetDisplay()
     if (result != 0)
         return result;
     const Rect shown = display ? display->PresentRect() : Rect(0, 0, width, height);
-    placement = Rect((width - shown.width) / 2, (height - shown.height) / 2, shown.width,
-                     shown.height);
+    placement =
+        Rect((width - shown.width) / 2, (height - shown.height) / 2, shown.width, shown.height);
     widgetManager->SetMouseRemap(shown, placement);
     OnAfterDisplayReset();
     return 0;
@@ -1567,8 +1567,8 @@ void VornAppBase::RefreshCursor()
         if (playing)
         {
             int x = 0, y = 0;
-            const bool inside = windowSystem->GetCursorPos(mainWindow, x, y) && x >= 0 &&
-                                y >= 0 && x < width && y < height;
+            const bool inside = windowSystem->GetCursorPos(mainWindow, x, y) && x >= 0 && y >= 0 &&
+                                x < width && y < height;
             shape = inside ? SystemCursor::No : SystemCursor::Arrow;
         }
     }
