@@ -44,12 +44,18 @@ ScreenSize SdlScreen::DesktopSize()
     return ScreenSize{mode.w, mode.h};
 }
 
-bool SdlScreen::SetFullScreen(uint32_t windowId, bool full)
+bool SdlScreen::WindowAlive() const
 {
-    SDL_Window* found = SDL_GetWindowFromID(windowId);
-    if (found != window)
+    return window && SDL_GetWindowFromID(windowId) == window;
+}
+
+bool SdlScreen::SetFullScreen(uint32_t id, bool full)
+{
+    SDL_Window* found = SDL_GetWindowFromID(id);
+    if (found != window || id != windowId)
         Close();
     window = found;
+    windowId = id;
     if (!window)
         return !full;
     fullScreen = full;
@@ -135,7 +141,8 @@ bool SdlScreen::Show(const Surface& primary, bool vsync)
 
 void SdlScreen::ReleaseTexture()
 {
-    if (texture)
+    // A destroyed window took its renderer and textures with it.
+    if (texture && WindowAlive() && SDL_GetRenderer(window) == renderer)
         SDL_DestroyTexture(texture);
     texture = nullptr;
 }
@@ -143,11 +150,12 @@ void SdlScreen::ReleaseTexture()
 void SdlScreen::Close()
 {
     ReleaseTexture();
-    if (renderer && ownRenderer)
+    if (renderer && ownRenderer && WindowAlive())
         SDL_DestroyRenderer(renderer);
     renderer = nullptr;
     ownRenderer = false;
     vsyncState = -1;
+    window = nullptr;
 }
 
 } // namespace Vorn::Platform

@@ -32,8 +32,10 @@ public:
 
 private:
     void ReleaseTexture();
+    bool WindowAlive() const;
 
     SDL_Window* window = nullptr;
+    uint32_t windowId = 0;
     SDL_Renderer* renderer = nullptr;
     bool ownRenderer = false;
     SDL_Texture* texture = nullptr;
