@@ -4,6 +4,8 @@
 #include "framework/app/Matrix3x3.h"
 #include "framework/graphics/BlitArea.h"
 #include "framework/graphics/DisplayHost.h"
+#include "framework/graphics/RotatedBlit.h"
+#include "framework/graphics/StretchBlit.h"
 #include "framework/graphics/SurfaceBlitter.h"
 #include "framework/graphics/SurfaceFiller.h"
 #include "framework/graphics/SurfaceTarget.h"
@@ -664,8 +666,8 @@ void DDImage::BlitRotated(Image* source, float x, float y, const Rect& sourceRec
                                  centerY);
         return;
     }
-    DoubleRect box;
-    if (!SurfaceTransformer::RotatedBounds(sourceRect, x, y, clip, angle, centerX, centerY, box))
+    FRect box;
+    if (!RotatedBlit::Bounds(sourceRect, x, y, clip, angle, centerX, centerY, box))
         return;
     auto* image = dynamic_cast<MemoryImage*>(source);
     if (image)
@@ -691,14 +693,14 @@ void DDImage::BlitStretched(Image* source, const Rect& destRect, const Rect& sou
     if (Is3DScreenImage())
         return;
     Rect dest;
-    DoubleRect from;
+    FRect from;
     if (!fastStretch && TakesMemoryPath(false))
     {
         MemoryImage::BlitStretched(source, destRect, sourceRect, clip, color, mode, fastStretch);
         return;
     }
     if (!display || !GetSurface() ||
-        !SurfaceTransformer::StretchClip(destRect, sourceRect, clip, false, dest, from))
+        !StretchBlit::Clip(destRect, sourceRect, clip, false, dest, from))
         return;
     auto* image = dynamic_cast<MemoryImage*>(source);
     if (!image)
@@ -740,12 +742,8 @@ void DDImage::BlitStretched(Image* source, const Rect& destRect, const Rect& sou
     MemoryImage scratch(app);
     scratch.Allocate(dest.width, dest.height);
     scratch.ClearPixels();
-    scratch.MemoryImage::BlitStretched(
-        source, Rect(0, 0, dest.width, dest.height),
-        Rect(Trunc(from.x), Trunc(from.y), Trunc(std::ceil(from.width)),
-             Trunc(std::ceil(from.height))),
-        Rect(0, 0, dest.width, dest.height), Color::White, BlendMode::Normal, false);
-    BlitAt(&scratch, dest.x, dest.y, Rect(0, 0, dest.width, dest.height), color, mode);
+    if (StretchBlit::Filtered(scratch, *image, Rect(0, 0, dest.width, dest.height), from))
+        BlitAt(&scratch, dest.x, dest.y, Rect(0, 0, dest.width, dest.height), color, mode);
     FreeAllButSurface();
 }
 
@@ -764,9 +762,9 @@ void DDImage::BlitStretchedMirrored(Image* source, const Rect& destRect, const R
         return;
     }
     Rect dest;
-    DoubleRect from;
+    FRect from;
     auto* image = dynamic_cast<MemoryImage*>(source);
-    if (image && SurfaceTransformer::StretchClip(destRect, sourceRect, clip, true, dest, from))
+    if (image && StretchBlit::Clip(destRect, sourceRect, clip, true, dest, from))
     {
         image->DisplayFormatPixels(*display);
         if (LockSurface())

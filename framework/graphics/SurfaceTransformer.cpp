@@ -145,8 +145,7 @@ void RotatedRow(const SurfaceTarget& t, T* dest, int32_t count, int64_t u, int64
 
 template <class T>
 void RotatedT(const SurfaceTarget& t, MemoryImage& source, const Rect& r, float x, float y,
-              const DoubleRect& box, double angle, float cx, float cy, const Color& tint,
-              bool additive)
+              const FRect& box, double angle, float cx, float cy, const Color& tint, bool additive)
 {
     const SourcePixels pixels(source);
     const int64_t cos16 = Trunc(std::cos(angle) * 65536);
@@ -211,8 +210,7 @@ void RotatedT(const SurfaceTarget& t, MemoryImage& source, const Rect& r, float 
 
 template <class T>
 void StretchNearestT(const SurfaceTarget& t, MemoryImage& source, const NativeDisplay& display,
-                     const Rect& d, const DoubleRect& s, const Color& tint, bool additive,
-                     bool mirrored)
+                     const Rect& d, const FRect& s, const Color& tint, bool additive, bool mirrored)
 {
     const uint32_t* table = source.DisplayFormatPixels(display);
     const uint8_t* indices = source.colorTable ? source.colorIndices.get() : nullptr;
@@ -312,57 +310,8 @@ void CoverageT(const SurfaceTarget& t, const Span* spans, int count, const Color
 
 } // namespace
 
-bool SurfaceTransformer::RotatedBounds(const Rect& source, float x, float y, const Rect& clip,
-                                       double angle, float cx, float cy, DoubleRect& box)
-{
-    const float c = std::cos(float(angle));
-    const float s = std::sin(float(angle));
-    double minX = 10000000;
-    double minY = 10000000;
-    double maxX = -10000000;
-    double maxY = -10000000;
-    const float corners[4][2] = {{0, 0},
-                                 {float(source.width), 0},
-                                 {float(source.width), float(source.height)},
-                                 {0, float(source.height)}};
-    for (const auto& corner : corners)
-    {
-        const float dx = corner[0] - cx;
-        const float dy = corner[1] - cy;
-        const double px = cx + dx * c + dy * s + x;
-        const double py = cy + dy * c - dx * s + y;
-        minX = std::min(minX, px);
-        maxX = std::max(maxX, px);
-        minY = std::min(minY, py);
-        maxY = std::max(maxY, py);
-    }
-    const double left = std::max(minX, double(clip.x));
-    const double top = std::max(minY, double(clip.y));
-    const double right = std::min(maxX, double(clip.x) + clip.width);
-    const double bottom = std::min(maxY, double(clip.y) + clip.height);
-    box = DoubleRect{left, top, right - left, bottom - top};
-    return box.width > 0 && box.height > 0;
-}
-
-bool SurfaceTransformer::StretchClip(const Rect& dest, const Rect& source, const Rect& clip,
-                                     bool mirrored, Rect& clippedDest, DoubleRect& clippedSource)
-{
-    if (dest.width <= 0 || dest.height <= 0)
-        return false;
-    clippedDest = dest.Intersection(clip);
-    const double fx = double(source.width) / dest.width;
-    const double fy = double(source.height) / dest.height;
-    const double x = mirrored ? fx * (dest.x + dest.width - clippedDest.x - clippedDest.width)
-                              : fx * (clippedDest.x - dest.x);
-    clippedSource = DoubleRect{x + source.x, fy * (clippedDest.y - dest.y) + source.y,
-                               source.width + fx * (clippedDest.width - dest.width),
-                               source.height + fy * (clippedDest.height - dest.height)};
-    return clippedSource.width > 0 && clippedSource.height > 0 && clippedDest.width > 0 &&
-           clippedDest.height > 0;
-}
-
 void SurfaceTransformer::Rotated(const SurfaceTarget& target, MemoryImage& source,
-                                 const Rect& sourceRect, float x, float y, const DoubleRect& box,
+                                 const Rect& sourceRect, float x, float y, const FRect& box,
                                  double angle, float cx, float cy, const Color& tint, bool additive)
 {
     // The footprint of every sample must lie inside the source image.
@@ -377,8 +326,8 @@ void SurfaceTransformer::Rotated(const SurfaceTarget& target, MemoryImage& sourc
 
 void SurfaceTransformer::StretchNearest(const SurfaceTarget& target, MemoryImage& source,
                                         const NativeDisplay& display, const Rect& dest,
-                                        const DoubleRect& sourceRect, const Color& tint,
-                                        bool additive, bool mirrored)
+                                        const FRect& sourceRect, const Color& tint, bool additive,
+                                        bool mirrored)
 {
     const Rect d = dest.Intersection(Rect(0, 0, target.width, target.height));
     if (!(d == dest) || d.width <= 0 || d.height <= 0 || source.width <= 0 || source.height <= 0)

@@ -1,4 +1,6 @@
 #include "DisplayTestHost.h"
+#include "framework/app/Matrix3x3.h"
+#include "framework/rasterizer/Rasterizer.h"
 
 #include <gtest/gtest.h>
 
@@ -241,6 +243,75 @@ TEST_P(DDImageSurface, FloatBlitDropsTheEdgeColumnsAndLastRow)
         for (int x = 8; x < 16; ++x)
             EXPECT_EQ(Value(*image, x, y) != 0, (x == 11 || x == 12) && (y == 20 || y == 21))
                 << x << "," << y;
+}
+
+TEST_P(DDImageSurface, HalfPixelPositionMixesNeighboursEqually)
+{
+    auto source = host.MakeImage(4, 1, {0xFF000000, 0xFFFFFFFF, 0xFF000000, 0xFF000000});
+    std::vector<uint32_t> two(8, 0xFF000000);
+    two[1] = two[5] = 0xFFFFFFFF;
+    auto tall = host.MakeImage(4, 2, two);
+    auto image = Destination(32, 4);
+    image->BlitAtFloat(tall.get(), 10.5f, 1, Rect(0, 0, 4, 2), Rect(0, 0, 32, 4), Color::White,
+                       BlendMode::Normal);
+    // The first drawn column is 11, half on source column 0 and half on column 1.
+    EXPECT_EQ(Value(*image, 10, 1), 0u);
+    const uint32_t* back = image->ArgbPixels();
+    const uint32_t half = back[32 + 11] & 0xFF;
+    EXPECT_NEAR(int(half), 0x7F, 10);
+    EXPECT_EQ(back[32 + 11] & 0xFF, back[32 + 12] & 0xFF);
+}
+
+TEST_P(DDImageSurface, QuarterTurnPutsTheRightEdgeOnTop)
+{
+    std::vector<uint32_t> pixels(16, 0xFF000000);
+    for (int y = 0; y < 4; ++y)
+        pixels[size_t(y) * 4 + 2] = pixels[size_t(y) * 4 + 3] = 0xFFFFFFFF;
+    auto source = host.MakeImage(4, 4, pixels);
+    auto image = Destination(16, 16);
+    image->BlitRotated(source.get(), 4, 4, Rect(0, 0, 4, 4), Rect(0, 0, 16, 16), Color::White,
+                       BlendMode::Normal, 3.14159265358979 / 2, 2, 2);
+    int topLit = 0;
+    int bottomLit = 0;
+    for (int x = 0; x < 16; ++x)
+    {
+        topLit += Value(*image, x, 6) != 0;
+        bottomLit += Value(*image, x, 8) != 0;
+    }
+    EXPECT_GT(topLit, 0);
+    EXPECT_EQ(bottomLit, 0);
+}
+
+TEST_P(DDImageSurface, MatrixAndTrianglesDrawThroughTheRasterizer)
+{
+    InitRasterizerTable();
+    auto source = host.MakeFilled(4, 4, 0xFFFFFFFF);
+    auto image = Destination(16, 16);
+    Matrix3x3 identity;
+    identity.SetIdentity();
+    image->BlitWithMatrix(source.get(), 8, 8, identity, Rect(0, 0, 16, 16), Color::White,
+                          BlendMode::Normal, Rect(0, 0, 4, 4), false);
+    EXPECT_EQ(Value(*image, 7, 7), GetParam().white);
+    EXPECT_EQ(Value(*image, 0, 0), 0u);
+    EXPECT_EQ(Value(*image, 12, 12), 0u);
+    const TexturedVertex triangle[3] = {{0, 0, 0, 0}, {8, 0, 1, 0}, {0, 8, 0, 1}};
+    auto other = Destination(16, 16);
+    other->BlitTexturedTriangles(source.get(), triangle, 1, Rect(0, 0, 16, 16), Color::White,
+                                 BlendMode::Normal, 0, 0, false);
+    EXPECT_EQ(Value(*other, 1, 1), GetParam().white);
+    EXPECT_EQ(Value(*other, 10, 10), 0u);
+}
+
+TEST_P(DDImageSurface, FilteredStretchGoesThroughMemory)
+{
+    auto source = host.MakeFilled(2, 2, 0xFFFFFFFF);
+    auto image = Destination(8, 8);
+    image->BlitStretched(source.get(), Rect(2, 2, 4, 4), Rect(0, 0, 2, 2), Rect(0, 0, 8, 8),
+                         Color::White, BlendMode::Normal, false);
+    EXPECT_NE(Value(*image, 2, 2), 0u);
+    EXPECT_NE(Value(*image, 5, 5), 0u);
+    EXPECT_EQ(Value(*image, 1, 1), 0u);
+    EXPECT_EQ(Value(*image, 6, 6), 0u);
 }
 
 TEST_P(DDImageSurface, NearestStretchRepeatsPixels)
