@@ -126,7 +126,10 @@ bool SdlScreen::Show(const Surface& primary, bool vsync)
         return false;
     if (vsyncState != int(vsync))
     {
-        SDL_RenderSetVSync(renderer, vsync ? 1 : 0);
+        // A software renderer draws into the window surface and has no vertical blank.
+        SDL_RendererInfo info;
+        if (SDL_GetRendererInfo(renderer, &info) == 0 && !(info.flags & SDL_RENDERER_SOFTWARE))
+            SDL_RenderSetVSync(renderer, vsync ? 1 : 0);
         vsyncState = int(vsync);
     }
     if (SDL_UpdateTexture(texture, nullptr, primary.Row(0), primary.Pitch()) != 0)

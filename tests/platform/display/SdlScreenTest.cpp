@@ -18,7 +18,7 @@ protected:
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
             GTEST_SKIP() << SDL_GetError();
     }
-    void TearDown() override { SDL_QuitSubSystem(SDL_INIT_VIDEO); }
+    void TearDown() override { SDL_Quit(); }
 
     uint32_t MakeWindow()
     {
@@ -27,6 +27,13 @@ protected:
             return 0;
         SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
         return SDL_GetWindowID(window);
+    }
+    // As the window system does: the renderer (and its textures) go with the window.
+    static void DestroyWindow(uint32_t id)
+    {
+        SDL_Window* window = SDL_GetWindowFromID(id);
+        SDL_DestroyRenderer(SDL_GetRenderer(window));
+        SDL_DestroyWindow(window);
     }
 };
 
@@ -47,7 +54,7 @@ TEST_F(SdlScreenTest, ShowsFramesAcrossWindowsAndDepths)
         EXPECT_GT(hertz, 0);
     }
     // The window goes away (a screen-mode switch) and a new one comes.
-    SDL_DestroyWindow(SDL_GetWindowFromID(first));
+    DestroyWindow(first);
     screen.Close();
     const uint32_t second = MakeWindow();
     ASSERT_TRUE(screen.SetFullScreen(second, false));
@@ -57,7 +64,7 @@ TEST_F(SdlScreenTest, ShowsFramesAcrossWindowsAndDepths)
     EXPECT_TRUE(screen.Show(small, true));
     EXPECT_FALSE(screen.Show(frame, false));
     screen.Close();
-    SDL_DestroyWindow(SDL_GetWindowFromID(second));
+    DestroyWindow(second);
 }
 
 } // namespace
