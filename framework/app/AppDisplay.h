@@ -42,6 +42,13 @@ public:
     virtual void MoveCursor(int x, int y) = 0;
     virtual bool ShowCursorMove() = 0;
 
+    // A new image on the display from a picture file; null when it does not load.
+    virtual Image* LoadImageFromFile(const std::string& path, bool recomputeAlpha) = 0;
+    // A new image on the display holding the rectangle of image.
+    virtual Image* CopyImageRect(Image* image, const Rect& rect) = 0;
+    virtual Image* CopyImage(Image* image) = 0;
+    virtual void SharedImageCleanup() = 0;
+
     virtual void RebuildImageSurfaces() = 0;
     virtual void PurgeImageBits() = 0;
     virtual void ReleaseImageSurfaces() = 0;

@@ -1218,6 +1218,8 @@ void VornAppBase::UpdateTick()
         widgetManager->UpdateFrame();
     if (musicInterface)
         musicInterface->Update();
+    if (display)
+        display->SharedImageCleanup();
 }
 
 void VornAppBase::SmoothUpdate(float fraction)
@@ -1625,6 +1627,21 @@ void VornAppBase::SetVideoOnlyDraw(bool on)
     if (display)
         display->SetVideoOnlyDraw(on);
     widgetManager->MarkAllDirty();
+}
+
+Image* VornAppBase::LoadImageFromFile(const std::string& path, bool recomputeAlpha)
+{
+    return display ? display->LoadImageFromFile(path, recomputeAlpha) : nullptr;
+}
+
+Image* VornAppBase::CopyImageRect(Image* image, const Rect& rect)
+{
+    return display ? display->CopyImageRect(image, rect) : nullptr;
+}
+
+Image* VornAppBase::CopyImage(Image* image)
+{
+    return display ? display->CopyImage(image) : nullptr;
 }
 
 bool VornAppBase::Is3DAccelerated() const

@@ -87,6 +87,10 @@ public:
     void SetCursor(int number);
     int GetCursor() const { return cursorNumber; }
     void EnableCustomCursors(bool on);
+    // Images on the display; the caller owns them. Null without a display.
+    virtual Image* LoadImageFromFile(const std::string& path, bool recomputeAlpha);
+    Image* CopyImageRect(Image* image, const Rect& rect);
+    Image* CopyImage(Image* image);
     // Numbers above 12 (negative ones too) are ignored.
     void SetCursorImage(int number, Image* image);
     void InitDirectDraw(bool on, bool restart);

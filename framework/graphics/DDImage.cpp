@@ -78,6 +78,8 @@ uint32_t FreeKey(const std::vector<uint32_t>& visible, int32_t bitCount)
 
 } // namespace
 
+DDImage::DDImage() : DDImage(DDInterface::current) {}
+
 DDImage::DDImage(DDInterface* owner)
     : MemoryImage(owner ? static_cast<ImageHost*>(owner->app) : ImageHost::Current()),
       display(owner)

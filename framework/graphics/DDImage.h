@@ -26,6 +26,8 @@ public:
     int32_t lockCount = 0;
     Platform::SurfaceDesc lockedDesc;
 
+    // On the application's display.
+    DDImage();
     explicit DDImage(DDInterface* display);
     ~DDImage() override;
 

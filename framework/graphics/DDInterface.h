@@ -39,6 +39,8 @@ public:
     // The primary's masks rise from blue to green to red; the dedicated 565 and 555 loops
     // run only then.
     static inline bool primaryMasksStandardOrder = true;
+    // The application's display, on which images made without one are placed.
+    static inline DDInterface* current = nullptr;
 
     DisplayHost* app = nullptr;
     Platform::ScreenDevice* screen = nullptr; // not owned

@@ -4,6 +4,7 @@
 #include "framework/app/DebugOutput.h"
 #include "framework/app/VornAppBase.h"
 #include "framework/graphics/DDImage.h"
+#include "framework/resources/ImageLib.h"
 #include "platform/display/SdlScreen.h"
 
 #include <vector>
@@ -21,14 +22,24 @@ GraphicsAppDisplay::GraphicsAppDisplay(VornAppBase& owner, Platform::ScreenDevic
     }
     display = std::make_unique<DDInterface>(this, device);
     display->is3D = app.is3D;
+    sharedImages = std::make_unique<SharedImageMap>(
+        display->lock,
+        [this](const std::string& fileName) -> MemoryImage*
+        { return LoadImageFromFile(fileName, false); },
+        [this]() -> MemoryImage* { return new DDImage(display.get()); });
     if (!ImageHost::Current())
         ImageHost::SetCurrent(this);
+    if (!DDInterface::current)
+        DDInterface::current = display.get();
 }
 
 GraphicsAppDisplay::~GraphicsAppDisplay()
 {
     // The display's own images unregister while it still exists.
+    sharedImages.reset();
     display->Cleanup();
+    if (DDInterface::current == display.get())
+        DDInterface::current = nullptr;
     display.reset();
     if (ImageHost::Current() == this)
         ImageHost::SetCurrent(nullptr);
@@ -99,6 +110,49 @@ void GraphicsAppDisplay::MoveCursor(int x, int y)
 bool GraphicsAppDisplay::ShowCursorMove()
 {
     return display->ShowCursorMove();
+}
+
+DDImage* GraphicsAppDisplay::LoadImageFromFile(const std::string& path, bool recomputeAlpha)
+{
+    const std::unique_ptr<ImageLib::Image> picture = ImageLib::GetImage(path, true);
+    if (!picture || !picture->GetBits())
+        return nullptr;
+    auto* image = new DDImage(display.get());
+    image->ReplacePixels(picture->GetBits(), picture->mWidth, picture->mHeight, recomputeAlpha);
+    image->filePath = path;
+    return image;
+}
+
+DDImage* GraphicsAppDisplay::CopyImageRect(Image* image, const Rect& rect)
+{
+    auto* copy = new DDImage(display.get());
+    copy->Allocate(rect.width, rect.height);
+    if (image)
+    {
+        // The source placed at (-x, -y), cut to both images.
+        const Rect from = rect.Intersection(Rect(0, 0, image->width, image->height));
+        if (from.width > 0 && from.height > 0)
+            copy->BlitAt(image, from.x - rect.x, from.y - rect.y, from, Color::White,
+                         BlendMode::Normal);
+        image->CopyCellLayoutTo(*copy);
+    }
+    return copy;
+}
+
+DDImage* GraphicsAppDisplay::CopyImage(Image* image)
+{
+    return CopyImageRect(image, image ? Rect(0, 0, image->width, image->height) : Rect());
+}
+
+SharedImageHandle GraphicsAppDisplay::GetSharedImage(const std::string& fileName,
+                                                     const std::string& variant, bool* isNew)
+{
+    return sharedImages->GetSharedImage(fileName, variant, isNew);
+}
+
+void GraphicsAppDisplay::SharedImageCleanup()
+{
+    sharedImages->Cleanup();
 }
 
 template <class Walk> void GraphicsAppDisplay::WalkImages(Walk walk)

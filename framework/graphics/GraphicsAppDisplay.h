@@ -1,8 +1,10 @@
 #pragma once
 
 #include "framework/app/AppDisplay.h"
+#include "framework/graphics/DDImage.h"
 #include "framework/graphics/DDInterface.h"
 #include "framework/graphics/DisplayHost.h"
+#include "framework/graphics/SharedImageMap.h"
 
 #include <memory>
 #include <set>
@@ -42,6 +44,13 @@ public:
     bool ChangeCursorImage(Image* image) override;
     void MoveCursor(int x, int y) override;
     bool ShowCursorMove() override;
+    DDImage* LoadImageFromFile(const std::string& path, bool recomputeAlpha) override;
+    DDImage* CopyImageRect(Image* image, const Rect& rect) override;
+    DDImage* CopyImage(Image* image) override;
+    // Shared pictures, loaded on first request.
+    SharedImageHandle GetSharedImage(const std::string& fileName, const std::string& variant,
+                                     bool* isNew = nullptr);
+    void SharedImageCleanup() override;
     void RebuildImageSurfaces() override;
     void PurgeImageBits() override;
     void ReleaseImageSurfaces() override;
@@ -66,6 +75,7 @@ private:
     std::unique_ptr<Platform::ScreenDevice> ownedScreen;
     std::unique_ptr<DDInterface> display;
     std::set<MemoryImage*> liveImages;
+    std::unique_ptr<SharedImageMap> sharedImages;
 };
 
 } // namespace Vorn

@@ -2,6 +2,8 @@
 
 #include "DisplayTestHost.h"
 #include "framework/graphics/GraphicsAppDisplay.h"
+#include "framework/resources/ImageLib.h"
+#include "tests/platform/system/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -57,6 +59,8 @@ TEST_F(MainWindowDisplay, FramesGoThroughTheDisplay)
     ASSERT_TRUE(display);
     EXPECT_TRUE(display->Display().ready);
     EXPECT_EQ(app->placement, Vorn::Rect(0, 0, 640, 480));
+    Vorn::DDImage onTheAppsDisplay;
+    EXPECT_EQ(onTheAppsDisplay.display, &display->Display());
     display->Display().ScreenImage()->FillRectangle(
         Vorn::Rect(0, 0, 640, 480), Vorn::Color(0, 255, 0), Vorn::BlendMode::Normal);
     app->Redraw(nullptr);
@@ -170,6 +174,50 @@ TEST_F(MainWindowDisplay, MouseMovesTheSoftwareCursorOnTheTimerTick)
     EXPECT_EQ(screen.shows, shows + 1);
     EXPECT_EQ(screen.FramePixel(100, 50), 0xFFFF0000u);
     app->SetCursorImage(12, nullptr);
+}
+
+TEST_F(MainWindowDisplay, ImageServices)
+{
+    ASSERT_EQ(Create(), -1);
+    TempFolder folder;
+    auto picture = ImageLib::Image::Create(3, 2);
+    for (size_t i = 0; i < picture->PixelCount(); ++i)
+        picture->GetBits()[i] = 0xFF000000u | uint32_t(i * 40);
+    // Picture files are named relative to the working folder.
+    const std::filesystem::path previous = std::filesystem::current_path();
+    std::filesystem::current_path(folder.Path());
+    const std::string path = "pic.png";
+    ASSERT_TRUE(ImageLib::WritePng(path, *picture));
+    std::unique_ptr<Vorn::Image> loaded(app->LoadImageFromFile(path, true));
+    auto* image = dynamic_cast<Vorn::DDImage*>(loaded.get());
+    ASSERT_TRUE(image);
+    EXPECT_EQ(image->filePath, path);
+    EXPECT_EQ(image->width, 3);
+    EXPECT_EQ(image->ArgbPixels()[5], 0xFF0000C8u);
+    EXPECT_EQ(app->LoadImageFromFile("none.png", true), nullptr);
+    std::filesystem::current_path(previous);
+
+    image->SetCellLayout(3, 1);
+    std::unique_ptr<Vorn::Image> part(app->CopyImageRect(image, Vorn::Rect(1, 1, 2, 1)));
+    auto* copy = dynamic_cast<Vorn::DDImage*>(part.get());
+    ASSERT_TRUE(copy);
+    EXPECT_EQ(copy->width, 2);
+    EXPECT_EQ(copy->height, 1);
+    EXPECT_EQ(copy->cellsAcross, 3);
+    EXPECT_EQ(copy->ArgbPixels()[0] >> 24, 0xFFu);
+    EXPECT_NEAR(int(copy->ArgbPixels()[1] & 0xFF), 0xC8, 1);
+
+    bool isNew = false;
+    {
+        Vorn::SharedImageHandle blank = display->GetSharedImage("!scratch", "", &isNew);
+        EXPECT_TRUE(isNew);
+        EXPECT_TRUE(dynamic_cast<Vorn::DDImage*>(blank.GetImage()));
+        Vorn::SharedImageHandle again = display->GetSharedImage("!SCRATCH", "", &isNew);
+        EXPECT_FALSE(isNew);
+    }
+    app->UpdateTick();
+    display->GetSharedImage("!scratch", "", &isNew);
+    EXPECT_TRUE(isNew);
 }
 
 } // namespace
