@@ -147,6 +147,8 @@ DDImage* GraphicsAppDisplay::CopyImage(Image* image)
 SharedImageHandle GraphicsAppDisplay::GetSharedImage(const std::string& fileName,
                                                      const std::string& variant, bool* isNew)
 {
+    // Taken around the load as well (not the display lock, so presents go on).
+    std::lock_guard<std::mutex> loading(sharedLoading);
     return sharedImages->GetSharedImage(fileName, variant, isNew);
 }
 

@@ -7,6 +7,7 @@
 #include "framework/graphics/SharedImageMap.h"
 
 #include <memory>
+#include <mutex>
 #include <set>
 
 namespace Vorn
@@ -47,7 +48,8 @@ public:
     DDImage* LoadImageFromFile(const std::string& path, bool recomputeAlpha) override;
     DDImage* CopyImageRect(Image* image, const Rect& rect) override;
     DDImage* CopyImage(Image* image) override;
-    // Shared pictures, loaded on first request.
+    // Shared pictures, loaded on first request. A request for a picture that another
+    // thread is still loading waits for it.
     SharedImageHandle GetSharedImage(const std::string& fileName, const std::string& variant,
                                      bool* isNew = nullptr);
     void SharedImageCleanup() override;
@@ -76,6 +78,7 @@ private:
     std::unique_ptr<DDInterface> display;
     std::set<MemoryImage*> liveImages;
     std::unique_ptr<SharedImageMap> sharedImages;
+    std::mutex sharedLoading;
 };
 
 } // namespace Vorn

@@ -7,6 +7,10 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <future>
+#include <thread>
+
 namespace VornTest
 {
 namespace
@@ -218,6 +222,38 @@ TEST_F(MainWindowDisplay, ImageServices)
     app->UpdateTick();
     display->GetSharedImage("!scratch", "", &isNew);
     EXPECT_TRUE(isNew);
+}
+
+// Loads block until the test lets them finish.
+class SlowLoadingDisplay : public Vorn::GraphicsAppDisplay
+{
+public:
+    using GraphicsAppDisplay::GraphicsAppDisplay;
+    Vorn::DDImage* LoadImageFromFile(const std::string&, bool) override
+    {
+        started.set_value();
+        release.get_future().wait();
+        return new Vorn::DDImage(&Display());
+    }
+    std::promise<void> started;
+    std::promise<void> release;
+};
+
+TEST_F(MainWindowDisplay, ASharedImageStillLoadingIsWaitedFor)
+{
+    Vorn::Platform::MemoryScreen memory;
+    SlowLoadingDisplay slow(*app, &memory);
+    Vorn::MemoryImage* first = nullptr;
+    Vorn::MemoryImage* second = nullptr;
+    std::thread loader([&] { first = slow.GetSharedImage("a.png", "").GetSharedImage(); });
+    slow.started.get_future().wait();
+    std::thread asker([&] { second = slow.GetSharedImage("A.PNG", "").GetSharedImage(); });
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    slow.release.set_value();
+    loader.join();
+    asker.join();
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(second, first);
 }
 
 } // namespace
