@@ -371,6 +371,7 @@ void DDInterface::ReleaseImageTextures(MemoryImage*)
 
 bool DDInterface::ShowPrimary(bool vsync, const char* step)
 {
+    lastVsync = vsync;
     if (screen->Show(*primary, vsync))
         return true;
     CheckDDResult(step, SurfaceResult::SurfaceLost);
@@ -491,7 +492,8 @@ bool DDInterface::ShowCursorMove()
         drawnCursorY = y;
         DrawCursorOnto(primary.get(), true);
     }
-    return ShowPrimary(false, "Redraw Cursor");
+    // The frame's own pacing is kept, so the screen's vsync setting does not flip.
+    return ShowPrimary(lastVsync, "Redraw Cursor");
 }
 
 Rect DDInterface::CursorSquare(int32_t x, int32_t y) const

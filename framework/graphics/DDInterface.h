@@ -140,6 +140,7 @@ private:
 
     std::atomic<uint64_t> pendingCursor{0};
     std::atomic<bool> cursorMoveWanted{false};
+    bool lastVsync = false;
 };
 
 // a is wider than b.
