@@ -578,7 +578,7 @@ void DDImage::SurfaceBlitNormal(Image* source, int x, int y, const Rect& sourceR
     }
     // Copy path: a surface source goes to the surfaces unless it would read video memory
     // into system memory.
-    if (ddSource && ddSource->display && ddSource->GetSurface() &&
+    if (ddSource && ddSource->display && ddSource->surface &&
         !(!videoMemory && ddSource->videoMemory))
     {
         HardwareBlit(ddSource, x, y, sourceRect);
