@@ -370,7 +370,7 @@ private:
     static void LoadingThreadMain(VornAppBase* app);
     static void CursorThreadMain(VornAppBase* app);
     void SplitRegistryName(const std::string& name, std::string& key, std::string& value) const;
-    void PlaceWindow(Platform::WindowSpec& spec);
+    void PlaceWindow(Platform::WindowParams& params);
 
     std::unique_ptr<Platform::WindowSystem> ownedWindowSystem;
     Platform::WindowSystem* windowSystem = nullptr;
