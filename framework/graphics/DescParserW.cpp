@@ -1,6 +1,6 @@
 #include "framework/graphics/DescParserW.h"
 
-#include "framework/app/StringUtils.h"
+#include "framework/app/Strings.h"
 
 #include <fstream>
 #include <iterator>
