@@ -1,0 +1,26 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+
+// File and folder operations on host paths (see PathResolver for turning the program's
+// paths into host paths). None of them throws.
+namespace Vorn::Platform
+{
+
+// Whether a file or folder exists at the path (a symbolic link counts as itself).
+bool PathExistsOnDisk(const std::filesystem::path& path);
+
+// Last write time in whole seconds since 1 January 1970 UTC (truncated toward zero);
+// 0 when the path does not exist.
+int64_t FileModifiedSeconds(const std::filesystem::path& path);
+
+// Creates one folder; false when it could not be made (for instance because it exists).
+bool MakeFolder(const std::filesystem::path& path);
+
+// Removes a folder and everything in it, going on after failures; true only when
+// everything was removed. Symbolic links are removed themselves and never followed, the
+// folder itself included. Anything else than a folder or a link is refused (false).
+bool RemoveTree(const std::filesystem::path& folder);
+
+} // namespace Vorn::Platform

@@ -1,0 +1,339 @@
+#include "platform/system/PathResolver.h"
+
+#include "platform/system/TextEncoding.h"
+
+#include <algorithm>
+#include <chrono>
+
+namespace fs = std::filesystem;
+
+namespace Vorn::Platform
+{
+
+namespace
+{
+
+bool IsSeparator(char ch)
+{
+    return ch == '\\' || ch == '/';
+}
+
+bool HasWildcard(std::string_view name)
+{
+    return name.find_first_of("*?") != std::string_view::npos;
+}
+
+bool IsContinuationByte(char ch)
+{
+    return (static_cast<unsigned char>(ch) & 0xC0) == 0x80;
+}
+
+// Glob match of folded UTF-8 names: "*" any run, "?" one character.
+bool WildcardMatch(std::string_view name, std::string_view pattern)
+{
+    size_t n = 0;
+    size_t p = 0;
+    size_t starPattern = std::string_view::npos;
+    size_t starName = 0;
+    while (n < name.size())
+    {
+        if (p < pattern.size() && pattern[p] == '*')
+        {
+            starPattern = p++;
+            starName = n;
+        }
+        else if (p < pattern.size() && pattern[p] == '?')
+        {
+            ++p;
+            ++n;
+            while (n < name.size() && IsContinuationByte(name[n]))
+                ++n;
+        }
+        else if (p < pattern.size() && pattern[p] == name[n])
+        {
+            ++p;
+            ++n;
+        }
+        else if (starPattern != std::string_view::npos)
+        {
+            p = starPattern + 1;
+            n = ++starName;
+        }
+        else
+        {
+            return false;
+        }
+    }
+    while (p < pattern.size() && pattern[p] == '*')
+        ++p;
+    return p == pattern.size();
+}
+
+} // namespace
+
+PathResolver::PathResolver(fs::path root)
+{
+    std::error_code error;
+    fs::path absolute = fs::absolute(root, error);
+    root_ = (error ? root : absolute).lexically_normal();
+}
+
+PathResolver& PathResolver::Shared()
+{
+    static PathResolver resolver;
+    return resolver;
+}
+
+std::string PathResolver::FoldName(std::string_view name)
+{
+    std::string folded(name);
+    for (size_t i = 0; i < folded.size(); ++i)
+    {
+        auto byte = static_cast<unsigned char>(folded[i]);
+        if (byte >= 'A' && byte <= 'Z')
+        {
+            folded[i] = char(byte + 32);
+            continue;
+        }
+        if (i + 1 >= folded.size())
+            break;
+        auto next = static_cast<unsigned char>(folded[i + 1]);
+        if (byte == 0xC3 && next >= 0x80 && next <= 0x9E && next != 0x97)
+        {
+            folded[i + 1] = char(next + 0x20); // U+00C0-U+00DE
+        }
+        else if (byte == 0xD0 && next >= 0x90 && next <= 0x9F)
+        {
+            folded[i + 1] = char(next + 0x20); // U+0410-U+041F
+        }
+        else if (byte == 0xD0 && next >= 0xA0 && next <= 0xAF)
+        {
+            folded[i] = char(0xD1); // U+0420-U+042F
+            folded[i + 1] = char(next - 0x20);
+        }
+        else if (byte == 0xD0 && next >= 0x80 && next <= 0x8F)
+        {
+            folded[i] = char(0xD1); // U+0400-U+040F
+            folded[i + 1] = char(next + 0x10);
+        }
+        else
+        {
+            continue;
+        }
+        ++i;
+    }
+    return folded;
+}
+
+std::optional<PathResolver::Walk> PathResolver::Split(std::string_view path,
+                                                      PathSource source) const
+{
+    if (path.empty() || path.find('\0') != std::string_view::npos)
+        return std::nullopt;
+    if (path.size() > 1 && path[1] == ':')
+        return std::nullopt;
+    const bool absolute = IsSeparator(path[0]);
+    if (absolute && source == PathSource::Data)
+        return std::nullopt;
+
+    Walk walk;
+    if (absolute)
+    {
+        walk.host = "/";
+    }
+    else if (root_)
+    {
+        walk.host = *root_;
+    }
+    else
+    {
+        std::error_code error;
+        walk.host = fs::current_path(error);
+        if (error)
+            return std::nullopt;
+    }
+
+    size_t start = 0;
+    while (start <= path.size())
+    {
+        size_t end = start;
+        while (end < path.size() && !IsSeparator(path[end]))
+            ++end;
+        const std::string_view component = path.substr(start, end - start);
+        start = end + 1;
+        if (component.empty() || component == ".")
+            continue;
+        if (component == "..")
+        {
+            if (!walk.components.empty())
+                walk.components.pop_back();
+            else if (source == PathSource::Data)
+                return std::nullopt;
+            else
+                walk.host = walk.host.parent_path();
+            continue;
+        }
+        walk.components.push_back(Cp1251ToUtf8(component));
+    }
+    return walk;
+}
+
+void PathResolver::Match(Walk& walk)
+{
+    while (walk.matched < walk.components.size())
+    {
+        const auto name = Lookup(walk.host, walk.components[walk.matched]);
+        if (!name)
+            return;
+        walk.host /= *name;
+        ++walk.matched;
+    }
+}
+
+const PathResolver::Listing* PathResolver::GetListing(const fs::path& folder, bool refresh)
+{
+    const std::string key = folder.native();
+    if (!refresh)
+    {
+        const auto found = listings_.find(key);
+        if (found != listings_.end())
+            return &found->second;
+    }
+    listings_.erase(key);
+
+    std::error_code error;
+    Listing listing;
+    listing.listedAt = fs::file_time_type::clock::now();
+    listing.modified = fs::last_write_time(folder, error);
+    if (error)
+        return nullptr;
+    fs::directory_iterator entries(folder, error);
+    if (error)
+        return nullptr;
+    for (const auto& entry : entries)
+        listing.names.push_back(entry.path().filename().native());
+    std::sort(listing.names.begin(), listing.names.end());
+    for (const auto& name : listing.names)
+        listing.byFolded.emplace(FoldName(name), name);
+    return &listings_.emplace(key, std::move(listing)).first->second;
+}
+
+std::optional<std::string> PathResolver::Lookup(const fs::path& folder, const std::string& name)
+{
+    std::lock_guard lock(mutex_);
+    const std::string folded = FoldName(name);
+    auto search = [&](const Listing& listing) -> std::optional<std::string>
+    {
+        if (std::binary_search(listing.names.begin(), listing.names.end(), name))
+            return name;
+        const auto found = listing.byFolded.find(folded);
+        if (found != listing.byFolded.end())
+            return found->second;
+        return std::nullopt;
+    };
+
+    std::error_code error;
+    const Listing* listing = GetListing(folder, false);
+    if (!listing)
+    {
+        // A folder that cannot be listed can still be passed through by exact name.
+        if (fs::exists(fs::symlink_status(folder / name, error)))
+            return name;
+        return std::nullopt;
+    }
+    if (auto found = search(*listing))
+        return found;
+
+    // A miss: the folder may have changed since it was listed. File times are coarse, so a
+    // folder that was changing while it was listed is listed again as well.
+    const auto modified = fs::last_write_time(folder, error);
+    const bool changed = error || modified != listing->modified ||
+                         listing->modified + std::chrono::seconds(2) >= listing->listedAt ||
+                         fs::exists(fs::symlink_status(folder / name, error));
+    if (!changed)
+        return std::nullopt;
+    listing = GetListing(folder, true);
+    if (!listing)
+        return std::nullopt;
+    return search(*listing);
+}
+
+std::optional<fs::path> PathResolver::Find(std::string_view path, PathSource source)
+{
+    auto walk = Split(path, source);
+    if (!walk)
+        return std::nullopt;
+
+    fs::path exact = walk->host;
+    for (const auto& component : walk->components)
+        exact /= component;
+    std::error_code error;
+    if (fs::exists(exact, error))
+        return exact;
+
+    Match(*walk);
+    if (walk->matched < walk->components.size())
+        return std::nullopt;
+    return walk->host;
+}
+
+std::optional<fs::path> PathResolver::ForCreate(std::string_view path, PathSource source)
+{
+    auto walk = Split(path, source);
+    if (!walk)
+        return std::nullopt;
+    Match(*walk);
+    if (walk->matched == walk->components.size())
+        return walk->host;
+
+    Invalidate(walk->host);
+    fs::path host = walk->host;
+    for (size_t i = walk->matched; i < walk->components.size(); ++i)
+        host /= walk->components[i];
+    return host;
+}
+
+std::vector<fs::path> PathResolver::FindMatches(std::string_view pattern, PathSource source)
+{
+    std::vector<fs::path> matches;
+    auto walk = Split(pattern, source);
+    if (!walk)
+        return matches;
+    if (walk->components.empty() || !HasWildcard(walk->components.back()))
+    {
+        if (auto found = Find(pattern, source))
+            matches.push_back(*found);
+        return matches;
+    }
+
+    const std::string wildcard = FoldName(walk->components.back());
+    walk->components.pop_back();
+    Match(*walk);
+    if (walk->matched < walk->components.size())
+        return matches;
+
+    std::lock_guard lock(mutex_);
+    if (const Listing* listing = GetListing(walk->host, true))
+    {
+        for (const auto& name : listing->names)
+        {
+            if (WildcardMatch(FoldName(name), wildcard))
+                matches.push_back(walk->host / name);
+        }
+    }
+    return matches;
+}
+
+void PathResolver::Invalidate()
+{
+    std::lock_guard lock(mutex_);
+    listings_.clear();
+}
+
+void PathResolver::Invalidate(const fs::path& folder)
+{
+    std::lock_guard lock(mutex_);
+    listings_.erase(folder.native());
+}
+
+} // namespace Vorn::Platform

@@ -1,0 +1,101 @@
+#pragma once
+
+#include <filesystem>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+namespace Vorn::Platform
+{
+
+// Where a path came from. Program paths may be absolute and may climb with "..";
+// paths read from data files are confined to the data root.
+enum class PathSource
+{
+    Program,
+    Data,
+};
+
+// The one place that turns the program's narrow paths into host paths. Every file the
+// program opens is looked up here.
+//
+// A narrow path is Windows-1251 text; "\" and "/" both separate components, empty and "."
+// components are skipped and ".." removes the component before it. A relative path starts
+// at the root (the working directory unless one is given). A path starting with a
+// separator is absolute; one starting with a drive ("C:") is never found.
+//
+// Each component is looked up in its folder's listing, exact name first, else with letter
+// case folded (ASCII, Latin-1 and Cyrillic letters). Listings are cached; a failed lookup
+// lists a folder again when it changed on disk, ForCreate forgets the listing it writes
+// into, and Invalidate forgets listings explicitly.
+//
+// PathSource::Data refuses absolute paths, drives and any ".." that would leave the root.
+//
+//   auto host = PathResolver::Shared().Find("Images\\UI/Button.PNG", PathSource::Data);
+//   if (host) std::ifstream in(*host, std::ios::binary);
+//
+// All members are thread-safe.
+class PathResolver
+{
+public:
+    // Relative paths start at the working directory of the moment.
+    PathResolver() = default;
+    // Relative paths start at root.
+    explicit PathResolver(std::filesystem::path root);
+
+    // The resolver the program uses for every file.
+    static PathResolver& Shared();
+
+    // The existing file or folder the path names; nullopt when a component is missing or
+    // the path is refused.
+    std::optional<std::filesystem::path> Find(std::string_view path,
+                                              PathSource source = PathSource::Program);
+
+    // Host path for creating or writing: existing components are matched as Find does,
+    // the first missing one and everything after it are kept as written. nullopt only when
+    // the path is refused (an empty path, a drive, or outside the root for data).
+    std::optional<std::filesystem::path> ForCreate(std::string_view path,
+                                                   PathSource source = PathSource::Program);
+
+    // The entries of an existing folder whose names match the last component, where "*"
+    // matches any run of characters and "?" any one, letter case folded; sorted by name.
+    std::vector<std::filesystem::path> FindMatches(std::string_view pattern,
+                                                   PathSource source = PathSource::Program);
+
+    // Forget every cached listing, or the listing of one host folder.
+    void Invalidate();
+    void Invalidate(const std::filesystem::path& folder);
+
+    // Letter case folding used for file names (UTF-8 in, UTF-8 out).
+    static std::string FoldName(std::string_view utf8Name);
+
+private:
+    struct Listing
+    {
+        std::filesystem::file_time_type modified; // of the folder when listed
+        std::filesystem::file_time_type listedAt;
+        std::vector<std::string> names;                        // sorted
+        std::unordered_map<std::string, std::string> byFolded; // folded -> first name
+    };
+
+    struct Walk
+    {
+        std::filesystem::path host; // what was matched
+        size_t matched = 0;         // components matched on disk
+        std::vector<std::string> components;
+    };
+
+    std::optional<Walk> Split(std::string_view path, PathSource source) const;
+    void Match(Walk& walk);
+    std::optional<std::string> Lookup(const std::filesystem::path& folder, const std::string& name);
+    const Listing* GetListing(const std::filesystem::path& folder, bool refresh);
+
+    std::optional<std::filesystem::path> root_;
+    std::mutex mutex_;
+    std::unordered_map<std::string, Listing> listings_;
+};
+
+} // namespace Vorn::Platform
