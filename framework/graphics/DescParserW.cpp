@@ -1,6 +1,7 @@
 #include "framework/graphics/DescParserW.h"
 
 #include "framework/app/Strings.h"
+#include "platform/system/PathResolver.h"
 
 #include <fstream>
 #include <iterator>
@@ -186,7 +187,12 @@ bool DescParserW::LoadDescriptor(const std::string& path)
 {
     lastError.clear();
     commandLine = 0;
-    std::ifstream file(path, std::ios::binary);
+    const auto hostPath = Platform::PathResolver::Shared().Find(path);
+    if (!hostPath)
+    {
+        return false;
+    }
+    std::ifstream file(*hostPath, std::ios::binary);
     if (!file)
     {
         return false;
