@@ -15,6 +15,8 @@ namespace Vorn
 // Glyphs rendered with FreeType side by side in one white-on-transparent strip.
 struct GlyphStrip
 {
+    explicit GlyphStrip(std::wstring chars) : chars(std::move(chars)) {}
+
     std::wstring chars;
     std::vector<int32_t> x;
     std::vector<int32_t> widths;
