@@ -1,11 +1,20 @@
 #include "framework/graphics/MemoryImage.h"
 
+#include "framework/graphics/BlitArea.h"
+#include "framework/graphics/BlitRow.h"
 #include "framework/graphics/ImageHost.h"
+#include "framework/graphics/LineDrawer.h"
 #include "framework/graphics/NativeDisplay.h"
 #include "framework/graphics/PaletteBuilder.h"
+#include "framework/graphics/PixelBlend.h"
+#include "framework/graphics/RotatedBlit.h"
 #include "framework/graphics/RunTable.h"
+#include "framework/graphics/SourcePixels.h"
+#include "framework/graphics/StretchBlit.h"
+#include "framework/rasterizer/Rasterizer.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstring>
 
 namespace Vorn
@@ -392,6 +401,329 @@ bool MemoryImage::ConvertToPalette()
     displayPixels.reset();
     wantPalette = true;
     return true;
+}
+
+} // namespace Vorn
+
+namespace Vorn
+{
+
+namespace
+{
+
+// The part of a rectangle that lies inside an image of the given size.
+Rect InsideImage(const Rect& rect, int32_t width, int32_t height)
+{
+    const int64_t left = std::max<int64_t>(rect.x, 0);
+    const int64_t top = std::max<int64_t>(rect.y, 0);
+    const int64_t right = std::min<int64_t>(int64_t(rect.x) + rect.width, width);
+    const int64_t bottom = std::min<int64_t>(int64_t(rect.y) + rect.height, height);
+    if (right <= left || bottom <= top)
+        return Rect();
+    return Rect(int32_t(left), int32_t(top), int32_t(right - left), int32_t(bottom - top));
+}
+
+uint32_t ColorChannel(int32_t value)
+{
+    return uint32_t(std::clamp(value, 0, 255));
+}
+
+uint32_t PackColor(const Color& color)
+{
+    return PixelBlend::Pack(ColorChannel(color.alpha), ColorChannel(color.red),
+                            ColorChannel(color.green), ColorChannel(color.blue));
+}
+
+int32_t TruncToInt(double v)
+{
+    return int32_t(std::clamp(v, -2147483648.0, 2147483647.0));
+}
+
+} // namespace
+
+void MemoryImage::FillRectangle(const Rect& rect, const Color& color, BlendMode)
+{
+    uint32_t* pixels = ArgbPixels();
+    const Rect area = InsideImage(rect, width, height);
+    const uint32_t value = PackColor(color);
+    const uint32_t alpha = value >> 24;
+    for (int32_t y = area.y; y < area.y + area.height; ++y)
+    {
+        uint32_t* row = pixels + size_t(y) * size_t(width) + size_t(area.x);
+        if (alpha == 255)
+            std::fill_n(row, area.width, value);
+        else
+            for (int32_t i = 0; i < area.width; ++i)
+                row[i] = PixelBlend::OverExact(row[i], value, alpha);
+    }
+    MarkPixelsChanged();
+}
+
+void MemoryImage::ClearRectangle(const Rect& rect)
+{
+    uint32_t* pixels = ArgbPixels();
+    const Rect area = InsideImage(rect, width, height);
+    for (int32_t y = area.y; y < area.y + area.height; ++y)
+        std::fill_n(pixels + size_t(y) * size_t(width) + size_t(area.x), area.width, 0u);
+    MarkPixelsChanged();
+}
+
+bool MemoryImage::LineAsFill(double x1, double y1, double x2, double y2, const Color& color,
+                             BlendMode mode)
+{
+    if (y1 == y2)
+    {
+        const int32_t left = TruncToInt(std::min(x1, x2));
+        const int32_t right = TruncToInt(std::max(x1, x2));
+        FillRectangle(Rect(left, TruncToInt(y1), right - left + 1, 1), color, mode);
+        return true;
+    }
+    if (x1 == x2)
+    {
+        const int32_t top = TruncToInt(std::min(y1, y2));
+        const int32_t bottom = TruncToInt(std::max(y1, y2));
+        FillRectangle(Rect(TruncToInt(x1), top, 1, bottom - top + 1), color, mode);
+        return true;
+    }
+    return false;
+}
+
+void MemoryImage::DrawLineSegment(double x1, double y1, double x2, double y2, const Color& color,
+                                  BlendMode mode)
+{
+    if (LineAsFill(x1, y1, x2, y2, color, mode))
+        return;
+    LineDrawer lines(ArgbPixels(), width, height);
+    if (mode == BlendMode::Normal)
+        lines.SteppedNormal(x1, y1, x2, y2, color);
+    else if (mode == BlendMode::Additive)
+        lines.SteppedAdditive(x1, y1, x2, y2, color);
+    MarkPixelsChanged();
+}
+
+void MemoryImage::DrawLineSmooth(double x1, double y1, double x2, double y2, const Color& color,
+                                 BlendMode mode)
+{
+    if (LineAsFill(x1, y1, x2, y2, color, mode))
+        return;
+    if (mode == BlendMode::Normal)
+        LineDrawer(ArgbPixels(), width, height).Smooth(x1, y1, x2, y2, color);
+    MarkPixelsChanged();
+}
+
+void MemoryImage::FillSpansWithCoverage(const Span* spans, int count, const Color& color, BlendMode,
+                                        const uint8_t* coverage, int coverageX, int coverageY,
+                                        int coveragePitch, int)
+{
+    uint32_t* pixels = ArgbPixels();
+    const uint32_t value = PackColor(color);
+    const uint32_t alpha = value >> 24;
+    for (int i = 0; i < count; ++i)
+    {
+        const Span& span = spans[i];
+        if (span.y < 0 || span.y >= height)
+            continue;
+        const ptrdiff_t row = ptrdiff_t(span.y - coverageY) * coveragePitch;
+        for (int32_t k = 0; k < span.length; ++k)
+        {
+            const int32_t x = span.x + k;
+            if (x < 0 || x >= width)
+                continue;
+            const uint32_t cover = coverage[row + (span.x - coverageX) + k];
+            const uint32_t a = (alpha * (cover + 1)) >> 8;
+            uint32_t& d = pixels[size_t(span.y) * size_t(width) + size_t(x)];
+            d = PixelBlend::OverExact(d, value, a);
+        }
+    }
+    MarkPixelsChanged();
+}
+
+void MemoryImage::BlitAt(Image* source, int x, int y, const Rect& sourceRect, const Color& color,
+                         BlendMode mode)
+{
+    BlitOneToOne(source, x, y, sourceRect, color, mode, false);
+}
+
+void MemoryImage::BlitMirrored(Image* source, int x, int y, const Rect& sourceRect,
+                               const Color& color, BlendMode mode)
+{
+    BlitOneToOne(source, x, y, sourceRect, color, mode, true);
+}
+
+void MemoryImage::BlitOneToOne(Image* source, int x, int y, const Rect& sourceRect,
+                               const Color& color, BlendMode mode, bool mirrored)
+{
+    source->drawnAsSource = true;
+    auto* image = dynamic_cast<MemoryImage*>(source);
+    if (!image || (mode != BlendMode::Normal && mode != BlendMode::Additive))
+        return;
+    uint32_t* pixels = ArgbPixels();
+    BlitArea area;
+    if (BlitArea::Clip(sourceRect, x, y, image->width, image->height, width, height, mirrored,
+                       area))
+    {
+        const bool tinted = !(color == Color::White);
+        const BlitRow::Tint tint(color);
+        // The destination's flags as they stand: an opaque destination stays opaque.
+        const bool opaqueDest = !hasAlpha && !hasTransparency && !tinted;
+        if (mode == BlendMode::Additive)
+            image->RecomputeAlphaFlags();
+        const bool partialAlpha = image->hasAlpha;
+        const uint8_t* runs = opaqueDest && !mirrored ? image->AlphaRunTable() : nullptr;
+        SourcePixels reader(*image);
+        for (int32_t row = 0; row < area.height; ++row)
+        {
+            const int32_t sy = area.sourceY + row;
+            const uint32_t* from = mirrored ? reader.MirroredRow(area.sourceX, sy, area.width)
+                                            : reader.Row(area.sourceX, sy, area.width);
+            uint32_t* to = pixels + size_t(area.destY + row) * size_t(width) + size_t(area.destX);
+            if (mode == BlendMode::Additive)
+            {
+                if (tinted)
+                    BlitRow::TintedAdditive(to, from, area.width, partialAlpha, tint);
+                else
+                    BlitRow::Additive(to, from, area.width, partialAlpha);
+            }
+            else if (opaqueDest)
+            {
+                const uint8_t* rowRuns =
+                    runs ? runs + size_t(sy) * size_t(image->width) + size_t(area.sourceX)
+                         : nullptr;
+                BlitRow::OpaqueDest(to, from, rowRuns, area.width);
+            }
+            else if (tinted)
+            {
+                BlitRow::TintedOver(to, from, area.width, tint);
+            }
+            else
+            {
+                BlitRow::Over(to, from, area.width);
+            }
+        }
+    }
+    MarkPixelsChanged();
+}
+
+void MemoryImage::BlitAtFloat(Image* source, float x, float y, const Rect& sourceRect,
+                              const Rect& clip, const Color& color, BlendMode mode)
+{
+    source->drawnAsSource = true;
+    BlitRotated(source, x, y, sourceRect, clip, color, mode, 0.0, 0.0f, 0.0f);
+}
+
+void MemoryImage::BlitRotated(Image* source, float x, float y, const Rect& sourceRect,
+                              const Rect& clip, const Color& color, BlendMode mode, double angle,
+                              float centerX, float centerY)
+{
+    source->drawnAsSource = true;
+    auto* image = dynamic_cast<MemoryImage*>(source);
+    if (!image)
+        return;
+    if (RotatedBlit::Draw(*this, *image, x, y, sourceRect, clip, color, mode, angle, centerX,
+                          centerY))
+        MarkPixelsChanged();
+}
+
+void MemoryImage::BlitStretched(Image* source, const Rect& destRect, const Rect& sourceRect,
+                                const Rect& clip, const Color& color, BlendMode, bool fastStretch)
+{
+    Stretch(source, destRect, sourceRect, clip, color, fastStretch, false);
+}
+
+void MemoryImage::BlitStretchedMirrored(Image* source, const Rect& destRect, const Rect& sourceRect,
+                                        const Rect& clip, const Color& color, BlendMode, bool)
+{
+    // Mirrored stretches always sample the nearest pixel.
+    Stretch(source, destRect, sourceRect, clip, color, true, true);
+}
+
+void MemoryImage::Stretch(Image* source, const Rect& destRect, const Rect& sourceRect,
+                          const Rect& clip, const Color& color, bool nearest, bool mirrored)
+{
+    source->drawnAsSource = true;
+    auto* image = dynamic_cast<MemoryImage*>(source);
+    if (!image)
+        return;
+    Rect area;
+    FRect from;
+    if (!StretchBlit::Clip(destRect, sourceRect, clip.Intersection(Rect(0, 0, width, height)),
+                           mirrored, area, from))
+        return;
+    if (nearest)
+    {
+        // A tinted nearest stretch draws nothing but still counts as a change.
+        if (color == Color::White)
+            StretchBlit::Nearest(*this, *image, area, from, mirrored);
+        MarkPixelsChanged();
+    }
+    else if (StretchBlit::Filtered(*this, *image, area, from))
+    {
+        MarkPixelsChanged();
+    }
+}
+
+RasterPixelFormat MemoryImage::RasterFormat() const
+{
+    if (alphaFlagsForced && !hasAlpha && !hasTransparency)
+        return RasterPixelFormat::Rgb888;
+    return RasterPixelFormat::Argb8888;
+}
+
+void MemoryImage::BlitWithMatrix(Image* source, float x, float y, const Matrix3x3& matrix,
+                                 const Rect& clip, const Color& color, BlendMode,
+                                 const Rect& sourceRect, bool bilinear)
+{
+    source->drawnAsSource = true;
+    uint32_t* pixels = ArgbPixels();
+    auto* texture = dynamic_cast<MemoryImage*>(source);
+    if (!texture || texture->width <= 0 || texture->height <= 0)
+        return;
+    const float sw = float(sourceRect.width);
+    const float sh = float(sourceRect.height);
+    const float left = float(sourceRect.x) / float(texture->width);
+    const float right = float(sourceRect.x + sourceRect.width) / float(texture->width);
+    const float top = float(sourceRect.y) / float(texture->height);
+    const float bottom = float(sourceRect.y + sourceRect.height) / float(texture->height);
+    TexturedVertex strip[4] = {
+        {-sw / 2, -sh / 2, left, top, 0xFFFFFFFF},
+        {sw / 2, -sh / 2, right, top, 0xFFFFFFFF},
+        {-sw / 2, sh / 2, left, bottom, 0xFFFFFFFF},
+        {sw / 2, sh / 2, right, bottom, 0xFFFFFFFF},
+    };
+    for (TexturedVertex& corner : strip)
+    {
+        const Vector3 moved = matrix.TransformVector(Vector3{corner.x, corner.y, 1.0f});
+        corner.x = moved.x + x - 0.5f;
+        corner.y = moved.y + y - 0.5f;
+    }
+    RasterizeTriangleStrip(InsideImage(clip, width, height), color, strip, 4, texture, pixels,
+                           4 * width, RasterFormat(), bilinear, false);
+    MarkPixelsChanged();
+}
+
+void MemoryImage::BlitTexturedTriangles(Image* source, const TexturedVertex* triangles,
+                                        int triangleCount, const Rect& clip, const Color& color,
+                                        BlendMode, float tx, float ty, bool bilinear)
+{
+    source->drawnAsSource = true;
+    auto* texture = dynamic_cast<MemoryImage*>(source);
+    uint32_t* pixels = ArgbPixels();
+    const Rect area = InsideImage(clip, width, height);
+    for (int t = 0; t < triangleCount; ++t)
+    {
+        TexturedVertex corners[3];
+        bool vertexColours = false;
+        for (int k = 0; k < 3; ++k)
+        {
+            corners[k] = triangles[3 * t + k];
+            corners[k].x += tx;
+            corners[k].y += ty;
+            vertexColours |= corners[k].color != 0;
+        }
+        RasterizeTriangleStrip(area, color, corners, 3, texture, pixels, 4 * width, RasterFormat(),
+                               bilinear, vertexColours);
+    }
+    MarkPixelsChanged();
 }
 
 } // namespace Vorn

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "framework/graphics/Image.h"
+#include "framework/rasterizer/RasterPixelFormat.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -49,6 +50,37 @@ public:
     // width x height, 0 for an empty or negative size.
     size_t PixelCount() const;
 
+    void FillRectangle(const Rect& rect, const Color& color, BlendMode mode) override;
+    void ClearRectangle(const Rect& rect) override;
+    void DrawLineSegment(double x1, double y1, double x2, double y2, const Color& color,
+                         BlendMode mode) override;
+    void DrawLineSmooth(double x1, double y1, double x2, double y2, const Color& color,
+                        BlendMode mode) override;
+    void FillSpansWithCoverage(const Span* spans, int count, const Color& color, BlendMode mode,
+                               const uint8_t* coverage, int coverageX, int coverageY,
+                               int coveragePitch, int reserved) override;
+    void BlitAt(Image* source, int x, int y, const Rect& sourceRect, const Color& color,
+                BlendMode mode) override;
+    void BlitAtFloat(Image* source, float x, float y, const Rect& sourceRect, const Rect& clip,
+                     const Color& color, BlendMode mode) override;
+    void BlitRotated(Image* source, float x, float y, const Rect& sourceRect, const Rect& clip,
+                     const Color& color, BlendMode mode, double angle, float centerX,
+                     float centerY) override;
+    void BlitStretched(Image* source, const Rect& destRect, const Rect& sourceRect,
+                       const Rect& clip, const Color& color, BlendMode mode,
+                       bool fastStretch) override;
+    void BlitMirrored(Image* source, int x, int y, const Rect& sourceRect, const Color& color,
+                      BlendMode mode) override;
+    void BlitStretchedMirrored(Image* source, const Rect& destRect, const Rect& sourceRect,
+                               const Rect& clip, const Color& color, BlendMode mode,
+                               bool fastStretch) override;
+    void BlitWithMatrix(Image* source, float x, float y, const Matrix3x3& matrix, const Rect& clip,
+                        const Color& color, BlendMode mode, const Rect& sourceRect,
+                        bool bilinear) override;
+    void BlitTexturedTriangles(Image* source, const TexturedVertex* triangles, int triangleCount,
+                               const Rect& clip, const Color& color, BlendMode mode, float tx,
+                               float ty, bool bilinear) override;
+
     virtual uint32_t* DisplayFormatPixels(const NativeDisplay& display);
     virtual const uint8_t* AlphaRunTable();
     virtual const uint8_t* AdditiveRunTable(const NativeDisplay& display);
@@ -69,8 +101,17 @@ public:
     virtual void SetChangesOften(bool often);
     virtual bool ConvertToPalette();
 
+    // The pixel layout handed to the triangle rasterizer when drawing into this image.
+    RasterPixelFormat RasterFormat() const;
+
 private:
     std::unique_ptr<uint32_t[]> NewBits() const;
+    // Horizontal and vertical lines are fills; true when the line was one.
+    bool LineAsFill(double x1, double y1, double x2, double y2, const Color& color, BlendMode mode);
+    void Stretch(Image* source, const Rect& destRect, const Rect& sourceRect, const Rect& clip,
+                 const Color& color, bool nearest, bool mirrored);
+    void BlitOneToOne(Image* source, int x, int y, const Rect& sourceRect, const Color& color,
+                      BlendMode mode, bool mirrored);
     void FreeCaches(bool keepAlphaRuns);
 };
 
