@@ -7,6 +7,7 @@
 #include <benchmark/benchmark.h>
 #include <pixman.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <map>
 #include <random>
@@ -83,14 +84,6 @@ void NearestQuad(benchmark::State& state)
 {
     DrawQuad(state, false, false, RasterPixelFormat::Argb8888);
 }
-void BlendedNearestQuad(benchmark::State& state)
-{
-    DrawQuad(state, false, true, RasterPixelFormat::Argb8888);
-}
-void BlendedNearestQuad888(benchmark::State& state)
-{
-    DrawQuad(state, false, true, RasterPixelFormat::Rgb888);
-}
 void BlendedBilinearQuad(benchmark::State& state)
 {
     DrawQuad(state, true, true, RasterPixelFormat::Argb8888);
@@ -131,34 +124,36 @@ void PixmanNearestQuad(benchmark::State& state)
     PixmanQuad(state, PIXMAN_FILTER_NEAREST);
 }
 
-// Many untextured triangles with translucent vertex colours, like particles.
+// Many small untextured triangles with translucent vertex colours, like particles.
 void VertexColouredTriangles(benchmark::State& state)
 {
     InitRasterizerTable();
     std::mt19937 random(1);
-    std::vector<TexturedVertex> triangles(3 * 2000);
-    for (TexturedVertex& p : triangles)
-        p = {float(random() % ScreenWidth), float(random() % ScreenHeight), 0, 0,
-             0x60000000u | (random() & 0xFFFFFF)};
-    Screen screen;
-    // Pixels per pass, counted once by drawing into a scratch buffer.
-    double covered = 0;
+    std::vector<TexturedVertex> triangles;
+    for (int i = 0; i < 5000; ++i)
     {
-        Screen count;
-        std::fill(count.pixels.begin(), count.pixels.end(), 0u);
-        for (size_t i = 0; i < triangles.size(); i += 3)
-        {
-            std::fill(count.pixels.begin(), count.pixels.end(), 0u);
-            TexturedVertex opaque[3] = {triangles[i], triangles[i + 1], triangles[i + 2]};
-            for (TexturedVertex& p : opaque)
-                p.color = 0xFFFFFFFF;
-            TriangleStripRasterizer::Draw(Rect(0, 0, ScreenWidth, ScreenHeight),
-                                          Color(255, 255, 255, 255), opaque, 3, nullptr,
-                                          count.Target(), false, true);
-            for (uint32_t p : count.pixels)
-                covered += p != 0;
-        }
+        const float x = float(random() % (ScreenWidth - 32)),
+                    y = float(random() % (ScreenHeight - 32));
+        const auto colour = [&random] { return 0x60000000u | uint32_t(random() & 0xFFFFFF); };
+        triangles.push_back({x, y, 0, 0, colour()});
+        triangles.push_back({x + 32, y + 4, 0, 0, colour()});
+        triangles.push_back({x + 8, y + 32, 0, 0, colour()});
     }
+    // Pixels per pass: each triangle counted once, drawn opaque into a cleared buffer.
+    double covered = 0;
+    Screen count;
+    for (size_t i = 0; i < triangles.size(); i += 3)
+    {
+        std::fill(count.pixels.begin(), count.pixels.end(), 0u);
+        TexturedVertex opaque[3] = {triangles[i], triangles[i + 1], triangles[i + 2]};
+        for (TexturedVertex& p : opaque)
+            p.color = 0xFFFFFFFF;
+        TriangleStripRasterizer::Draw(Rect(0, 0, ScreenWidth, ScreenHeight),
+                                      Color(255, 255, 255, 255), opaque, 3, nullptr, count.Target(),
+                                      false, true);
+        covered += double(std::count(count.pixels.begin(), count.pixels.end(), 0xFFFFFFFFu));
+    }
+    Screen screen;
     for (auto _ : state)
     {
         for (size_t i = 0; i < triangles.size(); i += 3)
@@ -168,16 +163,48 @@ void VertexColouredTriangles(benchmark::State& state)
         benchmark::DoNotOptimize(screen.pixels.data());
     }
     SetRate(state, covered);
+    state.counters["triangles/s"] = benchmark::Counter(
+        double(triangles.size() / 3) * double(state.iterations()), benchmark::Counter::kIsRate);
+}
+
+// A translucent texture over the whole screen: every pixel mixes.
+void BlendedScreen(benchmark::State& state, RasterPixelFormat format)
+{
+    InitRasterizerTable();
+    const std::vector<uint32_t> texels = MakeTexture(true);
+    const RasterStripTexture texture{
+        {texels.data(), TextureSize, TextureSize * TextureSize}, TextureSize, true, false};
+    const float w = ScreenWidth, h = ScreenHeight;
+    const TexturedVertex quad[4] = {
+        {0, 0, 0, 0, 0}, {w, 0, 1, 0, 0}, {0, h, 0, 1, 0}, {w, h, 1, 1, 0}};
+    Screen screen;
+    for (auto _ : state)
+    {
+        TriangleStripRasterizer::Draw(Rect(0, 0, ScreenWidth, ScreenHeight),
+                                      Color(255, 255, 255, 255), quad, 4, &texture,
+                                      screen.Target(format), false, false);
+        benchmark::DoNotOptimize(screen.pixels.data());
+    }
+    SetRate(state, double(ScreenWidth) * ScreenHeight);
+}
+
+void BlendedScreen8888(benchmark::State& state)
+{
+    BlendedScreen(state, RasterPixelFormat::Argb8888);
+}
+void BlendedScreen888(benchmark::State& state)
+{
+    BlendedScreen(state, RasterPixelFormat::Rgb888);
 }
 
 BENCHMARK(BilinearQuad)->Unit(benchmark::kMicrosecond);
 BENCHMARK(PixmanBilinearQuad)->Unit(benchmark::kMicrosecond);
 BENCHMARK(NearestQuad)->Unit(benchmark::kMicrosecond);
 BENCHMARK(PixmanNearestQuad)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BlendedNearestQuad)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BlendedNearestQuad888)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BlendedBilinearQuad)->Unit(benchmark::kMicrosecond);
-BENCHMARK(VertexColouredTriangles)->Unit(benchmark::kMillisecond);
+BENCHMARK(BlendedScreen8888)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BlendedScreen888)->Unit(benchmark::kMicrosecond);
+BENCHMARK(VertexColouredTriangles)->Unit(benchmark::kMicrosecond);
 
 // Keeps every run's megapixels per second for the ratio printed at the end.
 class RateReporter : public benchmark::ConsoleReporter

@@ -259,7 +259,7 @@ void VornAppBase::Init()
     }
     std::srand(TickCount());
 
-    WindowSpec hidden;
+    WindowParams hidden;
     hidden.titleUtf8 = WideToUtf8(windowTitle);
     hidden.hidden = true;
     hiddenWindow = windowSystem->CreateWindow(hidden);
@@ -1385,23 +1385,23 @@ void VornAppBase::CursorThreadMain(VornAppBase* app)
 // ---------------------------------------------------------------------------
 // Main window, screen modes and cursors
 
-void VornAppBase::PlaceWindow(WindowSpec& spec)
+void VornAppBase::PlaceWindow(WindowParams& params)
 {
     const ScreenRect work = windowSystem->GetWorkArea();
     const int right = work.x + work.width;
     const int bottom = work.y + work.height;
     if (preferredX == -1)
     {
-        spec.x = work.x + (work.width - spec.width) / 2;
-        spec.y = work.y + static_cast<int>(0.382 * (work.height - spec.height));
+        params.x = work.x + (work.width - params.width) / 2;
+        params.y = work.y + static_cast<int>(0.382 * (work.height - params.height));
         return;
     }
-    spec.x = std::max(preferredX, work.x + 4);
-    spec.y = std::max(preferredY, work.y + 4);
-    if (spec.x + spec.width > right - 4)
-        spec.x = right - 4 - spec.width;
-    if (spec.y + spec.height > bottom - 4)
-        spec.y = bottom - 4 - spec.height;
+    params.x = std::max(preferredX, work.x + 4);
+    params.y = std::max(preferredY, work.y + 4);
+    if (params.x + params.width > right - 4)
+        params.x = right - 4 - params.width;
+    if (params.y + params.height > bottom - 4)
+        params.y = bottom - 4 - params.height;
 }
 
 void VornAppBase::CreateMainWindow()
@@ -1410,15 +1410,15 @@ void VornAppBase::CreateMainWindow()
         windowSystem->DestroyWindow(mainWindow);
     mainWindow = 0;
 
-    WindowSpec spec;
-    spec.titleUtf8 = WideToUtf8(windowTitle);
-    spec.width = width;
-    spec.height = height;
-    spec.fullScreen = !playing && !windowed;
-    if (!spec.fullScreen)
-        PlaceWindow(spec);
-    windowedCurrent = !spec.fullScreen;
-    mainWindow = windowSystem->CreateWindow(spec);
+    WindowParams params;
+    params.titleUtf8 = WideToUtf8(windowTitle);
+    params.width = width;
+    params.height = height;
+    params.fullScreen = !playing && !windowed;
+    if (!params.fullScreen)
+        PlaceWindow(params);
+    windowedCurrent = !params.fullScreen;
+    mainWindow = windowSystem->CreateWindow(params);
     if (mainWindow)
         MainWindowProc({mainWindow, Msg::Create, 0, 0});
 

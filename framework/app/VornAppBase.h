@@ -385,7 +385,7 @@ private:
     static void LoadingThreadMain(VornAppBase* app);
     static void CursorThreadMain(VornAppBase* app);
     void SplitRegistryName(const std::string& name, std::string& key, std::string& value) const;
-    void PlaceWindow(Platform::WindowSpec& spec);
+    void PlaceWindow(Platform::WindowParams& params);
     // The FAILED_INIT_DIRECTDRAW text with the result's name and the display's error; exits.
     [[noreturn]] void FailDisplayStart(int result);
 

@@ -262,6 +262,37 @@ VORN_AVX512 inline void LoadPairs512(const uint32_t* row, const uint32_t* at, __
     *right = _mm512_permutex2var_epi32(a, odd, b);
 }
 
+// When the sixteen pixels read one pair of rows within 32 texels of each other (a
+// sprite drawn upright, scaled by up to two), their texels come from four plain
+// loads picked apart by permutes instead of thirty-two single reads.
+VORN_AVX512 inline bool LoadSegment512(const RasterTexture& texture, __m512i index, __m512i vh,
+                                       __m512i* t00, __m512i* t10, __m512i* t01, __m512i* t11)
+{
+    const __m512i rows = _mm512_srai_epi32(vh, 16);
+    if (_mm512_cmpeq_epi32_mask(rows, _mm512_permutexvar_epi32(_mm512_setzero_si512(), rows)) !=
+        0xFFFF)
+        return false;
+    const uint32_t first = static_cast<uint32_t>(_mm512_cvtsi512_si32(index));
+    const uint32_t last =
+        static_cast<uint32_t>(_mm_extract_epi32(_mm512_extracti32x4_epi32(index, 3), 3));
+    const uint32_t base = std::min(first, last);
+    const __m512i offset = _mm512_sub_epi32(index, _mm512_set1_epi32(static_cast<int32_t>(base)));
+    if (_mm512_cmple_epu32_mask(offset, _mm512_set1_epi32(30)) != 0xFFFF ||
+        uint64_t{base} + texture.width + 32 > texture.texelCount)
+        return false;
+    const uint32_t* top = texture.texels + base;
+    const uint32_t* bottom = top + texture.width;
+    const __m512i next = _mm512_add_epi32(offset, _mm512_set1_epi32(1));
+    const __m512i topLow = _mm512_loadu_si512(top), topHigh = _mm512_loadu_si512(top + 16);
+    const __m512i bottomLow = _mm512_loadu_si512(bottom),
+                  bottomHigh = _mm512_loadu_si512(bottom + 16);
+    *t00 = _mm512_permutex2var_epi32(topLow, offset, topHigh);
+    *t10 = _mm512_permutex2var_epi32(topLow, next, topHigh);
+    *t01 = _mm512_permutex2var_epi32(bottomLow, offset, bottomHigh);
+    *t11 = _mm512_permutex2var_epi32(bottomLow, next, bottomHigh);
+    return true;
+}
+
 // Stores groups of sixteen filtered colours for as long as each group lies inside the
 // texture and, for WhenOpaque, is all opaque; returns the pixels stored.
 VORN_AVX512 int64_t StoreBilinearRunAvx512(const RasterTexture& texture, Store store, int32_t u,
@@ -296,11 +327,14 @@ VORN_AVX512 int64_t StoreBilinearRunAvx512(const RasterTexture& texture, Store s
         if (_mm512_cmplt_epu32_mask(index, _mm512_set1_epi32(static_cast<int32_t>(limit))) !=
             0xFFFF)
             break;
-        alignas(64) uint32_t at[Group];
-        _mm512_store_si512(at, index);
         __m512i t00, t10, t01, t11;
-        LoadPairs512(texture.texels, at, &t00, &t10);
-        LoadPairs512(texture.texels + texture.width, at, &t01, &t11);
+        if (!LoadSegment512(texture, index, vh, &t00, &t10, &t01, &t11))
+        {
+            alignas(64) uint32_t at[Group];
+            _mm512_store_si512(at, index);
+            LoadPairs512(texture.texels, at, &t00, &t10);
+            LoadPairs512(texture.texels + texture.width, at, &t01, &t11);
+        }
 
         const __m512i fx = _mm512_add_epi32(_mm512_and_si512(uh, fraction), one);
         const __m512i fy = _mm512_add_epi32(_mm512_and_si512(vh, fraction), one);

@@ -171,9 +171,9 @@ uint32_t SdlWindowSystem::RegisterMessage(const std::string& name)
     return number;
 }
 
-WindowHandle SdlWindowSystem::CreateWindow(const WindowSpec& spec)
+WindowHandle SdlWindowSystem::CreateWindow(const WindowParams& params)
 {
-    if (spec.hidden)
+    if (params.hidden)
     {
         const WindowHandle handle = nextHiddenHandle++;
         windows[handle] = {};
@@ -182,17 +182,17 @@ WindowHandle SdlWindowSystem::CreateWindow(const WindowSpec& spec)
     if (!EnsureVideo())
         return 0;
     Uint32 flags = SDL_WINDOW_SHOWN;
-    if (spec.fullScreen)
+    if (params.fullScreen)
         flags |= SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_ALWAYS_ON_TOP;
-    SDL_Window* window =
-        SDL_CreateWindow(spec.titleUtf8.c_str(), spec.x, spec.y, spec.width, spec.height, flags);
+    SDL_Window* window = SDL_CreateWindow(params.titleUtf8.c_str(), params.x, params.y,
+                                          params.width, params.height, flags);
     if (!window)
         return 0;
     SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, 0);
     if (!renderer)
         renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
     if (renderer)
-        SDL_RenderSetLogicalSize(renderer, spec.width, spec.height);
+        SDL_RenderSetLogicalSize(renderer, params.width, params.height);
     const WindowHandle handle = SDL_GetWindowID(window);
     windows[handle] = {window, renderer};
     return handle;

@@ -168,8 +168,8 @@ TEST_F(AppFixture, SecondInstanceNotifiesTheFirstAndExitsWithZero)
     }
     EXPECT_EQ(windows.notified, "Tavik");
     // It exits before any window of its own exists.
-    for (const auto& spec : windows.created)
-        EXPECT_TRUE(spec.hidden);
+    for (const auto& params : windows.created)
+        EXPECT_TRUE(params.hidden);
 }
 
 TEST_F(AppFixture, InScreensaverModeASecondCopyRuns)

@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <limits>
+#include <thread>
 #include <vector>
 
 namespace Vorn::Test
@@ -142,6 +143,52 @@ TEST(ClipAndStripTest, CoveringTriangleLeavesTheLastColumnAndRow)
               9 * 11);
     EXPECT_EQ(DrawStrip({At(-50, -50), At(250, -50), At(-50, 250)}, Rect(3, 4, 0, 12), 24), 0);
     EXPECT_EQ(DrawStrip({At(-50, -50), At(250, -50), At(-50, 250)}, Rect(3, 4, 10, -2), 24), 0);
+}
+
+// Texture coordinates far beyond 16.16 are held at its ends: row 32767 for a huge
+// v, row 32768 (the logical shift of the most negative value) for a huge negative one.
+TEST(ClipAndStripTest, TextureCoordinatesSaturate)
+{
+    InitRasterizerTable();
+    std::vector<uint32_t> texels(40000, 0xFF000000);
+    texels[32767] = 0xFF111111;
+    texels[32768] = 0xFF222222;
+    const RasterStripTexture texture{{texels.data(), 1, 40000}, 40000, false, false};
+    for (const auto& [v, expected] : {std::pair{1e6f, 0xFF111111u}, std::pair{-1e6f, 0xFF222222u}})
+    {
+        RasterCanvas canvas(F::Argb8888, 8, 8, 0, 0);
+        const TexturedVertex quad[4] = {
+            {0, 0, 0, v, 0}, {8, 0, 0, v, 0}, {0, 8, 0, v, 0}, {8, 8, 0, v, 0}};
+        TriangleStripRasterizer::Draw(Rect(0, 0, 8, 8), Color(255, 255, 255, 255), quad, 4,
+                                      &texture, canvas.Target(), false, false);
+        EXPECT_EQ(canvas.At(3, 3), expected) << v;
+    }
+}
+
+// Clipping keeps its vertices per call, so threads drawing at once do not disturb
+// each other.
+TEST(ClipAndStripTest, ThreadsClipIndependently)
+{
+    InitRasterizerTable();
+    const auto draw = [](float shift)
+    {
+        RasterCanvas canvas(F::Rgb888, 40, 40, 0, 0xFF000000);
+        const TexturedVertex triangle[3] = {{-30 + shift, 20, 0, 0, 0xFF804020},
+                                            {20, -30 + shift, 0, 0, 0xFF2080FF},
+                                            {90, 90 - shift, 0, 0, 0xFFFFFFFF}};
+        for (int i = 0; i < 200; ++i)
+            TriangleStripRasterizer::Draw(Rect(2, 3, 33, 31), Color(255, 255, 255, 255), triangle,
+                                          3, nullptr, canvas.Target(), false, true);
+        return canvas.bytes;
+    };
+    const std::vector<uint8_t> first = draw(0), second = draw(7);
+    std::vector<uint8_t> firstThreaded, secondThreaded;
+    std::thread a([&] { firstThreaded = draw(0); });
+    std::thread b([&] { secondThreaded = draw(7); });
+    a.join();
+    b.join();
+    EXPECT_EQ(firstThreaded, first);
+    EXPECT_EQ(secondThreaded, second);
 }
 
 } // namespace

@@ -41,7 +41,7 @@ int32_t Coordinate(std::mt19937& random, int size)
 
 int32_t StepSize(std::mt19937& random)
 {
-    return random() % 3 == 0 ? 0 : static_cast<int32_t>(random() % 0x30000) - 0x18000;
+    return random() % 3 == 0 ? 0 : static_cast<int32_t>(random() % 0x50000) - 0x28000;
 }
 
 TEST(VectorFetchTest, RunsMatchTheScalarFetchesBitForBit)
@@ -95,6 +95,32 @@ TEST(VectorFetchTest, RunsMatchTheScalarFetchesBitForBit)
                     << "trial " << trial << " lane " << i;
         }
     }
+}
+
+// Upright rows whose sixteen pixels span close to 32 texels, either way.
+TEST(VectorFetchTest, WideStepsAlongOneRowMatchTheScalarFetch)
+{
+    if (!VectorTexelFetch::Available())
+        GTEST_SKIP() << "no vector unit";
+    std::mt19937 random(29);
+    const std::vector<uint32_t> texels = RandomTexels(random, 96 * 4, true);
+    const RasterTexture texture{texels.data(), 96, 96 * 4};
+    std::vector<uint32_t> pixels(32), sources(8);
+    for (int32_t du = 0x1D000; du <= 0x23000; du += 0x800)
+        for (int32_t start = 0x8000; start < 0x20000; start += 0x2800)
+            for (const bool backwards : {false, true})
+            {
+                const int32_t u = backwards ? (80 << 16) - start : start + (4 << 16);
+                const int32_t step = backwards ? -du : du;
+                const VectorTexelFetch::Run run =
+                    VectorTexelFetch::FetchRun(texture, true, Store::Always, u, 0x18000, step, 0,
+                                               32, pixels.data(), sources.data());
+                for (int64_t i = 0; i < run.stored; ++i)
+                    ASSERT_EQ(pixels[i], TexelFetch::FetchTexelBilinear(
+                                             texture, static_cast<int32_t>(u + step * i), 0x18000) |
+                                             0xFF000000u)
+                        << "du " << step << " start " << start << " pixel " << i;
+            }
 }
 
 // Every filler draws the same pixels with the vector fetch as without it.
