@@ -24,6 +24,19 @@ public:
         explicit Tint(const Color& color);
     };
 
+    // The widest vector instructions the fast forms may use. They start at what the
+    // processor has; tests narrow them to check each form against the plain one.
+    enum class Vectors
+    {
+        None,
+        Avx2,
+        Avx512,
+    };
+    static Vectors Available();
+    static Vectors InUse();
+    // Capped at what the processor has.
+    static void Use(Vectors vectors);
+
     // Onto an opaque destination: alpha 255 copies, 0 skips, others take the opaque-run
     // mix. runs (the source's alpha run bytes for these pixels) may be null.
     static void OpaqueDest(uint32_t* dest, const uint32_t* source, const uint8_t* runs, int n);

@@ -569,7 +569,8 @@ void MemoryImage::BlitOneToOne(Image* source, int x, int y, const Rect& sourceRe
         if (mode == BlendMode::Additive)
             image->RecomputeAlphaFlags();
         const bool partialAlpha = image->hasAlpha;
-        const uint8_t* runs = opaqueDest && !mirrored ? image->AlphaRunTable() : nullptr;
+        const uint8_t* runs =
+            opaqueDest && mode == BlendMode::Normal && !mirrored ? image->AlphaRunTable() : nullptr;
         SourcePixels reader(*image);
         for (int32_t row = 0; row < area.height; ++row)
         {
@@ -577,6 +578,8 @@ void MemoryImage::BlitOneToOne(Image* source, int x, int y, const Rect& sourceRe
             const uint32_t* from = mirrored ? reader.MirroredRow(area.sourceX, sy, area.width)
                                             : reader.Row(area.sourceX, sy, area.width);
             uint32_t* to = pixels + size_t(area.destY + row) * size_t(width) + size_t(area.destX);
+            const uint8_t* rowRuns =
+                runs ? runs + size_t(sy) * size_t(image->width) + size_t(area.sourceX) : nullptr;
             if (mode == BlendMode::Additive)
             {
                 if (tinted)
@@ -586,9 +589,6 @@ void MemoryImage::BlitOneToOne(Image* source, int x, int y, const Rect& sourceRe
             }
             else if (opaqueDest)
             {
-                const uint8_t* rowRuns =
-                    runs ? runs + size_t(sy) * size_t(image->width) + size_t(area.sourceX)
-                         : nullptr;
                 BlitRow::OpaqueDest(to, from, rowRuns, area.width);
             }
             else if (tinted)

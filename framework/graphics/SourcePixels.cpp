@@ -18,11 +18,9 @@ SourcePixels::SourcePixels(MemoryImage& image) : width(image.width)
     }
 }
 
-const uint32_t* SourcePixels::Row(int32_t x, int32_t y, int32_t count)
+const uint32_t* SourcePixels::PaletteRow(int32_t x, int32_t y, int32_t count)
 {
     const size_t start = size_t(y) * size_t(width) + size_t(x);
-    if (argb)
-        return argb + start;
     buffer.resize(size_t(count));
     for (int32_t i = 0; i < count; ++i)
         buffer[size_t(i)] = table[indices[start + size_t(i)]];
