@@ -194,3 +194,15 @@ TEST(BufferTest, HousekeepingPositions)
     EXPECT_EQ(b.GetInt32(), 0x04030201);
     EXPECT_FALSE(b.AtEnd());
 }
+
+TEST(BufferTest, WritingInMidByteAfterAssigningNothingStaysInBounds)
+{
+    Buffer b;
+    b.PutBits(1, 3);
+    b.Assign(nullptr, 0);
+    b.PutByte(0xFF);
+    b.PutBits(1, 1);
+    EXPECT_THAT(b.data, ElementsAre(0xF8, 0x0F));
+    EXPECT_EQ(b.writeBitPos, 12);
+    EXPECT_EQ(b.bitSize, 12);
+}

@@ -1,0 +1,55 @@
+#include "framework/resources/LooseFile.h"
+
+#include "platform/system/PathResolver.h"
+#include "platform/system/TextEncoding.h"
+
+namespace Vorn
+{
+
+namespace
+{
+
+using Platform::PathResolver;
+using Platform::PathSource;
+
+bool IsReadOnly(const char* mode)
+{
+    return mode[0] == 'r' && std::string(mode).find('+') == std::string::npos;
+}
+
+std::FILE* OpenResolved(const std::string& name, const char* mode, PathSource source)
+{
+    PathResolver& resolver = PathResolver::Shared();
+    auto path = IsReadOnly(mode) ? resolver.Find(name, source) : resolver.ForCreate(name, source);
+    return path ? std::fopen(path->c_str(), mode) : nullptr;
+}
+
+} // namespace
+
+std::string LooseFile::Resolve(const std::string& name)
+{
+    auto path = PathResolver::Shared().Find(name, PathSource::Program);
+    return path ? path->string() : name;
+}
+
+std::FILE* LooseFile::Open(const std::string& name, const char* mode)
+{
+    return OpenResolved(name, mode, PathSource::Program);
+}
+
+std::FILE* LooseFile::OpenFromData(const std::string& name, const char* mode)
+{
+    return OpenResolved(name, mode, PathSource::Data);
+}
+
+std::vector<std::filesystem::path> LooseFile::FindMatches(const std::string& pattern)
+{
+    return PathResolver::Shared().FindMatches(pattern, PathSource::Program);
+}
+
+std::string LooseFile::NarrowName(const std::string& hostName)
+{
+    return Platform::Utf8ToCp1251(hostName);
+}
+
+} // namespace Vorn
