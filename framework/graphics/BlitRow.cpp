@@ -8,9 +8,10 @@
 
 #if defined(__x86_64__) || defined(__i386__)
 #include <immintrin.h>
-// GCC's 512-bit intrinsic headers trip this warning on their own undefined operands.
+// GCC's 512-bit intrinsic headers trip these warnings on their own undefined operands.
 #if defined(__GNUC__) && !defined(__clang__)
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#pragma GCC diagnostic ignored "-Wuninitialized"
 #endif
 #endif
 
@@ -60,7 +61,7 @@ void BlitRow::OpaqueRunMixPlain(uint32_t* dest, const uint32_t* source, int n)
         dest[i] = PixelBlend::OpaqueRunMix(dest[i], source[i]);
 }
 
-void BlitRow::TintedOver(uint32_t* dest, const uint32_t* source, int n, const Tint& tint)
+void BlitRow::TintedOverPlain(uint32_t* dest, const uint32_t* source, int n, const Tint& tint)
 {
     for (int i = 0; i < n; ++i)
     {
@@ -409,6 +410,88 @@ VORN_AVX512 int AdditiveAvx512(uint32_t* dest, const uint32_t* source, int n, bo
     return n;
 }
 
+// x / 255 for 0 <= x <= 65025, in 32-bit lanes.
+VORN_AVX512 inline __m512i DivideBy255(__m512i x)
+{
+    const __m512i one = _mm512_set1_epi32(1);
+    return _mm512_srli_epi32(_mm512_add_epi32(_mm512_add_epi32(x, one), _mm512_srli_epi32(x, 8)),
+                             8);
+}
+
+VORN_AVX512 inline __m512i Channel(__m512i pixels, int shift)
+{
+    return _mm512_and_si512(_mm512_srli_epi32(pixels, shift), _mm512_set1_epi32(0xFF));
+}
+
+// s t w for one channel: s t fits 16 bits, its product with w needs 32.
+VORN_AVX512 inline __m512i TintedWeighted(__m512i s, int shift, uint32_t t, __m512i w)
+{
+    return _mm512_mullo_epi32(_mm512_mullo_epi16(Channel(s, shift), _mm512_set1_epi32(int32_t(t))),
+                              w);
+}
+
+VORN_AVX512 inline void TintedOverSixteen(uint32_t* dest, const uint32_t* source, __mmask16 lanes,
+                                          const BlitRow::Tint& tint)
+{
+    const __m512i full = _mm512_set1_epi32(255);
+    const __m512i s = _mm512_maskz_loadu_epi32(lanes, source);
+    const __m512i a = DivideBy255(
+        _mm512_mullo_epi16(_mm512_srli_epi32(s, 24), _mm512_set1_epi32(int32_t(tint.alpha))));
+    const __mmask16 drawn = _mm512_test_epi32_mask(a, a);
+    if (drawn == 0)
+        return;
+    const __m512i d = _mm512_maskz_loadu_epi32(lanes, dest);
+    const __m512i da = _mm512_srli_epi32(d, 24);
+    const __m512i outA =
+        _mm512_add_epi32(da, DivideBy255(_mm512_mullo_epi16(_mm512_sub_epi32(full, da), a)));
+    const __m512i w = _mm512_cvttps_epi32(
+        _mm512_div_ps(_mm512_cvtepi32_ps(_mm512_mullo_epi16(a, full)),
+                      _mm512_cvtepi32_ps(_mm512_max_epi32(outA, _mm512_set1_epi32(1)))));
+    const __m512i k = _mm512_sub_epi32(_mm512_set1_epi32(256), w);
+
+    // (d k 256 + s t w) >> 16: the tinted channel enters as the exact quotient s t / 256.
+    const __m512i dkRed = _mm512_mullo_epi16(Channel(d, 16), k);
+    const __m512i dkGreen = _mm512_mullo_epi16(Channel(d, 8), k);
+    const __m512i dkBlue = _mm512_mullo_epi16(Channel(d, 0), k);
+    const __m512i green = _mm512_srli_epi32(
+        _mm512_add_epi32(_mm512_slli_epi32(dkGreen, 8), TintedWeighted(s, 8, tint.green, w)), 16);
+    __m512i red;
+    __m512i blue;
+    if (tint.grey)
+    {
+        // Red and blue enter as s t / 256 truncated.
+        const __m512i t = _mm512_set1_epi32(int32_t(tint.red));
+        const __m512i sr = _mm512_srli_epi32(_mm512_mullo_epi16(Channel(s, 16), t), 8);
+        const __m512i sb = _mm512_srli_epi32(_mm512_mullo_epi16(Channel(s, 0), t), 8);
+        red = _mm512_srli_epi32(_mm512_add_epi32(dkRed, _mm512_mullo_epi16(sr, w)), 8);
+        blue = _mm512_add_epi32(_mm512_srli_epi32(dkBlue, 8),
+                                _mm512_srli_epi32(_mm512_mullo_epi16(sb, w), 8));
+    }
+    else
+    {
+        red = _mm512_srli_epi32(
+            _mm512_add_epi32(_mm512_slli_epi32(dkRed, 8), TintedWeighted(s, 16, tint.red, w)), 16);
+        blue = _mm512_add_epi32(_mm512_srli_epi32(dkBlue, 8),
+                                _mm512_srli_epi32(TintedWeighted(s, 0, tint.blue, w), 16));
+    }
+    const __m512i result =
+        _mm512_or_si512(_mm512_or_si512(_mm512_slli_epi32(outA, 24), _mm512_slli_epi32(red, 16)),
+                        _mm512_or_si512(_mm512_slli_epi32(green, 8), blue));
+    _mm512_mask_storeu_epi32(dest, drawn & lanes, result);
+}
+
+VORN_AVX512 int TintedOverAvx512(uint32_t* dest, const uint32_t* source, int n,
+                                 const BlitRow::Tint& tint)
+{
+    int i = 0;
+    for (; i + 16 <= n; i += 16)
+        TintedOverSixteen(dest + i, source + i, 0xFFFF, tint);
+    if (i < n)
+        TintedOverSixteen(dest + i, source + i, Lanes(n - i), tint);
+    _mm256_zeroupper();
+    return n;
+}
+
 } // namespace
 
 BlitRow::Vectors BlitRow::Available()
@@ -462,6 +545,13 @@ void BlitRow::Additive(uint32_t* dest, const uint32_t* source, int n, bool parti
         AdditivePlain(dest + done, source + done, n - done, partialAlpha);
 }
 
+void BlitRow::TintedOver(uint32_t* dest, const uint32_t* source, int n, const Tint& tint)
+{
+    const int done = current == Vectors::Avx512 ? TintedOverAvx512(dest, source, n, tint) : 0;
+    if (done < n)
+        TintedOverPlain(dest + done, source + done, n - done, tint);
+}
+
 void BlitRow::TintedAdditive(uint32_t* dest, const uint32_t* source, int n, bool partialAlpha,
                              const Tint& tint)
 {
@@ -478,6 +568,11 @@ void BlitRow::TintedAdditive(uint32_t* dest, const uint32_t* source, int n, bool
 BlitRow::Vectors BlitRow::Available()
 {
     return Vectors::None;
+}
+
+void BlitRow::TintedOver(uint32_t* dest, const uint32_t* source, int n, const Tint& tint)
+{
+    TintedOverPlain(dest, source, n, tint);
 }
 
 BlitRow::Vectors BlitRow::InUse()

@@ -47,6 +47,7 @@ public:
     static void OpaqueRunMixPlain(uint32_t* dest, const uint32_t* source, int n);
     // Over rule with the tinted source and the blit mix.
     static void TintedOver(uint32_t* dest, const uint32_t* source, int n, const Tint& tint);
+    static void TintedOverPlain(uint32_t* dest, const uint32_t* source, int n, const Tint& tint);
     // Adds each channel, scaled by the source alpha when partialAlpha, through the
     // saturation table; the destination alpha stays.
     static void Additive(uint32_t* dest, const uint32_t* source, int n, bool partialAlpha);

@@ -78,10 +78,15 @@ void CheckFastForms()
                    { BlitRow::Additive(d, s, n, partial); },
                    [&](uint32_t* d, const uint32_t* s, int n)
                    { BlitRow::AdditivePlain(d, s, n, partial); });
-        for (const Color& tint : {Color(255, 128, 0, 128), Color(17, 255, 200, 255),
-                                  Color(255, 255, 255, 255), Color(0, 0, 0, 0)})
+        for (const Color& tint :
+             {Color(255, 128, 0, 128), Color(17, 255, 200, 255), Color(255, 255, 255, 255),
+              Color(0, 0, 0, 0), Color(90, 90, 90, 200), Color(201, 3, 77, 1)})
         {
             const BlitRow::Tint t(tint);
+            ExpectSame([&](uint32_t* d, const uint32_t* s, int n)
+                       { BlitRow::TintedOver(d, s, n, t); },
+                       [&](uint32_t* d, const uint32_t* s, int n)
+                       { BlitRow::TintedOverPlain(d, s, n, t); });
             ExpectSame([&](uint32_t* d, const uint32_t* s, int n)
                        { BlitRow::TintedAdditive(d, s, n, partial, t); },
                        [&](uint32_t* d, const uint32_t* s, int n)
