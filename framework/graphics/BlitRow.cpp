@@ -42,7 +42,7 @@ void BlitRow::OpaqueDest(uint32_t* dest, const uint32_t* source, const uint8_t* 
         const int run = runs ? std::min<int>(runs[i], n - i) : 1;
         const uint32_t alpha = source[i] >> 24;
         if (alpha == 255)
-            std::memcpy(dest + i, source + i, size_t(run) * sizeof(uint32_t));
+            Copy(dest + i, source + i, run);
         else if (alpha != 0)
             OpaqueRunMix(dest + i, source + i, run);
         i += run;
@@ -492,6 +492,17 @@ VORN_AVX512 int TintedOverAvx512(uint32_t* dest, const uint32_t* source, int n,
     return n;
 }
 
+VORN_AVX512 void CopyAvx512(uint32_t* dest, const uint32_t* source, int n)
+{
+    int i = 0;
+    for (; i + 16 <= n; i += 16)
+        _mm512_storeu_si512(dest + i, _mm512_loadu_si512(source + i));
+    if (i < n)
+        _mm512_mask_storeu_epi32(dest + i, Lanes(n - i),
+                                 _mm512_maskz_loadu_epi32(Lanes(n - i), source + i));
+    _mm256_zeroupper();
+}
+
 } // namespace
 
 BlitRow::Vectors BlitRow::Available()
@@ -545,6 +556,14 @@ void BlitRow::Additive(uint32_t* dest, const uint32_t* source, int n, bool parti
         AdditivePlain(dest + done, source + done, n - done, partialAlpha);
 }
 
+void BlitRow::Copy(uint32_t* dest, const uint32_t* source, int n)
+{
+    if (current == Vectors::Avx512)
+        CopyAvx512(dest, source, n);
+    else
+        std::memcpy(dest, source, size_t(n) * sizeof(uint32_t));
+}
+
 void BlitRow::TintedOver(uint32_t* dest, const uint32_t* source, int n, const Tint& tint)
 {
     const int done = current == Vectors::Avx512 ? TintedOverAvx512(dest, source, n, tint) : 0;
@@ -568,6 +587,11 @@ void BlitRow::TintedAdditive(uint32_t* dest, const uint32_t* source, int n, bool
 BlitRow::Vectors BlitRow::Available()
 {
     return Vectors::None;
+}
+
+void BlitRow::Copy(uint32_t* dest, const uint32_t* source, int n)
+{
+    std::memcpy(dest, source, size_t(n) * sizeof(uint32_t));
 }
 
 void BlitRow::TintedOver(uint32_t* dest, const uint32_t* source, int n, const Tint& tint)

@@ -40,6 +40,8 @@ public:
     // Onto an opaque destination: alpha 255 copies, 0 skips, others take the opaque-run
     // mix. runs (the source's alpha run bytes for these pixels) may be null.
     static void OpaqueDest(uint32_t* dest, const uint32_t* source, const uint8_t* runs, int n);
+    // Copies n pixels as they are.
+    static void Copy(uint32_t* dest, const uint32_t* source, int n);
     // Over rule with the blit mix.
     static void Over(uint32_t* dest, const uint32_t* source, int n);
     static void OverPlain(uint32_t* dest, const uint32_t* source, int n);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <random>
 #include <vector>
@@ -70,6 +71,8 @@ template <class Check> void ForEachVectorWidth(Check check)
 
 void CheckFastForms()
 {
+    ExpectSame(BlitRow::Copy,
+               [](uint32_t* d, const uint32_t* s, int n) { std::copy(s, s + n, d); });
     ExpectSame(BlitRow::Over, BlitRow::OverPlain);
     ExpectSame(BlitRow::OpaqueRunMix, BlitRow::OpaqueRunMixPlain);
     for (bool partial : {false, true})
