@@ -558,6 +558,8 @@ void BlitRow::Additive(uint32_t* dest, const uint32_t* source, int n, bool parti
 
 void BlitRow::Copy(uint32_t* dest, const uint32_t* source, int n)
 {
+    if (n <= 0)
+        return;
     if (current == Vectors::Avx512)
         CopyAvx512(dest, source, n);
     else
@@ -591,7 +593,8 @@ BlitRow::Vectors BlitRow::Available()
 
 void BlitRow::Copy(uint32_t* dest, const uint32_t* source, int n)
 {
-    std::memcpy(dest, source, size_t(n) * sizeof(uint32_t));
+    if (n > 0)
+        std::memcpy(dest, source, size_t(n) * sizeof(uint32_t));
 }
 
 void BlitRow::TintedOver(uint32_t* dest, const uint32_t* source, int n, const Tint& tint)
