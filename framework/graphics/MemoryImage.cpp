@@ -16,12 +16,29 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstring>
+#include <new>
 
 namespace Vorn
 {
 
 namespace
 {
+
+constexpr std::align_val_t kPixelAlignment{64};
+
+MemoryImage::PixelArray NewPixels(size_t count)
+{
+    return MemoryImage::PixelArray(new (kPixelAlignment) uint32_t[count]);
+}
+
+MemoryImage::PixelArray CopyPixels(const MemoryImage::PixelArray& from, size_t count)
+{
+    if (!from)
+        return nullptr;
+    auto copy = NewPixels(count);
+    std::copy_n(from.get(), count, copy.get());
+    return copy;
+}
 
 template <class T> std::unique_ptr<T[]> CopyArray(const std::unique_ptr<T[]>& from, size_t count)
 {
@@ -86,12 +103,12 @@ MemoryImage::MemoryImage(const MemoryImage& other)
     {
         // Rebuild the other's pixels for the copy, then let it keep its own form.
         source.ArgbPixels();
-        bits = CopyArray(source.bits, count + 1);
+        bits = CopyPixels(source.bits, count + 1);
         source.bits.reset();
     }
     else
     {
-        bits = CopyArray(other.bits, count + 1);
+        bits = CopyPixels(other.bits, count + 1);
     }
     colorTable = CopyArray(other.colorTable, kPaletteSize);
     colorIndices = CopyArray(other.colorIndices, count);
@@ -115,10 +132,15 @@ size_t MemoryImage::PixelCount() const
     return size_t(width) * size_t(height);
 }
 
-std::unique_ptr<uint32_t[]> MemoryImage::NewBits() const
+void MemoryImage::PixelsDelete::operator()(uint32_t* pixels) const
+{
+    ::operator delete[](pixels, kPixelAlignment);
+}
+
+MemoryImage::PixelArray MemoryImage::NewBits() const
 {
     const size_t count = PixelCount();
-    auto fresh = std::make_unique_for_overwrite<uint32_t[]>(count + 1);
+    auto fresh = NewPixels(count + 1);
     fresh[count] = kGuardWord;
     return fresh;
 }
