@@ -1,6 +1,7 @@
 // Memory-image blits of a 256 x 256 picture onto a 1024 x 768 image, each beside the
 // nearest pixman operation on the same pixels and a memcpy of the same bytes. After the
-// usual table, prints megapixels per second and the ratio to pixman.
+// usual table, prints megapixels per second and the ratio to pixman; with
+// --benchmark_repetitions the best run of each counts (the machine may be shared).
 
 #include "framework/app/Color.h"
 #include "framework/graphics/MemoryImage.h"
@@ -8,6 +9,7 @@
 #include <benchmark/benchmark.h>
 #include <pixman.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -274,8 +276,10 @@ public:
         for (const Run& run : runs)
         {
             auto found = run.counters.find("items_per_second");
-            if (found != run.counters.end())
-                rates[run.benchmark_name()] = found->second.value;
+            if (found == run.counters.end() || run.run_type != Run::RT_Iteration)
+                continue;
+            double& best = rates[run.run_name.function_name];
+            best = std::max(best, found->second.value);
         }
     }
 

@@ -25,7 +25,13 @@ public:
     }
     // The same pixels in reverse order: the first is column x + count - 1.
     const uint32_t* MirroredRow(int32_t x, int32_t y, int32_t count);
-    uint32_t At(int32_t x, int32_t y) const;
+    uint32_t At(int32_t x, int32_t y) const
+    {
+        const size_t at = size_t(y) * size_t(width) + size_t(x);
+        return argb ? argb[at] : table[indices[at]];
+    }
+    // Pixels of row y at the given columns.
+    void Gather(int32_t y, const int32_t* columns, int32_t count, uint32_t* out) const;
 
 private:
     const uint32_t* PaletteRow(int32_t x, int32_t y, int32_t count);

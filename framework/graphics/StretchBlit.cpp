@@ -176,8 +176,7 @@ void StretchBlit::Nearest(MemoryImage& dest, MemoryImage& source, const Rect& ar
         const int32_t sy = std::clamp(Trunc(posY), 0, maxY);
         if (sy != gathered)
         {
-            for (int32_t j = 0; j < area.width; ++j)
-                row[size_t(j)] = reader.At(columns[size_t(j)], sy);
+            reader.Gather(sy, columns.data(), area.width, row.data());
             gathered = sy;
         }
         // Pixels of alpha 0 leave the destination as it is.
