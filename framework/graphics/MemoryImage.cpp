@@ -57,11 +57,12 @@ uint32_t ToDisplayField(uint32_t value, uint32_t alpha, int32_t mask, int32_t bi
     return ((premultiplied >> drop) << shift) & uint32_t(mask);
 }
 
-// One display field turned back into an 8-bit channel.
+// One display field turned back into an 8-bit channel (64-bit so that no mask can shift
+// out of range).
 uint32_t FromDisplayField(uint32_t pixel, uint32_t alpha, int32_t mask, int32_t bits, int32_t shift)
 {
-    const uint32_t m = uint32_t(mask);
-    return ((((pixel & m) << 8) / (alpha + 1)) & m) << 8 >> (shift + bits);
+    const uint64_t m = uint32_t(mask);
+    return uint32_t(((((pixel & m) << 8) / (alpha + 1)) & m) << 8 >> (shift + bits));
 }
 
 uint32_t ToDisplayPixel(uint32_t argb, const NativeDisplay& d)
