@@ -16,12 +16,29 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstring>
+#include <new>
 
 namespace Vorn
 {
 
 namespace
 {
+
+constexpr std::align_val_t kPixelAlignment{64};
+
+MemoryImage::PixelArray NewPixels(size_t count)
+{
+    return MemoryImage::PixelArray(new (kPixelAlignment) uint32_t[count]);
+}
+
+MemoryImage::PixelArray CopyPixels(const MemoryImage::PixelArray& from, size_t count)
+{
+    if (!from)
+        return nullptr;
+    auto copy = NewPixels(count);
+    std::copy_n(from.get(), count, copy.get());
+    return copy;
+}
 
 template <class T> std::unique_ptr<T[]> CopyArray(const std::unique_ptr<T[]>& from, size_t count)
 {
@@ -40,11 +57,12 @@ uint32_t ToDisplayField(uint32_t value, uint32_t alpha, int32_t mask, int32_t bi
     return ((premultiplied >> drop) << shift) & uint32_t(mask);
 }
 
-// One display field turned back into an 8-bit channel.
+// One display field turned back into an 8-bit channel (64-bit so that no mask can shift
+// out of range).
 uint32_t FromDisplayField(uint32_t pixel, uint32_t alpha, int32_t mask, int32_t bits, int32_t shift)
 {
-    const uint32_t m = uint32_t(mask);
-    return ((((pixel & m) << 8) / (alpha + 1)) & m) << 8 >> (shift + bits);
+    const uint64_t m = uint32_t(mask);
+    return uint32_t(((((pixel & m) << 8) / (alpha + 1)) & m) << 8 >> (shift + bits));
 }
 
 uint32_t ToDisplayPixel(uint32_t argb, const NativeDisplay& d)
@@ -86,12 +104,12 @@ MemoryImage::MemoryImage(const MemoryImage& other)
     {
         // Rebuild the other's pixels for the copy, then let it keep its own form.
         source.ArgbPixels();
-        bits = CopyArray(source.bits, count + 1);
+        bits = CopyPixels(source.bits, count + 1);
         source.bits.reset();
     }
     else
     {
-        bits = CopyArray(other.bits, count + 1);
+        bits = CopyPixels(other.bits, count + 1);
     }
     colorTable = CopyArray(other.colorTable, kPaletteSize);
     colorIndices = CopyArray(other.colorIndices, count);
@@ -115,10 +133,15 @@ size_t MemoryImage::PixelCount() const
     return size_t(width) * size_t(height);
 }
 
-std::unique_ptr<uint32_t[]> MemoryImage::NewBits() const
+void MemoryImage::PixelsDelete::operator()(uint32_t* pixels) const
+{
+    ::operator delete[](pixels, kPixelAlignment);
+}
+
+MemoryImage::PixelArray MemoryImage::NewBits() const
 {
     const size_t count = PixelCount();
-    auto fresh = std::make_unique_for_overwrite<uint32_t[]>(count + 1);
+    auto fresh = NewPixels(count + 1);
     fresh[count] = kGuardWord;
     return fresh;
 }
@@ -569,7 +592,8 @@ void MemoryImage::BlitOneToOne(Image* source, int x, int y, const Rect& sourceRe
         if (mode == BlendMode::Additive)
             image->RecomputeAlphaFlags();
         const bool partialAlpha = image->hasAlpha;
-        const uint8_t* runs = opaqueDest && !mirrored ? image->AlphaRunTable() : nullptr;
+        const uint8_t* runs =
+            opaqueDest && mode == BlendMode::Normal && !mirrored ? image->AlphaRunTable() : nullptr;
         SourcePixels reader(*image);
         for (int32_t row = 0; row < area.height; ++row)
         {
@@ -577,6 +601,8 @@ void MemoryImage::BlitOneToOne(Image* source, int x, int y, const Rect& sourceRe
             const uint32_t* from = mirrored ? reader.MirroredRow(area.sourceX, sy, area.width)
                                             : reader.Row(area.sourceX, sy, area.width);
             uint32_t* to = pixels + size_t(area.destY + row) * size_t(width) + size_t(area.destX);
+            const uint8_t* rowRuns =
+                runs ? runs + size_t(sy) * size_t(image->width) + size_t(area.sourceX) : nullptr;
             if (mode == BlendMode::Additive)
             {
                 if (tinted)
@@ -586,9 +612,6 @@ void MemoryImage::BlitOneToOne(Image* source, int x, int y, const Rect& sourceRe
             }
             else if (opaqueDest)
             {
-                const uint8_t* rowRuns =
-                    runs ? runs + size_t(sy) * size_t(image->width) + size_t(area.sourceX)
-                         : nullptr;
                 BlitRow::OpaqueDest(to, from, rowRuns, area.width);
             }
             else if (tinted)

@@ -23,7 +23,14 @@ public:
     static constexpr uint32_t kGuardWord = 0x4BEEFADE;
     static constexpr int kPaletteSize = 256;
 
-    std::unique_ptr<uint32_t[]> bits;
+    // Pixel rows start on a cache line so that wide loads of whole lines do not split.
+    struct PixelsDelete
+    {
+        void operator()(uint32_t* pixels) const;
+    };
+    using PixelArray = std::unique_ptr<uint32_t[], PixelsDelete>;
+
+    PixelArray bits;
     int32_t changeCount = 0;
     TextureGrid* textureRecord = nullptr; // owned by the texture layer
     uint32_t textureHints = 0;
@@ -105,7 +112,7 @@ public:
     RasterPixelFormat RasterFormat() const;
 
 private:
-    std::unique_ptr<uint32_t[]> NewBits() const;
+    PixelArray NewBits() const;
     // Horizontal and vertical lines are fills; true when the line was one.
     bool LineAsFill(double x1, double y1, double x2, double y2, const Color& color, BlendMode mode);
     void Stretch(Image* source, const Rect& destRect, const Rect& sourceRect, const Rect& clip,

@@ -86,6 +86,9 @@ public:
     void Apply(uint32_t& dest, uint32_t pa, uint32_t pb, uint32_t pc, uint32_t pd, int64_t sx,
                int64_t sy) const
     {
+        // Four transparent texels weigh nothing: the pixel stays (T = 0, nothing added).
+        if (((pa | pb | pc | pd) >> 24) == 0)
+            return;
         const uint32_t fx = uint32_t(sx & 0xFFFE) + 1;
         const uint32_t fy = uint32_t(sy & 0xFFFE) + 1;
         Weights w{((((65536 - fx) * (65536 - fy)) >> 16) * (pa >> 24)) >> 16,

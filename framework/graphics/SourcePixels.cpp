@@ -18,11 +18,9 @@ SourcePixels::SourcePixels(MemoryImage& image) : width(image.width)
     }
 }
 
-const uint32_t* SourcePixels::Row(int32_t x, int32_t y, int32_t count)
+const uint32_t* SourcePixels::PaletteRow(int32_t x, int32_t y, int32_t count)
 {
     const size_t start = size_t(y) * size_t(width) + size_t(x);
-    if (argb)
-        return argb + start;
     buffer.resize(size_t(count));
     for (int32_t i = 0; i < count; ++i)
         buffer[size_t(i)] = table[indices[start + size_t(i)]];
@@ -37,10 +35,18 @@ const uint32_t* SourcePixels::MirroredRow(int32_t x, int32_t y, int32_t count)
     return buffer.data();
 }
 
-uint32_t SourcePixels::At(int32_t x, int32_t y) const
+void SourcePixels::Gather(int32_t y, const int32_t* columns, int32_t count, uint32_t* out) const
 {
-    const size_t at = size_t(y) * size_t(width) + size_t(x);
-    return argb ? argb[at] : table[indices[at]];
+    const size_t row = size_t(y) * size_t(width);
+    if (argb)
+    {
+        const uint32_t* pixels = argb + row;
+        for (int32_t j = 0; j < count; ++j)
+            out[j] = pixels[columns[j]];
+        return;
+    }
+    for (int32_t j = 0; j < count; ++j)
+        out[j] = table[indices[row + size_t(columns[j])]];
 }
 
 } // namespace Vorn

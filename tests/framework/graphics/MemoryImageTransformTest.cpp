@@ -1,6 +1,7 @@
 #include "framework/graphics/MemoryImage.h"
 #include "framework/graphics/RotatedBlit.h"
 #include "framework/graphics/StretchBlit.h"
+#include "framework/rasterizer/Rasterizer.h"
 #include "tests/framework/graphics/TestImages.h"
 
 #include <gtest/gtest.h>
@@ -225,6 +226,98 @@ TEST(MemoryImageStretch, PaletteSourceReadsTheSame)
         EXPECT_EQ(PixelsOf(*a), PixelsOf(*b));
     }
     EXPECT_NE(palette->colorTable, nullptr);
+}
+
+} // namespace
+} // namespace Vorn
+
+namespace Vorn
+{
+namespace
+{
+
+// The application fills the rasterizer's table once before anything is drawn.
+class MemoryImageRasterized : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite() { InitRasterizerTable(); }
+};
+
+Matrix3x3 Identity()
+{
+    Matrix3x3 m;
+    m.SetIdentity();
+    return m;
+}
+
+TEST_F(MemoryImageRasterized, MatrixBlitDrawsTheQuadAboutThePoint)
+{
+    auto source = MakeFilled(4, 4, 0xFFFF0000);
+    auto dest = MakeFilled(16, 16, 0xFF000000);
+    const int32_t before = dest->changeCount;
+    dest->BlitWithMatrix(source.get(), 8, 8, Identity(), Rect(0, 0, 16, 16), Color::White,
+                         BlendMode::Normal, Rect(0, 0, 4, 4), false);
+    EXPECT_TRUE(source->drawnAsSource);
+    EXPECT_EQ(dest->changeCount, before + 1);
+    EXPECT_EQ(dest->bits[8 * 16 + 8] & 0x00FFFFFF, 0xFF0000u);
+    EXPECT_EQ(dest->bits[7 * 16 + 7] & 0x00FFFFFF, 0xFF0000u);
+    EXPECT_EQ(dest->bits[0], 0xFF000000u);
+    EXPECT_EQ(dest->bits[12 * 16 + 12], 0xFF000000u);
+
+    // The clip holds the drawing.
+    auto clipped = MakeFilled(16, 16, 0xFF000000);
+    clipped->BlitWithMatrix(source.get(), 8, 8, Identity(), Rect(0, 0, 8, 16), Color::White,
+                            BlendMode::Normal, Rect(0, 0, 4, 4), false);
+    EXPECT_EQ(clipped->bits[8 * 16 + 6] & 0x00FFFFFF, 0xFF0000u);
+    for (int x = 8; x < 16; ++x)
+        EXPECT_EQ(clipped->bits[8 * 16 + x], 0xFF000000u);
+}
+
+TEST_F(MemoryImageRasterized, TrianglesTakeTheTranslation)
+{
+    auto source = MakeFilled(2, 2, 0xFF00FF00);
+    auto dest = MakeFilled(16, 16, 0xFF000000);
+    const TexturedVertex triangle[3] = {{0, 0, 0, 0}, {8, 0, 1, 0}, {0, 8, 0, 1}};
+    dest->BlitTexturedTriangles(source.get(), triangle, 1, Rect(0, 0, 16, 16), Color::White,
+                                BlendMode::Normal, 4, 4, false);
+    EXPECT_TRUE(source->drawnAsSource);
+    EXPECT_EQ(dest->bits[5 * 16 + 5] & 0x00FFFFFF, 0x00FF00u);
+    EXPECT_EQ(dest->bits[2 * 16 + 2], 0xFF000000u);
+    EXPECT_EQ(dest->bits[14 * 16 + 14], 0xFF000000u);
+}
+
+TEST_F(MemoryImageRasterized, SourcesThatAreNotInMemory)
+{
+    Image plain;
+    plain.width = 4;
+    plain.height = 4;
+    auto dest = MakeFilled(8, 8, 0);
+    const int32_t before = dest->changeCount;
+    dest->BlitWithMatrix(&plain, 4, 4, Identity(), Rect(0, 0, 8, 8), Color::White,
+                         BlendMode::Normal, Rect(0, 0, 4, 4), false);
+    dest->BlitAt(&plain, 0, 0, Rect(0, 0, 4, 4), Color::White, BlendMode::Normal);
+    dest->BlitStretched(&plain, Rect(0, 0, 8, 8), Rect(0, 0, 4, 4), Rect(0, 0, 8, 8), Color::White,
+                        BlendMode::Normal, true);
+    dest->BlitRotated(&plain, 0, 0, Rect(0, 0, 4, 4), Rect(0, 0, 8, 8), Color::White,
+                      BlendMode::Normal, 0.5, 2, 2);
+    EXPECT_EQ(dest->changeCount, before);
+    EXPECT_TRUE(plain.drawnAsSource);
+
+    // Triangles without a texture are still handed on (untextured) and mark the image.
+    const TexturedVertex triangle[3] = {{0, 0, 0, 0}, {8, 0, 1, 0}, {0, 8, 0, 1}};
+    dest->BlitTexturedTriangles(&plain, triangle, 1, Rect(0, 0, 8, 8), Color(0, 0, 255, 255),
+                                BlendMode::Normal, 0, 0, false);
+    EXPECT_EQ(dest->changeCount, before + 1);
+}
+
+TEST_F(MemoryImageRasterized, PixelFormatFollowsForcedFlags)
+{
+    MemoryImage image(nullptr);
+    EXPECT_EQ(image.RasterFormat(), RasterPixelFormat::Argb8888);
+    image.ForceAlphaFlags(false, false);
+    EXPECT_EQ(image.RasterFormat(), RasterPixelFormat::Rgb888);
+    image.ForceAlphaFlags(true, false);
+    EXPECT_EQ(image.RasterFormat(), RasterPixelFormat::Argb8888);
 }
 
 } // namespace
