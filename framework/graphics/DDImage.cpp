@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 #include <vector>
 
 namespace Vorn
@@ -279,9 +280,7 @@ uint32_t* DDImage::ArgbPixels()
         return MemoryImage::ArgbPixels();
     if (noSoftwareAccess || !LockSurface())
         return nullptr;
-    const size_t count = PixelCount();
-    auto fresh = std::make_unique_for_overwrite<uint32_t[]>(count + 1);
-    fresh[count] = kGuardWord;
+    uint32_t* fresh = EmptyBits();
     const int32_t depth = lockedDesc.format.bitCount;
     if (depth == 16 || depth == 32)
     {
@@ -295,9 +294,24 @@ uint32_t* DDImage::ArgbPixels()
                     keyed && v == key ? 0u : FromSurfaceValue(v, *display);
             }
     }
-    bits = std::move(fresh);
     UnlockSurface();
-    return bits.get();
+    return fresh;
+}
+
+uint32_t* DDImage::EmptyBits()
+{
+    // The base makes a zeroed pixel array (with its guard word) when it has no other form.
+    auto table = std::move(colorTable);
+    auto indices = std::move(colorIndices);
+    auto formatted = std::move(displayPixels);
+    TextureGrid* texture = std::exchange(textureRecord, nullptr);
+    bits.reset();
+    uint32_t* fresh = MemoryImage::ArgbPixels();
+    colorTable = std::move(table);
+    colorIndices = std::move(indices);
+    displayPixels = std::move(formatted);
+    textureRecord = texture;
+    return fresh;
 }
 
 void DDImage::Allocate(int32_t w, int32_t h)

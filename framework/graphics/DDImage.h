@@ -106,6 +106,8 @@ public:
     bool TakesMemoryPath(bool strictKey);
 
 private:
+    // A zeroed ARGB array of the image's size, stored as its pixels.
+    uint32_t* EmptyBits();
     // The rasterizer's layout of the locked surface; known is false for other 16-bit layouts.
     RasterPixelFormat SurfaceRasterFormat(bool& known) const;
     bool DisplayIs3D() const;
