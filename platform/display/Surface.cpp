@@ -122,6 +122,16 @@ SurfaceResult Surface::Blit(const SurfaceRect& dest, Surface& source, const Surf
         return SurfaceResult::Ok;
     const bool keyed = useSourceKey && source.hasKey;
     const uint32_t keyValue = source.key;
+    const int32_t bytes = format.BytesPerPixel();
+    if (!keyed && &source != this && dw == sw && dh == sh)
+    {
+        // A plain copy goes row by row.
+        for (int32_t y = 0; y < dh; ++y)
+            std::memcpy(MutableRow(dest.top + y) + ptrdiff_t(dest.left) * bytes,
+                        source.Row(sourceRect.top + y) + ptrdiff_t(sourceRect.left) * bytes,
+                        size_t(dw) * size_t(bytes));
+        return SurfaceResult::Ok;
+    }
     // Rows are gathered first, so a blit within one surface reads the old pixels.
     std::vector<uint32_t> line(static_cast<size_t>(dw));
     std::vector<uint32_t> copy;
