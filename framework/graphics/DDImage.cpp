@@ -96,6 +96,18 @@ DDImage::~DDImage()
         display->RemoveImage(this);
 }
 
+void DDImage::DetachFromDisplay()
+{
+    if (surface && !attachedSurface)
+        DropSurface();
+    surface.reset();
+    lockCount = 0;
+    attachedSurface = false;
+    if (display)
+        display->RemoveImage(this);
+    display = nullptr;
+}
+
 bool DDImage::DisplayIs3D() const
 {
     return display && display->is3D;

@@ -32,6 +32,8 @@ public:
     ~DDImage() override;
 
     bool Is3DScreenImage() const;
+    // The display goes away: the pixels are read back and the image stays in memory.
+    void DetachFromDisplay();
     Platform::Surface* GetSurface();
     bool CreateSurface();
     void DropSurface();

@@ -64,12 +64,20 @@ DDInterface::DDInterface(DisplayHost* host, Platform::ScreenDevice* device)
 DDInterface::~DDInterface()
 {
     Cleanup();
+    // Images that outlive the display keep their pixels in memory.
+    const std::set<DDImage*> images = liveImages;
+    for (DDImage* image : images)
+        image->DetachFromDisplay();
+    if (current == this)
+        current = nullptr;
 }
 
-void DDInterface::Debug(const char* format, int32_t a, int32_t b, int32_t c, int32_t d)
+void DDInterface::DebugSize(const char* label, int32_t width, int32_t height, const Ratio& aspect)
 {
     if (app)
-        app->DebugOutput(FormatString(format, a, b, c, d));
+        app->DebugOutput(
+            FormatString("%-21s%4lu x %4lu [%2d:%2d]\n", label, static_cast<unsigned long>(width),
+                         static_cast<unsigned long>(height), aspect.numerator, aspect.denominator));
 }
 
 bool DDInterface::CheckDDResult(const char* step, SurfaceResult result)
@@ -140,14 +148,12 @@ DisplayInitResult DDInterface::StartDisplay(uint32_t windowId, bool windowedMode
     colorDepth = options.colorDepth;
     windowed = windowedMode;
     cursorShown = false;
-    Debug("Application requests %4lu x %4lu [%2d:%2d]\n", drawWidth, drawHeight,
-          drawAspect.numerator, drawAspect.denominator);
+    DebugSize("Application requests", drawWidth, drawHeight, drawAspect);
 
     const DisplayInitResult modeResult = windowed ? StartWindowed() : StartFullScreen();
     if (modeResult != DisplayInitResult::Ok)
         return modeResult;
-    Debug("Draw buffer is       %4lu x %4lu [%2d:%2d]\n", drawWidth, drawHeight,
-          drawAspect.numerator, drawAspect.denominator);
+    DebugSize("Draw buffer is", drawWidth, drawHeight, drawAspect);
 
     ReadRefreshRate();
     const DisplayInitResult cursorResult = CreateCursorAreas();
@@ -173,8 +179,7 @@ DisplayInitResult DDInterface::StartDisplay(uint32_t windowId, bool windowedMode
 DisplayInitResult DDInterface::StartFullScreen()
 {
     const DisplayOptions options = app->GetDisplayOptions();
-    Debug("Desktop is           %4lu x %4lu [%2d:%2d]\n", desktopWidth, desktopHeight,
-          desktopAspect.numerator, desktopAspect.denominator);
+    DebugSize("Desktop is", desktopWidth, desktopHeight, desktopAspect);
     if (is3D && AspectWiderThan(desktopAspect, drawAspect))
     {
         aspectCorrected = true;
@@ -193,8 +198,7 @@ DisplayInitResult DDInterface::StartFullScreen()
             presentRect = Rect((desktopWidth - w) / 2, 0, w, desktopHeight);
         }
     }
-    Debug("Display is           %4lu x %4lu [%2d:%2d]\n", displayWidth, displayHeight,
-          displayAspect.numerator, displayAspect.denominator);
+    DebugSize("Display is", displayWidth, displayHeight, displayAspect);
     if (!screen->SetFullScreen(window, true))
     {
         CheckDDResult("SetCooperativeLevel FullScreen", SurfaceResult::Generic);
@@ -226,7 +230,9 @@ DisplayInitResult DDInterface::StartWindowed()
 {
     const DisplayOptions options = app->GetDisplayOptions();
     const Ratio ratio = options.aspectRatio;
-    Debug("Hack aspect is                   [%2d:%2d]\n", ratio.numerator, ratio.denominator, 0, 0);
+    if (app)
+        app->DebugOutput(FormatString("Hack aspect is                   [%2d:%2d]\n",
+                                      ratio.numerator, ratio.denominator));
     if (options.keepAspectRatio && AspectWiderThan(ratio, drawAspect))
     {
         aspectCorrected = true;
@@ -245,8 +251,7 @@ DisplayInitResult DDInterface::StartWindowed()
             presentRect = Rect((displayWidth - drawWidth) / 2, 0, drawWidth, drawHeight);
         }
     }
-    Debug("Window is            %4lu x %4lu [%2d:%2d]\n", displayWidth, displayHeight,
-          displayAspect.numerator, displayAspect.denominator);
+    DebugSize("Window is", displayWidth, displayHeight, displayAspect);
     screen->SetFullScreen(window, false);
     if (!screen->SetMode(displayWidth, displayHeight, colorDepth))
     {

@@ -136,7 +136,8 @@ private:
     bool ShowPrimary(bool vsync, const char* step);
     Rect CursorSquare(int32_t x, int32_t y) const;
     void DrawCursorImage(DDImage* target, int32_t x, int32_t y, const Rect& limit);
-    void Debug(const char* format, int32_t a, int32_t b, int32_t c, int32_t d);
+    // "<label padded to 21>%4lu x %4lu [%2d:%2d]\n".
+    void DebugSize(const char* label, int32_t width, int32_t height, const Ratio& aspect);
 
     std::atomic<uint64_t> pendingCursor{0};
     std::atomic<bool> cursorMoveWanted{false};

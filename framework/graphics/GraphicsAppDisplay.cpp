@@ -41,6 +41,10 @@ GraphicsAppDisplay::~GraphicsAppDisplay()
     if (DDInterface::current == display.get())
         DDInterface::current = nullptr;
     display.reset();
+    // Images that outlive the application no longer report to it.
+    for (MemoryImage* image : liveImages)
+        image->app = nullptr;
+    liveImages.clear();
     if (ImageHost::Current() == this)
         ImageHost::SetCurrent(nullptr);
 }

@@ -255,6 +255,26 @@ TEST(DDInterface, LiveImagesAndRestart)
     EXPECT_EQ(host.display.liveImages.size(), own);
     EXPECT_EQ(host.display.ScreenImage()->width, 64);
     EXPECT_EQ(host.placement, Rect(0, 0, 64, 48));
+    ASSERT_FALSE(host.debug.empty());
+    EXPECT_EQ(host.debug.front(), "Application requests   64 x   48 [ 4: 3]\n");
+}
+
+TEST(DDInterface, ImagesOutlivingTheDisplayKeepTheirPixels)
+{
+    std::unique_ptr<DDImage> image;
+    {
+        DisplayTestHost host;
+        ASSERT_EQ(host.Start(PixelFormat::Rgb565()), DisplayInitResult::Ok);
+        image = host.MakeFilled(2, 2, 0xFF000000);
+        image->FillRectangle(Rect(0, 0, 1, 1), Color::White, BlendMode::Normal);
+        ASSERT_FALSE(image->bits);
+        image->app = nullptr;
+    }
+    EXPECT_EQ(image->display, nullptr);
+    EXPECT_FALSE(image->surface);
+    EXPECT_EQ(image->ArgbPixels()[0], 0xFFF8FCF8u);
+    image->FillRectangle(Rect(1, 1, 1, 1), Color::White, BlendMode::Normal);
+    EXPECT_EQ(image->ArgbPixels()[3], 0xFFFFFFFFu);
 }
 
 } // namespace

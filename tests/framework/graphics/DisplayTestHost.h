@@ -62,6 +62,9 @@ public:
     bool IsPopupActive() override { return popup; }
     void SetTooSlowForVSync(bool slow) override { tooSlow = slow; }
     void SetPlacement(const Rect& r) override { placement = r; }
+    void DebugOutput(const std::string& text) override { debug.push_back(text); }
+
+    std::vector<std::string> debug;
 };
 
 // The raw surface value of an image's pixel.
