@@ -107,6 +107,21 @@ TEST_P(DDImageSurface, LocksNestAndNeverGoBelowZero)
     EXPECT_EQ(image->lockCount, 0);
 }
 
+TEST_P(DDImageSurface, AFailedRelockAfterASurfaceCopyResetsTheLockCount)
+{
+    auto source = host.MakeFilled(2, 2, 0xFFFFFFFF);
+    ASSERT_TRUE(source->CreateSurface());
+    auto image = Destination(4, 4);
+    ASSERT_TRUE(image->LockSurface());
+    image->surface->FailNextLocks(1);
+    image->HardwareBlit(source.get(), 1, 1, Rect(0, 0, 2, 2));
+    EXPECT_EQ(image->lockCount, 0);
+    EXPECT_FALSE(image->surface->IsLocked());
+    EXPECT_EQ(Value(*image, 1, 1), GetParam().white);
+    EXPECT_TRUE(image->LockSurface());
+    EXPECT_TRUE(image->UnlockSurface());
+}
+
 TEST_P(DDImageSurface, StorageOperations)
 {
     auto image = Destination(4, 4);

@@ -224,6 +224,18 @@ TEST_P(Presenting, CursorAtTheEdgeShowsOnlyItsVisiblePart)
     EXPECT_EQ(host.screen.FramePixel(60, 46), 0xFF000080u);
 }
 
+TEST_P(Presenting, AMoveDuringAPresentOnlyRecordsThePosition)
+{
+    host.display.ChangeCursorImage(cursor.get());
+    host.display.presenting = true;
+    host.display.MoveCursor(40, 30);
+    host.display.presenting = false;
+    EXPECT_FALSE(host.display.CursorMoveWanted());
+    ASSERT_TRUE(host.display.Present());
+    EXPECT_EQ(host.screen.FramePixel(38, 28), 0xFF00FF00u);
+    EXPECT_EQ(host.screen.FramePixel(37, 28), 0xFF000080u);
+}
+
 INSTANTIATE_TEST_SUITE_P(WindowedAndFullScreen, Presenting, ::testing::Bool());
 
 TEST(DDInterface, PopupInFullScreenBlitsWithoutTheCursor)
