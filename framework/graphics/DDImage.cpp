@@ -722,13 +722,13 @@ void DDImage::BlitStretched(Image* source, const Rect& destRect, const Rect& sou
         return;
     Rect dest;
     FRect from;
-    if (!fastStretch && TakesMemoryPath(false))
+    // Without a surface (one cannot be made) the picture is drawn in memory.
+    if ((!fastStretch && TakesMemoryPath(true)) || !display || !GetSurface())
     {
         MemoryImage::BlitStretched(source, destRect, sourceRect, clip, color, mode, fastStretch);
         return;
     }
-    if (!display || !GetSurface() ||
-        !StretchBlit::Clip(destRect, sourceRect, clip, false, dest, from))
+    if (!StretchBlit::Clip(destRect, sourceRect, clip, false, dest, from))
         return;
     auto* image = dynamic_cast<MemoryImage*>(source);
     if (!image)

@@ -91,6 +91,24 @@ TEST_P(DDImageSurface, PartialAlphaKeepsTheMemoryPath)
     EXPECT_EQ(image->ArgbPixels()[1], 0xFF0000FFu);
 }
 
+TEST_P(DDImageSurface, DestinationsWithAlphaDrawMirroredAndScaledInMemory)
+{
+    auto source = host.MakeImage(2, 1, {0xFFFF0000, 0xFF0000FF});
+    auto image = host.MakeFilled(4, 2, 0x80000000);
+    image->BlitMirrored(source.get(), 0, 0, Rect(0, 0, 2, 1), Color::White, BlendMode::Normal);
+    image->BlitStretchedMirrored(source.get(), Rect(0, 1, 4, 1), Rect(0, 0, 2, 1), Rect(0, 0, 4, 2),
+                                 Color::White, BlendMode::Normal, true);
+    EXPECT_FALSE(image->surface);
+    // Blended colours may lose their lowest bit.
+    const uint32_t* pixels = image->ArgbPixels();
+    const uint32_t high = 0xFFF0F0F0;
+    EXPECT_EQ(pixels[0] & high, 0xFF0000F0u);
+    EXPECT_EQ(pixels[1] & high, 0xFFF00000u);
+    EXPECT_EQ(pixels[2], 0x80000000u);
+    EXPECT_EQ(pixels[4] & high, 0xFF0000F0u);
+    EXPECT_EQ(pixels[7] & high, 0xFFF00000u);
+}
+
 TEST_P(DDImageSurface, LocksNestAndNeverGoBelowZero)
 {
     auto image = Destination();
