@@ -34,6 +34,8 @@ public:
     // Where the draw buffer is shown.
     virtual Rect PresentRect() = 0;
     virtual bool Present() = 0;
+    // The image every frame is drawn into; null before a successful start.
+    virtual Image* ScreenImage() = 0;
     virtual void SetVideoOnlyDraw(bool on) = 0;
 
     // False when the image is already the cursor; null hides the software cursor.

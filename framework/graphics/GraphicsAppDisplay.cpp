@@ -96,6 +96,11 @@ bool GraphicsAppDisplay::Present()
     return display->Present();
 }
 
+DDImage* GraphicsAppDisplay::ScreenImage()
+{
+    return display->ScreenImage();
+}
+
 void GraphicsAppDisplay::SetVideoOnlyDraw(bool on)
 {
     display->RenderInVideoMemory(on);

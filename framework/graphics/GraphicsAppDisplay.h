@@ -41,6 +41,7 @@ public:
     int RefreshRate() override;
     Rect PresentRect() override;
     bool Present() override;
+    DDImage* ScreenImage() override;
     void SetVideoOnlyDraw(bool on) override;
     bool ChangeCursorImage(Image* image) override;
     void MoveCursor(int x, int y) override;

@@ -65,8 +65,9 @@ TEST_F(MainWindowDisplay, FramesGoThroughTheDisplay)
     EXPECT_EQ(app->placement, Vorn::Rect(0, 0, 640, 480));
     Vorn::DDImage onTheAppsDisplay;
     EXPECT_EQ(onTheAppsDisplay.display, &display->Display());
-    display->Display().ScreenImage()->FillRectangle(
-        Vorn::Rect(0, 0, 640, 480), Vorn::Color(0, 255, 0), Vorn::BlendMode::Normal);
+    ASSERT_EQ(display->ScreenImage(), display->Display().ScreenImage());
+    display->ScreenImage()->FillRectangle(Vorn::Rect(0, 0, 640, 480), Vorn::Color(0, 255, 0),
+                                          Vorn::BlendMode::Normal);
     app->Redraw(nullptr);
     EXPECT_EQ(screen.shows, 1);
     EXPECT_EQ(windows.presents, 0);
