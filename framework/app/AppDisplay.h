@@ -31,8 +31,9 @@ public:
     virtual bool Is3D() = 0;
     virtual void Set3D(bool on) = 0;
     virtual int RefreshRate() = 0;
-    // Where the draw buffer is shown.
+    // Where the draw buffer is shown, and the draw buffer's size at (0, 0).
     virtual Rect PresentRect() = 0;
+    virtual Rect DrawArea() = 0;
     virtual bool Present() = 0;
     // The image every frame is drawn into; null before a successful start.
     virtual Image* ScreenImage() = 0;

@@ -1513,8 +1513,9 @@ int VornAppBase::ResetDisplay()
     if (result != 0)
         return result;
     const Rect shown = display ? display->PresentRect() : Rect(0, 0, width, height);
+    const Rect drawn = display ? display->DrawArea() : Rect(0, 0, width, height);
     placement =
-        Rect((width - shown.width) / 2, (height - shown.height) / 2, shown.width, shown.height);
+        Rect((width - drawn.width) / 2, (height - drawn.height) / 2, drawn.width, drawn.height);
     widgetManager->SetMouseRemap(shown, placement);
     OnAfterDisplayReset();
     return 0;

@@ -91,6 +91,11 @@ Rect GraphicsAppDisplay::PresentRect()
     return display->presentRect;
 }
 
+Rect GraphicsAppDisplay::DrawArea()
+{
+    return Rect(0, 0, display->drawWidth, display->drawHeight);
+}
+
 bool GraphicsAppDisplay::Present()
 {
     return display->Present();

@@ -40,6 +40,7 @@ public:
     void Set3D(bool on) override;
     int RefreshRate() override;
     Rect PresentRect() override;
+    Rect DrawArea() override;
     bool Present() override;
     DDImage* ScreenImage() override;
     void SetVideoOnlyDraw(bool on) override;
