@@ -124,6 +124,18 @@ TEST_F(MainWindowDisplay, FailedStartsAreFatal)
     }
 }
 
+TEST_F(MainWindowDisplay, SwitchingToTheCurrentModeKeepsTheWindow)
+{
+    ASSERT_EQ(Create(), -1);
+    const size_t made = windows.created.size();
+    app->SwitchWindowed(true);
+    EXPECT_EQ(windows.created.size(), made);
+    app->SwitchWindowed(false);
+    EXPECT_EQ(windows.created.size(), made + 1);
+    EXPECT_TRUE(screen.fullScreen);
+    EXPECT_FALSE(display->Display().windowed);
+}
+
 TEST_F(MainWindowDisplay, FailedThreeDStartRestartsWithoutIt)
 {
     app->is3D = true;
