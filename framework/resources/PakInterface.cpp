@@ -396,7 +396,7 @@ bool PakInterface::FindNextPakEntry(PakFindHandle& handle, PakFindData& data) co
         return false;
     const std::string head = handle.pattern.substr(0, star);
     const std::string tail = handle.pattern.substr(star + 1);
-    auto it = handle.lastKey.empty() ? mIndex.begin() : mIndex.upper_bound(handle.lastKey);
+    auto it = handle.lastKey ? mIndex.upper_bound(*handle.lastKey) : mIndex.begin();
     for (; it != mIndex.end(); ++it)
     {
         if (!KeyMatches(it->first, head, tail))

@@ -366,6 +366,17 @@ TEST_F(PakInterfaceTest, FindsArchivedFilesThenRealOnes)
     for (const auto& c : cases)
         EXPECT_EQ(FindAll(pak, c.pattern), c.found) << c.pattern;
 
+    PakInterface emptyName;
+    PakWriter odd;
+    odd.Add("", "e");
+    odd.Add("x", "x");
+    TempFolder::Write("odd.pak", odd.Build());
+    ASSERT_TRUE(emptyName.AddPakFile("odd.pak"));
+    List all = FindAll(emptyName, "*");
+    ASSERT_GE(all.size(), 2u);
+    EXPECT_EQ(List(all.begin(), all.begin() + 2), (List{":1", "x:1"}))
+        << "an empty name is found once";
+
     PakFindData data;
     PakFindHandle* handle = pak.FindFirst("images/a*", data);
     ASSERT_NE(handle, nullptr);
