@@ -11,8 +11,9 @@
 #include <filesystem>
 #include <limits>
 #include <memory>
+#include <new>
 
-PakInterface* gPakInterface = new PakInterface;
+PakInterface* gPakInterface = new (std::nothrow) PakInterface;
 
 namespace
 {
