@@ -560,10 +560,10 @@ void BlitRow::Copy(uint32_t* dest, const uint32_t* source, int n)
 {
     if (n <= 0)
         return;
-    if (current == Vectors::Avx512)
+    if (current == Vectors::Avx512 && (dest + n <= source || source + n <= dest))
         CopyAvx512(dest, source, n);
     else
-        std::memcpy(dest, source, size_t(n) * sizeof(uint32_t));
+        std::memmove(dest, source, size_t(n) * sizeof(uint32_t));
 }
 
 void BlitRow::TintedOver(uint32_t* dest, const uint32_t* source, int n, const Tint& tint)
@@ -594,7 +594,7 @@ BlitRow::Vectors BlitRow::Available()
 void BlitRow::Copy(uint32_t* dest, const uint32_t* source, int n)
 {
     if (n > 0)
-        std::memcpy(dest, source, size_t(n) * sizeof(uint32_t));
+        std::memmove(dest, source, size_t(n) * sizeof(uint32_t));
 }
 
 void BlitRow::TintedOver(uint32_t* dest, const uint32_t* source, int n, const Tint& tint)

@@ -40,7 +40,7 @@ public:
     // Onto an opaque destination: alpha 255 copies, 0 skips, others take the opaque-run
     // mix. runs (the source's alpha run bytes for these pixels) may be null.
     static void OpaqueDest(uint32_t* dest, const uint32_t* source, const uint8_t* runs, int n);
-    // Copies n pixels as they are.
+    // Copies n pixels as they are (the two may overlap, as in a blit of an image onto itself).
     static void Copy(uint32_t* dest, const uint32_t* source, int n);
     // Over rule with the blit mix.
     static void Over(uint32_t* dest, const uint32_t* source, int n);

@@ -10,6 +10,16 @@
 #include <cstdint>
 #include <vector>
 
+#if defined(__x86_64__) || defined(__i386__)
+#include <immintrin.h>
+#define VORN_ROTATED_VECTORS 1
+// GCC's 512-bit intrinsic headers trip these warnings on their own undefined operands.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#pragma GCC diagnostic ignored "-Wuninitialized"
+#endif
+#endif
+
 namespace Vorn
 {
 
@@ -166,6 +176,120 @@ private:
     uint32_t addBlue;
 };
 
+#if VORN_ROTATED_VECTORS
+
+#define VORN_AVX512 __attribute__((target("avx512f,avx512bw")))
+
+// Weight of one texel: its bilinear factor ((p q) >> 16) times its alpha, >> 16.
+VORN_AVX512 inline __m512i TexelWeight(__m512i p, __m512i q, __m512i texel)
+{
+    const __m512i factor = _mm512_srli_epi32(_mm512_mullo_epi32(p, q), 16);
+    return _mm512_srli_epi32(_mm512_mullo_epi32(factor, _mm512_srli_epi32(texel, 24)), 16);
+}
+
+// w x channel for the four texels of one channel (each product fits 16 bits).
+VORN_AVX512 inline __m512i ChannelSum(int shift, __m512i wa, __m512i a, __m512i wb, __m512i b,
+                                      __m512i wc, __m512i c, __m512i wd, __m512i d)
+{
+    const __m512i mask = _mm512_set1_epi32(0xFF);
+    const __m512i ta = _mm512_mullo_epi16(wa, _mm512_and_si512(_mm512_srli_epi32(a, shift), mask));
+    const __m512i tb = _mm512_mullo_epi16(wb, _mm512_and_si512(_mm512_srli_epi32(b, shift), mask));
+    const __m512i tc = _mm512_mullo_epi16(wc, _mm512_and_si512(_mm512_srli_epi32(c, shift), mask));
+    const __m512i td = _mm512_mullo_epi16(wd, _mm512_and_si512(_mm512_srli_epi32(d, shift), mask));
+    return _mm512_add_epi32(_mm512_add_epi32(ta, tb), _mm512_add_epi32(tc, td));
+}
+
+// ((s >> 8) 256 + k ((da dc) >> 8)) / n, at most 255; the float quotient of numbers below
+// 2^24 truncates exactly.
+VORN_AVX512 inline __m512i BlendChannel(__m512i sum, __m512i k, __m512i da, __m512i dest, int shift,
+                                        __m512 n)
+{
+    const __m512i dc = _mm512_and_si512(_mm512_srli_epi32(dest, shift), _mm512_set1_epi32(0xFF));
+    const __m512i numerator =
+        _mm512_add_epi32(_mm512_slli_epi32(_mm512_srli_epi32(sum, 8), 8),
+                         _mm512_mullo_epi32(k, _mm512_srli_epi32(_mm512_mullo_epi16(da, dc), 8)));
+    const __m512i q = _mm512_cvttps_epi32(_mm512_div_ps(_mm512_cvtepi32_ps(numerator), n));
+    return _mm512_min_epi32(q, _mm512_set1_epi32(255));
+}
+
+// The untinted normal blend of sixteen neighbouring columns.
+VORN_AVX512 void DrawSpanAvx512(uint32_t* out, const Texels& texels, int64_t first, int64_t last,
+                                int64_t sx, int64_t sy, int64_t c16, int64_t s16)
+{
+    const __m512i steps = _mm512_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
+    const __m512i stride = _mm512_set1_epi32(int32_t(texels.stride));
+    const __m512i low = _mm512_set1_epi32(0xFFFE);
+    const __m512i one = _mm512_set1_epi32(1);
+    const __m512i full = _mm512_set1_epi32(65536);
+    const int32_t* base = reinterpret_cast<const int32_t*>(texels.base);
+    for (int64_t column = first; column <= last; column += 16)
+    {
+        const int64_t left = last - column + 1;
+        const __mmask16 lanes = left >= 16 ? __mmask16(0xFFFF) : __mmask16((1u << left) - 1);
+        const __m512i px =
+            _mm512_add_epi32(_mm512_set1_epi32(int32_t(sx)),
+                             _mm512_mullo_epi32(steps, _mm512_set1_epi32(int32_t(c16))));
+        const __m512i py =
+            _mm512_add_epi32(_mm512_set1_epi32(int32_t(sy)),
+                             _mm512_mullo_epi32(steps, _mm512_set1_epi32(int32_t(s16))));
+        const __m512i index = _mm512_add_epi32(
+            _mm512_mullo_epi32(_mm512_srai_epi32(py, 16), stride), _mm512_srai_epi32(px, 16));
+        const __m512i zero = _mm512_setzero_si512();
+        const __m512i a = _mm512_mask_i32gather_epi32(zero, lanes, index, base, 4);
+        const __m512i b =
+            _mm512_mask_i32gather_epi32(zero, lanes, _mm512_add_epi32(index, one), base, 4);
+        const __m512i below = _mm512_add_epi32(index, stride);
+        const __m512i c = _mm512_mask_i32gather_epi32(zero, lanes, below, base, 4);
+        const __m512i d =
+            _mm512_mask_i32gather_epi32(zero, lanes, _mm512_add_epi32(below, one), base, 4);
+
+        const __m512i fx = _mm512_add_epi32(_mm512_and_si512(px, low), one);
+        const __m512i fy = _mm512_add_epi32(_mm512_and_si512(py, low), one);
+        const __m512i gx = _mm512_sub_epi32(full, fx);
+        const __m512i gy = _mm512_sub_epi32(full, fy);
+        const __m512i wa = TexelWeight(gx, gy, a);
+        const __m512i wb = TexelWeight(fx, gy, b);
+        const __m512i wc = TexelWeight(gx, fy, c);
+        const __m512i wd = TexelWeight(fx, fy, d);
+        const __m512i total = _mm512_add_epi32(_mm512_add_epi32(wa, wb), _mm512_add_epi32(wc, wd));
+        const __mmask16 drawn = _mm512_mask_test_epi32_mask(lanes, total, total);
+        if (drawn != 0)
+        {
+            const __m512i red = ChannelSum(16, wa, a, wb, b, wc, c, wd, d);
+            const __m512i green = ChannelSum(8, wa, a, wb, b, wc, c, wd, d);
+            const __m512i blue = ChannelSum(0, wa, a, wb, b, wc, c, wd, d);
+            const __m512i dest = _mm512_maskz_loadu_epi32(lanes, out + column);
+            // T >= 251: opaque, each channel the weighted sum >> 8.
+            const __m512i opaque =
+                _mm512_or_si512(_mm512_or_si512(_mm512_set1_epi32(int32_t(0xFF000000)),
+                                                _mm512_slli_epi32(_mm512_srli_epi32(red, 8), 16)),
+                                _mm512_or_si512(_mm512_slli_epi32(_mm512_srli_epi32(green, 8), 8),
+                                                _mm512_srli_epi32(blue, 8)));
+            // T <= 250: mixed with the destination by k = 256 - T.
+            const __m512i k = _mm512_sub_epi32(_mm512_set1_epi32(256), total);
+            const __m512i da = _mm512_srli_epi32(dest, 24);
+            const __m512i n = _mm512_sub_epi32(
+                _mm512_set1_epi32(256),
+                _mm512_srli_epi32(
+                    _mm512_mullo_epi32(k, _mm512_sub_epi32(_mm512_set1_epi32(256), da)), 8));
+            const __m512 nf = _mm512_cvtepi32_ps(_mm512_max_epi32(n, one));
+            const __m512i mixed = _mm512_or_si512(
+                _mm512_or_si512(_mm512_slli_epi32(_mm512_sub_epi32(n, one), 24),
+                                _mm512_slli_epi32(BlendChannel(red, k, da, dest, 16, nf), 16)),
+                _mm512_or_si512(_mm512_slli_epi32(BlendChannel(green, k, da, dest, 8, nf), 8),
+                                BlendChannel(blue, k, da, dest, 0, nf)));
+            const __mmask16 full251 = _mm512_cmpge_epi32_mask(total, _mm512_set1_epi32(251));
+            _mm512_mask_storeu_epi32(out + column, drawn,
+                                     _mm512_mask_blend_epi32(full251, mixed, opaque));
+        }
+        sx += 16 * c16;
+        sy += 16 * s16;
+    }
+    _mm256_zeroupper();
+}
+
+#endif
+
 } // namespace
 
 bool RotatedBlit::Bounds(const Rect& source, float x, float y, const Rect& clip, double angle,
@@ -243,6 +367,11 @@ bool RotatedBlit::Draw(MemoryImage& dest, MemoryImage& source, float x, float y,
     const int64_t y0 = Trunc(area.y);
     const int64_t lastColumn = Trunc(area.width - 1);
     const PixelRule rule(color, mode);
+    // The untinted normal blend has a vector form; samples then sit in 32-bit lanes.
+    const bool vectors = BlitRow::InUse() == BlitRow::Vectors::Avx512 && color == Color::White &&
+                         mode == BlendMode::Normal && source.width < 32768 &&
+                         source.height < 32768 &&
+                         size_t(source.width) * size_t(source.height) < (size_t(1) << 30);
 
     for (int64_t row = 0; double(row) < area.height; ++row)
     {
@@ -265,6 +394,13 @@ bool RotatedBlit::Draw(MemoryImage& dest, MemoryImage& source, float x, float y,
         sx += first * c16;
         sy += first * s16;
         uint32_t* out = pixels + size_t(y0 + row) * size_t(dest.width) + size_t(x0);
+#if VORN_ROTATED_VECTORS
+        if (vectors)
+        {
+            DrawSpanAvx512(out, texels, first, last, sx, sy, c16, s16);
+            continue;
+        }
+#endif
         for (int64_t column = first; column <= last; ++column)
         {
             const int64_t ix = sx >> 16;

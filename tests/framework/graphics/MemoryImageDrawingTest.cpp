@@ -1,4 +1,5 @@
 #include "framework/graphics/MemoryImage.h"
+#include "framework/graphics/SaturationTable.h"
 #include "tests/framework/graphics/TestImages.h"
 
 #include <gtest/gtest.h>
@@ -310,6 +311,33 @@ TEST(MemoryImageDrawing, MirroredBlitReversesRows)
     dest->ForceAlphaFlags(false, false);
     dest->BlitMirrored(source.get(), 0, 0, Rect(0, 0, 3, 1), Color::White, BlendMode::Normal);
     EXPECT_EQ(PixelsOf(*dest), (std::vector<uint32_t>{0xFF000003, 0xFF000000}));
+}
+
+} // namespace
+} // namespace Vorn
+
+namespace Vorn
+{
+namespace
+{
+
+TEST(SaturationTable, ClampsSumsOfTwoChannels)
+{
+    const uint8_t* table = SaturationTable::Get();
+    for (int i = 0; i < SaturationTable::kSize; ++i)
+        EXPECT_EQ(table[i], i < 256 ? i : 255) << i;
+}
+
+TEST(MemoryImageDrawing, BlitOntoItself)
+{
+    std::vector<uint32_t> pixels;
+    for (uint32_t i = 0; i < 40; ++i)
+        pixels.push_back(0xFF000000 | i);
+    auto image = MakeImage(40, 1, pixels);
+    image->ForceAlphaFlags(false, false);
+    image->BlitAt(image.get(), 3, 0, Rect(0, 0, 37, 1), Color::White, BlendMode::Normal);
+    for (uint32_t i = 0; i < 37; ++i)
+        EXPECT_EQ(image->bits[i + 3], 0xFF000000 | i);
 }
 
 } // namespace

@@ -1,3 +1,4 @@
+#include "framework/graphics/BlitRow.h"
 #include "framework/graphics/MemoryImage.h"
 #include "framework/graphics/RotatedBlit.h"
 #include "framework/graphics/StretchBlit.h"
@@ -318,6 +319,48 @@ TEST_F(MemoryImageRasterized, PixelFormatFollowsForcedFlags)
     EXPECT_EQ(image.RasterFormat(), RasterPixelFormat::Rgb888);
     image.ForceAlphaFlags(true, false);
     EXPECT_EQ(image.RasterFormat(), RasterPixelFormat::Argb8888);
+}
+
+} // namespace
+} // namespace Vorn
+
+namespace Vorn
+{
+namespace
+{
+
+TEST(MemoryImageRotated, VectorFormMatchesThePlainArithmetic)
+{
+    // Texels of every alpha class over destinations of every alpha, at many angles and
+    // fractions; spans long enough for whole groups and tails.
+    std::vector<uint32_t> pixels;
+    uint32_t seed = 7;
+    for (int i = 0; i < 40 * 30; ++i)
+    {
+        seed = seed * 1103515245 + 12345;
+        const uint32_t pick = (seed >> 16) % 4;
+        const uint32_t alpha = pick == 0 ? 0 : pick == 1 ? 255 : (seed >> 8) & 0xFF;
+        pixels.push_back(alpha << 24 | (seed & 0xFFFFFF));
+    }
+    auto source = MakeImage(40, 30, pixels);
+    std::vector<uint32_t> background;
+    for (int i = 0; i < 64 * 64; ++i)
+        background.push_back(uint32_t(i * 2654435761u));
+    for (int step = 0; step < 24; ++step)
+    {
+        const double angle = step * 0.29 - 1.1;
+        const float x = 9.0f + float(step) * 0.37f;
+        const float y = 7.0f - float(step) * 0.21f;
+        auto plain = MakeImage(64, 64, background);
+        auto fast = MakeImage(64, 64, background);
+        BlitRow::Use(BlitRow::Vectors::None);
+        plain->BlitRotated(source.get(), x, y, Rect(2, 1, 36, 27), Rect(0, 0, 64, 64), Color::White,
+                           BlendMode::Normal, angle, 18, 13.5f);
+        BlitRow::Use(BlitRow::Available());
+        fast->BlitRotated(source.get(), x, y, Rect(2, 1, 36, 27), Rect(0, 0, 64, 64), Color::White,
+                          BlendMode::Normal, angle, 18, 13.5f);
+        ASSERT_EQ(PixelsOf(*fast), PixelsOf(*plain)) << "angle " << angle;
+    }
 }
 
 } // namespace
