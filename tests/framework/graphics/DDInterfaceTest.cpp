@@ -236,6 +236,22 @@ TEST_P(Presenting, AMoveDuringAPresentOnlyRecordsThePosition)
     EXPECT_EQ(host.screen.FramePixel(37, 28), 0xFF000080u);
 }
 
+TEST_P(Presenting, ACursorLargerThanItsAreaIsCutToIt)
+{
+    auto big = host.MakeFilled(300, 300, 0xFF00FF00);
+    host.display.ChangeCursorImage(big.get());
+    host.display.SetPendingCursor(32, 24);
+    ASSERT_TRUE(host.display.Present());
+    EXPECT_EQ(host.screen.FramePixel(0, 0), 0xFF00FF00u);
+    EXPECT_EQ(host.screen.FramePixel(63, 47), 0xFF00FF00u);
+    host.display.MoveCursor(10, 10);
+    ASSERT_TRUE(host.display.ShowCursorMove());
+    EXPECT_EQ(host.screen.FramePixel(63, 47), 0xFF00FF00u);
+    host.display.ChangeCursorImage(nullptr);
+    ASSERT_TRUE(host.display.Present());
+    EXPECT_EQ(host.screen.FramePixel(0, 0), 0xFF000080u);
+}
+
 INSTANTIATE_TEST_SUITE_P(WindowedAndFullScreen, Presenting, ::testing::Bool());
 
 TEST(DDInterface, PopupInFullScreenBlitsWithoutTheCursor)
