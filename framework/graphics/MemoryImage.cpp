@@ -1,0 +1,637 @@
+#include "framework/graphics/MemoryImage.h"
+
+#include "framework/graphics/BlitArea.h"
+#include "framework/graphics/BlitRow.h"
+#include "framework/graphics/ImageHost.h"
+#include "framework/graphics/LineDrawer.h"
+#include "framework/graphics/NativeDisplay.h"
+#include "framework/graphics/PaletteBuilder.h"
+#include "framework/graphics/PixelBlend.h"
+#include "framework/graphics/RunTable.h"
+#include "framework/graphics/SourcePixels.h"
+#include "framework/rasterizer/Rasterizer.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <cstring>
+
+namespace Vorn
+{
+
+namespace
+{
+
+template <class T> std::unique_ptr<T[]> CopyArray(const std::unique_ptr<T[]>& from, size_t count)
+{
+    if (!from)
+        return nullptr;
+    auto copy = std::make_unique<T[]>(count);
+    std::copy_n(from.get(), count, copy.get());
+    return copy;
+}
+
+// One channel of a colour, premultiplied and placed in a display field.
+uint32_t ToDisplayField(uint32_t value, uint32_t alpha, int32_t mask, int32_t bits, int32_t shift)
+{
+    const uint32_t premultiplied = (value * (alpha + 1)) >> 8;
+    const int32_t drop = 8 - std::clamp(bits, 0, 8);
+    return ((premultiplied >> drop) << shift) & uint32_t(mask);
+}
+
+// One display field turned back into an 8-bit channel.
+uint32_t FromDisplayField(uint32_t pixel, uint32_t alpha, int32_t mask, int32_t bits, int32_t shift)
+{
+    const uint32_t m = uint32_t(mask);
+    return ((((pixel & m) << 8) / (alpha + 1)) & m) << 8 >> (shift + bits);
+}
+
+uint32_t ToDisplayPixel(uint32_t argb, const NativeDisplay& d)
+{
+    const uint32_t a = argb >> 24;
+    return ToDisplayField((argb >> 16) & 0xFF, a, d.redMask, d.redBits, d.redShift) |
+           ToDisplayField((argb >> 8) & 0xFF, a, d.greenMask, d.greenBits, d.greenShift) |
+           ToDisplayField(argb & 0xFF, a, d.blueMask, d.blueBits, d.blueShift) | (a << 24);
+}
+
+uint32_t FromDisplayPixel(uint32_t pixel, const NativeDisplay& d)
+{
+    const uint32_t a = pixel >> 24;
+    return (a << 24) | (FromDisplayField(pixel, a, d.redMask, d.redBits, d.redShift) << 16) |
+           (FromDisplayField(pixel, a, d.greenMask, d.greenBits, d.greenShift) << 8) |
+           FromDisplayField(pixel, a, d.blueMask, d.blueBits, d.blueShift);
+}
+
+} // namespace
+
+MemoryImage::MemoryImage() : MemoryImage(ImageHost::Current()) {}
+
+MemoryImage::MemoryImage(ImageHost* host) : app(host)
+{
+    if (app)
+        app->RegisterImage(this);
+}
+
+MemoryImage::MemoryImage(const MemoryImage& other)
+    : Image(other), changeCount(other.changeCount), textureHints(other.textureHints),
+      alphaFlagsForced(other.alphaFlagsForced), hasTransparency(other.hasTransparency),
+      hasAlpha(other.hasAlpha), changesOften(other.changesOften),
+      discardPixels(other.discardPixels), wantPalette(other.wantPalette),
+      pixelsChanged(other.pixelsChanged), app(other.app)
+{
+    const size_t count = other.PixelCount();
+    auto& source = const_cast<MemoryImage&>(other);
+    if (!other.bits && !other.colorTable)
+    {
+        // Rebuild the other's pixels for the copy, then let it keep its own form.
+        source.ArgbPixels();
+        bits = CopyArray(source.bits, count + 1);
+        source.bits.reset();
+    }
+    else
+    {
+        bits = CopyArray(other.bits, count + 1);
+    }
+    colorTable = CopyArray(other.colorTable, kPaletteSize);
+    colorIndices = CopyArray(other.colorIndices, count);
+    displayPixels = CopyArray(other.displayPixels, other.colorTable ? kPaletteSize : count);
+    alphaRuns = CopyArray(other.alphaRuns, count);
+    additiveRuns = CopyArray(other.additiveRuns, count);
+    if (app)
+        app->RegisterImage(this);
+}
+
+MemoryImage::~MemoryImage()
+{
+    if (app)
+        app->UnregisterImage(this);
+}
+
+size_t MemoryImage::PixelCount() const
+{
+    if (width <= 0 || height <= 0)
+        return 0;
+    return size_t(width) * size_t(height);
+}
+
+std::unique_ptr<uint32_t[]> MemoryImage::NewBits() const
+{
+    const size_t count = PixelCount();
+    auto fresh = std::make_unique_for_overwrite<uint32_t[]>(count + 1);
+    fresh[count] = kGuardWord;
+    return fresh;
+}
+
+uint32_t* MemoryImage::DisplayFormatPixels(const NativeDisplay& display)
+{
+    if (displayPixels)
+        return displayPixels.get();
+    RecomputeAlphaFlags();
+    if (colorTable)
+    {
+        displayPixels = std::make_unique<uint32_t[]>(kPaletteSize);
+        for (int i = 0; i < kPaletteSize; ++i)
+            displayPixels[i] = ToDisplayPixel(colorTable[i], display);
+        return displayPixels.get();
+    }
+    const uint32_t* argb = ArgbPixels();
+    const size_t count = PixelCount();
+    displayPixels = std::make_unique<uint32_t[]>(count);
+    for (size_t i = 0; i < count; ++i)
+        displayPixels[i] = ToDisplayPixel(argb[i], display);
+    return displayPixels.get();
+}
+
+const uint8_t* MemoryImage::AlphaRunTable()
+{
+    RecomputeAlphaFlags();
+    if (alphaRuns)
+        return alphaRuns.get();
+    alphaRuns = std::make_unique<uint8_t[]>(PixelCount());
+    uint8_t* runs = alphaRuns.get();
+    if (colorIndices && colorTable)
+    {
+        const uint8_t* indices = colorIndices.get();
+        const uint32_t* table = colorTable.get();
+        RunTable::Build(runs, width, height,
+                        [&](size_t i) { return RunTable::AlphaClass(table[indices[i]] >> 24); });
+    }
+    else
+    {
+        const uint32_t* pixels = displayPixels ? displayPixels.get() : ArgbPixels();
+        RunTable::Build(runs, width, height,
+                        [&](size_t i) { return RunTable::AlphaClass(pixels[i] >> 24); });
+    }
+    return runs;
+}
+
+const uint8_t* MemoryImage::AdditiveRunTable(const NativeDisplay& display)
+{
+    if (additiveRuns)
+        return additiveRuns.get();
+    const uint32_t* table = DisplayFormatPixels(display);
+    additiveRuns = std::make_unique<uint8_t[]>(PixelCount());
+    const bool indexed = colorTable && colorIndices;
+    const uint8_t* indices = colorIndices.get();
+    RunTable::Build(additiveRuns.get(), width, height,
+                    [&](size_t i)
+                    {
+                        const uint32_t value = indexed ? table[indices[i]] : table[i];
+                        return (value & 0xFFFFFF) == 0 ? 0 : 1;
+                    });
+    return additiveRuns.get();
+}
+
+void MemoryImage::DiscardPixels()
+{
+    discardPixels = true;
+    if (app && app->Is3DAccelerated())
+    {
+        if (!textureRecord)
+            return;
+        bits.reset();
+        colorIndices.reset();
+        colorTable.reset();
+        return;
+    }
+    if (!bits && !colorIndices)
+        return;
+    // Without a display there is no format to keep the picture in: it stays as it is.
+    const NativeDisplay* display = app ? app->GetDisplay() : nullptr;
+    if (!display)
+        return;
+    DisplayFormatPixels(*display);
+    bits.reset();
+    if (textureRecord)
+    {
+        colorIndices.reset();
+        colorTable.reset();
+    }
+}
+
+void MemoryImage::FreeCaches(bool keepAlphaRuns)
+{
+    if (!bits && !colorIndices)
+        ArgbPixels();
+    displayPixels.reset();
+    additiveRuns.reset();
+    if (!keepAlphaRuns)
+        alphaRuns.reset();
+}
+
+void MemoryImage::FreeSoftwareCaches()
+{
+    FreeCaches(false);
+}
+
+void MemoryImage::FreeDerivedData()
+{
+    FreeCaches(true);
+}
+
+void MemoryImage::FreeTextures()
+{
+    if (app)
+        app->DropImageTextures(this);
+}
+
+void MemoryImage::FreeAllCaches()
+{
+    FreeSoftwareCaches();
+    FreeTextures();
+}
+
+void MemoryImage::ReapplyStorageOptions()
+{
+    if (wantPalette)
+        ConvertToPalette();
+    if (discardPixels)
+        DiscardPixels();
+}
+
+void MemoryImage::MarkPixelsChanged()
+{
+    ++changeCount;
+    pixelsChanged = true;
+    displayPixels.reset();
+    alphaRuns.reset();
+    additiveRuns.reset();
+}
+
+void MemoryImage::RecomputeAlphaFlags()
+{
+    if (!pixelsChanged || alphaFlagsForced)
+        return;
+    hasAlpha = false;
+    const uint32_t* pixels = nullptr;
+    size_t count = 0;
+    if (bits)
+    {
+        pixels = bits.get();
+        count = PixelCount();
+    }
+    else if (colorTable)
+    {
+        pixels = colorTable.get();
+        count = kPaletteSize;
+    }
+    if (pixels)
+    {
+        hasTransparency = false;
+        for (size_t i = 0; i < count; ++i)
+        {
+            const uint32_t alpha = pixels[i] >> 24;
+            hasTransparency |= alpha == 0;
+            hasAlpha |= alpha != 0 && alpha != 255;
+        }
+    }
+    else
+    {
+        hasTransparency = true;
+    }
+    pixelsChanged = false;
+}
+
+void MemoryImage::ClearPixels()
+{
+    if (uint32_t* pixels = ArgbPixels())
+    {
+        std::fill_n(pixels, PixelCount(), 0u);
+        MarkPixelsChanged();
+    }
+}
+
+void MemoryImage::ReplacePixels(const uint32_t* source, int32_t w, int32_t h, bool recomputeAlpha)
+{
+    if (source == bits.get())
+        return;
+    colorIndices.reset();
+    colorTable.reset();
+    if (w != width || h != height || !bits)
+    {
+        bits.reset();
+        width = w;
+        height = h;
+        bits = NewBits();
+    }
+    const size_t count = PixelCount();
+    if (count > 0)
+        std::memcpy(bits.get(), source, count * sizeof(uint32_t));
+    bits[count] = kGuardWord;
+    MarkPixelsChanged();
+    if (recomputeAlpha)
+        RecomputeAlphaFlags();
+}
+
+void MemoryImage::Allocate(int32_t w, int32_t h)
+{
+    bits.reset();
+    colorIndices.reset();
+    colorTable.reset();
+    hasTransparency = true;
+    hasAlpha = true;
+    width = w;
+    height = h;
+    MarkPixelsChanged();
+}
+
+uint32_t* MemoryImage::ArgbPixels()
+{
+    if (bits)
+        return bits.get();
+    auto fresh = NewBits();
+    const size_t count = PixelCount();
+    const NativeDisplay* display = app ? app->GetDisplay() : nullptr;
+    if (colorTable && colorIndices)
+    {
+        for (size_t i = 0; i < count; ++i)
+            fresh[i] = colorTable[colorIndices[i]];
+        colorIndices.reset();
+        colorTable.reset();
+        displayPixels.reset();
+        bits = std::move(fresh);
+    }
+    else if (displayPixels && display)
+    {
+        for (size_t i = 0; i < count; ++i)
+            fresh[i] = FromDisplayPixel(displayPixels[i], *display);
+        bits = std::move(fresh);
+    }
+    else
+    {
+        bits = std::move(fresh);
+        if (!(textureRecord && app && app->CopyTexturesToImage(this)))
+            std::fill_n(bits.get(), count, 0u);
+    }
+    return bits.get();
+}
+
+void MemoryImage::ForceAlphaFlags(bool transparency, bool alpha)
+{
+    alphaFlagsForced = true;
+    hasTransparency = transparency;
+    hasAlpha = alpha;
+}
+
+void MemoryImage::SetChangesOften(bool often)
+{
+    changesOften = often;
+}
+
+bool MemoryImage::ConvertToPalette()
+{
+    RecomputeAlphaFlags();
+    if (colorTable)
+        return true;
+    const uint32_t* pixels = ArgbPixels();
+    if (!pixels)
+        return false;
+    const size_t count = PixelCount();
+    colorIndices = std::make_unique<uint8_t[]>(count);
+    colorTable = std::make_unique<uint32_t[]>(kPaletteSize);
+    if (!PaletteBuilder::Build(pixels, count, colorIndices.get(), colorTable.get()))
+    {
+        colorIndices.reset();
+        colorTable.reset();
+        wantPalette = false;
+        return false;
+    }
+    bits.reset();
+    displayPixels.reset();
+    wantPalette = true;
+    return true;
+}
+
+} // namespace Vorn
+
+namespace Vorn
+{
+
+namespace
+{
+
+// The part of a rectangle that lies inside an image of the given size.
+Rect InsideImage(const Rect& rect, int32_t width, int32_t height)
+{
+    const int64_t left = std::max<int64_t>(rect.x, 0);
+    const int64_t top = std::max<int64_t>(rect.y, 0);
+    const int64_t right = std::min<int64_t>(int64_t(rect.x) + rect.width, width);
+    const int64_t bottom = std::min<int64_t>(int64_t(rect.y) + rect.height, height);
+    if (right <= left || bottom <= top)
+        return Rect();
+    return Rect(int32_t(left), int32_t(top), int32_t(right - left), int32_t(bottom - top));
+}
+
+uint32_t ColorChannel(int32_t value)
+{
+    return uint32_t(std::clamp(value, 0, 255));
+}
+
+uint32_t PackColor(const Color& color)
+{
+    return PixelBlend::Pack(ColorChannel(color.alpha), ColorChannel(color.red),
+                            ColorChannel(color.green), ColorChannel(color.blue));
+}
+
+int32_t TruncToInt(double v)
+{
+    return int32_t(std::clamp(v, -2147483648.0, 2147483647.0));
+}
+
+} // namespace
+
+void MemoryImage::FillRectangle(const Rect& rect, const Color& color, BlendMode)
+{
+    uint32_t* pixels = ArgbPixels();
+    const Rect area = InsideImage(rect, width, height);
+    const uint32_t value = PackColor(color);
+    const uint32_t alpha = value >> 24;
+    for (int32_t y = area.y; y < area.y + area.height; ++y)
+    {
+        uint32_t* row = pixels + size_t(y) * size_t(width) + size_t(area.x);
+        if (alpha == 255)
+            std::fill_n(row, area.width, value);
+        else
+            for (int32_t i = 0; i < area.width; ++i)
+                row[i] = PixelBlend::OverExact(row[i], value, alpha);
+    }
+    MarkPixelsChanged();
+}
+
+void MemoryImage::ClearRectangle(const Rect& rect)
+{
+    uint32_t* pixels = ArgbPixels();
+    const Rect area = InsideImage(rect, width, height);
+    for (int32_t y = area.y; y < area.y + area.height; ++y)
+        std::fill_n(pixels + size_t(y) * size_t(width) + size_t(area.x), area.width, 0u);
+    MarkPixelsChanged();
+}
+
+bool MemoryImage::LineAsFill(double x1, double y1, double x2, double y2, const Color& color,
+                             BlendMode mode)
+{
+    if (y1 == y2)
+    {
+        const int32_t left = TruncToInt(std::min(x1, x2));
+        const int32_t right = TruncToInt(std::max(x1, x2));
+        FillRectangle(Rect(left, TruncToInt(y1), right - left + 1, 1), color, mode);
+        return true;
+    }
+    if (x1 == x2)
+    {
+        const int32_t top = TruncToInt(std::min(y1, y2));
+        const int32_t bottom = TruncToInt(std::max(y1, y2));
+        FillRectangle(Rect(TruncToInt(x1), top, 1, bottom - top + 1), color, mode);
+        return true;
+    }
+    return false;
+}
+
+void MemoryImage::DrawLineSegment(double x1, double y1, double x2, double y2, const Color& color,
+                                  BlendMode mode)
+{
+    if (LineAsFill(x1, y1, x2, y2, color, mode))
+        return;
+    LineDrawer lines(ArgbPixels(), width, height);
+    if (mode == BlendMode::Normal)
+        lines.SteppedNormal(x1, y1, x2, y2, color);
+    else if (mode == BlendMode::Additive)
+        lines.SteppedAdditive(x1, y1, x2, y2, color);
+    MarkPixelsChanged();
+}
+
+void MemoryImage::DrawLineSmooth(double x1, double y1, double x2, double y2, const Color& color,
+                                 BlendMode mode)
+{
+    if (LineAsFill(x1, y1, x2, y2, color, mode))
+        return;
+    if (mode == BlendMode::Normal)
+        LineDrawer(ArgbPixels(), width, height).Smooth(x1, y1, x2, y2, color);
+    MarkPixelsChanged();
+}
+
+void MemoryImage::FillSpansWithCoverage(const Span* spans, int count, const Color& color, BlendMode,
+                                        const uint8_t* coverage, int coverageX, int coverageY,
+                                        int coveragePitch, int)
+{
+    uint32_t* pixels = ArgbPixels();
+    const uint32_t value = PackColor(color);
+    const uint32_t alpha = value >> 24;
+    for (int i = 0; i < count; ++i)
+    {
+        const Span& span = spans[i];
+        if (span.y < 0 || span.y >= height)
+            continue;
+        const ptrdiff_t row = ptrdiff_t(span.y - coverageY) * coveragePitch;
+        for (int32_t k = 0; k < span.length; ++k)
+        {
+            const int32_t x = span.x + k;
+            if (x < 0 || x >= width)
+                continue;
+            const uint32_t cover = coverage[row + (span.x - coverageX) + k];
+            const uint32_t a = (alpha * (cover + 1)) >> 8;
+            uint32_t& d = pixels[size_t(span.y) * size_t(width) + size_t(x)];
+            d = PixelBlend::OverExact(d, value, a);
+        }
+    }
+    MarkPixelsChanged();
+}
+
+void MemoryImage::BlitAt(Image* source, int x, int y, const Rect& sourceRect, const Color& color,
+                         BlendMode mode)
+{
+    BlitOneToOne(source, x, y, sourceRect, color, mode, false);
+}
+
+void MemoryImage::BlitMirrored(Image* source, int x, int y, const Rect& sourceRect,
+                               const Color& color, BlendMode mode)
+{
+    BlitOneToOne(source, x, y, sourceRect, color, mode, true);
+}
+
+void MemoryImage::BlitOneToOne(Image* source, int x, int y, const Rect& sourceRect,
+                               const Color& color, BlendMode mode, bool mirrored)
+{
+    source->drawnAsSource = true;
+    auto* image = dynamic_cast<MemoryImage*>(source);
+    if (!image || (mode != BlendMode::Normal && mode != BlendMode::Additive))
+        return;
+    uint32_t* pixels = ArgbPixels();
+    BlitArea area;
+    if (BlitArea::Clip(sourceRect, x, y, image->width, image->height, width, height, mirrored,
+                       area))
+    {
+        const bool tinted = !(color == Color::White);
+        const BlitRow::Tint tint(color);
+        // The destination's flags as they stand: an opaque destination stays opaque.
+        const bool opaqueDest = !hasAlpha && !hasTransparency && !tinted;
+        if (mode == BlendMode::Additive)
+            image->RecomputeAlphaFlags();
+        const bool partialAlpha = image->hasAlpha;
+        const uint8_t* runs = opaqueDest && !mirrored ? image->AlphaRunTable() : nullptr;
+        SourcePixels reader(*image);
+        for (int32_t row = 0; row < area.height; ++row)
+        {
+            const int32_t sy = area.sourceY + row;
+            const uint32_t* from = mirrored ? reader.MirroredRow(area.sourceX, sy, area.width)
+                                            : reader.Row(area.sourceX, sy, area.width);
+            uint32_t* to = pixels + size_t(area.destY + row) * size_t(width) + size_t(area.destX);
+            if (mode == BlendMode::Additive)
+            {
+                if (tinted)
+                    BlitRow::TintedAdditive(to, from, area.width, partialAlpha, tint);
+                else
+                    BlitRow::Additive(to, from, area.width, partialAlpha);
+            }
+            else if (opaqueDest)
+            {
+                const uint8_t* rowRuns =
+                    runs ? runs + size_t(sy) * size_t(image->width) + size_t(area.sourceX)
+                         : nullptr;
+                BlitRow::OpaqueDest(to, from, rowRuns, area.width);
+            }
+            else if (tinted)
+            {
+                BlitRow::TintedOver(to, from, area.width, tint);
+            }
+            else
+            {
+                BlitRow::Over(to, from, area.width);
+            }
+        }
+    }
+    MarkPixelsChanged();
+}
+
+RasterPixelFormat MemoryImage::RasterFormat() const
+{
+    if (alphaFlagsForced && !hasAlpha && !hasTransparency)
+        return RasterPixelFormat::Rgb888;
+    return RasterPixelFormat::Argb8888;
+}
+
+void MemoryImage::BlitTexturedTriangles(Image* source, const TexturedVertex* triangles,
+                                        int triangleCount, const Rect& clip, const Color& color,
+                                        BlendMode, float tx, float ty, bool bilinear)
+{
+    source->drawnAsSource = true;
+    auto* texture = dynamic_cast<MemoryImage*>(source);
+    uint32_t* pixels = ArgbPixels();
+    const Rect area = InsideImage(clip, width, height);
+    for (int t = 0; t < triangleCount; ++t)
+    {
+        TexturedVertex corners[3];
+        bool vertexColours = false;
+        for (int k = 0; k < 3; ++k)
+        {
+            corners[k] = triangles[3 * t + k];
+            corners[k].x += tx;
+            corners[k].y += ty;
+            vertexColours |= corners[k].color != 0;
+        }
+        RasterizeTriangleStrip(area, color, corners, 3, texture, pixels, 4 * width, RasterFormat(),
+                               bilinear, vertexColours);
+    }
+    MarkPixelsChanged();
+}
+
+} // namespace Vorn
