@@ -1,6 +1,7 @@
 #pragma once
 
 #include "framework/app/Color.h"
+#include "framework/app/Matrix3x3.h"
 #include "framework/app/Rect.h"
 #include "framework/graphics/BlendMode.h"
 #include "framework/graphics/ImageAnimation.h"
@@ -14,8 +15,6 @@
 
 namespace Vorn
 {
-
-class Matrix3x3;
 
 // The abstract picture: everything that is drawn into or drawn from. Callers pass
 // coordinates already translated into this image and rectangles already clipped.

@@ -7,8 +7,10 @@
 #include "framework/graphics/NativeDisplay.h"
 #include "framework/graphics/PaletteBuilder.h"
 #include "framework/graphics/PixelBlend.h"
+#include "framework/graphics/RotatedBlit.h"
 #include "framework/graphics/RunTable.h"
 #include "framework/graphics/SourcePixels.h"
+#include "framework/graphics/StretchBlit.h"
 #include "framework/rasterizer/Rasterizer.h"
 
 #include <algorithm>
@@ -602,11 +604,101 @@ void MemoryImage::BlitOneToOne(Image* source, int x, int y, const Rect& sourceRe
     MarkPixelsChanged();
 }
 
+void MemoryImage::BlitAtFloat(Image* source, float x, float y, const Rect& sourceRect,
+                              const Rect& clip, const Color& color, BlendMode mode)
+{
+    source->drawnAsSource = true;
+    BlitRotated(source, x, y, sourceRect, clip, color, mode, 0.0, 0.0f, 0.0f);
+}
+
+void MemoryImage::BlitRotated(Image* source, float x, float y, const Rect& sourceRect,
+                              const Rect& clip, const Color& color, BlendMode mode, double angle,
+                              float centerX, float centerY)
+{
+    source->drawnAsSource = true;
+    auto* image = dynamic_cast<MemoryImage*>(source);
+    if (!image)
+        return;
+    if (RotatedBlit::Draw(*this, *image, x, y, sourceRect, clip, color, mode, angle, centerX,
+                          centerY))
+        MarkPixelsChanged();
+}
+
+void MemoryImage::BlitStretched(Image* source, const Rect& destRect, const Rect& sourceRect,
+                                const Rect& clip, const Color& color, BlendMode, bool fastStretch)
+{
+    Stretch(source, destRect, sourceRect, clip, color, fastStretch, false);
+}
+
+void MemoryImage::BlitStretchedMirrored(Image* source, const Rect& destRect, const Rect& sourceRect,
+                                        const Rect& clip, const Color& color, BlendMode, bool)
+{
+    // Mirrored stretches always sample the nearest pixel.
+    Stretch(source, destRect, sourceRect, clip, color, true, true);
+}
+
+void MemoryImage::Stretch(Image* source, const Rect& destRect, const Rect& sourceRect,
+                          const Rect& clip, const Color& color, bool nearest, bool mirrored)
+{
+    source->drawnAsSource = true;
+    auto* image = dynamic_cast<MemoryImage*>(source);
+    if (!image)
+        return;
+    Rect area;
+    FRect from;
+    if (!StretchBlit::Clip(destRect, sourceRect, clip.Intersection(Rect(0, 0, width, height)),
+                           mirrored, area, from))
+        return;
+    if (nearest)
+    {
+        // A tinted nearest stretch draws nothing but still counts as a change.
+        if (color == Color::White)
+            StretchBlit::Nearest(*this, *image, area, from, mirrored);
+        MarkPixelsChanged();
+    }
+    else if (StretchBlit::Filtered(*this, *image, area, from))
+    {
+        MarkPixelsChanged();
+    }
+}
+
 RasterPixelFormat MemoryImage::RasterFormat() const
 {
     if (alphaFlagsForced && !hasAlpha && !hasTransparency)
         return RasterPixelFormat::Rgb888;
     return RasterPixelFormat::Argb8888;
+}
+
+void MemoryImage::BlitWithMatrix(Image* source, float x, float y, const Matrix3x3& matrix,
+                                 const Rect& clip, const Color& color, BlendMode,
+                                 const Rect& sourceRect, bool bilinear)
+{
+    source->drawnAsSource = true;
+    uint32_t* pixels = ArgbPixels();
+    auto* texture = dynamic_cast<MemoryImage*>(source);
+    if (!texture || texture->width <= 0 || texture->height <= 0)
+        return;
+    const float sw = float(sourceRect.width);
+    const float sh = float(sourceRect.height);
+    const float left = float(sourceRect.x) / float(texture->width);
+    const float right = float(sourceRect.x + sourceRect.width) / float(texture->width);
+    const float top = float(sourceRect.y) / float(texture->height);
+    const float bottom = float(sourceRect.y + sourceRect.height) / float(texture->height);
+    TexturedVertex strip[4] = {
+        {-sw / 2, -sh / 2, left, top, 0xFFFFFFFF},
+        {sw / 2, -sh / 2, right, top, 0xFFFFFFFF},
+        {-sw / 2, sh / 2, left, bottom, 0xFFFFFFFF},
+        {sw / 2, sh / 2, right, bottom, 0xFFFFFFFF},
+    };
+    for (TexturedVertex& corner : strip)
+    {
+        const Vector3 moved = matrix.TransformVector(Vector3{corner.x, corner.y, 1.0f});
+        corner.x = moved.x + x - 0.5f;
+        corner.y = moved.y + y - 0.5f;
+    }
+    RasterizeTriangleStrip(InsideImage(clip, width, height), color, strip, 4, texture, pixels,
+                           4 * width, RasterFormat(), bilinear, false);
+    MarkPixelsChanged();
 }
 
 void MemoryImage::BlitTexturedTriangles(Image* source, const TexturedVertex* triangles,

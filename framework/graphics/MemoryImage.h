@@ -61,8 +61,22 @@ public:
                                int coveragePitch, int reserved) override;
     void BlitAt(Image* source, int x, int y, const Rect& sourceRect, const Color& color,
                 BlendMode mode) override;
+    void BlitAtFloat(Image* source, float x, float y, const Rect& sourceRect, const Rect& clip,
+                     const Color& color, BlendMode mode) override;
+    void BlitRotated(Image* source, float x, float y, const Rect& sourceRect, const Rect& clip,
+                     const Color& color, BlendMode mode, double angle, float centerX,
+                     float centerY) override;
+    void BlitStretched(Image* source, const Rect& destRect, const Rect& sourceRect,
+                       const Rect& clip, const Color& color, BlendMode mode,
+                       bool fastStretch) override;
     void BlitMirrored(Image* source, int x, int y, const Rect& sourceRect, const Color& color,
                       BlendMode mode) override;
+    void BlitStretchedMirrored(Image* source, const Rect& destRect, const Rect& sourceRect,
+                               const Rect& clip, const Color& color, BlendMode mode,
+                               bool fastStretch) override;
+    void BlitWithMatrix(Image* source, float x, float y, const Matrix3x3& matrix, const Rect& clip,
+                        const Color& color, BlendMode mode, const Rect& sourceRect,
+                        bool bilinear) override;
     void BlitTexturedTriangles(Image* source, const TexturedVertex* triangles, int triangleCount,
                                const Rect& clip, const Color& color, BlendMode mode, float tx,
                                float ty, bool bilinear) override;
@@ -94,6 +108,8 @@ private:
     std::unique_ptr<uint32_t[]> NewBits() const;
     // Horizontal and vertical lines are fills; true when the line was one.
     bool LineAsFill(double x1, double y1, double x2, double y2, const Color& color, BlendMode mode);
+    void Stretch(Image* source, const Rect& destRect, const Rect& sourceRect, const Rect& clip,
+                 const Color& color, bool nearest, bool mirrored);
     void BlitOneToOne(Image* source, int x, int y, const Rect& sourceRect, const Color& color,
                       BlendMode mode, bool mirrored);
     void FreeCaches(bool keepAlphaRuns);
