@@ -1,0 +1,21 @@
+#pragma once
+
+#include <functional>
+#include <string>
+
+namespace Vorn
+{
+
+// The debugger's output stream. Text goes to the installed sink; without one it
+// goes to stderr when the environment variable VORN_DEBUG_OUTPUT is set, else nowhere.
+class DebugOutput
+{
+public:
+    using Sink = std::function<void(const std::string&)>;
+
+    static void Write(const std::string& text);
+    // Replaces the sink (an empty one restores the default); returns the previous one.
+    static Sink SetSink(Sink sink);
+};
+
+} // namespace Vorn

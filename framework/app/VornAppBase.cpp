@@ -1,0 +1,1834 @@
+#include "framework/app/VornAppBase.h"
+
+#include "framework/app/CommandLine.h"
+#include "framework/app/DebugOutput.h"
+#include "framework/app/RandomGenerator.h"
+#include "framework/app/SilentSoundManager.h"
+#include "framework/diagnostics/CrashReporter.h"
+#include "framework/resources/PakFile.h"
+#include "framework/resources/PakInterface.h"
+#include "framework/sound/MusicInterface.h"
+#include "framework/sound/SoundInstance.h"
+#include "platform/system/Clock.h"
+#include "platform/system/DataFolder.h"
+#include "platform/system/FileRegistryStore.h"
+#include "platform/system/TextEncoding.h"
+#include "platform/window/VirtualKeys.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <filesystem>
+#include <vector>
+
+namespace Vorn
+{
+
+VornAppBase* gAppBase = nullptr;
+
+namespace
+{
+
+using namespace Platform;
+
+constexpr uint32_t kMainTimerId = 100;
+constexpr int kDialogButtonYes = 1000;
+constexpr int kDialogButtonNo = 1001;
+
+// Byte-for-byte (Latin-1) conversions of the framework's own texts.
+std::wstring Widen(const std::string& text)
+{
+    std::wstring wide;
+    for (const char c : text)
+        wide += static_cast<wchar_t>(static_cast<unsigned char>(c));
+    return wide;
+}
+
+std::string Narrow(const std::wstring& text)
+{
+    std::string narrow;
+    for (const wchar_t c : text)
+    {
+        if (static_cast<uint32_t>(c) > 0xFF)
+            return {};
+        narrow += static_cast<char>(c);
+    }
+    return narrow;
+}
+
+std::string Format(const char* format, long long value)
+{
+    char text[128];
+    std::snprintf(text, sizeof(text), format, value);
+    return text;
+}
+
+std::string ExecutablePath()
+{
+    std::error_code ec;
+    const auto path = std::filesystem::read_symlink("/proc/self/exe", ec);
+    return ec ? std::string() : path.string();
+}
+
+bool IsMouseMessage(uint32_t message)
+{
+    return message >= Msg::MouseMove && message <= Msg::MButtonUp;
+}
+
+bool IsKeyMessage(uint32_t message)
+{
+    return message == Msg::KeyDown || message == Msg::KeyUp || message == Msg::SysKeyDown ||
+           message == Msg::SysKeyUp;
+}
+
+constexpr SystemCursor kCursorShapes[] = {
+    SystemCursor::Arrow,    SystemCursor::Hand,    SystemCursor::Drag,     SystemCursor::IBeam,
+    SystemCursor::No,       SystemCursor::SizeAll, SystemCursor::SizeNESW, SystemCursor::SizeNS,
+    SystemCursor::SizeNWSE, SystemCursor::SizeWE,  SystemCursor::Wait,     SystemCursor::None,
+    SystemCursor::None,
+};
+
+struct DefaultText
+{
+    const char* key;
+    const wchar_t* text;
+};
+
+constexpr DefaultText kDefaultTexts[] = {
+    {"DIALOG_BUTTON_OK", L"OK"},
+    {"DIALOG_BUTTON_CANCEL", L"CANCEL"},
+    {"UPDATE_CHECK_TITLE", L"Update Check"},
+    {"UPDATE_CHECK_BODY", L"Checking if there are any updates available for this product ..."},
+    {"UP_TO_DATE_TITLE", L"Up to Date"},
+    {"UP_TO_DATE_BODY", L"There are no updates available for this product at this time."},
+    {"NEW_VERSION_TITLE", L"New Version"},
+    {"NEW_VERSION_BODY", L"There is an update available for this product.  Would you like to "
+                         L"visit the web site to download it?"},
+};
+
+} // namespace
+
+// ---------------------------------------------------------------------------
+// Construction and destruction
+
+VornAppBase::VornAppBase(Platform::WindowSystem* system)
+{
+    if (!system)
+    {
+        ownedWindowSystem = MakeSdlWindowSystem();
+        system = ownedWindowSystem.get();
+    }
+    windowSystem = system;
+    gAppBase = this;
+
+    const std::string exe = ExecutablePath();
+    productVersion = GetProductVersion(exe);
+    startFolder = std::filesystem::path(exe).parent_path().string();
+
+    timeLoaded = TickCount();
+    for (size_t i = 0; i < saturationTable.size(); ++i)
+        saturationTable[i] = static_cast<uint8_t>(std::min<size_t>(i, 255));
+    lastDrawTime = TickCount();
+    nextDrawTime = lastDrawTime;
+
+    for (const DefaultText& entry : kDefaultTexts)
+        stringTable[entry.key] = entry.text;
+
+    demoRecorder = std::make_unique<DemoRecorder>();
+    widgetManager = std::make_unique<WidgetTreeLink>();
+    CrashReporter::SetApplication(this);
+}
+
+VornAppBase::~VornAppBase()
+{
+    RequestShutdown();
+
+    if (changed3D)
+    {
+        bool stored = false;
+        if (ReadRegistryBool("Is3D", stored))
+            WriteRegistryBool("Is3D", is3D);
+        else if (is3D)
+        {
+            const std::wstring caption =
+                Widen(secondName) + L" " +
+                LookupText("HARDWARE_ACCEL_CONFIRMATION", L"Hardware Acceleration Confirmation");
+            const std::wstring text = LookupText(
+                "HARDWARE_ACCEL_SWITCHED_ON",
+                L"Hardware Acceleration was switched on during this session.\r\nIf this "
+                L"resulted in slower performance, it should be switched off.\r\nWould you like "
+                L"to keep Hardware Acceleration switched on?");
+            is3D = windowSystem->ShowMessageBox(0, WideToUtf8(text), WideToUtf8(caption),
+                                                MessageBoxType::YesNo |
+                                                    MessageBoxType::IconQuestion) ==
+                   MessageBoxResult::Yes;
+            if (is3D)
+                WriteRegistryBool("Is3D", true);
+        }
+    }
+
+    if (hiddenWindow)
+        windowSystem->DestroyWindow(hiddenWindow);
+    hiddenWindow = 0;
+    widgetManager.reset();
+    musicInterface.reset();
+    soundManager.reset();
+    if (mainWindow)
+        windowSystem->DestroyWindow(mainWindow);
+    mainWindow = 0;
+    WaitForLoadingThread();
+
+    gAppBase = nullptr;
+    CrashReporter::SetApplication(nullptr);
+    if (recording)
+        demoRecorder->WriteDemoFile(demoFileName);
+}
+
+void VornAppBase::DialogButtonPressed(int dialogId, int buttonId)
+{
+    if (buttonId == kDialogButtonYes)
+        ButtonPressed(dialogId + 2000);
+    else if (buttonId == kDialogButtonNo)
+        ButtonPressed(dialogId + 3000);
+}
+
+void VornAppBase::DialogButtonReleased(int dialogId, int buttonId)
+{
+    if (buttonId == kDialogButtonYes)
+        ButtonReleased(dialogId + 2000);
+    else if (buttonId == kDialogButtonNo)
+        ButtonReleased(dialogId + 3000);
+}
+
+void VornAppBase::SetDemoRecorder(std::unique_ptr<DemoRecorder> recorder)
+{
+    demoRecorder = recorder ? std::move(recorder) : std::make_unique<DemoRecorder>();
+}
+
+void VornAppBase::SetWidgetManager(std::unique_ptr<WidgetTreeLink> manager)
+{
+    widgetManager = manager ? std::move(manager) : std::make_unique<WidgetTreeLink>();
+}
+
+// ---------------------------------------------------------------------------
+// Start-up and shutdown
+
+bool VornAppBase::IsAbsoluteName(const std::string& name)
+{
+    return (!name.empty() && (name[0] == '/' || name[0] == '\\')) ||
+           (name.size() >= 2 && name[1] == ':') || (name.size() >= 3 && name[2] == '\\');
+}
+
+std::string VornAppBase::MakeUserPath(const std::string& name) const
+{
+    return IsAbsoluteName(name) ? name : appDataFolder + name;
+}
+
+void VornAppBase::Init()
+{
+    mainThreadId = std::this_thread::get_id();
+    if (shuttingDown)
+        return;
+
+    OnPreInit();
+    LoadSettings();
+
+    appDataFolder =
+        UserDataFolder(makerFolder.empty() ? productName : makerFolder + "/" + productName);
+    demoFileName = MakeUserPath(demoFileName);
+
+    if (!commandLineParsed)
+        ParseCommandLine();
+    if (screenSaver)
+        singleInstance = false;
+
+    if (!KeepCurrentDirectory(startFolder) && !startFolder.empty())
+    {
+        std::error_code ec;
+        std::filesystem::current_path(startFolder, ec);
+    }
+    if (gPakInterface)
+        gPakInterface->AddPakFile("main.pak");
+
+    notifyMessage = windowSystem->RegisterMessage("Notify" + productName);
+    if (!windowSystem->AcquireSingleInstance(productName))
+        HandleSecondInstance();
+
+    randomSeed = TickCount();
+    SeedRandom(randomSeed);
+    if (playing)
+    {
+        std::string error;
+        if (!demoRecorder->LoadDemoFile(demoFileName, randomSeed, error))
+        {
+            playing = false;
+            ShowFatalError(error);
+            RestoreDisplayAndExit(0);
+        }
+        SeedRandom(randomSeed);
+    }
+    std::srand(TickCount());
+
+    WindowSpec hidden;
+    hidden.titleUtf8 = WideToUtf8(windowTitle);
+    hidden.hidden = true;
+    hiddenWindow = windowSystem->CreateWindow(hidden);
+
+    OnBeforeDisplayInit();
+    widgetManager->SetMouseRemap(Rect(0, 0, width, height), Rect(0, 0, width, height));
+
+    const ScreenRect work = windowSystem->GetWorkArea();
+    if (windowed && (width >= work.width || height >= work.height))
+    {
+        windowed = false;
+        forcedFullScreen = true;
+    }
+    CreateMainWindow();
+    if (playing)
+        demoRecorder->ReplayDisplayMode(windowed, refreshRate);
+
+    if (!soundManager)
+        soundManager = std::make_unique<SilentSoundManager>();
+    SetSfxVolume(sfxVolume);
+    musicInterface.reset(CreateMusicInterface(hiddenWindow));
+    SetMusicVolume(musicVolume);
+
+    if (screenSaver)
+        SetCursor(11);
+    OnInitComplete();
+    initialised = true;
+}
+
+void VornAppBase::Start()
+{
+    if (shuttingDown)
+        return;
+    StartCursorThread();
+    if (startLoadingThread)
+        StartLoadingThread();
+    windowSystem->ShowWindow(mainWindow, true);
+
+    const uint32_t t0 = TickCount();
+    running = true;
+    lastScreenModeChange = lastInputTime = lastTimerTick = t0;
+    RunMainLoop();
+    const int depth = loopDepth;
+    loopDepth = 0;
+    ProcessDeferredDeletes();
+    loopDepth = depth;
+    running = false;
+    WaitForLoadingThread();
+
+    const uint32_t elapsed = TickCount() - t0;
+    char seconds[64];
+    std::snprintf(seconds, sizeof(seconds), "Seconds       = %g\r\n", elapsed / 1000.0);
+    DebugOutput::Write(seconds);
+    DebugOutput::Write(Format("Sleep Count   = %lld\r\n", sleepCount));
+    DebugOutput::Write(Format("Update Count  = %lld\r\n", updateCount));
+    DebugOutput::Write(Format("Draw Count    = %lld\r\n", drawCount.load()));
+    DebugOutput::Write(Format("Draw Time     = %lld\r\n", drawTime));
+    DebugOutput::Write(Format("Screen Blt    = %lld\r\n", presentTime));
+    if (drawTime + presentTime > 0)
+        DebugOutput::Write(Format("Avg FPS       = %lld\r\n",
+                                  drawCount.load() * 1000LL / (drawTime + presentTime)));
+
+    OnMainLoopExit();
+    SaveSettings();
+}
+
+void VornAppBase::RequestShutdown()
+{
+    if (mainThreadId != std::thread::id() && std::this_thread::get_id() != mainThreadId)
+    {
+        shutdownFromOtherThread = true;
+        return;
+    }
+    if (shuttingDown)
+        return;
+    leaveLoop = true;
+    shuttingDown = true;
+    OnShutdown();
+    if (playing)
+    {
+        SetMusicVolume(savedMusicVolume);
+        SetSfxVolume(savedSfxVolume);
+    }
+    while (cursorThreadRunning)
+        Platform::Sleep(10);
+    if (cursorThread.joinable())
+        cursorThread.join();
+    if (musicInterface)
+        musicInterface->StopAllMusic();
+    if (mainWindow)
+        windowSystem->ShowWindow(mainWindow, false);
+    if (settingsLoaded)
+        SaveSettings();
+}
+
+void VornAppBase::RestoreDisplayAndExit(int code)
+{
+    windowSystem->Exit(code);
+    std::abort(); // Exit does not return
+}
+
+void VornAppBase::HandleSecondInstance()
+{
+    if (!singleInstance)
+        return;
+    if (notifyMessage != 0)
+        windowSystem->NotifyRunningInstance(productName);
+    RestoreDisplayAndExit(0);
+}
+
+void VornAppBase::HandleNotifyMessage(uint32_t wParam, int32_t lParam)
+{
+    if (wParam != 0)
+        return;
+    DebugOutput::Write("Notified by a second copy\r\n");
+    if (windowSystem->IsMinimized(mainWindow))
+        windowSystem->RestoreWindow(mainWindow);
+    windowSystem->BringToFront(mainWindow);
+}
+
+std::string VornAppBase::GetProductVersion(const std::string& executablePath)
+{
+    // Executables carry no version resource here.
+    return {};
+}
+
+bool VornAppBase::OpenUrl(const std::string& url, bool shutDownAfterwards)
+{
+    if (urlPending && url == pendingUrl)
+        return true;
+    shutDownAfterUrl = shutDownAfterwards;
+    urlPending = true;
+    pendingUrl = url;
+    urlTime = TickCount();
+    if (windowSystem->OpenUrl(url))
+        return true;
+    OnOpenUrlFailed(url);
+    return false;
+}
+
+void VornAppBase::OnUrlOpened(const std::string& url)
+{
+    urlPending = false;
+    if (shutDownAfterUrl)
+        RequestShutdown();
+}
+
+void VornAppBase::OnOpenUrlFailed(const std::string& url)
+{
+    urlPending = false;
+}
+
+// ---------------------------------------------------------------------------
+// Command line
+
+void VornAppBase::ParseCommandLine()
+{
+    std::string rest;
+    if (CommandLine::SplitOffProgramName(commandLine, rest))
+        ParseCommandLineToken(rest);
+    commandLineParsed = true;
+}
+
+void VornAppBase::ParseCommandLineToken(const std::string& text)
+{
+    CommandLine::Tokenize(text, [this](const std::string& name, const std::string& value)
+                          { HandleCommandLineParam(name, value); });
+}
+
+void VornAppBase::HandleCommandLineParam(const std::string& name, const std::string& value)
+{
+    const int number = static_cast<int>(std::strtol(value.c_str(), nullptr, 10));
+    if (name == "-play")
+    {
+        playing = true;
+        recording = false;
+    }
+    else if (name == "-recnum")
+    {
+        recording = true;
+        playing = false;
+        const int keep = number <= 0 ? 5 : number;
+        const int highest = demoRecorder->FindNumberedDemo(appDataFolder, demoBaseName, keep, true);
+        demoFileName = MakeUserPath(demoBaseName + std::to_string(highest + 1) + ".dmo");
+    }
+    else if (name == "-playnum")
+    {
+        playing = true;
+        recording = false;
+        const int back = std::max(number - 1, 0);
+        const int highest = demoRecorder->FindNumberedDemo(appDataFolder, demoBaseName, 0, false);
+        // Numbered demos are found, written and played in the per-user folder.
+        demoFileName = MakeUserPath(demoBaseName + std::to_string(highest - back) + ".dmo");
+    }
+    else if (name == "-record")
+    {
+        recording = true;
+        playing = false;
+    }
+    else if (name == "-demofile")
+        demoFileName = MakeUserPath(value);
+    else if (name == "-crash")
+        CrashReporter::CrashOnRequest();
+    else if (name == "-screensaver")
+        screenSaver = true;
+    else if (name == "-changedir")
+        startFolder = value;
+    else
+    {
+        ShowFatalErrorW(
+            LookupText("INVALID_COMMANDLINE_PARAM", L"Invalid command line parameter: ") +
+            Widen(name));
+        RestoreDisplayAndExit(2);
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Window procedure and deferred messages
+
+bool VornAppBase::IsOwnWindow(WindowHandle window) const
+{
+    return window != 0 && (window == mainWindow || window == hiddenWindow);
+}
+
+int32_t VornAppBase::DefaultHandling(const DeferredMessage& message)
+{
+    if (notifyMessage != 0 && message.message == notifyMessage && message.window == mainWindow)
+    {
+        HandleNotifyMessage(message.wParam, message.lParam);
+        return 0;
+    }
+    const bool altF4 = message.message == Msg::SysKeyDown && message.wParam == VKey::F4;
+    const bool closeCommand =
+        message.message == Msg::SysCommand && (message.wParam & 0xFFF0) == SysCmd::Close;
+    if (altF4 || closeCommand)
+        windowSystem->PostMessage({message.window, Msg::Close, 0, 0});
+    return 0;
+}
+
+int32_t VornAppBase::MainWindowProc(const DeferredMessage& message)
+{
+    switch (message.message)
+    {
+    case Msg::Destroy:
+        DebugOutput::Write(Format("DESTROYED HWND: %lld\r\n", message.window));
+        return DefaultHandling(message);
+    case Msg::Enable:
+        disabled = message.wParam == 0;
+        return DefaultHandling(message);
+    case Msg::Paint:
+        if (!initialised || crashed)
+            return DefaultHandling(message);
+        if (running)
+            Redraw(nullptr);
+        return 0;
+    case Msg::QueryOpen:
+        return AllowRestore() ? DefaultHandling(message) : 0;
+    case Msg::EraseBackground:
+        return 1;
+    case Msg::EndSession:
+        RequestShutdown();
+        return DefaultHandling(message);
+    case Msg::ActivateApp:
+        if (!playing && message.window == mainWindow)
+            active = message.wParam != 0;
+        return QueueMessage(message);
+    case Msg::SetCursor:
+        if (!crashed)
+            RefreshCursor();
+        return 1;
+    case Msg::NcLButtonDown:
+    {
+        const int32_t result = DefaultHandling(message);
+        ResetFrameClock();
+        return result;
+    }
+    case Msg::SysChar:
+        return HandleSysChar(static_cast<wchar_t>(message.wParam)) ? 0 : DefaultHandling(message);
+    case Msg::SysCommand:
+        switch (message.wParam & 0xFFF0)
+        {
+        case SysCmd::MonitorPower:
+            return allowMonitorPowerOff && loadingNoticed ? DefaultHandling(message) : 0;
+        case SysCmd::ScreenSave:
+            return loadingNoticed && windowedCurrent ? DefaultHandling(message) : 0;
+        default:
+            return DefaultHandling(message);
+        }
+    case Msg::Move:
+    case Msg::Size:
+    case Msg::Close:
+    case Msg::SysColorChange:
+    case Msg::DisplayChange:
+    case Msg::KeyDown:
+    case Msg::KeyUp:
+    case Msg::Char:
+    case Msg::SysKeyDown:
+    case Msg::SysKeyUp:
+    case Msg::Timer:
+    case Msg::MouseWheel:
+        return QueueMessage(message);
+    default:
+        if (IsMouseMessage(message.message))
+            return QueueMessage(message);
+        return DefaultHandling(message);
+    }
+}
+
+int32_t VornAppBase::QueueMessage(const DeferredMessage& message)
+{
+    if (popupActive)
+        return DefaultHandling(message);
+    if (IsKeyMessage(message.message))
+    {
+        const bool down = message.message == Msg::KeyDown || message.message == Msg::SysKeyDown;
+        if (message.wParam == VKey::Control)
+            ctrlDown = down;
+        if (message.wParam == VKey::Menu)
+            altDown = down;
+        if (down && PreviewKeyDown(message.wParam, ctrlDown, altDown))
+            return 0;
+    }
+    if (playing && message.message == Msg::KeyDown)
+        HandleDebugKey(message.wParam);
+    if (!deferredMessages.Push(message))
+        return DefaultHandling(message);
+
+    switch (message.message)
+    {
+    case Msg::Size:
+        minimisedRaw = message.wParam == SizeKind::Minimized;
+        return DefaultHandling(message);
+    case Msg::SysKeyDown:
+        return message.wParam == VKey::F4 ? DefaultHandling(message) : 0;
+    case Msg::Close:
+        OnCloseRequest();
+        return 0;
+    default:
+        return DefaultHandling(message);
+    }
+}
+
+bool VornAppBase::HandleSysChar(wchar_t character)
+{
+    const wchar_t lower = character >= L'A' && character <= L'Z' ? character + 32 : character;
+    return lower == 13 || lower == L'r';
+}
+
+void VornAppBase::ClearKeyState()
+{
+    if (widgetManager)
+        widgetManager->ClearKeys();
+    ctrlDown = false;
+    altDown = false;
+}
+
+void VornAppBase::UpdateFocus()
+{
+    const bool focus = active && !minimised;
+    if (focus == hasFocus)
+        return;
+    hasFocus = focus;
+    if (focus)
+    {
+        if (muteOnFocusLoss)
+            Unmute(true);
+        widgetManager->AppGotFocus();
+        OnGotFocus();
+    }
+    else
+    {
+        if (muteOnFocusLoss)
+            Mute(true);
+        widgetManager->AppLostFocus();
+        OnLostFocus();
+        windowSystem->ReleaseCapture();
+        widgetManager->ReleaseHeldButtons();
+    }
+}
+
+bool VornAppBase::PumpDeferredMessage()
+{
+    DeferredMessage message;
+    if (!deferredMessages.Pop(message))
+        return false;
+    if (recording && !shuttingDown)
+        demoRecorder->RecordMessage(message, message.window == mainWindow,
+                                    message.window == hiddenWindow);
+    if (playing && message.message != Msg::Close)
+        return !deferredMessages.IsEmpty();
+
+    switch (message.message)
+    {
+    case Msg::ActivateApp:
+        if (message.window == mainWindow && !crashed && !shuttingDown)
+        {
+            UpdateFocus();
+            if (active && !windowed)
+                widgetManager->MarkAllDirty();
+            if (urlPending && !active)
+                OnUrlOpened(pendingUrl);
+        }
+        break;
+    case Msg::Move:
+        if (message.window == mainWindow && windowed && !windowSystem->IsMinimized(mainWindow))
+        {
+            const ScreenRect rect = windowSystem->GetWindowRect(mainWindow);
+            preferredX = rect.x;
+            preferredY = rect.y;
+        }
+        break;
+    case Msg::Size:
+        if (message.window == mainWindow && !shuttingDown)
+        {
+            const bool nowMinimised = message.wParam == SizeKind::Minimized;
+            if (nowMinimised != minimised)
+            {
+                minimised = nowMinimised;
+                if (minimised && muteOnFocusLoss)
+                    Mute(true);
+                if (!minimised)
+                {
+                    if (muteOnFocusLoss)
+                        Unmute(true);
+                    widgetManager->MarkAllDirty();
+                }
+            }
+            UpdateFocus();
+            if (message.wParam == SizeKind::Maximized)
+                SwitchWindowed(false);
+        }
+        break;
+    case Msg::SysColorChange:
+    case Msg::DisplayChange:
+        widgetManager->SystemColorsChangedAll();
+        widgetManager->MarkAllDirty();
+        break;
+    case Msg::KeyDown:
+    case Msg::SysKeyDown:
+        HandleKeyDown(message);
+        break;
+    case Msg::KeyUp:
+    case Msg::SysKeyUp:
+        lastInputTime = lastTimerTick;
+        widgetManager->KeyUp(message.wParam);
+        break;
+    case Msg::Char:
+        lastInputTime = lastTimerTick;
+        widgetManager->KeyChar(static_cast<wchar_t>(message.wParam));
+        break;
+    case Msg::Timer:
+        if (!crashed && running)
+            HandleTimerTick();
+        break;
+    case Msg::MouseWheel:
+        widgetManager->MouseWheel(static_cast<int8_t>(SignedHighWord(message.wParam) / WheelDelta));
+        break;
+    case Msg::Close:
+        if (message.window == mainWindow || message.window == hiddenWindow)
+        {
+            closedByUser = true;
+            RequestShutdown();
+        }
+        break;
+    default:
+        if (IsMouseMessage(message.message) && !crashed)
+            HandleMouseMessage(message);
+        break;
+    }
+    return !deferredMessages.IsEmpty();
+}
+
+void VornAppBase::HandleKeyDown(const DeferredMessage& message)
+{
+    lastInputTime = lastTimerTick;
+    const uint32_t key = message.wParam;
+    if (message.message == Msg::SysKeyDown && key == VKey::Return && !forcedFullScreen &&
+        !windowedRefused)
+    {
+        SwitchWindowed(!windowed);
+        ClearKeyState();
+        return;
+    }
+    if (key == 'D' && widgetManager->IsKeyDown(VKey::Control) &&
+        widgetManager->IsKeyDown(VKey::Menu))
+        developerKeys = !developerKeys; // the confirmation sound has no stand-in: silent
+    if (developerKeys && HandleDebugKey(key))
+        return;
+    widgetManager->KeyDown(key);
+}
+
+void VornAppBase::HandleMouseMessage(const DeferredMessage& message)
+{
+    int x = SignedLowWord(message.lParam);
+    int y = SignedHighWord(message.lParam);
+    widgetManager->RemapMouse(x, y);
+    lastInputTime = lastTimerTick;
+    widgetManager->MouseMove(x, y);
+    if (!mouseInside)
+    {
+        mouseInside = true;
+        if (recording && !shuttingDown)
+            demoRecorder->RecordMouseInside(true);
+        RefreshCursor();
+    }
+
+    struct ButtonRule
+    {
+        uint32_t message;
+        bool down;
+        int clicks;
+        int bit;
+    };
+    static constexpr ButtonRule kRules[] = {
+        {Msg::LButtonDown, true, 1, WidgetTreeLink::LeftButton},
+        {Msg::LButtonDblClk, true, 2, WidgetTreeLink::LeftButton},
+        {Msg::RButtonDown, true, -1, WidgetTreeLink::RightButton},
+        {Msg::RButtonDblClk, true, -2, WidgetTreeLink::RightButton},
+        {Msg::MButtonDown, true, 3, WidgetTreeLink::MiddleButton},
+        {Msg::LButtonUp, false, 1, WidgetTreeLink::LeftButton},
+        {Msg::RButtonUp, false, -1, WidgetTreeLink::RightButton},
+        {Msg::MButtonUp, false, 3, WidgetTreeLink::MiddleButton},
+    };
+    for (const ButtonRule& rule : kRules)
+    {
+        if (rule.message != message.message)
+            continue;
+        if (rule.down)
+        {
+            windowSystem->SetCapture(message.window);
+            widgetManager->MouseDown(x, y, rule.clicks);
+        }
+        else
+        {
+            if ((widgetManager->GetHeldButtons() & ~rule.bit) == 0)
+                windowSystem->ReleaseCapture();
+            widgetManager->MouseUp(x, y, rule.clicks);
+        }
+        return;
+    }
+}
+
+void VornAppBase::HandleTimerTick()
+{
+    const uint32_t now = TickCount();
+    if (now - lastTimerTick > 500)
+        timerRunStart = now;
+    lastTimerTick = now;
+    if (urlPending && now - timerRunStart > 5000)
+    {
+        if (now - urlTime > 8000 && !active)
+            OnUrlOpened(pendingUrl);
+        else if (now - urlTime > 12000 && active)
+            OnOpenUrlFailed(pendingUrl);
+    }
+
+    int x = 0, y = 0;
+    const bool inside =
+        windowSystem->GetCursorPos(mainWindow, x, y) && x >= 0 && y >= 0 && x < width && y < height;
+    if (inside == mouseInside)
+        return;
+    if (recording && !shuttingDown)
+        demoRecorder->RecordMouseInside(inside);
+    if (!inside)
+    {
+        widgetManager->RemapMouse(x, y);
+        widgetManager->MouseExit(x, y);
+    }
+    mouseInside = inside;
+    RefreshCursor();
+}
+
+// ---------------------------------------------------------------------------
+// Main loop and frame pacing
+
+void VornAppBase::RunMainLoop()
+{
+    while (!shuttingDown)
+    {
+        if (leaveLoop)
+            leaveLoop = false;
+        RunUntilUpdate();
+    }
+}
+
+bool VornAppBase::RunUntilUpdate()
+{
+    for (;;)
+    {
+        bool updated = false;
+        if (!StepLoop(&updated))
+            return false;
+        if (updated)
+            return true;
+    }
+}
+
+bool VornAppBase::StepLoop(bool* updated)
+{
+    if (updated)
+        *updated = false;
+    if (leaveLoop)
+        return false;
+    if (loopState == 3)
+        loopState = 0;
+    ++loopDepth;
+
+    if (loopState == 0)
+    {
+        DeferredMessage message;
+        while (!shuttingDown && windowSystem->PeekMessage(message))
+        {
+            if (message.window == 0)
+                message.window = mainWindow;
+            if (IsOwnWindow(message.window))
+                MainWindowProc(message);
+        }
+        if (playing)
+            demoRecorder->ReplayDueCommands();
+        PumpDeferredMessage();
+        if (deferredMessages.IsEmpty())
+            loopState = 1;
+    }
+    else if (stepMode == 0)
+    {
+        const int before = updateCount;
+        PaceFrame(true);
+        if (updated && updateCount != before)
+            *updated = true;
+    }
+    else if (stepMode == 1)
+    {
+        stepMode = 2;
+        UpdateStep();
+        SmoothUpdate(1.0f);
+        Draw();
+    }
+    else
+    {
+        Platform::Sleep(static_cast<uint32_t>(frameTime));
+        loopState = 3;
+    }
+    --loopDepth;
+    return true;
+}
+
+void VornAppBase::AccumulateFrameTime()
+{
+    const uint32_t now = TickCount();
+    if (lastAccumulateTime != 0)
+        timeAccumulator =
+            std::min(timeAccumulator + static_cast<double>(now - lastAccumulateTime), 200.0);
+    lastAccumulateTime = now;
+}
+
+void VornAppBase::ResetFrameClock()
+{
+    timeAccumulator = 0;
+    lastAccumulateTime = TickCount();
+}
+
+void VornAppBase::RunLateFrameDetector(uint32_t t0)
+{
+    if (++lateUpdateCounter < (frameTime + 999) / frameTime)
+        return;
+    if (t0 - lateSecondTime <= 800)
+    {
+        if (++lateSecondCount >= 3)
+            tooSlowForVSync = true;
+    }
+    else
+        lateSecondCount = 0;
+    lateSecondTime = t0;
+    lateUpdateCounter = 0;
+}
+
+void VornAppBase::RunOwedUpdates(double updateStep, bool countUpdates)
+{
+    updateFraction += updateStep - 1;
+    ProcessDeferredDeletes();
+    while (updateFraction >= 1)
+    {
+        if (playing)
+            demoRecorder->ReplayDueCommands();
+        if (countUpdates)
+            ++updatesSinceDraw;
+        if (!UpdateStep())
+            break;
+        ProcessDeferredDeletes();
+        updateFraction -= 1;
+    }
+    SmoothUpdate(static_cast<float>(updateStep));
+    ProcessDeferredDeletes();
+}
+
+bool VornAppBase::RunFastPath(double frameMs, double updateStep)
+{
+    if (!(updateCount < demoTargetUpdate || fastForward))
+        return false;
+    if (!mutedForFastForward && !singleStep)
+    {
+        mutedForFastForward = true;
+        Mute(true);
+    }
+    if (!fastPathEverEntered)
+    {
+        fastPathEverEntered = true;
+        fastPathTick = TickCount();
+    }
+    while (updateCount < demoTargetUpdate || fastForward)
+    {
+        ResetFrameClock();
+        const int before = updateCount;
+        if (UpdateStep())
+            RunOwedUpdates(updateStep, false);
+        if (updateCount == before)
+        {
+            // The stream is used up or waits for loading: do not spin a core.
+            Platform::Sleep(static_cast<uint32_t>(frameTime));
+            return true;
+        }
+        if (TickCount() - fastPathTick >= 1000 || singleStep)
+        {
+            singleStep = false;
+            fastPathTick = TickCount();
+            Draw();
+            return true;
+        }
+    }
+    return false;
+}
+
+bool VornAppBase::PaceFrame(bool allowSleep)
+{
+    if (shutdownFromOtherThread.exchange(false))
+        RequestShutdown();
+
+    const bool vsyncPacing = !playing && smoothUpdates && !lastDrawSkipped && !tooSlowForVSync &&
+                             (!windowedCurrent || (waitForVSync && !timedVSyncInWindow));
+    double frameMs = frameTime / speed;
+    double updateStep = 1;
+    if (smoothUpdates)
+    {
+        frameMs = 1000.0 / refreshRate / speed;
+        updateStep = static_cast<float>(1000.0 / (frameTime * refreshRate));
+    }
+
+    if (playing && RunFastPath(frameMs, updateStep))
+        return true;
+    if (mutedForFastForward)
+    {
+        mutedForFastForward = false;
+        if (soundManager)
+            soundManager->StopAllSounds();
+        Unmute(true);
+    }
+
+    if (paused || !(speed > 0))
+    {
+        ProcessDeferredDeletes();
+        if (allowSleep)
+            Platform::Sleep(static_cast<uint32_t>(frameTime));
+        return true;
+    }
+
+    const uint32_t t0 = TickCount();
+    int slept = 0;
+    if (!vsyncPacing)
+        AccumulateFrameTime();
+
+    bool updateRan = false;
+    if (loopState == 1)
+    {
+        ++updatesSinceDraw;
+        const bool allowed =
+            updatesSinceDraw < static_cast<int>(std::ceil(speed * 10)) || !loadingNoticed;
+        if (allowed)
+        {
+            const bool due = vsyncPacing ? (!updatedSinceDraw ||
+                                            static_cast<int>(frameMs * 0.75) <= timeAccumulator)
+                                         : frameMs <= timeAccumulator;
+            if (due)
+            {
+                if (!playing && speed == 1.0)
+                    RunLateFrameDetector(t0);
+                if (UpdateStep())
+                    loopState = 2;
+                updatedSinceDraw = true;
+                updateRan = true;
+            }
+        }
+    }
+    else if (loopState == 2)
+    {
+        loopState = 3;
+        RunOwedUpdates(updateStep, true);
+        if (vsyncPacing)
+            timeAccumulator = std::max(timeAccumulator - frameMs - 0.2f, 0.0);
+        else
+            timeAccumulator -= frameMs;
+        updateRan = true;
+    }
+
+    if (!updateRan)
+    {
+        loopState = 3;
+        updatesSinceDraw = 0;
+        if (updatedSinceDraw)
+            Draw();
+        else
+        {
+            const int ms = static_cast<int>(frameMs - timeAccumulator);
+            if (ms > 0)
+            {
+                if (!allowSleep)
+                    return false;
+                ++sleepCount;
+                Platform::Sleep(static_cast<uint32_t>(ms));
+                slept = ms;
+            }
+        }
+    }
+
+    if (loadingBoost)
+    {
+        const int x = std::min(static_cast<int>(TickCount() - slept - t0) * 2 - slept, 250);
+        if (x >= 0)
+        {
+            if (!allowSleep)
+                return false;
+            Platform::Sleep(static_cast<uint32_t>(x));
+        }
+    }
+    ProcessDeferredDeletes();
+    return true;
+}
+
+void VornAppBase::NoticeLoadingDone()
+{
+    loadingNoticed = true;
+    loadingBoost = false;
+    OnLoadingComplete();
+}
+
+bool VornAppBase::UpdateStep()
+{
+    if (playing)
+    {
+        if (loadingDone && !loadingNoticed && demoRecorder->IsDemoLoadingDone())
+            NoticeLoadingDone();
+        if (loadingNoticed != demoRecorder->IsDemoLoadingDone() ||
+            demoRecorder->IsCommandDue(updateCount))
+            return false;
+    }
+    else if (loadingDone && !loadingNoticed)
+    {
+        NoticeLoadingDone();
+        if (recording)
+            demoRecorder->RecordLoadingDone();
+    }
+    UpdateTick();
+    return true;
+}
+
+void VornAppBase::UpdateTick()
+{
+    ++updateCount;
+    if (!minimised)
+        widgetManager->UpdateFrame();
+    if (musicInterface)
+        musicInterface->Update();
+}
+
+void VornAppBase::SmoothUpdate(float fraction)
+{
+    if (smoothUpdates && !minimised)
+        widgetManager->UpdateFramePartial(fraction);
+}
+
+bool VornAppBase::Draw()
+{
+    if (displayLost)
+    {
+        Redraw(nullptr);
+        updatedSinceDraw = false;
+        lastDrawSkipped = true;
+        return false;
+    }
+    const uint32_t now = TickCount();
+    inDraw = true;
+    const bool dirty = widgetManager->DrawScreen();
+    inDraw = false;
+    if ((!dirty && now - lastDrawTime < 1000 && !forceDraw) ||
+        TickDifference(now, nextDrawTime) < 0)
+    {
+        updatedSinceDraw = false;
+        lastDrawSkipped = true;
+        return false;
+    }
+    ++drawCount;
+    lastDrawSkipped = false;
+    drawTime += static_cast<int>(TickCount() - now);
+
+    if (waitForVSync && windowedCurrent && timedVSyncInWindow && refreshRate > 0)
+    {
+        const uint32_t period = 1000 / static_cast<uint32_t>(refreshRate);
+        const uint32_t since = TickCount() - lastDrawTime;
+        if (since < period)
+            Platform::Sleep(period - since);
+    }
+    lastDrawTime = TickCount();
+    Redraw(nullptr);
+    AccumulateFrameTime();
+    const uint32_t after = TickCount();
+    presentTime += static_cast<int>(after - lastDrawTime);
+
+    if (loadingStarted && !loadingDone)
+    {
+        uint32_t next = nextDrawTime + std::max<uint32_t>(after - now, 15) + 35;
+        if (TickDifference(next, after) < 0)
+            next = after;
+        nextDrawTime = next;
+    }
+    else
+        nextDrawTime = after;
+    updatedSinceDraw = false;
+    forceDraw = false;
+    return true;
+}
+
+void VornAppBase::Redraw(const Rect* area)
+{
+    if (inDraw || shuttingDown)
+        return;
+    if (windowSystem->Present(mainWindow))
+    {
+        displayLost = false;
+        displayRetryTime = 0;
+        return;
+    }
+    displayLost = true;
+    displayRetryTime = TickCount();
+}
+
+void VornAppBase::ProcessDeferredDeletes()
+{
+    std::vector<Widget*> due;
+    for (auto it = deferredDeletes.begin(); it != deferredDeletes.end();)
+    {
+        if (it->first >= loopDepth)
+        {
+            due.push_back(it->second);
+            it = deferredDeletes.erase(it);
+        }
+        else
+            ++it;
+    }
+    for (Widget* widget : due)
+        widgetManager->DeleteWidget(widget);
+}
+
+void VornAppBase::DeferDeleteWidget(Widget* widget)
+{
+    deferredDeletes.emplace_back(loopDepth, widget);
+}
+
+void VornAppBase::StartLoadingThread()
+{
+    if (loadingStarted)
+        return;
+    loadingBoost = true;
+    loadingStarted = true;
+    loadingThread = std::thread(LoadingThreadMain, this);
+}
+
+void VornAppBase::LoadingThreadMain(VornAppBase* app)
+{
+    app->LoadingThreadWork();
+    DebugOutput::Write(Format("Resource Loading Time: %lld\r\n",
+                              static_cast<long long>(TickCount() - app->timeLoaded)));
+    app->loadingDone = true;
+}
+
+void VornAppBase::WaitForLoadingThread()
+{
+    while (loadingStarted && !loadingDone)
+        Platform::Sleep(20);
+    if (loadingThread.joinable())
+        loadingThread.join();
+}
+
+void VornAppBase::StartCursorThread()
+{
+    if (cursorThreadRunning)
+        return;
+    cursorThreadRunning = true;
+    cursorThread = std::thread(CursorThreadMain, this);
+}
+
+void VornAppBase::CursorThreadMain(VornAppBase* app)
+{
+    // The software cursor belongs to the display; until it exists the thread only
+    // keeps its place in the start-up and shutdown order.
+    while (!app->shuttingDown)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    app->cursorThreadRunning = false;
+}
+
+// ---------------------------------------------------------------------------
+// Main window, screen modes and cursors
+
+void VornAppBase::PlaceWindow(WindowSpec& spec)
+{
+    const ScreenRect work = windowSystem->GetWorkArea();
+    const int right = work.x + work.width;
+    const int bottom = work.y + work.height;
+    if (preferredX == -1)
+    {
+        spec.x = work.x + (work.width - spec.width) / 2;
+        spec.y = work.y + static_cast<int>(0.382 * (work.height - spec.height));
+        return;
+    }
+    spec.x = std::max(preferredX, work.x + 4);
+    spec.y = std::max(preferredY, work.y + 4);
+    if (spec.x + spec.width > right - 4)
+        spec.x = right - 4 - spec.width;
+    if (spec.y + spec.height > bottom - 4)
+        spec.y = bottom - 4 - spec.height;
+}
+
+void VornAppBase::CreateMainWindow()
+{
+    if (mainWindow)
+        windowSystem->DestroyWindow(mainWindow);
+    mainWindow = 0;
+
+    WindowSpec spec;
+    spec.titleUtf8 = WideToUtf8(windowTitle);
+    spec.width = width;
+    spec.height = height;
+    spec.fullScreen = !playing && !windowed;
+    if (!spec.fullScreen)
+        PlaceWindow(spec);
+    windowedCurrent = !spec.fullScreen;
+    mainWindow = windowSystem->CreateWindow(spec);
+
+    if (firstWindow)
+    {
+        firstWindow = false;
+        bool stored = false;
+        if (ReadRegistryBool("Is3D", stored))
+        {
+            if (autoEnable3D)
+            {
+                autoEnable3D = false;
+                test3D = true;
+            }
+            if (stored)
+                test3D = true;
+            is3D = stored;
+        }
+    }
+
+    if (ResetDisplay() != 0)
+    {
+        ShowFatalErrorW(LookupText("FAILED_INIT_DIRECTDRAW", L"Failed to initialize DirectDraw: ") +
+                        L"no window could be created");
+        RestoreDisplayAndExit(1);
+    }
+
+    const bool wasActive = active;
+    active = windowSystem->IsActive(mainWindow);
+    minimisedRaw = false;
+    if (minimised)
+    {
+        minimised = false;
+        if (muteOnFocusLoss)
+            Unmute(true);
+        UpdateFocus();
+    }
+    if (active != wasActive)
+        UpdateFocus();
+    RebuildImageSurfaces();
+    widgetManager->MarkAllDirty();
+    windowSystem->SetTimer(mainWindow, kMainTimerId, static_cast<uint32_t>(frameTime));
+    windowSystem->SetNotifyTarget(mainWindow, notifyMessage);
+}
+
+int VornAppBase::ResetDisplay()
+{
+    OnBeforeDisplayReset();
+    PurgeImageBits();
+    const int result = mainWindow != 0 ? 0 : 1;
+    if (recording)
+        demoRecorder->RecordDisplayMode(windowed, refreshRate);
+    if (result != 0)
+        return result;
+    placement = Rect(0, 0, width, height);
+    widgetManager->SetMouseRemap(Rect(0, 0, width, height), placement);
+    OnAfterDisplayReset();
+    return 0;
+}
+
+void VornAppBase::SwitchScreenMode(bool wantWindowed, bool want3D, bool force)
+{
+    if (forcedFullScreen)
+        wantWindowed = false;
+    if (wantWindowed == windowed && !force)
+        return;
+    windowed = wantWindowed;
+    CreateMainWindow();
+    windowSystem->ShowWindow(mainWindow, true);
+    if (!urlPending)
+        windowSystem->BringToFront(mainWindow);
+    if (soundManager)
+        soundManager->SetCooperativeWindow(nullptr, !windowed);
+    lastScreenModeChange = TickCount();
+}
+
+void VornAppBase::SwitchWindowed(bool wantWindowed)
+{
+    SwitchScreenMode(wantWindowed, is3D, false);
+}
+
+void VornAppBase::ResetScreenMode()
+{
+    SwitchScreenMode(windowed, is3D, true);
+}
+
+void VornAppBase::RefreshCursor()
+{
+    if (!mainWindow)
+        return;
+    SystemCursor shape = SystemCursor::Arrow;
+    if (!crashed && mouseInside && cursorNumber >= 0 && cursorNumber <= 12)
+        shape = kCursorShapes[cursorNumber];
+    windowSystem->SetCursor(shape);
+    systemCursorShown = shape != SystemCursor::None;
+}
+
+void VornAppBase::SetCursor(int number)
+{
+    cursorNumber = number;
+    RefreshCursor();
+}
+
+void VornAppBase::EnableCustomCursors(bool on)
+{
+    customCursors = on;
+    RefreshCursor();
+}
+
+// ---------------------------------------------------------------------------
+// String table and popups
+
+std::wstring VornAppBase::LookupText(const std::string& key, const std::wstring& defaultText) const
+{
+    const auto found = stringTable.find(key);
+    return found == stringTable.end() ? defaultText : found->second;
+}
+
+void VornAppBase::SetText(const std::string& key, const std::wstring& text)
+{
+    stringTable[key] = text;
+}
+
+void VornAppBase::BeginPopup()
+{
+    if (!windowedCurrent)
+        popupActive = true;
+}
+
+void VornAppBase::EndPopup()
+{
+    if (!windowedCurrent)
+        popupActive = false;
+    ResetFrameClock();
+    ClearKeyState();
+    if (widgetManager && widgetManager->GetHeldButtons() != 0)
+    {
+        widgetManager->ReleaseHeldButtons();
+        windowSystem->ReleaseCapture();
+    }
+}
+
+int VornAppBase::ShowMessageBoxW(const std::wstring& text, const std::wstring& caption,
+                                 uint32_t type)
+{
+    if (screenSaver)
+    {
+        AppendScreenSaverError(Narrow(text));
+        return MessageBoxResult::Ok;
+    }
+    BeginPopup();
+    const int result =
+        windowSystem->ShowMessageBox(mainWindow, WideToUtf8(text), WideToUtf8(caption), type);
+    EndPopup();
+    return result;
+}
+
+int VornAppBase::ShowMessageBox(const std::string& text, const std::string& caption, uint32_t type)
+{
+    if (screenSaver)
+    {
+        AppendScreenSaverError(text);
+        return MessageBoxResult::Ok;
+    }
+    BeginPopup();
+    const int result =
+        windowSystem->ShowMessageBox(mainWindow, Cp1251ToUtf8(text), Cp1251ToUtf8(caption), type);
+    EndPopup();
+    return result;
+}
+
+void VornAppBase::ShowFatalErrorW(const std::wstring& text)
+{
+    if (screenSaver)
+    {
+        AppendScreenSaverError(Narrow(text));
+        return;
+    }
+    BeginPopup();
+    if (!shuttingDown)
+        windowSystem->ShowMessageBox(mainWindow, WideToUtf8(text),
+                                     WideToUtf8(LookupText("FATAL_ERROR", L"FATAL ERROR")),
+                                     MessageBoxType::IconError);
+    EndPopup();
+}
+
+void VornAppBase::ShowFatalError(const std::string& text)
+{
+    ShowFatalErrorW(Widen(text));
+}
+
+void VornAppBase::AppendScreenSaverError(const std::string& text)
+{
+    FILE* file = std::fopen("ScrError.txt", screenSaverFileStarted ? "a+" : "w");
+    if (!file)
+        return;
+    screenSaverFileStarted = true;
+    const std::time_t now = std::time(nullptr);
+    std::tm local = {};
+    localtime_r(&now, &local);
+    char clock[16];
+    std::strftime(clock, sizeof(clock), "%H:%M:%S", &local);
+    std::fprintf(file, "%s %s %u\n", text.c_str(), clock, TickCount());
+    std::fclose(file);
+}
+
+// ---------------------------------------------------------------------------
+// Sound
+
+MusicInterface* VornAppBase::CreateMusicInterface(WindowHandle window)
+{
+    // The streamed music interface is not in yet: music is silent either way.
+    return new MusicInterface();
+}
+
+void VornAppBase::PlaySamplePanned(int id, int pan)
+{
+    if (!soundManager)
+        return;
+    if (SoundInstance* instance = soundManager->GetSoundInstance(static_cast<unsigned>(id)))
+    {
+        instance->SetPan(pan);
+        instance->Play(false, true);
+    }
+}
+
+void VornAppBase::PlaySample(int id)
+{
+    if (!soundManager)
+        return;
+    if (SoundInstance* instance = soundManager->GetSoundInstance(static_cast<unsigned>(id)))
+        instance->Play(false, true);
+}
+
+double VornAppBase::GetMasterVolume()
+{
+    return soundManager ? soundManager->GetSystemVolume() : 0.0;
+}
+
+void VornAppBase::SetMasterVolume(double volume)
+{
+    sfxVolume = volume;
+    if (soundManager)
+        soundManager->SetSystemVolume(volume);
+}
+
+void VornAppBase::SetMusicVolume(double volume)
+{
+    musicVolume = volume;
+    if (musicInterface)
+        musicInterface->SetVolume(muteCount > 0 ? 0.0 : volume);
+}
+
+void VornAppBase::SetSfxVolume(double volume)
+{
+    sfxVolume = volume;
+    if (soundManager)
+        soundManager->SetMasterVolume(muteCount > 0 ? 0.0 : volume);
+}
+
+void VornAppBase::Mute(bool automatic)
+{
+    ++muteCount;
+    if (automatic)
+        ++autoMuteCount;
+    SetSfxVolume(sfxVolume);
+    if (musicInterface)
+        musicInterface->SetVolume(0.0);
+}
+
+void VornAppBase::Unmute(bool automatic)
+{
+    if (muteCount > 0)
+    {
+        --muteCount;
+        if (automatic && autoMuteCount > 0)
+            --autoMuteCount;
+    }
+    SetMusicVolume(musicVolume);
+    SetSfxVolume(sfxVolume);
+}
+
+// ---------------------------------------------------------------------------
+// Clipboard
+
+void VornAppBase::CopyToClipboard(const std::string& text)
+{
+    if (playing)
+        return;
+    windowSystem->SetClipboardText(Cp1251ToUtf8(text));
+}
+
+std::string VornAppBase::GetClipboardText()
+{
+    std::string text;
+    if (!playing)
+        text = Utf8ToCp1251(windowSystem->GetClipboardText());
+    if (recording || playing)
+        demoRecorder->SyncString(text, recording, playing);
+    return text;
+}
+
+// ---------------------------------------------------------------------------
+// Registry settings
+
+void VornAppBase::SetRegistryStore(std::unique_ptr<Platform::RegistryStore> store)
+{
+    registryStore = std::move(store);
+}
+
+Platform::RegistryStore& VornAppBase::GetRegistryStore()
+{
+    if (!registryStore)
+        registryStore =
+            std::make_unique<FileRegistryStore>(FileRegistryStore::DefaultPath(productName));
+    return *registryStore;
+}
+
+std::string VornAppBase::RegistryKeyPath() const
+{
+    if (registryKey.empty())
+        return {};
+    std::string path = "SOFTWARE\\" + registryKey;
+    if (path.back() == '\\' || path.back() == '/')
+        path.pop_back();
+    return path;
+}
+
+void VornAppBase::SplitRegistryName(const std::string& name, std::string& key,
+                                    std::string& value) const
+{
+    key = RegistryKeyPath();
+    value = name;
+    const size_t slash = name.rfind('\\');
+    if (slash != std::string::npos)
+    {
+        key += "\\" + name.substr(0, slash);
+        value = name.substr(slash + 1);
+    }
+}
+
+bool VornAppBase::WriteRegistryValue(const std::string& name, uint32_t type, const uint8_t* data,
+                                     uint32_t size)
+{
+    if (registryKey.empty())
+        return false;
+    if (playing)
+        return closedByUser || demoRecorder->ReplayRegistryWrite();
+    std::string key, value;
+    SplitRegistryName(name, key, value);
+    RegistryValue stored{type, std::vector<uint8_t>(data, data + size)};
+    const bool ok = GetRegistryStore().Write(key, value, stored);
+    if (recording)
+        demoRecorder->RecordRegistryWrite(ok);
+    return ok;
+}
+
+bool VornAppBase::WriteRegistryString(const std::string& name, const std::string& text)
+{
+    return WriteRegistryValue(name, RegistryType::String,
+                              reinterpret_cast<const uint8_t*>(text.data()),
+                              static_cast<uint32_t>(text.size()));
+}
+
+bool VornAppBase::WriteRegistryInt(const std::string& name, int32_t value)
+{
+    const auto bits = static_cast<uint32_t>(value);
+    const uint8_t data[4] = {static_cast<uint8_t>(bits), static_cast<uint8_t>(bits >> 8),
+                             static_cast<uint8_t>(bits >> 16), static_cast<uint8_t>(bits >> 24)};
+    return WriteRegistryValue(name, RegistryType::Dword, data, 4);
+}
+
+bool VornAppBase::WriteRegistryBool(const std::string& name, bool value)
+{
+    return WriteRegistryInt(name, value ? 1 : 0);
+}
+
+bool VornAppBase::ReadRegistryValue(const std::string& name, uint32_t& type, uint8_t* data,
+                                    uint32_t& size)
+{
+    if (registryKey.empty())
+        return false;
+    if (playing)
+        return !closedByUser && demoRecorder->ReplayRegistryRead(type, data, size);
+    std::string key, value;
+    SplitRegistryName(name, key, value);
+    RegistryValue stored;
+    if (!GetRegistryStore().Read(key, value, stored) || stored.data.size() > size)
+    {
+        if (recording)
+            demoRecorder->RecordRegistryRead(false, 0, nullptr, 0);
+        return false;
+    }
+    type = stored.type;
+    size = static_cast<uint32_t>(stored.data.size());
+    std::copy(stored.data.begin(), stored.data.end(), data);
+    if (recording)
+        demoRecorder->RecordRegistryRead(true, type, data, size);
+    return true;
+}
+
+bool VornAppBase::ReadRegistryInt(const std::string& name, int32_t& value)
+{
+    uint8_t data[4] = {};
+    uint32_t size = 4;
+    uint32_t type = 0;
+    if (!ReadRegistryValue(name, type, data, size) || type != RegistryType::Dword)
+        return false;
+    value = static_cast<int32_t>(data[0] | (data[1] << 8) | (data[2] << 16) |
+                                 (static_cast<uint32_t>(data[3]) << 24));
+    return true;
+}
+
+bool VornAppBase::ReadRegistryBool(const std::string& name, bool& value)
+{
+    int32_t number = 0;
+    if (!ReadRegistryInt(name, number))
+        return false;
+    value = number != 0;
+    return true;
+}
+
+void VornAppBase::DeleteRegistryValue(const std::wstring& name)
+{
+    if (registryKey.empty())
+        return;
+    std::string key, value;
+    SplitRegistryName(Narrow(name), key, value);
+    GetRegistryStore().Delete(key, value);
+}
+
+void VornAppBase::SaveSettings()
+{
+    WriteRegistryInt("MusicVolume", static_cast<int32_t>(musicVolume * 100));
+    WriteRegistryInt("SfxVolume", static_cast<int32_t>(sfxVolume * 100));
+    WriteRegistryInt("Muted", muteCount - autoMuteCount > 0 ? 1 : 0);
+    WriteRegistryInt("ScreenMode", windowed ? 0 : 1);
+    WriteRegistryInt("PreferredX", preferredX);
+    WriteRegistryInt("PreferredY", preferredY);
+    WriteRegistryInt("CustomCursors", customCursors ? 1 : 0);
+    WriteRegistryInt("InProgress", 0);
+    WriteRegistryBool("WaitForVSync", waitForVSync);
+}
+
+void VornAppBase::LoadSettings()
+{
+    settingsLoaded = true;
+    registryKey = Narrow(LookupText("RegistryKey", Widen(registryKey)));
+    if (registryKey.empty())
+        return;
+    int32_t value = 0;
+    // Values from the store are brought into range: volumes 0..1, mute count 0 or 1.
+    if (ReadRegistryInt("MusicVolume", value))
+        musicVolume = std::clamp(value / 100.0, 0.0, 1.0);
+    if (ReadRegistryInt("SfxVolume", value))
+        sfxVolume = std::clamp(value / 100.0, 0.0, 1.0);
+    if (ReadRegistryInt("Muted", value))
+        muteCount = value > 0 ? 1 : 0;
+    if (ReadRegistryInt("ScreenMode", value))
+        windowed = value == 0;
+    if (ReadRegistryInt("PreferredX", value))
+        preferredX = value;
+    if (ReadRegistryInt("PreferredY", value))
+        preferredY = value;
+    if (ReadRegistryInt("CustomCursors", value))
+        EnableCustomCursors(value != 0);
+    bool flag = false;
+    if (ReadRegistryBool("WaitForVSync", flag))
+        waitForVSync = flag;
+    if (ReadRegistryInt("InProgress", value))
+        previousRunEndedNormally = value == 0;
+    if (!IsScreenSaver())
+        WriteRegistryInt("InProgress", 1);
+}
+
+bool VornAppBase::ReadFileToBuffer(const std::string& path, Buffer& buffer)
+{
+    PakFileHandle* file = PakOpen(path);
+    if (!file)
+        return false;
+    PakSeek(file, 0, SEEK_END);
+    const long size = PakTell(file);
+    PakSeek(file, 0, SEEK_SET);
+    std::vector<uint8_t> bytes(size > 0 ? static_cast<size_t>(size) : 0);
+    const size_t read = bytes.empty() ? 0 : PakRead(bytes.data(), 1, bytes.size(), file);
+    PakClose(file);
+    if (size < 0 || read != bytes.size())
+        return false;
+    buffer.Reset();
+    buffer.Assign(bytes.data(), bytes.size());
+    return true;
+}
+
+bool VornAppBase::FileExists(const std::string& path)
+{
+    if (playing)
+        return closedByUser || demoRecorder->ReplayFileExists();
+    PakFileHandle* file = PakOpen(path);
+    if (recording)
+        demoRecorder->RecordFileExists(file != nullptr);
+    if (!file)
+        return false;
+    PakClose(file);
+    return true;
+}
+
+double VornAppBase::GetLoadingProgress()
+{
+    if (loadingNoticed)
+        return 1.0;
+    if (!loadingStarted || loadingTotal == 0)
+        return 0.0;
+    return std::min(static_cast<double>(loadingDoneCount) / loadingTotal, 1.0);
+}
+
+} // namespace Vorn

@@ -1,0 +1,394 @@
+#pragma once
+
+#include "framework/app/Buffer.h"
+#include "framework/app/DeferredQueue.h"
+#include "framework/app/DemoRecorder.h"
+#include "framework/app/Ratio.h"
+#include "framework/app/Rect.h"
+#include "framework/app/WidgetTreeLink.h"
+#include "platform/system/RegistryStore.h"
+#include "platform/window/WindowSystem.h"
+
+#include <array>
+#include <atomic>
+#include <cstdint>
+#include <list>
+#include <map>
+#include <memory>
+#include <string>
+#include <thread>
+#include <utility>
+
+namespace Vorn
+{
+
+class MusicInterface;
+class SoundManager;
+class Widget;
+
+// The framework's application object. Exactly one exists; the game derives from it
+// and every part of the framework reaches it through gAppBase.
+class VornAppBase
+{
+public:
+    using WindowHandle = Platform::WindowHandle;
+
+    // windowSystem null: the SDL window system, owned by the application.
+    explicit VornAppBase(Platform::WindowSystem* windowSystem = nullptr);
+    virtual ~VornAppBase();
+    VornAppBase(const VornAppBase&) = delete;
+    VornAppBase& operator=(const VornAppBase&) = delete;
+
+    // Button and dialog listener side.
+    virtual void ButtonPressedClicks(int id, int clicks) { ButtonPressed(id); }
+    virtual void ButtonPressed(int id) {}
+    virtual void ButtonReleased(int id) {}
+    virtual void ButtonHeldTick(int id) {}
+    virtual void ButtonHoverEnter(int id) {}
+    virtual void ButtonHoverLeave(int id) {}
+    virtual void ButtonHoverMove(int id, int x, int y) {}
+    // Dialog buttons 1000 and 1001 arrive as ButtonPressed/Released(dialog id + 2000 / + 3000).
+    virtual void DialogButtonPressed(int dialogId, int buttonId);
+    virtual void DialogButtonReleased(int dialogId, int buttonId);
+
+    // Main loop and frame pacing.
+    virtual bool PaceFrame(bool allowSleep);
+    virtual void UpdateTick();
+    virtual bool UpdateStep();
+    virtual void SmoothUpdate(float fraction);
+    virtual bool Draw();
+    virtual void Redraw(const Rect* area);
+    virtual void RunMainLoop();
+    virtual bool StepLoop(bool* updated);
+    virtual bool RunUntilUpdate();
+    virtual void OnLoadingComplete() {}
+    virtual void LoadingThreadWork() {}
+    void ProcessDeferredDeletes();
+    void AccumulateFrameTime();
+    void ResetFrameClock();
+    void StartLoadingThread();
+    void StartCursorThread();
+    void WaitForLoadingThread();
+
+    // Window, screen modes and cursors.
+    virtual void CreateMainWindow();
+    virtual void RefreshCursor();
+    virtual void RebuildImageSurfaces() {}
+    virtual void PurgeImageBits() {}
+    virtual void ReleaseImageSurfaces() {}
+    virtual void SwitchScreenMode(bool wantWindowed, bool want3D, bool force);
+    virtual void SwitchWindowed(bool wantWindowed);
+    virtual void ResetScreenMode();
+    virtual void OnBeforeDisplayReset() {}
+    virtual void OnAfterDisplayReset() {}
+    int ResetDisplay();
+    void SetCursor(int number);
+    int GetCursor() const { return cursorNumber; }
+    void EnableCustomCursors(bool on);
+
+    // Start-up and shutdown.
+    virtual void Init();
+    virtual void Start();
+    virtual void RequestShutdown();
+    virtual void OnPreInit() {}
+    virtual void OnBeforeDisplayInit() {}
+    virtual void OnInitComplete() {}
+    virtual void OnShutdown() {}
+    virtual void OnMainLoopExit() {}
+    virtual void HandleNotifyMessage(uint32_t wParam, int32_t lParam);
+    virtual void HandleSecondInstance();
+    virtual bool KeepCurrentDirectory(const std::string& folder) { return false; }
+    virtual std::string GetProductVersion(const std::string& executablePath);
+    virtual bool OpenUrl(const std::string& url, bool shutDownAfterwards);
+    virtual void OnUrlOpened(const std::string& url);
+    virtual void OnOpenUrlFailed(const std::string& url);
+    [[noreturn]] void RestoreDisplayAndExit(int code);
+    bool IsScreenSaver() const { return screenSaver; }
+
+    // Command line.
+    virtual void ParseCommandLine();
+    virtual void ParseCommandLineToken(const std::string& text);
+    virtual void HandleCommandLineParam(const std::string& name, const std::string& value);
+    // The command line ParseCommandLine reads (program name first).
+    void SetCommandLine(const std::string& line) { commandLine = line; }
+
+    // Window procedure and deferred messages.
+    virtual int32_t MainWindowProc(const DeferredMessage& message);
+    bool PumpDeferredMessage();
+    void UpdateFocus();
+    void ClearKeyState();
+    virtual bool HandleSysChar(wchar_t character);
+    virtual bool HandleDebugKey(uint32_t key) { return false; }
+    virtual bool PreviewKeyDown(uint32_t key, bool ctrl, bool alt) { return false; }
+    virtual bool AllowRestore() { return !disabled; }
+    virtual void OnGotFocus() {}
+    virtual void OnLostFocus() {}
+    virtual void OnCloseRequest() {}
+
+    // String table and popups.
+    std::wstring LookupText(const std::string& key, const std::wstring& defaultText) const;
+    void SetText(const std::string& key, const std::wstring& text);
+    virtual void BeginPopup();
+    virtual void EndPopup();
+    virtual int ShowMessageBoxW(const std::wstring& text, const std::wstring& caption,
+                                uint32_t type);
+    virtual int ShowMessageBox(const std::string& text, const std::string& caption, uint32_t type);
+    virtual void ShowFatalErrorW(const std::wstring& text);
+    virtual void ShowFatalError(const std::string& text);
+    virtual void AppendScreenSaverError(const std::string& text);
+    virtual void DeferDeleteWidget(Widget* widget);
+
+    // Sound.
+    virtual MusicInterface* CreateMusicInterface(WindowHandle window);
+    virtual void PlaySamplePanned(int id, int pan);
+    virtual void PlaySample(int id);
+    virtual double GetMasterVolume();
+    virtual double GetMusicVolume() { return musicVolume; }
+    virtual double GetSfxVolume() { return sfxVolume; }
+    virtual bool IsMuted() { return muteCount > 0; }
+    virtual void SetMasterVolume(double volume);
+    virtual void SetMusicVolume(double volume);
+    virtual void SetSfxVolume(double volume);
+    virtual void Mute(bool automatic);
+    virtual void Unmute(bool automatic);
+
+    // Clipboard.
+    void CopyToClipboard(const std::string& text);
+    std::string GetClipboardText();
+
+    // Registry settings. A value name with backslashes names a value in a subkey.
+    virtual void SaveSettings();
+    virtual void LoadSettings();
+    bool WriteRegistryValue(const std::string& name, uint32_t type, const uint8_t* data,
+                            uint32_t size);
+    bool WriteRegistryString(const std::string& name, const std::string& text);
+    bool WriteRegistryInt(const std::string& name, int32_t value);
+    bool WriteRegistryBool(const std::string& name, bool value);
+    // size: the capacity of data on entry, the value's size on success.
+    bool ReadRegistryValue(const std::string& name, uint32_t& type, uint8_t* data, uint32_t& size);
+    bool ReadRegistryInt(const std::string& name, int32_t& value);
+    bool ReadRegistryBool(const std::string& name, bool& value);
+    void DeleteRegistryValue(const std::wstring& name);
+    bool ReadFileToBuffer(const std::string& path, Buffer& buffer);
+    bool FileExists(const std::string& path);
+    virtual double GetLoadingProgress();
+    // The settings store; made for the product on first use unless one was set.
+    void SetRegistryStore(std::unique_ptr<Platform::RegistryStore> store);
+    Platform::RegistryStore& GetRegistryStore();
+
+    // Crash hooks.
+    virtual void OnCrash() { crashed = true; }
+    virtual std::string GetCrashReportText() { return {}; }
+    virtual void AddCrashReportFields(std::map<std::string, std::string>& fields) {}
+    virtual std::string GetCrashReportExtra() { return {}; }
+    virtual bool SpareQuery(uint32_t a, uint32_t b) { return false; }
+
+    void SetDemoRecorder(std::unique_ptr<DemoRecorder> recorder);
+    DemoRecorder& GetDemoRecorder() { return *demoRecorder; }
+    WidgetTreeLink* GetWidgetManager() { return widgetManager.get(); }
+    void SetWidgetManager(std::unique_ptr<WidgetTreeLink> manager);
+    Platform::WindowSystem& GetWindowSystem() { return *windowSystem; }
+    SoundManager* GetSoundManager() { return soundManager.get(); }
+    MusicInterface* GetMusicInterface() { return musicInterface.get(); }
+    const std::string& GetAppDataFolder() const { return appDataFolder; }
+
+    // The registry key path of the settings, "" when the registry is off.
+    std::string RegistryKeyPath() const;
+
+    // Names and folders.
+    uint32_t randomSeed = 0;
+    std::string secondName;
+    std::string makerFolder;
+    std::string productName = "Product";
+    std::wstring windowTitle = L"VornApp";
+    std::string registryKey;
+    std::string startFolder;
+    bool commandLineParsed = false;
+
+    // Window and display preferences.
+    int preferredX = -1;
+    int preferredY = -1;
+    int width = 640;
+    int height = 480;
+    int fullScreenBits = 16;
+
+    // Sound.
+    double musicVolume = 0.85;
+    double sfxVolume = 0.85;
+    double savedMusicVolume = 0;
+    double savedSfxVolume = 0;
+    bool noSound = false;
+    bool useFmod = false;
+    int muteCount = 0;
+    int autoMuteCount = 0;
+    bool mutedForFastForward = false;
+    bool muteOnFocusLoss = true;
+
+    // Single instance and system integration.
+    bool singleInstance = true;
+    uint32_t notifyMessage = 0;
+    std::thread::id mainThreadId;
+    bool crashed = false;
+    std::atomic<bool> shuttingDown{false};
+    bool leaveLoop = false;
+    bool windowed = true;
+    bool windowedCurrent = true;
+    bool forcedFullScreen = false;
+    bool windowedRefused = false;
+    bool initialised = false;
+    uint32_t timeLoaded = 0;
+    WindowHandle mainWindow = 0;
+    WindowHandle hiddenWindow = 0;
+    bool screenSaver = false;
+    bool allowMonitorPowerOff = true;
+    DeferredQueue deferredMessages;
+    bool popupActive = false;
+    bool videoOnlyDraw = false;
+    bool settingsLoaded = false;
+    std::string productVersion;
+
+    // Cursors.
+    int cursorNumber = 0;
+    bool systemCursorShown = true;
+    bool customCursors = false;
+    bool forceDraw = false;
+
+    // URL opening.
+    bool urlPending = false;
+    bool shutDownAfterUrl = false;
+    std::string pendingUrl;
+    uint32_t urlTime = 0;
+    uint32_t lastTimerTick = 0;
+    uint32_t timerRunStart = 0;
+
+    // Images: entry i is i below 256 and 255 from 256 on.
+    std::array<uint8_t, 512> saturationTable{};
+
+    // Main loop and frame pacing.
+    int updatesSinceDraw = 0;
+    int frameTime = 10;
+    bool inDraw = false;
+    bool lastDrawSkipped = false;
+    bool updatedSinceDraw = true;
+    double updateFraction = 0;
+    double timeAccumulator = 0;
+    uint32_t lastAccumulateTime = 0;
+    uint32_t lastScreenModeChange = 0;
+    uint32_t lastInputTime = 0;
+    int sleepCount = 0;
+    std::atomic<int> drawCount{0};
+    int updateCount = 0;
+    int loopState = 0;
+    int loopDepth = 0;
+    double speed = 1.0;
+    bool paused = false;
+    int demoTargetUpdate = 0;
+    bool fastForward = false;
+    bool singleStep = false;
+    uint32_t lastDrawTime = 0;
+    std::atomic<uint32_t> nextDrawTime{0};
+    int stepMode = 0;
+    std::list<std::pair<int, Widget*>> deferredDeletes;
+    bool mouseInside = false;
+    bool running = false;
+    bool active = true;
+    bool minimised = false;
+    bool minimisedRaw = false;
+    bool disabled = false;
+    bool hasFocus = true;
+    int drawTime = 0;
+    int presentTime = 0;
+    bool statisticsOverlay = false;
+    int overlayKind = 0;
+    bool startLoadingThread = true;
+    std::atomic<bool> loadingStarted{false};
+    std::atomic<bool> loadingDone{false};
+    bool loadingNoticed = false;
+    bool loadingBoost = false;
+    std::atomic<bool> shutdownFromOtherThread{false};
+    std::atomic<bool> cursorThreadRunning{false};
+    bool previousRunEndedNormally = true;
+    std::atomic<int> loadingTotal{0};
+    std::atomic<int> loadingDoneCount{0};
+    bool displayLost = false;
+    uint32_t displayRetryTime = 0;
+
+    // Demo.
+    bool recording = false;
+    bool playing = false;
+    bool closedByUser = false;
+    std::string demoBaseName = "vornapp";
+    std::string demoFileName = "vornapp.dmo";
+    Buffer demoBuffer;
+    std::atomic<int> demoMouseX{0};
+    std::atomic<int> demoMouseY{0};
+    bool developerKeys = false;
+    bool ctrlDown = false;
+    bool altDown = false;
+
+    // Display and 3-D options.
+    bool pageFlipping = true;
+    bool tabletPc = false;
+    int refreshRate = 100;
+    bool smoothUpdates = false;
+    bool tooSlowForVSync = false;
+    int lateSecondCount = 0;
+    uint32_t lateSecondTime = 0;
+    int lateUpdateCounter = 0;
+    bool waitForVSync = false;
+    bool timedVSyncInWindow = true;
+    bool changed3D = false;
+    bool autoEnable3D = false;
+    bool test3D = false;
+    bool is3D = false;
+    int minVideoMemory = 6;
+    int recommendedVideoMemory = 14;
+    bool wholeScreenDisplay = false;
+    Rect placement;
+    bool keepAspectRatio = false;
+    Ratio aspectRatio{4, 3};
+
+protected:
+    // Name rules of the per-user folder: absolute when it starts with "/" or has the
+    // drive or share form ("x:" or "\\" as the third character).
+    static bool IsAbsoluteName(const std::string& name);
+    std::string MakeUserPath(const std::string& name) const;
+
+private:
+    void HandleMouseMessage(const DeferredMessage& message);
+    void HandleTimerTick();
+    void HandleKeyDown(const DeferredMessage& message);
+    int32_t DefaultHandling(const DeferredMessage& message);
+    int32_t QueueMessage(const DeferredMessage& message);
+    bool IsOwnWindow(WindowHandle window) const;
+    void RunLateFrameDetector(uint32_t t0);
+    bool RunFastPath(double frameMs, double updateStep);
+    void RunOwedUpdates(double updateStep, bool countUpdates);
+    void NoticeLoadingDone();
+    static void LoadingThreadMain(VornAppBase* app);
+    static void CursorThreadMain(VornAppBase* app);
+    void SplitRegistryName(const std::string& name, std::string& key, std::string& value) const;
+    void PlaceWindow(Platform::WindowSpec& spec);
+
+    std::unique_ptr<Platform::WindowSystem> ownedWindowSystem;
+    Platform::WindowSystem* windowSystem = nullptr;
+    std::unique_ptr<Platform::RegistryStore> registryStore;
+    std::unique_ptr<DemoRecorder> demoRecorder;
+    std::unique_ptr<WidgetTreeLink> widgetManager;
+    std::unique_ptr<SoundManager> soundManager;
+    std::unique_ptr<MusicInterface> musicInterface;
+    std::map<std::string, std::wstring> stringTable;
+    std::string commandLine;
+    std::string appDataFolder;
+    std::thread loadingThread;
+    std::thread cursorThread;
+    bool screenSaverFileStarted = false;
+    bool fastPathEverEntered = false;
+    uint32_t fastPathTick = 0;
+    bool firstWindow = true;
+};
+
+// The one application object; set by its constructor, cleared by its destructor.
+extern VornAppBase* gAppBase;
+
+} // namespace Vorn

@@ -1,0 +1,29 @@
+#pragma once
+
+#include "framework/resources/PakFileHandle.h"
+
+#include <cstddef>
+#include <string>
+
+// The archive file system's file interface, shaped like the standard stream calls.
+class PakInterfaceBase
+{
+public:
+    virtual PakFileHandle* OpenW(const std::wstring& name, const std::wstring& mode) = 0;
+    virtual PakFileHandle* Open(const std::string& name, const std::string& mode) = 0;
+    // Like Open for reading, but a name not in the archive must stay inside the data folder.
+    virtual PakFileHandle* OpenData(const std::string& name) = 0;
+    virtual int Close(PakFileHandle* handle) = 0;
+    virtual int Seek(PakFileHandle* handle, long offset, int origin) = 0;
+    virtual long Tell(PakFileHandle* handle) = 0;
+    virtual std::size_t Read(void* buffer, std::size_t elementSize, std::size_t count,
+                             PakFileHandle* handle) = 0;
+    virtual int GetChar(PakFileHandle* handle) = 0;
+    virtual int UngetChar(int character, PakFileHandle* handle) = 0;
+    virtual wchar_t* GetLineW(wchar_t* buffer, int size, PakFileHandle* handle) = 0;
+    virtual char* GetLine(char* buffer, int size, PakFileHandle* handle) = 0;
+    virtual int AtEof(PakFileHandle* handle) = 0;
+
+protected:
+    ~PakInterfaceBase() = default;
+};

@@ -1,0 +1,26 @@
+#pragma once
+
+#include "platform/audio/AudioDevice.h"
+
+#include <cstdint>
+#include <memory>
+
+namespace Vorn::Platform
+{
+
+// The default sound card through SDL, 44100 Hz stereo 16-bit.
+class SdlAudioDevice final : public AudioDevice
+{
+public:
+    // Null when there is no usable sound device.
+    static std::unique_ptr<SdlAudioDevice> Open();
+    ~SdlAudioDevice() override;
+
+private:
+    SdlAudioDevice() = default;
+    static void Callback(void* user, uint8_t* stream, int length);
+
+    uint32_t deviceId_ = 0;
+};
+
+} // namespace Vorn::Platform

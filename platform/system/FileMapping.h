@@ -1,0 +1,32 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+namespace Vorn::Platform
+{
+
+// A read-only view of a whole file, mapped until the object is destroyed.
+class FileMapping
+{
+public:
+    // Maps the file at the given (already resolved) path; null when it cannot be opened or mapped.
+    static std::unique_ptr<FileMapping> Open(const std::string& path);
+
+    ~FileMapping();
+    FileMapping(const FileMapping&) = delete;
+    FileMapping& operator=(const FileMapping&) = delete;
+
+    const std::uint8_t* Data() const { return mData; }
+    std::size_t Size() const { return mSize; }
+
+private:
+    FileMapping(const std::uint8_t* data, std::size_t size) : mData(data), mSize(size) {}
+
+    const std::uint8_t* mData;
+    std::size_t mSize;
+};
+
+} // namespace Vorn::Platform

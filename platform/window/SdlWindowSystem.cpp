@@ -1,0 +1,437 @@
+#include "platform/window/SdlWindowSystem.h"
+
+#include "platform/system/Clock.h"
+#include "platform/window/HeadlessMessageBox.h"
+#include "platform/window/ShellOpen.h"
+#include "platform/window/ShutdownSignals.h"
+
+#include <SDL.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <iostream>
+
+namespace Vorn::Platform
+{
+
+namespace
+{
+
+bool IsHeadlessDriver(const char* name)
+{
+    return name == nullptr || std::strcmp(name, "dummy") == 0 ||
+           std::strcmp(name, "offscreen") == 0;
+}
+
+SDL_SystemCursor SdlCursorOf(SystemCursor cursor)
+{
+    switch (cursor)
+    {
+    case SystemCursor::Hand:
+        return SDL_SYSTEM_CURSOR_HAND;
+    case SystemCursor::Drag:
+        return SDL_SYSTEM_CURSOR_SIZEALL;
+    case SystemCursor::IBeam:
+        return SDL_SYSTEM_CURSOR_IBEAM;
+    case SystemCursor::No:
+        return SDL_SYSTEM_CURSOR_NO;
+    case SystemCursor::SizeAll:
+        return SDL_SYSTEM_CURSOR_SIZEALL;
+    case SystemCursor::SizeNESW:
+        return SDL_SYSTEM_CURSOR_SIZENESW;
+    case SystemCursor::SizeNS:
+        return SDL_SYSTEM_CURSOR_SIZENS;
+    case SystemCursor::SizeNWSE:
+        return SDL_SYSTEM_CURSOR_SIZENWSE;
+    case SystemCursor::SizeWE:
+        return SDL_SYSTEM_CURSOR_SIZEWE;
+    case SystemCursor::Wait:
+        return SDL_SYSTEM_CURSOR_WAIT;
+    default:
+        return SDL_SYSTEM_CURSOR_ARROW;
+    }
+}
+
+} // namespace
+
+SdlWindowSystem::SdlWindowSystem()
+{
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    ShutdownSignals::Install();
+}
+
+SdlWindowSystem::~SdlWindowSystem()
+{
+    for (auto& [handle, native] : windows)
+    {
+        if (native.renderer)
+            SDL_DestroyRenderer(native.renderer);
+        if (native.window)
+            SDL_DestroyWindow(native.window);
+    }
+    for (auto& [shape, cursor] : cursors)
+        SDL_FreeCursor(cursor);
+    if (videoReady)
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+bool SdlWindowSystem::EnsureVideo()
+{
+    if (!videoTried)
+    {
+        videoTried = true;
+        videoReady = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+        if (videoReady)
+            SDL_StartTextInput();
+    }
+    return videoReady;
+}
+
+bool SdlWindowSystem::HasDisplay()
+{
+    const char* driver = std::getenv("SDL_VIDEODRIVER");
+    if (driver && IsHeadlessDriver(driver))
+        return false;
+    return std::getenv("DISPLAY") != nullptr || std::getenv("WAYLAND_DISPLAY") != nullptr;
+}
+
+SDL_Window* SdlWindowSystem::NativeOf(WindowHandle window) const
+{
+    const auto found = windows.find(window);
+    return found == windows.end() ? nullptr : found->second.window;
+}
+
+void SdlWindowSystem::CollectMessages()
+{
+    if (videoReady)
+    {
+        SDL_Event event;
+        while (SDL_PollEvent(&event))
+        {
+            translated.clear();
+            translator.Translate(event, translated);
+            std::lock_guard guard(postedLock);
+            for (const WindowMessage& message : translated)
+                posted.push_back(message);
+        }
+    }
+    std::lock_guard guard(postedLock);
+    if (ShutdownSignals::Pending())
+    {
+        ShutdownSignals::Clear();
+        posted.push_back({notifyWindow, Msg::EndSession, 1, 0});
+    }
+    if (instance && notifyMessage != 0 && instance->Poll())
+        posted.push_back({notifyWindow, notifyMessage, 0, 0});
+    if (!posted.empty())
+        return;
+    const uint32_t now = TickCount();
+    for (Timer& timer : timers)
+        if (now - timer.last >= timer.period)
+        {
+            timer.last = now;
+            posted.push_back({timer.window, Msg::Timer, timer.id, 0});
+        }
+}
+
+bool SdlWindowSystem::PeekMessage(WindowMessage& out)
+{
+    {
+        std::lock_guard guard(postedLock);
+        if (!posted.empty())
+        {
+            out = posted.front();
+            posted.pop_front();
+            return true;
+        }
+    }
+    CollectMessages();
+    std::lock_guard guard(postedLock);
+    if (posted.empty())
+        return false;
+    out = posted.front();
+    posted.pop_front();
+    return true;
+}
+
+void SdlWindowSystem::PostMessage(const WindowMessage& message)
+{
+    std::lock_guard guard(postedLock);
+    posted.push_back(message);
+}
+
+uint32_t SdlWindowSystem::RegisterMessage(const std::string& name)
+{
+    const auto found = registered.find(name);
+    if (found != registered.end())
+        return found->second;
+    const uint32_t number = Msg::FirstRegistered + static_cast<uint32_t>(registered.size());
+    registered.emplace(name, number);
+    return number;
+}
+
+WindowHandle SdlWindowSystem::CreateWindow(const WindowSpec& spec)
+{
+    if (spec.hidden)
+    {
+        const WindowHandle handle = nextHiddenHandle++;
+        windows[handle] = {};
+        return handle;
+    }
+    if (!EnsureVideo())
+        return 0;
+    Uint32 flags = SDL_WINDOW_SHOWN;
+    if (spec.fullScreen)
+        flags |= SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_ALWAYS_ON_TOP;
+    SDL_Window* window =
+        SDL_CreateWindow(spec.titleUtf8.c_str(), spec.x, spec.y, spec.width, spec.height, flags);
+    if (!window)
+        return 0;
+    SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, 0);
+    if (!renderer)
+        renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    if (renderer)
+        SDL_RenderSetLogicalSize(renderer, spec.width, spec.height);
+    const WindowHandle handle = SDL_GetWindowID(window);
+    windows[handle] = {window, renderer};
+    return handle;
+}
+
+void SdlWindowSystem::DestroyWindow(WindowHandle window)
+{
+    const auto found = windows.find(window);
+    if (found == windows.end())
+        return;
+    if (found->second.renderer)
+        SDL_DestroyRenderer(found->second.renderer);
+    if (found->second.window)
+        SDL_DestroyWindow(found->second.window);
+    windows.erase(found);
+    std::erase_if(timers, [window](const Timer& timer) { return timer.window == window; });
+}
+
+void SdlWindowSystem::ShowWindow(WindowHandle window, bool show)
+{
+    if (SDL_Window* native = NativeOf(window))
+        show ? SDL_ShowWindow(native) : SDL_HideWindow(native);
+}
+
+void SdlWindowSystem::RestoreWindow(WindowHandle window)
+{
+    if (SDL_Window* native = NativeOf(window))
+        SDL_RestoreWindow(native);
+}
+
+void SdlWindowSystem::BringToFront(WindowHandle window)
+{
+    if (SDL_Window* native = NativeOf(window))
+        SDL_RaiseWindow(native);
+}
+
+bool SdlWindowSystem::IsMinimized(WindowHandle window)
+{
+    SDL_Window* native = NativeOf(window);
+    return native && (SDL_GetWindowFlags(native) & SDL_WINDOW_MINIMIZED) != 0;
+}
+
+bool SdlWindowSystem::IsActive(WindowHandle window)
+{
+    SDL_Window* native = NativeOf(window);
+    return native && SDL_GetKeyboardFocus() == native;
+}
+
+void SdlWindowSystem::SetTitle(WindowHandle window, const std::string& titleUtf8)
+{
+    if (SDL_Window* native = NativeOf(window))
+        SDL_SetWindowTitle(native, titleUtf8.c_str());
+}
+
+ScreenRect SdlWindowSystem::GetWindowRect(WindowHandle window)
+{
+    ScreenRect rect;
+    if (SDL_Window* native = NativeOf(window))
+    {
+        SDL_GetWindowPosition(native, &rect.x, &rect.y);
+        SDL_GetWindowSize(native, &rect.width, &rect.height);
+    }
+    return rect;
+}
+
+void SdlWindowSystem::MoveWindow(WindowHandle window, int x, int y)
+{
+    if (SDL_Window* native = NativeOf(window))
+        SDL_SetWindowPosition(native, x, y);
+}
+
+ScreenRect SdlWindowSystem::GetWorkArea()
+{
+    SDL_Rect area = {0, 0, 1024, 768};
+    if (EnsureVideo() && SDL_GetDisplayUsableBounds(0, &area) != 0)
+        SDL_GetDisplayBounds(0, &area);
+    return {area.x, area.y, area.w, area.h};
+}
+
+ScreenRect SdlWindowSystem::GetDesktop()
+{
+    SDL_Rect area = {0, 0, 1024, 768};
+    if (EnsureVideo())
+        SDL_GetDisplayBounds(0, &area);
+    return {area.x, area.y, area.w, area.h};
+}
+
+void SdlWindowSystem::SetTimer(WindowHandle window, uint32_t id, uint32_t periodMs)
+{
+    for (Timer& timer : timers)
+        if (timer.window == window && timer.id == id)
+        {
+            timer.period = periodMs;
+            return;
+        }
+    timers.push_back({window, id, periodMs == 0 ? 1 : periodMs, TickCount()});
+}
+
+void SdlWindowSystem::SetCapture(WindowHandle)
+{
+    SDL_CaptureMouse(SDL_TRUE);
+}
+void SdlWindowSystem::ReleaseCapture()
+{
+    SDL_CaptureMouse(SDL_FALSE);
+}
+
+void SdlWindowSystem::SetCursor(SystemCursor cursor)
+{
+    if (!videoReady)
+        return;
+    if (cursor == SystemCursor::None)
+    {
+        SDL_ShowCursor(SDL_DISABLE);
+        return;
+    }
+    SDL_Cursor*& native = cursors[cursor];
+    if (!native)
+        native = SDL_CreateSystemCursor(SdlCursorOf(cursor));
+    if (native)
+        SDL_SetCursor(native);
+    SDL_ShowCursor(SDL_ENABLE);
+}
+
+bool SdlWindowSystem::GetCursorPos(WindowHandle window, int& x, int& y)
+{
+    SDL_Window* native = NativeOf(window);
+    if (!native || SDL_GetMouseFocus() != native)
+        return false;
+    SDL_GetMouseState(&x, &y);
+    return true;
+}
+
+bool SdlWindowSystem::Present(WindowHandle window)
+{
+    const auto found = windows.find(window);
+    if (found == windows.end() || !found->second.renderer)
+        return false;
+    SDL_SetRenderDrawColor(found->second.renderer, 0, 0, 0, 255);
+    SDL_RenderClear(found->second.renderer);
+    SDL_RenderPresent(found->second.renderer);
+    return true;
+}
+
+int SdlWindowSystem::ShowMessageBox(WindowHandle owner, const std::string& textUtf8,
+                                    const std::string& captionUtf8, uint32_t type)
+{
+    const int fallback = HeadlessMessageBox::Show(std::cerr, textUtf8, captionUtf8, type);
+    if (!HasDisplay())
+        return fallback;
+
+    using namespace MessageBoxResult;
+    std::vector<SDL_MessageBoxButtonData> buttons;
+    switch (type & MessageBoxType::ButtonMask)
+    {
+    case MessageBoxType::OkCancel:
+        buttons = {{0, Ok, "OK"}, {0, Cancel, "Cancel"}};
+        break;
+    case MessageBoxType::YesNoCancel:
+        buttons = {{0, Yes, "Yes"}, {0, No, "No"}, {0, Cancel, "Cancel"}};
+        break;
+    case MessageBoxType::YesNo:
+        buttons = {{0, Yes, "Yes"}, {0, No, "No"}};
+        break;
+    default:
+        buttons = {{0, Ok, "OK"}};
+        break;
+    }
+    for (SDL_MessageBoxButtonData& button : buttons)
+        if (button.buttonid == fallback)
+            button.flags = SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT;
+    Uint32 flags = SDL_MESSAGEBOX_INFORMATION;
+    const uint32_t icon = type & MessageBoxType::IconMask;
+    if (icon == MessageBoxType::IconError)
+        flags = SDL_MESSAGEBOX_ERROR;
+    else if (icon == MessageBoxType::IconWarning)
+        flags = SDL_MESSAGEBOX_WARNING;
+    const SDL_MessageBoxData data = {flags,
+                                     NativeOf(owner),
+                                     captionUtf8.c_str(),
+                                     textUtf8.c_str(),
+                                     static_cast<int>(buttons.size()),
+                                     buttons.data(),
+                                     nullptr};
+    int answer = 0;
+    if (SDL_ShowMessageBox(&data, &answer) != 0 || answer < 0)
+        return fallback;
+    return answer;
+}
+
+std::string SdlWindowSystem::GetClipboardText()
+{
+    if (!EnsureVideo())
+        return {};
+    char* text = SDL_GetClipboardText();
+    std::string result = text ? text : "";
+    SDL_free(text);
+    return result;
+}
+
+bool SdlWindowSystem::SetClipboardText(const std::string& textUtf8)
+{
+    return EnsureVideo() && SDL_SetClipboardText(textUtf8.c_str()) == 0;
+}
+
+bool SdlWindowSystem::OpenUrl(const std::string& url)
+{
+    return ShellOpen::OpenUrl(url);
+}
+
+bool SdlWindowSystem::AcquireSingleInstance(const std::string& product)
+{
+    instance = std::make_unique<SingleInstance>(product);
+    if (instance->Acquire())
+        return true;
+    return false;
+}
+
+void SdlWindowSystem::NotifyRunningInstance(const std::string& product)
+{
+    if (!instance)
+        instance = std::make_unique<SingleInstance>(product);
+    instance->Notify();
+}
+
+void SdlWindowSystem::SetNotifyTarget(WindowHandle window, uint32_t message)
+{
+    notifyWindow = window;
+    notifyMessage = message;
+}
+
+void SdlWindowSystem::Exit(int code)
+{
+    SDL_Quit();
+    std::exit(code);
+}
+
+std::unique_ptr<WindowSystem> MakeSdlWindowSystem()
+{
+    return std::make_unique<SdlWindowSystem>();
+}
+
+} // namespace Vorn::Platform

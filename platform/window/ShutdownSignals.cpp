@@ -1,0 +1,43 @@
+#include "platform/window/ShutdownSignals.h"
+
+#include <atomic>
+#include <csignal>
+
+namespace Vorn::Platform
+{
+
+namespace
+{
+std::atomic<bool> gShutdownSignalled{false};
+static_assert(std::atomic<bool>::is_always_lock_free);
+
+extern "C" void OnShutdownSignal(int)
+{
+    gShutdownSignalled.store(true);
+}
+} // namespace
+
+void ShutdownSignals::Install()
+{
+    struct sigaction action = {};
+    action.sa_handler = OnShutdownSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    sigaction(SIGTERM, &action, nullptr);
+    sigaction(SIGINT, &action, nullptr);
+}
+
+bool ShutdownSignals::Pending()
+{
+    return gShutdownSignalled.load();
+}
+void ShutdownSignals::Clear()
+{
+    gShutdownSignalled.store(false);
+}
+void ShutdownSignals::Raise()
+{
+    gShutdownSignalled.store(true);
+}
+
+} // namespace Vorn::Platform

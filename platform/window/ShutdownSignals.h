@@ -1,0 +1,18 @@
+#pragma once
+
+namespace Vorn::Platform
+{
+
+// SIGTERM and SIGINT ask the program to end as the end of a session does: the
+// handlers only set a flag that the message pump turns into a message.
+class ShutdownSignals
+{
+public:
+    static void Install();
+    static bool Pending();
+    static void Clear();
+    // Sets the flag as a signal would (tests).
+    static void Raise();
+};
+
+} // namespace Vorn::Platform

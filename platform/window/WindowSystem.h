@@ -1,0 +1,132 @@
+#pragma once
+
+#include "platform/window/WindowMessage.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+namespace Vorn::Platform
+{
+
+// Cursor shapes the system offers.
+enum class SystemCursor
+{
+    Arrow,
+    Hand,
+    Drag,
+    IBeam,
+    No,
+    SizeAll,
+    SizeNESW,
+    SizeNS,
+    SizeNWSE,
+    SizeWE,
+    Wait,
+    None,
+};
+
+// Message box types and answers.
+namespace MessageBoxType
+{
+constexpr uint32_t Ok = 0x0000;
+constexpr uint32_t OkCancel = 0x0001;
+constexpr uint32_t YesNoCancel = 0x0003;
+constexpr uint32_t YesNo = 0x0004;
+constexpr uint32_t ButtonMask = 0x000F;
+constexpr uint32_t IconError = 0x0010;
+constexpr uint32_t IconQuestion = 0x0020;
+constexpr uint32_t IconWarning = 0x0030;
+constexpr uint32_t IconInformation = 0x0040;
+constexpr uint32_t IconMask = 0x00F0;
+constexpr uint32_t DefaultButton2 = 0x0100;
+constexpr uint32_t DefaultButton3 = 0x0200;
+} // namespace MessageBoxType
+
+namespace MessageBoxResult
+{
+constexpr int Ok = 1;
+constexpr int Cancel = 2;
+constexpr int Yes = 6;
+constexpr int No = 7;
+} // namespace MessageBoxResult
+
+struct WindowSpec
+{
+    std::string titleUtf8;
+    int x = 0;
+    int y = 0;
+    int width = 0;
+    int height = 0;
+    bool fullScreen = false;
+    bool hidden = false; // a window without a surface (the invisible helper window)
+};
+
+struct ScreenRect
+{
+    int x = 0;
+    int y = 0;
+    int width = 0;
+    int height = 0;
+};
+
+// The windowing services the application object uses. One real implementation
+// over SDL; tests drive the application through a fake.
+class WindowSystem
+{
+public:
+    virtual ~WindowSystem() = default;
+
+    // Takes the next message for any window of the process; false when none is waiting.
+    virtual bool PeekMessage(WindowMessage& out) = 0;
+    virtual void PostMessage(const WindowMessage& message) = 0;
+    // The number of a message registered under a name (the same name gives the same number).
+    virtual uint32_t RegisterMessage(const std::string& name) = 0;
+
+    virtual WindowHandle CreateWindow(const WindowSpec& spec) = 0;
+    virtual void DestroyWindow(WindowHandle window) = 0;
+    virtual void ShowWindow(WindowHandle window, bool show) = 0;
+    virtual void RestoreWindow(WindowHandle window) = 0;
+    virtual void BringToFront(WindowHandle window) = 0;
+    virtual bool IsMinimized(WindowHandle window) = 0;
+    virtual bool IsActive(WindowHandle window) = 0;
+    virtual void SetTitle(WindowHandle window, const std::string& titleUtf8) = 0;
+    // Outer rectangle in desktop coordinates.
+    virtual ScreenRect GetWindowRect(WindowHandle window) = 0;
+    virtual void MoveWindow(WindowHandle window, int x, int y) = 0;
+    virtual ScreenRect GetWorkArea() = 0;
+    virtual ScreenRect GetDesktop() = 0;
+
+    // Posts Msg::Timer with the id to the window every periodMs milliseconds.
+    virtual void SetTimer(WindowHandle window, uint32_t id, uint32_t periodMs) = 0;
+    virtual void SetCapture(WindowHandle window) = 0;
+    virtual void ReleaseCapture() = 0;
+    virtual void SetCursor(SystemCursor cursor) = 0;
+    // The cursor in the window's client coordinates; false when the cursor is over
+    // another window or none.
+    virtual bool GetCursorPos(WindowHandle window, int& x, int& y) = 0;
+
+    // Shows the current frame of the window (a cleared frame until the display exists).
+    virtual bool Present(WindowHandle window) = 0;
+
+    virtual int ShowMessageBox(WindowHandle owner, const std::string& textUtf8,
+                               const std::string& captionUtf8, uint32_t type) = 0;
+    virtual std::string GetClipboardText() = 0;
+    virtual bool SetClipboardText(const std::string& textUtf8) = 0;
+    virtual bool OpenUrl(const std::string& url) = 0;
+
+    // The single running copy: true when this process holds it. A second copy tells
+    // the first with NotifyRunningInstance; the first receives notifyMessage on
+    // notifyWindow.
+    virtual bool AcquireSingleInstance(const std::string& product) = 0;
+    virtual void NotifyRunningInstance(const std::string& product) = 0;
+    virtual void SetNotifyTarget(WindowHandle notifyWindow, uint32_t notifyMessage) = 0;
+
+    // Ends the process with the code, running the process-wide exit handlers.
+    [[noreturn]] virtual void Exit(int code) = 0;
+};
+
+// The window system over SDL2.
+std::unique_ptr<WindowSystem> MakeSdlWindowSystem();
+
+} // namespace Vorn::Platform

@@ -1,0 +1,422 @@
+#include "AppFixture.h"
+
+#include "framework/app/AllocationTracker.h"
+#include "framework/app/CommandLine.h"
+#include "framework/app/DebugOutput.h"
+#include "framework/app/DirectXErrors.h"
+#include "framework/app/SilentSoundManager.h"
+#include "framework/diagnostics/CrashReporter.h"
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+using namespace Vorn;
+using namespace Vorn::Platform;
+using VornTest::AppFixture;
+using VornTest::ExitCalled;
+
+namespace
+{
+
+using Pairs = std::vector<std::pair<std::string, std::string>>;
+
+Pairs Tokens(const std::string& text)
+{
+    Pairs pairs;
+    CommandLine::Tokenize(text, [&](const std::string& n, const std::string& v)
+                          { pairs.emplace_back(n, v); });
+    return pairs;
+}
+
+} // namespace
+
+TEST(CommandLineTest, JoinQuotesArgumentsWithSpaces)
+{
+    const char* argv[] = {"/opt/my games/tavik", "-record", "-demofile=a b.dmo", ""};
+    EXPECT_EQ(CommandLine::Join(4, argv),
+              "\"/opt/my games/tavik\" -record \"-demofile=a b.dmo\" \"\"");
+}
+
+TEST(CommandLineTest, ProgramNameIsSplitOff)
+{
+    const struct
+    {
+        const char* line;
+        bool hasRest;
+        const char* rest;
+    } cases[] = {
+        {"", false, ""},
+        {"tavik", false, ""},
+        {"\"/a b/tavik\"", false, ""},
+        {"\"/a b/tavik\" -play", true, "-play"},
+        {"\"/a b/tavik -play", false, ""},
+        {"tavik -play -record", true, "-play -record"},
+        {"/a b/tavik -play", true, "b/tavik -play"},
+    };
+    for (const auto& c : cases)
+    {
+        std::string rest;
+        EXPECT_EQ(CommandLine::SplitOffProgramName(c.line, rest), c.hasRest) << c.line;
+        if (c.hasRest)
+        {
+            EXPECT_EQ(rest, c.rest) << c.line;
+        }
+    }
+}
+
+TEST(CommandLineTest, TokensAreNamesWithValues)
+{
+    const struct
+    {
+        const char* text;
+        Pairs pairs;
+    } cases[] = {
+        {"-play", {{"-play", ""}}},
+        {"-recnum=3 -play", {{"-recnum", "3"}, {"-play", ""}}},
+        {"-recnum 3", {{"-recnum", ""}, {"3", ""}}},
+        {"-demofile=\"my demo.dmo\" -play", {{"-demofile", "my demo.dmo"}, {"-play", ""}}},
+        {"\"-changedir=C:\\a b\"", {{"-changedir", "C:\\a b"}}},
+        {"-a=b=c", {{"-a", "bc"}}},
+        {"  -a   -b  ", {{"-a", ""}, {"-b", ""}}},
+        {"=x", {}},
+        {"", {}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(Tokens(c.text), c.pairs) << c.text;
+}
+
+TEST_F(AppFixture, CommandLineOptionsSetTheModes)
+{
+    const struct
+    {
+        const char* line;
+        bool recording;
+        bool playing;
+        bool screenSaver;
+        const char* demoFile; // relative to the per-user folder ("" = unchanged)
+        const char* startFolder;
+    } cases[] = {
+        {"tavik", false, false, false, "", ""},
+        {"tavik -record", true, false, false, "", ""},
+        {"tavik -record -play", false, true, false, "", ""},
+        {"tavik -recnum=3", true, false, false, "vornapp1.dmo", ""},
+        {"tavik -playnum=0", false, true, false, "vornapp0.dmo", ""},
+        {"tavik -demofile=x.dmo", false, false, false, "x.dmo", ""},
+        {"tavik -demofile=/abs/x.dmo", false, false, false, "/abs/x.dmo", ""},
+        {"tavik -screensaver", false, false, true, "", ""},
+        {"tavik \"-changedir=/data dir\"", false, false, false, "", "/data dir"},
+    };
+    for (const auto& c : cases)
+    {
+        VornAppBase fresh(&windows);
+        fresh.startFolder = "";
+        fresh.SetCommandLine(c.line);
+        fresh.ParseCommandLine();
+        EXPECT_TRUE(fresh.commandLineParsed);
+        EXPECT_EQ(fresh.recording, c.recording) << c.line;
+        EXPECT_EQ(fresh.playing, c.playing) << c.line;
+        EXPECT_EQ(fresh.screenSaver, c.screenSaver) << c.line;
+        if (c.demoFile[0] != '\0')
+        {
+            EXPECT_EQ(fresh.demoFileName, c.demoFile) << c.line;
+        }
+        EXPECT_EQ(fresh.startFolder, c.startFolder) << c.line;
+    }
+}
+
+TEST_F(AppFixture, UnknownOptionsAreRefusedWithStatusTwo)
+{
+    for (const char* line : {"tavik -bogus", "tavik -PLAY", "tavik -recnum 3"})
+    {
+        VornAppBase fresh(&windows);
+        windows.boxes.clear();
+        fresh.SetCommandLine(line);
+        try
+        {
+            fresh.ParseCommandLine();
+            ADD_FAILURE() << line << " was accepted";
+        }
+        catch (const ExitCalled& exit)
+        {
+            EXPECT_EQ(exit.code, 2) << line;
+        }
+        ASSERT_EQ(windows.boxes.size(), 1u) << line;
+        const std::string& box = windows.boxes[0];
+        EXPECT_EQ(box.rfind("FATAL ERROR: Invalid command line parameter: ", 0), 0u) << box;
+    }
+    EXPECT_EQ(windows.boxes[0], "FATAL ERROR: Invalid command line parameter: 3");
+}
+
+TEST_F(AppFixture, SecondInstanceNotifiesTheFirstAndExitsWithZero)
+{
+    windows.firstInstance = false;
+    app->productName = "Tavik";
+    app->startFolder = "";
+    try
+    {
+        app->Init();
+        ADD_FAILURE() << "a second copy started";
+    }
+    catch (const ExitCalled& exit)
+    {
+        EXPECT_EQ(exit.code, 0);
+    }
+    EXPECT_EQ(windows.notified, "Tavik");
+    // It exits before any window of its own exists.
+    for (const auto& spec : windows.created)
+        EXPECT_TRUE(spec.hidden);
+}
+
+TEST_F(AppFixture, InScreensaverModeASecondCopyRuns)
+{
+    windows.firstInstance = false;
+    app->startFolder = "";
+    app->SetCommandLine("app -screensaver");
+    app->Init();
+    EXPECT_TRUE(app->initialised);
+    EXPECT_FALSE(app->singleInstance);
+    EXPECT_EQ(windows.timerPeriod, 10u);
+}
+
+TEST_F(AppFixture, InitPlacesATooLargeWindowInFullScreen)
+{
+    const struct
+    {
+        int width;
+        bool windowed;
+        bool forced;
+    } cases[] = {{640, true, false}, {1920, false, true}};
+    for (const auto& c : cases)
+    {
+        VornAppBase fresh(&windows);
+        fresh.startFolder = "";
+        fresh.windowed = true;
+        fresh.width = c.width;
+        fresh.Init();
+        EXPECT_EQ(fresh.windowed, c.windowed) << c.width;
+        EXPECT_EQ(fresh.forcedFullScreen, c.forced) << c.width;
+        EXPECT_EQ(windows.created.back().fullScreen, !c.windowed);
+    }
+}
+
+TEST_F(AppFixture, WindowPlacement)
+{
+    windows.workArea = {0, 0, 1000, 800};
+    const struct
+    {
+        int preferredX, preferredY;
+        int x, y;
+    } cases[] = {
+        {-1, -1, 180, 122}, // centred, 38.2 % of the free height above
+        {0, 0, 4, 4},
+        {900, 700, 356, 316},
+        {100, 50, 100, 50},
+    };
+    for (const auto& c : cases)
+    {
+        app->windowed = true;
+        app->preferredX = c.preferredX;
+        app->preferredY = c.preferredY;
+        app->CreateMainWindow();
+        EXPECT_EQ(windows.created.back().x, c.x) << c.preferredX;
+        EXPECT_EQ(windows.created.back().y, c.y) << c.preferredX;
+    }
+}
+
+TEST_F(AppFixture, AWindowThatCannotBeMadeIsFatal)
+{
+    windows.failCreate = true;
+    try
+    {
+        app->CreateMainWindow();
+        ADD_FAILURE();
+    }
+    catch (const ExitCalled& exit)
+    {
+        EXPECT_EQ(exit.code, 1);
+    }
+    ASSERT_EQ(windows.boxes.size(), 1u);
+    EXPECT_EQ(windows.boxes[0].rfind("FATAL ERROR: Failed to initialize DirectDraw: ", 0), 0u);
+}
+
+TEST_F(AppFixture, ShutdownSavesOnceAndHidesTheWindow)
+{
+    app->registryKey = "Tavik";
+    app->LoadSettings();
+    app->musicVolume = 0.3;
+    app->RequestShutdown();
+    app->musicVolume = 0.9;
+    app->RequestShutdown();
+    uint32_t value = 0;
+    registry->ReadDword("SOFTWARE\\Tavik", "MusicVolume", value);
+    EXPECT_EQ(value, 30u);
+    EXPECT_TRUE(app->leaveLoop);
+}
+
+TEST_F(AppFixture, StringTableDefaultsAndReplacement)
+{
+    EXPECT_EQ(app->LookupText("DIALOG_BUTTON_OK", L"x"), L"OK");
+    EXPECT_EQ(app->LookupText("NEW_VERSION_TITLE", L"x"), L"New Version");
+    EXPECT_EQ(app->LookupText("FATAL_ERROR", L"FATAL ERROR"), L"FATAL ERROR");
+    app->SetText("DIALOG_BUTTON_OK", L"Fine");
+    EXPECT_EQ(app->LookupText("DIALOG_BUTTON_OK", L"x"), L"Fine");
+}
+
+TEST_F(AppFixture, FatalErrorsInScreensaverModeGoToAFile)
+{
+    const auto folder =
+        std::filesystem::temp_directory_path() /
+        ("vorn-scr-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
+    std::filesystem::create_directories(folder);
+    const auto previous = std::filesystem::current_path();
+    std::filesystem::current_path(folder);
+    std::ofstream("ScrError.txt") << "old contents\n";
+    app->screenSaver = true;
+    app->ShowFatalError("first");
+    app->ShowMessageBox("second", "caption", 0);
+    std::ifstream in("ScrError.txt");
+    std::string line1, line2, extra;
+    std::getline(in, line1);
+    std::getline(in, line2);
+    EXPECT_FALSE(std::getline(in, extra));
+    std::filesystem::current_path(previous);
+    std::filesystem::remove_all(folder);
+    EXPECT_EQ(line1.rfind("first ", 0), 0u) << line1;
+    EXPECT_EQ(line2.rfind("second ", 0), 0u) << line2;
+    EXPECT_TRUE(windows.boxes.empty());
+}
+
+TEST_F(AppFixture, FatalErrorDuringShutdownShowsNoBox)
+{
+    app->RequestShutdown();
+    app->ShowFatalError("late");
+    EXPECT_TRUE(windows.boxes.empty());
+}
+
+TEST_F(AppFixture, MuteRules)
+{
+    app->musicVolume = 0.85;
+    app->Mute(false);
+    app->Mute(false);
+    app->Unmute(false);
+    EXPECT_TRUE(app->IsMuted());
+    app->SetMusicVolume(0.5);
+    EXPECT_TRUE(app->IsMuted());
+    app->Unmute(false);
+    EXPECT_FALSE(app->IsMuted());
+    EXPECT_DOUBLE_EQ(app->GetMusicVolume(), 0.5);
+    app->Unmute(false);
+    EXPECT_EQ(app->muteCount, 0);
+    // An automatic unmute never drives the automatic count below zero.
+    app->Mute(false);
+    app->Unmute(true);
+    EXPECT_EQ(app->autoMuteCount, 0);
+}
+
+TEST_F(AppFixture, DialogButtonsMapToButtonIds)
+{
+    struct Listening : VornAppBase
+    {
+        using VornAppBase::VornAppBase;
+        void ButtonPressed(int id) override { pressed.push_back(id); }
+        void ButtonReleased(int id) override { released.push_back(id); }
+        std::vector<int> pressed, released;
+    };
+    Listening listening(&windows);
+    listening.DialogButtonPressed(7, 1000);
+    listening.DialogButtonPressed(7, 1001);
+    listening.DialogButtonPressed(7, 1002);
+    listening.DialogButtonReleased(7, 1001);
+    EXPECT_EQ(listening.pressed, (std::vector<int>{2007, 3007}));
+    EXPECT_EQ(listening.released, std::vector<int>{3007});
+}
+
+TEST_F(AppFixture, ConstructionSetsGlobalsAndTables)
+{
+    EXPECT_EQ(gAppBase, app.get());
+    EXPECT_EQ(CrashReporter::GetApplication(), app.get());
+    EXPECT_EQ(app->saturationTable[0], 0);
+    EXPECT_EQ(app->saturationTable[255], 255);
+    EXPECT_EQ(app->saturationTable[256], 255);
+    EXPECT_EQ(app->saturationTable[511], 255);
+    EXPECT_EQ(app->aspectRatio, Ratio(4, 3));
+    app.reset();
+    EXPECT_EQ(gAppBase, nullptr);
+    EXPECT_EQ(CrashReporter::GetApplication(), nullptr);
+}
+
+TEST_F(AppFixture, ClipboardIsNarrowTextAndUntouchedDuringPlayback)
+{
+    app->CopyToClipboard("caf\xE9");
+    EXPECT_EQ(windows.clipboard, "caf\xD0\xB9"); // cp1251 0xE9 is U+0439
+    EXPECT_EQ(app->GetClipboardText(), "caf\xE9");
+    app->playing = true;
+    app->CopyToClipboard("x");
+    EXPECT_EQ(windows.clipboard, "caf\xD0\xB9");
+    EXPECT_EQ(app->GetClipboardText(), "");
+    app->playing = false;
+}
+
+TEST_F(AppFixture, OpenUrlDecisions)
+{
+    EXPECT_TRUE(app->OpenUrl("http://example.org", false));
+    EXPECT_TRUE(app->urlPending);
+    EXPECT_TRUE(app->OpenUrl("http://example.org", false)); // same address, still pending
+    windows.openUrlResult = false;
+    EXPECT_FALSE(app->OpenUrl("http://other.example", false));
+    EXPECT_FALSE(app->urlPending);
+
+    // Losing activation while a URL is pending means the browser came up.
+    windows.openUrlResult = true;
+    app->OpenUrl("http://example.org", true);
+    Send(Vorn::Platform::Msg::ActivateApp, 0);
+    EXPECT_FALSE(app->urlPending);
+    EXPECT_TRUE(app->shuttingDown);
+}
+
+TEST(DirectXErrorsTest, NamesAndUnknownCodes)
+{
+    const struct
+    {
+        uint32_t code;
+        const char* name;
+    } cases[] = {
+        {0x887600FFu, "DDERR_NOTFOUND"},
+        {0x80004005u, "DSERR_GENERIC"},
+        {0x80004003u, "80004003"},
+        {0u, "0"},
+        {0x88760005u, "DDERR_ALREADYINITIALIZED"},
+        {0x887601C2u, "DDERR_SURFACELOST"},
+        {0x88760836u, "D3DERR_NOTINBEGINSTATEBLOCK"},
+        {0x8878000Au, "DSERR_ALLOCATED"},
+        {0x88780096u, "DSERR_BUFFERLOST"},
+        {0x8007000Eu, "E_OUTOFMEMORY"},
+        {0x80070057u, "DDERR_INVALIDPARAMS"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(GetDirectXErrorName(static_cast<int32_t>(c.code)), c.name) << std::hex << c.code;
+}
+
+TEST(AllocationTrackerTest, LeakReportCountsBytes)
+{
+    AllocationTracker tracker;
+    tracker.Add(0x10, 1, "a.cpp", 3);
+    tracker.Add(0x20, 2048, "b.cpp", 7);
+    tracker.Add(0x30, 5, "c.cpp", 9);
+    tracker.Remove(0x30);
+    std::string debug;
+    auto previous = DebugOutput::SetSink([&](const std::string& text) { debug += text; });
+    const std::string path = testing::TempDir() + "vorn-leaks.txt";
+    tracker.WriteLeakReport(path);
+    DebugOutput::SetSink(previous);
+    std::ifstream in(path);
+    std::stringstream text;
+    text << in.rdbuf();
+    std::remove(path.c_str());
+    EXPECT_NE(text.str().find("a.cpp(3) : Leak 1 byte\n"), std::string::npos);
+    EXPECT_NE(text.str().find("b.cpp(7) : Leak 2048 bytes\n"), std::string::npos);
+    EXPECT_EQ(text.str().find("c.cpp"), std::string::npos);
+    EXPECT_NE(text.str().find("Total Unfreed: 2049 bytes (2KB)\n"), std::string::npos);
+    EXPECT_NE(debug.find("Total Unfreed: 2049 bytes (2KB)"), std::string::npos);
+}

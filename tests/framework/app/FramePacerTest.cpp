@@ -1,0 +1,158 @@
+#include "AppFixture.h"
+
+#include <string>
+#include <thread>
+
+using namespace Vorn;
+using VornTest::AppFixture;
+
+namespace
+{
+
+// Widgets that write the order of updates ("U") and draw passes ("D").
+class TracingWidgets : public VornTest::LoggingWidgets
+{
+public:
+    void UpdateFrame() override { trace += 'U'; }
+    bool DrawScreen() override
+    {
+        trace += 'D';
+        return dirty;
+    }
+    std::string trace;
+};
+
+class FramePacerTest : public AppFixture
+{
+protected:
+    FramePacerTest()
+    {
+        auto tree = std::make_unique<TracingWidgets>();
+        tracing = tree.get();
+        app->SetWidgetManager(std::move(tree));
+    }
+
+    // Steps the loop until the pacer sleeps for the first time.
+    void RunUntilSleep()
+    {
+        clock.ClearSleeps();
+        for (int guard = 0; guard < 10000 && clock.Sleeps().empty(); ++guard)
+            app->StepLoop(nullptr);
+    }
+
+    // Steps the loop until the fake time reaches the end.
+    void RunUntil(uint32_t end)
+    {
+        while (static_cast<int32_t>(clock.Milliseconds() - end) < 0)
+            app->StepLoop(nullptr);
+    }
+
+    TracingWidgets* tracing = nullptr;
+};
+
+} // namespace
+
+TEST_F(FramePacerTest, AfterAStallTwentyUpdatesRunWithADrawAfterEveryNine)
+{
+    app->loadingNoticed = true;
+    tracing->dirty = true;
+    app->AccumulateFrameTime();
+    clock.Advance(5000);
+    RunUntilSleep();
+    EXPECT_EQ(tracing->trace, "UUUUUUUUUD"
+                              "UUUUUUUUUD"
+                              "UUD");
+    EXPECT_EQ(app->updateCount, 20);
+    EXPECT_EQ(windows.presents, 3);
+}
+
+TEST_F(FramePacerTest, BeforeLoadingIsNoticedUpdatesAreNotLimited)
+{
+    tracing->dirty = true;
+    app->AccumulateFrameTime();
+    clock.Advance(5000);
+    RunUntilSleep();
+    EXPECT_EQ(tracing->trace, std::string(20, 'U') + "D");
+}
+
+TEST_F(FramePacerTest, UpdatesFollowRealTimeAndIdleFramesPresentOnceASecond)
+{
+    const uint32_t start = clock.Milliseconds();
+    RunUntil(start + 3500);
+    EXPECT_NEAR(app->updateCount, 350, 2);
+    EXPECT_EQ(windows.presents, 3);
+    // Sleeping fills the time between updates; nothing spins.
+    EXPECT_NEAR(static_cast<int>(clock.Sleeps().size()), 350, 5);
+}
+
+TEST_F(FramePacerTest, DirtyFramesPresentAfterEveryUpdate)
+{
+    tracing->dirty = true;
+    const uint32_t start = clock.Milliseconds();
+    RunUntil(start + 200);
+    EXPECT_NEAR(windows.presents, 20, 1);
+}
+
+TEST_F(FramePacerTest, PauseAndSpeedZeroStopUpdatesButSleep)
+{
+    for (const bool pause : {true, false})
+    {
+        app->paused = pause;
+        app->speed = pause ? 1.0 : 0.0;
+        const uint32_t start = clock.Milliseconds();
+        const int before = app->updateCount;
+        RunUntil(start + 500);
+        EXPECT_EQ(app->updateCount, before) << pause;
+    }
+}
+
+TEST_F(FramePacerTest, DeferredDeletesWaitForTheirOwnLoopLevel)
+{
+    auto* outer = reinterpret_cast<Widget*>(0x1000);
+    auto* inner = reinterpret_cast<Widget*>(0x2000);
+    app->loopDepth = 1;
+    app->DeferDeleteWidget(outer);
+    app->loopDepth = 2;
+    app->DeferDeleteWidget(inner);
+    app->ProcessDeferredDeletes();
+    EXPECT_EQ(tracing->deleted, std::vector<Widget*>{inner});
+    app->loopDepth = 1;
+    app->ProcessDeferredDeletes();
+    EXPECT_EQ(tracing->deleted, (std::vector<Widget*>{inner, outer}));
+    app->loopDepth = 0;
+}
+
+TEST_F(FramePacerTest, ShutdownFromAnotherThreadTakesEffectAtTheNextFrame)
+{
+    app->mainThreadId = std::this_thread::get_id();
+    std::thread other([this] { app->RequestShutdown(); });
+    other.join();
+    EXPECT_FALSE(app->shuttingDown);
+    app->loopState = 1;
+    app->PaceFrame(true);
+    EXPECT_TRUE(app->shuttingDown);
+    EXPECT_FALSE(app->StepLoop(nullptr));
+}
+
+TEST_F(FramePacerTest, LoadingEndIsNoticedAtTheNextUpdate)
+{
+    struct Loading : VornAppBase
+    {
+        using VornAppBase::VornAppBase;
+        void LoadingThreadWork() override { ++work; }
+        void OnLoadingComplete() override { ++completed; }
+        int work = 0;
+        int completed = 0;
+    };
+    Loading loading(&windows);
+    loading.StartLoadingThread();
+    EXPECT_TRUE(loading.loadingBoost);
+    loading.WaitForLoadingThread();
+    EXPECT_EQ(loading.work, 1);
+    EXPECT_EQ(loading.GetLoadingProgress(), 0.0);
+    EXPECT_TRUE(loading.UpdateStep());
+    EXPECT_EQ(loading.completed, 1);
+    EXPECT_TRUE(loading.loadingNoticed);
+    EXPECT_FALSE(loading.loadingBoost);
+    EXPECT_EQ(loading.GetLoadingProgress(), 1.0);
+}

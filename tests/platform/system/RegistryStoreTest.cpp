@@ -1,0 +1,129 @@
+#include "platform/system/FileRegistryStore.h"
+#include "platform/system/MemoryRegistryStore.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <unistd.h>
+
+using namespace Vorn::Platform;
+
+namespace
+{
+
+const std::string kKey = "SOFTWARE\\Tavik";
+
+class TempFolder
+{
+public:
+    TempFolder()
+        : path(std::filesystem::temp_directory_path() /
+               ("vorn-registry-" + std::to_string(getpid()) + "-" + std::to_string(counter++)))
+    {
+        std::filesystem::remove_all(path);
+    }
+    ~TempFolder() { std::filesystem::remove_all(path); }
+    std::filesystem::path path;
+
+private:
+    static inline int counter = 0;
+};
+
+} // namespace
+
+TEST(RegistryStoreTest, TypedReadsKeepMissingApartFromWrongType)
+{
+    MemoryRegistryStore store;
+    EXPECT_TRUE(store.WriteDword(kKey, "MusicVolume", 85));
+    EXPECT_TRUE(store.WriteString(kKey, "PreferredX", "12"));
+    EXPECT_TRUE(store.WriteBinary(kKey, "Blob", {1, 2, 3}));
+    EXPECT_TRUE(store.Write(kKey, "Short", {RegistryType::Dword, {1, 2}}));
+
+    uint32_t dword = 7;
+    std::string text;
+    std::vector<uint8_t> bytes;
+    EXPECT_EQ(store.ReadDword(kKey, "MusicVolume", dword), RegistryResult::Ok);
+    EXPECT_EQ(dword, 85u);
+    EXPECT_EQ(store.ReadDword(kKey, "musicvolume", dword), RegistryResult::Ok); // case folded
+    dword = 7;
+    EXPECT_EQ(store.ReadDword(kKey, "PreferredX", dword), RegistryResult::WrongType);
+    EXPECT_EQ(store.ReadDword(kKey, "Short", dword), RegistryResult::WrongType);
+    EXPECT_EQ(store.ReadDword(kKey, "Nothing", dword), RegistryResult::Missing);
+    EXPECT_EQ(store.ReadDword("SOFTWARE\\Other", "MusicVolume", dword), RegistryResult::Missing);
+    EXPECT_EQ(dword, 7u);
+    EXPECT_EQ(store.ReadString(kKey, "PreferredX", text), RegistryResult::Ok);
+    EXPECT_EQ(text, "12");
+    EXPECT_EQ(store.ReadBinary(kKey, "Blob", bytes), RegistryResult::Ok);
+    EXPECT_EQ(bytes, (std::vector<uint8_t>{1, 2, 3}));
+
+    EXPECT_TRUE(store.Delete(kKey, "MUSICVOLUME"));
+    EXPECT_FALSE(store.Delete(kKey, "MusicVolume"));
+    EXPECT_EQ(store.ReadDword(kKey, "MusicVolume", dword), RegistryResult::Missing);
+}
+
+TEST(RegistryStoreTest, FileStoreSurvivesReopenWithSubkeysAndOddNames)
+{
+    TempFolder folder;
+    const std::string path = (folder.path / "Tavik" / "registry").string();
+    {
+        FileRegistryStore store(path);
+        EXPECT_TRUE(store.WriteDword(kKey, "Muted", 0xFFFFFFFFu));
+        EXPECT_TRUE(store.WriteString(kKey + "\\Test3D", "RuntimeError", "a\tb\nc%d"));
+        EXPECT_TRUE(store.WriteBinary(kKey, "Odd\tname%", {}));
+        EXPECT_TRUE(store.WriteDword(kKey, "Gone", 1));
+        EXPECT_TRUE(store.Delete(kKey, "Gone"));
+    }
+    FileRegistryStore reopened(path);
+    uint32_t dword = 0;
+    std::string text;
+    std::vector<uint8_t> bytes = {9};
+    EXPECT_EQ(reopened.ReadDword(kKey, "Muted", dword), RegistryResult::Ok);
+    EXPECT_EQ(dword, 0xFFFFFFFFu);
+    EXPECT_EQ(reopened.ReadString(kKey + "\\Test3D", "RuntimeError", text), RegistryResult::Ok);
+    EXPECT_EQ(text, "a\tb\nc%d");
+    EXPECT_EQ(reopened.ReadBinary(kKey, "Odd\tname%", bytes), RegistryResult::Ok);
+    EXPECT_TRUE(bytes.empty());
+    EXPECT_EQ(reopened.ReadDword(kKey, "Gone", dword), RegistryResult::Missing);
+    // No temporary file is left beside it.
+    int files = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(folder.path / "Tavik"))
+        files += entry.is_regular_file();
+    EXPECT_EQ(files, 1);
+}
+
+TEST(RegistryStoreTest, FailedWriteReportsFalseAndKeepsTheOldValue)
+{
+    TempFolder folder;
+    std::filesystem::create_directories(folder.path);
+    // The store's folder is a file, so nothing can be written there.
+    std::ofstream(folder.path / "blocker") << "x";
+    FileRegistryStore store((folder.path / "blocker" / "registry").string());
+    EXPECT_FALSE(store.WriteDword(kKey, "Muted", 1));
+    uint32_t dword = 0;
+    EXPECT_EQ(store.ReadDword(kKey, "Muted", dword), RegistryResult::Missing);
+}
+
+TEST(RegistryStoreTest, ParseSkipsDamagedLines)
+{
+    const std::string text = "VornRegistry 1\n"
+                             "K\tA\t4\t05000000\n"
+                             "K\tB\t4\t0500000\n"   // odd hex
+                             "K\tC\tx\t00\n"        // bad type
+                             "K\tD\t4\n"            // missing field
+                             "K%zz\tE\t4\t00\n"     // bad escape
+                             "K%5c1\tF\t1\t6869\n"; // escaped backslash
+    const auto entries = FileRegistryStore::Parse(text);
+    ASSERT_EQ(entries.size(), 2u);
+    MemoryRegistryStore store;
+    for (const auto& [folded, entry] : entries)
+        store.Write(entry.key, entry.name, entry.value);
+    uint32_t dword = 0;
+    std::string s;
+    EXPECT_EQ(store.ReadDword("K", "A", dword), RegistryResult::Ok);
+    EXPECT_EQ(dword, 5u);
+    EXPECT_EQ(store.ReadString("K\\1", "F", s), RegistryResult::Ok);
+    EXPECT_EQ(s, "hi");
+    EXPECT_TRUE(FileRegistryStore::Parse("Other 1\nK\tA\t4\t05000000\n").empty());
+    EXPECT_EQ(FileRegistryStore::Parse(FileRegistryStore::Serialize(entries)).size(), 2u);
+}
