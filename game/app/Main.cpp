@@ -1,6 +1,7 @@
 #include "framework/app/CommandLine.h"
 #include "framework/app/VornAppBase.h"
 #include "framework/diagnostics/CrashReporter.h"
+#include "framework/widgets/WidgetManager.h"
 
 #include <memory>
 
@@ -27,6 +28,7 @@ public:
         autoEnable3D = true;
         test3D = true;
         overlayKind = 1;
+        SetWidgetManager(std::make_unique<Vorn::WidgetManager>(this));
     }
 };
 
