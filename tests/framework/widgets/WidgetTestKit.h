@@ -6,6 +6,7 @@
 #include "framework/widgets/Widget.h"
 #include "framework/widgets/WidgetManager.h"
 
+#include <cstdio>
 #include <functional>
 #include <memory>
 #include <string>
@@ -45,7 +46,10 @@ public:
     void DrawText(Vorn::Graphics& graphics, int32_t x, int32_t y, const std::wstring& text,
                   const Vorn::Color& color, const Vorn::Rect& clip) override
     {
-        log->push_back(Narrow(text) + "@" + std::to_string(x) + "," + std::to_string(y));
+        char hex[16];
+        std::snprintf(hex, sizeof hex, "%06X", unsigned(color.ToInt() & 0xFFFFFF));
+        log->push_back(Narrow(text) + "@" + std::to_string(x) + "," + std::to_string(y) + " " +
+                       hex);
     }
     std::unique_ptr<Vorn::Font> Clone() const override { return std::make_unique<FixedFont>(log); }
 
@@ -151,6 +155,17 @@ inline std::unique_ptr<Vorn::MemoryImage> MakeCanvas(int32_t w, int32_t h, uint3
 inline uint32_t PixelAt(Vorn::MemoryImage& image, int32_t x, int32_t y)
 {
     return image.ArgbPixels()[size_t(y) * size_t(image.Width()) + size_t(x)];
+}
+
+} // namespace VornTest
+
+namespace VornTest
+{
+
+inline std::vector<uint32_t> PixelsOfCanvas(Vorn::MemoryImage& image)
+{
+    const uint32_t* p = image.ArgbPixels();
+    return std::vector<uint32_t>(p, p + image.PixelCount());
 }
 
 } // namespace VornTest
