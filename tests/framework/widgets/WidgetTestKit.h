@@ -169,3 +169,21 @@ inline std::vector<uint32_t> PixelsOfCanvas(Vorn::MemoryImage& image)
 }
 
 } // namespace VornTest
+
+namespace VornTest
+{
+
+// Each channel within 1 (image blits and lines may round a channel down by one).
+inline bool PixelNear(uint32_t actual, uint32_t expected)
+{
+    for (int shift = 0; shift < 32; shift += 8)
+    {
+        const int a = int((actual >> shift) & 0xFF);
+        const int e = int((expected >> shift) & 0xFF);
+        if (a - e > 1 || e - a > 1)
+            return false;
+    }
+    return true;
+}
+
+} // namespace VornTest
