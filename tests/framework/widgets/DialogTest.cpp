@@ -77,7 +77,10 @@ TEST_F(DialogTest, ButtonModesLayOutTheirButtonsBesideTheDialog)
             EXPECT_EQ(dialog->firstButton->id, Dialog::kFirstButtonId);
         }
         if (c.second != nullptr)
+        {
+            EXPECT_EQ(dialog->secondButton->label, c.second);
             EXPECT_EQ(dialog->secondButton->GetRect(), c.secondRect);
+        }
         manager.RemoveWidget(dialog.get());
         EXPECT_TRUE(manager.children.empty());
     }
