@@ -50,3 +50,21 @@ function(vorn_bench name)
   target_compile_options(${name} PRIVATE ${VORN_WARNINGS})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} benchmark::benchmark)
 endfunction()
+
+# Fuzz builds (clang): every library gets coverage instrumentation and the sanitizers.
+if(VORN_BUILD_FUZZ)
+  add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=undefined
+                      -fno-omit-frame-pointer)
+  add_link_options(-fsanitize=address,undefined)
+  add_custom_target(vorn_fuzz_targets)
+endif()
+
+# vorn_fuzz(<name> SOURCES ... [LIBS ...]): a libFuzzer program, part of vorn_fuzz_targets.
+function(vorn_fuzz name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_compile_options(${name} PRIVATE ${VORN_WARNINGS})
+  target_link_libraries(${name} PRIVATE ${ARG_LIBS})
+  target_link_options(${name} PRIVATE -fsanitize=fuzzer)
+  add_dependencies(vorn_fuzz_targets ${name})
+endfunction()

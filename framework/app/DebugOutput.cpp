@@ -1,5 +1,8 @@
 #include "framework/app/DebugOutput.h"
 
+#include "framework/app/Strings.h"
+
+#include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
 #include <mutex>
@@ -36,6 +39,15 @@ DebugOutput::Sink DebugOutput::SetSink(Sink sink)
     Sink previous = std::move(gSink);
     gSink = std::move(sink);
     return previous;
+}
+
+void DebugPrintW(const wchar_t* format, ...)
+{
+    va_list args;
+    va_start(args, format);
+    const std::wstring text = VFormatStringW(format, args);
+    va_end(args);
+    DebugOutput::Write(NarrowString(text));
 }
 
 } // namespace Vorn

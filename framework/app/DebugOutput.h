@@ -18,4 +18,8 @@ public:
     static Sink SetSink(Sink sink);
 };
 
+// Formats a wide text (printf rules of the framework's formatter), narrows it and
+// writes it to the debugger output. Callers add their own line breaks.
+void DebugPrintW(const wchar_t* format, ...);
+
 } // namespace Vorn

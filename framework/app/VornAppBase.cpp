@@ -2,11 +2,14 @@
 
 #include "framework/app/CommandLine.h"
 #include "framework/app/DebugOutput.h"
+#include "framework/app/Paths.h"
 #include "framework/app/RandomGenerator.h"
-#include "framework/app/SilentSoundManager.h"
+#include "framework/app/Strings.h"
 #include "framework/diagnostics/CrashReporter.h"
 #include "framework/resources/PakFile.h"
 #include "framework/resources/PakInterface.h"
+#include "framework/sound/AudiereMusicInterface.h"
+#include "framework/sound/DSoundManager.h"
 #include "framework/sound/MusicInterface.h"
 #include "framework/sound/SoundInstance.h"
 #include "platform/system/Clock.h"
@@ -37,27 +40,6 @@ using namespace Platform;
 constexpr uint32_t kMainTimerId = 100;
 constexpr int kDialogButtonYes = 1000;
 constexpr int kDialogButtonNo = 1001;
-
-// Byte-for-byte (Latin-1) conversions of the framework's own texts.
-std::wstring Widen(const std::string& text)
-{
-    std::wstring wide;
-    for (const char c : text)
-        wide += static_cast<wchar_t>(static_cast<unsigned char>(c));
-    return wide;
-}
-
-std::string Narrow(const std::wstring& text)
-{
-    std::string narrow;
-    for (const wchar_t c : text)
-    {
-        if (static_cast<uint32_t>(c) > 0xFF)
-            return {};
-        narrow += static_cast<char>(c);
-    }
-    return narrow;
-}
 
 std::string Format(const char* format, long long value)
 {
@@ -154,7 +136,7 @@ VornAppBase::~VornAppBase()
         else if (is3D)
         {
             const std::wstring caption =
-                Widen(secondName) + L" " +
+                WidenString(secondName) + L" " +
                 LookupText("HARDWARE_ACCEL_CONFIRMATION", L"Hardware Acceleration Confirmation");
             const std::wstring text = LookupText(
                 "HARDWARE_ACCEL_SWITCHED_ON",
@@ -224,7 +206,7 @@ bool VornAppBase::IsAbsoluteName(const std::string& name)
 
 std::string VornAppBase::MakeUserPath(const std::string& name) const
 {
-    return IsAbsoluteName(name) ? name : appDataFolder + name;
+    return IsAbsoluteName(name) ? name : GetAppDataFolder() + name;
 }
 
 void VornAppBase::Init()
@@ -236,8 +218,8 @@ void VornAppBase::Init()
     OnPreInit();
     LoadSettings();
 
-    appDataFolder =
-        UserDataFolder(makerFolder.empty() ? productName : makerFolder + "/" + productName);
+    SetAppDataFolder(
+        UserDataFolder(makerFolder.empty() ? productName : makerFolder + "/" + productName));
     demoFileName = MakeUserPath(demoFileName);
 
     if (!commandLineParsed)
@@ -272,7 +254,7 @@ void VornAppBase::Init()
     }
     std::srand(TickCount());
 
-    WindowSpec hidden;
+    WindowParams hidden;
     hidden.titleUtf8 = WideToUtf8(windowTitle);
     hidden.hidden = true;
     hiddenWindow = windowSystem->CreateWindow(hidden);
@@ -291,7 +273,9 @@ void VornAppBase::Init()
         demoRecorder->ReplayDisplayMode(windowed, refreshRate);
 
     if (!soundManager)
-        soundManager = std::make_unique<SilentSoundManager>();
+        soundManager = std::make_unique<DSoundManager>(
+            noSound ? nullptr : reinterpret_cast<void*>(static_cast<uintptr_t>(mainWindow)),
+            useFmod);
     SetSfxVolume(sfxVolume);
     musicInterface.reset(CreateMusicInterface(hiddenWindow));
     SetMusicVolume(musicVolume);
@@ -425,6 +409,80 @@ void VornAppBase::OnOpenUrlFailed(const std::string& url)
     urlPending = false;
 }
 
+bool VornAppBase::CheckScreenSaverPassword(const DeferredMessage& message, int32_t& result)
+{
+    if (screenSaverClosing)
+        return false;
+    bool closes = false;
+    bool activation = false;
+    switch (message.message)
+    {
+    case Msg::Create:
+        if (!screenSaverCursorKnown)
+        {
+            screenSaverCursorKnown = true;
+            windowSystem->GetCursorPos(message.window, screenSaverCursorX, screenSaverCursorY);
+        }
+        return false;
+    case Msg::SysCommand:
+        switch (message.wParam & 0xFFF0)
+        {
+        case SysCmd::Close:
+        case SysCmd::NextWindow:
+        case SysCmd::PrevWindow:
+        case SysCmd::ScreenSave:
+            result = 0;
+            return true;
+        default:
+            return false;
+        }
+    case Msg::MouseMove:
+    {
+        const int x = SignedLowWord(message.lParam);
+        const int y = SignedHighWord(message.lParam);
+        if (x == screenSaverCursorX && y == screenSaverCursorY)
+            return false;
+        screenSaverCursorX = x;
+        screenSaverCursorY = y;
+        if (++screenSaverMoves <= 3)
+        {
+            result = 0;
+            return true;
+        }
+        closes = true;
+        activation = true; // a move, like activation, waits out a monitor power-off
+        break;
+    }
+    case Msg::Activate:
+    case Msg::ActivateApp:
+    case Msg::NcActivate:
+        closes = message.wParam == 0;
+        activation = true;
+        break;
+    case Msg::Close:
+        closes = true;
+        activation = true;
+        break;
+    case Msg::KeyDown:
+    case Msg::SysKeyDown:
+    case Msg::LButtonDown:
+    case Msg::RButtonDown:
+    case Msg::MButtonDown:
+        closes = true;
+        break;
+    default:
+        return false;
+    }
+    if (!closes || message.window == 0 || message.window != mainWindow)
+        return false;
+    if (activation && monitorPowerSeen && TickCount() - lastMonitorPowerTime < 1000)
+        return false;
+    // There is no screensaver password here: closing needs no prompt.
+    screenSaverClosing = true;
+    windowSystem->PostMessage({message.window, Msg::Close, 0, 0});
+    return false;
+}
+
 // ---------------------------------------------------------------------------
 // Command line
 
@@ -455,7 +513,8 @@ void VornAppBase::HandleCommandLineParam(const std::string& name, const std::str
         recording = true;
         playing = false;
         const int keep = number <= 0 ? 5 : number;
-        const int highest = demoRecorder->FindNumberedDemo(appDataFolder, demoBaseName, keep, true);
+        const int highest =
+            demoRecorder->FindNumberedDemo(GetAppDataFolder(), demoBaseName, keep, true);
         demoFileName = MakeUserPath(demoBaseName + std::to_string(highest + 1) + ".dmo");
     }
     else if (name == "-playnum")
@@ -463,7 +522,8 @@ void VornAppBase::HandleCommandLineParam(const std::string& name, const std::str
         playing = true;
         recording = false;
         const int back = std::max(number - 1, 0);
-        const int highest = demoRecorder->FindNumberedDemo(appDataFolder, demoBaseName, 0, false);
+        const int highest =
+            demoRecorder->FindNumberedDemo(GetAppDataFolder(), demoBaseName, 0, false);
         // Numbered demos are found, written and played in the per-user folder.
         demoFileName = MakeUserPath(demoBaseName + std::to_string(highest - back) + ".dmo");
     }
@@ -484,7 +544,7 @@ void VornAppBase::HandleCommandLineParam(const std::string& name, const std::str
     {
         ShowFatalErrorW(
             LookupText("INVALID_COMMANDLINE_PARAM", L"Invalid command line parameter: ") +
-            Widen(name));
+            WidenString(name));
         RestoreDisplayAndExit(2);
     }
 }
@@ -514,6 +574,9 @@ int32_t VornAppBase::DefaultHandling(const DeferredMessage& message)
 
 int32_t VornAppBase::MainWindowProc(const DeferredMessage& message)
 {
+    int32_t filtered = 0;
+    if (screenSaver && CheckScreenSaverPassword(message, filtered))
+        return filtered;
     switch (message.message)
     {
     case Msg::Destroy:
@@ -555,6 +618,8 @@ int32_t VornAppBase::MainWindowProc(const DeferredMessage& message)
         switch (message.wParam & 0xFFF0)
         {
         case SysCmd::MonitorPower:
+            lastMonitorPowerTime = TickCount();
+            monitorPowerSeen = true;
             return allowMonitorPowerOff && loadingNoticed ? DefaultHandling(message) : 0;
         case SysCmd::ScreenSave:
             return loadingNoticed && windowedCurrent ? DefaultHandling(message) : 0;
@@ -1214,7 +1279,32 @@ void VornAppBase::Redraw(const Rect* area)
         return;
     }
     displayLost = true;
-    displayRetryTime = TickCount();
+    const uint32_t now = TickCount();
+    if (minimised || windowSystem->IsMinimized(mainWindow))
+        return;
+    if (!active && (!windowedCurrent || now - displayRetryTime < 1000))
+        return;
+    displayRetryTime = now;
+
+    const ScreenRect work = windowSystem->GetWorkArea();
+    if (windowed && (width >= work.width || height >= work.height))
+    {
+        if (windowedRefused)
+        {
+            ShowFatalErrorW(LookupText("PLEASE_SET_COLOR_DEPTH",
+                                       L"Please set your desktop color depth to 16 bit."));
+            RequestShutdown();
+            return;
+        }
+        forcedFullScreen = true;
+        SwitchWindowed(false);
+        return;
+    }
+    if (ResetDisplay() != 0)
+        return; // tried again later
+    RebuildImageSurfaces();
+    widgetManager->MarkAllDirty();
+    lastScreenModeChange = TickCount();
 }
 
 void VornAppBase::ProcessDeferredDeletes()
@@ -1284,23 +1374,23 @@ void VornAppBase::CursorThreadMain(VornAppBase* app)
 // ---------------------------------------------------------------------------
 // Main window, screen modes and cursors
 
-void VornAppBase::PlaceWindow(WindowSpec& spec)
+void VornAppBase::PlaceWindow(WindowParams& params)
 {
     const ScreenRect work = windowSystem->GetWorkArea();
     const int right = work.x + work.width;
     const int bottom = work.y + work.height;
     if (preferredX == -1)
     {
-        spec.x = work.x + (work.width - spec.width) / 2;
-        spec.y = work.y + static_cast<int>(0.382 * (work.height - spec.height));
+        params.x = work.x + (work.width - params.width) / 2;
+        params.y = work.y + static_cast<int>(0.382 * (work.height - params.height));
         return;
     }
-    spec.x = std::max(preferredX, work.x + 4);
-    spec.y = std::max(preferredY, work.y + 4);
-    if (spec.x + spec.width > right - 4)
-        spec.x = right - 4 - spec.width;
-    if (spec.y + spec.height > bottom - 4)
-        spec.y = bottom - 4 - spec.height;
+    params.x = std::max(preferredX, work.x + 4);
+    params.y = std::max(preferredY, work.y + 4);
+    if (params.x + params.width > right - 4)
+        params.x = right - 4 - params.width;
+    if (params.y + params.height > bottom - 4)
+        params.y = bottom - 4 - params.height;
 }
 
 void VornAppBase::CreateMainWindow()
@@ -1309,15 +1399,17 @@ void VornAppBase::CreateMainWindow()
         windowSystem->DestroyWindow(mainWindow);
     mainWindow = 0;
 
-    WindowSpec spec;
-    spec.titleUtf8 = WideToUtf8(windowTitle);
-    spec.width = width;
-    spec.height = height;
-    spec.fullScreen = !playing && !windowed;
-    if (!spec.fullScreen)
-        PlaceWindow(spec);
-    windowedCurrent = !spec.fullScreen;
-    mainWindow = windowSystem->CreateWindow(spec);
+    WindowParams params;
+    params.titleUtf8 = WideToUtf8(windowTitle);
+    params.width = width;
+    params.height = height;
+    params.fullScreen = !playing && !windowed;
+    if (!params.fullScreen)
+        PlaceWindow(params);
+    windowedCurrent = !params.fullScreen;
+    mainWindow = windowSystem->CreateWindow(params);
+    if (mainWindow)
+        MainWindowProc({mainWindow, Msg::Create, 0, 0});
 
     if (firstWindow)
     {
@@ -1463,7 +1555,7 @@ int VornAppBase::ShowMessageBoxW(const std::wstring& text, const std::wstring& c
 {
     if (screenSaver)
     {
-        AppendScreenSaverError(Narrow(text));
+        AppendScreenSaverError(NarrowString(text));
         return MessageBoxResult::Ok;
     }
     BeginPopup();
@@ -1491,7 +1583,7 @@ void VornAppBase::ShowFatalErrorW(const std::wstring& text)
 {
     if (screenSaver)
     {
-        AppendScreenSaverError(Narrow(text));
+        AppendScreenSaverError(NarrowString(text));
         return;
     }
     BeginPopup();
@@ -1504,7 +1596,7 @@ void VornAppBase::ShowFatalErrorW(const std::wstring& text)
 
 void VornAppBase::ShowFatalError(const std::string& text)
 {
-    ShowFatalErrorW(Widen(text));
+    ShowFatalErrorW(WidenString(text));
 }
 
 void VornAppBase::AppendScreenSaverError(const std::string& text)
@@ -1527,8 +1619,9 @@ void VornAppBase::AppendScreenSaverError(const std::string& text)
 
 MusicInterface* VornAppBase::CreateMusicInterface(WindowHandle window)
 {
-    // The streamed music interface is not in yet: music is silent either way.
-    return new MusicInterface();
+    if (noSound)
+        return new MusicInterface();
+    return new AudiereMusicInterface();
 }
 
 void VornAppBase::PlaySamplePanned(int id, int pan)
@@ -1760,7 +1853,7 @@ void VornAppBase::DeleteRegistryValue(const std::wstring& name)
     if (registryKey.empty())
         return;
     std::string key, value;
-    SplitRegistryName(Narrow(name), key, value);
+    SplitRegistryName(NarrowString(name), key, value);
     GetRegistryStore().Delete(key, value);
 }
 
@@ -1780,7 +1873,7 @@ void VornAppBase::SaveSettings()
 void VornAppBase::LoadSettings()
 {
     settingsLoaded = true;
-    registryKey = Narrow(LookupText("RegistryKey", Widen(registryKey)));
+    registryKey = NarrowString(LookupText("RegistryKey", WidenString(registryKey)));
     if (registryKey.empty())
         return;
     int32_t value = 0;

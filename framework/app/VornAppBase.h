@@ -105,6 +105,9 @@ public:
     virtual void OnUrlOpened(const std::string& url);
     virtual void OnOpenUrlFailed(const std::string& url);
     [[noreturn]] void RestoreDisplayAndExit(int code);
+    // Screensaver mode: sees every message first; true when it consumed the message
+    // with the result written.
+    bool CheckScreenSaverPassword(const DeferredMessage& message, int32_t& result);
     bool IsScreenSaver() const { return screenSaver; }
 
     // Command line.
@@ -195,7 +198,6 @@ public:
     Platform::WindowSystem& GetWindowSystem() { return *windowSystem; }
     SoundManager* GetSoundManager() { return soundManager.get(); }
     MusicInterface* GetMusicInterface() { return musicInterface.get(); }
-    const std::string& GetAppDataFolder() const { return appDataFolder; }
 
     // The registry key path of the settings, "" when the registry is off.
     std::string RegistryKeyPath() const;
@@ -373,7 +375,7 @@ private:
     static void LoadingThreadMain(VornAppBase* app);
     static void CursorThreadMain(VornAppBase* app);
     void SplitRegistryName(const std::string& name, std::string& key, std::string& value) const;
-    void PlaceWindow(Platform::WindowSpec& spec);
+    void PlaceWindow(Platform::WindowParams& params);
 
     std::unique_ptr<Platform::WindowSystem> ownedWindowSystem;
     Platform::WindowSystem* windowSystem = nullptr;
@@ -384,10 +386,16 @@ private:
     std::unique_ptr<MusicInterface> musicInterface;
     std::map<std::string, std::wstring> stringTable;
     std::string commandLine;
-    std::string appDataFolder;
     std::thread loadingThread;
     std::thread cursorThread;
     bool screenSaverFileStarted = false;
+    bool screenSaverClosing = false;
+    bool screenSaverCursorKnown = false;
+    int screenSaverCursorX = 0;
+    int screenSaverCursorY = 0;
+    int screenSaverMoves = 0;
+    uint32_t lastMonitorPowerTime = 0;
+    bool monitorPowerSeen = false;
     bool fastPathEverEntered = false;
     uint32_t fastPathTick = 0;
     bool firstWindow = true;

@@ -3,6 +3,7 @@
 #include "framework/app/Strings.h"
 #include "platform/system/PathResolver.h"
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 
@@ -330,7 +331,27 @@ bool DescParserW::ReportUndefined(const std::wstring& name)
     return ReportError(kUnableToDereference + (L'"' + name + L'"'));
 }
 
+int DescParserW::ListDepth(const DataElement& element)
+{
+    if (!element.isList)
+    {
+        return 0;
+    }
+    int deepest = 0;
+    for (const auto& nested : static_cast<const ListDataElement&>(element).elements)
+    {
+        deepest = std::max(deepest, ListDepth(*nested));
+    }
+    return deepest + 1;
+}
+
 bool DescParserW::Dereference(const ListDataElement& source, ListDataElement& destination)
+{
+    return DereferenceNested(source, destination, 1);
+}
+
+bool DescParserW::DereferenceNested(const ListDataElement& source, ListDataElement& destination,
+                                    int depth)
 {
     destination.elements.clear();
     for (const auto& element : source.elements)
@@ -338,7 +359,8 @@ bool DescParserW::Dereference(const ListDataElement& source, ListDataElement& de
         if (element->isList)
         {
             auto nested = std::make_unique<ListDataElement>();
-            if (!Dereference(static_cast<const ListDataElement&>(*element), *nested))
+            if (!DereferenceNested(static_cast<const ListDataElement&>(*element), *nested,
+                                   depth + 1))
             {
                 return false;
             }
@@ -356,6 +378,11 @@ bool DescParserW::Dereference(const ListDataElement& source, ListDataElement& de
         }
         else if (const DataElement* value = FindDefine(text))
         {
+            // Lists nested through defines are held to the same depth as brackets.
+            if (depth + ListDepth(*value) > kMaxListDepth)
+            {
+                return ReportError(kUnexpectedListStart);
+            }
             destination.elements.push_back(value->Clone());
         }
         else

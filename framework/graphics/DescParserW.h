@@ -74,6 +74,8 @@ protected:
 private:
     bool TokenizeNested(const std::wstring& text, ListDataElement& list, bool inList,
                         size_t& position, int depth);
+    bool DereferenceNested(const ListDataElement& source, ListDataElement& destination, int depth);
+    static int ListDepth(const DataElement& element);
     bool ReportUndefined(const std::wstring& name);
 };
 

@@ -59,8 +59,8 @@ bool CutSource(const Image& image, const Rect& source, SourceCut& cut)
     {
         return false;
     }
-    cut.rect = Rect(int32_t(left), int32_t(top), int32_t(cutRight - left),
-                    int32_t(cutBottom - top));
+    cut.rect =
+        Rect(int32_t(left), int32_t(top), int32_t(cutRight - left), int32_t(cutBottom - top));
     cut.left = left - source.x;
     cut.top = top - source.y;
     cut.right = right - cutRight;
@@ -112,9 +112,15 @@ Graphics::Graphics(Image* target)
 
 Graphics::Graphics(const Graphics& other) : GraphicsState(other) {}
 
-std::unique_ptr<Graphics> Graphics::Clone() const { return std::make_unique<Graphics>(*this); }
+std::unique_ptr<Graphics> Graphics::Clone() const
+{
+    return std::make_unique<Graphics>(*this);
+}
 
-void Graphics::SaveState() { savedStates.push_back(*this); }
+void Graphics::SaveState()
+{
+    savedStates.push_back(*this);
+}
 
 void Graphics::RestoreState()
 {
@@ -125,11 +131,20 @@ void Graphics::RestoreState()
     }
 }
 
-int32_t Graphics::TranslatedX(int32_t x) const { return Truncate(double(translateX) + x); }
+int32_t Graphics::TranslatedX(int32_t x) const
+{
+    return Truncate(double(translateX) + x);
+}
 
-int32_t Graphics::TranslatedY(int32_t y) const { return Truncate(double(translateY) + y); }
+int32_t Graphics::TranslatedY(int32_t y) const
+{
+    return Truncate(double(translateY) + y);
+}
 
-const Color& Graphics::ImageColor() const { return tintImages ? color : Color::White; }
+const Color& Graphics::ImageColor() const
+{
+    return tintImages ? color : Color::White;
+}
 
 void Graphics::TranslateBy(int32_t x, int32_t y)
 {
@@ -154,8 +169,8 @@ void Graphics::FillRectangle(int32_t x, int32_t y, int32_t w, int32_t h)
     {
         return;
     }
-    destination->FillRectangle(Rect(TranslatedX(x), TranslatedY(y), w, h).Intersection(clip),
-                               color, blendMode);
+    destination->FillRectangle(Rect(TranslatedX(x), TranslatedY(y), w, h).Intersection(clip), color,
+                               blendMode);
 }
 
 void Graphics::OutlineRectangle(int32_t x, int32_t y, int32_t w, int32_t h)
@@ -377,8 +392,8 @@ void Graphics::DrawImageRotatedAbout(Image* image, int32_t x, int32_t y, int32_t
                             source);
 }
 
-void Graphics::DrawImageRotatedAtFloat(Image* image, float x, float y, float centerX,
-                                       float centerY, double angle, const Rect* source)
+void Graphics::DrawImageRotatedAtFloat(Image* image, float x, float y, float centerX, float centerY,
+                                       double angle, const Rect* source)
 {
     if (image == nullptr)
     {
@@ -393,8 +408,7 @@ void Graphics::DrawImageRotatedAtFloat(Image* image, float x, float y, float cen
     // The cut rectangle turns about the same point as the whole one.
     destination->BlitRotated(image, x + float(cut.left) + translateX,
                              y + float(cut.top) + translateY, cut.rect, clip, ImageColor(),
-                             blendMode, angle, centerX - float(cut.left),
-                             centerY - float(cut.top));
+                             blendMode, angle, centerX - float(cut.left), centerY - float(cut.top));
 }
 
 void Graphics::DrawImageWithMatrix(Image* image, const Matrix3x3& matrix, const Rect& source,
@@ -425,8 +439,7 @@ void Graphics::DrawImageTransformed(Image* image, LazyTransform& transform, floa
     }
 }
 
-void Graphics::DrawImageTransformedAtFloat(Image* image, LazyTransform& transform, float x,
-                                           float y)
+void Graphics::DrawImageTransformedAtFloat(Image* image, LazyTransform& transform, float x, float y)
 {
     if (image != nullptr)
     {
@@ -435,8 +448,8 @@ void Graphics::DrawImageTransformedAtFloat(Image* image, LazyTransform& transfor
     }
 }
 
-void Graphics::DrawImagePartTransformed(Image* image, LazyTransform& transform,
-                                        const Rect& source, float x, float y)
+void Graphics::DrawImagePartTransformed(Image* image, LazyTransform& transform, const Rect& source,
+                                        float x, float y)
 {
     DrawImageTransformedImpl(image, source, transform, x, y, false);
 }
@@ -447,9 +460,8 @@ void Graphics::DrawImagePartTransformedAtFloat(Image* image, LazyTransform& tran
     DrawImageTransformedImpl(image, source, transform, x, y, true);
 }
 
-void Graphics::DrawImageTransformedImpl(Image* image, const Rect& source,
-                                        LazyTransform& transform, float x, float y,
-                                        bool floatPath)
+void Graphics::DrawImageTransformedImpl(Image* image, const Rect& source, LazyTransform& transform,
+                                        float x, float y, bool floatPath)
 {
     if (image == nullptr)
     {
@@ -507,8 +519,8 @@ void Graphics::DrawImageTransformedImpl(Image* image, const Rect& source,
     DrawImagePartScaledMirrored(image, dest, source, t.scaleX < 0.0f);
 }
 
-void Graphics::DrawTexturedTriangle(Image* image, const TexturedVertex& a,
-                                    const TexturedVertex& b, const TexturedVertex& c)
+void Graphics::DrawTexturedTriangle(Image* image, const TexturedVertex& a, const TexturedVertex& b,
+                                    const TexturedVertex& c)
 {
     const TexturedVertex vertices[3] = {a, b, c};
     DrawTexturedTriangles(image, vertices, 1);
@@ -536,8 +548,7 @@ void Graphics::DrawNinePatch(Image* image, const Rect& dest)
 void Graphics::DrawNinePatchPart(Image* image, const Rect& dest, const Rect& whole)
 {
     SourceCut cut;
-    if (image == nullptr || whole.width <= 0 || whole.height <= 0 ||
-        !CutSource(*image, whole, cut))
+    if (image == nullptr || whole.width <= 0 || whole.height <= 0 || !CutSource(*image, whole, cut))
     {
         return;
     }
@@ -578,12 +589,11 @@ void Graphics::DrawNinePatchPart(Image* image, const Rect& dest, const Rect& who
     }
 
     Graphics centre(*this);
-    centre.NarrowClip(Clamp32(innerX), Clamp32(innerY), Clamp32(innerWidth),
-                      Clamp32(innerHeight));
+    centre.NarrowClip(Clamp32(innerX), Clamp32(innerY), Clamp32(innerWidth), Clamp32(innerHeight));
     for (int64_t j = 0; j < rows; ++j)
     {
-        DrawNinePatchRow(centre, image, Rect(s.x + e, s.y + f, mw, mh), innerX, innerY + j * mh,
-                         mw, columns);
+        DrawNinePatchRow(centre, image, Rect(s.x + e, s.y + f, mw, mh), innerX, innerY + j * mh, mw,
+                         columns);
     }
 }
 
@@ -621,7 +631,8 @@ int32_t Graphics::WriteTextLine(const std::wstring& text, int32_t x, int32_t y, 
     {
         const int32_t measured =
             WriteTextLine(text, x, y, width, kLeft, false, start, count, entryColor);
-        x += justification == kCenter ? (width - measured) / 2 : width - measured;
+        const int64_t room = int64_t(width) - measured;
+        x = Clamp32(x + (justification == kCenter ? room / 2 : room));
     }
     const int64_t length = int64_t(text.size());
     const int64_t first = std::clamp<int64_t>(start, 0, length);
@@ -788,8 +799,8 @@ int32_t Graphics::DrawWrappedText(const std::wstring& text, const Rect& rect, in
     return baseline + font->Descent() - lineSpacing;
 }
 
-int32_t Graphics::DrawWrappedTextAt(const std::wstring& text, int32_t x, int32_t y,
-                                    int32_t width, int32_t lineSpacing, int32_t justification)
+int32_t Graphics::DrawWrappedTextAt(const std::wstring& text, int32_t x, int32_t y, int32_t width,
+                                    int32_t lineSpacing, int32_t justification)
 {
     if (font == nullptr)
     {

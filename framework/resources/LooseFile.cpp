@@ -1,52 +1,55 @@
 #include "framework/resources/LooseFile.h"
 
-#include <algorithm>
-#include <filesystem>
+#include "platform/system/PathResolver.h"
+#include "platform/system/TextEncoding.h"
 
 namespace Vorn
 {
 
-std::string LooseFile::Resolve(const std::string& name)
+namespace
 {
-    std::string path = name;
-    std::replace(path.begin(), path.end(), '\\', '/');
-    if (path.empty())
-        return path;
-    return std::filesystem::path(path).lexically_normal().string();
+
+using Platform::PathResolver;
+using Platform::PathSource;
+
+bool IsReadOnly(const char* mode)
+{
+    return mode[0] == 'r' && std::string(mode).find('+') == std::string::npos;
 }
 
-std::optional<std::string> LooseFile::ResolveFromData(const std::string& name)
+std::FILE* OpenResolved(const std::string& name, const char* mode, PathSource source)
 {
-    std::string path = Resolve(name);
-    if (path.empty() || path[0] == '/')
-        return std::nullopt;
-    int depth = 0;
-    std::size_t start = 0;
-    while (start <= path.size())
-    {
-        std::size_t end = std::min(path.find('/', start), path.size());
-        std::string component = path.substr(start, end - start);
-        if (component == "..")
-        {
-            if (--depth < 0)
-                return std::nullopt;
-        }
-        else if (!component.empty() && component != ".")
-            ++depth;
-        start = end + 1;
-    }
-    return path;
+    PathResolver& resolver = PathResolver::Shared();
+    auto path = IsReadOnly(mode) ? resolver.Find(name, source) : resolver.ForCreate(name, source);
+    return path ? std::fopen(path->c_str(), mode) : nullptr;
+}
+
+} // namespace
+
+std::string LooseFile::Resolve(const std::string& name)
+{
+    auto path = PathResolver::Shared().Find(name, PathSource::Program);
+    return path ? path->string() : name;
 }
 
 std::FILE* LooseFile::Open(const std::string& name, const char* mode)
 {
-    return std::fopen(Resolve(name).c_str(), mode);
+    return OpenResolved(name, mode, PathSource::Program);
 }
 
 std::FILE* LooseFile::OpenFromData(const std::string& name, const char* mode)
 {
-    auto path = ResolveFromData(name);
-    return path ? std::fopen(path->c_str(), mode) : nullptr;
+    return OpenResolved(name, mode, PathSource::Data);
+}
+
+std::vector<std::filesystem::path> LooseFile::FindMatches(const std::string& pattern)
+{
+    return PathResolver::Shared().FindMatches(pattern, PathSource::Program);
+}
+
+std::string LooseFile::NarrowName(const std::string& hostName)
+{
+    return Platform::Utf8ToCp1251(hostName);
 }
 
 } // namespace Vorn

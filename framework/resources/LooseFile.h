@@ -1,24 +1,31 @@
 #pragma once
 
 #include <cstdio>
-#include <optional>
+#include <filesystem>
 #include <string>
+#include <vector>
 
 namespace Vorn
 {
 
-// Where every ordinary file the archive file system opens is found.
+// Where every ordinary file the archive file system and the picture files open is found:
+// through the program's path resolver, so "\" and "/" and any letter case work alike.
 class LooseFile
 {
 public:
-    // The real path of a name written with "\" or "/" and in any letter case.
+    // The host path of an existing file named by the program; the name as written when missing.
     static std::string Resolve(const std::string& name);
-    // As Resolve, for a name that came from a data file: nothing when it is absolute or climbs
-    // above the data folder.
-    static std::optional<std::string> ResolveFromData(const std::string& name);
 
+    // Opens a file named by the program (anywhere); write modes create it.
     static std::FILE* Open(const std::string& name, const char* mode);
+    // Opens for reading a file named by a data file: it must lie inside the data folder.
     static std::FILE* OpenFromData(const std::string& name, const char* mode);
+
+    // The entries of a folder named by the program whose names match the pattern's last part
+    // ("*" any run of characters, "?" any one), sorted by name.
+    static std::vector<std::filesystem::path> FindMatches(const std::string& pattern);
+    // A host file name as the program's narrow text.
+    static std::string NarrowName(const std::string& hostName);
 };
 
 } // namespace Vorn

@@ -5,10 +5,12 @@
 #include "framework/resources/PakFormat.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
 #include <limits>
+#include <memory>
 
 PakInterface* gPakInterface = new PakInterface;
 
@@ -358,4 +360,113 @@ int PakInterface::AtEof(PakFileHandle* handle)
     if (handle->stream != nullptr)
         return std::feof(handle->stream);
     return handle->position >= handle->entry->size ? 1 : 0;
+}
+
+namespace
+{
+
+// A pattern's first "*" splits it into a head the key must start with and a tail the key must
+// end with (".*" and an empty tail take any ending); later "*" and every "?" are plain.
+bool KeyMatches(const std::string& key, const std::string& head, const std::string& tail)
+{
+    if (key.compare(0, head.size(), head) != 0 || key.size() < head.size())
+        return false;
+    if (tail.empty() || tail == ".*")
+        return true;
+    return key.size() >= tail.size() &&
+           key.compare(key.size() - tail.size(), tail.size(), tail) == 0;
+}
+
+std::uint64_t FileTimeOf(const std::filesystem::file_time_type& time)
+{
+    constexpr std::uint64_t kUnixEpochAsFileTime = 116444736000000000ULL;
+    using Ticks = std::chrono::duration<std::int64_t, std::ratio<1, 10000000>>;
+    auto since1970 =
+        std::chrono::duration_cast<Ticks>(std::chrono::file_clock::to_sys(time).time_since_epoch())
+            .count();
+    return since1970 < 0 ? 0 : kUnixEpochAsFileTime + static_cast<std::uint64_t>(since1970);
+}
+
+} // namespace
+
+bool PakInterface::FindNextPakEntry(PakFindHandle& handle, PakFindData& data) const
+{
+    std::size_t star = handle.pattern.find('*');
+    if (star == std::string::npos)
+        return false;
+    const std::string head = handle.pattern.substr(0, star);
+    const std::string tail = handle.pattern.substr(star + 1);
+    auto it = handle.lastKey.empty() ? mIndex.begin() : mIndex.upper_bound(handle.lastKey);
+    for (; it != mIndex.end(); ++it)
+    {
+        if (!KeyMatches(it->first, head, tail))
+            continue;
+        const PakEntry& entry = it->second;
+        std::size_t separator = entry.name.rfind('\\');
+        data.attributes = 0;
+        data.fileName =
+            separator == std::string::npos ? entry.name : entry.name.substr(separator + 1);
+        data.sizeLow = static_cast<std::uint32_t>(entry.size);
+        data.creationTime = data.lastAccessTime = data.lastWriteTime = entry.fileTime;
+        handle.lastKey = it->first;
+        return true;
+    }
+    return false;
+}
+
+bool PakInterface::NextFolderMatch(PakFindHandle& handle, PakFindData& data)
+{
+    while (handle.nextFolderMatch < handle.folderMatches.size())
+    {
+        const std::filesystem::path& path = handle.folderMatches[handle.nextFolderMatch++];
+        std::error_code error;
+        auto status = std::filesystem::symlink_status(path, error);
+        if (error)
+            continue;
+        bool folder = std::filesystem::is_directory(status);
+        std::uint64_t size = folder ? 0 : std::filesystem::file_size(path, error);
+        std::uint64_t written = FileTimeOf(std::filesystem::last_write_time(path, error));
+        data = PakFindData();
+        data.fileName = Vorn::LooseFile::NarrowName(path.filename().string());
+        data.attributes = (folder ? kFindAttributeFolder : 0) |
+                          (data.fileName.starts_with(".") ? kFindAttributeHidden : 0);
+        if (data.attributes == 0)
+            data.attributes = kFindAttributeNormal;
+        data.sizeHigh = static_cast<std::uint32_t>(size >> 32);
+        data.sizeLow = static_cast<std::uint32_t>(size);
+        data.creationTime = data.lastAccessTime = data.lastWriteTime = written;
+        return true;
+    }
+    return false;
+}
+
+PakFindHandle* PakInterface::FindFirst(const std::string& pattern, PakFindData& data)
+{
+    auto handle = std::make_unique<PakFindHandle>();
+    handle->pattern = NormalizePakPath(pattern);
+    if (FindNextPakEntry(*handle, data))
+        return handle.release();
+    handle->searchingFolder = true;
+    handle->folderMatches = Vorn::LooseFile::FindMatches(handle->pattern);
+    return NextFolderMatch(*handle, data) ? handle.release() : nullptr;
+}
+
+bool PakInterface::FindNext(PakFindHandle* handle, PakFindData& data)
+{
+    if (handle == nullptr)
+        return false;
+    if (!handle->searchingFolder)
+    {
+        if (FindNextPakEntry(*handle, data))
+            return true;
+        handle->searchingFolder = true;
+        handle->folderMatches = Vorn::LooseFile::FindMatches(handle->pattern);
+    }
+    return NextFolderMatch(*handle, data);
+}
+
+int PakInterface::FindClose(PakFindHandle* handle)
+{
+    delete handle;
+    return 1;
 }

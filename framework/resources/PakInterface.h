@@ -38,6 +38,10 @@ public:
     wchar_t* GetLineW(wchar_t* buffer, int size, PakFileHandle* handle) override;
     char* GetLine(char* buffer, int size, PakFileHandle* handle) override;
     int AtEof(PakFileHandle* handle) override;
+    // Archived files first (only for a pattern with "*"), then the real files that match.
+    PakFindHandle* FindFirst(const std::string& pattern, PakFindData& data) override;
+    bool FindNext(PakFindHandle* handle, PakFindData& data) override;
+    int FindClose(PakFindHandle* handle) override;
 
     // The index in key order (keys are the stored names with a-z upper-cased).
     const Index& GetIndex() const { return mIndex; }
@@ -49,6 +53,8 @@ public:
 private:
     PakFileHandle* OpenIndexed(const std::string& name) const;
     static bool IsReadMode(const std::string& mode);
+    bool FindNextPakEntry(PakFindHandle& handle, PakFindData& data) const;
+    static bool NextFolderMatch(PakFindHandle& handle, PakFindData& data);
     static bool ReadTable(const PakCollection& collection, std::vector<PakEntry>& entries);
 
     std::vector<std::unique_ptr<PakCollection>> mCollections;

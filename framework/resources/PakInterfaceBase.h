@@ -1,6 +1,8 @@
 #pragma once
 
 #include "framework/resources/PakFileHandle.h"
+#include "framework/resources/PakFindData.h"
+#include "framework/resources/PakFindHandle.h"
 
 #include <cstddef>
 #include <string>
@@ -23,6 +25,10 @@ public:
     virtual wchar_t* GetLineW(wchar_t* buffer, int size, PakFileHandle* handle) = 0;
     virtual char* GetLine(char* buffer, int size, PakFileHandle* handle) = 0;
     virtual int AtEof(PakFileHandle* handle) = 0;
+    // Null when nothing matches.
+    virtual PakFindHandle* FindFirst(const std::string& pattern, PakFindData& data) = 0;
+    virtual bool FindNext(PakFindHandle* handle, PakFindData& data) = 0;
+    virtual int FindClose(PakFindHandle* handle) = 0;
 
 protected:
     ~PakInterfaceBase() = default;

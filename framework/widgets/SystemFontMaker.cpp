@@ -1,5 +1,7 @@
 #include "framework/widgets/SystemFontMaker.h"
 
+#include "framework/graphics/SysFont.h"
+
 namespace Vorn
 {
 
@@ -18,8 +20,7 @@ std::unique_ptr<Font> SystemFontMaker::Make(const std::string& face, int32_t poi
 {
     if (CurrentMaker())
         return CurrentMaker()(face, points);
-    // STAND-IN: the system font class is not merged yet; controls draw no text.
-    return nullptr;
+    return std::make_unique<SysFont>(face, points);
 }
 
 void SystemFontMaker::SetMaker(Maker maker)

@@ -1,6 +1,7 @@
 #include "framework/app/CommandLine.h"
 #include "framework/app/VornAppBase.h"
 #include "framework/diagnostics/CrashReporter.h"
+#include "framework/rasterizer/Rasterizer.h"
 #include "framework/widgets/WidgetManager.h"
 
 #include <memory>
@@ -29,6 +30,7 @@ public:
         test3D = true;
         overlayKind = 1;
         SetWidgetManager(std::make_unique<Vorn::WidgetManager>(this));
+        Vorn::InitRasterizerTable();
     }
 };
 

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <new>
 
 namespace Vorn::Platform
 {
@@ -51,7 +52,7 @@ AudioBuffer::~AudioBuffer()
 
 std::unique_ptr<AudioBuffer> AudioBuffer::Duplicate() const
 {
-    return std::unique_ptr<AudioBuffer>(new AudioBuffer(mixer_, format_, data_));
+    return std::unique_ptr<AudioBuffer>(new (std::nothrow) AudioBuffer(mixer_, format_, data_));
 }
 
 double AudioBuffer::GainOf(int32_t hundredthsOfDb)

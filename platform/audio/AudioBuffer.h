@@ -35,7 +35,7 @@ public:
     AudioBuffer& operator=(const AudioBuffer&) = delete;
 
     // A new buffer on the same sample data, stopped, at default volume, pan and
-    // frequency.
+    // frequency; null when it cannot be made.
     std::unique_ptr<AudioBuffer> Duplicate() const;
 
     const PcmFormat& Format() const { return format_; }

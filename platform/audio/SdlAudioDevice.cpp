@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include <mutex>
+
 namespace Vorn::Platform
 {
 
@@ -26,6 +28,20 @@ std::unique_ptr<SdlAudioDevice> SdlAudioDevice::Open()
         return nullptr;
     }
     SDL_PauseAudioDevice(device->deviceId_, 0);
+    return device;
+}
+
+std::shared_ptr<AudioDevice> SdlAudioDevice::AcquireShared()
+{
+    static std::mutex mutex;
+    static std::weak_ptr<AudioDevice> shared;
+    std::lock_guard lock(mutex);
+    std::shared_ptr<AudioDevice> device = shared.lock();
+    if (!device)
+    {
+        device = Open();
+        shared = device;
+    }
     return device;
 }
 

@@ -14,6 +14,9 @@ class SdlAudioDevice final : public AudioDevice
 public:
     // Null when there is no usable sound device.
     static std::unique_ptr<SdlAudioDevice> Open();
+    // The device shared by every user of the default sound card (effects and music
+    // go through one mixer); opened on first use, closed after the last user.
+    static std::shared_ptr<AudioDevice> AcquireShared();
     ~SdlAudioDevice() override;
 
 private:

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdlib>
 #include <mutex>
 #include <strings.h>
 #include <unordered_map>
@@ -69,7 +70,17 @@ struct FaceFile
 
 bool FindFaceFile(const std::string& family, bool bold, bool italic, FaceFile& out)
 {
-    if (FcInit() == FcFalse)
+    static const bool ready = []
+    {
+        if (FcInit() == FcFalse)
+        {
+            return false;
+        }
+        // Frees fontconfig's caches at exit; nothing of it is kept past a lookup.
+        std::atexit(FcFini);
+        return true;
+    }();
+    if (!ready)
     {
         return false;
     }

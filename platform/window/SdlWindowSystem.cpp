@@ -1,6 +1,7 @@
 #include "platform/window/SdlWindowSystem.h"
 
 #include "platform/system/Clock.h"
+#include "platform/window/HandCursors.h"
 #include "platform/window/HeadlessMessageBox.h"
 #include "platform/window/ShellOpen.h"
 #include "platform/window/ShutdownSignals.h"
@@ -170,9 +171,9 @@ uint32_t SdlWindowSystem::RegisterMessage(const std::string& name)
     return number;
 }
 
-WindowHandle SdlWindowSystem::CreateWindow(const WindowSpec& spec)
+WindowHandle SdlWindowSystem::CreateWindow(const WindowParams& params)
 {
-    if (spec.hidden)
+    if (params.hidden)
     {
         const WindowHandle handle = nextHiddenHandle++;
         windows[handle] = {};
@@ -181,17 +182,17 @@ WindowHandle SdlWindowSystem::CreateWindow(const WindowSpec& spec)
     if (!EnsureVideo())
         return 0;
     Uint32 flags = SDL_WINDOW_SHOWN;
-    if (spec.fullScreen)
+    if (params.fullScreen)
         flags |= SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_ALWAYS_ON_TOP;
-    SDL_Window* window =
-        SDL_CreateWindow(spec.titleUtf8.c_str(), spec.x, spec.y, spec.width, spec.height, flags);
+    SDL_Window* window = SDL_CreateWindow(params.titleUtf8.c_str(), params.x, params.y,
+                                          params.width, params.height, flags);
     if (!window)
         return 0;
     SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, 0);
     if (!renderer)
         renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
     if (renderer)
-        SDL_RenderSetLogicalSize(renderer, spec.width, spec.height);
+        SDL_RenderSetLogicalSize(renderer, params.width, params.height);
     const WindowHandle handle = SDL_GetWindowID(window);
     windows[handle] = {window, renderer};
     return handle;
@@ -309,6 +310,16 @@ void SdlWindowSystem::SetCursor(SystemCursor cursor)
         return;
     }
     SDL_Cursor*& native = cursors[cursor];
+    if (!native && (cursor == SystemCursor::Hand || cursor == SystemCursor::Drag))
+    {
+        const HandCursors::Shape shape =
+            cursor == SystemCursor::Hand ? HandCursors::PointingHand() : HandCursors::OpenHand();
+        uint8_t data[HandCursors::Size * HandCursors::Size / 8];
+        uint8_t mask[HandCursors::Size * HandCursors::Size / 8];
+        HandCursors::ToBitPlanes(shape, data, mask);
+        native = SDL_CreateCursor(data, mask, HandCursors::Size, HandCursors::Size, shape.hotX,
+                                  shape.hotY);
+    }
     if (!native)
         native = SDL_CreateSystemCursor(SdlCursorOf(cursor));
     if (native)

@@ -30,7 +30,7 @@ public:
     void PostMessage(const WindowMessage& message) override;
     uint32_t RegisterMessage(const std::string& name) override;
 
-    WindowHandle CreateWindow(const WindowSpec& spec) override;
+    WindowHandle CreateWindow(const WindowParams& params) override;
     void DestroyWindow(WindowHandle window) override;
     void ShowWindow(WindowHandle window, bool show) override;
     void RestoreWindow(WindowHandle window) override;

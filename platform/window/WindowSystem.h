@@ -9,7 +9,7 @@
 namespace Vorn::Platform
 {
 
-// Cursor shapes the system offers.
+// Cursor shapes: the system's, and the framework's own pointing hand and open hand.
 enum class SystemCursor
 {
     Arrow,
@@ -51,7 +51,7 @@ constexpr int Yes = 6;
 constexpr int No = 7;
 } // namespace MessageBoxResult
 
-struct WindowSpec
+struct WindowParams
 {
     std::string titleUtf8;
     int x = 0;
@@ -83,7 +83,7 @@ public:
     // The number of a message registered under a name (the same name gives the same number).
     virtual uint32_t RegisterMessage(const std::string& name) = 0;
 
-    virtual WindowHandle CreateWindow(const WindowSpec& spec) = 0;
+    virtual WindowHandle CreateWindow(const WindowParams& params) = 0;
     virtual void DestroyWindow(WindowHandle window) = 0;
     virtual void ShowWindow(WindowHandle window, bool show) = 0;
     virtual void RestoreWindow(WindowHandle window) = 0;

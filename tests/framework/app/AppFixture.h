@@ -81,6 +81,7 @@ protected:
         app->SetWidgetManager(std::move(tree));
         app->mainWindow = kMain;
         app->hiddenWindow = kHidden;
+        app->noSound = true;
         app->width = 640;
         app->height = 480;
     }

@@ -4,7 +4,7 @@
 #include "framework/app/CommandLine.h"
 #include "framework/app/DebugOutput.h"
 #include "framework/app/DirectXErrors.h"
-#include "framework/app/SilentSoundManager.h"
+#include "framework/app/Paths.h"
 #include "framework/diagnostics/CrashReporter.h"
 
 #include <filesystem>
@@ -117,9 +117,13 @@ TEST_F(AppFixture, CommandLineOptionsSetTheModes)
         EXPECT_EQ(fresh.recording, c.recording) << c.line;
         EXPECT_EQ(fresh.playing, c.playing) << c.line;
         EXPECT_EQ(fresh.screenSaver, c.screenSaver) << c.line;
-        if (c.demoFile[0] != '\0')
+        if (c.demoFile[0] == '/')
         {
             EXPECT_EQ(fresh.demoFileName, c.demoFile) << c.line;
+        }
+        else if (c.demoFile[0] != '\0')
+        {
+            EXPECT_EQ(fresh.demoFileName, GetAppDataFolder() + c.demoFile) << c.line;
         }
         EXPECT_EQ(fresh.startFolder, c.startFolder) << c.line;
     }
@@ -164,8 +168,8 @@ TEST_F(AppFixture, SecondInstanceNotifiesTheFirstAndExitsWithZero)
     }
     EXPECT_EQ(windows.notified, "Tavik");
     // It exits before any window of its own exists.
-    for (const auto& spec : windows.created)
-        EXPECT_TRUE(spec.hidden);
+    for (const auto& params : windows.created)
+        EXPECT_TRUE(params.hidden);
 }
 
 TEST_F(AppFixture, InScreensaverModeASecondCopyRuns)
@@ -191,6 +195,7 @@ TEST_F(AppFixture, InitPlacesATooLargeWindowInFullScreen)
     {
         VornAppBase fresh(&windows);
         fresh.startFolder = "";
+        fresh.noSound = true;
         fresh.windowed = true;
         fresh.width = c.width;
         fresh.Init();

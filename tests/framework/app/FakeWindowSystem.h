@@ -37,10 +37,10 @@ public:
         queue.push_back(message);
     }
     uint32_t RegisterMessage(const std::string& name) override { return 0xC123; }
-    WindowHandle CreateWindow(const Vorn::Platform::WindowSpec& spec) override
+    WindowHandle CreateWindow(const Vorn::Platform::WindowParams& params) override
     {
-        created.push_back(spec);
-        return failCreate && !spec.hidden ? 0 : nextHandle++;
+        created.push_back(params);
+        return failCreate && !params.hidden ? 0 : nextHandle++;
     }
     void DestroyWindow(WindowHandle window) override { destroyed.push_back(window); }
     void ShowWindow(WindowHandle, bool) override {}
@@ -88,7 +88,7 @@ public:
 
     std::deque<WindowMessage> queue;
     std::vector<WindowMessage> posted;
-    std::vector<Vorn::Platform::WindowSpec> created;
+    std::vector<Vorn::Platform::WindowParams> created;
     std::vector<WindowHandle> destroyed, restored, raised;
     std::vector<Vorn::Platform::SystemCursor> cursors;
     std::vector<std::string> boxes;

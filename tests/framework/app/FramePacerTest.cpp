@@ -156,3 +156,41 @@ TEST_F(FramePacerTest, LoadingEndIsNoticedAtTheNextUpdate)
     EXPECT_FALSE(loading.loadingBoost);
     EXPECT_EQ(loading.GetLoadingProgress(), 1.0);
 }
+
+TEST_F(AppFixture, AFailedPresentIsRetriedOnlyWhenItCanSucceed)
+{
+    struct Counting : VornAppBase
+    {
+        using VornAppBase::VornAppBase;
+        void OnBeforeDisplayReset() override { ++resets; }
+        int resets = 0;
+    };
+    struct FailingPresent : VornTest::FakeWindowSystem
+    {
+        bool Present(WindowHandle) override { return false; }
+    };
+    FailingPresent failing;
+    Counting counting(&failing);
+    counting.mainWindow = kMain;
+    counting.windowed = true;
+
+    counting.minimised = true;
+    counting.Redraw(nullptr);
+    EXPECT_TRUE(counting.displayLost);
+    EXPECT_EQ(counting.resets, 0);
+    counting.minimised = false;
+    counting.Redraw(nullptr);
+    EXPECT_EQ(counting.resets, 1);
+
+    // Inactive: at most once a second in a window, never in full screen.
+    counting.active = false;
+    counting.Redraw(nullptr);
+    EXPECT_EQ(counting.resets, 1);
+    clock.Advance(1001);
+    counting.Redraw(nullptr);
+    EXPECT_EQ(counting.resets, 2);
+    counting.windowedCurrent = false;
+    clock.Advance(5000);
+    counting.Redraw(nullptr);
+    EXPECT_EQ(counting.resets, 2);
+}

@@ -243,3 +243,37 @@ TEST_F(AppFixture, PreviewKeyDownCanConsumeAKey)
     previewing.MainWindowProc({kMain, Msg::KeyDown, 'Q', 0});
     EXPECT_EQ(previewing.deferredMessages.Size(), 1u);
 }
+
+TEST_F(AppFixture, ScreensaverEndsOnInputAfterThreeMoves)
+{
+    app->screenSaver = true;
+    windows.cursorOver = true;
+    windows.cursorX = 5;
+    windows.cursorY = 5;
+    app->MainWindowProc({kMain, Msg::Create, 0, 0});
+    EXPECT_EQ(app->MainWindowProc({kMain, Msg::SysCommand, SysCmd::ScreenSave, 0}), 0);
+    app->MainWindowProc({kMain, Msg::MouseMove, 0, MakeLParam(5, 5)}); // not a move
+    for (int i = 1; i <= 3; ++i)
+    {
+        app->MainWindowProc({kMain, Msg::MouseMove, 0, MakeLParam(5 + i, 5)});
+        EXPECT_TRUE(windows.posted.empty()) << i;
+    }
+    EXPECT_EQ(app->deferredMessages.Size(), 1u); // only the first, which was no move
+    app->MainWindowProc({kMain, Msg::MouseMove, 0, MakeLParam(20, 5)});
+    ASSERT_EQ(windows.posted.size(), 1u);
+    EXPECT_EQ(windows.posted[0].message, Msg::Close);
+    // Once closing, everything passes and nothing more is posted.
+    app->MainWindowProc({kMain, Msg::KeyDown, 'A', 0});
+    EXPECT_EQ(windows.posted.size(), 1u);
+}
+
+TEST_F(AppFixture, ScreensaverKeyClosesButNotRightAfterMonitorPowerOff)
+{
+    app->screenSaver = true;
+    app->MainWindowProc({kMain, Msg::SysCommand, SysCmd::MonitorPower, 0});
+    app->MainWindowProc({kMain, Msg::ActivateApp, 0, 0});
+    EXPECT_TRUE(windows.posted.empty());
+    app->MainWindowProc({kMain, Msg::KeyDown, 'A', 0});
+    ASSERT_EQ(windows.posted.size(), 1u);
+    EXPECT_EQ(windows.posted[0].message, Msg::Close);
+}

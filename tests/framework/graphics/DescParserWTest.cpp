@@ -85,6 +85,16 @@ private:
     }
 };
 
+std::wstring Repeated(const std::wstring& text, int times)
+{
+    std::wstring result;
+    for (int i = 0; i < times; ++i)
+    {
+        result += text;
+    }
+    return result;
+}
+
 std::wstring Nested(int depth)
 {
     return L"A " + std::wstring(depth, L'(') + L"x" + std::wstring(depth, L')');
@@ -146,6 +156,12 @@ TEST(DescParserWTest, LanguageErrorsStopTheLoad)
         {L"\n(1) A", false, {L"error Missing Command @2"}},
         {Nested(DescParserW::kMaxListDepth + 1), false, {L"error Unexpected List Start @1"}},
         {L"A " + std::wstring(100000, L'('), false, {L"error Unexpected List Start @1"}},
+        {L"Define A (1);" + Repeated(L"Define A (A);", 63) + L"Define A (A)",
+         false,
+         {L"error Unexpected List Start @1", L"error bad define @1"}},
+        {L"Define A (1);" + Repeated(L"Define A (A);", 63) + L"List A",
+         true,
+         {L"(" + std::wstring(63, L'(') + L"1" + std::wstring(64, L')')}},
     });
 }
 

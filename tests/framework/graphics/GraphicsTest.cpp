@@ -2,6 +2,7 @@
 
 #include "RecordingImage.h"
 #include "framework/app/LazyTransform.h"
+#include "framework/graphics/MemoryImage.h"
 
 #include <gtest/gtest.h>
 
@@ -328,6 +329,79 @@ TEST_F(GraphicsTest, BadSourceRectanglesNeverReachOutside)
                 else
                 {
                     EXPECT_EQ(call.clip, g.clip) << where;
+                }
+            }
+        }
+    }
+}
+
+} // namespace
+} // namespace Vorn
+
+namespace Vorn
+{
+namespace
+{
+
+std::unique_ptr<MemoryImage> Filled(int32_t w, int32_t h, uint32_t pixel)
+{
+    auto image = std::make_unique<MemoryImage>(nullptr);
+    image->Allocate(w, h);
+    uint32_t* pixels = image->ArgbPixels();
+    std::fill(pixels, pixels + image->PixelCount(), pixel);
+    image->MarkPixelsChanged();
+    return image;
+}
+
+TEST(GraphicsPixelTest, BadSourceRectanglesDrawNothingOutsideTheClip)
+{
+    constexpr uint32_t kBackground = 0xFF102030u;
+    auto source = Filled(10, 8, 0xFFFFFFFFu);
+    const std::vector<Rect> bad{
+        Rect(-5, -5, 12, 12),    Rect(0, 0, -4, 4),
+        Rect(6, 0, 8, 4),        Rect(0, 5, 4, 9),
+        Rect(INT_MIN, 0, -1, 4), Rect(-100, -100, 300, 300),
+        Rect(9, 7, 5, 5),        Rect(2, 2, INT_MAX, INT_MAX),
+    };
+    const Rect clip(5, 5, 20, 20);
+    using Call = std::function<void(Graphics&, const Rect&)>;
+    const std::vector<Call> calls{
+        [&](Graphics& g, const Rect& r) { g.DrawImagePart(source.get(), 3, 3, r); },
+        [&](Graphics& g, const Rect& r) { g.DrawImageMirrored(source.get(), 20, 20, r); },
+        [&](Graphics& g, const Rect& r)
+        { g.DrawImagePartScaled(source.get(), Rect(0, 0, 40, 40), r); },
+        [&](Graphics& g, const Rect& r) { g.DrawImagePartAtFloat(source.get(), 2.5f, 3.5f, r); },
+        [&](Graphics& g, const Rect& r)
+        { g.DrawImageRotatedAtFloat(source.get(), 10, 10, 2, 2, 0.7, &r); },
+        [&](Graphics& g, const Rect& r)
+        {
+            Matrix3x3 m;
+            m.SetIdentity();
+            m.m00 = 3;
+            g.DrawImageWithMatrix(source.get(), m, r, 15, 15);
+        },
+        [&](Graphics& g, const Rect& r)
+        { g.DrawNinePatchPart(source.get(), Rect(0, 0, 30, 30), r); },
+    };
+    for (size_t k = 0; k < calls.size(); ++k)
+    {
+        for (const Rect& r : bad)
+        {
+            auto screen = Filled(30, 30, kBackground);
+            Graphics g(screen.get());
+            g.SetClip(clip);
+            calls[k](g, r);
+            const uint32_t* pixels = screen->ArgbPixels();
+            for (int32_t y = 0; y < 30; ++y)
+            {
+                for (int32_t x = 0; x < 30; ++x)
+                {
+                    if (!clip.Contains(x, y))
+                    {
+                        ASSERT_EQ(pixels[y * 30 + x], kBackground)
+                            << "call " << k << " at " << x << "," << y << " rect " << r.x << ","
+                            << r.y << "," << r.width << "," << r.height;
+                    }
                 }
             }
         }

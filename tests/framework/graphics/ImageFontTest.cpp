@@ -180,6 +180,41 @@ TEST_F(ImageFontTest, LayerChoiceByPointSize)
     }
 }
 
+TEST_F(ImageFontTest, LayerAtAnotherPointSizeDrawsScaledGlyphs)
+{
+    // Total coverage of the drawn glyph at the given size.
+    const auto ink = [this](int32_t pointSize)
+    {
+        font->ChangePointSize(pointSize);
+        auto canvas = Canvas(160, 100);
+        Graphics g(canvas.get());
+        g.SetTextFont(font.get());
+        g.DrawText(L"b", 10, 80);
+        double total = 0;
+        for (int32_t y = 0; y < 100; ++y)
+        {
+            for (int32_t x = 0; x < 160; ++x)
+            {
+                total += At(*canvas, x, y) >> 24;
+            }
+        }
+        return total;
+    };
+    const double ink12 = ink(12);
+    ASSERT_GT(ink12, 0);
+    // Three times the size in each direction: nine times the ink.
+    EXPECT_NEAR(ink(36) / ink12, 9.0, 0.9);
+
+    RecordingImage screen(400, 100);
+    Graphics g(&screen);
+    std::vector<Rect> rects;
+    font->RenderText(g, 0, 60, L"bb", Color::White, g.clip, &rects, nullptr);
+    ASSERT_EQ(rects.size(), 2u);
+    EXPECT_EQ(rects[1].x - rects[0].x, 3 * wb);
+    EXPECT_EQ(rects[0].width, 3 * wb);
+    EXPECT_EQ(rects[0].y, 60 - 3 * strip.ascent);
+}
+
 TEST_F(ImageFontTest, MetricsFollowTheSizeOnlyAfterTheNextMeasure)
 {
     font->ChangePointSize(24);

@@ -102,7 +102,8 @@ TEST_F(PakInterfaceTest, NamesOutsideTheIndexAndWriteModesUseRealFiles)
     TempFolder::Write("loose.txt", "loose");
 
     EXPECT_EQ(ReadNamed(pak, "loose.txt"), "loose");
-    EXPECT_EQ(ReadNamed(pak, "LOOSE.TXT"), "<none>") << "a real file is opened by its own name";
+    EXPECT_EQ(ReadNamed(pak, "LOOSE.TXT"), "loose") << "real files are found in any letter case";
+    EXPECT_EQ(ReadNamed(pak, "no-such.txt"), "<none>");
 
     PakFileHandle* out = pak.Open("a.txt", "wb");
     ASSERT_NE(out, nullptr);
@@ -310,6 +311,67 @@ TEST_F(PakInterfaceTest, NamesFromDataStayInsideTheDataFolder)
     PakFileHandle* inside = PakOpenData("sub/../file.txt");
     EXPECT_NE(inside, nullptr);
     PakClose(inside);
+}
+
+} // namespace
+
+namespace
+{
+
+// Every file name a search delivers, in order, with its size.
+std::vector<std::string> FindAll(PakInterface& pak, const std::string& pattern)
+{
+    std::vector<std::string> found;
+    PakFindData data;
+    PakFindHandle* handle = pak.FindFirst(pattern, data);
+    if (handle == nullptr)
+        return found;
+    do
+        found.push_back(data.fileName + ":" + std::to_string(data.sizeLow) +
+                        (data.attributes & kFindAttributeFolder ? "/" : ""));
+    while (pak.FindNext(handle, data));
+    EXPECT_EQ(pak.FindClose(handle), 1);
+    return found;
+}
+
+TEST_F(PakInterfaceTest, FindsArchivedFilesThenRealOnes)
+{
+    PakWriter writer;
+    writer.Add("images\\a.png", "12345", 777);
+    writer.Add("images\\sub\\B.png", "12");
+    writer.Add("images\\c.jpg", "1");
+    writer.Add("other\\d.png", "1");
+    ASSERT_TRUE(Mount(writer.Build()));
+    TempFolder::Write("images/loose.png", "123");
+    TempFolder::Write("images/zz.txt", "123");
+    std::filesystem::create_directories("images/folder.png");
+
+    using List = std::vector<std::string>;
+    const struct
+    {
+        const char* pattern;
+        List found;
+    } cases[] = {
+        {"images/*.png", {"a.png:5", "B.png:2", "folder.png:0/", "loose.png:3"}},
+        {"IMAGES\\*.*",
+         {"a.png:5", "c.jpg:1", "B.png:2", "folder.png:0/", "loose.png:3", "zz.txt:3"}},
+        {"images\\*",
+         {"a.png:5", "c.jpg:1", "B.png:2", "folder.png:0/", "loose.png:3", "zz.txt:3"}},
+        {"images/sub/*", {"B.png:2"}},
+        {"images/a.png", {}},
+        {"images/loose.png", {"loose.png:3"}},
+        {"*.PNG", {"a.png:5", "B.png:2", "d.png:1"}},
+        {"nothing/*", {}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(FindAll(pak, c.pattern), c.found) << c.pattern;
+
+    PakFindData data;
+    PakFindHandle* handle = pak.FindFirst("images/a*", data);
+    ASSERT_NE(handle, nullptr);
+    EXPECT_EQ(data.lastWriteTime, 777u);
+    EXPECT_EQ(data.attributes, 0u);
+    pak.FindClose(handle);
 }
 
 } // namespace

@@ -137,6 +137,7 @@ TEST_F(AudioStreamTest, FilesThatAreNotMusicAreRefused)
 {
     EXPECT_FALSE(device_.OpenStream((folder_ / "missing.ogg").string()));
     EXPECT_FALSE(device_.OpenStream(Write("text.ogg", "hello, not music")));
+    EXPECT_FALSE(device_.OpenStream(Write("broken.ogg", "OggS" + std::string(200, '\x01'))));
     EXPECT_FALSE(device_.OpenStream(Write("short.wav", "RIFF")));
     std::string eightChannels = Wav(1, 44100, {1});
     eightChannels[20 + 11 + 2] = 8; // channel count inside "fmt "

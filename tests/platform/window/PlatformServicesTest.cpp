@@ -1,3 +1,4 @@
+#include "platform/window/HandCursors.h"
 #include "platform/window/HeadlessMessageBox.h"
 #include "platform/window/ShellOpen.h"
 #include "platform/window/SingleInstance.h"
@@ -5,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
 #include <sstream>
 #include <unistd.h>
@@ -79,4 +81,27 @@ TEST(SingleInstanceTest, SecondCopyIsRefusedAndNotifiesTheFirst)
     EXPECT_FALSE(later.Notify());
     EXPECT_TRUE(later.Acquire());
     std::filesystem::remove_all(dir);
+}
+
+TEST(HandCursorsTest, BitPlanesAndHotSpots)
+{
+    for (const auto& shape : {HandCursors::PointingHand(), HandCursors::OpenHand()})
+    {
+        uint8_t data[128], mask[128];
+        HandCursors::ToBitPlanes(shape, data, mask);
+        const auto bit = [](const uint8_t* plane, int x, int y)
+        { return (plane[y * 4 + x / 8] >> (7 - x % 8)) & 1; };
+        // Every data bit lies inside the mask (no inverted pixels), and the hot spot is
+        // drawn.
+        for (int i = 0; i < 128; ++i)
+            EXPECT_EQ(data[i] & ~mask[i], 0) << i;
+        EXPECT_EQ(bit(mask, shape.hotX, shape.hotY), 1);
+        EXPECT_EQ(bit(mask, 0, 0), 0);
+        for (int y = 0; y < HandCursors::Size; ++y)
+            EXPECT_LE(std::strlen(shape.rows[y] ? shape.rows[y] : ""), 32u) << y;
+    }
+    uint8_t data[128], mask[128];
+    HandCursors::ToBitPlanes(HandCursors::PointingHand(), data, mask);
+    EXPECT_EQ(data[4 * 4 + 1], 0x30); // "XX" at columns 10 and 11 of row 4
+    EXPECT_EQ(mask[5 * 4 + 1], 0x78); // "X..X" at columns 9 to 12 of row 5
 }

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <cstddef>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+// A running file search: first the archived files whose keys match, then the real files.
+struct PakFindHandle
+{
+    std::string pattern; // normalised
+    std::string lastKey; // of the last archive match; empty before the first
+    bool searchingFolder = false;
+    std::vector<std::filesystem::path> folderMatches;
+    std::size_t nextFolderMatch = 0;
+};

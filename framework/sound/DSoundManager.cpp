@@ -1,0 +1,420 @@
+#include "framework/sound/DSoundManager.h"
+
+#include "framework/app/Paths.h"
+#include "framework/resources/PakFile.h"
+#include "framework/sound/AuSoundReader.h"
+#include "framework/sound/CachedWavWriter.h"
+#include "framework/sound/PakByteSource.h"
+#include "framework/sound/SoundHost.h"
+#include "framework/sound/WavSoundReader.h"
+#include "platform/audio/OggDecoder.h"
+#include "platform/audio/SdlAudioDevice.h"
+#include "platform/system/Clock.h"
+#include "platform/system/PathResolver.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+namespace Vorn
+{
+
+namespace
+{
+
+std::shared_ptr<Platform::AudioDevice> OpenDefaultDevice(void* window)
+{
+    if (!window)
+        return nullptr;
+    return Platform::SdlAudioDevice::AcquireShared();
+}
+
+// Closes an open file of the archive-aware file calls when it goes out of scope.
+struct PakFileCloser
+{
+    void operator()(PakFileHandle* file) const { PakClose(file); }
+};
+using PakFilePtr = std::unique_ptr<PakFileHandle, PakFileCloser>;
+
+} // namespace
+
+DSoundManager::DSoundManager(void* window, bool useFmod)
+    : DSoundManager(OpenDefaultDevice(window), useFmod)
+{
+}
+
+DSoundManager::DSoundManager(std::shared_ptr<Platform::AudioDevice> device, bool useFmod)
+    : device_(std::move(device)), useFmod_(useFmod)
+{
+    baseVolumes_.fill(1.0);
+    if (device_ && useFmod_)
+    {
+        mp3_ = Platform::Mp3Library::Acquire();
+        if (!mp3_)
+            SoundHost::ReportError("Error", "Can't find fmod.dll.");
+    }
+}
+
+DSoundManager::~DSoundManager()
+{
+    ReleaseAllInstances();
+    ReleaseAllSounds();
+    device_.reset();
+    mp3_.reset();
+}
+
+bool DSoundManager::IsInitialized()
+{
+    return device_ != nullptr;
+}
+
+int DSoundManager::LoadSound(const std::string& name)
+{
+    for (unsigned int id = 0; id < kMaxSounds; ++id)
+    {
+        if (names_[id] == name)
+            return int(id);
+    }
+    for (int id = int(kMaxSounds) - 1; id >= 0; --id)
+    {
+        if (!sounds_[id])
+            return LoadSound(unsigned(id), name) ? id : -1;
+    }
+    return -1;
+}
+
+bool DSoundManager::LoadSound(unsigned int id, const std::string& name)
+{
+    if (id >= kMaxSounds)
+        return false;
+    ReleaseSound(id);
+    if (!device_)
+        return true;
+    names_[id] = name;
+    return SearchSoundFile(id, name);
+}
+
+std::string DSoundManager::CachePath(const std::string& name)
+{
+    if (name.size() < 3 || name[0] == '\\' || name[0] == '/' || name[1] == ':' ||
+        name.find("..") != std::string::npos)
+        return {};
+    const std::string folder = GetAppDataFolder();
+    if (folder.empty())
+        return {};
+    return folder + "cached\\" + name + ".wav";
+}
+
+bool DSoundManager::SearchSoundFile(unsigned int id, const std::string& name)
+{
+    const std::string cachePath = CachePath(name);
+    if (!cachePath.empty())
+    {
+        {
+            PakFilePtr file(PakOpen(cachePath));
+            if (file && WavSoundReader::Read(
+                            file.get(),
+                            [&](const Platform::PcmFormat& format, uint32_t size)
+                            { return CreateSoundBuffer(id, format, size); },
+                            kMaxDataSize))
+                return true;
+        }
+        sounds_[id].reset();
+        // A stale or broken copy is left to be overwritten.
+        CreateDirectories(GetFileDir(cachePath));
+    }
+    if (LoadWavSound(id, name + ".wav"))
+        return true;
+    struct Decoded
+    {
+        const char* extension;
+        bool (DSoundManager::*load)(unsigned int, const std::string&);
+    };
+    static constexpr Decoded kDecoded[] = {
+        {".mp3", &DSoundManager::LoadFmodSound},
+        {".ogg", &DSoundManager::LoadOggSound},
+        {".au", &DSoundManager::LoadAuSound},
+    };
+    for (const Decoded& decoded : kDecoded)
+    {
+        const std::string source = name + decoded.extension;
+        if ((this->*decoded.load)(id, source))
+        {
+            WriteCachedWav(cachePath, id, source);
+            return true;
+        }
+    }
+    return false;
+}
+
+Platform::AudioBuffer* DSoundManager::CreateSoundBuffer(unsigned int id,
+                                                        const Platform::PcmFormat& format,
+                                                        uint32_t dataSize)
+{
+    dataSizes_[id] = dataSize;
+    sounds_[id] = device_ ? device_->CreateBuffer(format, dataSize) : nullptr;
+    return sounds_[id].get();
+}
+
+bool DSoundManager::LoadWavSound(unsigned int id, const std::string& fileName)
+{
+    if (id >= kMaxSounds || !device_)
+        return false;
+    PakFilePtr file(PakOpenData(fileName));
+    const bool loaded = file && WavSoundReader::Read(
+                                    file.get(),
+                                    [&](const Platform::PcmFormat& format, uint32_t size)
+                                    { return CreateSoundBuffer(id, format, size); },
+                                    kMaxDataSize);
+    if (!loaded)
+        sounds_[id].reset();
+    return loaded;
+}
+
+bool DSoundManager::LoadAuSound(unsigned int id, const std::string& fileName)
+{
+    if (id >= kMaxSounds || !device_)
+        return false;
+    PakFilePtr file(PakOpenData(fileName));
+    const bool loaded = file && AuSoundReader::Read(
+                                    file.get(),
+                                    [&](const Platform::PcmFormat& format, uint32_t size)
+                                    { return CreateSoundBuffer(id, format, size); },
+                                    kMaxDataSize);
+    if (!loaded)
+        sounds_[id].reset();
+    return loaded;
+}
+
+bool DSoundManager::LoadOggSound(unsigned int id, const std::string& fileName)
+{
+    if (id >= kMaxSounds || !device_)
+        return false;
+    PakFilePtr file(PakOpenData(fileName));
+    if (!file)
+        return false;
+    PakByteSource source(file.get());
+    auto decoder = Platform::OggDecoder::Open(source);
+    if (!decoder)
+        return false;
+    const Platform::PcmFormat format = decoder->Format();
+    const int64_t frames = decoder->TotalFrames();
+    if (!format.IsSupported() || frames <= 0)
+        return false;
+    const uint32_t maxFrames = kMaxDataSize / format.BlockAlign();
+    const uint32_t size = uint32_t(std::min<int64_t>(frames, maxFrames)) * format.BlockAlign();
+    Platform::AudioBuffer* buffer = CreateSoundBuffer(id, format, size);
+    if (!buffer)
+        return false;
+    uint32_t filled = 0;
+    while (filled < size)
+    {
+        const long got = decoder->Read(buffer->Data() + filled, size - filled);
+        if (got <= 0)
+            break;
+        filled += uint32_t(got);
+    }
+    if (filled == size)
+        return true;
+    sounds_[id].reset();
+    return false;
+}
+
+bool DSoundManager::LoadFmodSound(unsigned int id, const std::string& fileName)
+{
+    if (id >= kMaxSounds || !device_ || !useFmod_ || !mp3_)
+        return false;
+    // The MP3 decoder reads the real file itself, never the archive.
+    auto host = Platform::PathResolver::Shared().Find(fileName, Platform::PathSource::Data);
+    if (!host)
+        return false;
+    Platform::PcmFormat format;
+    std::vector<uint8_t> data;
+    if (!mp3_->DecodeFile(host->string(), format, data, kMaxDataSize))
+        return false;
+    Platform::AudioBuffer* buffer = CreateSoundBuffer(id, format, uint32_t(data.size()));
+    if (!buffer)
+        return false;
+    std::memcpy(buffer->Data(), data.data(), data.size());
+    return true;
+}
+
+bool DSoundManager::WriteCachedWav(const std::string& cachePath, unsigned int id,
+                                   const std::string& sourceName)
+{
+    if (cachePath.empty() || id >= kMaxSounds || !sounds_[id])
+        return false;
+    auto host = Platform::PathResolver::Shared().ForCreate(cachePath);
+    return host && CachedWavWriter::Write(*host, *sounds_[id], dataSizes_[id], sourceName);
+}
+
+void DSoundManager::ReleaseSound(unsigned int id)
+{
+    if (id >= kMaxSounds)
+        return;
+    // Instances play their own duplicates, which keep the sample data alive.
+    sounds_[id].reset();
+    names_[id].clear();
+}
+
+void DSoundManager::SetMasterVolume(double volume)
+{
+    masterVolume_ = volume;
+    for (auto& instance : instances_)
+    {
+        if (instance)
+            instance->RehupVolume();
+    }
+}
+
+bool DSoundManager::SetBaseVolume(unsigned int id, double volume)
+{
+    if (id >= kMaxSounds)
+        return false;
+    baseVolumes_[id] = volume;
+    return true;
+}
+
+bool DSoundManager::SetBasePan(unsigned int id, int pan)
+{
+    if (id >= kMaxSounds)
+        return false;
+    basePans_[id] = pan;
+    return true;
+}
+
+void DSoundManager::ReleaseFinishedInstances()
+{
+    for (auto& instance : instances_)
+    {
+        if (instance && instance->IsReleased())
+            instance.reset();
+    }
+}
+
+int DSoundManager::FindFreeInstanceSlot()
+{
+    const uint32_t now = Platform::TickCount();
+    if (Platform::ElapsedMs(lastSweep_, now) > kSweepIntervalMs)
+    {
+        ReleaseFinishedInstances();
+        lastSweep_ = now;
+    }
+    for (unsigned int slot = 0; slot < kMaxInstances; ++slot)
+    {
+        auto& instance = instances_[slot];
+        if (instance && instance->IsReleased())
+            instance.reset();
+        if (!instance)
+            return int(slot);
+    }
+    return -1;
+}
+
+SoundInstance* DSoundManager::GetSoundInstance(unsigned int id)
+{
+    if (id >= kMaxSounds)
+        return nullptr;
+    const int slot = FindFreeInstanceSlot();
+    if (slot < 0)
+        return nullptr;
+    std::unique_ptr<Platform::AudioBuffer> own;
+    if (device_)
+    {
+        if (!sounds_[id])
+            return nullptr;
+        own = sounds_[id]->Duplicate();
+        if (!own)
+        {
+            SoundHost::ReportError("Hey", "DSERR_OUTOFMEMORY");
+            return nullptr;
+        }
+    }
+    auto& instance = instances_[slot];
+    instance = std::make_unique<DSoundInstance>(this, std::move(own));
+    instance->SetBasePan(basePans_[id]);
+    instance->SetBaseVolume(baseVolumes_[id]);
+    return instance.get();
+}
+
+void DSoundManager::ReleaseAllSounds()
+{
+    for (auto& sound : sounds_)
+        sound.reset();
+}
+
+void DSoundManager::ReleaseAllInstances()
+{
+    for (auto& instance : instances_)
+        instance.reset();
+}
+
+double DSoundManager::GetSystemVolume()
+{
+    const uint32_t level = device_ ? device_->OutputLevel() : systemLevel_;
+    return level / double(Platform::AudioMixer::kMaxOutputLevel);
+}
+
+void DSoundManager::SetSystemVolume(double volume)
+{
+    if (!(volume >= 0.0))
+        volume = 0.0;
+    volume = std::min(volume, 1.0);
+    systemLevel_ = uint32_t(volume * Platform::AudioMixer::kMaxOutputLevel);
+    if (device_)
+        device_->SetOutputLevel(systemLevel_);
+}
+
+void DSoundManager::Update() {}
+
+void DSoundManager::SetCooperativeWindow(void*, bool) {}
+
+void DSoundManager::StopAllSounds()
+{
+    for (auto& instance : instances_)
+    {
+        if (!instance)
+            continue;
+        const bool autoRelease = instance->AutoRelease();
+        instance->Stop();
+        instance->SetAutoRelease(autoRelease);
+    }
+}
+
+int DSoundManager::GetFreeSoundId()
+{
+    for (unsigned int id = 0; id < kMaxSounds; ++id)
+    {
+        if (!sounds_[id])
+            return int(id);
+    }
+    return -1;
+}
+
+int DSoundManager::GetLoadedSoundCount()
+{
+    return int(std::count_if(sounds_.begin(), sounds_.end(),
+                             [](const auto& sound) { return sound != nullptr; }));
+}
+
+int DSoundManager::VolumeToAttenuation(double volume)
+{
+    const double scaled = 9.0 * volume + 1.0;
+    if (!(scaled > 0.0))
+        return Platform::AudioBuffer::kSilence;
+    const double attenuation = std::clamp((std::log10(scaled) - 1.0) * 2333.0, -1e6, 1e6);
+    const int result = int(attenuation);
+    return result < -2000 ? Platform::AudioBuffer::kSilence : result;
+}
+
+const Platform::AudioBuffer* DSoundManager::SoundBuffer(unsigned int id) const
+{
+    return id < kMaxSounds ? sounds_[id].get() : nullptr;
+}
+
+uint32_t DSoundManager::DataSize(unsigned int id) const
+{
+    return id < kMaxSounds ? dataSizes_[id] : 0;
+}
+
+} // namespace Vorn

@@ -1,0 +1,40 @@
+// Mounts the input as an archive and reads every file it indexes in every way.
+#include "framework/resources/PakInterface.h"
+#include "fuzz/resources/FuzzInputFile.h"
+
+#include <cstdio>
+#include <vector>
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    static FuzzInputFile input(".pak");
+    const std::string& path = input.Write(data, size);
+    PakInterface pak;
+    if (!pak.AddPakFile(path))
+        return 0;
+    std::vector<char> buffer(4096);
+    for (const auto& [key, entry] : pak.GetIndex())
+    {
+        PakFileHandle* handle = pak.Open(entry.name, "rb");
+        if (handle == nullptr || handle->entry == nullptr)
+        {
+            pak.Close(handle);
+            continue;
+        }
+        while (pak.Read(buffer.data(), 3, buffer.size() / 3, handle) > 0)
+        {
+        }
+        pak.Seek(handle, -7, SEEK_END);
+        while (pak.GetLine(buffer.data(), 16, handle) != nullptr)
+        {
+        }
+        pak.Seek(handle, 0, SEEK_SET);
+        while (pak.GetChar(handle) >= 0)
+        {
+            pak.UngetChar(0, handle);
+            pak.GetChar(handle);
+        }
+        pak.Close(handle);
+    }
+    return 0;
+}

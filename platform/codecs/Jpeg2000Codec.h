@@ -1,0 +1,36 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+namespace Vorn::Platform
+{
+
+// Where the JPEG 2000 decoder takes its bytes from.
+class Jpeg2000Source
+{
+public:
+    virtual ~Jpeg2000Source() = default;
+    // Bytes read into the buffer, 0 at the end.
+    virtual std::size_t Read(void* buffer, std::size_t bytes) = 0;
+    // Moves to an offset from the start.
+    virtual bool Seek(std::uint64_t offset) = 0;
+    virtual std::uint64_t Length() = 0;
+};
+
+// The JPEG 2000 codec (OpenJPEG), opened by name at run time; without it nothing decodes.
+class Jpeg2000Codec
+{
+public:
+    // Opens the library; true when it is there.
+    static bool Load();
+    static void Unload();
+
+    // Decodes a codestream or JP2 file into 0xAARRGGBB words with alpha 255, rows from the top.
+    // False without the library, for sides above maxSide or on any decoding error.
+    static bool Decode(Jpeg2000Source& source, int maxSide, int& width, int& height,
+                       std::vector<std::uint32_t>& pixels);
+};
+
+} // namespace Vorn::Platform

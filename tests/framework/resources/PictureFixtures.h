@@ -1,0 +1,27 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// Picture files made by the tests with the codec libraries themselves.
+namespace PictureFixtures
+{
+
+// A TGA file: 18-byte header, then the pixel bytes as given.
+std::string Tga(int width, int height, int bitsPerPixel, int descriptor, const std::string& pixels);
+
+// A PNG file of raw sample bytes (rows top-down, as libpng takes them).
+bool WritePng(const std::string& path, int width, int height, int colourType, int bitDepth,
+              bool interlaced, const std::vector<std::uint8_t>& samples,
+              const std::vector<std::uint8_t>& palette = {});
+
+// A JPEG file of raw sample bytes; colourSpace is a libjpeg J_COLOR_SPACE value.
+bool WriteJpeg(const std::string& path, int width, int height, int components, int colourSpace,
+               const std::vector<std::uint8_t>& samples);
+
+// A JPEG 2000 file (codestream when jp2 is false) of 8-bit RGB samples, lossless.
+bool WriteJ2k(const std::string& path, int width, int height, bool jp2,
+              const std::vector<std::uint8_t>& rgb);
+
+} // namespace PictureFixtures

@@ -1,0 +1,74 @@
+#!/usr/bin/env bash
+# Runs the program headless and checks how it starts and ends.
+set -u
+TAVIK=$1
+WORK=$(mktemp -d)
+FIRST_PID=
+cleanup() {
+    [ -n "$FIRST_PID" ] && kill -KILL "$FIRST_PID" 2>/dev/null
+    rm -rf "$WORK"
+}
+trap cleanup EXIT
+
+export XDG_CONFIG_HOME="$WORK/config" XDG_RUNTIME_DIR="$WORK/run" XDG_DATA_HOME="$WORK/data"
+export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy VORN_DEBUG_OUTPUT=1
+mkdir -p "$WORK/run" "$WORK/game data"
+chmod 700 "$WORK/run"
+
+fail() {
+    echo "FAIL: $*" >&2
+    for log in "$WORK"/*.log; do
+        [ -f "$log" ] && { echo "--- $log" >&2; cat "$log" >&2; }
+    done
+    exit 1
+}
+
+# wait_for <seconds> <command...>: true once the command succeeds.
+wait_for() {
+    local tries=$(($1 * 20))
+    shift
+    while [ $tries -gt 0 ]; do
+        "$@" && return 0
+        sleep 0.05
+        tries=$((tries - 1))
+    done
+    return 1
+}
+
+# An unknown option is refused with status 2.
+"$TAVIK" -bogus >"$WORK/bogus.log" 2>&1
+status=$?
+[ $status -eq 2 ] || fail "-bogus exited with $status, not 2"
+grep -q "Invalid command line parameter: -bogus" "$WORK/bogus.log" || fail "no message for -bogus"
+
+# A run in a folder whose name holds a space.
+"$TAVIK" "-changedir=$WORK/game data" 2>"$WORK/first.log" &
+FIRST_PID=$!
+wait_for 10 test -S "$WORK/run/Tavik.notify" || fail "the first copy did not start"
+
+# A second copy hands over at once with status 0, and the first is told.
+"$TAVIK" 2>"$WORK/second.log"
+status=$?
+[ $status -eq 0 ] || fail "the second copy exited with $status"
+wait_for 5 grep -q "Notified by a second copy" "$WORK/first.log" || fail "the first copy was not told"
+kill -0 "$FIRST_PID" 2>/dev/null || fail "the first copy ended"
+
+# SIGTERM ends the run within a second, with status 0 and the settings saved.
+sleep 0.3
+kill -TERM "$FIRST_PID"
+wait_for 1 bash -c "! kill -0 $FIRST_PID 2>/dev/null" || fail "SIGTERM did not end the run within a second"
+wait "$FIRST_PID"
+status=$?
+FIRST_PID=
+[ $status -eq 0 ] || fail "the run ended with $status after SIGTERM"
+REGISTRY="$WORK/config/Tavik/registry"
+[ -f "$REGISTRY" ] || fail "no settings file"
+grep -q "MusicVolume" "$REGISTRY" || fail "the settings were not saved"
+grep -qP "InProgress\t4\t00000000" "$REGISTRY" || fail "the run was not marked as ended"
+updates=$(sed -n 's/^Update Count *= *//p' "$WORK/first.log" | tr -d '\r')
+seconds=$(sed -n 's/^Seconds *= *//p' "$WORK/first.log" | tr -d '\r')
+[ "${updates:-0}" -gt 10 ] || fail "no fixed updates ran ($updates)"
+# Updates follow real time at 100 a second (loosely: the machine may be busy).
+awk -v u="$updates" -v s="$seconds" 'BEGIN { exit !(u >= s * 50 && u <= s * 100 + 25) }' ||
+    fail "$updates updates in $seconds seconds"
+echo "ok: $updates updates in $seconds seconds"
