@@ -138,6 +138,16 @@ TEST_F(ButtonTest, SystemFontIsMadeAtTheFirstDrawOnlyForALabel)
     EXPECT_EQ(made, (std::vector<std::string>{"Arial Unicode MS 10", "Arial Unicode MS 10"}));
 }
 
+TEST_F(ButtonTest, WithoutAMakerTheLabelGetsTheInstalledSystemFace)
+{
+    button.label = L"Go";
+    auto canvas = MakeCanvas(60, 40);
+    Graphics graphics(canvas.get());
+    button.Draw(graphics);
+    ASSERT_NE(button.GetFont(), nullptr);
+    EXPECT_GT(button.GetFont()->MeasureText(L"Go"), 0);
+}
+
 TEST_F(ButtonTest, LabelIsPlacedByJustificationAndMovesWhenPressed)
 {
     FixedFont font;
