@@ -272,6 +272,46 @@ TEST_F(WidgetTreeTest, OverlaysAreDrawnByPriorityThenInQueueOrder)
     manager.RemoveAllWidgets();
 }
 
+TEST_F(WidgetTreeTest, DrawingShiftsByTheRemapDestinationAndClipsToTheWidget)
+{
+    class Filler : public LogWidget
+    {
+    public:
+        using LogWidget::LogWidget;
+        void Draw(Graphics& g) override
+        {
+            g.SetDrawColor(Color(255, 0, 0));
+            g.FillRectangle(-5, -5, 100, 100);
+        }
+    };
+    auto screen = MakeCanvas(40, 40);
+    manager.screenImage = screen.get();
+    manager.SetMouseRemap(Rect(0, 0, 40, 40), Rect(10, 10, 20, 20));
+    Filler filler(log, "f", 12, 12, 4, 4);
+    manager.AddWidget(&filler);
+    manager.DrawScreen();
+    EXPECT_EQ(PixelAt(*screen, 2, 2), 0xFFFF0000u);
+    EXPECT_EQ(PixelAt(*screen, 5, 5), 0xFFFF0000u);
+    EXPECT_EQ(PixelAt(*screen, 1, 1), 0u);
+    EXPECT_EQ(PixelAt(*screen, 6, 6), 0u);
+    manager.RemoveWidget(&filler);
+}
+
+TEST_F(WidgetTreeTest, LostFocusModAppliesWhileTheWindowLacksFocus)
+{
+    LogWidget* a = Make("a", 0, 0, 10, 10);
+    manager.AddWidget(a);
+    manager.lostFocusFlagsMod = WidgetFlagsMod{0, FlagUpdate | FlagAllowMouse};
+    manager.AppLostFocus();
+    manager.UpdateFrame();
+    EXPECT_EQ(manager.GetWidgetAt(5, 5), nullptr);
+    manager.AppGotFocus();
+    manager.UpdateFrame();
+    EXPECT_EQ(manager.GetWidgetAt(5, 5), a);
+    EXPECT_EQ(log, (Log{"a update"}));
+    manager.RemoveAllWidgets();
+}
+
 TEST_F(WidgetTreeTest, MouseRemapSizesTheManagerAndMapsWithTruncation)
 {
     manager.SetMouseRemap(Rect(0, 0, 800, 600), Rect(80, 60, 640, 480));
