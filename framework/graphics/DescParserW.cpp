@@ -347,20 +347,39 @@ int DescParserW::ListDepth(const DataElement& element)
 
 bool DescParserW::Dereference(const ListDataElement& source, ListDataElement& destination)
 {
-    return DereferenceNested(source, destination, 1);
+    size_t expanded = 0;
+    return DereferenceNested(source, destination, 1, expanded);
+}
+
+size_t DescParserW::ElementCount(const DataElement& element)
+{
+    if (!element.isList)
+    {
+        return 1;
+    }
+    size_t count = 1;
+    for (const auto& nested : static_cast<const ListDataElement&>(element).elements)
+    {
+        count += ElementCount(*nested);
+    }
+    return count;
 }
 
 bool DescParserW::DereferenceNested(const ListDataElement& source, ListDataElement& destination,
-                                    int depth)
+                                    int depth, size_t& expanded)
 {
     destination.elements.clear();
     for (const auto& element : source.elements)
     {
+        if (++expanded > kMaxExpandedElements)
+        {
+            return ReportError(kUnexpectedListStart);
+        }
         if (element->isList)
         {
             auto nested = std::make_unique<ListDataElement>();
             if (!DereferenceNested(static_cast<const ListDataElement&>(*element), *nested,
-                                   depth + 1))
+                                   depth + 1, expanded))
             {
                 return false;
             }
@@ -379,7 +398,9 @@ bool DescParserW::DereferenceNested(const ListDataElement& source, ListDataEleme
         else if (const DataElement* value = FindDefine(text))
         {
             // Lists nested through defines are held to the same depth as brackets.
-            if (depth + ListDepth(*value) > kMaxListDepth)
+            // Defines built from defines can double in size each time: bound the expansion.
+            expanded += ElementCount(*value);
+            if (depth + ListDepth(*value) > kMaxListDepth || expanded > kMaxExpandedElements)
             {
                 return ReportError(kUnexpectedListStart);
             }

@@ -20,6 +20,8 @@ class DescParserW
 public:
     // Deepest list nesting a command may hold.
     static constexpr int kMaxListDepth = 64;
+    // Most values one list may hold once its defines are expanded.
+    static constexpr size_t kMaxExpandedElements = 65536;
 
     DescParserW() = default;
     virtual ~DescParserW() = default;
@@ -74,8 +76,10 @@ protected:
 private:
     bool TokenizeNested(const std::wstring& text, ListDataElement& list, bool inList,
                         size_t& position, int depth);
-    bool DereferenceNested(const ListDataElement& source, ListDataElement& destination, int depth);
+    bool DereferenceNested(const ListDataElement& source, ListDataElement& destination, int depth,
+                           size_t& expanded);
     static int ListDepth(const DataElement& element);
+    static size_t ElementCount(const DataElement& element);
     bool ReportUndefined(const std::wstring& name);
 };
 

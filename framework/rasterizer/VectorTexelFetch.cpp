@@ -215,8 +215,10 @@ VORN_AVX2 VectorTexelFetch::Run FetchRunAvx2(const RasterTexture& texture, Store
 #define VORN_AVX512 __attribute__((target("avx512f,avx512bw")))
 
 // GCC 12's wide-vector headers start results from deliberately undefined values.
+#if defined(__GNUC__) && !defined(__clang__)
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
 
 bool Avx512Available()
 {
@@ -362,7 +364,9 @@ VORN_AVX512 int64_t StoreBilinearRunAvx512(const RasterTexture& texture, Store s
     return stored;
 }
 
+#if defined(__GNUC__) && !defined(__clang__)
 #pragma GCC diagnostic pop
+#endif
 
 } // namespace
 

@@ -11,8 +11,9 @@
 #include <filesystem>
 #include <limits>
 #include <memory>
+#include <new>
 
-PakInterface* gPakInterface = new PakInterface;
+PakInterface* gPakInterface = new (std::nothrow) PakInterface;
 
 namespace
 {
@@ -396,7 +397,7 @@ bool PakInterface::FindNextPakEntry(PakFindHandle& handle, PakFindData& data) co
         return false;
     const std::string head = handle.pattern.substr(0, star);
     const std::string tail = handle.pattern.substr(star + 1);
-    auto it = handle.lastKey.empty() ? mIndex.begin() : mIndex.upper_bound(handle.lastKey);
+    auto it = handle.lastKey ? mIndex.upper_bound(*handle.lastKey) : mIndex.begin();
     for (; it != mIndex.end(); ++it)
     {
         if (!KeyMatches(it->first, head, tail))

@@ -1,4 +1,4 @@
-// Mounts the input as an archive and reads every file it indexes in every way.
+// Mounts the input as an archive, reads every file it indexes in every way and searches it.
 #include "framework/resources/PakInterface.h"
 #include "fuzz/resources/FuzzInputFile.h"
 
@@ -36,5 +36,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
         pak.Close(handle);
     }
+    PakFindData found;
+    PakFindHandle* search = pak.FindFirst("*.*", found);
+    while (search != nullptr && pak.FindNext(search, found))
+    {
+    }
+    pak.FindClose(search);
     return 0;
 }

@@ -162,6 +162,11 @@ TEST(DescParserWTest, LanguageErrorsStopTheLoad)
         {L"Define A (1);" + Repeated(L"Define A (A);", 63) + L"List A",
          true,
          {L"(" + std::wstring(63, L'(') + L"1" + std::wstring(64, L')')}},
+
+        // Each define doubles the one before: the expansion stops at its bound.
+        {L"Define A (1 1);" + Repeated(L"Define A (A A);", 40) + L"List A",
+         false,
+         {L"error Unexpected List Start @1", L"error bad define @1"}},
     });
 }
 
