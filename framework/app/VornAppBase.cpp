@@ -1711,6 +1711,23 @@ std::string VornAppBase::GetClipboardText()
     return text;
 }
 
+void VornAppBase::CopyToClipboardW(const std::wstring& text)
+{
+    if (playing)
+        return;
+    windowSystem->SetClipboardText(WideToUtf8(text));
+}
+
+std::wstring VornAppBase::GetClipboardTextW()
+{
+    std::string text;
+    if (!playing)
+        text = windowSystem->GetClipboardText();
+    if (recording || playing)
+        demoRecorder->SyncString(text, recording, playing);
+    return Utf8ToWide(text);
+}
+
 // ---------------------------------------------------------------------------
 // Registry settings
 

@@ -47,7 +47,7 @@ public:
     virtual void DeleteWidget(Widget* widget) {}
 
     // Window coordinates to application coordinates.
-    void SetMouseRemap(const Rect& from, const Rect& to);
+    virtual void SetMouseRemap(const Rect& from, const Rect& to);
     void RemapMouse(int& x, int& y) const;
 
     int GetHeldButtons() const { return heldButtons; }

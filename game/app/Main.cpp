@@ -2,6 +2,7 @@
 #include "framework/app/VornAppBase.h"
 #include "framework/diagnostics/CrashReporter.h"
 #include "framework/rasterizer/Rasterizer.h"
+#include "framework/widgets/WidgetManager.h"
 
 #include <memory>
 
@@ -28,6 +29,7 @@ public:
         autoEnable3D = true;
         test3D = true;
         overlayKind = 1;
+        SetWidgetManager(std::make_unique<Vorn::WidgetManager>(this));
         Vorn::InitRasterizerTable();
     }
 };
