@@ -1314,6 +1314,8 @@ void VornAppBase::Redraw(const Rect* area)
     if (ResetDisplay() != 0)
         return; // tried again later
     RebuildImageSurfaces();
+    if (display)
+        widgetManager->SetScreenImage(display->ScreenImage());
     widgetManager->MarkAllDirty();
     lastScreenModeChange = TickCount();
 }
@@ -1492,6 +1494,8 @@ void VornAppBase::CreateMainWindow()
     if (active != wasActive)
         UpdateFocus();
     RebuildImageSurfaces();
+    if (display)
+        widgetManager->SetScreenImage(display->ScreenImage());
     widgetManager->MarkAllDirty();
     windowSystem->SetTimer(mainWindow, kMainTimerId, static_cast<uint32_t>(frameTime));
     windowSystem->SetNotifyTarget(mainWindow, notifyMessage);
@@ -1504,6 +1508,8 @@ int VornAppBase::ResetDisplay()
     int result = mainWindow != 0 ? 0 : 1;
     if (display && result == 0)
     {
+        // The old screen image goes with the restart.
+        widgetManager->SetScreenImage(nullptr);
         result = display->Start(mainWindow, windowedCurrent, is3D);
         is3D = display->Is3D();
         refreshRate = display->RefreshRate();
@@ -1617,6 +1623,8 @@ void VornAppBase::InitDirectDraw(bool on, bool restart)
         return;
     }
     RebuildImageSurfaces();
+    if (display)
+        widgetManager->SetScreenImage(display->ScreenImage());
     widgetManager->MarkAllDirty();
 }
 
@@ -1626,7 +1634,10 @@ void VornAppBase::SetVideoOnlyDraw(bool on)
         return;
     videoOnlyDraw = on;
     if (display)
+    {
         display->SetVideoOnlyDraw(on);
+        widgetManager->SetScreenImage(display->ScreenImage());
+    }
     widgetManager->MarkAllDirty();
 }
 
@@ -1872,6 +1883,23 @@ std::string VornAppBase::GetClipboardText()
     if (recording || playing)
         demoRecorder->SyncString(text, recording, playing);
     return text;
+}
+
+void VornAppBase::CopyToClipboardW(const std::wstring& text)
+{
+    if (playing)
+        return;
+    windowSystem->SetClipboardText(WideToUtf8(text));
+}
+
+std::wstring VornAppBase::GetClipboardTextW()
+{
+    std::string text;
+    if (!playing)
+        text = windowSystem->GetClipboardText();
+    if (recording || playing)
+        demoRecorder->SyncString(text, recording, playing);
+    return Utf8ToWide(text);
 }
 
 // ---------------------------------------------------------------------------

@@ -7,6 +7,8 @@
 #include "framework/app/Ratio.h"
 #include "framework/app/Rect.h"
 #include "framework/app/WidgetTreeLink.h"
+#include "framework/widgets/ButtonListener.h"
+#include "framework/widgets/DialogListener.h"
 #include "platform/system/RegistryStore.h"
 #include "platform/window/WindowSystem.h"
 
@@ -30,7 +32,7 @@ class Widget;
 
 // The framework's application object. Exactly one exists; the game derives from it
 // and every part of the framework reaches it through gAppBase.
-class VornAppBase
+class VornAppBase : public ButtonListener, public DialogListener
 {
 public:
     using WindowHandle = Platform::WindowHandle;
@@ -42,16 +44,16 @@ public:
     VornAppBase& operator=(const VornAppBase&) = delete;
 
     // Button and dialog listener side.
-    virtual void ButtonPressedClicks(int id, int clicks) { ButtonPressed(id); }
-    virtual void ButtonPressed(int id) {}
-    virtual void ButtonReleased(int id) {}
-    virtual void ButtonHeldTick(int id) {}
-    virtual void ButtonHoverEnter(int id) {}
-    virtual void ButtonHoverLeave(int id) {}
-    virtual void ButtonHoverMove(int id, int x, int y) {}
+    void ButtonPressedClicks(int id, int clicks) override { ButtonPressed(id); }
+    void ButtonPressed(int id) override {}
+    void ButtonReleased(int id) override {}
+    void ButtonHeldTick(int id) override {}
+    void ButtonHoverEnter(int id) override {}
+    void ButtonHoverLeave(int id) override {}
+    void ButtonHoverMove(int id, int x, int y) override {}
     // Dialog buttons 1000 and 1001 arrive as ButtonPressed/Released(dialog id + 2000 / + 3000).
-    virtual void DialogButtonPressed(int dialogId, int buttonId);
-    virtual void DialogButtonReleased(int dialogId, int buttonId);
+    void DialogButtonPressed(int dialogId, int buttonId) override;
+    void DialogButtonReleased(int dialogId, int buttonId) override;
 
     // Main loop and frame pacing.
     virtual bool PaceFrame(bool allowSleep);
@@ -169,6 +171,9 @@ public:
     // Clipboard.
     void CopyToClipboard(const std::string& text);
     std::string GetClipboardText();
+    // Wide text carried whole (UTF-8 at the system clipboard), so any letters survive.
+    void CopyToClipboardW(const std::wstring& text);
+    std::wstring GetClipboardTextW();
 
     // Registry settings. A value name with backslashes names a value in a subkey.
     virtual void SaveSettings();

@@ -8,6 +8,7 @@
 namespace Vorn
 {
 
+class Image;
 class Widget;
 
 // What the application calls on its widget tree: input, updates, drawing and the
@@ -39,6 +40,8 @@ public:
     // True when something was dirty and has been drawn.
     virtual bool DrawScreen() { return false; }
     virtual void MarkAllDirty() {}
+    // The image the tree draws into: the display's screen image.
+    virtual void SetScreenImage(Image* image) {}
     virtual void SystemColorsChangedAll() {}
     virtual void AppGotFocus() {}
     virtual void AppLostFocus() {}
@@ -47,7 +50,7 @@ public:
     virtual void DeleteWidget(Widget* widget) {}
 
     // Window coordinates to application coordinates.
-    void SetMouseRemap(const Rect& from, const Rect& to);
+    virtual void SetMouseRemap(const Rect& from, const Rect& to);
     void RemapMouse(int& x, int& y) const;
 
     int GetHeldButtons() const { return heldButtons; }

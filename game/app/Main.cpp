@@ -3,6 +3,7 @@
 #include "framework/diagnostics/CrashReporter.h"
 #include "framework/graphics/GraphicsAppDisplay.h"
 #include "framework/rasterizer/Rasterizer.h"
+#include "framework/widgets/WidgetManager.h"
 
 #include <memory>
 
@@ -29,6 +30,7 @@ public:
         autoEnable3D = true;
         test3D = true;
         overlayKind = 1;
+        SetWidgetManager(std::make_unique<Vorn::WidgetManager>(this));
         Vorn::InitRasterizerTable();
     }
 };
