@@ -895,20 +895,8 @@ void DDImage::BlitTexturedTriangles(Image* source, const TexturedVertex* triangl
     const RasterPixelFormat format = SurfaceRasterFormat(known);
     const Rect area = clip.Intersection(Rect(0, 0, width, height));
     if (known && area.width > 0 && area.height > 0)
-        for (int t = 0; t < triangleCount; ++t)
-        {
-            TexturedVertex corners[3];
-            bool vertexColours = false;
-            for (int k = 0; k < 3; ++k)
-            {
-                corners[k] = triangles[3 * t + k];
-                corners[k].x += tx;
-                corners[k].y += ty;
-                vertexColours |= corners[k].color != 0;
-            }
-            RasterizeTriangleStrip(area, color, corners, 3, texture, lockedDesc.bits,
-                                   lockedDesc.pitch, format, bilinear, vertexColours);
-        }
+        RasterizeTriangles(area, color, triangles, triangleCount, tx, ty, texture, lockedDesc.bits,
+                           lockedDesc.pitch, format, bilinear);
     UnlockSurface();
     FreeAllButSurface();
 }
