@@ -3,6 +3,7 @@
 
 #include "framework/rasterizer/Rasterizer.h"
 #include "framework/rasterizer/TriangleStripRasterizer.h"
+#include "framework/rasterizer/VectorTexelFetch.h"
 
 #include <benchmark/benchmark.h>
 #include <pixman.h>
@@ -79,6 +80,14 @@ void DrawQuad(benchmark::State& state, bool filter, bool translucent, RasterPixe
 void BilinearQuad(benchmark::State& state)
 {
     DrawQuad(state, true, false, RasterPixelFormat::Argb8888);
+}
+// The same with the vector fetch held to its eight-wide (AVX2) form, as on processors
+// without AVX-512.
+void BilinearQuadAvx2(benchmark::State& state)
+{
+    VectorTexelFetch::SetWideFormEnabled(false);
+    DrawQuad(state, true, false, RasterPixelFormat::Argb8888);
+    VectorTexelFetch::SetWideFormEnabled(true);
 }
 void NearestQuad(benchmark::State& state)
 {
@@ -198,6 +207,7 @@ void BlendedScreen888(benchmark::State& state)
 }
 
 BENCHMARK(BilinearQuad)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BilinearQuadAvx2)->Unit(benchmark::kMicrosecond);
 BENCHMARK(PixmanBilinearQuad)->Unit(benchmark::kMicrosecond);
 BENCHMARK(NearestQuad)->Unit(benchmark::kMicrosecond);
 BENCHMARK(PixmanNearestQuad)->Unit(benchmark::kMicrosecond);
@@ -242,6 +252,7 @@ int main(int argc, char** argv)
     RateReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     reporter.PrintRatio("BilinearQuad", "PixmanBilinearQuad");
+    reporter.PrintRatio("BilinearQuadAvx2", "PixmanBilinearQuad");
     reporter.PrintRatio("NearestQuad", "PixmanNearestQuad");
     benchmark::Shutdown();
     return 0;

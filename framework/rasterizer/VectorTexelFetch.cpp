@@ -53,80 +53,114 @@ VORN_AVX2 inline __m128i LoadTwoPairs(const uint32_t* row, uint32_t a, uint32_t 
         _mm_loadh_pi(_mm_castsi128_ps(low), reinterpret_cast<const __m64*>(row + b)));
 }
 
-struct TexelPairs
+// The four texels around each of eight pixels: left and right, upper and lower.
+struct TexelQuad
 {
-    __m256i left;
-    __m256i right;
+    __m256i t00;
+    __m256i t10;
+    __m256i t01;
+    __m256i t11;
 };
 
-// The texel pairs at row + at[i], split into left and right texels, with the pixels
-// in the order 0 1 4 5 2 3 6 7.
-VORN_AVX2 inline TexelPairs LoadPairs(const uint32_t* row, const uint32_t* at)
+// Two texel pairs per 128-bit half, (a b | e f) and (c d | g h), split into left and
+// right texels in pixel order.
+VORN_AVX2 inline void SplitPairs(__m256i abef, __m256i cdgh, __m256i* left, __m256i* right)
 {
-    const __m256i first =
-        _mm256_inserti128_si256(_mm256_castsi128_si256(LoadTwoPairs(row, at[0], at[1])),
-                                LoadTwoPairs(row, at[2], at[3]), 1);
-    const __m256i second =
-        _mm256_inserti128_si256(_mm256_castsi128_si256(LoadTwoPairs(row, at[4], at[5])),
-                                LoadTwoPairs(row, at[6], at[7]), 1);
-    const __m256 a = _mm256_castsi256_ps(first), b = _mm256_castsi256_ps(second);
-    return {_mm256_castps_si256(_mm256_shuffle_ps(a, b, 0x88)),
-            _mm256_castps_si256(_mm256_shuffle_ps(a, b, 0xDD))};
+    const __m256 x = _mm256_castsi256_ps(abef), y = _mm256_castsi256_ps(cdgh);
+    *left = _mm256_castps_si256(_mm256_shuffle_ps(x, y, 0x88));
+    *right = _mm256_castps_si256(_mm256_shuffle_ps(x, y, 0xDD));
 }
 
-// One texel's weight k (area times alpha, >> 16) and its channels times k in
-// 16-bit lanes: red and blue in one word, alpha and green in the other.
-struct Share
+VORN_AVX2 inline __m256i LoadFourPairs(const uint32_t* row, const uint32_t* at)
 {
-    __m256i k;
-    __m256i redBlue;
-    __m256i alphaGreen;
-};
-
-VORN_AVX2 inline Share Weigh(__m256i texel, __m256i area)
-{
-    const __m256i lowBytes = _mm256_set1_epi32(0x00FF00FF);
-    const __m256i k = _mm256_mulhi_epu16(area, _mm256_srli_epi32(texel, 24));
-    const __m256i k2 = _mm256_or_si256(k, _mm256_slli_epi32(k, 16));
-    return {k, _mm256_mullo_epi16(_mm256_and_si256(texel, lowBytes), k2),
-            _mm256_mullo_epi16(_mm256_and_si256(_mm256_srli_epi32(texel, 8), lowBytes), k2)};
+    return _mm256_inserti128_si256(_mm256_castsi128_si256(LoadTwoPairs(row, at[0], at[1])),
+                                   LoadTwoPairs(row, at[4], at[5]), 1);
 }
 
-// The filtered colours at uh, vh (coordinates already less half a texel), whose
-// base indexes are all inside.
-VORN_AVX2 inline __m256i Bilinear(const RasterTexture& texture, __m256i uh, __m256i vh,
-                                  __m256i index)
+// The texels at the base indexes one by one; every index is inside.
+VORN_AVX2 inline TexelQuad LoadQuads(const RasterTexture& texture, __m256i index)
 {
     alignas(32) uint32_t at[Width];
     _mm256_store_si256(reinterpret_cast<__m256i*>(at), index);
-    const TexelPairs upper = LoadPairs(texture.texels, at);
-    const TexelPairs lower = LoadPairs(texture.texels + texture.width, at);
-    const __m256i uq = _mm256_permute4x64_epi64(uh, 0xD8);
-    const __m256i vq = _mm256_permute4x64_epi64(vh, 0xD8);
+    const uint32_t* lower = texture.texels + texture.width;
+    TexelQuad q;
+    SplitPairs(LoadFourPairs(texture.texels, at), LoadFourPairs(texture.texels, at + 2), &q.t00,
+               &q.t10);
+    SplitPairs(LoadFourPairs(lower, at), LoadFourPairs(lower, at + 2), &q.t01, &q.t11);
+    return q;
+}
 
-    // Fractions with the lowest bit forced to 1, and their complements: 16 bits each.
-    const __m256i fraction = _mm256_set1_epi32(0xFFFE);
-    const __m256i one = _mm256_set1_epi32(1);
-    const __m256i whole = _mm256_set1_epi32(0x10000);
-    const __m256i fx = _mm256_add_epi32(_mm256_and_si256(uq, fraction), one);
-    const __m256i fy = _mm256_add_epi32(_mm256_and_si256(vq, fraction), one);
-    const __m256i gx = _mm256_sub_epi32(whole, fx);
-    const __m256i gy = _mm256_sub_epi32(whole, fy);
+VORN_AVX2 inline __m256i Pick(const uint32_t* from, __m256i offset)
+{
+    return _mm256_permutevar8x32_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(from)),
+                                       offset);
+}
 
-    const Share s00 = Weigh(upper.left, _mm256_mulhi_epu16(gx, gy));
-    const Share s10 = Weigh(upper.right, _mm256_mulhi_epu16(fx, gy));
-    const Share s01 = Weigh(lower.left, _mm256_mulhi_epu16(gx, fy));
-    const Share s11 = Weigh(lower.right, _mm256_mulhi_epu16(fx, fy));
-    const __m256i redBlue = _mm256_add_epi16(_mm256_add_epi16(s00.redBlue, s10.redBlue),
-                                             _mm256_add_epi16(s01.redBlue, s11.redBlue));
-    const __m256i alphaGreen = _mm256_add_epi16(_mm256_add_epi16(s00.alphaGreen, s10.alphaGreen),
-                                                _mm256_add_epi16(s01.alphaGreen, s11.alphaGreen));
-    const __m256i total =
-        _mm256_add_epi32(_mm256_add_epi32(s00.k, s10.k), _mm256_add_epi32(s01.k, s11.k));
-    const __m256i colour = _mm256_or_si256(
-        _mm256_and_si256(_mm256_srli_epi32(redBlue, 8), _mm256_set1_epi32(0x00FF00FF)),
-        _mm256_and_si256(alphaGreen, _mm256_set1_epi32(0xFF00)));
-    return _mm256_permute4x64_epi64(_mm256_or_si256(_mm256_slli_epi32(total, 24), colour), 0xD8);
+// When the eight base indexes lie within eight of each other (a sprite drawn upright
+// at its size or larger), the texels come from four plain loads picked apart by
+// permutes. The lowest index is expected in the lane first (all lanes the same); the
+// limit keeps the loads' last words inside.
+VORN_AVX2 inline bool LoadSegment(const RasterTexture& texture, __m256i index, __m256i first,
+                                  uint32_t limit, TexelQuad* q)
+{
+    const __m256i lowest = _mm256_permutevar8x32_epi32(index, first);
+    const uint32_t base = static_cast<uint32_t>(_mm256_cvtsi256_si32(lowest));
+    const __m256i offset = _mm256_sub_epi32(index, lowest);
+    if (base >= limit || !_mm256_testz_si256(offset, _mm256_set1_epi32(~7)))
+        return false;
+    const uint32_t* top = texture.texels + base;
+    const uint32_t* bottom = top + texture.width;
+    *q = {Pick(top, offset), Pick(top + 1, offset), Pick(bottom, offset), Pick(bottom + 1, offset)};
+    return true;
+}
+
+// Sums of the four texels' weights k (area times alpha >> 16, in both 16-bit halves)
+// and of their channels times k: red and blue in the halves of one lane, green in
+// the low half of the other.
+struct Shares
+{
+    __m256i k;
+    __m256i redBlue;
+    __m256i green;
+};
+
+VORN_AVX2 inline Shares Share(__m256i texel, __m256i area)
+{
+    const __m256i alphas =
+        _mm256_setr_epi8(3, -1, 3, -1, 7, -1, 7, -1, 11, -1, 11, -1, 15, -1, 15, -1, 3, -1, 3, -1,
+                         7, -1, 7, -1, 11, -1, 11, -1, 15, -1, 15, -1);
+    const __m256i greens =
+        _mm256_setr_epi8(1, -1, -1, -1, 5, -1, -1, -1, 9, -1, -1, -1, 13, -1, -1, -1, 1, -1, -1, -1,
+                         5, -1, -1, -1, 9, -1, -1, -1, 13, -1, -1, -1);
+    const __m256i k = _mm256_mulhi_epu16(area, _mm256_shuffle_epi8(texel, alphas));
+    return {k, _mm256_mullo_epi16(_mm256_and_si256(texel, _mm256_set1_epi32(0x00FF00FF)), k),
+            _mm256_mullo_epi16(_mm256_shuffle_epi8(texel, greens), k)};
+}
+
+VORN_AVX2 inline Shares Add(const Shares& a, const Shares& b)
+{
+    return {_mm256_add_epi16(a.k, b.k), _mm256_add_epi16(a.redBlue, b.redBlue),
+            _mm256_add_epi16(a.green, b.green)};
+}
+
+// The filtered colours from the texels and the fractions of u and v (less half a
+// texel), each fraction held in both 16-bit halves of its lane.
+VORN_AVX2 inline __m256i Bilinear(const TexelQuad& q, __m256i fractionU, __m256i fractionV)
+{
+    // Fractions with the lowest bit forced to 1, and their complements to 0x10000.
+    const __m256i even = _mm256_set1_epi16(static_cast<int16_t>(0xFFFE));
+    const __m256i one = _mm256_set1_epi16(1);
+    const __m256i fx = _mm256_add_epi16(_mm256_and_si256(fractionU, even), one);
+    const __m256i fy = _mm256_add_epi16(_mm256_and_si256(fractionV, even), one);
+    const __m256i gx = _mm256_sub_epi16(_mm256_setzero_si256(), fx);
+    const __m256i gy = _mm256_sub_epi16(_mm256_setzero_si256(), fy);
+    const Shares sums = Add(
+        Add(Share(q.t00, _mm256_mulhi_epu16(gx, gy)), Share(q.t10, _mm256_mulhi_epu16(fx, gy))),
+        Add(Share(q.t01, _mm256_mulhi_epu16(gx, fy)), Share(q.t11, _mm256_mulhi_epu16(fx, fy))));
+    return _mm256_or_si256(_mm256_or_si256(_mm256_slli_epi32(sums.k, 24),
+                                           _mm256_and_si256(_mm256_srli_epi32(sums.redBlue, 8),
+                                                            _mm256_set1_epi32(0x00FF00FF))),
+                           _mm256_and_si256(sums.green, _mm256_set1_epi32(0xFF00)));
 }
 
 VORN_AVX2 inline __m256i Nearest(const RasterTexture& texture, __m256i index)
@@ -151,6 +185,13 @@ void FetchScalar(const RasterTexture& texture, bool filter, int32_t u, int32_t v
     }
 }
 
+// Each lane's low 16 bits in both of its halves.
+VORN_AVX2 inline __m256i LowHalves(__m256i x)
+{
+    return _mm256_or_si256(_mm256_and_si256(x, _mm256_set1_epi32(0xFFFF)),
+                           _mm256_slli_epi32(x, 16));
+}
+
 template <bool Filter>
 VORN_AVX2 VectorTexelFetch::Run FetchRunAvx2(const RasterTexture& texture, Store store, int32_t u,
                                              int32_t v, int32_t du, int32_t dv, int64_t count,
@@ -159,15 +200,21 @@ VORN_AVX2 VectorTexelFetch::Run FetchRunAvx2(const RasterTexture& texture, Store
     const __m256i width = _mm256_set1_epi32(static_cast<int32_t>(texture.width));
     const __m256i biasedLimit = _mm256_set1_epi32(
         static_cast<int32_t>(FastLimit(texture, Filter ? texture.width + 1 : 0) ^ 0x80000000u));
+    const uint32_t segmentLimit = FastLimit(texture, texture.width + Width);
+    // The lane with the lowest index: the first when indexes grow along the run.
+    const __m256i first = _mm256_set1_epi32(int64_t{dv} * texture.width + du >= 0 ? 0 : Width - 1);
     const __m256i half = _mm256_set1_epi32(Filter ? 0x8000 : 0);
     const __m256i stepU =
         _mm256_set1_epi32(static_cast<int32_t>(static_cast<uint32_t>(du) * Width));
     const __m256i stepV =
         _mm256_set1_epi32(static_cast<int32_t>(static_cast<uint32_t>(dv) * Width));
-    const __m256i opaqueAlpha = _mm256_set1_epi32(239);
+    const __m256i opaqueAlpha = _mm256_set1_epi32(static_cast<int32_t>(0xF0000000u));
     const __m256i alphaMask = _mm256_set1_epi32(static_cast<int32_t>(0xFF000000u));
     __m256i uh = _mm256_sub_epi32(Steps(u, du), half);
     __m256i vh = _mm256_sub_epi32(Steps(v, dv), half);
+    // The fractions of uh and vh, which the filter takes in both halves of each lane.
+    __m256i fractionU = LowHalves(uh), fractionV = LowHalves(vh);
+    const __m256i fractionStepU = LowHalves(stepU), fractionStepV = LowHalves(stepV);
 
     VectorTexelFetch::Run run;
     for (; run.stored + Width <= count; run.stored += Width)
@@ -180,9 +227,15 @@ VORN_AVX2 VectorTexelFetch::Run FetchRunAvx2(const RasterTexture& texture, Store
             index = _mm256_add_epi32(_mm256_mullo_epi32(_mm256_srli_epi32(vh, 16), width),
                                      _mm256_srli_epi32(uh, 16));
         __m256i result;
-        if (AllBelow(index, biasedLimit))
+        TexelQuad quad;
+        if (Filter && LoadSegment(texture, index, first, segmentLimit, &quad))
         {
-            result = Filter ? Bilinear(texture, uh, vh, index) : Nearest(texture, index);
+            result = Bilinear(quad, fractionU, fractionV);
+        }
+        else if (AllBelow(index, biasedLimit))
+        {
+            result = Filter ? Bilinear(LoadQuads(texture, index), fractionU, fractionV)
+                            : Nearest(texture, index);
         }
         else
         {
@@ -191,9 +244,8 @@ VORN_AVX2 VectorTexelFetch::Run FetchRunAvx2(const RasterTexture& texture, Store
             FetchScalar(texture, Filter, Offset(u, du, at), Offset(v, dv, at), du, dv, scalar);
             result = _mm256_load_si256(reinterpret_cast<const __m256i*>(scalar));
         }
-        const bool opaque = store == Store::WhenOpaque &&
-                            _mm256_movemask_epi8(_mm256_cmpgt_epi32(_mm256_srli_epi32(result, 24),
-                                                                    opaqueAlpha)) == -1;
+        // Alpha 240 or more: its top four bits set.
+        const bool opaque = store == Store::WhenOpaque && _mm256_testc_si256(result, opaqueAlpha);
         if (store == Store::Always || opaque)
         {
             _mm256_storeu_si256(reinterpret_cast<__m256i*>(pixels + run.stored),
@@ -207,6 +259,8 @@ VORN_AVX2 VectorTexelFetch::Run FetchRunAvx2(const RasterTexture& texture, Store
         }
         uh = _mm256_add_epi32(uh, stepU);
         vh = _mm256_add_epi32(vh, stepV);
+        fractionU = _mm256_add_epi16(fractionU, fractionStepU);
+        fractionV = _mm256_add_epi16(fractionV, fractionStepV);
     }
     _mm256_zeroupper();
     return run;
@@ -373,7 +427,8 @@ VORN_AVX512 int64_t StoreBilinearRunAvx512(const RasterTexture& texture, Store s
 namespace
 {
 std::atomic<bool> enabled{true};
-}
+std::atomic<bool> wideEnabled{true};
+} // namespace
 
 bool VectorTexelFetch::Available()
 {
@@ -386,6 +441,11 @@ void VectorTexelFetch::SetEnabled(bool on)
     enabled = on;
 }
 
+void VectorTexelFetch::SetWideFormEnabled(bool on)
+{
+    wideEnabled = on;
+}
+
 VectorTexelFetch::Run VectorTexelFetch::FetchRun(const RasterTexture& texture, bool filter,
                                                  Store store, int32_t u, int32_t v, int32_t du,
                                                  int32_t dv, int64_t count, uint32_t* pixels,
@@ -394,7 +454,8 @@ VectorTexelFetch::Run VectorTexelFetch::FetchRun(const RasterTexture& texture, b
     if (!Available())
         return {};
     int64_t wide = 0;
-    if (filter && store != Store::Never && Avx512Available())
+    if (filter && store != Store::Never && Avx512Available() &&
+        wideEnabled.load(std::memory_order_relaxed))
     {
         wide = StoreBilinearRunAvx512(texture, store, u, v, du, dv, count, pixels);
         // The group the wide run stopped at goes through the narrow one.
@@ -417,6 +478,8 @@ bool VectorTexelFetch::Available()
 }
 
 void VectorTexelFetch::SetEnabled(bool) {}
+
+void VectorTexelFetch::SetWideFormEnabled(bool) {}
 
 VectorTexelFetch::Run VectorTexelFetch::FetchRun(const RasterTexture&, bool, Store, int32_t,
                                                  int32_t, int32_t, int32_t, int64_t, uint32_t*,

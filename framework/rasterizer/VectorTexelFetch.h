@@ -35,6 +35,9 @@ public:
     static bool Available();
     // Turns the vector unit off and on again, to compare against the scalar fetches.
     static void SetEnabled(bool enabled);
+    // Turns the sixteen-wide form off and on again where the processor has it, so that
+    // tests and benchmarks can run the eight-wide form alone on such a processor.
+    static void SetWideFormEnabled(bool enabled);
 
     // Goes through whole groups of the count pixels: stores those the rule lets it
     // and stops at the first other group, handing its sources over.
