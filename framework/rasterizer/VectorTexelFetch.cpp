@@ -1,7 +1,5 @@
 #include "framework/rasterizer/VectorTexelFetch.h"
 
-#include "framework/rasterizer/TexelFetch.h"
-
 #include <algorithm>
 #include <atomic>
 
@@ -163,26 +161,30 @@ VORN_AVX2 inline __m256i Bilinear(const TexelQuad& q, __m256i fractionU, __m256i
                            _mm256_and_si256(sums.green, _mm256_set1_epi32(0xFF00)));
 }
 
-VORN_AVX2 inline __m256i Nearest(const RasterTexture& texture, __m256i index)
+// The texels at the indexes, each 0 where its index is not below the texel count.
+VORN_AVX2 inline __m256i GatherInside(const RasterTexture& texture, __m256i index)
 {
-    return _mm256_i32gather_epi32(reinterpret_cast<const int*>(texture.texels), index, 4);
+    const __m256i bias = _mm256_set1_epi32(INT32_MIN);
+    const __m256i inside = _mm256_cmpgt_epi32(
+        _mm256_set1_epi32(static_cast<int32_t>(texture.texelCount ^ 0x80000000u)),
+        _mm256_xor_si256(index, bias));
+    return _mm256_mask_i32gather_epi32(
+        _mm256_setzero_si256(), reinterpret_cast<const int*>(texture.texels), index, inside, 4);
+}
+
+// The four texels around each pixel where some reach outside: those read as 0.
+VORN_AVX2 inline TexelQuad GatherQuads(const RasterTexture& texture, __m256i index)
+{
+    const __m256i one = _mm256_set1_epi32(1);
+    const __m256i below =
+        _mm256_add_epi32(index, _mm256_set1_epi32(static_cast<int32_t>(texture.width)));
+    return {GatherInside(texture, index), GatherInside(texture, _mm256_add_epi32(index, one)),
+            GatherInside(texture, below), GatherInside(texture, _mm256_add_epi32(below, one))};
 }
 
 int32_t Offset(int32_t start, int32_t step, uint32_t times)
 {
     return static_cast<int32_t>(static_cast<uint32_t>(start) + static_cast<uint32_t>(step) * times);
-}
-
-// One group through the scalar fetches, for groups that reach outside the texture.
-void FetchScalar(const RasterTexture& texture, bool filter, int32_t u, int32_t v, int32_t du,
-                 int32_t dv, uint32_t* out)
-{
-    for (int i = 0; i < Width; ++i)
-    {
-        const int32_t pu = Offset(u, du, i), pv = Offset(v, dv, i);
-        out[i] = filter ? TexelFetch::FetchTexelBilinear(texture, pu, pv)
-                        : TexelFetch::FetchTexelNearest(texture, pu, pv);
-    }
 }
 
 // Each lane's low 16 bits in both of its halves.
@@ -199,7 +201,7 @@ VORN_AVX2 VectorTexelFetch::Run FetchRunAvx2(const RasterTexture& texture, Store
 {
     const __m256i width = _mm256_set1_epi32(static_cast<int32_t>(texture.width));
     const __m256i biasedLimit = _mm256_set1_epi32(
-        static_cast<int32_t>(FastLimit(texture, Filter ? texture.width + 1 : 0) ^ 0x80000000u));
+        static_cast<int32_t>(FastLimit(texture, texture.width + 1) ^ 0x80000000u));
     const uint32_t segmentLimit = FastLimit(texture, texture.width + Width);
     // The lane with the lowest index: the first when indexes grow along the run.
     const __m256i first = _mm256_set1_epi32(int64_t{dv} * texture.width + du >= 0 ? 0 : Width - 1);
@@ -227,22 +229,17 @@ VORN_AVX2 VectorTexelFetch::Run FetchRunAvx2(const RasterTexture& texture, Store
             index = _mm256_add_epi32(_mm256_mullo_epi32(_mm256_srli_epi32(vh, 16), width),
                                      _mm256_srli_epi32(uh, 16));
         __m256i result;
-        TexelQuad quad;
-        if (Filter && LoadSegment(texture, index, first, segmentLimit, &quad))
+        if constexpr (Filter)
         {
+            TexelQuad quad;
+            if (!LoadSegment(texture, index, first, segmentLimit, &quad))
+                quad = AllBelow(index, biasedLimit) ? LoadQuads(texture, index)
+                                                    : GatherQuads(texture, index);
             result = Bilinear(quad, fractionU, fractionV);
-        }
-        else if (AllBelow(index, biasedLimit))
-        {
-            result = Filter ? Bilinear(LoadQuads(texture, index), fractionU, fractionV)
-                            : Nearest(texture, index);
         }
         else
         {
-            alignas(32) uint32_t scalar[Width];
-            const uint32_t at = static_cast<uint32_t>(run.stored);
-            FetchScalar(texture, Filter, Offset(u, du, at), Offset(v, dv, at), du, dv, scalar);
-            result = _mm256_load_si256(reinterpret_cast<const __m256i*>(scalar));
+            result = GatherInside(texture, index);
         }
         // Alpha 240 or more: its top four bits set.
         const bool opaque = store == Store::WhenOpaque && _mm256_testc_si256(result, opaqueAlpha);
@@ -446,13 +443,14 @@ void VectorTexelFetch::SetWideFormEnabled(bool on)
     wideEnabled = on;
 }
 
-VectorTexelFetch::Run VectorTexelFetch::FetchRun(const RasterTexture& texture, bool filter,
-                                                 Store store, int32_t u, int32_t v, int32_t du,
-                                                 int32_t dv, int64_t count, uint32_t* pixels,
-                                                 uint32_t* sources)
+namespace
 {
-    if (!Available())
-        return {};
+
+// Whole groups, through the sixteen-wide form first where it applies.
+VectorTexelFetch::Run FetchGroups(const RasterTexture& texture, bool filter, Store store, int32_t u,
+                                  int32_t v, int32_t du, int32_t dv, int64_t count,
+                                  uint32_t* pixels, uint32_t* sources)
+{
     int64_t wide = 0;
     if (filter && store != Store::Never && Avx512Available() &&
         wideEnabled.load(std::memory_order_relaxed))
@@ -464,9 +462,35 @@ VectorTexelFetch::Run VectorTexelFetch::FetchRun(const RasterTexture& texture, b
         v = Offset(v, dv, static_cast<uint32_t>(wide));
         pixels += wide;
     }
-    Run run = filter ? FetchRunAvx2<true>(texture, store, u, v, du, dv, count, pixels, sources)
-                     : FetchRunAvx2<false>(texture, store, u, v, du, dv, count, pixels, sources);
+    VectorTexelFetch::Run run =
+        filter ? FetchRunAvx2<true>(texture, store, u, v, du, dv, count, pixels, sources)
+               : FetchRunAvx2<false>(texture, store, u, v, du, dv, count, pixels, sources);
     run.stored += wide;
+    return run;
+}
+
+} // namespace
+
+VectorTexelFetch::Run VectorTexelFetch::FetchRun(const RasterTexture& texture, bool filter,
+                                                 Store store, int32_t u, int32_t v, int32_t du,
+                                                 int32_t dv, int64_t count, uint32_t* pixels,
+                                                 uint32_t* sources)
+{
+    // The gathers take indexes as signed.
+    if (!Available() || texture.texelCount > 0x7FFFFFFF)
+        return {};
+    Run run = FetchGroups(texture, filter, store, u, v, du, dv, count, pixels, sources);
+    // With fewer than eight pixels left, the group ending at the last pixel overlaps
+    // the one before and writes its pixels again with the same values.
+    const int64_t left = count - run.stored;
+    if (!run.pending && left > 0 && left < Width && count >= Width)
+    {
+        const uint32_t at = static_cast<uint32_t>(count - Width);
+        if (FetchGroups(texture, filter, store, Offset(u, du, at), Offset(v, dv, at), du, dv, Width,
+                        pixels + at, sources)
+                .stored == Width)
+            run.stored = count;
+    }
     return run;
 }
 

@@ -9,8 +9,7 @@ namespace Vorn
 
 // The two texel fetches for runs of eight pixels at once, bit for bit the same as
 // TexelFetch, with the coordinates of pixel i at (u + i du, v + i dv) in wrapping
-// 32-bit arithmetic. Groups whose texels are not all inside the texture go through
-// TexelFetch pixel by pixel.
+// 32-bit arithmetic. Texels outside the texture read as 0, as there.
 class VectorTexelFetch
 {
 public:
@@ -40,7 +39,9 @@ public:
     static void SetWideFormEnabled(bool enabled);
 
     // Goes through whole groups of the count pixels: stores those the rule lets it
-    // and stops at the first other group, handing its sources over.
+    // and stops at the first other group, handing its sources over. Fewer than eight
+    // pixels left at the end are stored too when the rule lets it store the eight
+    // ending with them.
     static Run FetchRun(const RasterTexture& texture, bool filter, Store store, int32_t u,
                         int32_t v, int32_t du, int32_t dv, int64_t count, uint32_t* pixels,
                         uint32_t* sources);

@@ -44,10 +44,21 @@ int32_t StepSize(std::mt19937& random)
     return random() % 3 == 0 ? 0 : static_cast<int32_t>(random() % 0x50000) - 0x28000;
 }
 
-TEST(VectorFetchTest, RunsMatchTheScalarFetchesBitForBit)
+// Each test runs with the sixteen-wide form allowed and with the eight-wide one alone.
+class VectorFetchTest : public testing::TestWithParam<bool>
 {
-    if (!VectorTexelFetch::Available())
-        GTEST_SKIP() << "no vector unit";
+protected:
+    void SetUp() override
+    {
+        if (!VectorTexelFetch::Available())
+            GTEST_SKIP() << "no vector unit";
+        VectorTexelFetch::SetWideFormEnabled(GetParam());
+    }
+    void TearDown() override { VectorTexelFetch::SetWideFormEnabled(true); }
+};
+
+TEST_P(VectorFetchTest, RunsMatchTheScalarFetchesBitForBit)
+{
     std::mt19937 random(17);
     for (int trial = 0; trial < 3000; ++trial)
     {
@@ -66,7 +77,7 @@ TEST(VectorFetchTest, RunsMatchTheScalarFetchesBitForBit)
         std::vector<uint32_t> pixels(count, 0x12345678), sources(8, 0);
         const VectorTexelFetch::Run run = VectorTexelFetch::FetchRun(
             texture, filter, store, u, v, du, dv, count, pixels.data(), sources.data());
-        ASSERT_EQ(run.stored % 8, 0);
+        ASSERT_TRUE(run.stored % 8 == 0 || (run.stored == count && !run.pending));
         ASSERT_LE(run.stored + (run.pending ? 8 : 0), count);
         const auto expected = [&](int64_t i)
         {
@@ -98,10 +109,8 @@ TEST(VectorFetchTest, RunsMatchTheScalarFetchesBitForBit)
 }
 
 // Upright rows whose sixteen pixels span close to 32 texels, either way.
-TEST(VectorFetchTest, WideStepsAlongOneRowMatchTheScalarFetch)
+TEST_P(VectorFetchTest, WideStepsAlongOneRowMatchTheScalarFetch)
 {
-    if (!VectorTexelFetch::Available())
-        GTEST_SKIP() << "no vector unit";
     std::mt19937 random(29);
     const std::vector<uint32_t> texels = RandomTexels(random, 96 * 4, true);
     const RasterTexture texture{texels.data(), 96, 96 * 4};
@@ -123,11 +132,67 @@ TEST(VectorFetchTest, WideStepsAlongOneRowMatchTheScalarFetch)
             }
 }
 
-// Every filler draws the same pixels with the vector fetch as without it.
-TEST(VectorFetchTest, FillersDrawTheSameWithAndWithoutTheVectorUnit)
+// Runs whose base texels lie close together: upright at about one or two texels a
+// pixel either way, and down a narrow texture across its rows; the starts spread over
+// the texture and a little beyond, so that runs reach its edges. 29 pixels leave a
+// tail after the whole groups.
+TEST_P(VectorFetchTest, CloseRunsMatchTheScalarFetch)
 {
-    if (!VectorTexelFetch::Available())
-        GTEST_SKIP() << "no vector unit";
+    struct Case
+    {
+        uint32_t width, height;
+        int32_t du, dv;
+    };
+    std::vector<Case> cases;
+    for (const int32_t around : {0x10000, 0x20000})
+        for (int32_t du = around - around / 8; du <= around + around / 8; du += around / 32)
+        {
+            cases.push_back({96, 4, du, 0});
+            cases.push_back({96, 4, -du, 0});
+        }
+    for (int32_t dv = 0x1000; dv <= 0x4000; dv += 0x800)
+    {
+        cases.push_back({5, 40, 0x800, dv});
+        cases.push_back({5, 40, -0x800, -dv});
+    }
+    std::mt19937 random(31);
+    constexpr int64_t Count = 29;
+    std::vector<uint32_t> pixels(Count), sources(8);
+    for (const Case& c : cases)
+    {
+        const std::vector<uint32_t> texels = RandomTexels(random, c.width * c.height, true);
+        const RasterTexture texture{texels.data(), c.width, c.width * c.height};
+        for (int trial = 0; trial < 40; ++trial)
+        {
+            const int32_t u = static_cast<int32_t>(random() % ((c.width + 2) << 16)) - 0x10000;
+            const int32_t v = static_cast<int32_t>(random() % ((c.height + 2) << 16)) - 0x10000;
+            // As the fillers do: runs again from where the last one stopped.
+            int64_t done = 0;
+            while (Count - done >= 8)
+            {
+                const VectorTexelFetch::Run run = VectorTexelFetch::FetchRun(
+                    texture, true, Store::Always, static_cast<int32_t>(u + c.du * done),
+                    static_cast<int32_t>(v + c.dv * done), c.du, c.dv, Count - done,
+                    pixels.data() + done, sources.data());
+                ASSERT_FALSE(run.pending);
+                ASSERT_GT(run.stored, 0);
+                done += run.stored;
+            }
+            ASSERT_EQ(done, Count);
+            for (int64_t i = 0; i < Count; ++i)
+                ASSERT_EQ(pixels[i], TexelFetch::FetchTexelBilinear(
+                                         texture, static_cast<int32_t>(u + c.du * i),
+                                         static_cast<int32_t>(v + c.dv * i)) |
+                                         0xFF000000u)
+                    << "width " << c.width << " du " << c.du << " dv " << c.dv << " u " << u
+                    << " v " << v << " pixel " << i;
+        }
+    }
+}
+
+// Every filler draws the same pixels with the vector fetch as without it.
+TEST_P(VectorFetchTest, FillersDrawTheSameWithAndWithoutTheVectorUnit)
+{
     InitRasterizerTable();
     std::mt19937 random(23);
     const std::vector<uint32_t> opaque = RandomTexels(random, 24 * 20, true);
@@ -168,6 +233,10 @@ TEST(VectorFetchTest, FillersDrawTheSameWithAndWithoutTheVectorUnit)
         }
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Forms, VectorFetchTest, testing::Bool(),
+                         [](const testing::TestParamInfo<bool>& info)
+                         { return info.param ? "Wide" : "Narrow"; });
 
 } // namespace
 } // namespace Vorn::Test
