@@ -141,24 +141,34 @@ VORN_AVX2 inline Shares Add(const Shares& a, const Shares& b)
             _mm256_add_epi16(a.green, b.green)};
 }
 
-// The filtered colours from the texels and the fractions of u and v (less half a
-// texel), each fraction held in both 16-bit halves of its lane.
-VORN_AVX2 inline __m256i Bilinear(const TexelQuad& q, __m256i fractionU, __m256i fractionV)
+// A filtered colour without its alpha, and the total weight, the alpha, in the low
+// byte of each lane.
+struct Filtered
 {
-    // Fractions with the lowest bit forced to 1, and their complements to 0x10000.
-    const __m256i even = _mm256_set1_epi16(static_cast<int16_t>(0xFFFE));
+    __m256i colour;
+    __m256i weight;
+};
+
+// The filtered colours from the texels and uh, vh, the coordinates less half a texel.
+VORN_AVX2 inline Filtered Bilinear(const TexelQuad& q, __m256i uh, __m256i vh)
+{
+    // The fractions in both 16-bit halves, with the lowest bit forced to 1 (which is
+    // (f & 0xFFFE) + 1), and their complements 0x10000 - f (which for odd f is f ^ 0xFFFE).
+    const __m256i lowHalves = _mm256_setr_epi8(0, 1, 0, 1, 4, 5, 4, 5, 8, 9, 8, 9, 12, 13, 12, 13,
+                                               0, 1, 0, 1, 4, 5, 4, 5, 8, 9, 8, 9, 12, 13, 12, 13);
     const __m256i one = _mm256_set1_epi16(1);
-    const __m256i fx = _mm256_add_epi16(_mm256_and_si256(fractionU, even), one);
-    const __m256i fy = _mm256_add_epi16(_mm256_and_si256(fractionV, even), one);
-    const __m256i gx = _mm256_sub_epi16(_mm256_setzero_si256(), fx);
-    const __m256i gy = _mm256_sub_epi16(_mm256_setzero_si256(), fy);
+    const __m256i complement = _mm256_set1_epi16(static_cast<int16_t>(0xFFFE));
+    const __m256i fx = _mm256_or_si256(_mm256_shuffle_epi8(uh, lowHalves), one);
+    const __m256i fy = _mm256_or_si256(_mm256_shuffle_epi8(vh, lowHalves), one);
+    const __m256i gx = _mm256_xor_si256(fx, complement);
+    const __m256i gy = _mm256_xor_si256(fy, complement);
     const Shares sums = Add(
         Add(Share(q.t00, _mm256_mulhi_epu16(gx, gy)), Share(q.t10, _mm256_mulhi_epu16(fx, gy))),
         Add(Share(q.t01, _mm256_mulhi_epu16(gx, fy)), Share(q.t11, _mm256_mulhi_epu16(fx, fy))));
-    return _mm256_or_si256(_mm256_or_si256(_mm256_slli_epi32(sums.k, 24),
-                                           _mm256_and_si256(_mm256_srli_epi32(sums.redBlue, 8),
-                                                            _mm256_set1_epi32(0x00FF00FF))),
-                           _mm256_and_si256(sums.green, _mm256_set1_epi32(0xFF00)));
+    // Red and blue are the high bytes of their 16-bit sums, green the second byte of its.
+    return {_mm256_or_si256(_mm256_srli_epi16(sums.redBlue, 8),
+                            _mm256_and_si256(sums.green, _mm256_set1_epi32(0xFF00))),
+            sums.k};
 }
 
 // The texels at the indexes, each 0 where its index is not below the texel count.
@@ -187,18 +197,13 @@ int32_t Offset(int32_t start, int32_t step, uint32_t times)
     return static_cast<int32_t>(static_cast<uint32_t>(start) + static_cast<uint32_t>(step) * times);
 }
 
-// Each lane's low 16 bits in both of its halves.
-VORN_AVX2 inline __m256i LowHalves(__m256i x)
-{
-    return _mm256_or_si256(_mm256_and_si256(x, _mm256_set1_epi32(0xFFFF)),
-                           _mm256_slli_epi32(x, 16));
-}
-
 template <bool Filter>
-VORN_AVX2 VectorTexelFetch::Run FetchRunAvx2(const RasterTexture& texture, Store store, int32_t u,
+VORN_AVX2 VectorTexelFetch::Run FetchRunAvx2(const RasterTexture& shared, Store store, int32_t u,
                                              int32_t v, int32_t du, int32_t dv, int64_t count,
                                              uint32_t* pixels, uint32_t* sources)
 {
+    // A copy that the stores to the pixels cannot alias.
+    const RasterTexture texture = shared;
     const __m256i width = _mm256_set1_epi32(static_cast<int32_t>(texture.width));
     const __m256i biasedLimit = _mm256_set1_epi32(
         static_cast<int32_t>(FastLimit(texture, texture.width + 1) ^ 0x80000000u));
@@ -210,54 +215,47 @@ VORN_AVX2 VectorTexelFetch::Run FetchRunAvx2(const RasterTexture& texture, Store
         _mm256_set1_epi32(static_cast<int32_t>(static_cast<uint32_t>(du) * Width));
     const __m256i stepV =
         _mm256_set1_epi32(static_cast<int32_t>(static_cast<uint32_t>(dv) * Width));
-    const __m256i opaqueAlpha = _mm256_set1_epi32(static_cast<int32_t>(0xF0000000u));
+    // Alphas of 240 and more have their top four bits set; Always needs none.
+    const __m256i opaque = _mm256_set1_epi32(store == Store::Always ? 0 : 0xF0);
     const __m256i alphaMask = _mm256_set1_epi32(static_cast<int32_t>(0xFF000000u));
     __m256i uh = _mm256_sub_epi32(Steps(u, du), half);
     __m256i vh = _mm256_sub_epi32(Steps(v, dv), half);
-    // The fractions of uh and vh, which the filter takes in both halves of each lane.
-    __m256i fractionU = LowHalves(uh), fractionV = LowHalves(vh);
-    const __m256i fractionStepU = LowHalves(stepU), fractionStepV = LowHalves(stepV);
 
     VectorTexelFetch::Run run;
     for (; run.stored + Width <= count; run.stored += Width)
     {
-        __m256i index;
-        if constexpr (Filter)
-            index = _mm256_add_epi32(_mm256_mullo_epi32(_mm256_srai_epi32(vh, 16), width),
-                                     _mm256_srai_epi32(uh, 16));
-        else
-            index = _mm256_add_epi32(_mm256_mullo_epi32(_mm256_srli_epi32(vh, 16), width),
-                                     _mm256_srli_epi32(uh, 16));
-        __m256i result;
+        // The colours, and their alphas in the low byte of each lane.
+        __m256i colour, alpha;
         if constexpr (Filter)
         {
+            const __m256i index = _mm256_add_epi32(
+                _mm256_mullo_epi32(_mm256_srai_epi32(vh, 16), width), _mm256_srai_epi32(uh, 16));
             TexelQuad quad;
             if (!LoadSegment(texture, index, first, segmentLimit, &quad))
                 quad = AllBelow(index, biasedLimit) ? LoadQuads(texture, index)
                                                     : GatherQuads(texture, index);
-            result = Bilinear(quad, fractionU, fractionV);
+            const Filtered filtered = Bilinear(quad, uh, vh);
+            colour = filtered.colour;
+            alpha = filtered.weight;
         }
         else
         {
-            result = GatherInside(texture, index);
+            const __m256i index = _mm256_add_epi32(
+                _mm256_mullo_epi32(_mm256_srli_epi32(vh, 16), width), _mm256_srli_epi32(uh, 16));
+            colour = GatherInside(texture, index);
+            alpha = _mm256_srli_epi32(colour, 24);
         }
-        // Alpha 240 or more: its top four bits set.
-        const bool opaque = store == Store::WhenOpaque && _mm256_testc_si256(result, opaqueAlpha);
-        if (store == Store::Always || opaque)
+        if (store == Store::Never || !_mm256_testc_si256(alpha, opaque))
         {
-            _mm256_storeu_si256(reinterpret_cast<__m256i*>(pixels + run.stored),
-                                _mm256_or_si256(result, alphaMask));
-        }
-        else
-        {
-            _mm256_storeu_si256(reinterpret_cast<__m256i*>(sources), result);
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(sources),
+                                _mm256_or_si256(colour, _mm256_slli_epi32(alpha, 24)));
             run.pending = true;
             break;
         }
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(pixels + run.stored),
+                            _mm256_or_si256(colour, alphaMask));
         uh = _mm256_add_epi32(uh, stepU);
         vh = _mm256_add_epi32(vh, stepV);
-        fractionU = _mm256_add_epi16(fractionU, fractionStepU);
-        fractionV = _mm256_add_epi16(fractionV, fractionStepV);
     }
     _mm256_zeroupper();
     return run;
