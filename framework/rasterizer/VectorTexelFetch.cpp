@@ -94,22 +94,17 @@ VORN_AVX2 inline __m256i Pick(const uint32_t* from, __m256i offset)
                                        offset);
 }
 
-// When the eight base indexes lie within eight of each other (a sprite drawn upright
-// at its size or larger), the texels come from four plain loads picked apart by
-// permutes. The lowest index is expected in the lane first (all lanes the same); the
-// limit keeps the loads' last words inside.
-VORN_AVX2 inline bool LoadSegment(const RasterTexture& texture, __m256i index, __m256i first,
-                                  uint32_t limit, TexelQuad* q)
+// Whether the eight indexes lie within eight of each other (a sprite drawn upright at
+// its size or larger), so that the texels come from plain loads at the lowest index
+// picked apart by permutes. The lowest index is expected in the lane first (all lanes
+// the same) and below the limit, which keeps the loads' last words inside.
+VORN_AVX2 inline bool Segment(__m256i index, __m256i first, uint32_t limit, uint32_t* base,
+                              __m256i* offset)
 {
     const __m256i lowest = _mm256_permutevar8x32_epi32(index, first);
-    const uint32_t base = static_cast<uint32_t>(_mm256_cvtsi256_si32(lowest));
-    const __m256i offset = _mm256_sub_epi32(index, lowest);
-    if (base >= limit || !_mm256_testz_si256(offset, _mm256_set1_epi32(~7)))
-        return false;
-    const uint32_t* top = texture.texels + base;
-    const uint32_t* bottom = top + texture.width;
-    *q = {Pick(top, offset), Pick(top + 1, offset), Pick(bottom, offset), Pick(bottom + 1, offset)};
-    return true;
+    *base = static_cast<uint32_t>(_mm256_cvtsi256_si32(lowest));
+    *offset = _mm256_sub_epi32(index, lowest);
+    return *base < limit && _mm256_testz_si256(*offset, _mm256_set1_epi32(~7));
 }
 
 // Sums of the four texels' weights k (area times alpha >> 16, in both 16-bit halves)
@@ -162,9 +157,10 @@ VORN_AVX2 inline Filtered Bilinear(const TexelQuad& q, __m256i uh, __m256i vh)
     const __m256i fy = _mm256_or_si256(_mm256_shuffle_epi8(vh, lowHalves), one);
     const __m256i gx = _mm256_xor_si256(fx, complement);
     const __m256i gy = _mm256_xor_si256(fy, complement);
-    const Shares sums = Add(
-        Add(Share(q.t00, _mm256_mulhi_epu16(gx, gy)), Share(q.t10, _mm256_mulhi_epu16(fx, gy))),
-        Add(Share(q.t01, _mm256_mulhi_epu16(gx, fy)), Share(q.t11, _mm256_mulhi_epu16(fx, fy))));
+    Shares sums = Share(q.t00, _mm256_mulhi_epu16(gx, gy));
+    sums = Add(sums, Share(q.t10, _mm256_mulhi_epu16(fx, gy)));
+    sums = Add(sums, Share(q.t01, _mm256_mulhi_epu16(gx, fy)));
+    sums = Add(sums, Share(q.t11, _mm256_mulhi_epu16(fx, fy)));
     // Red and blue are the high bytes of their 16-bit sums, green the second byte of its.
     return {_mm256_or_si256(_mm256_srli_epi16(sums.redBlue, 8),
                             _mm256_and_si256(sums.green, _mm256_set1_epi32(0xFF00))),
@@ -207,7 +203,8 @@ VORN_AVX2 VectorTexelFetch::Run FetchRunAvx2(const RasterTexture& shared, Store 
     const __m256i width = _mm256_set1_epi32(static_cast<int32_t>(texture.width));
     const __m256i biasedLimit = _mm256_set1_epi32(
         static_cast<int32_t>(FastLimit(texture, texture.width + 1) ^ 0x80000000u));
-    const uint32_t segmentLimit = FastLimit(texture, texture.width + Width);
+    const uint32_t bilinearSegmentLimit = FastLimit(texture, texture.width + Width);
+    const uint32_t nearestSegmentLimit = FastLimit(texture, Width - 1);
     // The lane with the lowest index: the first when indexes grow along the run.
     const __m256i first = _mm256_set1_epi32(int64_t{dv} * texture.width + du >= 0 ? 0 : Width - 1);
     const __m256i half = _mm256_set1_epi32(Filter ? 0x8000 : 0);
@@ -230,10 +227,21 @@ VORN_AVX2 VectorTexelFetch::Run FetchRunAvx2(const RasterTexture& shared, Store 
         {
             const __m256i index = _mm256_add_epi32(
                 _mm256_mullo_epi32(_mm256_srai_epi32(vh, 16), width), _mm256_srai_epi32(uh, 16));
+            uint32_t base;
+            __m256i offset;
             TexelQuad quad;
-            if (!LoadSegment(texture, index, first, segmentLimit, &quad))
+            if (Segment(index, first, bilinearSegmentLimit, &base, &offset))
+            {
+                const uint32_t* top = texture.texels + base;
+                const uint32_t* bottom = top + texture.width;
+                quad = {Pick(top, offset), Pick(top + 1, offset), Pick(bottom, offset),
+                        Pick(bottom + 1, offset)};
+            }
+            else
+            {
                 quad = AllBelow(index, biasedLimit) ? LoadQuads(texture, index)
                                                     : GatherQuads(texture, index);
+            }
             const Filtered filtered = Bilinear(quad, uh, vh);
             colour = filtered.colour;
             alpha = filtered.weight;
@@ -242,7 +250,11 @@ VORN_AVX2 VectorTexelFetch::Run FetchRunAvx2(const RasterTexture& shared, Store 
         {
             const __m256i index = _mm256_add_epi32(
                 _mm256_mullo_epi32(_mm256_srli_epi32(vh, 16), width), _mm256_srli_epi32(uh, 16));
-            colour = GatherInside(texture, index);
+            uint32_t base;
+            __m256i offset;
+            colour = Segment(index, first, nearestSegmentLimit, &base, &offset)
+                         ? Pick(texture.texels + base, offset)
+                         : GatherInside(texture, index);
             alpha = _mm256_srli_epi32(colour, 24);
         }
         if (store == Store::Never || !_mm256_testc_si256(alpha, opaque))
@@ -445,9 +457,9 @@ namespace
 {
 
 // Whole groups, through the sixteen-wide form first where it applies.
-VectorTexelFetch::Run FetchGroups(const RasterTexture& texture, bool filter, Store store, int32_t u,
-                                  int32_t v, int32_t du, int32_t dv, int64_t count,
-                                  uint32_t* pixels, uint32_t* sources)
+inline VectorTexelFetch::Run FetchGroups(const RasterTexture& texture, bool filter, Store store,
+                                         int32_t u, int32_t v, int32_t du, int32_t dv,
+                                         int64_t count, uint32_t* pixels, uint32_t* sources)
 {
     int64_t wide = 0;
     if (filter && store != Store::Never && Avx512Available() &&
@@ -478,10 +490,11 @@ VectorTexelFetch::Run VectorTexelFetch::FetchRun(const RasterTexture& texture, b
     if (!Available() || texture.texelCount > 0x7FFFFFFF)
         return {};
     Run run = FetchGroups(texture, filter, store, u, v, du, dv, count, pixels, sources);
-    // With fewer than eight pixels left, the group ending at the last pixel overlaps
-    // the one before and writes its pixels again with the same values.
+    // With fewer than eight filtered pixels left, the group ending at the last pixel
+    // overlaps the one before and writes its pixels again with the same values (the
+    // scalar nearest fetch is cheap enough for such tails).
     const int64_t left = count - run.stored;
-    if (!run.pending && left > 0 && left < Width && count >= Width)
+    if (filter && !run.pending && left > 0 && left < Width && count >= Width)
     {
         const uint32_t at = static_cast<uint32_t>(count - Width);
         if (FetchGroups(texture, filter, store, Offset(u, du, at), Offset(v, dv, at), du, dv, Width,

@@ -40,8 +40,8 @@ public:
 
     // Goes through whole groups of the count pixels: stores those the rule lets it
     // and stops at the first other group, handing its sources over. Fewer than eight
-    // pixels left at the end are stored too when the rule lets it store the eight
-    // ending with them.
+    // filtered pixels left at the end are stored too when the rule lets it store the
+    // eight ending with them.
     static Run FetchRun(const RasterTexture& texture, bool filter, Store store, int32_t u,
                         int32_t v, int32_t du, int32_t dv, int64_t count, uint32_t* pixels,
                         uint32_t* sources);

@@ -135,7 +135,7 @@ TEST_P(VectorFetchTest, WideStepsAlongOneRowMatchTheScalarFetch)
 // Runs whose base texels lie close together: upright at about one or two texels a
 // pixel either way, and down a narrow texture across its rows; the starts spread over
 // the texture and a little beyond, so that runs reach its edges. 29 pixels leave a
-// tail after the whole groups.
+// tail after the whole groups. Both fetches.
 TEST_P(VectorFetchTest, CloseRunsMatchTheScalarFetch)
 {
     struct Case
@@ -162,8 +162,9 @@ TEST_P(VectorFetchTest, CloseRunsMatchTheScalarFetch)
     {
         const std::vector<uint32_t> texels = RandomTexels(random, c.width * c.height, true);
         const RasterTexture texture{texels.data(), c.width, c.width * c.height};
-        for (int trial = 0; trial < 40; ++trial)
+        for (int trial = 0; trial < 80; ++trial)
         {
+            const bool filter = trial % 2 == 0;
             const int32_t u = static_cast<int32_t>(random() % ((c.width + 2) << 16)) - 0x10000;
             const int32_t v = static_cast<int32_t>(random() % ((c.height + 2) << 16)) - 0x10000;
             // As the fillers do: runs again from where the last one stopped.
@@ -171,21 +172,25 @@ TEST_P(VectorFetchTest, CloseRunsMatchTheScalarFetch)
             while (Count - done >= 8)
             {
                 const VectorTexelFetch::Run run = VectorTexelFetch::FetchRun(
-                    texture, true, Store::Always, static_cast<int32_t>(u + c.du * done),
+                    texture, filter, Store::Always, static_cast<int32_t>(u + c.du * done),
                     static_cast<int32_t>(v + c.dv * done), c.du, c.dv, Count - done,
                     pixels.data() + done, sources.data());
                 ASSERT_FALSE(run.pending);
                 ASSERT_GT(run.stored, 0);
                 done += run.stored;
             }
-            ASSERT_EQ(done, Count);
-            for (int64_t i = 0; i < Count; ++i)
-                ASSERT_EQ(pixels[i], TexelFetch::FetchTexelBilinear(
-                                         texture, static_cast<int32_t>(u + c.du * i),
-                                         static_cast<int32_t>(v + c.dv * i)) |
+            // The filter's tail is stored too; the nearest fetch leaves it to the caller.
+            ASSERT_EQ(done, filter ? Count : Count / 8 * 8);
+            for (int64_t i = 0; i < done; ++i)
+            {
+                const int32_t pu = static_cast<int32_t>(u + c.du * i);
+                const int32_t pv = static_cast<int32_t>(v + c.dv * i);
+                ASSERT_EQ(pixels[i], (filter ? TexelFetch::FetchTexelBilinear(texture, pu, pv)
+                                             : TexelFetch::FetchTexelNearest(texture, pu, pv)) |
                                          0xFF000000u)
-                    << "width " << c.width << " du " << c.du << " dv " << c.dv << " u " << u
-                    << " v " << v << " pixel " << i;
+                    << "filter " << filter << " width " << c.width << " du " << c.du << " dv "
+                    << c.dv << " u " << u << " v " << v << " pixel " << i;
+            }
         }
     }
 }
