@@ -21,12 +21,11 @@ namespace
 using Store = VectorTexelFetch::Store;
 constexpr int Width = VectorTexelFetch::Width;
 
-// Largest index (exclusive) whose texels, extra words on, all lie inside; texture
-// sizes beyond signed 32-bit indexes take the scalar path.
+// Largest index (exclusive) whose texels, extra words on, all lie inside.
 uint32_t FastLimit(const RasterTexture& texture, uint32_t extra)
 {
     const int64_t last = int64_t{texture.texelCount} - extra;
-    return texture.texelCount > 0x7FFFFFFF || last <= 0 ? 0 : static_cast<uint32_t>(last);
+    return last <= 0 ? 0 : static_cast<uint32_t>(last);
 }
 
 VORN_AVX2 inline __m256i Steps(int32_t start, int32_t step)
@@ -88,6 +87,7 @@ VORN_AVX2 inline TexelQuad LoadQuads(const RasterTexture& texture, __m256i index
     return q;
 }
 
+// The eight words from on, picked by the offsets 0 to 7.
 VORN_AVX2 inline __m256i Pick(const uint32_t* from, __m256i offset)
 {
     return _mm256_permutevar8x32_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(from)),
@@ -188,6 +188,33 @@ VORN_AVX2 inline TexelQuad GatherQuads(const RasterTexture& texture, __m256i ind
             GatherInside(texture, below), GatherInside(texture, _mm256_add_epi32(below, one))};
 }
 
+// The four texels around each pixel: from row segments where they can, else one by
+// one. A run's constants: the lane with the lowest index, the limit of the segment
+// reads and the biased limit of the reads one by one.
+VORN_AVX2 inline TexelQuad FourTexels(const RasterTexture& texture, __m256i index, __m256i first,
+                                      uint32_t segmentLimit, __m256i biasedLimit)
+{
+    uint32_t base;
+    __m256i offset;
+    if (Segment(index, first, segmentLimit, &base, &offset))
+    {
+        const uint32_t* top = texture.texels + base;
+        const uint32_t* bottom = top + texture.width;
+        return {Pick(top, offset), Pick(top + 1, offset), Pick(bottom, offset),
+                Pick(bottom + 1, offset)};
+    }
+    return AllBelow(index, biasedLimit) ? LoadQuads(texture, index) : GatherQuads(texture, index);
+}
+
+VORN_AVX2 inline __m256i OneTexel(const RasterTexture& texture, __m256i index, __m256i first,
+                                  uint32_t segmentLimit)
+{
+    uint32_t base;
+    __m256i offset;
+    return Segment(index, first, segmentLimit, &base, &offset) ? Pick(texture.texels + base, offset)
+                                                               : GatherInside(texture, index);
+}
+
 int32_t Offset(int32_t start, int32_t step, uint32_t times)
 {
     return static_cast<int32_t>(static_cast<uint32_t>(start) + static_cast<uint32_t>(step) * times);
@@ -203,8 +230,7 @@ VORN_AVX2 VectorTexelFetch::Run FetchRunAvx2(const RasterTexture& shared, Store 
     const __m256i width = _mm256_set1_epi32(static_cast<int32_t>(texture.width));
     const __m256i biasedLimit = _mm256_set1_epi32(
         static_cast<int32_t>(FastLimit(texture, texture.width + 1) ^ 0x80000000u));
-    const uint32_t bilinearSegmentLimit = FastLimit(texture, texture.width + Width);
-    const uint32_t nearestSegmentLimit = FastLimit(texture, Width - 1);
+    const uint32_t segmentLimit = FastLimit(texture, Filter ? texture.width + Width : Width - 1);
     // The lane with the lowest index: the first when indexes grow along the run.
     const __m256i first = _mm256_set1_epi32(int64_t{dv} * texture.width + du >= 0 ? 0 : Width - 1);
     const __m256i half = _mm256_set1_epi32(Filter ? 0x8000 : 0);
@@ -227,22 +253,8 @@ VORN_AVX2 VectorTexelFetch::Run FetchRunAvx2(const RasterTexture& shared, Store 
         {
             const __m256i index = _mm256_add_epi32(
                 _mm256_mullo_epi32(_mm256_srai_epi32(vh, 16), width), _mm256_srai_epi32(uh, 16));
-            uint32_t base;
-            __m256i offset;
-            TexelQuad quad;
-            if (Segment(index, first, bilinearSegmentLimit, &base, &offset))
-            {
-                const uint32_t* top = texture.texels + base;
-                const uint32_t* bottom = top + texture.width;
-                quad = {Pick(top, offset), Pick(top + 1, offset), Pick(bottom, offset),
-                        Pick(bottom + 1, offset)};
-            }
-            else
-            {
-                quad = AllBelow(index, biasedLimit) ? LoadQuads(texture, index)
-                                                    : GatherQuads(texture, index);
-            }
-            const Filtered filtered = Bilinear(quad, uh, vh);
+            const Filtered filtered =
+                Bilinear(FourTexels(texture, index, first, segmentLimit, biasedLimit), uh, vh);
             colour = filtered.colour;
             alpha = filtered.weight;
         }
@@ -250,11 +262,7 @@ VORN_AVX2 VectorTexelFetch::Run FetchRunAvx2(const RasterTexture& shared, Store 
         {
             const __m256i index = _mm256_add_epi32(
                 _mm256_mullo_epi32(_mm256_srli_epi32(vh, 16), width), _mm256_srli_epi32(uh, 16));
-            uint32_t base;
-            __m256i offset;
-            colour = Segment(index, first, nearestSegmentLimit, &base, &offset)
-                         ? Pick(texture.texels + base, offset)
-                         : GatherInside(texture, index);
+            colour = OneTexel(texture, index, first, segmentLimit);
             alpha = _mm256_srli_epi32(colour, 24);
         }
         if (store == Store::Never || !_mm256_testc_si256(alpha, opaque))
@@ -486,7 +494,7 @@ VectorTexelFetch::Run VectorTexelFetch::FetchRun(const RasterTexture& texture, b
                                                  int32_t dv, int64_t count, uint32_t* pixels,
                                                  uint32_t* sources)
 {
-    // The gathers take indexes as signed.
+    // The vector forms take indexes as signed.
     if (!Available() || texture.texelCount > 0x7FFFFFFF)
         return {};
     Run run = FetchGroups(texture, filter, store, u, v, du, dv, count, pixels, sources);
