@@ -13,6 +13,7 @@
 
 #include <array>
 #include <atomic>
+#include <cstddef>
 #include <cstdint>
 #include <list>
 #include <map>
@@ -24,6 +25,7 @@
 namespace Vorn
 {
 
+class Dialog;
 class MusicInterface;
 class SoundManager;
 class Widget;
@@ -143,6 +145,24 @@ public:
     virtual void AppendScreenSaverError(const std::string& text);
     virtual void DeferDeleteWidget(Widget* widget);
 
+    // Dialogs by id. The application owns the dialogs it shows; removing one deletes it
+    // through the deferred-delete list.
+    virtual Dialog* MakeDialog(int id, bool modal, const std::wstring& header,
+                               const std::wstring& lines, const std::wstring& footer,
+                               int buttonMode);
+    virtual Dialog* ShowDialog(int id, bool modal, const std::wstring& header,
+                               const std::wstring& lines, const std::wstring& footer,
+                               int buttonMode);
+    virtual Dialog* FindDialog(int id);
+    virtual void AddDialog(Dialog* dialog);
+    virtual void AddDialogWithId(int id, Dialog* dialog);
+    virtual bool RemoveDialog(Dialog* dialog);
+    virtual bool RemoveDialogById(int id);
+    virtual bool RemoveDialogEx(int id, bool removeWidget, bool doDelete);
+    virtual int GetDialogCount();
+    virtual void OnModalDialogAdded() {}
+    virtual void OnModalDialogRemoved() {}
+
     // Sound.
     virtual MusicInterface* CreateMusicInterface(WindowHandle window);
     virtual void PlaySamplePanned(int id, int pan);
@@ -234,6 +254,8 @@ public:
     // Single instance and system integration.
     bool singleInstance = true;
     uint32_t notifyMessage = 0;
+    std::map<int, Dialog*> dialogs;
+    std::list<Dialog*> dialogOrder;
     std::thread::id mainThreadId;
     bool crashed = false;
     std::atomic<bool> shuttingDown{false};
@@ -268,8 +290,17 @@ public:
     uint32_t lastTimerTick = 0;
     uint32_t timerRunStart = 0;
 
-    // Images: entry i is i below 256 and 255 from 256 on.
-    std::array<uint8_t, 512> saturationTable{};
+    // Images: additive drawing looks the sum of two channels up in the saturation table.
+    using SaturationEntries = std::array<uint8_t, 512>;
+    // Entry i is i below 256 and 255 from 256 on.
+    static constexpr SaturationEntries MakeSaturationTable()
+    {
+        SaturationEntries table{};
+        for (size_t i = 0; i < table.size(); ++i)
+            table[i] = static_cast<uint8_t>(i < 256 ? i : 255);
+        return table;
+    }
+    const SaturationEntries saturationTable = MakeSaturationTable();
 
     // Main loop and frame pacing.
     int updatesSinceDraw = 0;
@@ -376,6 +407,8 @@ private:
     static void CursorThreadMain(VornAppBase* app);
     void SplitRegistryName(const std::string& name, std::string& key, std::string& value) const;
     void PlaceWindow(Platform::WindowParams& params);
+    bool IsDialogShown(const Dialog* dialog) const;
+    void DeleteAllDialogs();
 
     std::unique_ptr<Platform::WindowSystem> ownedWindowSystem;
     Platform::WindowSystem* windowSystem = nullptr;

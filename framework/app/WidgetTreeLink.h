@@ -4,10 +4,12 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
 
 namespace Vorn
 {
 
+class Dialog;
 class Widget;
 
 // What the application calls on its widget tree: input, updates, drawing and the
@@ -45,6 +47,18 @@ public:
     virtual void ReleaseHeldButtons() { heldButtons = 0; }
     // Deletes a widget whose deletion was deferred (nothing to delete without widgets).
     virtual void DeleteWidget(Widget* widget) {}
+
+    // What the application's dialog bookkeeping needs of the tree. Without widgets no
+    // dialog is made and the tree calls do nothing.
+    virtual Dialog* NewDialog(int id, bool modal, const std::wstring& header,
+                              const std::wstring& lines, const std::wstring& footer, int buttonMode)
+    {
+        return nullptr;
+    }
+    virtual void AddWidget(Widget* widget) {}
+    virtual void RemoveWidget(Widget* widget) {}
+    virtual void PushModalLayer(Widget* widget) {}
+    virtual void PopModalLayer(Widget* widget) {}
 
     // Window coordinates to application coordinates.
     virtual void SetMouseRemap(const Rect& from, const Rect& to);

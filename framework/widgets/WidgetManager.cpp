@@ -2,6 +2,7 @@
 
 #include "framework/app/VornAppBase.h"
 #include "framework/graphics/Graphics.h"
+#include "framework/widgets/Dialog.h"
 #include "framework/widgets/Widget.h"
 
 #include <algorithm>
@@ -183,6 +184,23 @@ void WidgetManager::ClosePopupWidget()
     Widget* popup = popupWidget;
     popupWidget = nullptr;
     RemoveWidget(popup);
+}
+
+void WidgetManager::AddWidget(Widget* widget)
+{
+    WidgetContainer::AddWidget(widget);
+}
+
+void WidgetManager::RemoveWidget(Widget* widget)
+{
+    WidgetContainer::RemoveWidget(widget);
+}
+
+Dialog* WidgetManager::NewDialog(int id, bool modal, const std::wstring& header,
+                                 const std::wstring& lines, const std::wstring& footer,
+                                 int buttonMode)
+{
+    return new Dialog(nullptr, nullptr, id, modal, header, lines, footer, buttonMode);
 }
 
 void WidgetManager::DeleteWidget(Widget* widget)
