@@ -12,7 +12,6 @@
 #include "framework/sound/DSoundManager.h"
 #include "framework/sound/MusicInterface.h"
 #include "framework/sound/SoundInstance.h"
-#include "framework/widgets/Dialog.h"
 #include "platform/system/Clock.h"
 #include "platform/system/DataFolder.h"
 #include "platform/system/FileRegistryStore.h"
@@ -1358,7 +1357,7 @@ Dialog* VornAppBase::FindDialog(int id)
 void VornAppBase::AddDialog(Dialog* dialog)
 {
     if (dialog != nullptr)
-        AddDialogWithId(dialog->dialogId, dialog);
+        AddDialogWithId(widgetManager->DialogId(dialog), dialog);
 }
 
 void VornAppBase::AddDialogWithId(int id, Dialog* dialog)
@@ -1370,24 +1369,26 @@ void VornAppBase::AddDialogWithId(int id, Dialog* dialog)
         RemoveDialogEx(id, true, false);
     else
         RemoveDialogById(id);
-    if (dialog->width == 0)
+    WidgetTreeLink& tree = *widgetManager;
+    if (tree.DialogWidth(dialog) == 0)
     {
         const int w = width / 2;
-        dialog->Resize((width - w) / 2, height / 5, w, dialog->GetPreferredHeight(w));
+        tree.ResizeDialog(dialog, (width - w) / 2, height / 5, w,
+                          tree.DialogPreferredHeight(dialog, w));
     }
     dialogs[id] = dialog;
     dialogOrder.push_back(dialog);
-    widgetManager->AddWidget(dialog);
-    if (dialog->IsModal())
+    tree.AddWidget(tree.DialogWidget(dialog));
+    if (tree.IsModalDialog(dialog))
     {
-        widgetManager->PushModalLayer(dialog);
+        tree.PushModalLayer(tree.DialogWidget(dialog));
         OnModalDialogAdded();
     }
 }
 
 bool VornAppBase::RemoveDialog(Dialog* dialog)
 {
-    return dialog != nullptr && RemoveDialogById(dialog->dialogId);
+    return dialog != nullptr && RemoveDialogById(widgetManager->DialogId(dialog));
 }
 
 bool VornAppBase::RemoveDialogById(int id)
@@ -1405,16 +1406,18 @@ bool VornAppBase::RemoveDialogEx(int id, bool removeWidget, bool doDelete)
     if (ordered != dialogOrder.end())
         dialogOrder.erase(ordered);
     dialogs.erase(found);
+    WidgetTreeLink& tree = *widgetManager;
+    Widget* widget = tree.DialogWidget(dialog);
     if (removeWidget || doDelete)
-        widgetManager->RemoveWidget(dialog);
-    if (dialog->IsModal())
+        tree.RemoveWidget(widget);
+    if (tree.IsModalDialog(dialog))
     {
         OnModalDialogRemoved();
-        widgetManager->PopModalLayer(dialog);
+        tree.PopModalLayer(widget);
     }
     // A dialog still shown under another id lives on for that entry.
-    if (doDelete && !IsDialogShown(dialog))
-        DeferDeleteWidget(dialog);
+    if (doDelete && widget != nullptr && !IsDialogShown(dialog))
+        DeferDeleteWidget(widget);
     return true;
 }
 
@@ -1441,8 +1444,9 @@ void VornAppBase::DeleteAllDialogs()
     dialogOrder.clear();
     for (Dialog* dialog : shown)
     {
-        widgetManager->RemoveWidget(dialog);
-        widgetManager->DeleteWidget(dialog);
+        Widget* widget = widgetManager->DialogWidget(dialog);
+        widgetManager->RemoveWidget(widget);
+        widgetManager->DeleteWidget(widget);
     }
     // Deletions still waiting for a loop level end with the application.
     loopDepth = 0;

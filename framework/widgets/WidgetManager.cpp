@@ -203,6 +203,36 @@ Dialog* WidgetManager::NewDialog(int id, bool modal, const std::wstring& header,
     return new Dialog(nullptr, nullptr, id, modal, header, lines, footer, buttonMode);
 }
 
+Widget* WidgetManager::DialogWidget(Dialog* dialog)
+{
+    return dialog;
+}
+
+int WidgetManager::DialogId(Dialog* dialog)
+{
+    return dialog->dialogId;
+}
+
+bool WidgetManager::IsModalDialog(Dialog* dialog)
+{
+    return dialog->IsModal();
+}
+
+int WidgetManager::DialogWidth(Dialog* dialog)
+{
+    return dialog->width;
+}
+
+int WidgetManager::DialogPreferredHeight(Dialog* dialog, int forWidth)
+{
+    return dialog->GetPreferredHeight(forWidth);
+}
+
+void WidgetManager::ResizeDialog(Dialog* dialog, int x, int y, int w, int h)
+{
+    dialog->Resize(x, y, w, h);
+}
+
 void WidgetManager::DeleteWidget(Widget* widget)
 {
     if (widget == nullptr)

@@ -55,8 +55,15 @@ public:
     // One body for the container and the application's view of the tree.
     void AddWidget(Widget* widget) override;
     void RemoveWidget(Widget* widget) override;
+    // The application's dialogs.
     Dialog* NewDialog(int id, bool modal, const std::wstring& header, const std::wstring& lines,
                       const std::wstring& footer, int buttonMode) override;
+    Widget* DialogWidget(Dialog* dialog) override;
+    int DialogId(Dialog* dialog) override;
+    bool IsModalDialog(Dialog* dialog) override;
+    int DialogWidth(Dialog* dialog) override;
+    int DialogPreferredHeight(Dialog* dialog, int forWidth) override;
+    void ResizeDialog(Dialog* dialog, int x, int y, int w, int h) override;
 
     // Input.
     void MouseMove(int x, int y) override;
