@@ -38,6 +38,11 @@ namespace
 using namespace Platform;
 
 constexpr uint32_t kMainTimerId = 100;
+// Display start results the main window acts on.
+constexpr int kExclusiveFail = 4;
+constexpr int kDisplayChangeFail = 5;
+constexpr int kInvalidColorDepth = 6;
+constexpr int k3DFail = 7;
 constexpr int kDialogButtonYes = 1000;
 constexpr int kDialogButtonNo = 1001;
 
@@ -832,6 +837,8 @@ void VornAppBase::HandleMouseMessage(const DeferredMessage& message)
 {
     int x = SignedLowWord(message.lParam);
     int y = SignedHighWord(message.lParam);
+    if (display)
+        display->MoveCursor(x, y);
     widgetManager->RemapMouse(x, y);
     lastInputTime = lastTimerTick;
     widgetManager->MouseMove(x, y);
@@ -885,6 +892,8 @@ void VornAppBase::HandleTimerTick()
     if (now - lastTimerTick > 500)
         timerRunStart = now;
     lastTimerTick = now;
+    if (display)
+        display->ShowCursorMove();
     if (urlPending && now - timerRunStart > 5000)
     {
         if (now - urlTime > 8000 && !active)
@@ -1208,6 +1217,8 @@ void VornAppBase::UpdateTick()
         widgetManager->UpdateFrame();
     if (musicInterface)
         musicInterface->Update();
+    if (display)
+        display->SharedImageCleanup();
 }
 
 void VornAppBase::SmoothUpdate(float fraction)
@@ -1271,7 +1282,7 @@ void VornAppBase::Redraw(const Rect* area)
 {
     if (inDraw || shuttingDown)
         return;
-    if (windowSystem->Present(mainWindow))
+    if (display ? display->Present() : windowSystem->Present(mainWindow))
     {
         displayLost = false;
         displayRetryTime = 0;
@@ -1302,6 +1313,8 @@ void VornAppBase::Redraw(const Rect* area)
     if (ResetDisplay() != 0)
         return; // tried again later
     RebuildImageSurfaces();
+    if (display)
+        widgetManager->SetScreenImage(display->ScreenImage());
     widgetManager->MarkAllDirty();
     lastScreenModeChange = TickCount();
 }
@@ -1538,6 +1551,8 @@ void VornAppBase::CreateMainWindow()
     if (firstWindow)
     {
         firstWindow = false;
+        if (!display && AppDisplay::MakeDisplay())
+            display = AppDisplay::MakeDisplay()(*this);
         bool stored = false;
         if (ReadRegistryBool("Is3D", stored))
         {
@@ -1552,11 +1567,42 @@ void VornAppBase::CreateMainWindow()
         }
     }
 
-    if (ResetDisplay() != 0)
+    const int result = ResetDisplay();
+    if (windowed && result == kInvalidColorDepth)
     {
-        ShowFatalErrorW(LookupText("FAILED_INIT_DIRECTDRAW", L"Failed to initialize DirectDraw: ") +
-                        L"no window could be created");
-        RestoreDisplayAndExit(1);
+        if (windowedRefused)
+        {
+            ShowFatalErrorW(LookupText("PLEASE_SET_COLOR_DEPTH",
+                                       L"Please set your desktop color depth to 16 bit."));
+            RestoreDisplayAndExit(1);
+        }
+        forcedFullScreen = true;
+        SwitchWindowed(false);
+        return;
+    }
+    const bool fullScreenRefused =
+        !windowed && (result == kExclusiveFail || result == kDisplayChangeFail);
+    if (fullScreenRefused)
+    {
+        // Full screen is forced: no mode is left to try.
+        if (forcedFullScreen)
+            FailDisplayStart(result);
+        windowedRefused = true;
+        SwitchWindowed(true);
+    }
+    else if (result == k3DFail)
+    {
+        InitDirectDraw(false, true);
+        return;
+    }
+    else if (result != 0)
+    {
+        if (is3D)
+        {
+            InitDirectDraw(false, true);
+            return;
+        }
+        FailDisplayStart(result);
     }
 
     const bool wasActive = active;
@@ -1572,6 +1618,8 @@ void VornAppBase::CreateMainWindow()
     if (active != wasActive)
         UpdateFocus();
     RebuildImageSurfaces();
+    if (display)
+        widgetManager->SetScreenImage(display->ScreenImage());
     widgetManager->MarkAllDirty();
     windowSystem->SetTimer(mainWindow, kMainTimerId, static_cast<uint32_t>(frameTime));
     windowSystem->SetNotifyTarget(mainWindow, notifyMessage);
@@ -1581,13 +1629,24 @@ int VornAppBase::ResetDisplay()
 {
     OnBeforeDisplayReset();
     PurgeImageBits();
-    const int result = mainWindow != 0 ? 0 : 1;
+    int result = mainWindow != 0 ? 0 : 1;
+    if (display && result == 0)
+    {
+        // The old screen image goes with the restart.
+        widgetManager->SetScreenImage(nullptr);
+        result = display->Start(mainWindow, windowedCurrent, is3D);
+        is3D = display->Is3D();
+        refreshRate = display->RefreshRate();
+    }
     if (recording)
         demoRecorder->RecordDisplayMode(windowed, refreshRate);
     if (result != 0)
         return result;
-    placement = Rect(0, 0, width, height);
-    widgetManager->SetMouseRemap(Rect(0, 0, width, height), placement);
+    const Rect shown = display ? display->PresentRect() : Rect(0, 0, width, height);
+    const Rect drawn = display ? display->DrawArea() : Rect(0, 0, width, height);
+    placement =
+        Rect((width - drawn.width) / 2, (height - drawn.height) / 2, drawn.width, drawn.height);
+    widgetManager->SetMouseRemap(shown, placement);
     OnAfterDisplayReset();
     return 0;
 }
@@ -1597,7 +1656,11 @@ void VornAppBase::SwitchScreenMode(bool wantWindowed, bool want3D, bool force)
     if (forcedFullScreen)
         wantWindowed = false;
     if (wantWindowed == windowed && !force)
+    {
+        InitDirectDraw(want3D, true);
         return;
+    }
+    InitDirectDraw(want3D, false);
     windowed = wantWindowed;
     CreateMainWindow();
     windowSystem->ShowWindow(mainWindow, true);
@@ -1623,10 +1686,121 @@ void VornAppBase::RefreshCursor()
     if (!mainWindow)
         return;
     SystemCursor shape = SystemCursor::Arrow;
+    Image* custom = nullptr;
     if (!crashed && mouseInside && cursorNumber >= 0 && cursorNumber <= 12)
+    {
         shape = kCursorShapes[cursorNumber];
+        Image* image = cursorImages[size_t(cursorNumber)];
+        if (image && (customCursors || playing || cursorNumber == 12))
+            custom = image;
+    }
+    if (custom)
+    {
+        shape = SystemCursor::None;
+        if (playing)
+        {
+            int x = 0, y = 0;
+            const bool inside = windowSystem->GetCursorPos(mainWindow, x, y) && x >= 0 && y >= 0 &&
+                                x < width && y < height;
+            shape = inside ? SystemCursor::No : SystemCursor::Arrow;
+        }
+    }
+    if (display && display->ChangeCursorImage(custom))
+        forceDraw = true;
     windowSystem->SetCursor(shape);
     systemCursorShown = shape != SystemCursor::None;
+}
+
+void VornAppBase::SetCursorImage(int number, Image* image)
+{
+    if (static_cast<unsigned>(number) > 12)
+        return;
+    cursorImages[size_t(number)] = image;
+    RefreshCursor();
+}
+
+void VornAppBase::FailDisplayStart(int result)
+{
+    std::wstring text = LookupText("FAILED_INIT_DIRECTDRAW", L"Failed to initialize DirectDraw: ");
+    if (display)
+        text += WidenString(display->ResultName(result) + " " + display->ErrorText());
+    ShowFatalErrorW(text);
+    RestoreDisplayAndExit(1);
+}
+
+void VornAppBase::InitDirectDraw(bool on, bool restart)
+{
+    if (is3D == on)
+        return;
+    changed3D = true;
+    is3D = on;
+    if (display)
+        display->Set3D(on);
+    if (!restart)
+        return;
+    if (ResetDisplay() != 0)
+    {
+        if (on)
+            InitDirectDraw(false, restart);
+        else
+            FailDisplayStart(1);
+        return;
+    }
+    RebuildImageSurfaces();
+    if (display)
+        widgetManager->SetScreenImage(display->ScreenImage());
+    widgetManager->MarkAllDirty();
+}
+
+void VornAppBase::SetVideoOnlyDraw(bool on)
+{
+    if (on == videoOnlyDraw)
+        return;
+    videoOnlyDraw = on;
+    if (display)
+    {
+        display->SetVideoOnlyDraw(on);
+        widgetManager->SetScreenImage(display->ScreenImage());
+    }
+    widgetManager->MarkAllDirty();
+}
+
+Image* VornAppBase::LoadImageFromFile(const std::string& path, bool recomputeAlpha)
+{
+    return display ? display->LoadImageFromFile(path, recomputeAlpha) : nullptr;
+}
+
+Image* VornAppBase::CopyImageRect(Image* image, const Rect& rect)
+{
+    return display ? display->CopyImageRect(image, rect) : nullptr;
+}
+
+Image* VornAppBase::CopyImage(Image* image)
+{
+    return display ? display->CopyImage(image) : nullptr;
+}
+
+bool VornAppBase::Is3DAccelerated() const
+{
+    return display ? display->Is3D() : is3D;
+}
+
+void VornAppBase::RebuildImageSurfaces()
+{
+    if (display)
+        display->RebuildImageSurfaces();
+}
+
+void VornAppBase::PurgeImageBits()
+{
+    if (display)
+        display->PurgeImageBits();
+}
+
+void VornAppBase::ReleaseImageSurfaces()
+{
+    if (display)
+        display->ReleaseImageSurfaces();
 }
 
 void VornAppBase::SetCursor(int number)

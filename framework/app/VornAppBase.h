@@ -1,5 +1,6 @@
 #pragma once
 
+#include "framework/app/AppDisplay.h"
 #include "framework/app/Buffer.h"
 #include "framework/app/DeferredQueue.h"
 #include "framework/app/DemoRecorder.h"
@@ -26,6 +27,7 @@ namespace Vorn
 {
 
 class Dialog;
+class Image;
 class MusicInterface;
 class SoundManager;
 class Widget;
@@ -77,9 +79,9 @@ public:
     // Window, screen modes and cursors.
     virtual void CreateMainWindow();
     virtual void RefreshCursor();
-    virtual void RebuildImageSurfaces() {}
-    virtual void PurgeImageBits() {}
-    virtual void ReleaseImageSurfaces() {}
+    virtual void RebuildImageSurfaces();
+    virtual void PurgeImageBits();
+    virtual void ReleaseImageSurfaces();
     virtual void SwitchScreenMode(bool wantWindowed, bool want3D, bool force);
     virtual void SwitchWindowed(bool wantWindowed);
     virtual void ResetScreenMode();
@@ -89,6 +91,15 @@ public:
     void SetCursor(int number);
     int GetCursor() const { return cursorNumber; }
     void EnableCustomCursors(bool on);
+    // Images on the display; the caller owns them. Null without a display.
+    virtual Image* LoadImageFromFile(const std::string& path, bool recomputeAlpha);
+    Image* CopyImageRect(Image* image, const Rect& rect);
+    Image* CopyImage(Image* image);
+    // Numbers above 12 (negative ones too) are ignored.
+    void SetCursorImage(int number, Image* image);
+    void InitDirectDraw(bool on, bool restart);
+    void SetVideoOnlyDraw(bool on);
+    bool Is3DAccelerated() const;
 
     // Start-up and shutdown.
     virtual void Init();
@@ -276,7 +287,11 @@ public:
     bool settingsLoaded = false;
     std::string productVersion;
 
+    // The display; made by AppDisplay's factory with the first main window.
+    std::unique_ptr<AppDisplay> display;
+
     // Cursors.
+    std::array<Image*, 13> cursorImages{};
     int cursorNumber = 0;
     bool systemCursorShown = true;
     bool customCursors = false;
@@ -407,6 +422,8 @@ private:
     static void CursorThreadMain(VornAppBase* app);
     void SplitRegistryName(const std::string& name, std::string& key, std::string& value) const;
     void PlaceWindow(Platform::WindowParams& params);
+    // The FAILED_INIT_DIRECTDRAW text with the result's name and the display's error; exits.
+    [[noreturn]] void FailDisplayStart(int result);
     bool IsDialogShown(const Dialog* dialog) const;
     void DeleteAllDialogs();
 

@@ -10,6 +10,7 @@ namespace Vorn
 {
 
 class Dialog;
+class Image;
 class Widget;
 
 // What the application calls on its widget tree: input, updates, drawing and the
@@ -41,6 +42,8 @@ public:
     // True when something was dirty and has been drawn.
     virtual bool DrawScreen() { return false; }
     virtual void MarkAllDirty() {}
+    // The image the tree draws into: the display's screen image.
+    virtual void SetScreenImage(Image* image) {}
     virtual void SystemColorsChangedAll() {}
     virtual void AppGotFocus() {}
     virtual void AppLostFocus() {}

@@ -732,20 +732,8 @@ void MemoryImage::BlitTexturedTriangles(Image* source, const TexturedVertex* tri
     auto* texture = dynamic_cast<MemoryImage*>(source);
     uint32_t* pixels = ArgbPixels();
     const Rect area = InsideImage(clip, width, height);
-    for (int t = 0; t < triangleCount; ++t)
-    {
-        TexturedVertex corners[3];
-        bool vertexColours = false;
-        for (int k = 0; k < 3; ++k)
-        {
-            corners[k] = triangles[3 * t + k];
-            corners[k].x += tx;
-            corners[k].y += ty;
-            vertexColours |= corners[k].color != 0;
-        }
-        RasterizeTriangleStrip(area, color, corners, 3, texture, pixels, 4 * width, RasterFormat(),
-                               bilinear, vertexColours);
-    }
+    RasterizeTriangles(area, color, triangles, triangleCount, tx, ty, texture, pixels, 4 * width,
+                       RasterFormat(), bilinear);
     MarkPixelsChanged();
 }
 

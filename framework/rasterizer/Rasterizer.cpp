@@ -32,4 +32,24 @@ void RasterizeTriangleStrip(const Rect& clip, const Color& color, const Textured
                                   vertexColour);
 }
 
+void RasterizeTriangles(const Rect& clip, const Color& color, const TexturedVertex* triangles,
+                        int count, float tx, float ty, MemoryImage* texture, void* bits, int pitch,
+                        RasterPixelFormat format, bool filter)
+{
+    for (int t = 0; t < count; ++t)
+    {
+        TexturedVertex corners[3];
+        bool vertexColours = false;
+        for (int k = 0; k < 3; ++k)
+        {
+            corners[k] = triangles[3 * t + k];
+            corners[k].x += tx;
+            corners[k].y += ty;
+            vertexColours |= corners[k].color != 0;
+        }
+        RasterizeTriangleStrip(clip, color, corners, 3, texture, bits, pitch, format, filter,
+                               vertexColours);
+    }
+}
+
 } // namespace Vorn

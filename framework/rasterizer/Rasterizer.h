@@ -20,4 +20,10 @@ void RasterizeTriangleStrip(const Rect& clip, const Color& color, const Textured
                             int count, MemoryImage* texture, void* bits, int pitch,
                             RasterPixelFormat format, bool filter, bool vertexColour);
 
+// Draws count separate triangles (three vertices each) moved by (tx, ty), one strip call
+// per triangle, with vertex colours on for a triangle when any of its colours is not 0.
+void RasterizeTriangles(const Rect& clip, const Color& color, const TexturedVertex* triangles,
+                        int count, float tx, float ty, MemoryImage* texture, void* bits, int pitch,
+                        RasterPixelFormat format, bool filter);
+
 } // namespace Vorn

@@ -156,12 +156,13 @@ Platform::AudioBuffer* DSoundManager::CreateSoundBuffer(unsigned int id,
     return sounds_[id].get();
 }
 
-bool DSoundManager::LoadWavSound(unsigned int id, const std::string& fileName)
+template <typename Reader>
+bool DSoundManager::LoadPcmSound(unsigned int id, const std::string& fileName)
 {
     if (id >= kMaxSounds || !device_)
         return false;
     PakFilePtr file(PakOpenData(fileName));
-    const bool loaded = file && WavSoundReader::Read(
+    const bool loaded = file && Reader::Read(
                                     file.get(),
                                     [&](const Platform::PcmFormat& format, uint32_t size)
                                     { return CreateSoundBuffer(id, format, size); },
@@ -171,19 +172,14 @@ bool DSoundManager::LoadWavSound(unsigned int id, const std::string& fileName)
     return loaded;
 }
 
+bool DSoundManager::LoadWavSound(unsigned int id, const std::string& fileName)
+{
+    return LoadPcmSound<WavSoundReader>(id, fileName);
+}
+
 bool DSoundManager::LoadAuSound(unsigned int id, const std::string& fileName)
 {
-    if (id >= kMaxSounds || !device_)
-        return false;
-    PakFilePtr file(PakOpenData(fileName));
-    const bool loaded = file && AuSoundReader::Read(
-                                    file.get(),
-                                    [&](const Platform::PcmFormat& format, uint32_t size)
-                                    { return CreateSoundBuffer(id, format, size); },
-                                    kMaxDataSize);
-    if (!loaded)
-        sounds_[id].reset();
-    return loaded;
+    return LoadPcmSound<AuSoundReader>(id, fileName);
 }
 
 bool DSoundManager::LoadOggSound(unsigned int id, const std::string& fileName)

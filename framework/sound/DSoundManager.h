@@ -74,6 +74,8 @@ public:
     uint32_t DataSize(unsigned int id) const;
 
 private:
+    // Reads a WAV or AU source through Reader into sound id.
+    template <typename Reader> bool LoadPcmSound(unsigned int id, const std::string& fileName);
     Platform::AudioBuffer* CreateSoundBuffer(unsigned int id, const Platform::PcmFormat& format,
                                              uint32_t dataSize);
     bool SearchSoundFile(unsigned int id, const std::string& name);

@@ -44,6 +44,7 @@ public:
     void UpdateFrame() override;
     void UpdateFramePartial(float fraction) override;
     bool DrawScreen() override;
+    void SetScreenImage(Image* image) override { screenImage = image; }
     void QueueOverlay(Widget* widget, int overlayPriority);
     void DrawQueuedOverlays(int maximumPriority);
     void SetMouseRemap(const Rect& source, const Rect& destination) override;

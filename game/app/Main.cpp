@@ -1,6 +1,7 @@
 #include "framework/app/CommandLine.h"
 #include "framework/app/VornAppBase.h"
 #include "framework/diagnostics/CrashReporter.h"
+#include "framework/graphics/GraphicsAppDisplay.h"
 #include "framework/rasterizer/Rasterizer.h"
 #include "framework/widgets/WidgetManager.h"
 
@@ -39,6 +40,7 @@ public:
 int main(int argc, char** argv)
 {
     Vorn::CrashReporter::Install();
+    Vorn::GraphicsAppDisplay::Install();
     auto app = std::make_unique<TavikApp>();
     app->SetCommandLine(Vorn::CommandLine::Join(argc, argv));
     app->Init();

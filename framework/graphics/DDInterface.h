@@ -1,0 +1,150 @@
+#pragma once
+
+#include "framework/app/CriticalLock.h"
+#include "framework/app/Ratio.h"
+#include "framework/app/Rect.h"
+#include "framework/graphics/DisplayInitResult.h"
+#include "framework/graphics/NativeDisplay.h"
+#include "platform/display/Surface.h"
+
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace Vorn
+{
+
+namespace Platform
+{
+class ScreenDevice;
+}
+
+class DDImage;
+class DisplayHost;
+class MemoryImage;
+
+using SurfacePtr = std::shared_ptr<Platform::Surface>;
+
+// The display: the screen's surfaces, the pixel format with the colour tables the
+// surface loops use, the live DDImages, presenting and the software cursor. Every frame is
+// drawn into the draw surface, whose image is the screen image.
+class DDInterface : public NativeDisplay
+{
+public:
+    static constexpr int32_t kCursorArea = 256;
+
+    // The primary's masks rise from blue to green to red; the dedicated 565 and 555 loops
+    // run only then.
+    static inline bool primaryMasksStandardOrder = true;
+    // The application's display, on which images made without one are placed.
+    static inline DDInterface* current = nullptr;
+
+    DisplayHost* app = nullptr;
+    Platform::ScreenDevice* screen = nullptr; // not owned
+    bool is3D = false;
+    CriticalLock lock;
+    std::atomic<bool> presenting{false};
+    bool created = false;
+    SurfacePtr primary;
+    SurfacePtr secondary;
+    SurfacePtr drawSurface;
+    int32_t drawWidth = 0;
+    int32_t drawHeight = 0;
+    Ratio drawAspect;
+    int32_t desktopWidth = 0;
+    int32_t desktopHeight = 0;
+    Ratio desktopAspect;
+    bool aspectCorrected = false;
+    int32_t displayWidth = 0;
+    int32_t displayHeight = 0;
+    Ratio displayAspect;
+    Rect presentRect;
+    int32_t colorDepth = 0;
+    int32_t refreshRate = 60;
+    int32_t msPerRefresh = 16;
+    std::vector<int32_t> redSaturate;
+    std::vector<int32_t> greenSaturate;
+    std::vector<int32_t> blueSaturate;
+    int32_t redTable[256] = {};
+    int32_t greenTable[256] = {};
+    int32_t blueTable[256] = {};
+    bool ready = false;
+    uint32_t window = 0;
+    bool windowed = false;
+    DDImage* screenImage = nullptr;
+    std::set<DDImage*> liveImages;
+    bool videoOnlyDraw = false;
+    std::string errorText;
+
+    // Software cursor.
+    int32_t drawnCursorX = 0;
+    int32_t drawnCursorY = 0;
+    MemoryImage* cursorImage = nullptr;
+    bool cursorShown = false;
+    SurfacePtr oldCursorArea;
+    SurfacePtr newCursorArea;
+    DDImage* oldCursorImage = nullptr;
+    DDImage* newCursorImage = nullptr;
+
+    DDInterface(DisplayHost* host, Platform::ScreenDevice* device);
+    ~DDInterface() override;
+    DDInterface(const DDInterface&) = delete;
+    DDInterface& operator=(const DDInterface&) = delete;
+
+    DisplayInitResult StartDisplay(uint32_t windowId, bool windowedMode);
+    void Cleanup();
+    // False for a non-failing result; otherwise records "step: NAME" and returns true.
+    bool CheckDDResult(const char* step, Platform::SurfaceResult result);
+    // A surface in the primary's format; null with INVALIDPIXELFORMAT when the primary is
+    // neither 16 nor 32 bits a pixel.
+    Platform::SurfaceResult CreateSurface(int32_t width, int32_t height, bool videoMemory,
+                                          SurfacePtr& out);
+    static void ClearSurface(Platform::Surface* surface);
+    DDImage* ScreenImage() { return screenImage; }
+    void RenderInVideoMemory(bool videoOnly);
+    void AddImage(DDImage* image);
+    void RemoveImage(DDImage* image);
+    void ReleaseImageTextures(MemoryImage* image);
+
+    // Puts the frame on the screen; source is in draw-buffer coordinates, null for all.
+    bool Present(const Rect* source = nullptr);
+    // False when the image is already the cursor.
+    bool ChangeCursorImage(MemoryImage* image);
+    // Any thread: records the position. Between presents the main loop shows it with
+    // ShowCursorMove; nothing here touches the screen.
+    void MoveCursor(int32_t x, int32_t y);
+    void SetPendingCursor(int32_t x, int32_t y);
+    void PendingCursor(int32_t& x, int32_t& y) const;
+    // True when a cursor move waits for ShowCursorMove.
+    bool CursorMoveWanted() const { return cursorMoveWanted.load(); }
+    // Main thread: moves the cursor on the shown picture and shows it again.
+    bool ShowCursorMove();
+
+    void DrawCursorOnto(Platform::Surface* target, bool screenCoordinates);
+    void RestoreCursorArea(Platform::Surface* target);
+    void MoveCursorOnScreen(Platform::Surface* target, int32_t x, int32_t y);
+
+private:
+    DisplayInitResult StartFullScreen();
+    DisplayInitResult StartWindowed();
+    void ReadRefreshRate();
+    DisplayInitResult CreateCursorAreas();
+    void AnalysePixelFormat(const Platform::PixelFormat& format);
+    bool ShowPrimary(bool vsync, const char* step);
+    Rect CursorSquare(int32_t x, int32_t y) const;
+    void DrawCursorImage(DDImage* target, int32_t x, int32_t y, const Rect& limit);
+    // "<label padded to 21>%4lu x %4lu [%2d:%2d]\n".
+    void DebugSize(const char* label, int32_t width, int32_t height, const Ratio& aspect);
+
+    std::atomic<uint64_t> pendingCursor{0};
+    std::atomic<bool> cursorMoveWanted{false};
+    bool lastVsync = false;
+};
+
+// a is wider than b.
+bool AspectWiderThan(const Ratio& a, const Ratio& b);
+
+} // namespace Vorn

@@ -1,0 +1,50 @@
+#pragma once
+
+#include "platform/display/ScreenDevice.h"
+
+struct SDL_Window;
+struct SDL_Renderer;
+struct SDL_Texture;
+
+namespace Vorn::Platform
+{
+
+// The screen over SDL: the window's renderer shows the primary through one streaming
+// texture. Full screen is the desktop-sized full-screen window with a logical size, so
+// the picture is letterboxed on any monitor. Main thread only.
+class SdlScreen : public ScreenDevice
+{
+public:
+    SdlScreen() = default;
+    ~SdlScreen() override;
+    SdlScreen(const SdlScreen&) = delete;
+    SdlScreen& operator=(const SdlScreen&) = delete;
+
+    bool Create() override;
+    ScreenSize DesktopSize() override;
+    bool SetFullScreen(uint32_t windowId, bool fullScreen) override;
+    bool SetMode(int32_t width, int32_t height, int32_t bitCount) override;
+    PixelFormat PrimaryFormat() override;
+    bool RefreshRate(int32_t& hertz) override;
+    bool Start3D() override;
+    bool Show(const Surface& primary, bool vsync) override;
+    void Close() override;
+
+private:
+    void ReleaseTexture();
+    bool WindowAlive() const;
+
+    SDL_Window* window = nullptr;
+    uint32_t windowId = 0;
+    SDL_Renderer* renderer = nullptr;
+    bool ownRenderer = false;
+    SDL_Texture* texture = nullptr;
+    uint32_t textureFormat = 0;
+    int32_t modeWidth = 0;
+    int32_t modeHeight = 0;
+    int32_t modeBits = 32;
+    bool fullScreen = false;
+    int vsyncState = -1;
+};
+
+} // namespace Vorn::Platform

@@ -1,0 +1,74 @@
+#pragma once
+
+#include "platform/display/PixelFormat.h"
+#include "platform/display/SurfaceDesc.h"
+#include "platform/display/SurfaceRect.h"
+#include "platform/display/SurfaceResult.h"
+
+#include <cstdint>
+#include <memory>
+
+namespace Vorn::Platform
+{
+
+// A lockable pixel buffer in memory, 16 or 32 bits a pixel, rows padded beyond their
+// width. "Video memory" is only a flag. A locked surface refuses blits and a second lock.
+class Surface
+{
+public:
+    Surface(int32_t width, int32_t height, const PixelFormat& format, bool videoMemory = false);
+    Surface(const Surface&) = delete;
+    Surface& operator=(const Surface&) = delete;
+
+    int32_t Width() const { return width; }
+    int32_t Height() const { return height; }
+    int32_t Pitch() const { return pitch; }
+    const PixelFormat& Format() const { return format; }
+    bool VideoMemory() const { return videoMemory; }
+    bool IsLocked() const { return locked; }
+
+    // The whole surface; fails while locked or when a test asked for failures.
+    SurfaceResult Lock(SurfaceDesc& out);
+    SurfaceResult Unlock();
+    // Size and format without the pixels.
+    SurfaceDesc Describe() const;
+
+    // The source colour key: source pixels of this value are left out by keyed blits.
+    void SetColorKey(uint32_t key);
+    bool HasColorKey() const { return hasKey; }
+    uint32_t ColorKey() const { return key; }
+
+    // Copies the source rectangle onto the destination rectangle, sampling the nearest
+    // source pixel when the sizes differ. Both rectangles must lie inside their surfaces;
+    // the formats must be equal. With useSourceKey, keyed source pixels are skipped.
+    SurfaceResult Blit(const SurfaceRect& dest, Surface& source, const SurfaceRect& sourceRect,
+                       bool useSourceKey);
+
+    // Reads one pixel (unlocked access for tests and presenting).
+    uint32_t PixelAt(int32_t x, int32_t y) const;
+    const uint8_t* Row(int32_t y) const { return pixels.get() + ptrdiff_t(y) * pitch; }
+
+    // Test hooks: the next n locks, or every blit while set, fail.
+    void FailNextLocks(int count) { failLocks = count; }
+    void FailBlits(bool fail) { failBlits = fail; }
+
+private:
+    uint8_t* MutableRow(int32_t y) { return pixels.get() + ptrdiff_t(y) * pitch; }
+    uint32_t Read(const uint8_t* row, int32_t x) const;
+    void Write(uint8_t* row, int32_t x, uint32_t value);
+    bool Inside(const SurfaceRect& rect) const;
+
+    int32_t width;
+    int32_t height;
+    PixelFormat format;
+    bool videoMemory;
+    int32_t pitch;
+    std::unique_ptr<uint8_t[]> pixels;
+    bool locked = false;
+    bool hasKey = false;
+    uint32_t key = 0;
+    int failLocks = 0;
+    bool failBlits = false;
+};
+
+} // namespace Vorn::Platform

@@ -1,0 +1,309 @@
+#include "DisplayTestHost.h"
+
+#include <gtest/gtest.h>
+
+namespace Vorn
+{
+namespace
+{
+
+using Platform::PixelFormat;
+
+TEST(DDInterface, ResultNames)
+{
+    EXPECT_EQ(DisplayResultName(DisplayInitResult::Ok), "RESULT_OK");
+    EXPECT_EQ(DisplayResultName(DisplayInitResult::InvalidColorDepth), "RESULT_INVALID_COLORDEPTH");
+    EXPECT_EQ(DisplayResultName(DisplayInitResult::Unknown), "RESULT_UNKNOWN");
+    EXPECT_EQ(DisplayResultName(DisplayInitResult(42)), "RESULT_UNKNOWN");
+}
+
+TEST(DDInterface, InjectedStartFailures)
+{
+    struct Case
+    {
+        const char* name;
+        void (*arrange)(DisplayTestHost&);
+        bool windowed;
+        DisplayInitResult result;
+        const char* error;
+    };
+    const Case cases[] = {
+        {"no screen", [](DisplayTestHost& h) { h.screen.failCreate = true; }, true,
+         DisplayInitResult::CreateFail, "DirectDrawCreate: GENERIC"},
+        {"full screen refused", [](DisplayTestHost& h) { h.screen.refuseFullScreen = true; }, false,
+         DisplayInitResult::ExclusiveFail, "SetCooperativeLevel FullScreen: GENERIC"},
+        {"mode refused", [](DisplayTestHost& h) { h.screen.refuseMode = true; }, false,
+         DisplayInitResult::DisplayChangeFail, "SetDisplayMode FullScreen: GENERIC"},
+        {"24-bit window",
+         [](DisplayTestHost& h) {
+             h.screen.forcedFormat = {24, 0xFF0000, 0xFF00, 0xFF};
+         },
+         true, DisplayInitResult::InvalidColorDepth,
+         "CreateSurface Windowed Primary: INVALIDPIXELFORMAT"},
+        {"24-bit full screen",
+         [](DisplayTestHost& h) {
+             h.screen.forcedFormat = {24, 0xFF0000, 0xFF00, 0xFF};
+         },
+         false, DisplayInitResult::SurfaceFail,
+         "CreateSurface FullScreen Primary: INVALIDPIXELFORMAT"},
+        {"3-D", [](DisplayTestHost& h) { h.display.is3D = true; }, true, DisplayInitResult::Unknown,
+         "3D init error: no accelerated device"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        DisplayTestHost host;
+        c.arrange(host);
+        EXPECT_EQ(host.display.StartDisplay(1, c.windowed), c.result);
+        EXPECT_FALSE(host.display.ready);
+        EXPECT_EQ(host.display.errorText, c.error);
+        EXPECT_FALSE(host.display.Present());
+    }
+}
+
+TEST(DDInterface, RefreshRateIsClamped)
+{
+    struct Case
+    {
+        int hertz;
+        bool fails;
+        int rate;
+        int ms;
+        bool slow;
+    };
+    const Case cases[] = {{0, false, 60, 16, true},   {56, false, 60, 16, true},
+                          {75, true, 60, 16, true},   {120, false, 100, 10, true},
+                          {75, false, 75, 13, false}, {60, false, 60, 16, false}};
+    for (const Case& c : cases)
+    {
+        DisplayTestHost host;
+        host.screen.refreshHertz = c.hertz;
+        host.screen.refreshFails = c.fails;
+        ASSERT_EQ(host.Start(PixelFormat::Xrgb8888()), DisplayInitResult::Ok);
+        EXPECT_EQ(host.display.refreshRate, c.rate) << c.hertz;
+        EXPECT_EQ(host.display.msPerRefresh, c.ms) << c.hertz;
+        EXPECT_EQ(host.tooSlow, c.slow) << c.hertz;
+    }
+}
+
+TEST(DDInterface, PixelFormatTables)
+{
+    DisplayTestHost host;
+    ASSERT_EQ(host.Start(PixelFormat::Rgb565()), DisplayInitResult::Ok);
+    const DDInterface& d = host.display;
+    EXPECT_EQ(d.rgbBitCount, 16);
+    EXPECT_EQ(d.redShift, 11);
+    EXPECT_EQ(d.greenShift, 5);
+    EXPECT_EQ(d.blueShift, 0);
+    EXPECT_EQ(d.redBits, 5);
+    EXPECT_EQ(d.greenBits, 6);
+    EXPECT_EQ(d.blueBits, 5);
+    EXPECT_EQ(d.redSaturate.size(), 63u);
+    EXPECT_EQ(d.greenSaturate.size(), 127u);
+    EXPECT_EQ(d.redSaturate[40], 31);
+    EXPECT_EQ(d.redTable[255], 0xF800);
+    EXPECT_EQ(d.greenTable[128], 0x03E0);
+    EXPECT_TRUE(DDInterface::primaryMasksStandardOrder);
+    DisplayTestHost bgr;
+    ASSERT_EQ(bgr.Start(PixelFormat::Xbgr8888()), DisplayInitResult::Ok);
+    EXPECT_FALSE(DDInterface::primaryMasksStandardOrder);
+    DisplayTestHost restore;
+    ASSERT_EQ(restore.Start(PixelFormat::Xrgb8888()), DisplayInitResult::Ok);
+}
+
+TEST(DDInterface, AspectCorrectionOnlyWithAWiderDesktopAnd3D)
+{
+    struct Case
+    {
+        int desktopW;
+        int desktopH;
+        bool is3D;
+        int modeW;
+        Rect present;
+    };
+    const Case cases[] = {{1920, 1080, true, 1920, Rect(240, 0, 1440, 1080)},
+                          {1920, 1080, false, 1024, Rect(0, 0, 1024, 768)},
+                          {1280, 1024, true, 1024, Rect(0, 0, 1024, 768)}};
+    for (const Case& c : cases)
+    {
+        DisplayTestHost host;
+        host.options.width = 1024;
+        host.options.height = 768;
+        host.screen.desktop = {c.desktopW, c.desktopH};
+        host.screen.allow3D = true;
+        host.display.is3D = c.is3D;
+        ASSERT_EQ(host.Start(PixelFormat::Xrgb8888(), false), DisplayInitResult::Ok);
+        EXPECT_EQ(host.screen.modeWidth, c.modeW);
+        EXPECT_EQ(host.display.presentRect, c.present);
+        EXPECT_EQ(host.display.primary->PixelAt(0, 0), 0u);
+    }
+    EXPECT_TRUE(AspectWiderThan(Ratio(16, 9), Ratio(4, 3)));
+    EXPECT_FALSE(AspectWiderThan(Ratio(5, 4), Ratio(4, 3)));
+    EXPECT_FALSE(AspectWiderThan(Ratio(4, 3), Ratio(4, 3)));
+}
+
+class Presenting : public ::testing::TestWithParam<bool>
+{
+protected:
+    void SetUp() override
+    {
+        host.options.waitForVSync = true;
+        host.options.timedVSyncInWindow = false;
+        ASSERT_EQ(host.Start(PixelFormat::Xrgb8888(), GetParam()), DisplayInitResult::Ok);
+        screen = host.display.ScreenImage();
+        screen->FillRectangle(Rect(0, 0, 64, 48), Color(0, 0, 128), BlendMode::Normal);
+        screen->FillRectangle(Rect(10, 10, 5, 5), Color(255, 0, 0), BlendMode::Normal);
+        cursor = host.MakeFilled(4, 4, 0xFF00FF00);
+    }
+
+    DisplayTestHost host;
+    DDImage* screen = nullptr;
+    std::unique_ptr<DDImage> cursor;
+};
+
+TEST_P(Presenting, FrameReachesTheScreen)
+{
+    ASSERT_TRUE(host.display.Present());
+    EXPECT_EQ(host.screen.frameWidth, 64);
+    EXPECT_EQ(host.screen.FramePixel(0, 0), 0xFF000080u);
+    EXPECT_EQ(host.screen.FramePixel(12, 12), 0xFFFF0000u);
+    EXPECT_TRUE(host.screen.lastVsync);
+    host.screen.failShow = true;
+    EXPECT_FALSE(host.display.Present());
+    EXPECT_FALSE(host.display.errorText.empty());
+}
+
+TEST_P(Presenting, CursorIsCentredOnTheFrameAndNotLeftInTheDrawing)
+{
+    EXPECT_TRUE(host.display.ChangeCursorImage(cursor.get()));
+    EXPECT_FALSE(host.display.ChangeCursorImage(cursor.get()));
+    host.display.SetPendingCursor(30, 20);
+    ASSERT_TRUE(host.display.Present());
+    // A 4x4 image at (30, 20) covers 28..31 x 18..21.
+    EXPECT_EQ(host.screen.FramePixel(28, 18), 0xFF00FF00u);
+    EXPECT_EQ(host.screen.FramePixel(31, 21), 0xFF00FF00u);
+    EXPECT_EQ(host.screen.FramePixel(32, 21), 0xFF000080u);
+    EXPECT_EQ(host.screen.FramePixel(27, 18), 0xFF000080u);
+    EXPECT_EQ(screen->ArgbPixels()[20 * 64 + 30] & 0xFFFFFF, 0x000080u);
+}
+
+TEST_P(Presenting, CursorMovesBetweenFramesOnTheMainLoop)
+{
+    host.display.ChangeCursorImage(cursor.get());
+    host.display.SetPendingCursor(30, 20);
+    ASSERT_TRUE(host.display.Present());
+    const int shows = host.screen.shows;
+    host.display.MoveCursor(33, 22);
+    EXPECT_TRUE(host.display.CursorMoveWanted());
+    EXPECT_EQ(host.screen.shows, shows);
+    ASSERT_TRUE(host.display.ShowCursorMove());
+    EXPECT_FALSE(host.display.ShowCursorMove());
+    EXPECT_EQ(host.screen.shows, shows + 1);
+    for (int y = 16; y < 26; ++y)
+        for (int x = 26; x < 38; ++x)
+        {
+            const bool on = x >= 31 && x <= 34 && y >= 20 && y <= 23;
+            EXPECT_EQ(host.screen.FramePixel(x, y), on ? 0xFF00FF00u : 0xFF000080u)
+                << x << "," << y;
+        }
+}
+
+TEST_P(Presenting, CursorAtTheEdgeShowsOnlyItsVisiblePart)
+{
+    host.display.ChangeCursorImage(cursor.get());
+    host.display.SetPendingCursor(0, 0);
+    ASSERT_TRUE(host.display.Present());
+    EXPECT_EQ(host.screen.FramePixel(0, 0), 0xFF00FF00u);
+    EXPECT_EQ(host.screen.FramePixel(1, 1), 0xFF00FF00u);
+    EXPECT_EQ(host.screen.FramePixel(2, 2), 0xFF000080u);
+    host.display.MoveCursor(63, 47);
+    ASSERT_TRUE(host.display.ShowCursorMove());
+    EXPECT_EQ(host.screen.FramePixel(0, 0), 0xFF000080u);
+    EXPECT_EQ(host.screen.FramePixel(62, 46), 0xFF00FF00u);
+    EXPECT_EQ(host.screen.FramePixel(61, 45), 0xFF00FF00u);
+    EXPECT_EQ(host.screen.FramePixel(60, 46), 0xFF000080u);
+}
+
+TEST_P(Presenting, AMoveDuringAPresentOnlyRecordsThePosition)
+{
+    host.display.ChangeCursorImage(cursor.get());
+    host.display.presenting = true;
+    host.display.MoveCursor(40, 30);
+    host.display.presenting = false;
+    EXPECT_FALSE(host.display.CursorMoveWanted());
+    ASSERT_TRUE(host.display.Present());
+    EXPECT_EQ(host.screen.FramePixel(38, 28), 0xFF00FF00u);
+    EXPECT_EQ(host.screen.FramePixel(37, 28), 0xFF000080u);
+}
+
+TEST_P(Presenting, ACursorLargerThanItsAreaIsCutToIt)
+{
+    auto big = host.MakeFilled(300, 300, 0xFF00FF00);
+    host.display.ChangeCursorImage(big.get());
+    host.display.SetPendingCursor(32, 24);
+    ASSERT_TRUE(host.display.Present());
+    EXPECT_EQ(host.screen.FramePixel(0, 0), 0xFF00FF00u);
+    EXPECT_EQ(host.screen.FramePixel(63, 47), 0xFF00FF00u);
+    host.display.MoveCursor(10, 10);
+    ASSERT_TRUE(host.display.ShowCursorMove());
+    EXPECT_EQ(host.screen.FramePixel(63, 47), 0xFF00FF00u);
+    host.display.ChangeCursorImage(nullptr);
+    ASSERT_TRUE(host.display.Present());
+    EXPECT_EQ(host.screen.FramePixel(0, 0), 0xFF000080u);
+}
+
+INSTANTIATE_TEST_SUITE_P(WindowedAndFullScreen, Presenting, ::testing::Bool());
+
+TEST(DDInterface, PopupInFullScreenBlitsWithoutTheCursor)
+{
+    DisplayTestHost host;
+    ASSERT_EQ(host.Start(PixelFormat::Rgb565(), false), DisplayInitResult::Ok);
+    auto cursor = host.MakeFilled(4, 4, 0xFF00FF00);
+    host.display.ChangeCursorImage(cursor.get());
+    host.display.SetPendingCursor(10, 10);
+    host.popup = true;
+    host.display.ScreenImage()->FillRectangle(Rect(0, 0, 64, 48), Color::White, BlendMode::Normal);
+    ASSERT_TRUE(host.display.Present());
+    EXPECT_EQ(host.screen.FramePixel(10, 10), 0xFFFFFFFFu);
+    EXPECT_TRUE(host.screen.fullScreen);
+}
+
+TEST(DDInterface, LiveImagesAndRestart)
+{
+    DisplayTestHost host;
+    ASSERT_EQ(host.Start(PixelFormat::Xrgb8888()), DisplayInitResult::Ok);
+    const size_t own = host.display.liveImages.size();
+    {
+        DDImage image(&host.display);
+        EXPECT_EQ(host.display.liveImages.size(), own + 1);
+        EXPECT_EQ(host.live.back(), &image);
+    }
+    EXPECT_EQ(host.display.liveImages.size(), own);
+    ASSERT_EQ(host.Start(PixelFormat::Rgb555()), DisplayInitResult::Ok);
+    EXPECT_EQ(host.display.liveImages.size(), own);
+    EXPECT_EQ(host.display.ScreenImage()->width, 64);
+    EXPECT_EQ(host.placement, Rect(0, 0, 64, 48));
+    ASSERT_FALSE(host.debug.empty());
+    EXPECT_EQ(host.debug.front(), "Application requests   64 x   48 [ 4: 3]\n");
+}
+
+TEST(DDInterface, ImagesOutlivingTheDisplayKeepTheirPixels)
+{
+    std::unique_ptr<DDImage> image;
+    {
+        DisplayTestHost host;
+        ASSERT_EQ(host.Start(PixelFormat::Rgb565()), DisplayInitResult::Ok);
+        image = host.MakeFilled(2, 2, 0xFF000000);
+        image->FillRectangle(Rect(0, 0, 1, 1), Color::White, BlendMode::Normal);
+        ASSERT_FALSE(image->bits);
+        image->app = nullptr;
+    }
+    EXPECT_EQ(image->display, nullptr);
+    EXPECT_FALSE(image->surface);
+    EXPECT_EQ(image->ArgbPixels()[0], 0xFFF8FCF8u);
+    image->FillRectangle(Rect(1, 1, 1, 1), Color::White, BlendMode::Normal);
+    EXPECT_EQ(image->ArgbPixels()[3], 0xFFFFFFFFu);
+}
+
+} // namespace
+} // namespace Vorn
