@@ -8,6 +8,7 @@
 #include "framework/diagnostics/CrashReporter.h"
 #include "framework/resources/PakFile.h"
 #include "framework/resources/PakInterface.h"
+#include "framework/resources/ResourceManager.h"
 #include "framework/sound/AudiereMusicInterface.h"
 #include "framework/sound/DSoundManager.h"
 #include "framework/sound/MusicInterface.h"
@@ -123,6 +124,7 @@ VornAppBase::VornAppBase(Platform::WindowSystem* system)
         stringTable[entry.key] = entry.text;
 
     demoRecorder = std::make_unique<DemoRecorder>();
+    resourceManager = std::make_unique<ResourceManager>(this);
     widgetManager = std::make_unique<WidgetTreeLink>();
     CrashReporter::SetApplication(this);
 }

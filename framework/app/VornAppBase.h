@@ -29,6 +29,7 @@ namespace Vorn
 class Dialog;
 class Image;
 class MusicInterface;
+class ResourceManager;
 class SoundManager;
 class Widget;
 
@@ -434,6 +435,7 @@ private:
     std::unique_ptr<WidgetTreeLink> widgetManager;
     std::unique_ptr<SoundManager> soundManager;
     std::unique_ptr<MusicInterface> musicInterface;
+    std::unique_ptr<ResourceManager> resourceManager;
     std::map<std::string, std::wstring> stringTable;
     std::string commandLine;
     std::thread loadingThread;
