@@ -8,6 +8,7 @@
 #include "framework/diagnostics/CrashReporter.h"
 #include "framework/resources/PakFile.h"
 #include "framework/resources/PakInterface.h"
+#include "framework/resources/ResourceManager.h"
 #include "framework/sound/AudiereMusicInterface.h"
 #include "framework/sound/DSoundManager.h"
 #include "framework/sound/MusicInterface.h"
@@ -116,8 +117,6 @@ VornAppBase::VornAppBase(Platform::WindowSystem* system)
     startFolder = std::filesystem::path(exe).parent_path().string();
 
     timeLoaded = TickCount();
-    for (size_t i = 0; i < saturationTable.size(); ++i)
-        saturationTable[i] = static_cast<uint8_t>(std::min<size_t>(i, 255));
     lastDrawTime = TickCount();
     nextDrawTime = lastDrawTime;
 
@@ -125,6 +124,7 @@ VornAppBase::VornAppBase(Platform::WindowSystem* system)
         stringTable[entry.key] = entry.text;
 
     demoRecorder = std::make_unique<DemoRecorder>();
+    resourceManager = std::make_unique<ResourceManager>(this);
     widgetManager = std::make_unique<WidgetTreeLink>();
     CrashReporter::SetApplication(this);
 }
@@ -157,6 +157,7 @@ VornAppBase::~VornAppBase()
         }
     }
 
+    DeleteAllDialogs();
     if (hiddenWindow)
         windowSystem->DestroyWindow(hiddenWindow);
     hiddenWindow = 0;
@@ -1340,6 +1341,131 @@ void VornAppBase::ProcessDeferredDeletes()
 void VornAppBase::DeferDeleteWidget(Widget* widget)
 {
     deferredDeletes.emplace_back(loopDepth, widget);
+}
+
+// ---------------------------------------------------------------------------
+// Dialogs
+
+Dialog* VornAppBase::MakeDialog(int id, bool modal, const std::wstring& header,
+                                const std::wstring& lines, const std::wstring& footer,
+                                int buttonMode)
+{
+    return widgetManager->NewDialog(id, modal, header, lines, footer, buttonMode);
+}
+
+Dialog* VornAppBase::ShowDialog(int id, bool modal, const std::wstring& header,
+                                const std::wstring& lines, const std::wstring& footer,
+                                int buttonMode)
+{
+    RemoveDialogById(id);
+    Dialog* dialog = MakeDialog(id, modal, header, lines, footer, buttonMode);
+    AddDialogWithId(id, dialog);
+    return dialog;
+}
+
+Dialog* VornAppBase::FindDialog(int id)
+{
+    const auto found = dialogs.find(id);
+    return found != dialogs.end() ? found->second : nullptr;
+}
+
+void VornAppBase::AddDialog(Dialog* dialog)
+{
+    if (dialog != nullptr)
+        AddDialogWithId(widgetManager->DialogId(dialog), dialog);
+}
+
+void VornAppBase::AddDialogWithId(int id, Dialog* dialog)
+{
+    if (dialog == nullptr)
+        return;
+    // The dialog already shown under the id is replaced and deleted, unless it is this one.
+    if (FindDialog(id) == dialog)
+        RemoveDialogEx(id, true, false);
+    else
+        RemoveDialogById(id);
+    WidgetTreeLink& tree = *widgetManager;
+    if (tree.DialogWidth(dialog) == 0)
+    {
+        const int w = width / 2;
+        tree.ResizeDialog(dialog, (width - w) / 2, height / 5, w,
+                          tree.DialogPreferredHeight(dialog, w));
+    }
+    dialogs[id] = dialog;
+    dialogOrder.push_back(dialog);
+    tree.AddWidget(tree.DialogWidget(dialog));
+    if (tree.IsModalDialog(dialog))
+    {
+        tree.PushModalLayer(tree.DialogWidget(dialog));
+        OnModalDialogAdded();
+    }
+}
+
+bool VornAppBase::RemoveDialog(Dialog* dialog)
+{
+    return dialog != nullptr && RemoveDialogById(widgetManager->DialogId(dialog));
+}
+
+bool VornAppBase::RemoveDialogById(int id)
+{
+    return RemoveDialogEx(id, true, true);
+}
+
+bool VornAppBase::RemoveDialogEx(int id, bool removeWidget, bool doDelete)
+{
+    const auto found = dialogs.find(id);
+    if (found == dialogs.end())
+        return false;
+    Dialog* dialog = found->second;
+    const auto ordered = std::find(dialogOrder.begin(), dialogOrder.end(), dialog);
+    if (ordered != dialogOrder.end())
+        dialogOrder.erase(ordered);
+    dialogs.erase(found);
+    WidgetTreeLink& tree = *widgetManager;
+    Widget* widget = tree.DialogWidget(dialog);
+    if (removeWidget || doDelete)
+        tree.RemoveWidget(widget);
+    if (tree.IsModalDialog(dialog))
+    {
+        OnModalDialogRemoved();
+        tree.PopModalLayer(widget);
+    }
+    // A dialog still shown under another id lives on for that entry.
+    if (doDelete && widget != nullptr && !IsDialogShown(dialog))
+        DeferDeleteWidget(widget);
+    return true;
+}
+
+int VornAppBase::GetDialogCount()
+{
+    return static_cast<int>(dialogs.size());
+}
+
+bool VornAppBase::IsDialogShown(const Dialog* dialog) const
+{
+    for (const auto& entry : dialogs)
+        if (entry.second == dialog)
+            return true;
+    return false;
+}
+
+void VornAppBase::DeleteAllDialogs()
+{
+    std::vector<Dialog*> shown;
+    for (const auto& entry : dialogs)
+        if (std::find(shown.begin(), shown.end(), entry.second) == shown.end())
+            shown.push_back(entry.second);
+    dialogs.clear();
+    dialogOrder.clear();
+    for (Dialog* dialog : shown)
+    {
+        Widget* widget = widgetManager->DialogWidget(dialog);
+        widgetManager->RemoveWidget(widget);
+        widgetManager->DeleteWidget(widget);
+    }
+    // Deletions still waiting for a loop level end with the application.
+    loopDepth = 0;
+    ProcessDeferredDeletes();
 }
 
 void VornAppBase::StartLoadingThread()

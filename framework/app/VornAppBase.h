@@ -14,6 +14,7 @@
 
 #include <array>
 #include <atomic>
+#include <cstddef>
 #include <cstdint>
 #include <list>
 #include <map>
@@ -25,8 +26,10 @@
 namespace Vorn
 {
 
+class Dialog;
 class Image;
 class MusicInterface;
+class ResourceManager;
 class SoundManager;
 class Widget;
 
@@ -154,6 +157,24 @@ public:
     virtual void AppendScreenSaverError(const std::string& text);
     virtual void DeferDeleteWidget(Widget* widget);
 
+    // Dialogs by id. The application owns the dialogs it shows; removing one deletes it
+    // through the deferred-delete list.
+    virtual Dialog* MakeDialog(int id, bool modal, const std::wstring& header,
+                               const std::wstring& lines, const std::wstring& footer,
+                               int buttonMode);
+    virtual Dialog* ShowDialog(int id, bool modal, const std::wstring& header,
+                               const std::wstring& lines, const std::wstring& footer,
+                               int buttonMode);
+    virtual Dialog* FindDialog(int id);
+    virtual void AddDialog(Dialog* dialog);
+    virtual void AddDialogWithId(int id, Dialog* dialog);
+    virtual bool RemoveDialog(Dialog* dialog);
+    virtual bool RemoveDialogById(int id);
+    virtual bool RemoveDialogEx(int id, bool removeWidget, bool doDelete);
+    virtual int GetDialogCount();
+    virtual void OnModalDialogAdded() {}
+    virtual void OnModalDialogRemoved() {}
+
     // Sound.
     virtual MusicInterface* CreateMusicInterface(WindowHandle window);
     virtual void PlaySamplePanned(int id, int pan);
@@ -245,6 +266,8 @@ public:
     // Single instance and system integration.
     bool singleInstance = true;
     uint32_t notifyMessage = 0;
+    std::map<int, Dialog*> dialogs;
+    std::list<Dialog*> dialogOrder;
     std::thread::id mainThreadId;
     bool crashed = false;
     std::atomic<bool> shuttingDown{false};
@@ -283,8 +306,17 @@ public:
     uint32_t lastTimerTick = 0;
     uint32_t timerRunStart = 0;
 
-    // Images: entry i is i below 256 and 255 from 256 on.
-    std::array<uint8_t, 512> saturationTable{};
+    // Images: additive drawing looks the sum of two channels up in the saturation table.
+    using SaturationEntries = std::array<uint8_t, 512>;
+    // Entry i is i below 256 and 255 from 256 on.
+    static constexpr SaturationEntries MakeSaturationTable()
+    {
+        SaturationEntries table{};
+        for (size_t i = 0; i < table.size(); ++i)
+            table[i] = static_cast<uint8_t>(i < 256 ? i : 255);
+        return table;
+    }
+    const SaturationEntries saturationTable = MakeSaturationTable();
 
     // Main loop and frame pacing.
     int updatesSinceDraw = 0;
@@ -393,6 +425,8 @@ private:
     void PlaceWindow(Platform::WindowParams& params);
     // The FAILED_INIT_DIRECTDRAW text with the result's name and the display's error; exits.
     [[noreturn]] void FailDisplayStart(int result);
+    bool IsDialogShown(const Dialog* dialog) const;
+    void DeleteAllDialogs();
 
     std::unique_ptr<Platform::WindowSystem> ownedWindowSystem;
     Platform::WindowSystem* windowSystem = nullptr;
@@ -401,6 +435,7 @@ private:
     std::unique_ptr<WidgetTreeLink> widgetManager;
     std::unique_ptr<SoundManager> soundManager;
     std::unique_ptr<MusicInterface> musicInterface;
+    std::unique_ptr<ResourceManager> resourceManager;
     std::map<std::string, std::wstring> stringTable;
     std::string commandLine;
     std::thread loadingThread;

@@ -4,10 +4,12 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
 
 namespace Vorn
 {
 
+class Dialog;
 class Image;
 class Widget;
 
@@ -48,6 +50,26 @@ public:
     virtual void ReleaseHeldButtons() { heldButtons = 0; }
     // Deletes a widget whose deletion was deferred (nothing to delete without widgets).
     virtual void DeleteWidget(Widget* widget) {}
+
+    // The tree operations the application's dialog bookkeeping uses.
+    virtual void AddWidget(Widget* widget) {}
+    virtual void RemoveWidget(Widget* widget) {}
+    virtual void PushModalLayer(Widget* widget) {}
+    virtual void PopModalLayer(Widget* widget) {}
+
+    // Dialogs as the application sees them: it keeps them by pointer and leaves every
+    // question about them to the widget layer. Without widgets no dialog is made.
+    virtual Dialog* NewDialog(int id, bool modal, const std::wstring& header,
+                              const std::wstring& lines, const std::wstring& footer, int buttonMode)
+    {
+        return nullptr;
+    }
+    virtual Widget* DialogWidget(Dialog* dialog) { return nullptr; }
+    virtual int DialogId(Dialog* dialog) { return 0; }
+    virtual bool IsModalDialog(Dialog* dialog) { return false; }
+    virtual int DialogWidth(Dialog* dialog) { return 0; }
+    virtual int DialogPreferredHeight(Dialog* dialog, int forWidth) { return 0; }
+    virtual void ResizeDialog(Dialog* dialog, int x, int y, int w, int h) {}
 
     // Window coordinates to application coordinates.
     virtual void SetMouseRemap(const Rect& from, const Rect& to);

@@ -1,7 +1,6 @@
 #include "framework/graphics/SaturationTable.h"
 
-#include <array>
-#include <cstddef>
+#include "framework/app/VornAppBase.h"
 
 namespace Vorn
 {
@@ -9,21 +8,16 @@ namespace Vorn
 namespace
 {
 
-constexpr std::array<uint8_t, SaturationTable::kSize> Build()
-{
-    std::array<uint8_t, SaturationTable::kSize> table{};
-    for (int i = 0; i < SaturationTable::kSize; ++i)
-        table[size_t(i)] = uint8_t(i < 256 ? i : 255);
-    return table;
-}
+static_assert(SaturationTable::kSize == VornAppBase::SaturationEntries().size());
 
-constexpr std::array<uint8_t, SaturationTable::kSize> kTable = Build();
+// Read while no application exists (tools and tests that draw without one).
+constexpr VornAppBase::SaturationEntries kStandalone = VornAppBase::MakeSaturationTable();
 
 } // namespace
 
 const uint8_t* SaturationTable::Get()
 {
-    return kTable.data();
+    return gAppBase != nullptr ? gAppBase->saturationTable.data() : kStandalone.data();
 }
 
 } // namespace Vorn

@@ -12,6 +12,7 @@ class SaturationTable
 public:
     static constexpr int kSize = 512;
 
+    // The application's table; a copy with the same entries while no application exists.
     static const uint8_t* Get();
 };
 

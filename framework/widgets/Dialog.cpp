@@ -317,11 +317,12 @@ int Dialog::WaitForResult(bool removeAfter)
         if (!gAppBase->StepLoop(nullptr))
             break;
     }
-    // STAND-IN until the application keeps its dialogs by id: the dialog only leaves the
-    // tree; its owner deletes it.
-    if (removeAfter && manager != nullptr)
-        manager->RemoveWidget(this);
-    return result;
+    // Removal defers the deletion to the end of the current loop level, so this dialog
+    // outlives the call; the result is taken first all the same.
+    const int answer = result;
+    if (removeAfter && gAppBase != nullptr)
+        gAppBase->RemoveDialogById(dialogId);
+    return answer;
 }
 
 void Dialog::ButtonPressed(int buttonId)

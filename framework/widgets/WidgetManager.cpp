@@ -2,6 +2,7 @@
 
 #include "framework/app/VornAppBase.h"
 #include "framework/graphics/Graphics.h"
+#include "framework/widgets/Dialog.h"
 #include "framework/widgets/Widget.h"
 
 #include <algorithm>
@@ -183,6 +184,53 @@ void WidgetManager::ClosePopupWidget()
     Widget* popup = popupWidget;
     popupWidget = nullptr;
     RemoveWidget(popup);
+}
+
+void WidgetManager::AddWidget(Widget* widget)
+{
+    WidgetContainer::AddWidget(widget);
+}
+
+void WidgetManager::RemoveWidget(Widget* widget)
+{
+    WidgetContainer::RemoveWidget(widget);
+}
+
+Dialog* WidgetManager::NewDialog(int id, bool modal, const std::wstring& header,
+                                 const std::wstring& lines, const std::wstring& footer,
+                                 int buttonMode)
+{
+    return new Dialog(nullptr, nullptr, id, modal, header, lines, footer, buttonMode);
+}
+
+Widget* WidgetManager::DialogWidget(Dialog* dialog)
+{
+    return dialog;
+}
+
+int WidgetManager::DialogId(Dialog* dialog)
+{
+    return dialog->dialogId;
+}
+
+bool WidgetManager::IsModalDialog(Dialog* dialog)
+{
+    return dialog->IsModal();
+}
+
+int WidgetManager::DialogWidth(Dialog* dialog)
+{
+    return dialog->width;
+}
+
+int WidgetManager::DialogPreferredHeight(Dialog* dialog, int forWidth)
+{
+    return dialog->GetPreferredHeight(forWidth);
+}
+
+void WidgetManager::ResizeDialog(Dialog* dialog, int x, int y, int w, int h)
+{
+    dialog->Resize(x, y, w, h);
 }
 
 void WidgetManager::DeleteWidget(Widget* widget)

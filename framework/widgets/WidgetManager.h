@@ -7,11 +7,13 @@
 
 #include <climits>
 #include <list>
+#include <string>
 #include <vector>
 
 namespace Vorn
 {
 
+class Dialog;
 class Image;
 class VornAppBase;
 
@@ -51,6 +53,18 @@ public:
     // The dirty flag of the root, set whenever a change reaches it.
     bool IsDirty() const { return dirty; }
     void DeleteWidget(Widget* widget) override;
+    // One body for the container and the application's view of the tree.
+    void AddWidget(Widget* widget) override;
+    void RemoveWidget(Widget* widget) override;
+    // The application's dialogs.
+    Dialog* NewDialog(int id, bool modal, const std::wstring& header, const std::wstring& lines,
+                      const std::wstring& footer, int buttonMode) override;
+    Widget* DialogWidget(Dialog* dialog) override;
+    int DialogId(Dialog* dialog) override;
+    bool IsModalDialog(Dialog* dialog) override;
+    int DialogWidth(Dialog* dialog) override;
+    int DialogPreferredHeight(Dialog* dialog, int forWidth) override;
+    void ResizeDialog(Dialog* dialog, int x, int y, int w, int h) override;
 
     // Input.
     void MouseMove(int x, int y) override;
@@ -70,9 +84,9 @@ public:
     void TrackMouse(int x, int y);
     void RecheckMouseOver();
     void PushModalLayer(Widget* widget, const WidgetFlagsMod& mod);
-    void PushModalLayer(Widget* widget);
+    void PushModalLayer(Widget* widget) override;
     void SetModalLayer(Widget* widget, const WidgetFlagsMod& mod);
-    void PopModalLayer(Widget* widget);
+    void PopModalLayer(Widget* widget) override;
 
     // Drops the modal-stack, default-tab and overlay references to a widget that
     // leaves the tree.

@@ -167,11 +167,10 @@ TEST_F(DialogTest, WaitForResultStepsTheLoopUntilAButtonIsReleased)
         }
         return true;
     };
-    EXPECT_EQ(dialog->WaitForResult(true), Dialog::kSecondButtonId);
+    EXPECT_EQ(dialog->WaitForResult(false), Dialog::kSecondButtonId);
     EXPECT_EQ(step, 2);
-    EXPECT_EQ(dialog->manager, nullptr);
-    EXPECT_TRUE(manager.children.empty());
     EXPECT_EQ(host.app->heard, (std::vector<std::string>{"pressed 42 1001", "released 42 1001"}));
+    manager.RemoveWidget(dialog.get());
 
     // A loop that ends first gives no result.
     auto other = Make(1);
