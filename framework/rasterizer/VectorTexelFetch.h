@@ -34,14 +34,15 @@ public:
     static bool Available();
     // Turns the vector unit off and on again, to compare against the scalar fetches.
     static void SetEnabled(bool enabled);
-    // Turns the sixteen-wide form off and on again where the processor has it, so that
-    // tests and benchmarks can run the eight-wide form alone on such a processor.
+    // Turns the sixteen-wide (AVX-512) form off and on again where the processor has
+    // it, so that tests and benchmarks can run the eight-wide (AVX2) form alone there.
     static void SetWideFormEnabled(bool enabled);
 
     // Goes through whole groups of the count pixels: stores those the rule lets it
     // and stops at the first other group, handing its sources over. Fewer than eight
     // filtered pixels left at the end are stored too when the rule lets it store the
-    // eight ending with them.
+    // eight ending with them. A run may stop early with nothing pending; the caller
+    // runs again from there.
     static Run FetchRun(const RasterTexture& texture, bool filter, Store store, int32_t u,
                         int32_t v, int32_t du, int32_t dv, int64_t count, uint32_t* pixels,
                         uint32_t* sources);
