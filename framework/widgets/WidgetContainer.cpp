@@ -240,15 +240,7 @@ void WidgetContainer::MarkDirty(Widget* child)
         MarkDirtyDeep(child);
         return;
     }
-    bool passed = false;
-    for (auto it = children.begin(); it != children.end();)
-    {
-        Widget* sibling = *it++;
-        if (sibling == child)
-            passed = true;
-        else if (passed && sibling->visible && sibling->Intersects(child))
-            MarkDirty(sibling);
-    }
+    MarkOverlappingInFront(child);
 }
 
 void WidgetContainer::MarkDirty()
@@ -285,6 +277,11 @@ void WidgetContainer::MarkDirtyDeep(Widget* child)
         if (sibling->Intersects(child))
             MarkDirty(sibling);
     }
+    MarkOverlappingInFront(child);
+}
+
+void WidgetContainer::MarkOverlappingInFront(Widget* child)
+{
     for (auto it = Find(child); it != children.end();)
     {
         Widget* sibling = *it++;

@@ -84,6 +84,8 @@ public:
     int zOrder = 0;
 
 protected:
+    // Marks the visible children in front of child that overlap it.
+    void MarkOverlappingInFront(Widget* child);
     // Where a widget is inserted among equal z-orders: searched from `start`.
     void InsertByZOrder(Widget* widget, WidgetList::iterator start);
     // Takes the child out of the list, moving the update iterator past it.
