@@ -124,7 +124,7 @@ VornAppBase::VornAppBase(Platform::WindowSystem* system)
         stringTable[entry.key] = entry.text;
 
     demoRecorder = std::make_unique<DemoRecorder>();
-    resourceManager = std::make_unique<ResourceManager>(this);
+    resourceManager = std::make_unique<ResourceManager>(nullptr);
     widgetManager = std::make_unique<WidgetTreeLink>();
     CrashReporter::SetApplication(this);
 }

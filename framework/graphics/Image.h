@@ -4,10 +4,10 @@
 #include "framework/app/Matrix3x3.h"
 #include "framework/app/Rect.h"
 #include "framework/graphics/BlendMode.h"
-#include "framework/graphics/ImageAnimation.h"
 #include "framework/graphics/PolygonPoint.h"
 #include "framework/graphics/Span.h"
 #include "framework/rasterizer/TexturedVertex.h"
+#include "framework/resources/ImageAnimation.h"
 
 #include <cstdint>
 #include <memory>
