@@ -289,7 +289,7 @@ bool ResourceManager::ParseImageElement(const XmlReaderItem& item)
     options.a8r8g8b8 = HasAttribute(item, L"a8r8g8b8");
     options.ddSurface = HasAttribute(item, L"ddsurface");
     options.minSubdivide = HasAttribute(item, L"minsubdivide");
-    const bool is3D = host && host->Is3DAccelerated();
+    const bool is3D = host->Is3DAccelerated();
     options.purgeBits =
         HasAttribute(item, L"nobits") || HasAttribute(item, is3D ? L"nobits3d" : L"nobits2d");
     res->noAlpha = HasAttribute(item, L"noalpha");

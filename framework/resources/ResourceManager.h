@@ -107,6 +107,7 @@ public:
 
     using ResMap = std::map<std::string, std::unique_ptr<BaseRes>, StringLessNoCase>;
 
+    // The host outlives the manager.
     explicit ResourceManager(ResourceHost* host);
     virtual ~ResourceManager();
     ResourceManager(const ResourceManager&) = delete;
