@@ -1,11 +1,12 @@
 #include "framework/app/VornAppBase.h"
 
 #include "framework/app/CommandLine.h"
-#include "framework/app/DebugOutput.h"
-#include "framework/app/Paths.h"
-#include "framework/app/RandomGenerator.h"
-#include "framework/app/Strings.h"
+#include "framework/core/DebugOutput.h"
+#include "framework/core/Paths.h"
+#include "framework/core/RandomGenerator.h"
+#include "framework/core/Strings.h"
 #include "framework/diagnostics/CrashReporter.h"
+#include "framework/rasterizer/Rasterizer.h"
 #include "framework/resources/PakFile.h"
 #include "framework/resources/PakInterface.h"
 #include "framework/resources/ResourceManager.h"
@@ -111,6 +112,7 @@ VornAppBase::VornAppBase(Platform::WindowSystem* system)
     }
     windowSystem = system;
     gAppBase = this;
+    WidgetHost::SetCurrent(this);
 
     const std::string exe = ExecutablePath();
     productVersion = GetProductVersion(exe);
@@ -123,9 +125,10 @@ VornAppBase::VornAppBase(Platform::WindowSystem* system)
     for (const DefaultText& entry : kDefaultTexts)
         stringTable[entry.key] = entry.text;
 
+    InitRasterizerTable();
     demoRecorder = std::make_unique<DemoRecorder>();
     resourceManager = std::make_unique<ResourceManager>(this);
-    widgetManager = std::make_unique<WidgetTreeLink>();
+    widgetManager = std::make_unique<WidgetManager>(this);
     CrashReporter::SetApplication(this);
 }
 
@@ -170,6 +173,7 @@ VornAppBase::~VornAppBase()
     WaitForLoadingThread();
 
     gAppBase = nullptr;
+    WidgetHost::SetCurrent(nullptr);
     CrashReporter::SetApplication(nullptr);
     if (recording)
         demoRecorder->WriteDemoFile(demoFileName);
@@ -196,9 +200,9 @@ void VornAppBase::SetDemoRecorder(std::unique_ptr<DemoRecorder> recorder)
     demoRecorder = recorder ? std::move(recorder) : std::make_unique<DemoRecorder>();
 }
 
-void VornAppBase::SetWidgetManager(std::unique_ptr<WidgetTreeLink> manager)
+void VornAppBase::SetWidgetManager(std::unique_ptr<WidgetManager> manager)
 {
-    widgetManager = manager ? std::move(manager) : std::make_unique<WidgetTreeLink>();
+    widgetManager = manager ? std::move(manager) : std::make_unique<WidgetManager>(this);
 }
 
 // ---------------------------------------------------------------------------
@@ -860,14 +864,14 @@ void VornAppBase::HandleMouseMessage(const DeferredMessage& message)
         int bit;
     };
     static constexpr ButtonRule kRules[] = {
-        {Msg::LButtonDown, true, 1, WidgetTreeLink::LeftButton},
-        {Msg::LButtonDblClk, true, 2, WidgetTreeLink::LeftButton},
-        {Msg::RButtonDown, true, -1, WidgetTreeLink::RightButton},
-        {Msg::RButtonDblClk, true, -2, WidgetTreeLink::RightButton},
-        {Msg::MButtonDown, true, 3, WidgetTreeLink::MiddleButton},
-        {Msg::LButtonUp, false, 1, WidgetTreeLink::LeftButton},
-        {Msg::RButtonUp, false, -1, WidgetTreeLink::RightButton},
-        {Msg::MButtonUp, false, 3, WidgetTreeLink::MiddleButton},
+        {Msg::LButtonDown, true, 1, WidgetManager::LeftButton},
+        {Msg::LButtonDblClk, true, 2, WidgetManager::LeftButton},
+        {Msg::RButtonDown, true, -1, WidgetManager::RightButton},
+        {Msg::RButtonDblClk, true, -2, WidgetManager::RightButton},
+        {Msg::MButtonDown, true, 3, WidgetManager::MiddleButton},
+        {Msg::LButtonUp, false, 1, WidgetManager::LeftButton},
+        {Msg::RButtonUp, false, -1, WidgetManager::RightButton},
+        {Msg::MButtonUp, false, 3, WidgetManager::MiddleButton},
     };
     for (const ButtonRule& rule : kRules)
     {
@@ -1384,7 +1388,7 @@ void VornAppBase::AddDialogWithId(int id, Dialog* dialog)
         RemoveDialogEx(id, true, false);
     else
         RemoveDialogById(id);
-    WidgetTreeLink& tree = *widgetManager;
+    WidgetManager& tree = *widgetManager;
     if (tree.DialogWidth(dialog) == 0)
     {
         const int w = width / 2;
@@ -1421,7 +1425,7 @@ bool VornAppBase::RemoveDialogEx(int id, bool removeWidget, bool doDelete)
     if (ordered != dialogOrder.end())
         dialogOrder.erase(ordered);
     dialogs.erase(found);
-    WidgetTreeLink& tree = *widgetManager;
+    WidgetManager& tree = *widgetManager;
     Widget* widget = tree.DialogWidget(dialog);
     if (removeWidget || doDelete)
         tree.RemoveWidget(widget);
@@ -1553,8 +1557,8 @@ void VornAppBase::CreateMainWindow()
     if (firstWindow)
     {
         firstWindow = false;
-        if (!display && AppDisplay::MakeDisplay())
-            display = AppDisplay::MakeDisplay()(*this);
+        if (!display)
+            display = std::make_unique<AppDisplay>(*this, screenDevice);
         bool stored = false;
         if (ReadRegistryBool("Is3D", stored))
         {
