@@ -39,7 +39,9 @@ class Widget;
 // The framework's application object. Exactly one exists; the game derives from it.
 // It makes and wires the layers below: the display, the widget manager, sound, music,
 // the resource manager and demos. The layers below reach it only through the host
-// interfaces they declare (widgets, crash reporting, resources, images).
+// interfaces they declare: WidgetHost, CrashHost and ResourceHost here, DisplayHost and
+// ImageHost through its AppDisplay. Its code is split by section: VornAppBase.cpp holds
+// construction, VornAppBase<Section>.cpp the rest.
 class VornAppBase : public ButtonListener, public WidgetHost, public CrashHost, public ResourceHost
 {
 public:
