@@ -1,6 +1,6 @@
 #include "framework/resources/ResourceManager.h"
 
-#include "framework/app/Paths.h"
+#include "framework/core/Paths.h"
 #include "framework/resources/ImageLib.h"
 #include "framework/resources/ResourceHost.h"
 #include "framework/resources/ResourceManagerException.h"

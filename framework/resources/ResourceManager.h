@@ -1,6 +1,6 @@
 #pragma once
 
-#include "framework/app/Strings.h"
+#include "framework/core/Strings.h"
 #include "framework/resources/ResourceFont.h"
 #include "framework/resources/ResourceImage.h"
 #include "framework/resources/ResourceImageOptions.h"

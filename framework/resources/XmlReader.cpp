@@ -1,6 +1,6 @@
 #include "framework/resources/XmlReader.h"
 
-#include "framework/app/Strings.h"
+#include "framework/core/Strings.h"
 #include "framework/resources/XmlFileSource.h"
 #include "framework/resources/XmlTextSource.h"
 

@@ -1,6 +1,6 @@
 // Reads the input as a resource description file: every top-level element is a section
 // of the group its "id" names, parsed, loaded through a host that has nothing, and deleted.
-#include "framework/app/Strings.h"
+#include "framework/core/Strings.h"
 #include "framework/resources/ResourceHost.h"
 #include "framework/resources/ResourceManager.h"
 #include "framework/resources/XmlReader.h"

@@ -1,5 +1,5 @@
 #include "framework/resources/ResourceManager.h"
-#include "framework/app/Strings.h"
+#include "framework/core/Strings.h"
 #include "framework/resources/ResourceManagerException.h"
 #include "framework/resources/XmlReader.h"
 #include "tests/framework/resources/FakeResourceHost.h"
