@@ -13,6 +13,7 @@
 #include "framework/sound/DSoundManager.h"
 #include "framework/sound/MusicInterface.h"
 #include "framework/sound/SoundInstance.h"
+#include "platform/crash/FaultCatcher.h"
 #include "platform/system/Clock.h"
 #include "platform/system/DataFolder.h"
 #include "platform/system/FileRegistryStore.h"
@@ -218,6 +219,7 @@ std::string VornAppBase::MakeUserPath(const std::string& name) const
 void VornAppBase::Init()
 {
     mainThreadId = std::this_thread::get_id();
+    mainSystemThreadId = Platform::FaultCatcher::CurrentThreadId();
     if (shuttingDown)
         return;
 
@@ -290,6 +292,7 @@ void VornAppBase::Init()
         SetCursor(11);
     OnInitComplete();
     initialised = true;
+    CrashReporter::PrepareUpload();
 }
 
 void VornAppBase::Start()
@@ -2199,6 +2202,7 @@ void VornAppBase::LoadSettings()
         previousRunEndedNormally = value == 0;
     if (!IsScreenSaver())
         WriteRegistryInt("InProgress", 1);
+    LoadCrashReportServer();
 }
 
 bool VornAppBase::ReadFileToBuffer(const std::string& path, Buffer& buffer)

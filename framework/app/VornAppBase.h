@@ -7,6 +7,7 @@
 #include "framework/app/Ratio.h"
 #include "framework/app/Rect.h"
 #include "framework/app/WidgetTreeLink.h"
+#include "framework/diagnostics/CrashHost.h"
 #include "framework/widgets/ButtonListener.h"
 #include "framework/widgets/DialogListener.h"
 #include "platform/system/RegistryStore.h"
@@ -35,7 +36,7 @@ class Widget;
 
 // The framework's application object. Exactly one exists; the game derives from it
 // and every part of the framework reaches it through gAppBase.
-class VornAppBase : public ButtonListener, public DialogListener
+class VornAppBase : public ButtonListener, public DialogListener, public CrashHost
 {
 public:
     using WindowHandle = Platform::WindowHandle;
@@ -216,11 +217,21 @@ public:
     void SetRegistryStore(std::unique_ptr<Platform::RegistryStore> store);
     Platform::RegistryStore& GetRegistryStore();
 
-    // Crash hooks.
-    virtual void OnCrash() { crashed = true; }
-    virtual std::string GetCrashReportText() { return {}; }
-    virtual void AddCrashReportFields(std::map<std::string, std::string>& fields) {}
-    virtual std::string GetCrashReportExtra() { return {}; }
+    // Crash hooks (CrashHost). OnCrash, AppendCrashReportText and CloseDemoForCrash run
+    // inside the fault handler: only the crashed flag is set there, since hiding the
+    // window, silencing the music and changing the cursor are not safe in a signal
+    // handler (the crashed process ends once the reporter has the report, which takes
+    // its window and sound with it).
+    void OnCrash() override;
+    // The application's state lines: product, version, time since start, full-screen
+    // state and main thread id, each ended by "\r\n".
+    std::string GetCrashReportText();
+    void AppendCrashReportText(FixedText& text) override;
+    const char* CloseDemoForCrash() override;
+    const std::string& GetCrashProductName() override { return productName; }
+    const std::string& GetCrashProductVersion() override { return productVersion; }
+    void AddCrashReportFields(std::map<std::string, std::string>& fields) override {}
+    std::string GetCrashReportExtra() override { return {}; }
     virtual bool SpareQuery(uint32_t a, uint32_t b) { return false; }
 
     void SetDemoRecorder(std::unique_ptr<DemoRecorder> recorder);
@@ -269,7 +280,9 @@ public:
     std::map<int, Dialog*> dialogs;
     std::list<Dialog*> dialogOrder;
     std::thread::id mainThreadId;
-    bool crashed = false;
+    // The system's number of the main thread, as crash reports name threads.
+    uint64_t mainSystemThreadId = 0;
+    std::atomic<bool> crashed{false};
     std::atomic<bool> shuttingDown{false};
     bool leaveLoop = false;
     bool windowed = true;
@@ -422,6 +435,8 @@ private:
     static void LoadingThreadMain(VornAppBase* app);
     static void CursorThreadMain(VornAppBase* app);
     void SplitRegistryName(const std::string& name, std::string& key, std::string& value) const;
+    // The "CrashReportServer" setting, read as the user wrote it (never from a demo).
+    void LoadCrashReportServer();
     void PlaceWindow(Platform::WindowParams& params);
     // The FAILED_INIT_DIRECTDRAW text with the result's name and the display's error; exits.
     [[noreturn]] void FailDisplayStart(int result);

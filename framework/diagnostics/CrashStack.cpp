@@ -25,6 +25,33 @@ void FillAddressRow(CrashStackRow& row, int index)
     row.modulePath = gModules[index];
 }
 
+void FillSymbolRow(const Platform::StackFrame& frame, CrashStackRow& row, int index)
+{
+    row = CrashStackRow();
+    row.frame = frame.frame;
+    row.pc = frame.pc;
+    // A return address may lie past the end of the calling function: look up the call.
+    const uint64_t lookup = frame.returnAddress ? frame.pc - 1 : frame.pc;
+    uint64_t start = 0;
+    if (Platform::SymbolLookup::Find(lookup, gSymbols[index], kSymbolCapacity, start))
+    {
+        row.kind = CrashStackRow::Kind::Symbol;
+        row.symbol = gSymbols[index];
+        row.displacement = frame.pc - start;
+    }
+    else
+    {
+        row.kind = CrashStackRow::Kind::Address;
+        FillAddressRow(row, index);
+    }
+    // Where arguments passed on the stack would lie, as the caller left them.
+    if (!Platform::SafeMemory::Read(frame.frame, row.params, sizeof row.params))
+    {
+        for (uint64_t& param : row.params)
+            param = 0;
+    }
+}
+
 } // namespace
 
 int CrashStack::Gather(const Platform::FaultRecord& fault, CrashStackRow* rows, int& walkError)
@@ -42,34 +69,13 @@ int CrashStack::Gather(const Platform::FaultRecord& fault, CrashStackRow* rows, 
 int CrashStack::WalkUnwindTables(const Platform::FaultRecord& fault, CrashStackRow* rows,
                                  int& walkError)
 {
-    const int count = Platform::StackWalker::Walk(fault, gFrames, kMaxRows, walkError);
-    for (int i = 0; i < count; ++i)
+    const int walked = Platform::StackWalker::Walk(fault, gFrames, kMaxRows, walkError);
+    int count = 0;
+    // A frame or program counter of 0 is past the outermost frame.
+    while (count < walked && gFrames[count].frame != 0 && gFrames[count].pc != 0)
     {
-        const Platform::StackFrame& frame = gFrames[i];
-        CrashStackRow& row = rows[i];
-        row = CrashStackRow();
-        row.frame = frame.frame;
-        row.pc = frame.pc;
-        // A return address may lie past the end of a call's function: look up the call.
-        const uint64_t lookup = frame.returnAddress && frame.pc > 0 ? frame.pc - 1 : frame.pc;
-        uint64_t start = 0;
-        if (Platform::SymbolLookup::Find(lookup, gSymbols[i], kSymbolCapacity, start))
-        {
-            row.kind = CrashStackRow::Kind::Symbol;
-            row.symbol = gSymbols[i];
-            row.displacement = frame.pc - start;
-        }
-        else
-        {
-            row.kind = CrashStackRow::Kind::Address;
-            FillAddressRow(row, i);
-        }
-        // Where arguments passed on the stack would lie, as the caller left them.
-        if (!Platform::SafeMemory::Read(frame.frame, row.params, sizeof row.params))
-        {
-            for (uint64_t& param : row.params)
-                param = 0;
-        }
+        FillSymbolRow(gFrames[count], rows[count], count);
+        ++count;
     }
     return count;
 }

@@ -60,11 +60,6 @@ CpuRegisters RegistersOf(const ucontext_t& context)
     return out;
 }
 
-uint64_t CurrentThreadId()
-{
-    return uint64_t(syscall(SYS_gettid));
-}
-
 // Runs the handler once; a fault while it runs ends the process at once.
 [[noreturn]] void HandleFault(const FaultRecord& fault, int exitSignal)
 {
@@ -82,7 +77,7 @@ extern "C" void OnFaultSignal(int signal, siginfo_t* info, void* rawContext)
     fault.signal = signal;
     fault.registers = RegistersOf(context);
     fault.address = fault.registers.rip;
-    fault.threadId = CurrentThreadId();
+    fault.threadId = FaultCatcher::CurrentThreadId();
     fault.code = FaultCatcher::ExceptionCodeOf(signal, info->si_code,
                                                uint64_t(reinterpret_cast<uintptr_t>(info->si_addr)),
                                                fault.registers.rsp);
@@ -98,7 +93,7 @@ extern "C" void OnFaultSignal(int signal, siginfo_t* info, void* rawContext)
     fault.registers = RegistersOf(context);
     // Where the runtime called for the end: the walk starts at that frame.
     fault.address = uint64_t(reinterpret_cast<uintptr_t>(__builtin_return_address(0)));
-    fault.threadId = CurrentThreadId();
+    fault.threadId = FaultCatcher::CurrentThreadId();
     fault.code = ExceptionCode::CppException;
     HandleFault(fault, SIGABRT);
 }
@@ -136,6 +131,11 @@ void FaultCatcher::Uninstall()
         sigaction(kSignals[i], &gPrevious[i], nullptr);
     std::set_terminate(gPreviousTerminate);
     gHandler = nullptr;
+}
+
+uint64_t FaultCatcher::CurrentThreadId()
+{
+    return uint64_t(syscall(SYS_gettid));
 }
 
 uint32_t FaultCatcher::ExceptionCodeOf(int signal, int signalCode, uint64_t faultAddress,

@@ -25,6 +25,9 @@ public:
     static uint32_t ExceptionCodeOf(int signal, int signalCode, uint64_t faultAddress,
                                     uint64_t stackPointer);
 
+    // The system's number of the calling thread (as fault records name threads).
+    static uint64_t CurrentThreadId();
+
     // A write to address 0, as a faulty program would make.
     [[noreturn]] static void RaiseAccessViolation();
 };
