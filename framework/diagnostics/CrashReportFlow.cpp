@@ -45,8 +45,12 @@ void CrashReportFlow::AbortDetails()
 
 void CrashReportFlow::AbortUpload()
 {
-    if (state == State::Uploading)
-        transfer.Abort();
+    if (state != State::Uploading)
+        return;
+    // The transfer must have started, or its start would clear the request to stop.
+    if (uploadThread.joinable())
+        uploadThread.join();
+    transfer.Abort();
 }
 
 void CrashReportFlow::Poll()

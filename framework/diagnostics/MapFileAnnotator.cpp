@@ -5,7 +5,6 @@
 #include "platform/crash/SymbolLookup.h"
 
 #include <algorithm>
-#include <filesystem>
 #include <fstream>
 #include <vector>
 
@@ -37,11 +36,11 @@ bool MapFileAnnotator::ParseHex(const std::string& text, uint32_t& value)
     return true;
 }
 
-void MapFileAnnotator::ReadMapFile(std::string& report)
+void MapFileAnnotator::ReadMapFile(std::string& report, const std::filesystem::path& folder)
 {
     std::error_code error;
     std::vector<std::filesystem::path> maps;
-    for (const auto& entry : std::filesystem::directory_iterator(".", error))
+    for (const auto& entry : std::filesystem::directory_iterator(folder, error))
     {
         if (entry.path().extension() == ".map" && entry.is_regular_file(error))
             maps.push_back(entry.path());

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <istream>
 #include <map>
 #include <string>
@@ -22,9 +23,9 @@ public:
     // What follows in a larger file is not read.
     static constexpr size_t kMaxMapFileBytes = 64 * 1024 * 1024;
 
-    // Reads the first "*.map" file of the working folder, by name, and annotates the
-    // report; without one the report is unchanged.
-    static void ReadMapFile(std::string& report);
+    // Reads the first "*.map" file of the folder, by name, and annotates the report;
+    // without one the report is unchanged.
+    static void ReadMapFile(std::string& report, const std::filesystem::path& folder = ".");
     static void ReadMapFile(std::istream& map, std::string& report);
 
     // Hexadecimal digits only; the empty text gives true and 0.
