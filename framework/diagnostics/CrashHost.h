@@ -28,10 +28,13 @@ public:
     // recorded. Recording and playback are off afterwards.
     virtual const char* CloseDemoForCrash() = 0;
 
-    // Asked once the application has started (CrashReporter::PrepareUpload), never in
-    // the fault handler: what a crash upload sends besides the report.
+    // Fault handler: the product name and version the upload sends, held by the
+    // application (only read there).
     virtual const std::string& GetCrashProductName() = 0;
     virtual const std::string& GetCrashProductVersion() = 0;
+
+    // Asked when the application registers and once it has started
+    // (CrashReporter::PrepareUpload), never in the fault handler.
     // A file to attach in place of the demo; empty for none.
     virtual std::string GetCrashReportExtra() = 0;
     virtual void AddCrashReportFields(std::map<std::string, std::string>& fields) = 0;

@@ -30,7 +30,8 @@ constexpr int kReporterNoticeMs = 15000;
 
 std::atomic<CrashHost*> gApplication{nullptr};
 
-// What PrepareUpload asked of the application, as reporter options.
+// What PrepareUpload asked of the application: the extra attachment, and the form fields
+// as reporter options.
 struct PreparedUpload
 {
     std::vector<std::string> options;
@@ -52,6 +53,8 @@ FixedTextBuffer<64> gNoticeOption;
 FixedTextBuffer<kOptionCapacity> gTitleOption;
 FixedTextBuffer<kOptionCapacity> gAttachmentOption;
 FixedTextBuffer<kOptionCapacity> gServerOption;
+FixedTextBuffer<kOptionCapacity> gProductOption;
+FixedTextBuffer<kOptionCapacity> gVersionOption;
 const char* gArguments[kMaxArguments + 1];
 
 const char* MakeOption(FixedText& option, const char* name, const char* value)
@@ -92,10 +95,6 @@ void CrashReporter::PrepareUpload()
     PreparedUpload prepared;
     if (CrashHost* application = gApplication.load())
     {
-        prepared.options.push_back(CrashReporterOptions::kProduct +
-                                   application->GetCrashProductName());
-        prepared.options.push_back(CrashReporterOptions::kVersion +
-                                   application->GetCrashProductVersion());
         std::map<std::string, std::string> fields;
         application->AddCrashReportFields(fields);
         for (const auto& [name, value] : fields)
@@ -198,9 +197,13 @@ void CrashReporter::StartReporterProcess(const char* title)
     if (!CrashReportServer::Get().empty())
         add(MakeOption(gServerOption, CrashReporterOptions::kServer,
                        CrashReportServer::Get().c_str()));
-    if (gApplication.load())
+    if (CrashHost* application = gApplication.load())
     {
         add(CrashReporterOptions::kApplication);
+        add(MakeOption(gProductOption, CrashReporterOptions::kProduct,
+                       application->GetCrashProductName().c_str()));
+        add(MakeOption(gVersionOption, CrashReporterOptions::kVersion,
+                       application->GetCrashProductVersion().c_str()));
         for (const std::string& option : gPrepared.options)
             add(option.c_str());
     }

@@ -34,9 +34,9 @@ public:
     // its destructor clears it. Setting it also prepares the upload (PrepareUpload).
     static void SetApplication(CrashHost* application);
     static CrashHost* GetApplication();
-    // Asks the application, outside any fault, for what an upload sends besides the
-    // report, and keeps it for the reporter process; the application calls it again
-    // once it has started.
+    // Asks the application, outside any fault, for its extra attachment and form fields
+    // and keeps them for the reporter process; the application calls it again once it
+    // has started.
     static void PrepareUpload();
 
     // The file a crash upload attaches, and whether it attaches one; set by the fault
