@@ -1,6 +1,6 @@
 #pragma once
 
-#include "framework/app/Buffer.h"
+#include "framework/core/Buffer.h"
 #include "framework/app/DeferredQueue.h"
 
 #include <cstdint>

@@ -1,6 +1,6 @@
 #include "framework/diagnostics/HTTPTransfer.h"
 
-#include "framework/app/Buffer.h"
+#include "framework/core/Buffer.h"
 #include "framework/diagnostics/CrashReportServer.h"
 #include "framework/diagnostics/HttpResponseParser.h"
 #include "framework/diagnostics/LeadingDecimal.h"

@@ -1,6 +1,6 @@
 #include "framework/diagnostics/HttpResponseParser.h"
 
-#include "framework/app/Strings.h"
+#include "framework/core/Strings.h"
 #include "framework/diagnostics/LeadingDecimal.h"
 
 #include <algorithm>

@@ -1,6 +1,6 @@
 #include "framework/diagnostics/MapFileAnnotator.h"
 
-#include "framework/app/Strings.h"
+#include "framework/core/Strings.h"
 #include "framework/diagnostics/LeadingDecimal.h"
 #include "platform/crash/SymbolLookup.h"
 

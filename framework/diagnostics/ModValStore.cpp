@@ -1,7 +1,7 @@
 #include "framework/diagnostics/ModValStore.h"
 
-#include "framework/app/Paths.h"
-#include "framework/app/Strings.h"
+#include "framework/core/Paths.h"
+#include "framework/core/Strings.h"
 #include "framework/diagnostics/ModValHost.h"
 #include "framework/diagnostics/ModValLexer.h"
 #include "framework/diagnostics/ModValParsers.h"

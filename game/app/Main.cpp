@@ -2,9 +2,6 @@
 #include "framework/app/VornAppBase.h"
 #include "framework/diagnostics/CrashReporter.h"
 #include "framework/diagnostics/CrashReporterProcess.h"
-#include "framework/graphics/GraphicsAppDisplay.h"
-#include "framework/rasterizer/Rasterizer.h"
-#include "framework/widgets/WidgetManager.h"
 
 #include <memory>
 
@@ -31,8 +28,6 @@ public:
         autoEnable3D = true;
         test3D = true;
         overlayKind = 1;
-        SetWidgetManager(std::make_unique<Vorn::WidgetManager>(this));
-        Vorn::InitRasterizerTable();
     }
 };
 
@@ -44,7 +39,6 @@ int main(int argc, char** argv)
     if (Vorn::CrashReporterProcess::IsReporterRun(argc, argv))
         return Vorn::CrashReporterProcess::Run(argc, argv);
     Vorn::CrashReporter::Install();
-    Vorn::GraphicsAppDisplay::Install();
     auto app = std::make_unique<TavikApp>();
     app->SetCommandLine(Vorn::CommandLine::Join(argc, argv));
     app->Init();
