@@ -7,6 +7,7 @@
 #include "framework/core/Ratio.h"
 #include "framework/core/Rect.h"
 #include "framework/diagnostics/CrashHost.h"
+#include "framework/diagnostics/ModValHost.h"
 #include "framework/graphics/SaturationTable.h"
 #include "framework/resources/ResourceHost.h"
 #include "framework/widgets/ButtonListener.h"
@@ -42,7 +43,11 @@ class Widget;
 // interfaces they declare: WidgetHost, CrashHost and ResourceHost here, DisplayHost and
 // ImageHost through its AppDisplay. Its code is split by section: VornAppBase.cpp holds
 // construction, VornAppBase<Section>.cpp the rest.
-class VornAppBase : public ButtonListener, public WidgetHost, public CrashHost, public ResourceHost
+class VornAppBase : public ButtonListener,
+                    public WidgetHost,
+                    public CrashHost,
+                    public ModValHost,
+                    public ResourceHost
 {
 public:
     using WindowHandle = Platform::WindowHandle;
@@ -151,7 +156,8 @@ public:
     void UpdateFocus();
     void ClearKeyState();
     virtual bool HandleSysChar(wchar_t character);
-    virtual bool HandleDebugKey(uint32_t key) { return false; }
+    // The developer keys; true when the key was used up.
+    virtual bool HandleDebugKey(uint32_t key);
     virtual bool PreviewKeyDown(uint32_t key, bool ctrl, bool alt) { return false; }
     virtual bool AllowRestore() { return !disabled; }
     virtual void OnGotFocus() {}
@@ -243,6 +249,9 @@ public:
     const char* CloseDemoForCrash() override;
     const std::string& GetCrashProductName() override { return productName; }
     const std::string& GetCrashProductVersion() override { return productVersion; }
+    // The live-tuning messages: a message box without an owner window.
+    void ShowModValMessage(const std::string& text, const std::string& title,
+                           ModValHost::Icon icon) override;
     void AddCrashReportFields(std::map<std::string, std::string>& fields) override {}
     std::string GetCrashReportExtra() override { return {}; }
     virtual bool SpareQuery(uint32_t a, uint32_t b) { return false; }

@@ -1,9 +1,10 @@
-// VornAppBase: the crash hooks the crash reporter calls.
+// VornAppBase: the crash hooks the crash reporter calls, and the live-tuning messages.
 #include "framework/app/VornAppBase.h"
 
 #include "framework/diagnostics/CrashReportServer.h"
 #include "framework/diagnostics/FixedText.h"
 #include "platform/system/Clock.h"
+#include "platform/system/TextEncoding.h"
 
 namespace Vorn
 {
@@ -67,6 +68,17 @@ void VornAppBase::LoadCrashReportServer()
     std::string server;
     GetRegistryStore().ReadString(RegistryKeyPath(), "CrashReportServer", server);
     CrashReportServer::Set(server);
+}
+
+void VornAppBase::ShowModValMessage(const std::string& text, const std::string& title,
+                                    ModValHost::Icon icon)
+{
+    BeginPopup();
+    windowSystem->ShowMessageBox(0, Platform::Cp1251ToUtf8(text), Platform::Cp1251ToUtf8(title),
+                                 icon == ModValHost::Icon::Error
+                                     ? Platform::MessageBoxType::IconError
+                                     : Platform::MessageBoxType::IconWarning);
+    EndPopup();
 }
 
 } // namespace Vorn
