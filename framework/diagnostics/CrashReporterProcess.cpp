@@ -2,12 +2,15 @@
 
 #include "framework/diagnostics/CrashReportFlow.h"
 #include "framework/diagnostics/CrashReportServer.h"
+#include "framework/diagnostics/CrashReportWindows.h"
 #include "framework/diagnostics/CrashReporterOptions.h"
 #include "framework/diagnostics/HTTPTransfer.h"
 #include "framework/diagnostics/MapFileAnnotator.h"
 #include "framework/diagnostics/ScriptedCrashReport.h"
 #include "platform/crash/ReporterLauncher.h"
 #include "platform/crash/SymbolLookup.h"
+#include "platform/display/SdlScreen.h"
+#include "platform/window/SdlWindowSystem.h"
 
 #include <fstream>
 #include <iostream>
@@ -111,6 +114,17 @@ void CrashReporterProcess::ShowReport(const CrashReporterOptions& options,
     content.hasAttachment = options.hasAttachment;
     content.attachmentPath = options.attachmentPath;
     CrashReportFlow flow(ReportTransfer(), std::move(content), options.hasApplication);
+    if (!options.scripted && Platform::SdlWindowSystem::HasDisplay())
+    {
+        const auto system = Platform::MakeSdlWindowSystem();
+        CrashReportWindows windows(flow, report, *system,
+                                   [] { return std::make_unique<Platform::SdlScreen>(); });
+        if (windows.Open())
+        {
+            windows.Run();
+            return;
+        }
+    }
     ScriptedCrashReport(flow, options.answers, options.comment, std::cerr).Run();
 }
 

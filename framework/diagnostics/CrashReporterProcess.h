@@ -11,8 +11,8 @@ struct CrashReporterOptions;
 // the report file. It finishes the report (readable names for the stack's functions,
 // names and source lines from a linker map file), writes it back and tells the
 // crashed process that it may end; then it shows the report windows (without a
-// display, or with scripted answers, it follows the answers) and sends the report
-// when the player asks.
+// display, or with scripted answers, it follows the answers instead) and sends the
+// report when the player asks.
 class CrashReporterProcess
 {
 public:
