@@ -57,12 +57,13 @@ FixedTextBuffer<kOptionCapacity> gProductOption;
 FixedTextBuffer<kOptionCapacity> gVersionOption;
 const char* gArguments[kMaxArguments + 1];
 
-const char* MakeOption(FixedText& option, const char* name, const char* value)
+// first directly followed by second, in text; the text.
+const char* Join(FixedText& text, const char* first, const char* second)
 {
-    option.Clear();
-    option.Append(name);
-    option.Append(value);
-    return option.Data();
+    text.Clear();
+    text.Append(first);
+    text.Append(second);
+    return text.Data();
 }
 
 } // namespace
@@ -166,14 +167,10 @@ void CrashReporter::ReportCrash(const Platform::FaultRecord& fault)
 void CrashReporter::CloseDemo()
 {
     const char* demo = gApplication.load()->CloseDemoForCrash();
-    gHasAttachment = demo != nullptr;
-    if (demo)
-        MakeOption(gAttachmentPath, "", demo);
-    if (!gPrepared.extraPath.empty())
-    {
-        MakeOption(gAttachmentPath, "", gPrepared.extraPath.c_str());
-        gHasAttachment = true;
-    }
+    // The application's extra file goes in place of the demo.
+    const char* attachment = gPrepared.extraPath.empty() ? demo : gPrepared.extraPath.c_str();
+    gHasAttachment = attachment != nullptr;
+    Join(gAttachmentPath, "", attachment ? attachment : "");
 }
 
 void CrashReporter::StartReporterProcess(const char* title)
@@ -185,25 +182,23 @@ void CrashReporter::StartReporterProcess(const char* title)
             gArguments[count++] = argument;
     };
     add(Platform::ModuleLookup::ProgramPath());
-    add(MakeOption(gReportOption, CrashReporterOptions::kReport, kReportFile));
+    add(Join(gReportOption, CrashReporterOptions::kReport, kReportFile));
     gNoticeOption.Clear();
     gNoticeOption.Append(CrashReporterOptions::kNotice);
     gNoticeOption.AppendDecimal(Platform::ReporterLauncher::kNoticeDescriptor);
     add(gNoticeOption.Data());
-    add(MakeOption(gTitleOption, CrashReporterOptions::kTitle, title));
+    add(Join(gTitleOption, CrashReporterOptions::kTitle, title));
     if (gHasAttachment)
-        add(MakeOption(gAttachmentOption, CrashReporterOptions::kAttachment,
-                       gAttachmentPath.Data()));
+        add(Join(gAttachmentOption, CrashReporterOptions::kAttachment, gAttachmentPath.Data()));
     if (!CrashReportServer::Get().empty())
-        add(MakeOption(gServerOption, CrashReporterOptions::kServer,
-                       CrashReportServer::Get().c_str()));
+        add(Join(gServerOption, CrashReporterOptions::kServer, CrashReportServer::Get().c_str()));
     if (CrashHost* application = gApplication.load())
     {
         add(CrashReporterOptions::kApplication);
-        add(MakeOption(gProductOption, CrashReporterOptions::kProduct,
-                       application->GetCrashProductName().c_str()));
-        add(MakeOption(gVersionOption, CrashReporterOptions::kVersion,
-                       application->GetCrashProductVersion().c_str()));
+        add(Join(gProductOption, CrashReporterOptions::kProduct,
+                 application->GetCrashProductName().c_str()));
+        add(Join(gVersionOption, CrashReporterOptions::kVersion,
+                 application->GetCrashProductVersion().c_str()));
         for (const std::string& option : gPrepared.options)
             add(option.c_str());
     }
