@@ -18,6 +18,9 @@ constexpr int kSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGTRAP};
 constexpr size_t kAlternateStackSize = 256 * 1024;
 // A SIGSEGV this close to the stack pointer hit the stack's guard page.
 constexpr uint64_t kStackOverflowReach = 64 * 1024;
+// The handler may take the loader's lock to name addresses; should that never come
+// free, the alarm ends the process.
+constexpr unsigned kHandlerSeconds = 60;
 
 FaultCatcher::Handler gHandler = nullptr;
 std::atomic<bool> gHandling{false};
@@ -65,6 +68,7 @@ CpuRegisters RegistersOf(const ucontext_t& context)
 {
     if (gHandling.exchange(true))
         _exit(128 + exitSignal);
+    alarm(kHandlerSeconds);
     if (gHandler)
         gHandler(fault);
     _exit(128 + exitSignal);

@@ -11,7 +11,7 @@ namespace Vorn::Platform
 // thread, inside the signal handler: it must be async-signal-safe. When it returns
 // the process ends at once with status 128 + the signal number (134 for an uncaught
 // exception), without a core dump. A second fault while the handler runs, on any
-// thread, ends the process at once.
+// thread, ends the process at once, and so does a handler still running after a minute.
 class FaultCatcher
 {
 public:
