@@ -30,6 +30,13 @@ public:
     virtual std::string ErrorText() = 0;
     virtual bool Is3D() = 0;
     virtual void Set3D(bool on) = 0;
+    // The 3-D test's verdict: no failure reason; neither a failure reason nor a warning;
+    // reached anew on this machine. False when no test ran.
+    virtual bool Is3DTestPassed() { return false; }
+    virtual bool Is3DTestClean() { return false; }
+    virtual bool Is3DVerdictNew() { return false; }
+    // Whether switching the 3-D device to its frame failed; clears the flag.
+    virtual bool TakeTargetFailed() { return false; }
     virtual int RefreshRate() = 0;
     // Where the draw buffer is shown, and the draw buffer's size at (0, 0).
     virtual Rect PresentRect() = 0;

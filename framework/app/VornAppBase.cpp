@@ -133,29 +133,41 @@ VornAppBase::~VornAppBase()
 {
     RequestShutdown();
 
+    // A Yes/No question about keeping hardware acceleration; true for Yes.
+    const auto keepAcceleration = [this](const char* key, const wchar_t* text)
+    {
+        const std::wstring caption =
+            WidenString(secondName) + L" " +
+            LookupText("HARDWARE_ACCEL_CONFIRMATION", L"Hardware Acceleration Confirmation");
+        return windowSystem->ShowMessageBox(
+                   0, WideToUtf8(LookupText(key, text)), WideToUtf8(caption),
+                   MessageBoxType::YesNo | MessageBoxType::IconQuestion) == MessageBoxResult::Yes;
+    };
+    bool asked = false;
     if (changed3D)
     {
         bool stored = false;
-        if (ReadRegistryBool("Is3D", stored))
+        if (ReadRegistryBool("Is3D", stored) || Is3DTestClean())
             WriteRegistryBool("Is3D", is3D);
         else if (is3D)
         {
-            const std::wstring caption =
-                WidenString(secondName) + L" " +
-                LookupText("HARDWARE_ACCEL_CONFIRMATION", L"Hardware Acceleration Confirmation");
-            const std::wstring text = LookupText(
+            asked = true;
+            is3D = keepAcceleration(
                 "HARDWARE_ACCEL_SWITCHED_ON",
                 L"Hardware Acceleration was switched on during this session.\r\nIf this "
                 L"resulted in slower performance, it should be switched off.\r\nWould you like "
                 L"to keep Hardware Acceleration switched on?");
-            is3D = windowSystem->ShowMessageBox(0, WideToUtf8(text), WideToUtf8(caption),
-                                                MessageBoxType::YesNo |
-                                                    MessageBoxType::IconQuestion) ==
-                   MessageBoxResult::Yes;
             if (is3D)
                 WriteRegistryBool("Is3D", true);
         }
     }
+    if (!asked && display && display->TakeTargetFailed() && !screenSaver &&
+        !keepAcceleration("HARDWARE_ACCEL_NOT_WORKING",
+                          L"Hardware Acceleration may not have been working correctly during "
+                          L"this session.\r\nIf you noticed graphics problems, you may want to "
+                          L"turn off Hardware Acceleration.\r\nWould you like to keep Hardware "
+                          L"Acceleration switched on?"))
+        WriteRegistryBool("Is3D", false);
 
     DeleteAllDialogs();
     if (hiddenWindow)
@@ -1291,6 +1303,12 @@ void VornAppBase::Redraw(const Rect* area)
         return;
     }
     displayLost = true;
+    if (display)
+    {
+        // A 3-D failure switched the display to software: the restart keeps it there.
+        display->TakeTargetFailed();
+        is3D = display->Is3D();
+    }
     const uint32_t now = TickCount();
     if (minimised || windowSystem->IsMinimized(mainWindow))
         return;
@@ -1312,7 +1330,13 @@ void VornAppBase::Redraw(const Rect* area)
         SwitchWindowed(false);
         return;
     }
-    if (ResetDisplay() != 0)
+    const int result = ResetDisplay();
+    if (result == k3DFail)
+    {
+        InitDirectDraw(false, true);
+        return;
+    }
+    if (result != 0)
         return; // tried again later
     RebuildImageSurfaces();
     if (display)
@@ -1570,6 +1594,8 @@ void VornAppBase::CreateMainWindow()
     }
 
     const int result = ResetDisplay();
+    if (display && display->Is3DVerdictNew())
+        DeleteRegistryValue(L"Is3D");
     if (windowed && result == kInvalidColorDepth)
     {
         if (windowedRefused)
@@ -1785,6 +1811,16 @@ Image* VornAppBase::CopyImage(Image* image)
 bool VornAppBase::Is3DAccelerated() const
 {
     return display ? display->Is3D() : is3D;
+}
+
+bool VornAppBase::Is3DTestPassed() const
+{
+    return display && display->Is3DTestPassed();
+}
+
+bool VornAppBase::Is3DTestClean() const
+{
+    return display && display->Is3DTestClean();
 }
 
 void VornAppBase::RebuildImageSurfaces()

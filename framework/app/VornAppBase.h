@@ -101,6 +101,11 @@ public:
     void InitDirectDraw(bool on, bool restart);
     void SetVideoOnlyDraw(bool on);
     bool Is3DAccelerated() const;
+    // The display's 3-D test recorded no failure reason; neither a reason nor a warning.
+    bool Is3DTestPassed() const;
+    bool Is3DTestClean() const;
+    // The display's 3-D test has just reached a verdict no stored record gave.
+    virtual void OnNew3DVerdict() {}
 
     // Start-up and shutdown.
     virtual void Init();

@@ -5,14 +5,17 @@
 #include "framework/app/VornAppBase.h"
 #include "framework/graphics/DDImage.h"
 #include "framework/resources/ImageLib.h"
+#include "platform/device3d/SdlDevice3D.h"
 #include "platform/display/SdlScreen.h"
 
+#include <utility>
 #include <vector>
 
 namespace Vorn
 {
 
-GraphicsAppDisplay::GraphicsAppDisplay(VornAppBase& owner, Platform::ScreenDevice* device)
+GraphicsAppDisplay::GraphicsAppDisplay(VornAppBase& owner, Platform::ScreenDevice* device,
+                                       Platform::Device3D* device3D)
     : app(owner)
 {
     if (!device)
@@ -20,7 +23,12 @@ GraphicsAppDisplay::GraphicsAppDisplay(VornAppBase& owner, Platform::ScreenDevic
         ownedScreen = std::make_unique<Platform::SdlScreen>();
         device = ownedScreen.get();
     }
-    display = std::make_unique<DDInterface>(this, device);
+    if (!device3D)
+    {
+        owned3D = std::make_unique<Platform::SdlDevice3D>();
+        device3D = owned3D.get();
+    }
+    display = std::make_unique<DDInterface>(this, device, device3D);
     display->is3D = app.is3D;
     sharedImages = std::make_unique<SharedImageMap>(
         display->lock,
@@ -79,6 +87,26 @@ bool GraphicsAppDisplay::Is3D()
 void GraphicsAppDisplay::Set3D(bool on)
 {
     display->is3D = on;
+}
+
+bool GraphicsAppDisplay::Is3DTestPassed()
+{
+    return display->tester && display->tester->failureReason.empty();
+}
+
+bool GraphicsAppDisplay::Is3DTestClean()
+{
+    return Is3DTestPassed() && display->tester->warning.empty();
+}
+
+bool GraphicsAppDisplay::Is3DVerdictNew()
+{
+    return display->tester && display->tester->newVerdict;
+}
+
+bool GraphicsAppDisplay::TakeTargetFailed()
+{
+    return std::exchange(D3DInterface::targetFailed, false);
 }
 
 int GraphicsAppDisplay::RefreshRate()
@@ -228,9 +256,9 @@ const NativeDisplay* GraphicsAppDisplay::GetDisplay()
     return display.get();
 }
 
-bool GraphicsAppDisplay::CopyTexturesToImage(MemoryImage*)
+bool GraphicsAppDisplay::CopyTexturesToImage(MemoryImage* image)
 {
-    return false;
+    return display->d3d->CopyTexturesToImage(image);
 }
 
 DisplayOptions GraphicsAppDisplay::GetDisplayOptions()
@@ -245,6 +273,10 @@ DisplayOptions GraphicsAppDisplay::GetDisplayOptions()
     options.pageFlipping = app.pageFlipping;
     options.waitForVSync = app.waitForVSync;
     options.timedVSyncInWindow = app.timedVSyncInWindow;
+    options.autoEnable3D = app.autoEnable3D;
+    options.test3D = app.test3D;
+    options.minVideoMemory = app.minVideoMemory;
+    options.recommendedVideoMemory = app.recommendedVideoMemory;
     return options;
 }
 
@@ -266,6 +298,44 @@ void GraphicsAppDisplay::SetPlacement(const Rect& placement)
 void GraphicsAppDisplay::DebugOutput(const std::string& text)
 {
     Vorn::DebugOutput::Write(text);
+}
+
+bool GraphicsAppDisplay::IsMinimisedRaw()
+{
+    return app.minimisedRaw;
+}
+
+void GraphicsAppDisplay::WriteRuntimeError(const std::string& text)
+{
+    app.WriteRegistryString("Test3D\\RuntimeError", text);
+}
+
+void GraphicsAppDisplay::OnNew3DVerdict()
+{
+    app.OnNew3DVerdict();
+}
+
+Platform::RegistryStore* GraphicsAppDisplay::TestRecordStore(std::string& key)
+{
+    key = app.RegistryKeyPath();
+    return key.empty() ? nullptr : &app.GetRegistryStore();
+}
+
+bool GraphicsAppDisplay::IsPlayingDemo()
+{
+    return app.playing;
+}
+
+void GraphicsAppDisplay::DemoSyncString(std::string& text)
+{
+    if (app.recording || app.playing)
+        app.GetDemoRecorder().SyncString(text, app.recording, app.playing);
+}
+
+void GraphicsAppDisplay::DemoSyncBool(bool& value)
+{
+    if (app.recording || app.playing)
+        app.GetDemoRecorder().SyncBool(value, app.recording, app.playing);
 }
 
 } // namespace Vorn

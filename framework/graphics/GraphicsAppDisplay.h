@@ -15,17 +15,19 @@ namespace Vorn
 
 namespace Platform
 {
+class Device3D;
 class ScreenDevice;
-}
+} // namespace Platform
 
 class VornAppBase;
 
-// The application's display: a DDInterface over a screen device (SDL unless one is
-// given), the live-image set of the application and its walks.
+// The application's display: a DDInterface over a screen device and a 3-D device (SDL's
+// unless they are given), the live-image set of the application and its walks.
 class GraphicsAppDisplay : public AppDisplay, public DisplayHost
 {
 public:
-    explicit GraphicsAppDisplay(VornAppBase& app, Platform::ScreenDevice* device = nullptr);
+    explicit GraphicsAppDisplay(VornAppBase& app, Platform::ScreenDevice* device = nullptr,
+                                Platform::Device3D* device3D = nullptr);
     ~GraphicsAppDisplay() override;
 
     // Makes AppDisplay's factory build this display on the SDL screen.
@@ -38,6 +40,10 @@ public:
     std::string ErrorText() override;
     bool Is3D() override;
     void Set3D(bool on) override;
+    bool Is3DTestPassed() override;
+    bool Is3DTestClean() override;
+    bool Is3DVerdictNew() override;
+    bool TakeTargetFailed() override;
     int RefreshRate() override;
     Rect PresentRect() override;
     Rect DrawArea() override;
@@ -71,12 +77,20 @@ public:
     void SetTooSlowForVSync(bool slow) override;
     void SetPlacement(const Rect& placement) override;
     void DebugOutput(const std::string& text) override;
+    bool IsMinimisedRaw() override;
+    void WriteRuntimeError(const std::string& text) override;
+    void OnNew3DVerdict() override;
+    Platform::RegistryStore* TestRecordStore(std::string& key) override;
+    bool IsPlayingDemo() override;
+    void DemoSyncString(std::string& text) override;
+    void DemoSyncBool(bool& value) override;
 
 private:
     template <class Walk> void WalkImages(Walk walk);
 
     VornAppBase& app;
     std::unique_ptr<Platform::ScreenDevice> ownedScreen;
+    std::unique_ptr<Platform::Device3D> owned3D;
     std::unique_ptr<DDInterface> display;
     std::set<MemoryImage*> liveImages;
     std::unique_ptr<SharedImageMap> sharedImages;

@@ -21,9 +21,12 @@ public:
     bool tooSlow = false;
     Rect placement;
     std::vector<MemoryImage*> live;
-    DDInterface display{this, &screen};
+    std::vector<std::string> runtimeErrors;
+    bool minimised = false;
+    DDInterface display;
 
-    DisplayTestHost()
+    explicit DisplayTestHost(Platform::Device3D* device3D = nullptr)
+        : display(this, &screen, device3D)
     {
         options.width = 64;
         options.height = 48;
@@ -55,14 +58,19 @@ public:
     void RegisterImage(MemoryImage* image) override { live.push_back(image); }
     void UnregisterImage(MemoryImage* image) override { std::erase(live, image); }
     bool Is3DAccelerated() override { return display.is3D; }
-    void DropImageTextures(MemoryImage*) override {}
+    void DropImageTextures(MemoryImage* image) override { display.ReleaseImageTextures(image); }
     const NativeDisplay* GetDisplay() override { return &display; }
-    bool CopyTexturesToImage(MemoryImage*) override { return false; }
+    bool CopyTexturesToImage(MemoryImage* image) override
+    {
+        return display.d3d->CopyTexturesToImage(image);
+    }
     DisplayOptions GetDisplayOptions() override { return options; }
     bool IsPopupActive() override { return popup; }
     void SetTooSlowForVSync(bool slow) override { tooSlow = slow; }
     void SetPlacement(const Rect& r) override { placement = r; }
     void DebugOutput(const std::string& text) override { debug.push_back(text); }
+    bool IsMinimisedRaw() override { return minimised; }
+    void WriteRuntimeError(const std::string& text) override { runtimeErrors.push_back(text); }
 
     std::vector<std::string> debug;
 };
