@@ -219,10 +219,13 @@ void D3DInterface::BlitRotated(MemoryImage* image, float x, float y, const Rect&
                                const Color& color, BlendMode mode, float centerX, float centerY,
                                const Rect& source, double angle)
 {
+    // Rotation maps texel centres onto pixel centres, as the software rotated blit does:
+    // the half pixel is taken off before the turn and put back after it.
     AffineMatrix matrix;
+    matrix.Translate(-kHalfPixel, -kHalfPixel);
     matrix.Translate(-centerX, -centerY);
     matrix.RotateRadians(float(angle));
-    matrix.Translate(x + centerX, y + centerY);
+    matrix.Translate(x + centerX + kHalfPixel, y + centerY + kHalfPixel);
     BlitTransformed(image, &clip, color, mode, source, matrix, true, 0.0f, 0.0f, false);
 }
 
@@ -304,12 +307,11 @@ void D3DInterface::DrawLine(const Color& color, BlendMode mode, double x1, doubl
         return;
     SetBlendMode(mode);
     const uint32_t packed = Pack(color);
-    // The short last segment makes the end pixel part of the line.
-    const std::array<ScreenVertex, 3> path = {
-        Vertex(float(x1), float(y1), packed, 0, 0), Vertex(float(x2), float(y2), packed, 0, 0),
-        Vertex(float(x2) + kHalfPixel, float(y2) + kHalfPixel, packed, 0, 0)};
+    // The device's lines include their end pixel, so no short closing segment is needed.
+    const std::array<ScreenVertex, 2> path = {Vertex(float(x1), float(y1), packed, 0, 0),
+                                              Vertex(float(x2), float(y2), packed, 0, 0)};
     CheckResult("DrawPrimitive (Line)",
-                device->DrawLines(packed, DeviceBlend(blendMode), path.data(), 3));
+                device->DrawLines(packed, DeviceBlend(blendMode), path.data(), 2));
 }
 
 void D3DInterface::FillRect(const Rect& rect, const Color& color, BlendMode mode)

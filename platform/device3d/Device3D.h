@@ -122,7 +122,8 @@ public:
     virtual Device3DResult DrawTriangles(Texture3D* texture, bool linear, Blend3D blend,
                                          const Vertex3D* vertices, int32_t vertexCount,
                                          const int32_t* indices, int32_t indexCount) = 0;
-    // Connected segments through the points' positions, in one colour.
+    // Connected segments through the points' positions, in one colour; the last point's
+    // pixel is drawn too.
     virtual Device3DResult DrawLines(uint32_t argb, Blend3D blend, const Vertex3D* points,
                                      int32_t count) = 0;
     // Pixels of the current target.

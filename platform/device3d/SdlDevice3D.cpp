@@ -4,6 +4,7 @@
 #include <dlfcn.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 namespace Vorn::Platform
@@ -24,6 +25,7 @@ public:
     int32_t width;
     int32_t height;
     TexelFormat format;
+    bool linear = false;
 };
 
 SdlTexture3D* Sdl(Texture3D* texture)
@@ -83,6 +85,64 @@ std::string FileHolding(const void* symbol)
     if (symbol && dladdr(symbol, &info) != 0 && info.dli_fname)
         return info.dli_fname;
     return {};
+}
+
+// A quad drawn as two triangles that is an upright rectangle with one colour and texture
+// coordinates running along its sides: drawn as a fill or an unscaled copy, which every
+// renderer puts exactly on the pixels it covers (SDL's software renderer samples textured
+// triangles a little off).
+struct Rectangle
+{
+    SDL_FRect area{};
+    float u0 = 0;
+    float v0 = 0;
+    float u1 = 0;
+    float v1 = 0;
+    uint32_t color = 0;
+};
+
+bool AsRectangle(const Vertex3D* v, int32_t count, const int32_t* indices, int32_t indexCount,
+                 Rectangle& out)
+{
+    if (count != 4 || indexCount != 6)
+        return false;
+    static constexpr int32_t kStrip[6] = {0, 1, 2, 1, 2, 3};
+    if (!std::equal(indices, indices + 6, kStrip))
+        return false;
+    // Top-left, bottom-left, top-right, bottom-right.
+    const bool upright = v[0].x == v[1].x && v[2].x == v[3].x && v[0].y == v[2].y &&
+                         v[1].y == v[3].y && v[0].x < v[2].x && v[0].y < v[1].y;
+    const bool alongSides =
+        v[0].u == v[1].u && v[2].u == v[3].u && v[0].v == v[2].v && v[1].v == v[3].v;
+    const bool oneColour =
+        v[0].color == v[1].color && v[0].color == v[2].color && v[0].color == v[3].color;
+    if (!upright || !alongSides || !oneColour)
+        return false;
+    out.area =
+        SDL_FRect{v[0].x + kPixelCentre, v[0].y + kPixelCentre, v[2].x - v[0].x, v[1].y - v[0].y};
+    out.u0 = v[0].u;
+    out.v0 = v[0].v;
+    out.u1 = v[2].u;
+    out.v1 = v[1].v;
+    out.color = v[0].color;
+    return true;
+}
+
+// The texel rectangle of texture coordinates that fall on whole texels; false otherwise.
+bool TexelRect(const Rectangle& r, int32_t width, int32_t height, SDL_Rect& out,
+               SDL_RendererFlip& flip)
+{
+    const float x0 = std::min(r.u0, r.u1) * float(width);
+    const float x1 = std::max(r.u0, r.u1) * float(width);
+    const float y0 = r.v0 * float(height);
+    const float y1 = r.v1 * float(height);
+    if (x0 != std::floor(x0) || x1 != std::floor(x1) || y0 != std::floor(y0) ||
+        y1 != std::floor(y1) || x0 < 0 || y0 < 0 || x1 > float(width) || y1 > float(height) ||
+        x1 <= x0 || y1 <= y0)
+        return false;
+    out = SDL_Rect{int(x0), int(y0), int(x1 - x0), int(y1 - y0)};
+    flip = r.u0 > r.u1 ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE;
+    return true;
 }
 
 bool IsOpenGl(const char* name)
@@ -350,17 +410,53 @@ Device3DResult SdlDevice3D::DrawTriangles(Texture3D* texture, bool linear, Blend
             return Device3DResult::InvalidParams;
     if (indexCount == 0)
         return Device3DResult::Ok;
-    ConvertVertices(vertices, vertexCount);
     SDL_Texture* sdlTexture = texture ? Sdl(texture)->texture : nullptr;
     if (sdlTexture)
     {
         SDL_SetTextureBlendMode(sdlTexture, SdlBlend(blend));
-        SDL_SetTextureScaleMode(sdlTexture, linear ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+        SdlTexture3D* made = Sdl(texture);
+        if (made->linear != linear)
+        {
+            // The renderer sets sampling on the texture at once, so draws still queued
+            // with the other sampling go first.
+            SDL_RenderFlush(renderer);
+            SDL_SetTextureScaleMode(sdlTexture,
+                                    linear ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+            made->linear = linear;
+        }
     }
     else
     {
         SDL_SetRenderDrawBlendMode(renderer, SdlBlend(blend));
     }
+    Rectangle rectangle;
+    if (AsRectangle(vertices, vertexCount, indices, indexCount, rectangle))
+    {
+        const SDL_Color c = SdlColor(rectangle.color);
+        if (!sdlTexture)
+        {
+            SDL_SetRenderDrawColor(renderer, c.r, c.g, c.b, c.a);
+            return SDL_RenderFillRectF(renderer, &rectangle.area) == 0 ? Device3DResult::Ok
+                                                                       : Device3DResult::Generic;
+        }
+        SDL_Rect texels;
+        SDL_RendererFlip flip = SDL_FLIP_NONE;
+        const SdlTexture3D* made = Sdl(texture);
+        // Scaled copies stay triangles: the software renderer's scaled copy misreads parts
+        // of textures.
+        if (TexelRect(rectangle, made->width, made->height, texels, flip) &&
+            float(texels.w) == rectangle.area.w && float(texels.h) == rectangle.area.h)
+        {
+            SDL_SetTextureColorMod(sdlTexture, c.r, c.g, c.b);
+            SDL_SetTextureAlphaMod(sdlTexture, c.a);
+            const int failed = SDL_RenderCopyExF(renderer, sdlTexture, &texels, &rectangle.area,
+                                                 0.0, nullptr, flip);
+            SDL_SetTextureColorMod(sdlTexture, 255, 255, 255);
+            SDL_SetTextureAlphaMod(sdlTexture, 255);
+            return failed == 0 ? Device3DResult::Ok : Device3DResult::Generic;
+        }
+    }
+    ConvertVertices(vertices, vertexCount);
     return SDL_RenderGeometry(renderer, sdlTexture, converted.data(), vertexCount, indices,
                               indexCount) == 0
                ? Device3DResult::Ok

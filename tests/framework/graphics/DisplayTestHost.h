@@ -56,7 +56,12 @@ public:
     }
 
     void RegisterImage(MemoryImage* image) override { live.push_back(image); }
-    void UnregisterImage(MemoryImage* image) override { std::erase(live, image); }
+    // As the application does: a dying image's textures go with it.
+    void UnregisterImage(MemoryImage* image) override
+    {
+        std::erase(live, image);
+        display.ReleaseImageTextures(image);
+    }
     bool Is3DAccelerated() override { return display.is3D; }
     void DropImageTextures(MemoryImage* image) override { display.ReleaseImageTextures(image); }
     const NativeDisplay* GetDisplay() override { return &display; }
