@@ -282,7 +282,9 @@ TEST(BothPaths, SameSceneSamePixels)
         EXPECT_LE(same, kCases[i].same);
         EXPECT_LE(near, kCases[i].near);
         if (filtering || !kCases[i].filtered)
+        {
             EXPECT_LE(inner, kCases[i].inner);
+        }
         EXPECT_TRUE(ShapeWithinAPixel(drawn, shown, x0, y0));
         EXPECT_TRUE(ShapeWithinAPixel(shown, drawn, x0, y0));
     }
