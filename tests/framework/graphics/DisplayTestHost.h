@@ -4,6 +4,7 @@
 #include "framework/graphics/DDInterface.h"
 #include "framework/graphics/DisplayHost.h"
 #include "platform/display/MemoryScreen.h"
+#include "platform/system/MemoryRegistryStore.h"
 
 #include <memory>
 #include <vector>
@@ -23,6 +24,13 @@ public:
     std::vector<MemoryImage*> live;
     std::vector<std::string> runtimeErrors;
     bool minimised = false;
+    // The 3-D test's record and the demo stream it talks to.
+    Platform::MemoryRegistryStore registry;
+    std::string registryKey = "SOFTWARE\\Tavik";
+    bool playing = false;
+    std::vector<std::string> demoTexts;
+    bool demoFlag = false;
+    int newVerdicts = 0;
     DDInterface display;
 
     explicit DisplayTestHost(Platform::Device3D* device3D = nullptr)
@@ -76,6 +84,28 @@ public:
     void DebugOutput(const std::string& text) override { debug.push_back(text); }
     bool IsMinimisedRaw() override { return minimised; }
     void WriteRuntimeError(const std::string& text) override { runtimeErrors.push_back(text); }
+    void OnNew3DVerdict() override { ++newVerdicts; }
+    Platform::RegistryStore* TestRecordStore(std::string& key) override
+    {
+        key = registryKey;
+        return &registry;
+    }
+    bool IsPlayingDemo() override { return playing; }
+    // Playing, the recorded texts (in order) replace the test's; else they are recorded.
+    void DemoSyncString(std::string& text) override
+    {
+        if (!playing)
+            demoTexts.push_back(text);
+        else if (!demoTexts.empty())
+            text = demoTexts.front(), demoTexts.erase(demoTexts.begin());
+    }
+    void DemoSyncBool(bool& value) override
+    {
+        if (playing)
+            value = demoFlag;
+        else
+            demoFlag = value;
+    }
 
     std::vector<std::string> debug;
 };
