@@ -1,6 +1,7 @@
 #include "tests/framework/app/AppFixture.h"
 
 #include "DisplayTestHost.h"
+#include "FakeDevice3D.h"
 #include "framework/graphics/GraphicsAppDisplay.h"
 #include "framework/resources/ImageLib.h"
 #include "tests/platform/system/TempFolder.h"
@@ -26,7 +27,7 @@ protected:
     {
         Vorn::AppDisplay::MakeDisplay() = [this](Vorn::VornAppBase& owner)
         {
-            auto made = std::make_unique<Vorn::GraphicsAppDisplay>(owner, &screen);
+            auto made = std::make_unique<Vorn::GraphicsAppDisplay>(owner, &screen, device3D);
             display = made.get();
             return made;
         };
@@ -54,6 +55,8 @@ protected:
     }
 
     Vorn::Platform::MemoryScreen screen;
+    Vorn::Platform::Device3D* device3D = nullptr; // null: SDL's
+    Vorn::FakeDevice3D device;                    // draws nothing
     Vorn::GraphicsAppDisplay* display = nullptr;
 };
 
@@ -143,6 +146,44 @@ TEST_F(MainWindowDisplay, FailedThreeDStartRestartsWithoutIt)
     EXPECT_FALSE(app->is3D);
     EXPECT_TRUE(app->changed3D);
     EXPECT_TRUE(display->Display().ready);
+}
+
+TEST_F(MainWindowDisplay, FailedThreeDCallRestartsWithoutItAtTheNextFrame)
+{
+    device3D = &device;
+    app->registryKey = "Tavik";
+    app->is3D = true;
+    ASSERT_EQ(Create(), -1);
+    ASSERT_TRUE(app->Is3DAccelerated());
+    device.drawResult = Vorn::Platform::Device3DResult::Generic;
+    display->ScreenImage()->FillRectangle(Vorn::Rect(0, 0, 8, 8), Vorn::Color::White,
+                                          Vorn::BlendMode::Normal);
+    std::string stored;
+    EXPECT_EQ(registry->ReadString("SOFTWARE\\Tavik\\Test3D", "RuntimeError", stored),
+              Vorn::Platform::RegistryResult::Ok);
+    EXPECT_EQ(stored, "DrawPrimitive (Rect): GENERIC");
+    app->Redraw(nullptr);
+    EXPECT_EQ(device.presents, 0);
+    EXPECT_FALSE(app->is3D);
+    EXPECT_FALSE(app->Is3DAccelerated());
+    EXPECT_TRUE(display->Display().ready);
+    EXPECT_FALSE(display->ScreenImage()->Is3DScreenImage());
+    app->Redraw(nullptr);
+    EXPECT_FALSE(app->displayLost);
+}
+
+TEST_F(MainWindowDisplay, NewThreeDVerdictForgetsTheStoredChoice)
+{
+    // Its scenes come out blank, so the test fails.
+    device3D = &device;
+    app->registryKey = "Tavik";
+    app->autoEnable3D = true;
+    app->WriteRegistryBool("Is3D", true);
+    ASSERT_EQ(Create(), -1);
+    EXPECT_FALSE(app->Is3DAccelerated());
+    EXPECT_FALSE(app->Is3DTestPassed());
+    bool stored = false;
+    EXPECT_FALSE(app->ReadRegistryBool("Is3D", stored));
 }
 
 TEST_F(MainWindowDisplay, CursorImages)
