@@ -2,11 +2,14 @@
 #include "FakeDevice3D.h"
 #include "Window3D.h"
 
-#include "../resources/TempFolder.h"
 #include "framework/graphics/D3DTester.h"
 #include "platform/system/PathResolver.h"
+#include "tests/platform/system/TempFolder.h"
 
 #include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
 
 namespace Vorn
 {
@@ -14,6 +17,23 @@ namespace
 {
 
 constexpr const char* kRecord = "SOFTWARE\\Tavik\\Test3D";
+
+// The working folder for the scope (the card lists are read from it).
+class WorkingFolder
+{
+public:
+    explicit WorkingFolder(const std::filesystem::path& folder)
+        : previous(std::filesystem::current_path())
+    {
+        std::filesystem::current_path(folder);
+    }
+    ~WorkingFolder() { std::filesystem::current_path(previous); }
+
+    static void Write(const char* name, const char* text) { std::ofstream(name) << text; }
+
+private:
+    std::filesystem::path previous;
+};
 
 // The five scenes on SDL's software renderer (counted as accelerated): they pass, the
 // verdict is kept, and a second start takes it from the record without drawing.
@@ -106,6 +126,7 @@ TEST(D3DTester, FailuresGiveTheirReasons)
 TEST(D3DTester, CardLists)
 {
     TempFolder folder;
+    WorkingFolder inside(folder.Path());
     struct Case
     {
         const char* refused;
@@ -129,9 +150,9 @@ TEST(D3DTester, CardLists)
         std::filesystem::remove("vhwb.dat");
         std::filesystem::remove("vhw.dat");
         if (c.refused)
-            TempFolder::Write("vhwb.dat", c.refused);
+            WorkingFolder::Write("vhwb.dat", c.refused);
         if (c.allowed)
-            TempFolder::Write("vhw.dat", c.allowed);
+            WorkingFolder::Write("vhw.dat", c.allowed);
         Platform::PathResolver::Shared().Invalidate();
         D3DTester tester(nullptr, nullptr);
         tester.driverYear = c.driverYear;
@@ -139,7 +160,7 @@ TEST(D3DTester, CardLists)
     }
     // A listed card gets the warning (its blank scenes then fail the test as well).
     std::filesystem::remove("vhw.dat");
-    TempFolder::Write("vhwb.dat", "fake adapter\n");
+    WorkingFolder::Write("vhwb.dat", "fake adapter\n");
     Platform::PathResolver::Shared().Invalidate();
     FakeDevice3D device;
     DisplayTestHost host;
