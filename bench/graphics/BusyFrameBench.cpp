@@ -4,7 +4,7 @@
 // moment (SDL_VIDEODRIVER; under X or Xvfb the renderer is OpenGL where Mesa or a driver
 // is installed, else SDL's software one). Prints frames per second side by side.
 
-#include "framework/app/Color.h"
+#include "framework/core/Color.h"
 #include "framework/graphics/DDImage.h"
 #include "framework/graphics/DDInterface.h"
 #include "framework/graphics/DisplayHost.h"

@@ -1,6 +1,6 @@
 #include "framework/graphics/D3DInterface.h"
 
-#include "framework/app/CriticalLockGuard.h"
+#include "framework/core/CriticalLockGuard.h"
 #include "framework/graphics/DDInterface.h"
 #include "framework/graphics/DisplayHost.h"
 #include "framework/graphics/MemoryImage.h"

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "framework/app/AffineMatrix.h"
-#include "framework/app/Color.h"
-#include "framework/app/Rect.h"
+#include "framework/core/AffineMatrix.h"
+#include "framework/core/Color.h"
+#include "framework/core/Rect.h"
 #include "framework/graphics/BlendMode.h"
 #include "framework/graphics/PolygonClipper.h"
 #include "framework/graphics/PolygonPoint.h"

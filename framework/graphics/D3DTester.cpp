@@ -1,6 +1,6 @@
 #include "framework/graphics/D3DTester.h"
 
-#include "framework/app/Strings.h"
+#include "framework/core/Strings.h"
 #include "framework/graphics/DisplayHost.h"
 #include "platform/system/FileSystem.h"
 #include "platform/system/PathResolver.h"

@@ -1,7 +1,7 @@
 #include "DisplayTestHost.h"
 #include "Window3D.h"
 
-#include "framework/app/Matrix3x3.h"
+#include "framework/core/Matrix3x3.h"
 #include "framework/graphics/Graphics.h"
 #include "framework/graphics/SysFont.h"
 #include "framework/rasterizer/Rasterizer.h"
