@@ -27,6 +27,8 @@ protected:
         app->fullScreenBits = 32;
         app->windowed = true;
     }
+    // The application's display goes before the 3-D device it may use.
+    ~MainWindowDisplay() override { app.reset(); }
 
     // The fatal error's exit code, or -1 when the window came up.
     int Create()
