@@ -43,6 +43,7 @@ public:
 
     // Records the text while recording, replaces it with the recorded one while playing.
     virtual void SyncString(std::string& text, bool recording, bool playing) {}
+    virtual void SyncBool(bool& value, bool recording, bool playing) {}
 
     // Playback: performs the commands due at the current update.
     virtual void ReplayDueCommands() {}

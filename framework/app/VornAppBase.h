@@ -117,6 +117,11 @@ public:
     void InitDirectDraw(bool on, bool restart);
     void SetVideoOnlyDraw(bool on);
     bool Is3DAccelerated() const;
+    // The display's 3-D test recorded no failure reason; neither a reason nor a warning.
+    bool Is3DTestPassed() const;
+    bool Is3DTestClean() const;
+    // The display's 3-D test has just reached a verdict no stored record gave.
+    virtual void OnNew3DVerdict() {}
 
     // Start-up and shutdown.
     virtual void Init();
@@ -261,6 +266,8 @@ public:
     // The screen the display is made on (the caller keeps it); null, the default, is the
     // SDL screen. Set before the main window is made.
     void SetScreenDevice(Platform::ScreenDevice* device) { screenDevice = device; }
+    // Likewise the 3-D device; null, the default, is SDL's renderer on the main window.
+    void SetDevice3D(Platform::Device3D* device) { device3D = device; }
     Platform::WindowSystem& GetWindowSystem() { return *windowSystem; }
     SoundManager* GetSoundManager() { return soundManager.get(); }
     // Replaces the sound manager Init makes (tests give one on a memory device).
@@ -468,6 +475,7 @@ private:
     std::unique_ptr<DemoRecorder> demoRecorder;
     std::unique_ptr<WidgetManager> widgetManager;
     Platform::ScreenDevice* screenDevice = nullptr;
+    Platform::Device3D* device3D = nullptr;
     std::unique_ptr<SoundManager> soundManager;
     std::unique_ptr<MusicInterface> musicInterface;
     // The manager's host before the manager: the manager lets go of its resources first.
