@@ -6,6 +6,7 @@
 #include "framework/graphics/ImageFont.h"
 #include "framework/graphics/SharedImageHandle.h"
 #include "framework/graphics/SysFont.h"
+#include "framework/graphics/TextureSizes.h"
 #include "framework/resources/ResourceImageOptions.h"
 #include "framework/sound/SoundManager.h"
 
@@ -31,7 +32,9 @@ public:
         MemoryImage& image = *handle.GetSharedImage();
         image.discardPixels = options.purgeBits;
         image.wantPalette = options.palletize;
-        image.textureHints = options.TextureHints();
+        image.textureHints = (options.minSubdivide ? TextureSizes::kPlainPowersOfTwo : 0) |
+                             (options.a4r4g4b4 ? TextureSizes::kPrefer4444 : 0) |
+                             (options.a8r8g8b8 ? TextureSizes::kNever565 : 0);
         if (auto* surfaceImage = dynamic_cast<DDImage*>(&image))
             surfaceImage->wantsSurface = options.ddSurface;
         image.SetCellLayout(options.columns, options.rows);

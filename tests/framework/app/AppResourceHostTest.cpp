@@ -6,6 +6,7 @@
 #include "framework/graphics/Graphics.h"
 #include "framework/graphics/ImageFont.h"
 #include "framework/graphics/SharedImageHandle.h"
+#include "framework/graphics/TextureSizes.h"
 #include "framework/resources/ImageLib.h"
 #include "framework/resources/ResourceManager.h"
 #include "framework/resources/ResourceManagerException.h"
@@ -42,24 +43,25 @@ void WritePicture(const std::string& path, int width, int height, Pixel pixel)
 
 // The data folder of the test: pictures, a sound, two bitmap fonts and a description of
 // them in two groups.
-constexpr char kDescription[] = "\xEF\xBB\xBF<?xml version=\"1.0\"?>\n"
-                                "<!-- resources of the test -->\n"
-                                "<ResourceManifest>\n"
-                                "<Resources id=\"Game\">\n"
-                                "  <SetDefaults path=\"images\" idprefix=\"IMG_\"/>\n"
-                                "  <Image id=\"HERO\" path=\"hero\" alphaimage=\"hero_alpha\"/>\n"
-                                "  <Image id=\"CELLS\" path=\"cells\" alphagrid=\"cell_alpha\" "
-                                "rows=\"2\" cols=\"2\" anim=\"pingpong\" framedelay=\"4\" nopal/>\n"
-                                "  <SetDefaults path=\"sounds\" idprefix=\"SND_\"/>\n"
-                                "  <Sound id=\"BEEP\" path=\"beep\" volume=\"0.5\" pan=\"100\"/>\n"
-                                "  <SetDefaults path=\"fonts\" idprefix=\"FONT_\"/>\n"
-                                "  <Font id=\"TITLE\" path=\"title.txt\" tags=\"shadow\"/>\n"
-                                "  <Font id=\"SMALL\" path=\"small.txt\" image=\"fonts/small\"/>\n"
-                                "</Resources>\n"
-                                "<Resources id=\"Extra\">\n"
-                                "  <Font id=\"COPY\" path=\"!ref:FONT_SMALL\"/>\n"
-                                "</Resources>\n"
-                                "</ResourceManifest>\n";
+constexpr char kDescription[] =
+    "\xEF\xBB\xBF<?xml version=\"1.0\"?>\n"
+    "<!-- resources of the test -->\n"
+    "<ResourceManifest>\n"
+    "<Resources id=\"Game\">\n"
+    "  <SetDefaults path=\"images\" idprefix=\"IMG_\"/>\n"
+    "  <Image id=\"HERO\" path=\"hero\" alphaimage=\"hero_alpha\"/>\n"
+    "  <Image id=\"CELLS\" path=\"cells\" alphagrid=\"cell_alpha\" "
+    "rows=\"2\" cols=\"2\" anim=\"pingpong\" framedelay=\"4\" nopal a4r4g4b4/>\n"
+    "  <SetDefaults path=\"sounds\" idprefix=\"SND_\"/>\n"
+    "  <Sound id=\"BEEP\" path=\"beep\" volume=\"0.5\" pan=\"100\"/>\n"
+    "  <SetDefaults path=\"fonts\" idprefix=\"FONT_\"/>\n"
+    "  <Font id=\"TITLE\" path=\"title.txt\" tags=\"shadow\"/>\n"
+    "  <Font id=\"SMALL\" path=\"small.txt\" image=\"fonts/small\"/>\n"
+    "</Resources>\n"
+    "<Resources id=\"Extra\">\n"
+    "  <Font id=\"COPY\" path=\"!ref:FONT_SMALL\"/>\n"
+    "</Resources>\n"
+    "</ResourceManifest>\n";
 
 constexpr char kTitleDescriptor[] = "SetDefaultPointSize 12;\n"
                                     "Define CHARS ('a' 'b');\n"
@@ -165,6 +167,7 @@ TEST_F(AppResources, AGroupLoadsThroughTheApplicationAndDeletingItFreesIt)
     MemoryImage& animated = Picture("IMG_CELLS");
     EXPECT_EQ(animated.cellsAcross, 2);
     EXPECT_EQ(animated.cellsDown, 2);
+    EXPECT_EQ(animated.textureHints, Vorn::TextureSizes::kPrefer4444);
     ASSERT_TRUE(animated.animation);
     EXPECT_EQ(animated.animation->kind, Vorn::ImageAnimation::PingPong);
     EXPECT_EQ(animated.animation->frameDelay, 4);

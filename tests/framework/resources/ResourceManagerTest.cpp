@@ -210,8 +210,9 @@ TEST_F(ResourceManagerTest, ImageAttributesBecomeOptions)
     EXPECT_FALSE(options.palletize);
     EXPECT_TRUE(options.ddSurface);
     EXPECT_TRUE(options.purgeBits);
-    EXPECT_EQ(options.TextureHints(),
-              ResourceImageOptions::kMinimiseSubdivisions | ResourceImageOptions::kUseA4R4G4B4);
+    EXPECT_TRUE(options.a4r4g4b4);
+    EXPECT_TRUE(options.minSubdivide);
+    EXPECT_FALSE(options.a8r8g8b8);
     EXPECT_EQ(options.rows, 2);
     EXPECT_EQ(options.columns, 3);
     EXPECT_EQ(options.animation.kind, ImageAnimation::Loop);
