@@ -39,6 +39,20 @@ std::string FramePath(const Series& series, int frame)
 
 } // namespace
 
+std::vector<std::string> AnimatedCursors::PicturePaths()
+{
+    std::vector<std::string> paths;
+    AnimatedCursors scratch;
+    scratch.Load(
+        [&](const std::string& path) -> Image*
+        {
+            paths.push_back(path);
+            return nullptr;
+        },
+        [](int, Image*) {});
+    return paths;
+}
+
 void AnimatedCursors::Load(const ImageLoader& load, const CursorSetter& set)
 {
     for (const auto& [cursor, name] : kStill)

@@ -25,6 +25,9 @@ public:
     // Called with a cursor number and the picture it shows from now on.
     using CursorSetter = std::function<void(int cursor, Image* image)>;
 
+    // Every picture the cursors use, in the order they are loaded.
+    static std::vector<std::string> PicturePaths();
+
     // Loads every frame in the game's order and gives each cursor its first picture.
     void Load(const ImageLoader& load, const CursorSetter& set);
     // One update with the current cursor: advances the counter and shows the frame due.

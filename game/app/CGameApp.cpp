@@ -55,6 +55,14 @@ bool IsPicture(const std::string& name)
 // ---------------------------------------------------------------------------
 // Construction and destruction
 
+std::vector<std::string> CGameApp::FontPaths()
+{
+    std::vector<std::string> paths;
+    for (const FontSlot& slot : kFonts)
+        paths.push_back(slot.path);
+    return paths;
+}
+
 CGameApp::CGameApp(Platform::WindowSystem* windowSystem) : VornAppBase(windowSystem), images(*this)
 {
     secondName = "Pellum";

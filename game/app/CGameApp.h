@@ -37,6 +37,9 @@ public:
     // The load screen's progress is the loaded picture count over this.
     static constexpr int kExpectedImageCount = 2070;
 
+    // The five bitmap fonts' descriptors, in the order they are loaded.
+    static std::vector<std::string> FontPaths();
+
     // windowSystem null: the SDL window system.
     explicit CGameApp(Platform::WindowSystem* windowSystem = nullptr);
     ~CGameApp() override;

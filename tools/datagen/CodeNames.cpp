@@ -1,0 +1,39 @@
+#include "tools/datagen/CodeNames.h"
+
+#include "game/app/AnimatedCursors.h"
+#include "game/app/CGameApp.h"
+
+namespace DataGen
+{
+
+std::vector<std::string> CodeNames::Levels()
+{
+    return {Vorn::CGameApp::kLoadScreenLevel, Vorn::CGameApp::kMainMenuLevel};
+}
+
+std::vector<std::string> CodeNames::Pictures()
+{
+    return Vorn::AnimatedCursors::PicturePaths();
+}
+
+std::vector<std::string> CodeNames::Sounds()
+{
+    return {Vorn::CGameApp::kFoundItemSound};
+}
+
+std::vector<std::string> CodeNames::Fonts()
+{
+    return Vorn::CGameApp::FontPaths();
+}
+
+std::vector<int> CodeNames::TextIds()
+{
+    return {-1};
+}
+
+std::vector<CodeNames::Format> CodeNames::Formats()
+{
+    return {{204, "s"}, {210, "s"}, {1207, "i"}, {1691, "i"}, {4901, "i"}};
+}
+
+} // namespace DataGen
