@@ -1,10 +1,15 @@
 #include "tools/datagen/DataLint.h"
 
 #include "framework/app/Strings.h"
+#include "framework/graphics/FontHost.h"
+#include "framework/graphics/ImageFont.h"
+#include "framework/graphics/MemoryImage.h"
+#include "framework/resources/ImageLib.h"
 #include "game/app/GameTexts.h"
 #include "game/app/LevelType.h"
 #include "game/app/ParseXmlFile.h"
 #include "platform/system/PathResolver.h"
+#include "platform/system/TextEncoding.h"
 #include "tools/datagen/CodeNames.h"
 
 #include <algorithm>
@@ -75,6 +80,38 @@ void LevelsAreComplete(DataLint& lint)
         for (const Manifest::Zone& zone : level.zones)
             if (!zone.target.empty() && !lint.FileExists(zone.target))
                 lint.Fail(level.path + ": zone " + zone.name + " leads to missing " + zone.target);
+    }
+}
+
+// Glyph pictures decoded into memory, descriptor errors kept.
+class LintFontHost : public Vorn::FontHost
+{
+public:
+    std::unique_ptr<Vorn::Image> LoadImageFromFile(const std::string& path) override
+    {
+        const auto picture = ImageLib::GetImage(path, true);
+        if (!picture)
+            return nullptr;
+        auto image = std::make_unique<Vorn::MemoryImage>(nullptr);
+        image->ReplacePixels(picture->GetBits(), picture->mWidth, picture->mHeight, true);
+        return image;
+    }
+    void ShowFatalError(const std::wstring& text) override { errors.push_back(text); }
+
+    std::vector<std::wstring> errors;
+};
+
+// Every font the code loads reads without an error and measures text.
+void FontsLoad(DataLint& lint)
+{
+    for (const std::string& path : CodeNames::Fonts())
+    {
+        LintFontHost host;
+        Vorn::ImageFont font(&host, path);
+        for (const std::wstring& error : host.errors)
+            lint.Fail(path + ": " + Vorn::Platform::WideToUtf8(error));
+        if (host.errors.empty() && font.MeasureText(L"Tavik '\"\\") <= 0)
+            lint.Fail(path + ": text measures nothing");
     }
 }
 
@@ -172,6 +209,7 @@ const std::vector<DataLint::Rule>& DataLint::Rules()
         {"xml parses", XmlParses},
         {"levels are complete", LevelsAreComplete},
         {"code names exist", CodeNamesExist},
+        {"fonts load", FontsLoad},
         {"texts fit", TextsFit},
         {"picture names are safe", PictureNamesAreSafe},
         {"hit points are free", HitPointsAreFree},

@@ -13,12 +13,15 @@ namespace DataGen
 namespace
 {
 
+// A one-character token: in single quotes, the single quote itself in double quotes, and
+// a backslash escaped (the tokenizer drops the backslash before the next character).
 std::wstring Quoted(wchar_t c)
 {
-    std::wstring token = L"'";
-    if (c == L'\'' || c == L'"' || c == L'\\')
-        token += L'\\';
-    return token + c + L"'";
+    if (c == L'\'')
+        return L"\"'\"";
+    if (c == L'\\')
+        return L"'\\\\'";
+    return std::wstring(L"'") + c + L"'";
 }
 
 std::wstring NumberList(const std::vector<int>& values)
