@@ -1,6 +1,9 @@
 #include "GameDriver.h"
 
 #include "framework/graphics/GraphicsAppDisplay.h"
+#include "framework/graphics/MemoryImage.h"
+#include "framework/resources/Image.h"
+#include "framework/resources/ImageLib.h"
 #include "game/app/CGameApp.h"
 #include "platform/window/WindowMessage.h"
 
@@ -91,6 +94,21 @@ bool GameDriver::WaitForLoading(int seconds)
     while (!app->loadingDone && std::chrono::steady_clock::now() < deadline)
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
     return app->loadingDone;
+}
+
+bool GameDriver::Screenshot(const std::string& path)
+{
+    app->forceDraw = true;
+    app->Draw();
+    auto* screen =
+        app->display ? dynamic_cast<Vorn::MemoryImage*>(app->display->ScreenImage()) : nullptr;
+    const uint32_t* pixels = screen ? screen->ArgbPixels() : nullptr;
+    auto picture = pixels ? ImageLib::Image::Create(screen->width, screen->height) : nullptr;
+    if (!picture)
+        return false;
+    for (size_t i = 0; i < picture->PixelCount(); ++i)
+        picture->GetBits()[i] = pixels[i] | 0xFF000000;
+    return ImageLib::WritePng(path, *picture);
 }
 
 void GameDriver::Send(uint32_t message, uint32_t wParam, int32_t lParam)

@@ -46,6 +46,9 @@ public:
     // Waits (in real time, at most the given seconds) for the loading thread to finish.
     bool WaitForLoading(int seconds);
 
+    // Draws a frame and writes the screen as a PNG picture; false when it cannot.
+    bool Screenshot(const std::string& path);
+
     void MoveMouse(int x, int y);
     void Click(int x, int y);
     void PressKey(uint32_t virtualKey);

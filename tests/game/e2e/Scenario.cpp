@@ -107,6 +107,17 @@ std::string Key(Scenario& s, const Vorn::XmlNode& step)
     return "";
 }
 
+// <step do="screenshot" name="N"/>: with VORN_E2E_SCREENSHOTS set to a folder, the screen is
+// written there as N.png for a person to look at (never compared by pixel).
+std::string Screenshot(Scenario& s, const Vorn::XmlNode& step)
+{
+    const char* folder = std::getenv("VORN_E2E_SCREENSHOTS");
+    if (!folder || !*folder)
+        return "";
+    const std::string path = std::string(folder) + "/" + step.AttributeValue("name") + ".png";
+    return s.Driver().Screenshot(path) ? "" : "cannot write " + path;
+}
+
 } // namespace
 
 const std::map<std::string, Scenario::Step>& Scenario::Steps()
@@ -119,6 +130,7 @@ const std::map<std::string, Scenario::Step>& Scenario::Steps()
         {"updates", Updates},
         {"click", Click},
         {"key", Key},
+        {"screenshot", Screenshot},
     };
     return steps;
 }
