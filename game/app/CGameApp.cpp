@@ -5,20 +5,19 @@
 #include "framework/graphics/Image.h"
 #include "framework/graphics/ImageFont.h"
 #include "framework/rasterizer/Rasterizer.h"
-#include "framework/resources/LooseFile.h"
 #include "framework/resources/PakFile.h"
 #include "framework/resources/PakInterface.h"
 #include "framework/sound/SoundManager.h"
 #include "framework/widgets/WidgetManager.h"
 #include "game/app/CPlainBoard.h"
 #include "game/app/GameGlobals.h"
+#include "game/app/ImagePreloader.h"
 #include "game/app/ParseXmlFile.h"
 #include "game/app/ProfileManager.h"
 #include "platform/system/PathResolver.h"
 #include "platform/system/TextEncoding.h"
 
 #include <algorithm>
-#include <filesystem>
 #include <thread>
 
 namespace Vorn
@@ -44,11 +43,6 @@ constexpr FontSlot kFonts[] = {
     {&CGameApp::xoObjectsFont, "fonts/xoObjectsFont.txt"},
     {&CGameApp::frameComicsFont, "fonts/frameComicsFont.txt"},
 };
-
-bool IsPicture(const std::string& name)
-{
-    return name.find(".jpg") != std::string::npos || name.find(".png") != std::string::npos;
-}
 
 } // namespace
 
@@ -187,32 +181,10 @@ void CGameApp::SetCursorIfCustom(int cursor)
 
 void CGameApp::LoadingThreadWork()
 {
-    PreloadImageFolder("images");
+    ImagePreloader::Walk(
+        "images", [this](const std::string& path) { GetImage(path, true); },
+        &shutdownFromOtherThread);
     PreloadPakImages();
-}
-
-void CGameApp::PreloadImageFolder(const std::string& folder)
-{
-    const auto host = Platform::PathResolver::Shared().Find(folder, Platform::PathSource::Data);
-    std::error_code error;
-    if (!host || !std::filesystem::is_directory(*host, error))
-        return;
-    std::vector<std::filesystem::directory_entry> entries;
-    for (const auto& entry : std::filesystem::directory_iterator(*host, error))
-        entries.push_back(entry);
-    std::sort(entries.begin(), entries.end());
-    for (const auto& entry : entries)
-    {
-        if (shutdownFromOtherThread || shuttingDown)
-            return;
-        const std::string name = LooseFile::NarrowName(entry.path().filename().string());
-        if (name.empty() || name[0] == '.')
-            continue;
-        if (entry.is_directory(error))
-            PreloadImageFolder(folder + "/" + name);
-        else if (IsPicture(name))
-            GetImage(folder + "/" + GetFileName(name, true), true);
-    }
 }
 
 void CGameApp::PreloadPakImages()

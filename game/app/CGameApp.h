@@ -105,7 +105,6 @@ private:
     void LoadFonts();
     void LoadCursors();
     void MakeFoundItemSoundPool();
-    void PreloadImageFolder(const std::string& folder);
     void PreloadPakImages();
     void ShowPendingReports();
     std::string ProfileFilePath() const;
