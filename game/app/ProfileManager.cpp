@@ -69,7 +69,8 @@ void ProfileManager::Deserialize(const std::string& bytes)
         {
             auto profile = std::make_unique<UserProfile>(std::wstring(), false);
             profile->Read(reader, host);
-            profiles.push_back(std::move(profile));
+            if (!profile->GetName().empty()) // cut off by the end of the file
+                profiles.push_back(std::move(profile));
         }
     }
 }
@@ -77,8 +78,12 @@ void ProfileManager::Deserialize(const std::string& bytes)
 std::string ProfileManager::Serialize() const
 {
     ProfileFileWriter writer;
-    writer.WriteLine("active_user");
-    writer.WriteWideLine(activeUser);
+    // No line may be empty: without an active player the two lines are left out.
+    if (!activeUser.empty())
+    {
+        writer.WriteLine("active_user");
+        writer.WriteWideLine(activeUser);
+    }
     for (const auto& profile : profiles)
         profile->Write(writer);
     return writer.Bytes();

@@ -70,13 +70,29 @@ void LevelsAreComplete(DataLint& lint)
         if (const auto objects = background.empty() ? nullptr : Vorn::ParseXmlFile(background))
         {
             for (const Vorn::XmlNode* object : objects->children)
-                if (object->name == "Object" &&
-                    !lint.PictureExists(object->AttributeValue("image")))
+            {
+                if (object->name != "Object")
+                    continue;
+                if (!lint.PictureExists(object->AttributeValue("image")))
                     lint.Fail(level.path + ": picture " + object->AttributeValue("image") +
                               " is missing");
+                const std::string animation = object->AttributeValue("animation");
+                if (!animation.empty() && !lint.FileExists(animation))
+                    lint.Fail(level.path + ": animation " + animation + " is missing");
+            }
         }
         else if (!background.empty())
             lint.Fail(level.path + ": background file " + background + " is missing");
+        const std::string sounds = root->AttributeValue("sounds");
+        if (const auto list = sounds.empty() ? nullptr : Vorn::ParseXmlFile(sounds))
+        {
+            for (const Vorn::XmlNode* sound : list->children)
+                if (!lint.SoundExists(sound->AttributeValue("path")))
+                    lint.Fail(level.path + ": sound " + sound->AttributeValue("path") +
+                              " is missing");
+        }
+        else if (!sounds.empty())
+            lint.Fail(level.path + ": sounds file " + sounds + " is missing");
         for (const Manifest::Zone& zone : level.zones)
             if (!zone.target.empty() && !lint.FileExists(zone.target))
                 lint.Fail(level.path + ": zone " + zone.name + " leads to missing " + zone.target);

@@ -139,6 +139,28 @@ TEST_F(ProfileFileTest, LayoutIsUtf16LinesWithSixDecimals)
     EXPECT_EQ(text.back(), L'\n');
 }
 
+TEST_F(ProfileFileTest, NoActivePlayerAndACutOffBlockReadBackStable)
+{
+    ProfileManager store = Store();
+    store.AddProfile(L"Anna");
+    store.AddProfile(L"Bob");
+    store.SetActiveUser(L"");
+    ProfileManager copy = Store();
+    copy.Deserialize(store.Serialize());
+    EXPECT_EQ(copy.GetProfileCount(), 2);
+    EXPECT_EQ(copy.GetActiveUserName(), L"");
+
+    // A file that ends right after a block's first line has no usable profile in it.
+    std::string cut;
+    for (char c : std::string("active_user\nAnna\nstart_user_info\n"))
+        cut += {c, '\0'};
+    copy.Deserialize(cut);
+    EXPECT_EQ(copy.GetProfileCount(), 0);
+    ProfileManager again = Store();
+    again.Deserialize(copy.Serialize());
+    EXPECT_EQ(again.Serialize(), copy.Serialize());
+}
+
 TEST_F(ProfileFileTest, FilesOfTheOldWriterStillRead)
 {
     // Unescaped, with a tab, empty lines and sections cut off by the end of the file.

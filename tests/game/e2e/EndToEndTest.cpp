@@ -72,6 +72,8 @@ TEST_F(EndToEndTest, FreshStartPreloadsReachesTheMainMenuAndQuitsCleanly)
 TEST_F(EndToEndTest, EveryGeneratedLevelShowsItsObjectsWhereTheManifestSays)
 {
     driver.Start();
+    ASSERT_TRUE(driver.WaitForLoading(60));
+    driver.Update(); // the game notices the end of loading and goes to the main menu
     VornTest::Scenario scenario(driver, VORN_SAMPLE_SCENARIO, VORN_SAMPLE_MANIFEST);
     ASSERT_TRUE(scenario.Manifest());
     int levels = 0;
