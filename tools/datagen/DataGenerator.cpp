@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <sstream>
 
@@ -45,11 +46,15 @@ bool TwoInts(const std::string& text, int& a, int& b)
     return static_cast<bool>(in >> a >> b);
 }
 
-uint32_t HexColour(const std::string& text, uint32_t fallback)
+// "RRGGBB" as an opaque colour; false for anything else.
+bool HexColour(const std::string& text, uint32_t& colour)
 {
-    if (text.empty())
-        return fallback;
-    return 0xFF000000 | static_cast<uint32_t>(std::stoul(text, nullptr, 16));
+    char* end = nullptr;
+    const unsigned long value = std::strtoul(text.c_str(), &end, 16);
+    if (text.size() != 6 || *end != '\0')
+        return false;
+    colour = 0xFF000000 | static_cast<uint32_t>(value);
+    return true;
 }
 
 // The picture states a button needs, as suffixes of its path.
@@ -191,7 +196,13 @@ bool DataGenerator::MakePicture(const std::string& path, const TiXmlElement& ele
     }
     const std::string kind = Attribute(element, "kind", "object");
     const std::string format = Attribute(element, "format", kind == "background" ? "jpg" : "png");
-    uint32_t colour = HexColour(Attribute(element, "colour"), ColourOf(path));
+    uint32_t colour = ColourOf(path);
+    const std::string colourText = Attribute(element, "colour");
+    if (!colourText.empty() && !HexColour(colourText, colour))
+    {
+        Fail("bad colour \"" + colourText + "\" for " + path);
+        return false;
+    }
     if (variant > 0) // states of a button: lighter, then darker
         colour = variant % 2 ? (colour | 0xFF404040) : Darker(colour) | 0xFF202020;
     Canvas canvas(w, h);
