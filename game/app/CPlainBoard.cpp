@@ -19,7 +19,30 @@ CPlainBoard::CPlainBoard(std::string level, LevelType levelType, const ImageLoad
     : levelPath(std::move(level)), type(levelType)
 {
     if (const auto root = ParseXmlFile(levelPath))
+    {
         LoadBackground(root->AttributeValue("background"), loadImage);
+        LoadZones(root->AttributeValue("transfert_zones"));
+    }
+}
+
+void CPlainBoard::LoadZones(const std::string& zonesPath)
+{
+    const auto root = zonesPath.empty() ? nullptr : ParseXmlFile(zonesPath);
+    if (!root)
+        return;
+    for (const XmlNode* child : root->children)
+    {
+        if (LowerCaseCp1251(child->name) != "zone")
+            continue;
+        ZoneRecord zone;
+        zone.name = child->AttributeValue("name");
+        zone.target = child->AttributeValue("transfert_to");
+        int x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+        std::istringstream(child->AttributeValue("rect", "0 0 0 0")) >> x1 >> y1 >> x2 >> y2;
+        zone.rect = Rect(x1, y1, x2 - x1, y2 - y1);
+        zone.enabled = std::atoi(child->AttributeValue("enabled", "1").c_str()) != 0;
+        zones.push_back(std::move(zone));
+    }
 }
 
 void CPlainBoard::LoadBackground(const std::string& backgroundPath, const ImageLoader& loadImage)

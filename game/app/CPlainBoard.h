@@ -14,7 +14,8 @@ namespace Vorn
 class Image;
 
 // The board every level gets until its own board class exists: it draws the objects of
-// the level's background file by render queue and redraws itself every update.
+// the level's background file by render queue, knows the zones of its zones file and
+// redraws itself every update.
 class CPlainBoard : public Widget
 {
 public:
@@ -28,6 +29,15 @@ public:
         Rect rect; // top-left and size on the screen
     };
 
+    // A hot zone of the level's zones file (read, not yet acted on).
+    struct ZoneRecord
+    {
+        std::string name;
+        std::string target; // "transfert_to"
+        Rect rect;          // from "x1 y1 x2 y2"
+        bool enabled = true;
+    };
+
     using ImageLoader = std::function<Image*(const std::string& path)>;
 
     CPlainBoard(std::string levelPath, LevelType type, const ImageLoader& loadImage);
@@ -35,16 +45,19 @@ public:
     const std::string& GetLevelPath() const { return levelPath; }
     LevelType GetType() const { return type; }
     const std::vector<BackgroundObject>& Objects() const { return objects; }
+    const std::vector<ZoneRecord>& Zones() const { return zones; }
 
     void Update() override;
     void Draw(Graphics& graphics) override;
 
 private:
     void LoadBackground(const std::string& backgroundPath, const ImageLoader& loadImage);
+    void LoadZones(const std::string& zonesPath);
 
     std::string levelPath;
     LevelType type;
     std::vector<BackgroundObject> objects; // in drawing order
+    std::vector<ZoneRecord> zones;
 };
 
 } // namespace Vorn

@@ -87,6 +87,12 @@ TEST_F(EndToEndTest, EveryGeneratedLevelShowsItsObjectsWhereTheManifestSays)
         driver.Update();
         const VornTest::GameProbe& probe = driver.Probe();
         EXPECT_EQ(probe.BoardKind(), level->AttributeValue("type")) << path;
+        size_t zones = 0;
+        for (const Vorn::XmlNode* entry : level->children)
+            zones += entry->name == "zone";
+        EXPECT_EQ(probe.Zones().size(), zones) << path;
+        for (const auto& zone : probe.Zones())
+            EXPECT_TRUE(zone.target.empty() || scenario.ManifestLevel(zone.target)) << zone.target;
         for (const Vorn::XmlNode* object : level->children)
         {
             if (object->name != "object")

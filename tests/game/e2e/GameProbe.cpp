@@ -50,6 +50,16 @@ const GameProbe::BoardObject* GameProbe::FindObject(const std::string& name) con
     return nullptr;
 }
 
+std::vector<GameProbe::Zone> GameProbe::Zones() const
+{
+    std::vector<Zone> result;
+    if (app.GetBoard())
+        for (const auto& zone : app.GetBoard()->Zones())
+            result.push_back({zone.name, zone.target, zone.rect.x, zone.rect.y, zone.rect.width,
+                              zone.rect.height, zone.enabled});
+    return result;
+}
+
 const Vorn::UserProfile* GameProbe::ActiveProfile() const
 {
     return app.GetProfileManager() ? app.GetProfileManager()->GetActiveProfile() : nullptr;

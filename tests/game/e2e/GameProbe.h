@@ -25,6 +25,13 @@ public:
         int HitX() const { return x + width / 2; }
         int HitY() const { return y + height / 2; }
     };
+    struct Zone
+    {
+        std::string name;
+        std::string target;
+        int x = 0, y = 0, width = 0, height = 0;
+        bool enabled = true;
+    };
     struct SoundLoad
     {
         std::string name;
@@ -40,6 +47,7 @@ public:
     std::vector<int> OpenDialogIds() const;
     std::vector<BoardObject> BoardObjects() const;
     const BoardObject* FindObject(const std::string& name) const;
+    std::vector<Zone> Zones() const;
     const Vorn::UserProfile* ActiveProfile() const;
     std::vector<std::string> Inventory() const;
     std::vector<SoundLoad> SoundLoads() const;
