@@ -16,6 +16,7 @@
 
 #include <filesystem>
 #include <thread>
+#include <unistd.h>
 #include <vector>
 
 namespace
@@ -106,7 +107,8 @@ BENCHMARK(BM_PreloadOnLoadingThread)->Unit(benchmark::kMillisecond)->UseRealTime
 
 void BM_IdleFrame(benchmark::State& state)
 {
-    const fs::path home = fs::temp_directory_path() / "tavik_frame_bench";
+    const fs::path home =
+        fs::temp_directory_path() / ("tavik_frame_bench_" + std::to_string(getpid()));
     {
         VornTest::GameDriver driver(VORN_SAMPLE_DATA, home.string());
         driver.Start();

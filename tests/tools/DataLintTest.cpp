@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <unistd.h>
 
 namespace
 {
@@ -15,7 +16,8 @@ namespace fs = std::filesystem;
 class DataLintTest : public ::testing::Test
 {
 protected:
-    DataLintTest() : folder(fs::path(testing::TempDir()) / "data_lint_test")
+    DataLintTest()
+        : folder(fs::path(testing::TempDir()) / ("data_lint_test_" + std::to_string(getpid())))
     {
         fs::remove_all(folder);
         fs::create_directories(folder / "sample");

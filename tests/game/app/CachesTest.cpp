@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <unistd.h>
 
 namespace
 {
@@ -51,7 +52,7 @@ class ImageCacheTest : public ::testing::Test
 protected:
     ImageCacheTest()
     {
-        folder = fs::path(testing::TempDir()) / "image_cache_test";
+        folder = fs::path(testing::TempDir()) / ("image_cache_test_" + std::to_string(getpid()));
         fs::create_directories(folder / "images");
         previous = fs::current_path();
         fs::current_path(folder);

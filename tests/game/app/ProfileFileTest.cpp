@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <unistd.h>
 
 namespace
 {
@@ -184,7 +185,8 @@ TEST_F(ProfileFileTest, FilesOfTheOldWriterStillRead)
 TEST_F(ProfileFileTest, SaveReplacesTheFileAndAMissingFileSetsDefaultVolumes)
 {
     namespace fs = std::filesystem;
-    const fs::path folder = fs::temp_directory_path() / "profile_file_test";
+    const fs::path folder =
+        fs::temp_directory_path() / ("profile_file_test_" + std::to_string(getpid()));
     fs::remove_all(folder);
     const std::string path = (folder / "Tavik" / "save.dat").string();
     {

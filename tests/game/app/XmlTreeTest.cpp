@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <unistd.h>
 
 namespace
 {
@@ -80,7 +81,8 @@ TEST(XmlTreeTest, BadInputGivesNull)
 TEST(XmlTreeTest, FilesAreFoundWithCaseFoldedAndConfinedToTheDataFolder)
 {
     namespace fs = std::filesystem;
-    const fs::path folder = fs::temp_directory_path() / "xml_tree_test";
+    const fs::path folder =
+        fs::temp_directory_path() / ("xml_tree_test_" + std::to_string(getpid()));
     fs::create_directories(folder / "data" / "levels");
     std::ofstream(folder / "data" / "levels" / "loadscreen.xml") << "<r level_type='load_screen'/>";
     const fs::path before = fs::current_path();

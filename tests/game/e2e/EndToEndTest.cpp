@@ -9,6 +9,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <unistd.h>
 
 namespace
 {
@@ -20,7 +21,8 @@ class EndToEndTest : public ::testing::Test
 {
 protected:
     EndToEndTest()
-        : home((fs::path(testing::TempDir()) / "tavik_e2e").string()), driver(kDataFolder, home)
+        : home((fs::path(testing::TempDir()) / ("tavik_e2e_" + std::to_string(getpid()))).string()),
+          driver(kDataFolder, home)
     {
     }
     ~EndToEndTest() override
