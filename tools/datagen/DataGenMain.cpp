@@ -1,13 +1,13 @@
-// datagen: makes the game's sample data tree from the story definitions of sample/ and
-// checks it.
+// datagen: makes the game's sample data tree from the story definitions of sample/ (the
+// game's tavik-datalint then checks it).
 //
 //   datagen <sample folder> <data folder> <manifest file> <scenario file>
 //
 // The data folder is emptied first, so the tree holds exactly what sample/ defines. Exit
-// status 1 (with the reasons on stderr) when a definition is malformed or the lint fails.
+// status 1 (with the reasons on stderr) when a definition is malformed or a file cannot be
+// written.
 
 #include "tools/datagen/DataGenerator.h"
-#include "tools/datagen/DataLint.h"
 #include "tools/datagen/TextFile.h"
 
 #include <cstdio>
@@ -32,13 +32,6 @@ int main(int argc, char** argv)
     for (const std::string& message : generator.Errors())
         std::fprintf(stderr, "datagen: %s\n", message.c_str());
     if (!generated)
-        return 1;
-
-    DataGen::DataLint lint(data, generator.GetManifest());
-    const bool clean = lint.Run();
-    for (const std::string& message : lint.Errors())
-        std::fprintf(stderr, "datagen lint: %s\n", message.c_str());
-    if (!clean)
         return 1;
 
     if (!generator.GetManifest().Write(argv[3]) ||

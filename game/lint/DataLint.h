@@ -1,13 +1,13 @@
 #pragma once
 
 #include "game/app/GameTexts.h"
-#include "tools/datagen/Manifest.h"
+#include "game/lint/LintManifest.h"
 
 #include <functional>
 #include <string>
 #include <vector>
 
-namespace DataGen
+namespace Vorn
 {
 
 // Checks a generated data tree against the game's rules, so that a missing or malformed file
@@ -22,7 +22,7 @@ public:
         std::function<void(DataLint&)> check;
     };
 
-    DataLint(std::string dataFolder, const Manifest& manifest);
+    DataLint(std::string dataFolder, const LintManifest& manifest);
 
     // Runs every rule; true when none failed.
     bool Run();
@@ -30,8 +30,8 @@ public:
     static const std::vector<Rule>& Rules();
 
     // For the rules.
-    const Manifest& GetManifest() const { return manifest; }
-    const Vorn::GameTexts& Texts() const { return texts; }
+    const LintManifest& GetManifest() const { return manifest; }
+    const GameTexts& Texts() const { return texts; }
     void Fail(const std::string& message);
     // Existence with letter case folded, inside the data folder.
     bool FileExists(const std::string& path) const;
@@ -43,9 +43,9 @@ public:
 
 private:
     std::string dataFolder;
-    const Manifest& manifest;
-    Vorn::GameTexts texts;
+    const LintManifest& manifest;
+    GameTexts texts;
     std::vector<std::string> errors;
 };
 
-} // namespace DataGen
+} // namespace Vorn

@@ -1,4 +1,5 @@
-#include "tools/datagen/DataLint.h"
+#include "game/lint/DataLint.h"
+#include "game/lint/LintManifest.h"
 #include "tools/datagen/DataGenerator.h"
 
 #include <gtest/gtest.h>
@@ -35,7 +36,11 @@ protected:
         generator.Run();
         for (const std::string& error : generator.Errors())
             messages += error + "\n";
-        DataGen::DataLint lint((folder / "data").string(), generator.GetManifest());
+        const std::string manifestPath = (folder / "manifest.xml").string();
+        generator.GetManifest().Write(manifestPath);
+        Vorn::LintManifest manifest;
+        EXPECT_TRUE(manifest.Read(manifestPath));
+        Vorn::DataLint lint((folder / "data").string(), manifest);
         lint.Run();
         for (const std::string& error : lint.Errors())
             messages += error + "\n";

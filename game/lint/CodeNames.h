@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-namespace DataGen
+namespace Vorn
 {
 
 // The files and text ids the game's code names itself, taken from the game's own tables
@@ -25,4 +25,4 @@ struct CodeNames
     static std::vector<Format> Formats();
 };
 
-} // namespace DataGen
+} // namespace Vorn

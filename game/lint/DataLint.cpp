@@ -1,4 +1,4 @@
-#include "tools/datagen/DataLint.h"
+#include "game/lint/DataLint.h"
 
 #include "framework/app/Strings.h"
 #include "framework/graphics/FontHost.h"
@@ -8,9 +8,9 @@
 #include "game/app/GameTexts.h"
 #include "game/app/LevelType.h"
 #include "game/app/ParseXmlFile.h"
+#include "game/lint/CodeNames.h"
 #include "platform/system/PathResolver.h"
 #include "platform/system/TextEncoding.h"
-#include "tools/datagen/CodeNames.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -18,7 +18,7 @@
 #include <memory>
 #include <sstream>
 
-namespace DataGen
+namespace Vorn
 {
 
 namespace
@@ -45,31 +45,31 @@ bool HasExtension(const std::string& path)
 void XmlParses(DataLint& lint)
 {
     for (const std::string& file : lint.FilesUnder("data"))
-        if (Lower(fs::path(file).extension().string()) == ".xml" && !Vorn::ParseXmlFile(file))
+        if (Lower(fs::path(file).extension().string()) == ".xml" && !ParseXmlFile(file))
             lint.Fail(file + ": not well-formed XML");
 }
 
 // Each level's type, parts, pictures, music and zone targets exist.
 void LevelsAreComplete(DataLint& lint)
 {
-    for (const Manifest::Level& level : lint.GetManifest().Levels())
+    for (const LintManifest::Level& level : lint.GetManifest().levels)
     {
-        const auto root = Vorn::ParseXmlFile(level.path);
+        const auto root = ParseXmlFile(level.path);
         if (!root)
         {
             lint.Fail(level.path + ": the level file does not parse");
             continue;
         }
         const std::string type = root->AttributeValue("level_type", "xo");
-        if (std::string(Vorn::LevelTypeText(Vorn::LevelTypeOf(type))) != type)
+        if (std::string(LevelTypeText(LevelTypeOf(type))) != type)
             lint.Fail(level.path + ": unknown level_type \"" + type + "\"");
-        if (const Vorn::XmlAttribute* music = root->FindAttribute("music"))
+        if (const XmlAttribute* music = root->FindAttribute("music"))
             if (!HasExtension(music->value) || !lint.FileExists(music->value))
                 lint.Fail(level.path + ": music " + music->value + " is missing");
         const std::string background = root->AttributeValue("background");
-        if (const auto objects = background.empty() ? nullptr : Vorn::ParseXmlFile(background))
+        if (const auto objects = background.empty() ? nullptr : ParseXmlFile(background))
         {
-            for (const Vorn::XmlNode* object : objects->children)
+            for (const XmlNode* object : objects->children)
             {
                 if (object->name != "Object")
                     continue;
@@ -84,31 +84,31 @@ void LevelsAreComplete(DataLint& lint)
         else if (!background.empty())
             lint.Fail(level.path + ": background file " + background + " is missing");
         const std::string sounds = root->AttributeValue("sounds");
-        if (const auto list = sounds.empty() ? nullptr : Vorn::ParseXmlFile(sounds))
+        if (const auto list = sounds.empty() ? nullptr : ParseXmlFile(sounds))
         {
-            for (const Vorn::XmlNode* sound : list->children)
+            for (const XmlNode* sound : list->children)
                 if (!lint.SoundExists(sound->AttributeValue("path")))
                     lint.Fail(level.path + ": sound " + sound->AttributeValue("path") +
                               " is missing");
         }
         else if (!sounds.empty())
             lint.Fail(level.path + ": sounds file " + sounds + " is missing");
-        for (const Manifest::Zone& zone : level.zones)
+        for (const LintManifest::Zone& zone : level.zones)
             if (!zone.target.empty() && !lint.FileExists(zone.target))
                 lint.Fail(level.path + ": zone " + zone.name + " leads to missing " + zone.target);
     }
 }
 
 // Glyph pictures decoded into memory, descriptor errors kept.
-class LintFontHost : public Vorn::FontHost
+class LintFontHost : public FontHost
 {
 public:
-    std::unique_ptr<Vorn::Image> LoadImageFromFile(const std::string& path) override
+    std::unique_ptr<Image> LoadImageFromFile(const std::string& path) override
     {
         const auto picture = ImageLib::GetImage(path, true);
         if (!picture)
             return nullptr;
-        auto image = std::make_unique<Vorn::MemoryImage>(nullptr);
+        auto image = std::make_unique<MemoryImage>(nullptr);
         image->ReplacePixels(picture->GetBits(), picture->mWidth, picture->mHeight, true);
         return image;
     }
@@ -123,9 +123,9 @@ void FontsLoad(DataLint& lint)
     for (const std::string& path : CodeNames::Fonts())
     {
         LintFontHost host;
-        Vorn::ImageFont font(&host, path);
+        ImageFont font(&host, path);
         for (const std::wstring& error : host.errors)
-            lint.Fail(path + ": " + Vorn::Platform::WideToUtf8(error));
+            lint.Fail(path + ": " + Platform::WideToUtf8(error));
         if (host.errors.empty() && font.MeasureText(L"Tavik '\"\\") <= 0)
             lint.Fail(path + ": text measures nothing");
     }
@@ -156,17 +156,17 @@ void TextsFit(DataLint& lint)
 {
     for (const CodeNames::Format& format : CodeNames::Formats())
         if (lint.Texts().Has(format.id) &&
-            Vorn::FormatArguments(lint.Texts().Lookup(format.id)) != format.argument)
+            FormatArguments(lint.Texts().Lookup(format.id)) != format.argument)
             lint.Fail("text " + std::to_string(format.id) + " must hold exactly one %" +
                       (format.argument[0] == 's' ? "s" : "d"));
-    for (const Manifest::Level& level : lint.GetManifest().Levels())
+    for (const LintManifest::Level& level : lint.GetManifest().levels)
     {
-        const auto root = Vorn::ParseXmlFile(level.path);
+        const auto root = ParseXmlFile(level.path);
         const std::string zonesPath = root ? root->AttributeValue("transfert_zones") : "";
-        const auto zones = zonesPath.empty() ? nullptr : Vorn::ParseXmlFile(zonesPath);
-        for (const Vorn::XmlNode* zone : zones ? zones->children : std::vector<Vorn::XmlNode*>{})
+        const auto zones = zonesPath.empty() ? nullptr : ParseXmlFile(zonesPath);
+        for (const XmlNode* zone : zones ? zones->children : std::vector<XmlNode*>{})
             for (const char* attribute : {"text", "locked_text"})
-                if (const Vorn::XmlAttribute* id = zone->FindAttribute(attribute))
+                if (const XmlAttribute* id = zone->FindAttribute(attribute))
                     if (!lint.Texts().Has(std::atoi(id->value.c_str())))
                         lint.Fail(level.path + ": zone " + zone->AttributeValue("name") +
                                   " names missing text " + id->value);
@@ -198,18 +198,18 @@ void PictureNamesAreSafe(DataLint& lint)
 // The hit point of each board object lies on it and no object drawn later covers it.
 void HitPointsAreFree(DataLint& lint)
 {
-    for (const Manifest::Level& level : lint.GetManifest().Levels())
+    for (const LintManifest::Level& level : lint.GetManifest().levels)
     {
-        std::vector<const Manifest::Object*> order;
-        for (const Manifest::Object& object : level.objects)
+        std::vector<const LintManifest::Object*> order;
+        for (const LintManifest::Object& object : level.objects)
             order.push_back(&object);
         std::stable_sort(order.begin(), order.end(),
                          [](auto* a, auto* b) { return a->queue < b->queue; });
         for (size_t i = 0; i < order.size(); ++i)
             for (size_t j = i + 1; j < order.size(); ++j)
             {
-                const Manifest::Object& a = *order[i];
-                const Manifest::Object& b = *order[j];
+                const LintManifest::Object& a = *order[i];
+                const LintManifest::Object& b = *order[j];
                 if (a.hitX >= b.x && a.hitX < b.x + b.width && a.hitY >= b.y &&
                     a.hitY < b.y + b.height)
                     lint.Fail(level.path + ": " + b.name + " covers the hit point of " + a.name);
@@ -233,7 +233,7 @@ const std::vector<DataLint::Rule>& DataLint::Rules()
     return rules;
 }
 
-DataLint::DataLint(std::string folder, const Manifest& generated)
+DataLint::DataLint(std::string folder, const LintManifest& generated)
     : dataFolder(std::move(folder)), manifest(generated)
 {
 }
@@ -256,9 +256,7 @@ void DataLint::Fail(const std::string& message)
 
 bool DataLint::FileExists(const std::string& path) const
 {
-    return Vorn::Platform::PathResolver::Shared()
-        .Find(path, Vorn::Platform::PathSource::Data)
-        .has_value();
+    return Platform::PathResolver::Shared().Find(path, Platform::PathSource::Data).has_value();
 }
 
 bool DataLint::PictureExists(const std::string& path) const
@@ -287,4 +285,4 @@ std::vector<std::string> DataLint::FilesUnder(const std::string& folder) const
     return files;
 }
 
-} // namespace DataGen
+} // namespace Vorn

@@ -1,29 +1,29 @@
-#include "tools/datagen/CodeNames.h"
+#include "game/lint/CodeNames.h"
 
 #include "game/app/AnimatedCursors.h"
 #include "game/app/CGameApp.h"
 
-namespace DataGen
+namespace Vorn
 {
 
 std::vector<std::string> CodeNames::Levels()
 {
-    return {Vorn::CGameApp::kLoadScreenLevel, Vorn::CGameApp::kMainMenuLevel};
+    return {CGameApp::kLoadScreenLevel, CGameApp::kMainMenuLevel};
 }
 
 std::vector<std::string> CodeNames::Pictures()
 {
-    return Vorn::AnimatedCursors::PicturePaths();
+    return AnimatedCursors::PicturePaths();
 }
 
 std::vector<std::string> CodeNames::Sounds()
 {
-    return {Vorn::CGameApp::kFoundItemSound};
+    return {CGameApp::kFoundItemSound};
 }
 
 std::vector<std::string> CodeNames::Fonts()
 {
-    return Vorn::CGameApp::FontPaths();
+    return CGameApp::FontPaths();
 }
 
 std::vector<int> CodeNames::TextIds()
@@ -36,4 +36,4 @@ std::vector<CodeNames::Format> CodeNames::Formats()
     return {{204, "s"}, {210, "s"}, {1207, "i"}, {1691, "i"}, {4901, "i"}};
 }
 
-} // namespace DataGen
+} // namespace Vorn
