@@ -1,6 +1,6 @@
 #include "game/app/AnimatedCursors.h"
 
-#include "framework/app/Strings.h"
+#include "framework/core/Strings.h"
 #include "game/app/GameGlobals.h"
 
 namespace Vorn

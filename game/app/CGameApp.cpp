@@ -1,10 +1,9 @@
 #include "game/app/CGameApp.h"
 
-#include "framework/app/Paths.h"
-#include "framework/app/Strings.h"
+#include "framework/core/Paths.h"
+#include "framework/core/Strings.h"
 #include "framework/graphics/Image.h"
 #include "framework/graphics/ImageFont.h"
-#include "framework/rasterizer/Rasterizer.h"
 #include "framework/resources/PakFile.h"
 #include "framework/resources/PakInterface.h"
 #include "framework/sound/SoundManager.h"
@@ -73,10 +72,6 @@ CGameApp::CGameApp(Platform::WindowSystem* windowSystem) : VornAppBase(windowSys
     autoEnable3D = true;
     test3D = true;
     overlayKind = 1;
-    auto manager = std::make_unique<WidgetManager>(this);
-    widgets = manager.get();
-    SetWidgetManager(std::move(manager));
-    InitRasterizerTable();
     gGameApp = this;
 }
 
@@ -86,7 +81,7 @@ CGameApp::~CGameApp()
     WaitForLoadingThread();
     if (board)
     {
-        widgets->RemoveWidget(board);
+        GetWidgetManager()->RemoveWidget(board);
         delete board;
         board = nullptr;
     }
@@ -287,13 +282,13 @@ void CGameApp::ChangeLevel(const std::string& levelPath)
             PlayMusic(track->value);
     if (board)
     {
-        widgets->RemoveWidget(board);
+        GetWidgetManager()->RemoveWidget(board);
         DeferDeleteWidget(board);
     }
     board = next;
     board->Resize(0, 0, gScreenWidth, gScreenHeight);
-    widgets->AddWidget(board);
-    widgets->SetFocus(board);
+    GetWidgetManager()->AddWidget(board);
+    GetWidgetManager()->SetFocus(board);
     levelHistory.push_back(level);
 }
 

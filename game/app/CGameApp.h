@@ -23,7 +23,6 @@ class CPlainBoard;
 class ImageFont;
 class ProfileManager;
 class SoundInstance;
-class WidgetManager;
 
 // The game's application object: the framework with the game's settings, its texts, fonts,
 // cursors, profiles, the image, sound and music caches, and the current board.
@@ -53,7 +52,6 @@ public:
     ProfileManager* GetProfileManager() const { return profiles.get(); }
     int GetLoadedImageCount() const { return images.LoadedCount(); }
     int GetMissingImageCount() const { return images.MissingCount(); }
-    WidgetManager* GetGameWidgetManager() const { return widgets; }
     void SetCursorIfCustom(int cursor);
 
     // Texts.
@@ -109,7 +107,6 @@ private:
     void ShowPendingReports();
     std::string ProfileFilePath() const;
 
-    WidgetManager* widgets = nullptr; // owned by the framework
     GameTexts texts;
     ImageCache images;
     SoundCache sounds;

@@ -1,7 +1,7 @@
 #include "game/app/CPlainBoard.h"
 
-#include "framework/app/Paths.h"
-#include "framework/app/Strings.h"
+#include "framework/core/Paths.h"
+#include "framework/core/Strings.h"
 #include "framework/graphics/Graphics.h"
 #include "framework/graphics/Image.h"
 #include "game/app/GameGlobals.h"

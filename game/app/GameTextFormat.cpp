@@ -1,6 +1,6 @@
 #include "game/app/GameTextFormat.h"
 
-#include "framework/app/Strings.h"
+#include "framework/core/Strings.h"
 
 namespace Vorn
 {

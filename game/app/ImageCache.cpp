@@ -1,6 +1,6 @@
 #include "game/app/ImageCache.h"
 
-#include "framework/app/Paths.h"
+#include "framework/core/Paths.h"
 #include "framework/graphics/MemoryImage.h"
 #include "game/app/DataPath.h"
 #include "game/app/ImageCacheHost.h"

@@ -1,6 +1,6 @@
 #include "game/app/ImagePreloader.h"
 
-#include "framework/app/Paths.h"
+#include "framework/core/Paths.h"
 #include "framework/resources/LooseFile.h"
 #include "platform/system/PathResolver.h"
 

@@ -1,6 +1,5 @@
 #include "framework/app/CommandLine.h"
 #include "framework/diagnostics/CrashReporter.h"
-#include "framework/graphics/GraphicsAppDisplay.h"
 #include "game/app/CGameApp.h"
 
 #include <memory>
@@ -8,7 +7,6 @@
 int main(int argc, char** argv)
 {
     Vorn::CrashReporter::Install();
-    Vorn::GraphicsAppDisplay::Install();
     auto app = std::make_unique<Vorn::CGameApp>();
     app->SetCommandLine(Vorn::CommandLine::Join(argc, argv));
     app->Init();

@@ -1,6 +1,6 @@
 #include "game/app/MusicTracks.h"
 
-#include "framework/app/Strings.h"
+#include "framework/core/Strings.h"
 #include "framework/sound/MusicInterface.h"
 #include "game/app/DataPath.h"
 

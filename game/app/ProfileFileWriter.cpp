@@ -1,6 +1,6 @@
 #include "game/app/ProfileFileWriter.h"
 
-#include "framework/app/Strings.h"
+#include "framework/core/Strings.h"
 #include "platform/system/TextEncoding.h"
 
 namespace Vorn

@@ -1,6 +1,6 @@
 #include "game/app/SamePath.h"
 
-#include "framework/app/Strings.h"
+#include "framework/core/Strings.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
 #include "game/app/SoundCache.h"
 
-#include "framework/app/Strings.h"
+#include "framework/core/Strings.h"
 #include "framework/sound/SoundInstance.h"
 #include "framework/sound/SoundManager.h"
 #include "game/app/DataPath.h"

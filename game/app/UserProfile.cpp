@@ -1,6 +1,6 @@
 #include "game/app/UserProfile.h"
 
-#include "framework/app/Strings.h"
+#include "framework/core/Strings.h"
 #include "game/app/GameGlobals.h"
 #include "game/app/GameTextLines.h"
 #include "game/app/ProfileFileReader.h"

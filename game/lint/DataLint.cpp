@@ -1,6 +1,6 @@
 #include "game/lint/DataLint.h"
 
-#include "framework/app/Strings.h"
+#include "framework/core/Strings.h"
 #include "framework/graphics/FontHost.h"
 #include "framework/graphics/ImageFont.h"
 #include "framework/graphics/MemoryImage.h"

@@ -1,6 +1,5 @@
 #include "GameDriver.h"
 
-#include "framework/graphics/GraphicsAppDisplay.h"
 #include "framework/graphics/MemoryImage.h"
 #include "framework/resources/Image.h"
 #include "framework/resources/ImageLib.h"
@@ -49,7 +48,6 @@ GameDriver::~GameDriver()
 
 void GameDriver::Start()
 {
-    Vorn::GraphicsAppDisplay::Install();
     app = std::make_unique<Vorn::CGameApp>();
     probe = std::make_unique<GameProbe>(*app);
     app->windowed = true;

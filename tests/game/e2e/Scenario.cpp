@@ -2,7 +2,7 @@
 
 #include "GameDriver.h"
 
-#include "framework/app/Strings.h"
+#include "framework/core/Strings.h"
 #include "game/app/CGameApp.h"
 #include "game/app/ParseXmlFile.h"
 
