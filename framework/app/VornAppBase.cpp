@@ -65,6 +65,7 @@ VornAppBase::VornAppBase(Platform::WindowSystem* system)
     windowSystem = system;
     gAppBase = this;
     WidgetHost::SetCurrent(this);
+    ModValHost::SetCurrent(this);
 
     const std::string exe = ExecutablePath();
     productVersion = GetProductVersion(exe);
@@ -126,6 +127,7 @@ VornAppBase::~VornAppBase()
 
     gAppBase = nullptr;
     WidgetHost::SetCurrent(nullptr);
+    ModValHost::SetCurrent(nullptr);
     CrashReporter::SetApplication(nullptr);
     if (recording)
         demoRecorder->WriteDemoFile(demoFileName);

@@ -1,11 +1,15 @@
 #include "framework/app/CommandLine.h"
 #include "framework/diagnostics/CrashReporter.h"
+#include "framework/diagnostics/CrashReporterProcess.h"
 #include "game/app/CGameApp.h"
 
 #include <memory>
 
 int main(int argc, char** argv)
 {
+    // Started again by the crash reporter's fault handler: show the report.
+    if (Vorn::CrashReporterProcess::IsReporterRun(argc, argv))
+        return Vorn::CrashReporterProcess::Run(argc, argv);
     Vorn::CrashReporter::Install();
     auto app = std::make_unique<Vorn::CGameApp>();
     app->SetCommandLine(Vorn::CommandLine::Join(argc, argv));

@@ -367,6 +367,9 @@ int SdlWindowSystem::ShowMessageBox(WindowHandle owner, const std::string& textU
     case MessageBoxType::YesNo:
         buttons = {{0, Yes, "Yes"}, {0, No, "No"}};
         break;
+    case MessageBoxType::RetryCancel:
+        buttons = {{0, Retry, "Retry"}, {0, Cancel, "Cancel"}};
+        break;
     default:
         buttons = {{0, Ok, "OK"}};
         break;
