@@ -1,5 +1,6 @@
 #include "framework/app/VornAppBase.h"
 
+#include "framework/app/DemoPlaybackControls.h"
 #include "framework/core/Strings.h"
 #include "framework/diagnostics/CrashReporter.h"
 #include "framework/rasterizer/Rasterizer.h"
@@ -78,7 +79,8 @@ VornAppBase::VornAppBase(Platform::WindowSystem* system)
         stringTable[entry.key] = entry.text;
 
     InitRasterizerTable();
-    demoRecorder = std::make_unique<DemoRecorder>();
+    SetDemoRecorder(nullptr);
+    playbackControls = std::make_unique<DemoPlaybackControls>(*this);
     resourceManager = std::make_unique<ResourceManager>(this);
     widgetManager = std::make_unique<WidgetManager>(this);
     CrashReporter::SetApplication(this);
@@ -127,8 +129,7 @@ VornAppBase::~VornAppBase()
     gAppBase = nullptr;
     WidgetHost::SetCurrent(nullptr);
     CrashReporter::SetApplication(nullptr);
-    if (recording)
-        demoRecorder->WriteDemoFile(demoFileName);
+    WriteDemoFile();
 }
 
 void VornAppBase::DialogButtonPressed(int dialogId, int buttonId)
@@ -150,6 +151,7 @@ void VornAppBase::DialogButtonReleased(int dialogId, int buttonId)
 void VornAppBase::SetDemoRecorder(std::unique_ptr<DemoRecorder> recorder)
 {
     demoRecorder = recorder ? std::move(recorder) : std::make_unique<DemoRecorder>();
+    demoRecorder->Attach(demoBuffer, *this);
 }
 
 void VornAppBase::SetWidgetManager(std::unique_ptr<WidgetManager> manager)

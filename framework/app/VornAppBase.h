@@ -2,6 +2,7 @@
 
 #include "framework/app/AppDisplay.h"
 #include "framework/app/DeferredQueue.h"
+#include "framework/app/DemoHost.h"
 #include "framework/app/DemoRecorder.h"
 #include "framework/core/Buffer.h"
 #include "framework/core/Ratio.h"
@@ -29,6 +30,7 @@
 namespace Vorn
 {
 
+class DemoPlaybackControls;
 class Dialog;
 class Image;
 class MusicInterface;
@@ -42,7 +44,11 @@ class Widget;
 // interfaces they declare: WidgetHost, CrashHost and ResourceHost here, DisplayHost and
 // ImageHost through its AppDisplay. Its code is split by section: VornAppBase.cpp holds
 // construction, VornAppBase<Section>.cpp the rest.
-class VornAppBase : public ButtonListener, public WidgetHost, public CrashHost, public ResourceHost
+class VornAppBase : public ButtonListener,
+                    public WidgetHost,
+                    public CrashHost,
+                    public ResourceHost,
+                    private DemoHost
 {
 public:
     using WindowHandle = Platform::WindowHandle;
@@ -237,8 +243,20 @@ public:
     std::string GetCrashReportExtra() override { return {}; }
     virtual bool SpareQuery(uint32_t a, uint32_t b) { return false; }
 
+    // Demo recording and playback. The recorder works on demoBuffer; demos are asked
+    // and answered on the main thread only: calls from other threads (the loading thread)
+    // get the live answer and are not recorded.
     void SetDemoRecorder(std::unique_ptr<DemoRecorder> recorder);
     DemoRecorder& GetDemoRecorder() { return *demoRecorder; }
+    DemoPlaybackControls& GetPlaybackControls() { return *playbackControls; }
+    // Writes demoFileName when recording.
+    void WriteDemoFile();
+    // Recorded while recording, replaced by the recorded data while playing.
+    void DemoSyncBuffer(Buffer& buffer);
+    void DemoSyncString(std::string& text);
+    void DemoSyncBool(bool& flag);
+    // The playback dispatcher: performs the commands due at the current update.
+    void ReplayDemoCommands();
     // The widget manager; always one (null makes a plain one again).
     WidgetManager* GetWidgetManager() { return widgetManager.get(); }
     void SetWidgetManager(std::unique_ptr<WidgetManager> manager);
@@ -421,6 +439,19 @@ protected:
     std::string MakeUserPath(const std::string& name) const;
 
 private:
+    // What the demo recorder asks of the application.
+    int DemoUpdateCount() const override { return updateCount; }
+    bool DemoShutdownStarted() const override { return shuttingDown; }
+    uint32_t DemoRandomSeed() const override { return randomSeed; }
+    std::string DemoProductVersion() const override { return productVersion; }
+    void PerformDemoEvent(const DemoEvent& event) override;
+    // Demos record and replay on the main thread (or before it is known).
+    bool OnDemoThread() const;
+    void RecordDemoMessage(const DeferredMessage& message);
+    // The live and the replayed activation and minimising take the same steps.
+    void ApplyActivation();
+    void ApplyMinimised(bool nowMinimised);
+
     void HandleMouseMessage(const DeferredMessage& message);
     void HandleTimerTick();
     void HandleKeyDown(const DeferredMessage& message);
@@ -444,6 +475,7 @@ private:
     Platform::WindowSystem* windowSystem = nullptr;
     std::unique_ptr<Platform::RegistryStore> registryStore;
     std::unique_ptr<DemoRecorder> demoRecorder;
+    std::unique_ptr<DemoPlaybackControls> playbackControls;
     std::unique_ptr<WidgetManager> widgetManager;
     Platform::ScreenDevice* screenDevice = nullptr;
     std::unique_ptr<SoundManager> soundManager;

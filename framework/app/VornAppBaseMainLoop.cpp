@@ -68,7 +68,7 @@ bool VornAppBase::StepLoop(bool* updated)
                 MainWindowProc(message);
         }
         if (playing)
-            demoRecorder->ReplayDueCommands();
+            ReplayDemoCommands();
         PumpDeferredMessage();
         if (deferredMessages.IsEmpty())
             loopState = 1;
@@ -133,7 +133,7 @@ void VornAppBase::RunOwedUpdates(double updateStep, bool countUpdates)
     while (updateFraction >= 1)
     {
         if (playing)
-            demoRecorder->ReplayDueCommands();
+            ReplayDemoCommands();
         if (countUpdates)
             ++updatesSinceDraw;
         if (!UpdateStep())
