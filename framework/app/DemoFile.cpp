@@ -1,6 +1,7 @@
 #include "framework/app/DemoFile.h"
 
 #include "framework/core/Buffer.h"
+#include "framework/core/Paths.h"
 #include "framework/resources/LooseFile.h"
 
 #include <algorithm>
@@ -166,6 +167,8 @@ bool DemoFile::Decode(const uint8_t* bytes, size_t size, const std::string& expe
 
 bool DemoFile::Write(const std::string& path) const
 {
+    // The per-user folder may not exist yet; a recording is not lost for it.
+    CreateDirectories(GetFileDir(path));
     std::FILE* file = LooseFile::Open(path, "w+b");
     if (file == nullptr)
         return false;

@@ -39,7 +39,7 @@ public:
     bool Decode(const uint8_t* bytes, size_t size, const std::string& expectedVersion,
                 std::string& error);
 
-    // False when the file cannot be written.
+    // Makes the file's folder when it is missing; false when the file cannot be written.
     bool Write(const std::string& path) const;
     bool Read(const std::string& path, const std::string& expectedVersion, std::string& error);
 

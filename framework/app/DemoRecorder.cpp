@@ -280,9 +280,11 @@ void DemoRecorder::SkipBytes(uint64_t count)
 
 void DemoRecorder::TakeAnswerHeader(uint32_t expectedCode)
 {
+    // Past the end of the stream every answer reads as zeros.
+    const bool pastEnd = AtEnd();
     ReadTiming();
     headerNeeded = true;
-    if (pendingCompact || pendingCode != expectedCode)
+    if (!pastEnd && (pendingCompact || pendingCode != expectedCode))
     {
         ++divergences;
         DebugOutput::Write("Demo playback diverged: command " + std::to_string(pendingCode) +
@@ -401,6 +403,12 @@ void DemoRecorder::ReplayDueCommands()
         return;
     for (;;)
     {
+        if (AtEnd() && !endReported)
+        {
+            endReported = true;
+            DebugOutput::Write("Demo playback reached the end of the recording at update " +
+                               std::to_string(commandUpdate) + "\r\n");
+        }
         if (host->DemoUpdateCount() != commandUpdate || AtEnd())
             return;
         if (!ReadTiming())

@@ -116,6 +116,7 @@ private:
     int mouseY = 0;
     bool loadingDone = false;
     int divergences = 0;
+    bool endReported = false;
     std::vector<DemoMarker> markers;
     int demoLength = 0;
 };

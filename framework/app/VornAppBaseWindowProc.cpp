@@ -76,6 +76,11 @@ int32_t VornAppBase::MainWindowProc(const DeferredMessage& message)
     case Msg::EraseBackground:
         return 1;
     case Msg::EndSession:
+        // The end of the session ends a recorded run as a close does, so that its playback
+        // ends there too; during playback it is the watcher's close.
+        RecordDemoMessage({mainWindow, Msg::Close, 0, 0});
+        if (playing)
+            closedByUser = true;
         RequestShutdown();
         return DefaultHandling(message);
     case Msg::ActivateApp:

@@ -149,6 +149,7 @@ TEST_F(AppFixture, UnknownOptionsAreRefusedWithStatusTwo)
         {
             EXPECT_EQ(exit.code, 2) << line;
         }
+        fresh.recording = false; // the process would have ended: no demo is written
         ASSERT_EQ(windows.boxes.size(), 1u) << line;
         const std::string& box = windows.boxes[0];
         EXPECT_EQ(box.rfind("FATAL ERROR: Invalid command line parameter: ", 0), 0u) << box;

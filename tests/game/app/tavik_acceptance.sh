@@ -72,3 +72,54 @@ seconds=$(sed -n 's/^Seconds *= *//p' "$WORK/first.log" | tr -d '\r')
 awk -v u="$updates" -v s="$seconds" 'BEGIN { exit !(u >= s * 50 && u <= s * 100 + 25) }' ||
     fail "$updates updates in $seconds seconds"
 echo "ok: $updates updates in $seconds seconds"
+
+# count_of <log>: the run's update count.
+count_of() { sed -n 's/^Update Count *= *//p' "$1" | tr -d '\r'; }
+
+# record <log> <options...>: a run of about a second ended by SIGTERM (the end of the
+# session, recorded as the run's close), with status 0.
+record() {
+    local log=$1
+    shift
+    "$TAVIK" "$@" 2>"$WORK/$log" &
+    FIRST_PID=$!
+    wait_for 10 grep -q "Resource Loading Time" "$WORK/$log" || fail "$* did not start"
+    sleep 1
+    kill -TERM "$FIRST_PID"
+    wait "$FIRST_PID"
+    status=$?
+    FIRST_PID=
+    [ $status -eq 0 ] || fail "$* ended with $status"
+}
+
+# play <log> <recording log> <options...>: plays the recording to its end, where the
+# recorded close ends the run with status 0 after as many updates as the recording ran.
+play() {
+    local log=$1 recorded=$2
+    shift 2
+    "$TAVIK" "$@" 2>"$WORK/$log" &
+    FIRST_PID=$!
+    wait_for 30 bash -c "! kill -0 $FIRST_PID 2>/dev/null" || fail "$* did not end by itself"
+    wait "$FIRST_PID"
+    status=$?
+    FIRST_PID=
+    [ $status -eq 0 ] || fail "$* ended with $status"
+    ! grep -q "diverged" "$WORK/$log" || fail "$* did not follow the recording"
+    [ "$(count_of "$WORK/$log")" = "$(count_of "$WORK/$recorded")" ] ||
+        fail "$* ran $(count_of "$WORK/$log") updates, the recording $(count_of "$WORK/$recorded")"
+}
+
+DEMOS="$WORK/data/Tavik"
+record record.log -record "-demofile=my run.dmo"
+[ -s "$DEMOS/my run.dmo" ] || fail "-record wrote no demo"
+play play.log record.log -play "-demofile=my run.dmo"
+
+record recnum.log -recnum=2
+[ -s "$DEMOS/vornapp1.dmo" ] || fail "-recnum wrote no vornapp1.dmo"
+play playnum.log recnum.log -playnum=1
+
+"$TAVIK" -play -demofile=missing.dmo >"$WORK/missing.log" 2>&1
+status=$?
+[ $status -eq 0 ] || fail "a missing demo ended with $status"
+grep -q "Demo file not found: $DEMOS/missing.dmo" "$WORK/missing.log" || fail "no message for a missing demo"
+echo "ok: demos recorded and played back to their end"
