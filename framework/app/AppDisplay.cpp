@@ -188,6 +188,17 @@ void AppDisplay::ReleaseImageSurfaces()
     WalkImages([](MemoryImage& image) { image.FreeAllCaches(); });
 }
 
+CriticalLock& AppDisplay::Lock()
+{
+    return display->lock;
+}
+
+std::vector<MemoryImage*> AppDisplay::LiveImages()
+{
+    CriticalLockGuard guard(display->lock);
+    return {liveImages.begin(), liveImages.end()};
+}
+
 void AppDisplay::RegisterImage(MemoryImage* image)
 {
     CriticalLockGuard guard(display->lock);

@@ -157,7 +157,8 @@ public:
     void UpdateFocus();
     void ClearKeyState();
     virtual bool HandleSysChar(wchar_t character);
-    virtual bool HandleDebugKey(uint32_t key) { return false; }
+    // The developer keys; true when the key was used up.
+    virtual bool HandleDebugKey(uint32_t key);
     virtual bool PreviewKeyDown(uint32_t key, bool ctrl, bool alt) { return false; }
     virtual bool AllowRestore() { return !disabled; }
     virtual void OnGotFocus() {}
@@ -235,6 +236,13 @@ public:
     // The settings store; made for the product on first use unless one was set.
     void SetRegistryStore(std::unique_ptr<Platform::RegistryStore> store);
     Platform::RegistryStore& GetRegistryStore();
+
+    // Developer diagnostics, written into the per-user folder: screenshots
+    // "_screenshots/imageN.png", the image dump "_dump/imagelist.html"; the video
+    // statistics are shown in a message box.
+    virtual void SaveScreenshot();
+    virtual void DumpImageList();
+    virtual void GetVideoStats();
 
     // Crash hooks.
     void OnCrash() override { crashed = true; }
