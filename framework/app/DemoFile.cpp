@@ -1,6 +1,5 @@
 #include "framework/app/DemoFile.h"
 
-#include "framework/core/Buffer.h"
 #include "framework/core/Paths.h"
 #include "framework/resources/LooseFile.h"
 
@@ -81,38 +80,29 @@ bool DecodeMarkers(const uint8_t* block, size_t size, std::vector<DemoMarker>& m
     return true;
 }
 
-void PutU32(std::vector<uint8_t>& out, uint32_t value)
+// The file's bytes gathered in memory.
+struct ByteSink
 {
-    for (int shift = 0; shift < 32; shift += 8)
-        out.push_back(uint8_t(value >> shift));
-}
+    void U16(uint16_t value) { Number(value, 2); }
+    void U32(uint32_t value) { Number(value, 4); }
+    void Bytes(const uint8_t* bytes, size_t count) { out.insert(out.end(), bytes, bytes + count); }
+    void Number(uint32_t value, int size)
+    {
+        for (int i = 0; i < size; ++i)
+            out.push_back(uint8_t(value >> (8 * i)));
+    }
+
+    std::vector<uint8_t> out;
+};
 
 } // namespace
 
 std::vector<uint8_t> DemoFile::Encode() const
 {
-    std::vector<uint8_t> out;
-    PutU32(out, kMagic);
-    PutU32(out, kFormatVersion);
-    PutU32(out, seed);
-    const auto length = uint16_t(productVersion.size());
-    out.push_back(uint8_t(length));
-    out.push_back(uint8_t(length >> 8));
-    out.insert(out.end(), productVersion.begin(), productVersion.end());
-
-    Buffer block;
-    block.PutInt32(int32_t(markers.size()));
-    for (const DemoMarker& marker : markers)
-    {
-        block.PutString(marker.name);
-        block.PutInt32(marker.update);
-    }
-    PutU32(out, uint32_t(block.ByteLength()));
-    out.insert(out.end(), block.data.begin(), block.data.begin() + block.ByteLength());
-
-    PutU32(out, runLength);
-    out.insert(out.end(), stream.begin(), stream.end());
-    return out;
+    ByteSink sink;
+    EncodeHead(sink, seed, productVersion, markers, runLength);
+    sink.Bytes(stream.data(), stream.size());
+    return std::move(sink.out);
 }
 
 bool DemoFile::Decode(const uint8_t* bytes, size_t size, const std::string& expectedVersion,

@@ -34,6 +34,12 @@ public:
 
     // The file's bytes, in the format version written.
     std::vector<uint8_t> Encode() const;
+    // Everything before the stream, in the format version written, into a sink with
+    // U16(uint16_t), U32(uint32_t) and Bytes(const uint8_t*, size_t). Allocates nothing of
+    // its own (the crash path writes through it).
+    template <typename Sink>
+    static void EncodeHead(Sink& sink, uint32_t seed, const std::string& productVersion,
+                           const std::vector<DemoMarker>& markers, uint32_t runLength);
     // Fills this from a file's bytes; false with the error text when they are not a demo of
     // the expected product version.
     bool Decode(const uint8_t* bytes, size_t size, const std::string& expectedVersion,
@@ -50,6 +56,35 @@ public:
                             bool deleteOldest);
 
     static const char* const kInvalid;
+
+private:
+    template <typename Sink> static void PutText(Sink& sink, const std::string& text)
+    {
+        sink.U16(uint16_t(text.size()));
+        sink.Bytes(reinterpret_cast<const uint8_t*>(text.data()), text.size());
+    }
 };
+
+template <typename Sink>
+void DemoFile::EncodeHead(Sink& sink, uint32_t seed, const std::string& productVersion,
+                          const std::vector<DemoMarker>& markers, uint32_t runLength)
+{
+    sink.U32(kMagic);
+    sink.U32(kFormatVersion);
+    sink.U32(seed);
+    PutText(sink, productVersion);
+    // The marker block: a count, then each name (16-bit length and bytes) and update.
+    size_t blockSize = 4;
+    for (const DemoMarker& marker : markers)
+        blockSize += 2 + marker.name.size() + 4;
+    sink.U32(uint32_t(blockSize));
+    sink.U32(uint32_t(markers.size()));
+    for (const DemoMarker& marker : markers)
+    {
+        PutText(sink, marker.name);
+        sink.U32(uint32_t(marker.update));
+    }
+    sink.U32(runLength);
+}
 
 } // namespace Vorn

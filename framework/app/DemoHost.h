@@ -19,7 +19,7 @@ public:
     virtual int DemoUpdateCount() const = 0;
     virtual bool DemoShutdownStarted() const = 0;
     virtual uint32_t DemoRandomSeed() const = 0;
-    virtual std::string DemoProductVersion() const = 0;
+    virtual const std::string& DemoProductVersion() const = 0;
     virtual void PerformDemoEvent(const DemoEvent& event) = 0;
 };
 

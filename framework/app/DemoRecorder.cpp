@@ -4,8 +4,8 @@
 #include "framework/app/DemoFile.h"
 #include "framework/app/DemoHost.h"
 #include "framework/app/MouseButtonMessage.h"
-#include "framework/core/Buffer.h"
 #include "framework/core/DebugOutput.h"
+#include "platform/crash/CrashFile.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -30,7 +30,6 @@ constexpr int kCompactRange = 32;
 constexpr int kPositionBits = 12;
 constexpr int kPositionMask = (1 << kPositionBits) - 1;
 constexpr int kClickBits = 3;
-constexpr uint32_t kTransferNoContent = 2;
 
 constexpr uint32_t Code(DemoCommand command)
 {
@@ -55,6 +54,90 @@ int Signed(uint32_t bits)
     return static_cast<int32_t>(bits);
 }
 
+// The idle commands that bridge a gap of more than 15 updates, then the delta of a command
+// at update now; gives the update the next delta counts from.
+template <typename Sink> int32_t PutTiming(Sink& sink, int32_t from, int32_t now)
+{
+    while (now - from > kMaxDelta)
+    {
+        sink.PutBits(kMaxDelta, kDeltaBits);
+        from += kMaxDelta;
+        sink.PutBits(0, 1);
+        sink.PutBits(Code(DemoCommand::Idle), kFullCodeBits);
+    }
+    sink.PutBits(uint32_t(std::max(now - from, 0)), kDeltaBits);
+    return std::max(now, from);
+}
+
+// Bytes and bits written to a file through a small buffer of its own: what a fault handler
+// may do (no allocation).
+class CrashFileSink
+{
+public:
+    explicit CrashFileSink(Platform::CrashFile& target) : file(target) {}
+
+    void U16(uint16_t value) { Number(value, 2); }
+    void U32(uint32_t value) { Number(value, 4); }
+    void Bytes(const uint8_t* bytes, size_t count)
+    {
+        Flush();
+        if (count > 0)
+            ok = file.Write(bytes, count) && ok;
+    }
+    // Bits go on after the first `count` bits of `partial`, low bits first.
+    void StartBits(uint8_t partial, int count)
+    {
+        current = uint8_t(partial & ((1u << count) - 1));
+        bitCount = count;
+    }
+    void PutBits(uint32_t value, int count)
+    {
+        for (int i = 0; i < count; ++i)
+        {
+            current = uint8_t(current | (((value >> i) & 1u) << bitCount));
+            if (++bitCount == 8)
+            {
+                Push(current);
+                current = 0;
+                bitCount = 0;
+            }
+        }
+    }
+    bool Finish()
+    {
+        if (bitCount > 0)
+            Push(current);
+        Flush();
+        return ok;
+    }
+
+private:
+    void Number(uint32_t value, int size)
+    {
+        for (int i = 0; i < size; ++i)
+            Push(uint8_t(value >> (8 * i)));
+    }
+    void Push(uint8_t byte)
+    {
+        if (used == sizeof(pending))
+            Flush();
+        pending[used++] = byte;
+    }
+    void Flush()
+    {
+        if (used > 0)
+            ok = file.Write(pending, used) && ok;
+        used = 0;
+    }
+
+    Platform::CrashFile& file;
+    uint8_t pending[512] = {};
+    size_t used = 0;
+    uint8_t current = 0;
+    int bitCount = 0;
+    bool ok = true;
+};
+
 } // namespace
 
 void DemoRecorder::Attach(Buffer& buffer, DemoHost& application)
@@ -70,16 +153,7 @@ void DemoRecorder::WriteTiming()
 {
     if (!Attached())
         return;
-    const int32_t now = host->DemoUpdateCount();
-    while (now - commandUpdate > kMaxDelta)
-    {
-        stream->PutBits(kMaxDelta, kDeltaBits);
-        commandUpdate += kMaxDelta;
-        stream->PutBits(0, 1);
-        stream->PutBits(Code(DemoCommand::Idle), kFullCodeBits);
-    }
-    stream->PutBits(uint32_t(std::max(now - commandUpdate, 0)), kDeltaBits);
-    commandUpdate = std::max(now, commandUpdate);
+    commandUpdate = PutTiming(*stream, commandUpdate, host->DemoUpdateCount());
 }
 
 void DemoRecorder::PutFull(uint32_t code)
@@ -224,16 +298,6 @@ void DemoRecorder::RecordFileExists(bool exists)
     stream->PutBits(exists, 1);
 }
 
-void DemoRecorder::RecordTransferResult(int32_t transfer, uint8_t code, const std::string& content)
-{
-    if (!Attached())
-        return;
-    PutFull(Code(DemoCommand::TransferResult));
-    stream->PutInt32(transfer);
-    stream->PutByte(code);
-    stream->PutString(code == kTransferNoContent ? std::string() : content);
-}
-
 void DemoRecorder::RecordIdle()
 {
     if (Attached())
@@ -336,23 +400,6 @@ void DemoRecorder::ReplayDisplayMode(bool& windowed, int& refreshRate)
     TakeAnswerHeader(Code(DemoCommand::DisplayMode));
     windowed = stream->GetBool();
     refreshRate = stream->GetByte();
-}
-
-bool DemoRecorder::ReplayTransferResult(int32_t transfer, uint8_t& code, std::string& content)
-{
-    if (!Attached() || stream->AtEnd() || !ReadTiming() || pendingCompact ||
-        pendingCode != Code(DemoCommand::TransferResult))
-        return false;
-    const int64_t start = stream->readBitPos;
-    if (stream->GetInt32() != transfer)
-    {
-        stream->readBitPos = start;
-        return false;
-    }
-    code = stream->GetByte();
-    content = stream->GetString();
-    headerNeeded = true;
-    return true;
 }
 
 void DemoRecorder::SyncBuffer(Buffer& buffer, bool recording, bool playing)
@@ -566,6 +613,27 @@ int DemoRecorder::FindNumberedDemo(const std::string& folder, const std::string&
                                    bool allowDelete)
 {
     return DemoFile::FindNumbered(folder, base, keep, allowDelete);
+}
+
+bool DemoRecorder::WriteDemoFileAfterCrash(const std::string& path, const Buffer& recorded)
+{
+    if (host == nullptr)
+        return false;
+    Platform::CrashFile file(path.c_str());
+    if (!file.IsOpen())
+        return false;
+    CrashFileSink sink(file);
+    DemoFile::EncodeHead(sink, host->DemoRandomSeed(), host->DemoProductVersion(), markers,
+                         uint32_t(host->DemoUpdateCount()));
+    // The stream's whole bytes, then its last bits with one idle command at this update.
+    const size_t whole = size_t(recorded.bitSize / 8);
+    const int rest = int(recorded.bitSize % 8);
+    sink.Bytes(recorded.Data(), whole);
+    sink.StartBits(rest > 0 ? recorded.data[whole] : 0, rest);
+    PutTiming(sink, commandUpdate, host->DemoUpdateCount());
+    sink.PutBits(0, 1);
+    sink.PutBits(Code(DemoCommand::Idle), kFullCodeBits);
+    return sink.Finish() && file.Close();
 }
 
 } // namespace Vorn

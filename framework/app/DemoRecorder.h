@@ -2,6 +2,7 @@
 
 #include "framework/app/DeferredQueue.h"
 #include "framework/app/DemoMarker.h"
+#include "framework/core/Buffer.h"
 
 #include <cstdint>
 #include <string>
@@ -10,7 +11,6 @@
 namespace Vorn
 {
 
-class Buffer;
 class DemoHost;
 
 // Records a run into the demo stream and plays it back. Every outside answer and every
@@ -45,8 +45,6 @@ public:
     virtual void RecordRegistryRead(bool ok, uint32_t type, const uint8_t* data, uint32_t size);
     virtual void RecordRegistryWrite(bool ok);
     virtual void RecordFileExists(bool exists);
-    // The content is written empty for result code 2.
-    virtual void RecordTransferResult(int32_t transfer, uint8_t code, const std::string& content);
     // One idle command at the current update (the last command of a crash's demo).
     virtual void RecordIdle();
 
@@ -59,9 +57,11 @@ public:
     virtual bool ReplayRegistryWrite();
     virtual bool ReplayFileExists();
     virtual void ReplayDisplayMode(bool& windowed, int& refreshRate);
-    // True when the pending command is due, is this transfer's result, and was taken;
-    // otherwise it stays pending.
-    virtual bool ReplayTransferResult(int32_t transfer, uint8_t& code, std::string& content);
+    // The command whose header ReadTiming read, for answers that look before they take
+    // (the transfer results); Consume marks it taken.
+    uint32_t PendingCode() const { return pendingCode; }
+    bool IsPendingCompact() const { return pendingCompact; }
+    void ConsumePending() { headerNeeded = true; }
 
     // Records the data while recording, replaces it with the recorded data while playing;
     // with neither it stays as it is. The buffer is then read from its start.
@@ -86,6 +86,10 @@ public:
     virtual bool LoadDemoFile(const std::string& path, uint32_t& seed, std::string& error);
     // Writes the recorded stream with the host's seed, version and update count.
     virtual bool WriteDemoFile(const std::string& path);
+    // The crash path, inside the fault handler: the same file with one idle command at the
+    // current update after the stream's commands, written with plain system calls only
+    // (no allocation, no lock, the stream left as it is).
+    virtual bool WriteDemoFileAfterCrash(const std::string& path, const Buffer& stream);
     // The highest number k of "<base>k.dmo" in the folder; with allowDelete the oldest
     // is removed once keep or more exist.
     virtual int FindNumberedDemo(const std::string& folder, const std::string& base, int keep,

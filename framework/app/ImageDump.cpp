@@ -3,6 +3,7 @@
 #include "framework/core/Strings.h"
 #include "framework/graphics/DDImage.h"
 #include "framework/graphics/MemoryImage.h"
+#include "framework/graphics/TextureGrid.h"
 #include "framework/resources/Image.h"
 #include "framework/resources/ImageLib.h"
 #include "framework/resources/LooseFile.h"
@@ -68,7 +69,7 @@ struct Row
 
 size_t ImageDump::Sizes::Total() const
 {
-    return bits + palettized + surface + nativeAlpha + alphaRuns + additiveRuns;
+    return bits + palettized + surface + texture + nativeAlpha + alphaRuns + additiveRuns;
 }
 
 ImageDump::Sizes ImageDump::Measure(MemoryImage& image)
@@ -82,6 +83,11 @@ ImageDump::Sizes ImageDump::Measure(MemoryImage& image)
     const auto* surfaceImage = dynamic_cast<DDImage*>(&image);
     if (surfaceImage && surfaceImage->surface)
         sizes.surface = 4 * n;
+    if (const TextureGrid* grid = image.textureRecord)
+    {
+        sizes.texture = size_t(std::max<int64_t>(grid->textureBytes, 0));
+        sizes.textureFormat = grid->format;
+    }
     if (image.displayPixels)
         sizes.nativeAlpha = image.colorTable ? 1024 : 4 * n;
     if (image.alphaRuns)
@@ -117,6 +123,23 @@ std::vector<uint32_t> ImageDump::Thumbnail(const uint32_t* pixels, int width, in
                 pixels[size_t(sy) * size_t(width) + size_t(sx)];
         }
     return thumbnail;
+}
+
+const char* ImageDump::TextureFormatName(TextureFormat format)
+{
+    switch (format)
+    {
+    case TextureFormat::ARGB8888:
+        return "A8R8G8B8";
+    case TextureFormat::ARGB4444:
+        return "A4R4G4B4";
+    case TextureFormat::RGB565:
+        return "R5G6B5";
+    case TextureFormat::PAL8:
+        return "Palette8";
+    default:
+        return "";
+    }
 }
 
 std::string ImageDump::EscapeHtml(const std::string& text)
@@ -165,6 +188,7 @@ bool ImageDump::Write(const std::string& folder, const std::vector<MemoryImage*>
         sums.bits += sizes.bits;
         sums.palettized += sizes.palettized;
         sums.surface += sizes.surface;
+        sums.texture += sizes.texture;
         sums.nativeAlpha += sizes.nativeAlpha;
         sums.alphaRuns += sizes.alphaRuns;
         sums.additiveRuns += sizes.additiveRuns;
@@ -190,7 +214,10 @@ bool ImageDump::Write(const std::string& folder, const std::vector<MemoryImage*>
         page.Line(SizeCell("mBits", sizes.bits));
         page.Line(SizeCell("Palletized", sizes.palettized));
         page.Line(SizeCell("DDSurface", sizes.surface));
-        page.Line(SizeCell("Texture", 0));
+        page.Line(sizes.texture == 0
+                      ? SizeCell("Texture", 0)
+                      : std::string("<TD>Texture<BR>") + TextureFormatName(sizes.textureFormat) +
+                            "<BR>" + Commas(sizes.texture) + "</TD>");
         page.Line(FlagCell("Volatile", image.changesOften));
         page.Line(FlagCell("Forced", image.alphaFlagsForced));
         page.Line(FlagCell("HasAlpha", image.hasAlpha));
@@ -211,7 +238,7 @@ bool ImageDump::Write(const std::string& folder, const std::vector<MemoryImage*>
         WritePicture(true, prefix + imageName, pixels, copy.width, copy.height);
     }
     page.Line("<TD>Totals</TD>");
-    for (size_t sum : {sums.Total(), sums.bits, sums.palettized, sums.surface, size_t(0)})
+    for (size_t sum : {sums.Total(), sums.bits, sums.palettized, sums.surface, sums.texture})
         page.Line("<TD>" + Commas(sum) + "</TD>");
     for (int i = 0; i < 4; ++i)
         page.Line(std::string("<TD>") + kNone + "</TD>");

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "framework/graphics/TextureFormat.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -19,13 +21,14 @@ class ImageDump
 public:
     static constexpr int kThumbnailSide = 64;
 
-    // What one image's pixel forms cost, in bytes (0: the form is absent). Textures belong
-    // to a 3-D path, which this display does not have: their column stays empty.
+    // What one image's pixel forms cost, in bytes (0: the form is absent).
     struct Sizes
     {
         size_t bits = 0;
         size_t palettized = 0;
         size_t surface = 0;
+        size_t texture = 0;
+        TextureFormat textureFormat = TextureFormat::None;
         size_t nativeAlpha = 0;
         size_t alphaRuns = 0;
         size_t additiveRuns = 0;
@@ -42,6 +45,8 @@ public:
     // Writes borrowed ARGB pixels as a PNG file, or as a JPEG file (alpha dropped).
     static bool WritePicture(bool png, const std::string& path, const uint32_t* pixels, int width,
                              int height);
+    // "A8R8G8B8", "A4R4G4B4", "R5G6B5", "Palette8"; empty for another format.
+    static const char* TextureFormatName(TextureFormat format);
     // The text with "&", "<", ">" and '"' written as entities.
     static std::string EscapeHtml(const std::string& text);
 };

@@ -8,6 +8,8 @@
 #include "framework/core/Ratio.h"
 #include "framework/core/Rect.h"
 #include "framework/diagnostics/CrashHost.h"
+#include "framework/diagnostics/ModValHost.h"
+#include "framework/diagnostics/TransferDemoHost.h"
 #include "framework/graphics/SaturationTable.h"
 #include "framework/resources/ResourceHost.h"
 #include "framework/widgets/ButtonListener.h"
@@ -47,8 +49,10 @@ class Widget;
 class VornAppBase : public ButtonListener,
                     public WidgetHost,
                     public CrashHost,
+                    public ModValHost,
                     public ResourceHost,
-                    private DemoHost
+                    private DemoHost,
+                    private TransferDemoHost
 {
 public:
     using WindowHandle = Platform::WindowHandle;
@@ -121,6 +125,11 @@ public:
     void InitDirectDraw(bool on, bool restart);
     void SetVideoOnlyDraw(bool on);
     bool Is3DAccelerated() const;
+    // The display's 3-D test recorded no failure reason; neither a reason nor a warning.
+    bool Is3DTestPassed() const;
+    bool Is3DTestClean() const;
+    // The display's 3-D test has just reached a verdict no stored record gave.
+    virtual void OnNew3DVerdict() {}
 
     // Start-up and shutdown.
     virtual void Init();
@@ -244,9 +253,22 @@ public:
     virtual void DumpImageList();
     virtual void GetVideoStats();
 
-    // Crash hooks.
-    void OnCrash() override { crashed = true; }
-    std::string GetCrashReportText() override { return {}; }
+    // Crash hooks (CrashHost). OnCrash, AppendCrashReportText and CloseDemoForCrash run
+    // inside the fault handler: only the crashed flag is set there, since hiding the
+    // window, silencing the music and changing the cursor are not safe in a signal
+    // handler (the crashed process ends once the reporter has the report, which takes
+    // its window and sound with it).
+    void OnCrash() override;
+    // The application's state lines: product, version, time since start, full-screen
+    // state and main thread id, each ended by "\r\n".
+    std::string GetCrashReportText();
+    void AppendCrashReportText(FixedText& text) override;
+    const char* CloseDemoForCrash() override;
+    const std::string& GetCrashProductName() override { return productName; }
+    const std::string& GetCrashProductVersion() override { return productVersion; }
+    // The live-tuning messages: a message box without an owner window.
+    void ShowModValMessage(const std::string& text, const std::string& title,
+                           ModValHost::Icon icon) override;
     void AddCrashReportFields(std::map<std::string, std::string>& fields) override {}
     std::string GetCrashReportExtra() override { return {}; }
     virtual bool SpareQuery(uint32_t a, uint32_t b) { return false; }
@@ -271,6 +293,8 @@ public:
     // The screen the display is made on (the caller keeps it); null, the default, is the
     // SDL screen. Set before the main window is made.
     void SetScreenDevice(Platform::ScreenDevice* device) { screenDevice = device; }
+    // Likewise the 3-D device; null, the default, is SDL's renderer on the main window.
+    void SetDevice3D(Platform::Device3D* device) { device3D = device; }
     Platform::WindowSystem& GetWindowSystem() { return *windowSystem; }
     SoundManager* GetSoundManager() { return soundManager.get(); }
     MusicInterface* GetMusicInterface() { return musicInterface.get(); }
@@ -313,7 +337,9 @@ public:
     std::map<int, Dialog*> dialogs;
     std::list<Dialog*> dialogOrder;
     std::thread::id mainThreadId;
-    bool crashed = false;
+    // The system's number of the main thread, as crash reports name threads.
+    uint64_t mainSystemThreadId = 0;
+    std::atomic<bool> crashed{false};
     std::atomic<bool> shuttingDown{false};
     bool leaveLoop = false;
     bool windowed = true;
@@ -451,8 +477,17 @@ private:
     int DemoUpdateCount() const override { return updateCount; }
     bool DemoShutdownStarted() const override { return shuttingDown; }
     uint32_t DemoRandomSeed() const override { return randomSeed; }
-    std::string DemoProductVersion() const override { return productVersion; }
+    const std::string& DemoProductVersion() const override { return productVersion; }
     void PerformDemoEvent(const DemoEvent& event) override;
+    // What the HTTP client asks of the demo (transfer results), on the main thread.
+    bool IsRecordingDemo() override;
+    bool IsPlayingDemo() override;
+    Buffer& DemoStream() override { return demoBuffer; }
+    void WriteDemoTiming() override;
+    bool ReadDemoTiming() override;
+    int PendingDemoCommand() override;
+    bool IsPendingDemoCommandCompact() override;
+    void ConsumePendingDemoCommand() override;
     // Demos record and replay on the main thread (or before it is known).
     bool OnDemoThread() const;
     void RecordDemoMessage(const DeferredMessage& message);
@@ -473,6 +508,8 @@ private:
     static void LoadingThreadMain(VornAppBase* app);
     static void CursorThreadMain(VornAppBase* app);
     void SplitRegistryName(const std::string& name, std::string& key, std::string& value) const;
+    // The "CrashReportServer" setting, read as the user wrote it (never from a demo).
+    void LoadCrashReportServer();
     void PlaceWindow(Platform::WindowParams& params);
     // The FAILED_INIT_DIRECTDRAW text with the result's name and the display's error; exits.
     [[noreturn]] void FailDisplayStart(int result);
@@ -486,6 +523,7 @@ private:
     std::unique_ptr<DemoPlaybackControls> playbackControls;
     std::unique_ptr<WidgetManager> widgetManager;
     Platform::ScreenDevice* screenDevice = nullptr;
+    Platform::Device3D* device3D = nullptr;
     std::unique_ptr<SoundManager> soundManager;
     std::unique_ptr<MusicInterface> musicInterface;
     std::unique_ptr<ResourceManager> resourceManager;

@@ -41,6 +41,41 @@ void VornAppBase::ReplayDemoCommands()
         demoRecorder->ReplayDueCommands();
 }
 
+bool VornAppBase::IsRecordingDemo()
+{
+    return recording && OnDemoThread();
+}
+
+bool VornAppBase::IsPlayingDemo()
+{
+    return playing && !closedByUser && OnDemoThread();
+}
+
+void VornAppBase::WriteDemoTiming()
+{
+    demoRecorder->WriteTiming();
+}
+
+bool VornAppBase::ReadDemoTiming()
+{
+    return demoRecorder->ReadTiming();
+}
+
+int VornAppBase::PendingDemoCommand()
+{
+    return int(demoRecorder->PendingCode());
+}
+
+bool VornAppBase::IsPendingDemoCommandCompact()
+{
+    return demoRecorder->IsPendingCompact();
+}
+
+void VornAppBase::ConsumePendingDemoCommand()
+{
+    demoRecorder->ConsumePending();
+}
+
 void VornAppBase::PerformDemoEvent(const DemoEvent& event)
 {
     using Kind = DemoEvent::Kind;

@@ -1,18 +1,10 @@
+// VornAppBase: the crash hooks the crash reporter calls, and the live-tuning messages.
 #include "framework/app/VornAppBase.h"
 
-#include "framework/app/ImageDump.h"
-#include "framework/core/CriticalLockGuard.h"
-#include "framework/core/Paths.h"
-#include "framework/core/Profiler.h"
-#include "framework/core/Strings.h"
-#include "framework/graphics/DDImage.h"
-#include "framework/resources/LooseFile.h"
-#include "framework/sound/SoundManager.h"
-#include "platform/window/VirtualKeys.h"
-
-#include <algorithm>
-#include <cstdlib>
-#include <ctime>
+#include "framework/diagnostics/CrashReportServer.h"
+#include "framework/diagnostics/FixedText.h"
+#include "platform/system/Clock.h"
+#include "platform/system/TextEncoding.h"
 
 namespace Vorn
 {
@@ -20,146 +12,73 @@ namespace Vorn
 namespace
 {
 
-using namespace Platform;
-
-constexpr double kSlowMotion = 0.25;
-
-// The number N of the highest "imageN.png" in the folder; 0 when there is none.
-int HighestScreenshot(const std::string& folder)
-{
-    int highest = 0;
-    for (const auto& match : LooseFile::FindMatches(folder + "*.png"))
-    {
-        const std::string name = LooseFile::NarrowName(match.filename().string());
-        if (name.rfind("image", 0) != 0)
-            continue;
-        const char* digits = name.c_str() + 5;
-        char* end = nullptr;
-        const long number = std::strtol(digits, &end, 10);
-        if (end != digits && std::string(end) == ".png")
-            highest = std::max(highest, int(std::min<long>(number, INT32_MAX - 1)));
-    }
-    return highest;
-}
+constexpr char kLineEnd[] = "\r\n";
 
 } // namespace
 
-// ---------------------------------------------------------------------------
-// Developer diagnostics
-
-bool VornAppBase::HandleDebugKey(uint32_t key)
+void VornAppBase::OnCrash()
 {
-    const bool shift = widgetManager->IsKeyDown(VKey::Shift);
-    const bool ctrl = widgetManager->IsKeyDown(VKey::Control);
-    switch (key)
-    {
-    case VKey::F2:
-        if (!Profiler::IsActive())
-        {
-            ResetFrameClock();
-            Profiler::Start();
-            return false;
-        }
-        Profiler::Stop();
-        ShowMessageBox(Profiler::GetReport(), "Perf Results", MessageBoxType::Ok);
-        ResetFrameClock();
-        return false;
-    case VKey::F3:
-        if (shift)
-        {
-            overlayKind = overlayKind + 1 >= 2 ? 0 : overlayKind + 1;
-            statisticsOverlay = true;
-        }
-        else
-            statisticsOverlay = !statisticsOverlay;
-        widgetManager->MarkAllDirty();
-        return false;
-    case VKey::F8:
-        if (shift)
-        {
-            InitDirectDraw(!Is3DAccelerated(), true);
-            ShowMessageBox(std::string("3D-Mode: ") + (Is3DAccelerated() ? "ON" : "OFF"),
-                           "Mode Switch", MessageBoxType::Ok);
-        }
-        else
-            GetVideoStats();
-        return true;
-    case VKey::F10:
-        if (ctrl)
-            speed = speed == kSlowMotion ? 1.0 : kSlowMotion;
-        else if (shift)
-        {
-            stepMode = 0;
-            ResetFrameClock();
-        }
-        else
-            stepMode = 1;
-        return true;
-    case VKey::F11:
-        if (shift)
-            DumpImageList();
-        else
-            SaveScreenshot();
-        return true;
-    default:
-        return false;
-    }
+    crashed = true;
 }
 
-void VornAppBase::SaveScreenshot()
+std::string VornAppBase::GetCrashReportText()
 {
-    if (!display || !display->Display().drawSurface)
-        return;
-    const std::string folder = GetAppDataFolder() + "_screenshots";
-    CreateDirectories(folder);
-    const std::string prefix = folder + "/";
-    const int number = HighestScreenshot(prefix) + 1;
-
-    // A wrapper reads the drawing surface back; the display keeps the surface.
-    DDImage wrapper(&display->Display());
-    wrapper.AttachSurface(display->Display().drawSurface);
-    const uint32_t* pixels = wrapper.ArgbPixels();
-    if (pixels)
-    {
-        ImageDump::WritePicture(true, prefix + "image" + std::to_string(number) + ".png", pixels,
-                                wrapper.width, wrapper.height);
-        ResetFrameClock();
-    }
-    wrapper.DropSurface();
+    FixedTextBuffer<1024> text;
+    AppendCrashReportText(text);
+    return text.Data();
 }
 
-void VornAppBase::DumpImageList()
+void VornAppBase::AppendCrashReportText(FixedText& text)
 {
-    if (!display)
-        return;
-    const std::string folder = GetAppDataFolder() + "_dump";
-    // The folder is removed without following links, and made again.
-    DeleteTree(folder);
-    CreateDirectories(folder);
-    const std::time_t now = std::time(nullptr);
-    std::string time = std::asctime(std::localtime(&now));
-    if (!time.empty() && time.back() == '\n')
-        time.pop_back();
-    // The loading thread makes and frees images: it waits while they are written.
-    CriticalLockGuard guard(display->Lock());
-    ImageDump::Write(folder, display->LiveImages(), time);
+    text.Append("Product: ");
+    text.Append(productName.c_str());
+    text.Append(kLineEnd);
+    text.Append("Version: ");
+    text.Append(productVersion.c_str());
+    text.Append(kLineEnd);
+    const uint32_t seconds = Platform::ElapsedMs(timeLoaded, Platform::TickCount()) / 1000;
+    text.Append("Time Loaded: ");
+    text.AppendDecimal(seconds / 3600, 2);
+    text.AppendChar(':');
+    text.AppendDecimal(seconds / 60 % 60, 2);
+    text.AppendChar(':');
+    text.AppendDecimal(seconds % 60, 2);
+    text.Append(kLineEnd);
+    text.Append("Fullscreen: ");
+    text.Append(windowed ? "No" : "Yes");
+    text.Append(kLineEnd);
+    text.Append("Primary ThreadId: ");
+    text.AppendHex(mainSystemThreadId);
+    text.Append(kLineEnd);
 }
 
-void VornAppBase::GetVideoStats()
+const char* VornAppBase::CloseDemoForCrash()
 {
-    const size_t images = display ? display->LiveImages().size() : 0;
-    const int sounds = soundManager ? soundManager->GetLoadedSoundCount() : 0;
-    // This display keeps every surface in memory and has no 3-D path: there is no video or
-    // texture memory to count, and 3-D is unsupported.
-    std::string text = std::string("3D-Mode is ") + (Is3DAccelerated() ? "On" : "Off") +
-                       " (3D is Unsupported on this system)\r\n\r\n";
-    text += "Num Images: " + std::to_string(images) + "\r\n";
-    text += "Num Sounds: " + std::to_string(sounds) + "\r\n";
-    text += "Video Memory: 0/0 KB\r\n";
-    text += "Texture Memory: 0 KB\r\n";
-    for (const char* format : {"A8R8G8B8", "A4R4G4B4", "R5G6B5", "Palette8"})
-        text += std::string(format) + ": 0 - 0 KB\r\n";
-    ShowMessageBox(text, "Video Stats", MessageBoxType::Ok);
+    const bool wasRecording = recording;
+    recording = false;
+    playing = false;
+    if (!wasRecording)
+        return nullptr;
+    demoRecorder->WriteDemoFileAfterCrash(demoFileName, demoBuffer);
+    return demoFileName.c_str();
+}
+
+void VornAppBase::LoadCrashReportServer()
+{
+    std::string server;
+    GetRegistryStore().ReadString(RegistryKeyPath(), "CrashReportServer", server);
+    CrashReportServer::Set(server);
+}
+
+void VornAppBase::ShowModValMessage(const std::string& text, const std::string& title,
+                                    ModValHost::Icon icon)
+{
+    BeginPopup();
+    windowSystem->ShowMessageBox(0, Platform::Cp1251ToUtf8(text), Platform::Cp1251ToUtf8(title),
+                                 icon == ModValHost::Icon::Error
+                                     ? Platform::MessageBoxType::IconError
+                                     : Platform::MessageBoxType::IconWarning);
+    EndPopup();
 }
 
 } // namespace Vorn

@@ -24,7 +24,7 @@ public:
     int DemoUpdateCount() const override { return updates; }
     bool DemoShutdownStarted() const override { return shutdown; }
     uint32_t DemoRandomSeed() const override { return 7; }
-    std::string DemoProductVersion() const override { return "1.0"; }
+    const std::string& DemoProductVersion() const override { return version; }
     void PerformDemoEvent(const DemoEvent& event) override
     {
         using Kind = DemoEvent::Kind;
@@ -62,6 +62,7 @@ public:
 
     int updates = 0;
     bool shutdown = false;
+    std::string version = "1.0";
     std::vector<std::string> log;
 };
 
@@ -83,6 +84,17 @@ protected:
     void Record(uint32_t message, uint32_t wParam = 0, int32_t lParam = 0)
     {
         recorder.RecordMessage({1, message, wParam, lParam}, true, false);
+    }
+
+    // A transfer result as the HTTP client writes it.
+    void RecordTransfer(int32_t id, uint8_t code, const std::string& content)
+    {
+        recorder.WriteTiming();
+        recorded.PutBits(0, 1);
+        recorded.PutBits(uint32_t(DemoCommand::TransferResult), 5);
+        recorded.PutInt32(id);
+        recorded.PutByte(code);
+        recorded.PutString(content);
     }
 
     std::vector<uint8_t> Bytes() const
@@ -224,8 +236,7 @@ TEST_F(DemoStream, SynchronousAnswersComeBackInOrder)
     recorder.SyncString(text, true, false);
     bool flag = true;
     recorder.SyncBool(flag, true, false);
-    recorder.RecordTransferResult(5, 1, "body");
-    recorder.RecordTransferResult(6, 2, "dropped");
+    RecordTransfer(5, 1, "body");
 
     Load();
     uint8_t data[4] = {};
@@ -243,16 +254,14 @@ TEST_F(DemoStream, SynchronousAnswersComeBackInOrder)
     bool replayedFlag = false;
     player.SyncBool(replayedFlag, false, true);
     EXPECT_TRUE(replayedFlag);
-    uint8_t code = 0;
-    std::string content;
-    // Another transfer's result stays pending for its owner.
-    EXPECT_FALSE(player.ReplayTransferResult(6, code, content));
-    EXPECT_TRUE(player.ReplayTransferResult(5, code, content));
-    EXPECT_EQ(code, 1);
-    EXPECT_EQ(content, "body");
-    EXPECT_TRUE(player.ReplayTransferResult(6, code, content));
-    EXPECT_EQ(code, 2);
-    EXPECT_EQ(content, "");
+    // A transfer looks at the pending command before it takes it.
+    EXPECT_TRUE(player.ReadTiming());
+    EXPECT_FALSE(player.IsPendingCompact());
+    EXPECT_EQ(player.PendingCode(), uint32_t(DemoCommand::TransferResult));
+    EXPECT_EQ(played.GetInt32(), 5);
+    played.GetByte();
+    EXPECT_EQ(played.GetString(), "body");
+    player.ConsumePending();
     EXPECT_EQ(player.Divergences(), 0);
 }
 
@@ -297,7 +306,7 @@ TEST_F(DemoStream, AnswersNobodyAskedForAreSkippedWhole)
     recorder.RecordRegistryRead(true, 1, value, 6);
     std::string text = "\xFF\xFF\xFF";
     recorder.SyncString(text, true, false);
-    recorder.RecordTransferResult(3, 1, "\xFF\xFF");
+    RecordTransfer(3, 1, "\xFF\xFF");
     Record(Msg::KeyDown, 'Q');
     Load();
     PlayTo(5);

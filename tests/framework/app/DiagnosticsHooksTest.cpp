@@ -1,0 +1,106 @@
+#include "AppFixture.h"
+
+#include "framework/app/DemoFile.h"
+#include "framework/diagnostics/CrashReportServer.h"
+#include "framework/diagnostics/ModValStore.h"
+#include "tests/platform/system/TempFolder.h"
+
+#include "platform/window/VirtualKeys.h"
+#include "platform/window/WindowMessage.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+
+using namespace Vorn;
+using namespace VornTest;
+namespace Msg = Vorn::Platform::Msg;
+
+namespace
+{
+
+using DiagnosticsHooksTest = AppFixture;
+
+TEST_F(DiagnosticsHooksTest, ReportTextNamesTheApplicationsState)
+{
+    app->productName = "Tavik";
+    app->productVersion = "1.0";
+    app->windowed = false;
+    app->mainSystemThreadId = 0x2A3F;
+    clock.SetMilliseconds(100000 + 3725 * 1000 + 999);
+    EXPECT_EQ(app->GetCrashReportText(), "Product: Tavik\r\n"
+                                         "Version: 1.0\r\n"
+                                         "Time Loaded: 01:02:05\r\n"
+                                         "Fullscreen: Yes\r\n"
+                                         "Primary ThreadId: 2A3F\r\n");
+}
+
+TEST_F(DiagnosticsHooksTest, ACrashWhileRecordingWritesTheDemoAndEndsRecordingAndPlayback)
+{
+    TempFolder folder;
+    auto contents = [](const std::string& path)
+    {
+        std::ifstream file(path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(file), {});
+    };
+    app->demoFileName = (folder.Path() / "run.dmo").string();
+    app->productVersion = "1.0";
+    app->randomSeed = 4242;
+    app->recording = true;
+    app->updateCount = 3;
+    app->GetDemoRecorder().RecordLoadingDone();
+    app->updateCount = 40; // a gap bridged by idle commands
+    app->GetDemoRecorder().RecordFileExists(true);
+    app->updateCount = 77;
+    EXPECT_EQ(std::string(app->CloseDemoForCrash()), app->demoFileName);
+    EXPECT_FALSE(app->recording);
+
+    // The file is the one the ordinary writer writes after one idle command.
+    const std::string ordinary = (folder.Path() / "ordinary.dmo").string();
+    app->GetDemoRecorder().RecordIdle();
+    ASSERT_TRUE(app->GetDemoRecorder().WriteDemoFile(ordinary));
+    const std::string written = contents(app->demoFileName);
+    EXPECT_EQ(written, contents(ordinary));
+    DemoFile file;
+    std::string error;
+    ASSERT_TRUE(
+        file.Decode(reinterpret_cast<const uint8_t*>(written.data()), written.size(), "1.0", error))
+        << error;
+    EXPECT_EQ(file.seed, 4242u);
+    EXPECT_EQ(file.runLength, 77u);
+
+    app->playing = true;
+    EXPECT_EQ(app->CloseDemoForCrash(), nullptr);
+    EXPECT_FALSE(app->playing);
+}
+
+TEST_F(DiagnosticsHooksTest, TheReportServerComesOnlyFromAWellFormedSetting)
+{
+    app->registryKey = "Tavik";
+    registry->WriteString("SOFTWARE\\Tavik", "CrashReportServer", "reports.example.com:8080");
+    app->LoadSettings();
+    EXPECT_EQ(CrashReportServer::Get(), "reports.example.com:8080");
+    registry->WriteString("SOFTWARE\\Tavik", "CrashReportServer", "evil\r\nX-Header: 1");
+    app->LoadSettings();
+    EXPECT_EQ(CrashReportServer::Get(), "");
+}
+
+TEST_F(DiagnosticsHooksTest, AltRWithoutTunedFilesWarnsAndReleasesTheKeys)
+{
+    ModValStore::Clear();
+    app->developerKeys = true;
+    Send(Msg::KeyDown, Platform::VKey::Menu);
+    Send(Msg::KeyDown, 'R');
+    ASSERT_EQ(windows.boxes.size(), 1u);
+    EXPECT_EQ(windows.boxes[0],
+              "MODVAL WARNING!: WARNING: No file changes detected.  Files parsed: \r\n  none");
+    EXPECT_FALSE(widgets->IsKeyDown(Platform::VKey::Menu));
+
+    // Without Alt, R is an ordinary key.
+    Send(Msg::KeyDown, 'R');
+    EXPECT_EQ(windows.boxes.size(), 1u);
+    ModValStore::Clear();
+}
+
+} // namespace
