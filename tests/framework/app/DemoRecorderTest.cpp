@@ -1,6 +1,7 @@
-#include "framework/app/DemoRecorder.h"
+#include "FakeDemoHost.h"
+
 #include "framework/app/DemoCommand.h"
-#include "framework/app/DemoHost.h"
+#include "framework/app/DemoRecorder.h"
 #include "framework/core/Buffer.h"
 
 #include <gmock/gmock.h>
@@ -17,54 +18,40 @@ using ::testing::ElementsAreArray;
 namespace
 {
 
-// The application as the recorder sees it: an update count and a log of replayed events.
-class FakeDemoHost : public DemoHost
-{
-public:
-    int DemoUpdateCount() const override { return updates; }
-    bool DemoShutdownStarted() const override { return shutdown; }
-    uint32_t DemoRandomSeed() const override { return 7; }
-    const std::string& DemoProductVersion() const override { return version; }
-    void PerformDemoEvent(const DemoEvent& event) override
-    {
-        using Kind = DemoEvent::Kind;
-        std::string text;
-        switch (event.kind)
-        {
-        case Kind::MouseMove:
-            text = "move " + std::to_string(event.x) + "," + std::to_string(event.y);
-            break;
-        case Kind::MouseButton:
-            text = std::string(event.flag ? "down " : "up ") + std::to_string(event.value);
-            break;
-        case Kind::KeyDown:
-            text = "key " + std::to_string(event.value);
-            break;
-        case Kind::Character:
-            text = "char " + std::to_string(event.value);
-            break;
-        case Kind::MouseWheel:
-            text = "wheel " + std::to_string(event.value);
-            break;
-        case Kind::Close:
-            text = "close";
-            shutdown = true;
-            break;
-        case Kind::DisplayMode:
-            text = "display " + std::to_string(event.flag) + " " + std::to_string(event.value);
-            break;
-        default:
-            text = "event " + std::to_string(int(event.kind));
-            break;
-        }
-        log.push_back(std::to_string(updates) + ": " + text);
-    }
+using VornTest::FakeDemoHost;
 
-    int updates = 0;
-    bool shutdown = false;
-    std::string version = "1.0";
-    std::vector<std::string> log;
-};
+// A replayed event as "update: what".
+std::string Describe(const FakeDemoHost::Performed& performed)
+{
+    using Kind = DemoEvent::Kind;
+    const DemoEvent& event = performed.event;
+    std::string text;
+    switch (event.kind)
+    {
+    case Kind::MouseMove:
+        text = "move " + std::to_string(event.x) + "," + std::to_string(event.y);
+        break;
+    case Kind::MouseButton:
+        text = std::string(event.flag ? "down " : "up ") + std::to_string(event.value);
+        break;
+    case Kind::KeyDown:
+        text = "key " + std::to_string(event.value);
+        break;
+    case Kind::Character:
+        text = "char " + std::to_string(event.value);
+        break;
+    case Kind::MouseWheel:
+        text = "wheel " + std::to_string(event.value);
+        break;
+    case Kind::Close:
+        text = "close";
+        break;
+    default:
+        text = "event " + std::to_string(int(event.kind));
+        break;
+    }
+    return std::to_string(performed.update) + ": " + text;
+}
 
 DeferredMessage Mouse(uint32_t message, int x, int y)
 {
@@ -109,15 +96,20 @@ protected:
         played.Assign(bytes.data(), bytes.size());
     }
 
-    // Replays update by update up to the last one, as the main loop does.
-    void PlayTo(int last)
+    // Replays update by update up to the last one, as the main loop does; the events
+    // performed, described.
+    std::vector<std::string> PlayTo(int last)
     {
         for (playingHost.updates = 0; playingHost.updates <= last; ++playingHost.updates)
         {
             player.ReplayDueCommands();
             if (playingHost.shutdown)
-                return;
+                break;
         }
+        std::vector<std::string> log;
+        for (const auto& performed : playingHost.performed)
+            log.push_back(Describe(performed));
+        return log;
     }
 
     FakeDemoHost recordingHost;
@@ -145,8 +137,7 @@ TEST_F(DemoStream, WorkedExampleEncodesToTheGivenBytes)
     player.ReplayDisplayMode(windowed, refresh);
     EXPECT_FALSE(windowed);
     EXPECT_EQ(refresh, 60);
-    PlayTo(100);
-    EXPECT_THAT(playingHost.log, ElementsAre("2: move 100,200", "2: down 1", "20: close"));
+    EXPECT_THAT(PlayTo(100), ElementsAre("2: move 100,200", "2: down 1", "20: close"));
 }
 
 TEST_F(DemoStream, TimingDeltasAndIdleBridges)
@@ -204,12 +195,10 @@ TEST_F(DemoStream, InputRoundTrips)
         Record(step.message, step.wParam, MakeLParam(step.x, step.y));
     }
     Load();
-    PlayTo(10);
-    EXPECT_THAT(playingHost.log,
-                ElementsAre("1: move 31,-31", "1: move 63,1", "2: up 1", "2: move 60,2",
-                            "2: down -2", "3: down 3", "4: move 3996,5", "4: move 3998,5",
-                            "5: move 10,6", "6: wheel -2", "6: wheel 0", "7: char 1046",
-                            "7: key 18"));
+    EXPECT_THAT(PlayTo(10), ElementsAre("1: move 31,-31", "1: move 63,1", "2: up 1", "2: move 60,2",
+                                        "2: down -2", "3: down 3", "4: move 3996,5",
+                                        "4: move 3998,5", "5: move 10,6", "6: wheel -2",
+                                        "6: wheel 0", "7: char 1046", "7: key 18"));
 }
 
 TEST_F(DemoStream, ModesAreRecordedOnlyForTheirWindows)
@@ -309,8 +298,7 @@ TEST_F(DemoStream, AnswersNobodyAskedForAreSkippedWhole)
     RecordTransfer(3, 1, "\xFF\xFF");
     Record(Msg::KeyDown, 'Q');
     Load();
-    PlayTo(5);
-    EXPECT_THAT(playingHost.log, ElementsAre("1: key 81"));
+    EXPECT_THAT(PlayTo(5), ElementsAre("1: key 81"));
     EXPECT_EQ(player.Divergences(), 3);
 }
 
@@ -322,8 +310,7 @@ TEST_F(DemoStream, PaddingAtTheEndHoldsNoCommand)
     Record(Msg::MouseMove, 0, MakeLParam(5, 5));
     ASSERT_GT(recorded.ByteLength() * 8 - recorded.bitSize, 4);
     Load();
-    PlayTo(10);
-    EXPECT_THAT(playingHost.log, ElementsAre("3: move 5,5"));
+    EXPECT_THAT(PlayTo(10), ElementsAre("3: move 5,5"));
     EXPECT_TRUE(player.AtEnd());
     // The run stays at the last command's update.
     EXPECT_TRUE(player.IsCommandDue(3));
@@ -336,7 +323,7 @@ TEST_F(DemoStream, NothingIsDueBeforeItsUpdate)
     Load();
     playingHost.updates = 0;
     player.ReplayDueCommands();
-    EXPECT_TRUE(playingHost.log.empty());
+    EXPECT_TRUE(playingHost.performed.empty());
     EXPECT_FALSE(player.IsCommandDue(3));
     EXPECT_TRUE(player.IsCommandDue(4));
 }
