@@ -21,25 +21,49 @@ namespace
 std::atomic<bool> gProbeOn{false};
 std::atomic<size_t> gLargestAllocation{0};
 
-void* Allocate(size_t size)
+void* Allocate(size_t size) noexcept
 {
     if (gProbeOn && size > gLargestAllocation)
         gLargestAllocation = size;
-    if (void* memory = std::malloc(size ? size : 1))
+    return std::malloc(size ? size : 1);
+}
+
+void* AllocateOrThrow(size_t size)
+{
+    if (void* memory = Allocate(size))
         return memory;
     throw std::bad_alloc();
 }
 } // namespace
 
+// Every form of new and delete that the library uses goes through malloc and free, so that
+// the sanitizers see matching pairs.
+
 void* operator new(size_t size)
+{
+    return AllocateOrThrow(size);
+}
+void* operator new[](size_t size)
+{
+    return AllocateOrThrow(size);
+}
+void* operator new(size_t size, const std::nothrow_t&) noexcept
 {
     return Allocate(size);
 }
-void* operator new[](size_t size)
+void* operator new[](size_t size, const std::nothrow_t&) noexcept
 {
     return Allocate(size);
 }
 void operator delete(void* memory) noexcept
+{
+    std::free(memory);
+}
+void operator delete(void* memory, const std::nothrow_t&) noexcept
+{
+    std::free(memory);
+}
+void operator delete[](void* memory, const std::nothrow_t&) noexcept
 {
     std::free(memory);
 }
