@@ -1,6 +1,8 @@
 #include "framework/app/VornAppBase.h"
 
+#include "framework/app/AppResourceHost.h"
 #include "framework/app/DemoPlaybackControls.h"
+
 #include "framework/core/Strings.h"
 #include "framework/diagnostics/CrashReporter.h"
 #include "framework/rasterizer/Rasterizer.h"
@@ -83,7 +85,8 @@ VornAppBase::VornAppBase(Platform::WindowSystem* system)
     InitRasterizerTable();
     SetDemoRecorder(nullptr);
     playbackControls = std::make_unique<DemoPlaybackControls>(*this);
-    resourceManager = std::make_unique<ResourceManager>(this);
+    resourceHost = std::make_unique<AppResourceHost>(*this);
+    resourceManager = std::make_unique<ResourceManager>(resourceHost.get());
     widgetManager = std::make_unique<WidgetManager>(this);
     CrashReporter::SetApplication(this);
 }
@@ -129,6 +132,8 @@ VornAppBase::~VornAppBase()
         WriteRegistryBool("Is3D", false);
 
     DeleteAllDialogs();
+    // Resources go back to the sound manager and the display while both exist.
+    resourceManager.reset();
     if (hiddenWindow)
         windowSystem->DestroyWindow(hiddenWindow);
     hiddenWindow = 0;

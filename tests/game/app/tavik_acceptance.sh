@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Runs the program headless and checks how it starts and ends.
+# Arguments: the program and the generated data folder it runs in.
 set -u
 TAVIK=$1
+DATA=$2
 WORK=$(mktemp -d)
 FIRST_PID=
 cleanup() {
@@ -13,6 +15,7 @@ trap cleanup EXIT
 export XDG_CONFIG_HOME="$WORK/config" XDG_RUNTIME_DIR="$WORK/run" XDG_DATA_HOME="$WORK/data"
 export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy VORN_DEBUG_OUTPUT=1
 mkdir -p "$WORK/run" "$WORK/game data"
+cp -R "$DATA/." "$WORK/game data/"
 chmod 700 "$WORK/run"
 
 fail() {
@@ -53,8 +56,10 @@ status=$?
 wait_for 5 grep -q "Notified by a second copy" "$WORK/first.log" || fail "the first copy was not told"
 kill -0 "$FIRST_PID" 2>/dev/null || fail "the first copy ended"
 
-# SIGTERM ends the run within a second, with status 0 and the settings saved.
-sleep 0.3
+# SIGTERM ends the run within a second, with status 0 and the settings saved. The run
+# first preloads its pictures, then runs its main loop for a while.
+wait_for 30 grep -q "Resource Loading Time" "$WORK/first.log" || fail "the preload did not end"
+sleep 1
 kill -TERM "$FIRST_PID"
 wait_for 1 bash -c "! kill -0 $FIRST_PID 2>/dev/null" || fail "SIGTERM did not end the run within a second"
 wait "$FIRST_PID"
@@ -68,8 +73,9 @@ grep -qP "InProgress\t4\t00000000" "$REGISTRY" || fail "the run was not marked a
 updates=$(sed -n 's/^Update Count *= *//p' "$WORK/first.log" | tr -d '\r')
 seconds=$(sed -n 's/^Seconds *= *//p' "$WORK/first.log" | tr -d '\r')
 [ "${updates:-0}" -gt 10 ] || fail "no fixed updates ran ($updates)"
-# Updates follow real time at 100 a second (loosely: the machine may be busy).
-awk -v u="$updates" -v s="$seconds" 'BEGIN { exit !(u >= s * 50 && u <= s * 100 + 25) }' ||
+# Updates follow real time at 100 a second, never faster (loosely below: a busy machine
+# starves the run).
+awk -v u="$updates" -v s="$seconds" 'BEGIN { exit !(u >= s * 25 && u <= s * 100 + 25) }' ||
     fail "$updates updates in $seconds seconds"
 
 # "-crash" faults as an unhandled fault would: the report names the fault, the program
@@ -92,14 +98,21 @@ echo "ok: $updates updates in $seconds seconds"
 # count_of <log>: the run's update count.
 count_of() { sed -n 's/^Update Count *= *//p' "$1" | tr -d '\r'; }
 
-# record <log> <options...>: a run of about a second ended by SIGTERM (the end of the
-# session, recorded as the run's close), with status 0.
+# Demos play back from the state their recording started from: the per-user folder is kept
+# as it was before each recording, and the played run gets that copy with the demo.
+DEMOS="$WORK/data/Tavik"
+mkdir -p "$DEMOS"
+
+# record <name> <options...>: a run of about a second in the game's data, ended by SIGTERM
+# (the end of the session, recorded as the run's close), with status 0.
 record() {
-    local log=$1
+    local name=$1
     shift
-    "$TAVIK" "$@" 2>"$WORK/$log" &
+    rm -rf "$WORK/before-$name"
+    cp -R "$WORK/data" "$WORK/before-$name"
+    "$TAVIK" "-changedir=$WORK/game data" "$@" 2>"$WORK/$name.log" &
     FIRST_PID=$!
-    wait_for 10 grep -q "Resource Loading Time" "$WORK/$log" || fail "$* did not start"
+    wait_for 30 grep -q "Resource Loading Time" "$WORK/$name.log" || fail "$* did not start"
     sleep 1
     kill -TERM "$FIRST_PID"
     wait "$FIRST_PID"
@@ -108,31 +121,31 @@ record() {
     [ $status -eq 0 ] || fail "$* ended with $status"
 }
 
-# play <log> <recording log> <options...>: plays the recording to its end, where the
+# play <name> <demo file> <options...>: plays the recording <name> to its end, where the
 # recorded close ends the run with status 0 after as many updates as the recording ran.
 play() {
-    local log=$1 recorded=$2
+    local name=$1 demo=$2
     shift 2
-    "$TAVIK" "$@" 2>"$WORK/$log" &
+    [ -s "$DEMOS/$demo" ] || fail "the recording wrote no $demo"
+    cp "$DEMOS/$demo" "$WORK/before-$name/Tavik/"
+    XDG_DATA_HOME="$WORK/before-$name" "$TAVIK" "-changedir=$WORK/game data" "$@" \
+        2>"$WORK/$name-play.log" &
     FIRST_PID=$!
-    wait_for 30 bash -c "! kill -0 $FIRST_PID 2>/dev/null" || fail "$* did not end by itself"
+    wait_for 60 bash -c "! kill -0 $FIRST_PID 2>/dev/null" || fail "$* did not end by itself"
     wait "$FIRST_PID"
     status=$?
     FIRST_PID=
     [ $status -eq 0 ] || fail "$* ended with $status"
-    ! grep -q "diverged" "$WORK/$log" || fail "$* did not follow the recording"
-    [ "$(count_of "$WORK/$log")" = "$(count_of "$WORK/$recorded")" ] ||
-        fail "$* ran $(count_of "$WORK/$log") updates, the recording $(count_of "$WORK/$recorded")"
+    ! grep -q "diverged" "$WORK/$name-play.log" || fail "$* did not follow the recording"
+    [ "$(count_of "$WORK/$name-play.log")" = "$(count_of "$WORK/$name.log")" ] ||
+        fail "$* ran $(count_of "$WORK/$name-play.log") updates, the recording $(count_of "$WORK/$name.log")"
 }
 
-DEMOS="$WORK/data/Tavik"
-record record.log -record "-demofile=my run.dmo"
-[ -s "$DEMOS/my run.dmo" ] || fail "-record wrote no demo"
-play play.log record.log -play "-demofile=my run.dmo"
+record named -record "-demofile=my run.dmo"
+play named "my run.dmo" -play "-demofile=my run.dmo"
 
-record recnum.log -recnum=2
-[ -s "$DEMOS/vornapp1.dmo" ] || fail "-recnum wrote no vornapp1.dmo"
-play playnum.log recnum.log -playnum=1
+record numbered -recnum=2
+play numbered vornapp1.dmo -playnum=1
 
 "$TAVIK" -play -demofile=missing.dmo >"$WORK/missing.log" 2>&1
 status=$?
