@@ -60,6 +60,9 @@ void VornAppBase::Init()
         ParseCommandLine();
     if (screenSaver)
         singleInstance = false;
+    // The demo's folder exists before a crash may have to write the demo into it.
+    if (recording)
+        CreateDirectories(GetFileDir(demoFileName));
 
     if (!KeepCurrentDirectory(startFolder) && !startFolder.empty())
     {

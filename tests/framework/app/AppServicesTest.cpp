@@ -4,6 +4,7 @@
 #include "framework/core/Paths.h"
 #include "framework/diagnostics/CrashReporter.h"
 #include "framework/graphics/SaturationTable.h"
+#include "tests/platform/system/TempFolder.h"
 
 #include <filesystem>
 #include <fstream>
@@ -104,6 +105,10 @@ TEST_F(AppFixture, CommandLineOptionsSetTheModes)
         {"tavik -screensaver", false, false, true, "", ""},
         {"tavik \"-changedir=/data dir\"", false, false, false, "", "/data dir"},
     };
+    // Numbered demos are looked for in the per-user folder, here an empty one.
+    TempFolder userFolder;
+    const std::string previousFolder = GetAppDataFolder();
+    SetAppDataFolder(userFolder.Path().string());
     for (const auto& c : cases)
     {
         VornAppBase fresh(&windows);
@@ -123,7 +128,9 @@ TEST_F(AppFixture, CommandLineOptionsSetTheModes)
             EXPECT_EQ(fresh.demoFileName, GetAppDataFolder() + c.demoFile) << c.line;
         }
         EXPECT_EQ(fresh.startFolder, c.startFolder) << c.line;
+        fresh.recording = false;
     }
+    SetAppDataFolder(previousFolder);
 }
 
 TEST_F(AppFixture, UnknownOptionsAreRefusedWithStatusTwo)
@@ -142,6 +149,7 @@ TEST_F(AppFixture, UnknownOptionsAreRefusedWithStatusTwo)
         {
             EXPECT_EQ(exit.code, 2) << line;
         }
+        fresh.recording = false; // the process would have ended: no demo is written
         ASSERT_EQ(windows.boxes.size(), 1u) << line;
         const std::string& box = windows.boxes[0];
         EXPECT_EQ(box.rfind("FATAL ERROR: Invalid command line parameter: ", 0), 0u) << box;
