@@ -38,6 +38,61 @@ TEST(CommandLineTest, JoinQuotesArgumentsWithSpaces)
               "\"/opt/my games/tavik\" -record \"-demofile=a b.dmo\" \"\"");
 }
 
+TEST(CommandLineTest, JoinedArgumentsSplitBackUnchanged)
+{
+    const std::vector<std::vector<std::string>> cases = {
+        {"/opt/my \"games\"/tavik", "-play"},
+        {"tavik", "-demofile=a\" -crash \"b"},
+        {"tavik", "-demofile=C:\\dir\\", "-changedir=\\\"x\\"},
+        {"tavik", "", "\"", "\\", "a\\\\\"b", "  ", "tab\there", "=", "-a=b=c"},
+        {"tavik", "\xD0\x96 \xFF\x01\n"},
+    };
+    for (const auto& arguments : cases)
+    {
+        std::vector<const char*> argv;
+        for (const std::string& argument : arguments)
+            argv.push_back(argument.c_str());
+        const std::string line = CommandLine::Join(static_cast<int>(argv.size()), argv.data());
+        std::string rest;
+        ASSERT_TRUE(CommandLine::SplitOffProgramName(line, rest)) << line;
+        EXPECT_EQ(CommandLine::Split(rest),
+                  std::vector<std::string>(arguments.begin() + 1, arguments.end()))
+            << line;
+    }
+    // An argument with quotes in it stays one option.
+    EXPECT_EQ(Tokens("-demofile=\"a\\\" -crash \\\"b\""), (Pairs{{"-demofile", "a\" -crash \"b"}}));
+}
+
+TEST(CommandLineTest, NumbersOutsideTheRangeAreRefused)
+{
+    const struct
+    {
+        const char* value;
+        bool inRange;
+        int number;
+    } cases[] = {
+        {"3", true, 3},
+        {"-2147483647", true, -2147483647},
+        {"2147483647", true, 2147483647},
+        {" +12abc", true, 12},
+        {"", true, 0},
+        {"x", true, 0},
+        {"-2147483648", false, 0},
+        {"2147483648", false, 0},
+        {"99999999999999999999", false, 0},
+        {"-99999999999999999999", false, 0},
+    };
+    for (const auto& c : cases)
+    {
+        int number = -1;
+        EXPECT_EQ(CommandLine::ReadNumber(c.value, number), c.inRange) << c.value;
+        if (c.inRange)
+        {
+            EXPECT_EQ(number, c.number) << c.value;
+        }
+    }
+}
+
 TEST(CommandLineTest, ProgramNameIsSplitOff)
 {
     const struct
@@ -77,7 +132,7 @@ TEST(CommandLineTest, TokensAreNamesWithValues)
         {"-recnum 3", {{"-recnum", ""}, {"3", ""}}},
         {"-demofile=\"my demo.dmo\" -play", {{"-demofile", "my demo.dmo"}, {"-play", ""}}},
         {"\"-changedir=C:\\a b\"", {{"-changedir", "C:\\a b"}}},
-        {"-a=b=c", {{"-a", "bc"}}},
+        {"-a=b=c", {{"-a", "b=c"}}},
         {"  -a   -b  ", {{"-a", ""}, {"-b", ""}}},
         {"=x", {}},
         {"", {}},
