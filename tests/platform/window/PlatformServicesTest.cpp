@@ -150,6 +150,36 @@ TEST(SingleInstanceTest, APlantedLinkInTheSharedFolderIsNotFollowed)
         << warnings.lines[0];
 }
 
+TEST(SdlWindowSystemTest, NoWindowWithoutADesktopThatCanBeReached)
+{
+    const struct
+    {
+        const char* display;
+        const char* wayland;
+        const char* why;
+    } cases[] = {
+        {nullptr, nullptr, "neither DISPLAY nor WAYLAND_DISPLAY is set"},
+        {":9999", nullptr, "the X display \":9999\" could not be reached"},
+        {":9999", "no-such-wayland-display",
+         "neither the X display \":9999\" nor the Wayland display \"no-such-wayland-display\" "
+         "could be reached"},
+    };
+    for (const auto& c : cases)
+    {
+        // Not asked for a driver: SDL's invisible stand-ins are not taken instead.
+        ScopedVariable driver("SDL_VIDEODRIVER", nullptr);
+        ScopedVariable display("DISPLAY", c.display);
+        ScopedVariable wayland("WAYLAND_DISPLAY", c.wayland);
+        ScopedVariable runtime("XDG_RUNTIME_DIR", "/nonexistent");
+        auto windows = MakeSdlWindowSystem();
+        WindowParams params;
+        params.width = 64;
+        params.height = 48;
+        EXPECT_EQ(windows->CreateWindow(params), 0u) << c.why;
+        EXPECT_EQ(windows->WindowError(), c.why);
+    }
+}
+
 TEST(HandCursorsTest, BitPlanesAndHotSpots)
 {
     for (const auto& shape : {HandCursors::PointingHand(), HandCursors::OpenHand()})
