@@ -3,7 +3,7 @@
 // usual table, prints megapixels per second and the ratio to pixman; with
 // --benchmark_repetitions the best run of each counts (the machine may be shared).
 
-#include "framework/app/Color.h"
+#include "framework/core/Color.h"
 #include "framework/graphics/MemoryImage.h"
 
 #include <benchmark/benchmark.h>
