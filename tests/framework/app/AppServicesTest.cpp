@@ -204,6 +204,32 @@ TEST_F(AppFixture, UnknownOptionsAreRefusedWithStatusTwo)
     EXPECT_EQ(windows.boxes[0], "FATAL ERROR: Invalid command line parameter: 3");
 }
 
+TEST_F(AppFixture, NumbersOutOfRangeAreInvalidParameters)
+{
+    for (const char* option : {"-playnum=-2147483648", "-recnum=99999999999"})
+    {
+        VornAppBase fresh(&windows);
+        windows.boxes.clear();
+        fresh.SetCommandLine(std::string("tavik ") + option);
+        try
+        {
+            fresh.ParseCommandLine();
+            ADD_FAILURE() << option << " was accepted";
+        }
+        catch (const ExitCalled& exit)
+        {
+            EXPECT_EQ(exit.code, 2) << option;
+        }
+        ASSERT_EQ(windows.boxes.size(), 1u) << option;
+        EXPECT_EQ(windows.boxes[0],
+                  std::string("FATAL ERROR: Invalid command line parameter: ") + option);
+    }
+    VornAppBase fresh(&windows);
+    fresh.SetCommandLine("tavik -playnum=-2147483647");
+    fresh.ParseCommandLine();
+    EXPECT_EQ(fresh.demoFileName, GetAppDataFolder() + "vornapp0.dmo") << "the newest";
+}
+
 TEST_F(AppFixture, SecondInstanceNotifiesTheFirstAndExitsWithZero)
 {
     windows.firstInstance = false;
@@ -295,7 +321,28 @@ TEST_F(AppFixture, AWindowThatCannotBeMadeIsFatal)
         EXPECT_EQ(exit.code, 1);
     }
     ASSERT_EQ(windows.boxes.size(), 1u);
-    EXPECT_EQ(windows.boxes[0].rfind("FATAL ERROR: Failed to initialize DirectDraw: ", 0), 0u);
+    EXPECT_EQ(windows.boxes[0], "FATAL ERROR: Failed to initialize DirectDraw: no window could be "
+                                "opened (no desktop here)");
+}
+
+TEST_F(AppFixture, EveryFatalErrorEndsWithANonZeroStatus)
+{
+    EXPECT_EQ(app->GetExitStatus(), 0);
+    app->ShowFatalError("the program goes on, to end with 1");
+    EXPECT_EQ(app->GetExitStatus(), 1);
+
+    VornAppBase fresh(&windows);
+    fresh.startFolder = "";
+    fresh.SetCommandLine("tavik -play -demofile=/no/such/demo.dmo");
+    try
+    {
+        fresh.Init();
+        ADD_FAILURE() << "a demo that cannot be loaded was played";
+    }
+    catch (const ExitCalled& exit)
+    {
+        EXPECT_EQ(exit.code, 1);
+    }
 }
 
 TEST_F(AppFixture, ShutdownSavesOnceAndHidesTheWindow)
