@@ -123,8 +123,9 @@ void FileRegistryStore::RemoveStaleTemporaries() const
     {
         const pid_t owner =
             TemporaryOwner(file.filename().string(), it->path().filename().string());
+        std::error_code ignored;
         if (owner > 0 && owner != getpid() && ProcessGone(owner))
-            fs::remove(it->path(), error);
+            fs::remove(it->path(), ignored);
     }
 }
 

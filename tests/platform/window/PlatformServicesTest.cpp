@@ -17,6 +17,13 @@
 
 using namespace Vorn::Platform;
 
+// A failed video start leaves SDL's D-Bus connection open until SDL_Quit, which only the
+// program's exit calls; the leak checker passes over what the D-Bus library holds.
+extern "C" const char* __lsan_default_suppressions()
+{
+    return "leak:libdbus-1.so\n";
+}
+
 TEST(HeadlessMessageBoxTest, WritesCaptionAndTextAndAnswersTheDefaultButton)
 {
     std::ostringstream out;
