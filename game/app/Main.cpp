@@ -1,6 +1,7 @@
 #include "framework/app/CommandLine.h"
 #include "framework/app/VornAppBase.h"
 #include "framework/diagnostics/CrashReporter.h"
+#include "framework/diagnostics/CrashReporterProcess.h"
 
 #include <memory>
 
@@ -34,6 +35,9 @@ public:
 
 int main(int argc, char** argv)
 {
+    // Started again by the crash reporter's fault handler: show the report.
+    if (Vorn::CrashReporterProcess::IsReporterRun(argc, argv))
+        return Vorn::CrashReporterProcess::Run(argc, argv);
     Vorn::CrashReporter::Install();
     auto app = std::make_unique<TavikApp>();
     app->SetCommandLine(Vorn::CommandLine::Join(argc, argv));

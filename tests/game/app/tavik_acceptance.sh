@@ -71,4 +71,20 @@ seconds=$(sed -n 's/^Seconds *= *//p' "$WORK/first.log" | tr -d '\r')
 # Updates follow real time at 100 a second (loosely: the machine may be busy).
 awk -v u="$updates" -v s="$seconds" 'BEGIN { exit !(u >= s * 50 && u <= s * 100 + 25) }' ||
     fail "$updates updates in $seconds seconds"
+
+# "-crash" faults as an unhandled fault would: the report names the fault, the program
+# and the faulting function, the program started again as the crash reporter (headless
+# here, so it closes at once) takes it over, and the run ends with the fault's status.
+mkdir -p "$WORK/crash"
+(cd "$WORK/crash" && timeout 30 "$TAVIK" -crash) >"$WORK/crash.log" 2>&1
+status=$?
+[ $status -eq 139 ] || fail "-crash exited with $status, not 139"
+REPORT="$WORK/crash/crash.txt"
+[ -f "$REPORT" ] || fail "-crash wrote no crash.txt"
+head -n 1 "$REPORT" | grep -q "^Exception: Access Violation (code 0xc0000005) at address" ||
+    fail "crash.txt does not name the fault"
+grep -q "^Module: tavik" "$REPORT" || fail "crash.txt does not name the program"
+grep -q "FaultCatcher::RaiseAccessViolation()" "$REPORT" || fail "crash.txt has no readable stack"
+grep -q "^Product: Tavik" "$REPORT" || fail "crash.txt lacks the application's lines"
+
 echo "ok: $updates updates in $seconds seconds"
