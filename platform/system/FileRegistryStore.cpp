@@ -1,10 +1,10 @@
 #include "platform/system/FileRegistryStore.h"
 
+#include "platform/system/AtomicFile.h"
 #include "platform/system/UserFolders.h"
 #include "platform/system/WarningOutput.h"
 
 #include <cerrno>
-#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -20,7 +20,6 @@ namespace
 namespace fs = std::filesystem;
 
 constexpr const char* kHeader = "VornRegistry 1";
-constexpr const char* kTemporaryMark = ".tmp"; // then the writer's process id
 constexpr const char* kHex = "0123456789abcdef";
 
 std::string Escape(const std::string& text)
@@ -90,43 +89,13 @@ bool ParseHex(const std::string& text, std::vector<uint8_t>& out)
     return true;
 }
 
-// The process id of a temporary file name "<file>.tmp<pid>", or 0 when it is none.
-pid_t TemporaryOwner(const std::string& fileName, const std::string& candidate)
-{
-    const std::string prefix = fileName + kTemporaryMark;
-    if (candidate.size() <= prefix.size() || candidate.compare(0, prefix.size(), prefix) != 0 ||
-        candidate.size() - prefix.size() > 9 ||
-        candidate.find_first_not_of("0123456789", prefix.size()) != std::string::npos)
-        return 0;
-    return static_cast<pid_t>(std::stol(candidate.substr(prefix.size())));
-}
-
-bool ProcessGone(pid_t pid)
-{
-    return kill(pid, 0) != 0 && errno == ESRCH;
-}
-
 } // namespace
 
 FileRegistryStore::FileRegistryStore(std::string filePath) : path(std::move(filePath))
 {
-    RemoveStaleTemporaries();
+    if (!path.empty())
+        RemoveStaleTemporaries(path);
     Load();
-}
-
-void FileRegistryStore::RemoveStaleTemporaries() const
-{
-    const fs::path file(path);
-    std::error_code error;
-    fs::directory_iterator it(file.has_parent_path() ? file.parent_path() : ".", error), end;
-    for (; !error && it != end; it.increment(error))
-    {
-        const pid_t owner =
-            TemporaryOwner(file.filename().string(), it->path().filename().string());
-        std::error_code ignored;
-        if (owner > 0 && owner != getpid() && ProcessGone(owner))
-            fs::remove(it->path(), ignored);
-    }
 }
 
 void FileRegistryStore::Load()
@@ -237,7 +206,7 @@ MemoryRegistryStore::Entries FileRegistryStore::Parse(const std::string& text, s
         {
             if (problem && problem->empty())
                 *problem = "line " + std::to_string(number) +
-                           " is damaged or holds a value of more " + "than " +
+                           " is damaged or holds a value of more than " +
                            std::to_string(kMaxValueBytes) + " bytes";
             continue;
         }
@@ -263,22 +232,9 @@ bool FileRegistryStore::Save()
         fs::create_directories(target.parent_path(), ec);
         fs::permissions(target.parent_path(), fs::perms::owner_all, ec);
     }
-    const std::string temporary = path + kTemporaryMark + std::to_string(getpid());
-    const std::string text = Serialize(entries);
-    FILE* file = std::fopen(temporary.c_str(), "wb");
-    bool ok = file != nullptr;
-    if (file)
-    {
-        ok = std::fwrite(text.data(), 1, text.size(), file) == text.size();
-        ok = std::fflush(file) == 0 && ok;
-        ok = fsync(fileno(file)) == 0 && ok;
-        ok = std::fclose(file) == 0 && ok;
-    }
-    if (ok && std::rename(temporary.c_str(), path.c_str()) == 0)
+    if (WriteFileAtomically(target, Serialize(entries)))
         return true;
-    const int error = errno;
-    std::remove(temporary.c_str());
-    TellSaveFailure(path + " cannot be written (" + std::strerror(error) + ")");
+    TellSaveFailure(path + " cannot be written (" + std::strerror(errno) + ")");
     return false;
 }
 

@@ -40,7 +40,6 @@ public:
     static Entries Parse(const std::string& text, std::string* problem = nullptr);
 
 private:
-    void RemoveStaleTemporaries() const;
     void Load();
     void KeepAside(const std::string& problem);
     bool Save();
