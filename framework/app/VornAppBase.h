@@ -149,6 +149,8 @@ public:
     virtual void OnUrlOpened(const std::string& url);
     virtual void OnOpenUrlFailed(const std::string& url);
     [[noreturn]] void RestoreDisplayAndExit(int code);
+    // What the program ends with when it ends normally: 1 once a fatal error was shown.
+    int GetExitStatus() const { return exitStatus; }
     // Screensaver mode: sees every message first; true when it consumed the message
     // with the result written.
     bool CheckScreenSaverPassword(const DeferredMessage& message, int32_t& result);
@@ -314,6 +316,7 @@ public:
     std::string registryKey;
     std::string startFolder;
     bool commandLineParsed = false;
+    int exitStatus = 0;
 
     // Window and display preferences.
     int preferredX = -1;
@@ -514,8 +517,11 @@ private:
     // The "CrashReportServer" setting, read as the user wrote it (never from a demo).
     void LoadCrashReportServer();
     void PlaceWindow(Platform::WindowParams& params);
-    // The FAILED_INIT_DIRECTDRAW text with the result's name and the display's error; exits.
+    // The FAILED_INIT_DIRECTDRAW text with the result's name and the display's error (or why
+    // there is no window); exits.
     [[noreturn]] void FailDisplayStart(int result);
+    // The fatal error INVALID_COMMANDLINE_PARAM with the text shown; exits.
+    [[noreturn]] void RefuseCommandLineParam(const std::string& shown);
     bool IsDialogShown(const Dialog* dialog) const;
     void DeleteAllDialogs();
 

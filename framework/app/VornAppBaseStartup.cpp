@@ -85,7 +85,7 @@ void VornAppBase::Init()
         {
             playing = false;
             ShowFatalError(error);
-            RestoreDisplayAndExit(0);
+            RestoreDisplayAndExit(1);
         }
         SeedRandom(randomSeed);
     }

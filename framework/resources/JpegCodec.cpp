@@ -22,12 +22,31 @@ struct JpegError
 {
     jpeg_error_mgr manager;
     std::jmp_buf jump;
+    const std::string* name; // of the file read or written
 };
+
+// The library's messages become one-line warnings about the file.
+void OutputMessage(j_common_ptr info)
+{
+    char text[JMSG_LENGTH_MAX];
+    (*info->err->format_message)(info, text);
+    Image::ReportProblem(*reinterpret_cast<JpegError*>(info->err)->name, text);
+}
 
 void ErrorExit(j_common_ptr info)
 {
     (*info->err->output_message)(info);
     std::longjmp(reinterpret_cast<JpegError*>(info->err)->jump, 1);
+}
+
+// Sets up the error manager: messages reported, errors jump back.
+jpeg_error_mgr* InstallErrors(JpegError& error, const std::string* name)
+{
+    jpeg_error_mgr* manager = jpeg_std_error(&error.manager);
+    manager->error_exit = ErrorExit;
+    manager->output_message = OutputMessage;
+    error.name = name;
+    return manager;
 }
 
 // Feeds the decompressor from a picture file.
@@ -98,7 +117,7 @@ bool Decode(JpegRead& read)
     if (info->num_components == 4 || info->jpeg_color_space == JCS_CMYK ||
         info->jpeg_color_space == JCS_YCCK)
         return false;
-    if (info->image_width > kMaxImageSide || info->image_height > kMaxImageSide)
+    if (!Image::CheckSize(*read.error.name, info->image_width, info->image_height))
         return false;
     jpeg_start_decompress(info);
     read.image =
@@ -174,8 +193,7 @@ std::unique_ptr<Image> ReadJpeg(const std::string& name)
     if (!file.IsOpen())
         return nullptr;
     auto read = std::make_unique<JpegRead>();
-    read->info.err = jpeg_std_error(&read->error.manager);
-    read->error.manager.error_exit = ErrorExit;
+    read->info.err = InstallErrors(read->error, &name);
     jpeg_create_decompress(&read->info);
     read->source.manager.init_source = InitSource;
     read->source.manager.fill_input_buffer = FillInputBuffer;
@@ -200,8 +218,7 @@ bool WriteJpeg(const std::string& path, const Image& picture)
     if (write->stream == nullptr)
         return false;
     write->image = &picture;
-    write->info.err = jpeg_std_error(&write->error.manager);
-    write->error.manager.error_exit = ErrorExit;
+    write->info.err = InstallErrors(write->error, &path);
     jpeg_create_compress(&write->info);
     bool written = Encode(*write);
     jpeg_destroy_compress(&write->info);
