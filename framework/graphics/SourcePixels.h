@@ -8,6 +8,7 @@ namespace Vorn
 {
 
 class MemoryImage;
+class NativeDisplay;
 
 // Reads rows of a blit source as ARGB words, whether the image holds ARGB pixels or a
 // palette picture (which stays in palette form).
@@ -15,6 +16,8 @@ class SourcePixels
 {
 public:
     explicit SourcePixels(MemoryImage& image);
+    // The image's display-format pixels instead, through its palette when it has one.
+    SourcePixels(MemoryImage& image, const NativeDisplay& display);
 
     // count pixels of row y starting at column x.
     const uint32_t* Row(int32_t x, int32_t y, int32_t count)

@@ -1,0 +1,115 @@
+#pragma once
+
+#include <cstdint>
+#include <cstring>
+
+// Vectors of 32-bit lanes for the vector forms of the pixel loops, in the compiler's
+// vector extensions: one expression serves eight lanes (AVX2) and sixteen (AVX-512),
+// with each lane computing exactly what the plain code computes on one uint32_t. The
+// functions here are always inlined into functions compiled for those instruction
+// sets, where their code is generated.
+
+// Wide vector arguments change the calling convention; none of these is ever called.
+#if defined(__GNUC__)
+#pragma GCC diagnostic ignored "-Wpsabi"
+#endif
+
+#define VORN_LANES_INLINE __attribute__((always_inline)) inline
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#define VORN_VECTOR_LANES 1
+#define VORN_TARGET_AVX2 __attribute__((target("avx2,fma")))
+#define VORN_TARGET_AVX512 __attribute__((target("avx512f,avx512bw,avx512dq,avx512vl,avx2,fma")))
+#endif
+
+namespace Vorn::Lanes
+{
+
+typedef uint32_t U32x8 __attribute__((vector_size(32)));
+typedef uint32_t U32x16 __attribute__((vector_size(64)));
+typedef int32_t I32x8 __attribute__((vector_size(32)));
+typedef int32_t I32x16 __attribute__((vector_size(64)));
+typedef uint16_t U16x8 __attribute__((vector_size(16)));
+typedef uint16_t U16x16 __attribute__((vector_size(32)));
+typedef float F32x8 __attribute__((vector_size(32)));
+typedef float F32x16 __attribute__((vector_size(64)));
+
+// The companion types of a vector of unsigned lanes.
+template <class V> struct Shape;
+
+template <> struct Shape<U32x8>
+{
+    static constexpr int count = 8;
+    using Narrow = U16x8;
+    using Signed = I32x8;
+    using Float = F32x8;
+};
+
+template <> struct Shape<U32x16>
+{
+    static constexpr int count = 16;
+    using Narrow = U16x16;
+    using Signed = I32x16;
+    using Float = F32x16;
+};
+
+template <class V> constexpr int Count = Shape<V>::count;
+
+template <class V> VORN_LANES_INLINE V Splat(uint32_t value)
+{
+    return V{} + value;
+}
+
+// Lane i holds i.
+template <class V> VORN_LANES_INLINE V Index()
+{
+    V v{};
+    for (int i = 0; i < Count<V>; ++i)
+        v[i] = uint32_t(i);
+    return v;
+}
+
+template <class V> VORN_LANES_INLINE V Load(const uint32_t* from)
+{
+    V v;
+    std::memcpy(&v, from, sizeof v);
+    return v;
+}
+
+// 16-bit pixels, each widened to its lane.
+template <class V> VORN_LANES_INLINE V Load(const uint16_t* from)
+{
+    typename Shape<V>::Narrow v;
+    std::memcpy(&v, from, sizeof v);
+    return __builtin_convertvector(v, V);
+}
+
+template <class V> VORN_LANES_INLINE void Store(uint32_t* to, V v)
+{
+    std::memcpy(to, &v, sizeof v);
+}
+
+// The low 16 bits of each lane.
+template <class V> VORN_LANES_INLINE void Store(uint16_t* to, V v)
+{
+    const auto narrow = __builtin_convertvector(v, typename Shape<V>::Narrow);
+    std::memcpy(to, &narrow, sizeof narrow);
+}
+
+// Lanes of yes where the mask (a comparison's result) is set, of no elsewhere.
+template <class V, class M> VORN_LANES_INLINE V Select(M mask, V yes, V no)
+{
+    return mask ? yes : no;
+}
+
+template <class V> VORN_LANES_INLINE V Min(V a, V b)
+{
+    return a < b ? a : b;
+}
+
+// x / 255 for 0 <= x <= 65025.
+template <class V> VORN_LANES_INLINE V DivideBy255(V x)
+{
+    return (x + 1 + (x >> 8)) >> 8;
+}
+
+} // namespace Vorn::Lanes
