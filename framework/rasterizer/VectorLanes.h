@@ -17,8 +17,8 @@
 #define VORN_LANES_INLINE __attribute__((always_inline)) inline
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
 #define VORN_VECTOR_LANES 1
-#define VORN_TARGET_AVX2 __attribute__((target("avx2,fma")))
-#define VORN_TARGET_AVX512 __attribute__((target("avx512f,avx512bw,avx512dq,avx512vl,avx2,fma")))
+#define VORN_TARGET_AVX2 __attribute__((target("avx2")))
+#define VORN_TARGET_AVX512 __attribute__((target("avx512f,avx512bw")))
 #endif
 
 namespace Vorn::Lanes
@@ -30,16 +30,19 @@ typedef int32_t I32x8 __attribute__((vector_size(32)));
 typedef int32_t I32x16 __attribute__((vector_size(64)));
 typedef uint16_t U16x8 __attribute__((vector_size(16)));
 typedef uint16_t U16x16 __attribute__((vector_size(32)));
+typedef uint16_t U16x32 __attribute__((vector_size(64)));
 typedef float F32x8 __attribute__((vector_size(32)));
 typedef float F32x16 __attribute__((vector_size(64)));
 
-// The companion types of a vector of unsigned lanes.
+// The companion types of a vector of unsigned lanes: its lanes narrowed to 16 bits, its
+// lanes seen as pairs of 16-bit halves, signed, and as floats.
 template <class V> struct Shape;
 
 template <> struct Shape<U32x8>
 {
     static constexpr int count = 8;
     using Narrow = U16x8;
+    using Halves = U16x16;
     using Signed = I32x8;
     using Float = F32x8;
 };
@@ -48,6 +51,7 @@ template <> struct Shape<U32x16>
 {
     static constexpr int count = 16;
     using Narrow = U16x16;
+    using Halves = U16x32;
     using Signed = I32x16;
     using Float = F32x16;
 };
@@ -62,10 +66,10 @@ template <class V> VORN_LANES_INLINE V Splat(uint32_t value)
 // Lane i holds i.
 template <class V> VORN_LANES_INLINE V Index()
 {
-    V v{};
-    for (int i = 0; i < Count<V>; ++i)
-        v[i] = uint32_t(i);
-    return v;
+    if constexpr (Count<V> == 8)
+        return V{0, 1, 2, 3, 4, 5, 6, 7};
+    else
+        return V{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15};
 }
 
 template <class V> VORN_LANES_INLINE V Load(const uint32_t* from)
@@ -110,6 +114,19 @@ template <class V> VORN_LANES_INLINE V Min(V a, V b)
 template <class V> VORN_LANES_INLINE V DivideBy255(V x)
 {
     return (x + 1 + (x >> 8)) >> 8;
+}
+
+// min(n / l, 255) truncated, for 0 <= n < 2^17 and 1 <= l <= 256. In floats: the
+// reciprocal and the product are each off by at most 2^-24 of their value, so below
+// 256 the product is within 2^-15 of n / l, whose fraction is 0 or lies between 1 / l
+// and 1 - 1 / l; adding 1 / 512 before truncating gives the whole quotient.
+template <class V> VORN_LANES_INLINE V QuotientUpTo255(V n, V l)
+{
+    using Signed = typename Shape<V>::Signed;
+    using Float = typename Shape<V>::Float;
+    const Float reciprocal = 1.0f / __builtin_convertvector(Signed(l), Float);
+    const Float q = __builtin_convertvector(Signed(n), Float) * reciprocal + 1.0f / 512;
+    return Min(V(__builtin_convertvector(q, Signed)), Splat<V>(255));
 }
 
 } // namespace Vorn::Lanes
