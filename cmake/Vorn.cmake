@@ -11,7 +11,7 @@ find_package(PkgConfig REQUIRED)
 
 # vorn_library(<target> [SOURCES ...] [LIBS ...])
 # One static library per folder, made of every .cpp in the folder unless SOURCES
-# names them; includes are written from the project root ("framework/app/Rect.h").
+# names them; includes are written from the project root ("framework/core/Rect.h").
 function(vorn_library target)
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
   if(NOT ARG_SOURCES)

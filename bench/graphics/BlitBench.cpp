@@ -4,7 +4,7 @@
 
 #include "bench/PixmanPixels.h"
 #include "bench/RatioTable.h"
-#include "framework/app/Color.h"
+#include "framework/core/Color.h"
 #include "framework/graphics/MemoryImage.h"
 
 #include <benchmark/benchmark.h>

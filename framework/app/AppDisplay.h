@@ -1,66 +1,93 @@
 #pragma once
 
-#include "framework/app/Rect.h"
+#include "framework/graphics/DDImage.h"
+#include "framework/graphics/DDInterface.h"
+#include "framework/graphics/DisplayHost.h"
+#include "framework/graphics/SharedImageMap.h"
 
 #include <cstdint>
-#include <functional>
 #include <memory>
+#include <mutex>
+#include <set>
 #include <string>
 
 namespace Vorn
 {
 
-class Image;
+namespace Platform
+{
+class ScreenDevice;
+}
+
 class VornAppBase;
 
-// The display as the application object drives it: starts on the main window, presents,
-// the software cursor and the walks over the live images. The graphics layer supplies
-// the implementation through the factory; without one the window shows a cleared frame.
-class AppDisplay
+// The display as the application drives it: a DDInterface over a screen device (SDL
+// unless one is given) that starts on the main window and presents, the software
+// cursor, and the live-image set of the application with its walks.
+class AppDisplay : public DisplayHost
 {
 public:
-    using Factory = std::function<std::unique_ptr<AppDisplay>(VornAppBase& app)>;
+    explicit AppDisplay(VornAppBase& app, Platform::ScreenDevice* device = nullptr);
+    ~AppDisplay() override;
 
-    virtual ~AppDisplay() = default;
+    DDInterface& Display() { return *display; }
 
     // A display start result: 0 success, 4 full screen refused, 5 mode change failed,
     // 6 invalid colour depth, 7 3-D start failed, anything else a plain failure.
-    virtual int Start(uint32_t window, bool windowed, bool use3D) = 0;
-    virtual std::string ResultName(int result) = 0;
-    virtual std::string ErrorText() = 0;
-    virtual bool Is3D() = 0;
-    virtual void Set3D(bool on) = 0;
-    virtual int RefreshRate() = 0;
+    int Start(uint32_t window, bool windowed, bool use3D);
+    std::string ResultName(int result);
+    std::string ErrorText();
+    bool Is3D();
+    void Set3D(bool on);
+    int RefreshRate();
     // Where the draw buffer is shown, and the draw buffer's size at (0, 0).
-    virtual Rect PresentRect() = 0;
-    virtual Rect DrawArea() = 0;
-    virtual bool Present() = 0;
+    Rect PresentRect();
+    Rect DrawArea();
+    bool Present();
     // The image every frame is drawn into; null before a successful start.
-    virtual Image* ScreenImage() = 0;
-    virtual void SetVideoOnlyDraw(bool on) = 0;
-
+    DDImage* ScreenImage();
+    void SetVideoOnlyDraw(bool on);
     // False when the image is already the cursor; null hides the software cursor.
-    virtual bool ChangeCursorImage(Image* image) = 0;
+    bool ChangeCursorImage(Image* image);
     // Records the cursor position; the next ShowCursorMove or present shows it.
-    virtual void MoveCursor(int x, int y) = 0;
-    virtual bool ShowCursorMove() = 0;
-
+    void MoveCursor(int x, int y);
+    bool ShowCursorMove();
     // A new image on the display from a picture file; null when it does not load.
-    virtual Image* LoadImageFromFile(const std::string& path, bool recomputeAlpha) = 0;
+    virtual DDImage* LoadImageFromFile(const std::string& path, bool recomputeAlpha);
     // A new image on the display holding the rectangle of image.
-    virtual Image* CopyImageRect(Image* image, const Rect& rect) = 0;
-    virtual Image* CopyImage(Image* image) = 0;
-    virtual void SharedImageCleanup() = 0;
+    DDImage* CopyImageRect(Image* image, const Rect& rect);
+    DDImage* CopyImage(Image* image);
+    // Shared pictures, loaded on first request. A request for a picture that another
+    // thread is still loading waits for it.
+    SharedImageHandle GetSharedImage(const std::string& fileName, const std::string& variant,
+                                     bool* isNew = nullptr);
+    void SharedImageCleanup();
+    void RebuildImageSurfaces();
+    void PurgeImageBits();
+    void ReleaseImageSurfaces();
 
-    virtual void RebuildImageSurfaces() = 0;
-    virtual void PurgeImageBits() = 0;
-    virtual void ReleaseImageSurfaces() = 0;
+    void RegisterImage(MemoryImage* image) override;
+    void UnregisterImage(MemoryImage* image) override;
+    bool Is3DAccelerated() override;
+    void DropImageTextures(MemoryImage* image) override;
+    const NativeDisplay* GetDisplay() override;
+    bool CopyTexturesToImage(MemoryImage* image) override;
 
-    static Factory& MakeDisplay()
-    {
-        static Factory factory;
-        return factory;
-    }
+    DisplayOptions GetDisplayOptions() override;
+    bool IsPopupActive() override;
+    void SetTooSlowForVSync(bool slow) override;
+    void SetPlacement(const Rect& placement) override;
+    void DebugOutput(const std::string& text) override;
+
+private:
+    template <class Walk> void WalkImages(Walk walk);
+
+    VornAppBase& app;
+    std::unique_ptr<Platform::ScreenDevice> ownedScreen;
+    std::unique_ptr<DDInterface> display;
+    std::set<MemoryImage*> liveImages;
+    std::unique_ptr<SharedImageMap> sharedImages;
+    std::mutex sharedLoading;
 };
 
 } // namespace Vorn

@@ -1,14 +1,17 @@
 #pragma once
 
 #include "framework/app/AppDisplay.h"
-#include "framework/app/Buffer.h"
 #include "framework/app/DeferredQueue.h"
 #include "framework/app/DemoRecorder.h"
-#include "framework/app/Ratio.h"
-#include "framework/app/Rect.h"
-#include "framework/app/WidgetTreeLink.h"
+#include "framework/core/Buffer.h"
+#include "framework/core/Ratio.h"
+#include "framework/core/Rect.h"
+#include "framework/diagnostics/CrashHost.h"
+#include "framework/graphics/SaturationTable.h"
+#include "framework/resources/ResourceHost.h"
 #include "framework/widgets/ButtonListener.h"
-#include "framework/widgets/DialogListener.h"
+#include "framework/widgets/WidgetHost.h"
+#include "framework/widgets/WidgetManager.h"
 #include "platform/system/RegistryStore.h"
 #include "platform/window/WindowSystem.h"
 
@@ -33,9 +36,13 @@ class ResourceManager;
 class SoundManager;
 class Widget;
 
-// The framework's application object. Exactly one exists; the game derives from it
-// and every part of the framework reaches it through gAppBase.
-class VornAppBase : public ButtonListener, public DialogListener
+// The framework's application object. Exactly one exists; the game derives from it.
+// It makes and wires the layers below: the display, the widget manager, sound, music,
+// the resource manager and demos. The layers below reach it only through the host
+// interfaces they declare: WidgetHost, CrashHost and ResourceHost here, DisplayHost and
+// ImageHost through its AppDisplay. Its code is split by section: VornAppBase.cpp holds
+// construction, VornAppBase<Section>.cpp the rest.
+class VornAppBase : public ButtonListener, public WidgetHost, public CrashHost, public ResourceHost
 {
 public:
     using WindowHandle = Platform::WindowHandle;
@@ -58,6 +65,13 @@ public:
     void DialogButtonPressed(int dialogId, int buttonId) override;
     void DialogButtonReleased(int dialogId, int buttonId) override;
 
+    // What the widgets read of the application (the cursor, clipboard, loop and dialog
+    // calls of the widget host are below with their sections).
+    bool IsTabletPc() override { return tabletPc; }
+    int ScreenWidth() override { return width; }
+    int ScreenHeight() override { return height; }
+    bool IsScreen3D() override { return is3D; }
+
     // Main loop and frame pacing.
     virtual bool PaceFrame(bool allowSleep);
     virtual void UpdateTick();
@@ -66,7 +80,7 @@ public:
     virtual bool Draw();
     virtual void Redraw(const Rect* area);
     virtual void RunMainLoop();
-    virtual bool StepLoop(bool* updated);
+    bool StepLoop(bool* updated) override;
     virtual bool RunUntilUpdate();
     virtual void OnLoadingComplete() {}
     virtual void LoadingThreadWork() {}
@@ -89,7 +103,7 @@ public:
     virtual void OnBeforeDisplayReset() {}
     virtual void OnAfterDisplayReset() {}
     int ResetDisplay();
-    void SetCursor(int number);
+    void SetCursor(int number) override;
     int GetCursor() const { return cursorNumber; }
     void EnableCustomCursors(bool on);
     // Images on the display; the caller owns them. Null without a display.
@@ -169,7 +183,7 @@ public:
     virtual void AddDialog(Dialog* dialog);
     virtual void AddDialogWithId(int id, Dialog* dialog);
     virtual bool RemoveDialog(Dialog* dialog);
-    virtual bool RemoveDialogById(int id);
+    bool RemoveDialogById(int id) override;
     virtual bool RemoveDialogEx(int id, bool removeWidget, bool doDelete);
     virtual int GetDialogCount();
     virtual void OnModalDialogAdded() {}
@@ -193,8 +207,8 @@ public:
     void CopyToClipboard(const std::string& text);
     std::string GetClipboardText();
     // Wide text carried whole (UTF-8 at the system clipboard), so any letters survive.
-    void CopyToClipboardW(const std::wstring& text);
-    std::wstring GetClipboardTextW();
+    void CopyToClipboardW(const std::wstring& text) override;
+    std::wstring GetClipboardTextW() override;
 
     // Registry settings. A value name with backslashes names a value in a subkey.
     virtual void SaveSettings();
@@ -217,16 +231,20 @@ public:
     Platform::RegistryStore& GetRegistryStore();
 
     // Crash hooks.
-    virtual void OnCrash() { crashed = true; }
-    virtual std::string GetCrashReportText() { return {}; }
-    virtual void AddCrashReportFields(std::map<std::string, std::string>& fields) {}
-    virtual std::string GetCrashReportExtra() { return {}; }
+    void OnCrash() override { crashed = true; }
+    std::string GetCrashReportText() override { return {}; }
+    void AddCrashReportFields(std::map<std::string, std::string>& fields) override {}
+    std::string GetCrashReportExtra() override { return {}; }
     virtual bool SpareQuery(uint32_t a, uint32_t b) { return false; }
 
     void SetDemoRecorder(std::unique_ptr<DemoRecorder> recorder);
     DemoRecorder& GetDemoRecorder() { return *demoRecorder; }
-    WidgetTreeLink* GetWidgetManager() { return widgetManager.get(); }
-    void SetWidgetManager(std::unique_ptr<WidgetTreeLink> manager);
+    // The widget manager; always one (null makes a plain one again).
+    WidgetManager* GetWidgetManager() { return widgetManager.get(); }
+    void SetWidgetManager(std::unique_ptr<WidgetManager> manager);
+    // The screen the display is made on (the caller keeps it); null, the default, is the
+    // SDL screen. Set before the main window is made.
+    void SetScreenDevice(Platform::ScreenDevice* device) { screenDevice = device; }
     Platform::WindowSystem& GetWindowSystem() { return *windowSystem; }
     SoundManager* GetSoundManager() { return soundManager.get(); }
     MusicInterface* GetMusicInterface() { return musicInterface.get(); }
@@ -288,7 +306,7 @@ public:
     bool settingsLoaded = false;
     std::string productVersion;
 
-    // The display; made by AppDisplay's factory with the first main window.
+    // The display; made with the first main window.
     std::unique_ptr<AppDisplay> display;
 
     // Cursors.
@@ -306,17 +324,11 @@ public:
     uint32_t lastTimerTick = 0;
     uint32_t timerRunStart = 0;
 
-    // Images: additive drawing looks the sum of two channels up in the saturation table.
-    using SaturationEntries = std::array<uint8_t, 512>;
-    // Entry i is i below 256 and 255 from 256 on.
-    static constexpr SaturationEntries MakeSaturationTable()
-    {
-        SaturationEntries table{};
-        for (size_t i = 0; i < table.size(); ++i)
-            table[i] = static_cast<uint8_t>(i < 256 ? i : 255);
-        return table;
-    }
-    const SaturationEntries saturationTable = MakeSaturationTable();
+    // Images: additive drawing looks the sum of two channels up in the saturation table,
+    // the one graphics draws with.
+    using SaturationEntries = SaturationTable::Entries;
+    static constexpr SaturationEntries MakeSaturationTable() { return SaturationTable::Make(); }
+    const SaturationEntries& saturationTable = SaturationTable::Table();
 
     // Main loop and frame pacing.
     int updatesSinceDraw = 0;
@@ -432,7 +444,8 @@ private:
     Platform::WindowSystem* windowSystem = nullptr;
     std::unique_ptr<Platform::RegistryStore> registryStore;
     std::unique_ptr<DemoRecorder> demoRecorder;
-    std::unique_ptr<WidgetTreeLink> widgetManager;
+    std::unique_ptr<WidgetManager> widgetManager;
+    Platform::ScreenDevice* screenDevice = nullptr;
     std::unique_ptr<SoundManager> soundManager;
     std::unique_ptr<MusicInterface> musicInterface;
     std::unique_ptr<ResourceManager> resourceManager;

@@ -8,17 +8,17 @@ namespace Vorn
 
 namespace
 {
-std::atomic<VornAppBase*> gCrashApp{nullptr};
+std::atomic<CrashHost*> gCrashApp{nullptr};
 }
 
 void CrashReporter::Install() {}
 void CrashReporter::Uninstall() {}
 
-void CrashReporter::SetApplication(VornAppBase* app)
+void CrashReporter::SetApplication(CrashHost* app)
 {
     gCrashApp.store(app);
 }
-VornAppBase* CrashReporter::GetApplication()
+CrashHost* CrashReporter::GetApplication()
 {
     return gCrashApp.load();
 }

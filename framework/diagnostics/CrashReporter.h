@@ -1,9 +1,9 @@
 #pragma once
 
+#include "framework/diagnostics/CrashHost.h"
+
 namespace Vorn
 {
-
-class VornAppBase;
 
 // The crash reporter as the application shell sees it. Catching faults and the
 // report itself are not built yet: Install and Uninstall do nothing, and a crash
@@ -16,8 +16,8 @@ public:
 
     // The application the reporter reaches when something goes wrong; the
     // application's constructor sets it and its destructor clears it.
-    static void SetApplication(VornAppBase* app);
-    static VornAppBase* GetApplication();
+    static void SetApplication(CrashHost* app);
+    static CrashHost* GetApplication();
 
     // "-crash": hands control to the reporter as an unhandled fault would.
     [[noreturn]] static void CrashOnRequest();

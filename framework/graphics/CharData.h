@@ -1,6 +1,6 @@
 #pragma once
 
-#include "framework/app/Rect.h"
+#include "framework/core/Rect.h"
 
 #include <array>
 #include <cstdint>

@@ -1,16 +1,16 @@
 #include "framework/graphics/DDImage.h"
 
-#include "framework/app/CriticalLockGuard.h"
-#include "framework/app/Matrix3x3.h"
+#include "framework/core/CriticalLockGuard.h"
+#include "framework/core/Matrix3x3.h"
 #include "framework/graphics/BlitArea.h"
 #include "framework/graphics/DisplayHost.h"
+#include "framework/graphics/ImageRasterizer.h"
 #include "framework/graphics/RotatedBlit.h"
 #include "framework/graphics/StretchBlit.h"
 #include "framework/graphics/SurfaceBlitter.h"
 #include "framework/graphics/SurfaceFiller.h"
 #include "framework/graphics/SurfaceTarget.h"
 #include "framework/graphics/SurfaceTransformer.h"
-#include "framework/rasterizer/Rasterizer.h"
 
 #include <algorithm>
 #include <cmath>

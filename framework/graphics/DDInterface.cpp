@@ -1,8 +1,8 @@
 #include "framework/graphics/DDInterface.h"
 
-#include "framework/app/Color.h"
-#include "framework/app/CriticalLockGuard.h"
-#include "framework/app/Strings.h"
+#include "framework/core/Color.h"
+#include "framework/core/CriticalLockGuard.h"
+#include "framework/core/Strings.h"
 #include "framework/graphics/DDImage.h"
 #include "framework/graphics/DisplayHost.h"
 #include "platform/display/ScreenDevice.h"

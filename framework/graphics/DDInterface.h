@@ -1,8 +1,8 @@
 #pragma once
 
-#include "framework/app/CriticalLock.h"
-#include "framework/app/Ratio.h"
-#include "framework/app/Rect.h"
+#include "framework/core/CriticalLock.h"
+#include "framework/core/Ratio.h"
+#include "framework/core/Rect.h"
 #include "framework/graphics/DisplayInitResult.h"
 #include "framework/graphics/NativeDisplay.h"
 #include "platform/display/Surface.h"

@@ -1,6 +1,6 @@
 #include "framework/graphics/DescParserW.h"
 
-#include "framework/app/Strings.h"
+#include "framework/core/Strings.h"
 #include "platform/system/PathResolver.h"
 
 #include <algorithm>

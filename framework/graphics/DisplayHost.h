@@ -1,7 +1,7 @@
 #pragma once
 
-#include "framework/app/Ratio.h"
-#include "framework/app/Rect.h"
+#include "framework/core/Ratio.h"
+#include "framework/core/Rect.h"
 #include "framework/graphics/ImageHost.h"
 
 #include <cstdint>

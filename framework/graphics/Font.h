@@ -1,7 +1,7 @@
 #pragma once
 
-#include "framework/app/Color.h"
-#include "framework/app/Rect.h"
+#include "framework/core/Color.h"
+#include "framework/core/Rect.h"
 
 #include <cstdint>
 #include <memory>

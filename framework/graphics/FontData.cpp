@@ -1,7 +1,7 @@
 #include "framework/graphics/FontData.h"
 
-#include "framework/app/Paths.h"
-#include "framework/app/Strings.h"
+#include "framework/core/Paths.h"
+#include "framework/core/Strings.h"
 #include "framework/graphics/FontHost.h"
 #include "framework/graphics/MemoryImage.h"
 #include "platform/system/PathResolver.h"

@@ -1,7 +1,7 @@
 #include "framework/graphics/Graphics.h"
 
-#include "framework/app/LazyTransform.h"
-#include "framework/app/Matrix3x3.h"
+#include "framework/core/LazyTransform.h"
+#include "framework/core/Matrix3x3.h"
 #include "framework/graphics/Font.h"
 #include "framework/graphics/Image.h"
 #include "framework/graphics/TextColorCode.h"

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "framework/app/Color.h"
-#include "framework/app/Matrix3x3.h"
-#include "framework/app/Rect.h"
+#include "framework/core/Color.h"
+#include "framework/core/Matrix3x3.h"
+#include "framework/core/Rect.h"
 #include "framework/graphics/BlendMode.h"
 #include "framework/graphics/ImageAnimation.h"
 #include "framework/graphics/PolygonPoint.h"

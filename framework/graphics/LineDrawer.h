@@ -1,6 +1,6 @@
 #pragma once
 
-#include "framework/app/Color.h"
+#include "framework/core/Color.h"
 
 #include <cstdint>
 

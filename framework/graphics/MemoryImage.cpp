@@ -3,6 +3,7 @@
 #include "framework/graphics/BlitArea.h"
 #include "framework/graphics/BlitRow.h"
 #include "framework/graphics/ImageHost.h"
+#include "framework/graphics/ImageRasterizer.h"
 #include "framework/graphics/LineDrawer.h"
 #include "framework/graphics/NativeDisplay.h"
 #include "framework/graphics/PaletteBuilder.h"
@@ -11,7 +12,6 @@
 #include "framework/graphics/RunTable.h"
 #include "framework/graphics/SourcePixels.h"
 #include "framework/graphics/StretchBlit.h"
-#include "framework/rasterizer/Rasterizer.h"
 
 #include <algorithm>
 #include <cstddef>

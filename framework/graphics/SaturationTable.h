@@ -1,5 +1,7 @@
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 
 namespace Vorn
@@ -11,9 +13,19 @@ class SaturationTable
 {
 public:
     static constexpr int kSize = 512;
+    using Entries = std::array<uint8_t, kSize>;
 
-    // The application's table; a copy with the same entries while no application exists.
-    static const uint8_t* Get();
+    static constexpr Entries Make()
+    {
+        Entries table{};
+        for (size_t i = 0; i < table.size(); ++i)
+            table[i] = static_cast<uint8_t>(i < 256 ? i : 255);
+        return table;
+    }
+
+    // The one table every drawing routine and the application read.
+    static const Entries& Table();
+    static const uint8_t* Get() { return Table().data(); }
 };
 
 } // namespace Vorn

@@ -1,7 +1,7 @@
 #include "framework/graphics/SharedImageMap.h"
 
-#include "framework/app/CriticalLockGuard.h"
-#include "framework/app/Strings.h"
+#include "framework/core/CriticalLockGuard.h"
+#include "framework/core/Strings.h"
 #include "framework/graphics/MemoryImage.h"
 
 namespace Vorn

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "framework/app/CriticalLock.h"
+#include "framework/core/CriticalLock.h"
 #include "framework/graphics/SharedImageEntry.h"
 #include "framework/graphics/SharedImageHandle.h"
 

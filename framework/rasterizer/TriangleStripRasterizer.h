@@ -1,7 +1,7 @@
 #pragma once
 
-#include "framework/app/Color.h"
-#include "framework/app/Rect.h"
+#include "framework/core/Color.h"
+#include "framework/core/Rect.h"
 #include "framework/rasterizer/RasterPixelFormat.h"
 #include "framework/rasterizer/RasterTexture.h"
 #include "framework/rasterizer/TexturedVertex.h"

@@ -1,9 +1,9 @@
 #pragma once
 
+#include "framework/resources/ResourceHost.h"
+
 namespace Vorn
 {
-
-class VornAppBase;
 
 // Named image, sound and font resources described in XML sections. The application
 // owns one from its constructor to its destructor; nothing loads resource
@@ -11,15 +11,15 @@ class VornAppBase;
 class ResourceManager
 {
 public:
-    explicit ResourceManager(VornAppBase* app) : app(app) {}
+    explicit ResourceManager(ResourceHost* app) : app(app) {}
     virtual ~ResourceManager() = default;
     ResourceManager(const ResourceManager&) = delete;
     ResourceManager& operator=(const ResourceManager&) = delete;
 
-    VornAppBase* Application() const { return app; }
+    ResourceHost* Application() const { return app; }
 
 private:
-    VornAppBase* app;
+    ResourceHost* app;
 };
 
 } // namespace Vorn

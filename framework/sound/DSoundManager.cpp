@@ -1,6 +1,6 @@
 #include "framework/sound/DSoundManager.h"
 
-#include "framework/app/Paths.h"
+#include "framework/core/Paths.h"
 #include "framework/resources/PakFile.h"
 #include "framework/sound/AuSoundReader.h"
 #include "framework/sound/CachedWavWriter.h"

@@ -1,12 +1,12 @@
 #include "framework/widgets/Dialog.h"
 
-#include "framework/app/VornAppBase.h"
 #include "framework/graphics/Font.h"
 #include "framework/graphics/Graphics.h"
 #include "framework/graphics/Image.h"
 #include "framework/widgets/DialogButton.h"
 #include "framework/widgets/DialogListener.h"
 #include "framework/widgets/SystemFontMaker.h"
+#include "framework/widgets/WidgetHost.h"
 #include "framework/widgets/WidgetManager.h"
 
 #include <algorithm>
@@ -53,7 +53,7 @@ Dialog::Dialog(Image* componentImage, Image* buttonImage, int dialogId, bool isM
     : componentImage(componentImage), header(header), footer(footer), lines(lines),
       buttonMode(buttonMode), dialogId(dialogId), isModal(isModal)
 {
-    dialogListener = gAppBase;
+    dialogListener = WidgetHost::Current();
     hasTransparencies = true;
     hasAlpha = true;
     priority = 1;
@@ -277,8 +277,8 @@ void Dialog::SetLinesFont(Font* newFont)
 
 void Dialog::SetCursor(int number)
 {
-    if (gAppBase != nullptr)
-        gAppBase->SetCursor(number);
+    if (WidgetHost* host = WidgetHost::Current())
+        host->SetCursor(number);
 }
 
 void Dialog::MouseDown(int32_t px, int32_t py, int buttonNum, int clickCount)
@@ -312,16 +312,16 @@ void Dialog::MouseUp(int32_t px, int32_t py, int buttonNum, int clickCount)
 
 int Dialog::WaitForResult(bool removeAfter)
 {
-    while (gAppBase != nullptr && manager != nullptr && result == kNoResult)
+    while (WidgetHost::Current() != nullptr && manager != nullptr && result == kNoResult)
     {
-        if (!gAppBase->StepLoop(nullptr))
+        if (!WidgetHost::Current()->StepLoop(nullptr))
             break;
     }
     // Removal defers the deletion to the end of the current loop level, so this dialog
     // outlives the call; the result is taken first all the same.
     const int answer = result;
-    if (removeAfter && gAppBase != nullptr)
-        gAppBase->RemoveDialogById(dialogId);
+    if (removeAfter && WidgetHost::Current() != nullptr)
+        WidgetHost::Current()->RemoveDialogById(dialogId);
     return answer;
 }
 

@@ -1,10 +1,10 @@
 #include "framework/widgets/EditWidget.h"
 
-#include "framework/app/VornAppBase.h"
 #include "framework/graphics/Font.h"
 #include "framework/graphics/Graphics.h"
 #include "framework/widgets/EditListener.h"
 #include "framework/widgets/SystemFontMaker.h"
+#include "framework/widgets/WidgetHost.h"
 #include "framework/widgets/WidgetManager.h"
 
 #include <algorithm>
@@ -84,7 +84,7 @@ void EditWidget::Update()
     Widget::Update();
     if (!hasFocus)
         return;
-    if (gAppBase != nullptr && gAppBase->tabletPc)
+    if (WidgetHost::Current() != nullptr && WidgetHost::Current()->IsTabletPc())
         SetCaretPosition();
     if (++blinkCounter > blinkDelay)
     {
@@ -98,11 +98,14 @@ void EditWidget::SetCaretPosition()
 {
     // STAND-IN: no pen input panel follows a system caret here; the position is worked
     // out and kept to the screen as the caret would be.
-    if (gAppBase == nullptr)
+    WidgetHost* host = WidgetHost::Current();
+    if (host == nullptr)
         return;
     const WidgetPoint origin = GetAbsolutePosition();
-    [[maybe_unused]] const int32_t caretX = std::max(10, std::min(origin.x, gAppBase->width - 10));
-    [[maybe_unused]] const int32_t caretY = std::max(10, std::min(origin.y, gAppBase->height - 10));
+    [[maybe_unused]] const int32_t caretX =
+        std::max(10, std::min(origin.x, host->ScreenWidth() - 10));
+    [[maybe_unused]] const int32_t caretY =
+        std::max(10, std::min(origin.y, host->ScreenHeight() - 10));
 }
 
 void EditWidget::Draw(Graphics& graphics)
@@ -154,7 +157,7 @@ void EditWidget::Resize(int32_t newX, int32_t newY, int32_t newWidth, int32_t ne
 void EditWidget::GotFocus()
 {
     Widget::GotFocus();
-    if (gAppBase != nullptr && gAppBase->tabletPc)
+    if (WidgetHost::Current() != nullptr && WidgetHost::Current()->IsTabletPc())
         SetCaretPosition();
     caretVisible = true;
     blinkCounter = 0;
@@ -339,8 +342,8 @@ void EditWidget::CopySelection(bool cut, bool& changed)
     const std::wstring span =
         GetDisplayString().substr(size_t(start), size_t(SelectionEnd() - start));
     // Carried as wide text so that every letter reaches the clipboard.
-    if (gAppBase != nullptr)
-        gAppBase->CopyToClipboardW(span);
+    if (WidgetHost* host = WidgetHost::Current())
+        host->CopyToClipboardW(span);
     if (!cut)
         return;
     RemoveSelection();
@@ -349,9 +352,10 @@ void EditWidget::CopySelection(bool cut, bool& changed)
 
 void EditWidget::Paste(bool& changed)
 {
-    if (gAppBase == nullptr)
+    WidgetHost* host = WidgetHost::Current();
+    if (host == nullptr)
         return;
-    std::wstring pasted = gAppBase->GetClipboardTextW();
+    std::wstring pasted = host->GetClipboardTextW();
     pasted = pasted.substr(0, pasted.find_first_of(L"\r\n"));
     std::wstring accepted;
     for (wchar_t c : pasted)

@@ -1,10 +1,10 @@
 #include "framework/widgets/ListWidget.h"
 
-#include "framework/app/VornAppBase.h"
 #include "framework/graphics/Font.h"
 #include "framework/graphics/Graphics.h"
 #include "framework/widgets/ListListener.h"
 #include "framework/widgets/ScrollbarWidget.h"
+#include "framework/widgets/WidgetHost.h"
 #include "framework/widgets/WidgetManager.h"
 #include "platform/system/TextEncoding.h"
 
@@ -142,8 +142,8 @@ void ListWidget::MouseLeave()
             list.SetHilite(-1);
             list.MarkDirty();
         });
-    if (gAppBase != nullptr)
-        gAppBase->SetCursor(0);
+    if (WidgetHost* host = WidgetHost::Current())
+        host->SetCursor(0);
 }
 
 void ListWidget::MouseDown(int32_t px, int32_t py, int buttonNum, int clickCount)

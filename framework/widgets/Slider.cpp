@@ -1,9 +1,9 @@
 #include "framework/widgets/Slider.h"
 
-#include "framework/app/VornAppBase.h"
 #include "framework/graphics/Graphics.h"
 #include "framework/graphics/Image.h"
 #include "framework/widgets/SliderListener.h"
+#include "framework/widgets/WidgetHost.h"
 #include "framework/widgets/WidgetManager.h"
 
 #include <algorithm>
@@ -61,8 +61,8 @@ void Slider::SetValue(double newValue)
 
 void Slider::SetAppCursor(int number)
 {
-    if (gAppBase != nullptr)
-        gAppBase->SetCursor(number);
+    if (WidgetHost* host = WidgetHost::Current())
+        host->SetCursor(number);
 }
 
 void Slider::MouseDown(int32_t px, int32_t py, int theClickCount)

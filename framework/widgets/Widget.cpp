@@ -1,9 +1,9 @@
 #include "framework/widgets/Widget.h"
 
-#include "framework/app/VornAppBase.h"
 #include "framework/graphics/Font.h"
 #include "framework/graphics/Graphics.h"
 #include "framework/graphics/Image.h"
+#include "framework/widgets/WidgetHost.h"
 #include "framework/widgets/WidgetManager.h"
 
 #include <cstdlib>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "framework/app/Color.h"
+#include "framework/core/Color.h"
 #include "framework/widgets/Insets.h"
 #include "framework/widgets/WidgetContainer.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "framework/app/Rect.h"
+#include "framework/core/Rect.h"
 #include "framework/widgets/ModalFlags.h"
 #include "framework/widgets/WidgetFlagsMod.h"
 #include "framework/widgets/WidgetPoint.h"

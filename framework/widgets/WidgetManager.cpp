@@ -1,6 +1,5 @@
 #include "framework/widgets/WidgetManager.h"
 
-#include "framework/app/VornAppBase.h"
 #include "framework/graphics/Graphics.h"
 #include "framework/widgets/Dialog.h"
 #include "framework/widgets/Widget.h"
@@ -26,7 +25,7 @@ void ForgetManager(WidgetContainer& container)
 
 } // namespace
 
-WidgetManager::WidgetManager(VornAppBase* application) : application(application)
+WidgetManager::WidgetManager(WidgetHost* application) : application(application)
 {
     manager = this;
 }
@@ -41,7 +40,7 @@ WidgetManager::~WidgetManager()
 
 bool WidgetManager::Is3D() const
 {
-    return application != nullptr && application->is3D;
+    return application != nullptr && application->IsScreen3D();
 }
 
 // ---------------------------------------------------------------------------
@@ -170,11 +169,27 @@ void WidgetManager::DrawQueuedOverlays(int maximumPriority)
     }
 }
 
+int WidgetManager::ButtonBitOf(int clicks)
+{
+    if (clicks < 0)
+        return RightButton;
+    return clicks == 3 ? MiddleButton : LeftButton;
+}
+
 void WidgetManager::SetMouseRemap(const Rect& source, const Rect& destination)
 {
-    WidgetTreeLink::SetMouseRemap(source, destination);
+    remapFrom = source;
+    remapTo = destination;
     width = destination.width + 2 * destination.x;
     height = destination.height + 2 * destination.y;
+}
+
+void WidgetManager::RemapMouse(int& x, int& y) const
+{
+    if (remapFrom.width <= 0 || remapFrom.height <= 0)
+        return;
+    x = remapTo.x + (x - remapFrom.x) * remapTo.width / remapFrom.width;
+    y = remapTo.y + (y - remapFrom.y) * remapTo.height / remapFrom.height;
 }
 
 void WidgetManager::ClosePopupWidget()

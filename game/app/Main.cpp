@@ -1,9 +1,6 @@
 #include "framework/app/CommandLine.h"
 #include "framework/app/VornAppBase.h"
 #include "framework/diagnostics/CrashReporter.h"
-#include "framework/graphics/GraphicsAppDisplay.h"
-#include "framework/rasterizer/Rasterizer.h"
-#include "framework/widgets/WidgetManager.h"
 
 #include <memory>
 
@@ -30,8 +27,6 @@ public:
         autoEnable3D = true;
         test3D = true;
         overlayKind = 1;
-        SetWidgetManager(std::make_unique<Vorn::WidgetManager>(this));
-        Vorn::InitRasterizerTable();
     }
 };
 
@@ -40,7 +35,6 @@ public:
 int main(int argc, char** argv)
 {
     Vorn::CrashReporter::Install();
-    Vorn::GraphicsAppDisplay::Install();
     auto app = std::make_unique<TavikApp>();
     app->SetCommandLine(Vorn::CommandLine::Join(argc, argv));
     app->Init();

@@ -10,7 +10,7 @@
 // operating system (file names, window title, clipboard, message boxes) wants UTF-8.
 //
 // The framework's own narrow/wide conversions (WidenString, NarrowString in
-// framework/app/Strings.h) are a different rule: byte for byte, as Latin-1.
+// framework/core/Strings.h) are a different rule: byte for byte, as Latin-1.
 namespace Vorn::Platform
 {
 

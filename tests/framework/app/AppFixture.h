@@ -3,7 +3,8 @@
 #include "FakeWindowSystem.h"
 
 #include "framework/app/VornAppBase.h"
-#include "framework/app/WidgetTreeLink.h"
+#include "framework/widgets/WidgetManager.h"
+#include "platform/display/MemoryScreen.h"
 #include "platform/system/FakeClock.h"
 #include "platform/system/MemoryRegistryStore.h"
 
@@ -17,34 +18,36 @@ namespace VornTest
 {
 
 // A widget tree that logs every input call as text ("down 10,20 2").
-class LoggingWidgets : public Vorn::WidgetTreeLink
+class LoggingWidgets : public Vorn::WidgetManager
 {
 public:
+    explicit LoggingWidgets(Vorn::WidgetHost* host) : WidgetManager(host) {}
+
     void MouseMove(int x, int y) override
     {
-        WidgetTreeLink::MouseMove(x, y);
+        WidgetManager::MouseMove(x, y);
         log.push_back("move " + std::to_string(x) + "," + std::to_string(y));
     }
     void MouseDown(int x, int y, int clicks) override
     {
-        WidgetTreeLink::MouseDown(x, y, clicks);
+        WidgetManager::MouseDown(x, y, clicks);
         log.push_back("down " + std::to_string(clicks));
     }
     void MouseUp(int x, int y, int clicks) override
     {
-        WidgetTreeLink::MouseUp(x, y, clicks);
+        WidgetManager::MouseUp(x, y, clicks);
         log.push_back("up " + std::to_string(clicks));
     }
     void MouseWheel(int notches) override { log.push_back("wheel " + std::to_string(notches)); }
     void MouseExit(int, int) override { log.push_back("exit"); }
     void KeyDown(uint32_t key) override
     {
-        WidgetTreeLink::KeyDown(key);
+        WidgetManager::KeyDown(key);
         log.push_back("keydown " + std::to_string(key));
     }
     void KeyUp(uint32_t key) override
     {
-        WidgetTreeLink::KeyUp(key);
+        WidgetManager::KeyUp(key);
         log.push_back("keyup " + std::to_string(key));
     }
     void KeyChar(wchar_t c) override { log.push_back("char " + std::to_string(c)); }
@@ -63,8 +66,8 @@ public:
     bool dirty = false;
 };
 
-// An application on a fake window system, a fake clock and an in-memory store,
-// with its windows made by hand (no Init).
+// An application on a fake window system, a fake clock, an in-memory store and a
+// memory screen, with its windows made by hand (no Init).
 class AppFixture : public ::testing::Test
 {
 protected:
@@ -76,7 +79,8 @@ protected:
         auto store = std::make_unique<Vorn::Platform::MemoryRegistryStore>();
         registry = store.get();
         app->SetRegistryStore(std::move(store));
-        auto tree = std::make_unique<LoggingWidgets>();
+        app->SetScreenDevice(&screen);
+        auto tree = std::make_unique<LoggingWidgets>(app.get());
         widgets = tree.get();
         app->SetWidgetManager(std::move(tree));
         app->mainWindow = kMain;
@@ -107,6 +111,7 @@ protected:
 
     Vorn::Platform::FakeClock clock;
     FakeWindowSystem windows;
+    Vorn::Platform::MemoryScreen screen;
     Vorn::Platform::MemoryRegistryStore* registry = nullptr;
     LoggingWidgets* widgets = nullptr;
     std::unique_ptr<Vorn::VornAppBase> app;

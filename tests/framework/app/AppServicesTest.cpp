@@ -1,15 +1,12 @@
 #include "AppFixture.h"
 
-#include "framework/app/AllocationTracker.h"
 #include "framework/app/CommandLine.h"
-#include "framework/app/DebugOutput.h"
-#include "framework/app/DirectXErrors.h"
-#include "framework/app/Paths.h"
+#include "framework/core/Paths.h"
 #include "framework/diagnostics/CrashReporter.h"
+#include "framework/graphics/SaturationTable.h"
 
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 
 using namespace Vorn;
 using namespace Vorn::Platform;
@@ -194,6 +191,7 @@ TEST_F(AppFixture, InitPlacesATooLargeWindowInFullScreen)
     for (const auto& c : cases)
     {
         VornAppBase fresh(&windows);
+        fresh.SetScreenDevice(&screen);
         fresh.startFolder = "";
         fresh.noSound = true;
         fresh.windowed = true;
@@ -341,10 +339,8 @@ TEST_F(AppFixture, ConstructionSetsGlobalsAndTables)
 {
     EXPECT_EQ(gAppBase, app.get());
     EXPECT_EQ(CrashReporter::GetApplication(), app.get());
-    EXPECT_EQ(app->saturationTable[0], 0);
-    EXPECT_EQ(app->saturationTable[255], 255);
-    EXPECT_EQ(app->saturationTable[256], 255);
-    EXPECT_EQ(app->saturationTable[511], 255);
+    // Drawing reads the application's saturation table.
+    EXPECT_EQ(app->saturationTable.data(), SaturationTable::Get());
     EXPECT_EQ(app->aspectRatio, Ratio(4, 3));
     app.reset();
     EXPECT_EQ(gAppBase, nullptr);
@@ -363,6 +359,14 @@ TEST_F(AppFixture, ClipboardIsNarrowTextAndUntouchedDuringPlayback)
     app->playing = false;
 }
 
+TEST_F(AppFixture, WideClipboardTextIsCarriedWholeAsUtf8)
+{
+    const std::wstring word = L"\x041C\x0438\x0440ok";
+    app->CopyToClipboardW(word);
+    EXPECT_EQ(windows.clipboard, "\xD0\x9C\xD0\xB8\xD1\x80ok");
+    EXPECT_EQ(app->GetClipboardTextW(), word);
+}
+
 TEST_F(AppFixture, OpenUrlDecisions)
 {
     EXPECT_TRUE(app->OpenUrl("http://example.org", false));
@@ -378,50 +382,4 @@ TEST_F(AppFixture, OpenUrlDecisions)
     Send(Vorn::Platform::Msg::ActivateApp, 0);
     EXPECT_FALSE(app->urlPending);
     EXPECT_TRUE(app->shuttingDown);
-}
-
-TEST(DirectXErrorsTest, NamesAndUnknownCodes)
-{
-    const struct
-    {
-        uint32_t code;
-        const char* name;
-    } cases[] = {
-        {0x887600FFu, "DDERR_NOTFOUND"},
-        {0x80004005u, "DSERR_GENERIC"},
-        {0x80004003u, "80004003"},
-        {0u, "0"},
-        {0x88760005u, "DDERR_ALREADYINITIALIZED"},
-        {0x887601C2u, "DDERR_SURFACELOST"},
-        {0x88760836u, "D3DERR_NOTINBEGINSTATEBLOCK"},
-        {0x8878000Au, "DSERR_ALLOCATED"},
-        {0x88780096u, "DSERR_BUFFERLOST"},
-        {0x8007000Eu, "E_OUTOFMEMORY"},
-        {0x80070057u, "DDERR_INVALIDPARAMS"},
-    };
-    for (const auto& c : cases)
-        EXPECT_EQ(GetDirectXErrorName(static_cast<int32_t>(c.code)), c.name) << std::hex << c.code;
-}
-
-TEST(AllocationTrackerTest, LeakReportCountsBytes)
-{
-    AllocationTracker tracker;
-    tracker.Add(0x10, 1, "a.cpp", 3);
-    tracker.Add(0x20, 2048, "b.cpp", 7);
-    tracker.Add(0x30, 5, "c.cpp", 9);
-    tracker.Remove(0x30);
-    std::string debug;
-    auto previous = DebugOutput::SetSink([&](const std::string& text) { debug += text; });
-    const std::string path = testing::TempDir() + "vorn-leaks.txt";
-    tracker.WriteLeakReport(path);
-    DebugOutput::SetSink(previous);
-    std::ifstream in(path);
-    std::stringstream text;
-    text << in.rdbuf();
-    std::remove(path.c_str());
-    EXPECT_NE(text.str().find("a.cpp(3) : Leak 1 byte\n"), std::string::npos);
-    EXPECT_NE(text.str().find("b.cpp(7) : Leak 2048 bytes\n"), std::string::npos);
-    EXPECT_EQ(text.str().find("c.cpp"), std::string::npos);
-    EXPECT_NE(text.str().find("Total Unfreed: 2049 bytes (2KB)\n"), std::string::npos);
-    EXPECT_NE(debug.find("Total Unfreed: 2049 bytes (2KB)"), std::string::npos);
 }

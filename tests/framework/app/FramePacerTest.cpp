@@ -13,6 +13,7 @@ namespace
 class TracingWidgets : public VornTest::LoggingWidgets
 {
 public:
+    using LoggingWidgets::LoggingWidgets;
     void UpdateFrame() override { trace += 'U'; }
     bool DrawScreen() override
     {
@@ -27,7 +28,7 @@ class FramePacerTest : public AppFixture
 protected:
     FramePacerTest()
     {
-        auto tree = std::make_unique<TracingWidgets>();
+        auto tree = std::make_unique<TracingWidgets>(app.get());
         tracing = tree.get();
         app->SetWidgetManager(std::move(tree));
     }

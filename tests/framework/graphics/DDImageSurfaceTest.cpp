@@ -1,5 +1,5 @@
 #include "DisplayTestHost.h"
-#include "framework/app/Matrix3x3.h"
+#include "framework/core/Matrix3x3.h"
 #include "framework/rasterizer/Rasterizer.h"
 
 #include <gtest/gtest.h>

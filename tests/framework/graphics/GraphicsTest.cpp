@@ -1,7 +1,7 @@
 #include "framework/graphics/Graphics.h"
 
 #include "RecordingImage.h"
-#include "framework/app/LazyTransform.h"
+#include "framework/core/LazyTransform.h"
 #include "framework/graphics/MemoryImage.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,5 @@
-#include "framework/app/VornAppBase.h"
 #include "framework/graphics/MemoryImage.h"
 #include "framework/graphics/SaturationTable.h"
-#include "tests/framework/app/FakeWindowSystem.h"
 #include "tests/framework/graphics/TestImages.h"
 
 #include <gtest/gtest.h>
@@ -328,16 +326,6 @@ TEST(SaturationTable, ClampsSumsOfTwoChannels)
     const uint8_t* table = SaturationTable::Get();
     for (int i = 0; i < SaturationTable::kSize; ++i)
         EXPECT_EQ(table[i], i < 256 ? i : 255) << i;
-}
-
-TEST(SaturationTable, DrawingReadsTheApplicationsTableWhileOneExists)
-{
-    VornTest::FakeWindowSystem windows;
-    {
-        VornAppBase app(&windows);
-        EXPECT_EQ(SaturationTable::Get(), app.saturationTable.data());
-    }
-    EXPECT_EQ(SaturationTable::Get()[300], 255);
 }
 
 TEST(MemoryImageDrawing, BlitOntoItself)

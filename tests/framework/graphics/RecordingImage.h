@@ -1,6 +1,6 @@
 #pragma once
 
-#include "framework/app/Matrix3x3.h"
+#include "framework/core/Matrix3x3.h"
 #include "framework/graphics/Image.h"
 
 #include <string>

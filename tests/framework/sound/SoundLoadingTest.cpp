@@ -1,5 +1,5 @@
 #include "SoundTestFiles.h"
-#include "framework/app/Paths.h"
+#include "framework/core/Paths.h"
 #include "framework/resources/PakInterface.h"
 #include "framework/sound/AuSoundReader.h"
 #include "framework/sound/CachedWavWriter.h"

@@ -1,4 +1,4 @@
-#include "TestApp.h"
+#include "TestWidgetHost.h"
 #include "WidgetTestKit.h"
 
 #include "framework/widgets/Checkbox.h"
@@ -40,8 +40,8 @@ protected:
                                         mode);
     }
 
-    TestAppHost host;
-    WidgetManager manager{host.app.get()};
+    TestWidgetHost host;
+    WidgetManager manager{&host};
     std::vector<int32_t> made;
 };
 
@@ -138,7 +138,7 @@ TEST_F(DialogTest, DraggingClampsToEightPixelsOutsideTheManager)
     manager.AddWidget(dialog.get());
     dialog->Resize(100, 100, 200, 100);
     manager.MouseDown(150, 150, 1);
-    EXPECT_EQ(host.app->GetCursor(), 2);
+    EXPECT_EQ(host.cursor, 2);
     manager.MouseMove(-500, 160);
     EXPECT_EQ(dialog->x, -8);
     EXPECT_EQ(dialog->y, 110);
@@ -147,7 +147,7 @@ TEST_F(DialogTest, DraggingClampsToEightPixelsOutsideTheManager)
     EXPECT_EQ(dialog->x, 640 + 8 - 200);
     EXPECT_EQ(dialog->y, 480 + 8 - 100);
     manager.MouseUp(2000, 2000, 1);
-    EXPECT_EQ(host.app->GetCursor(), 0);
+    EXPECT_EQ(host.cursor, 0);
     EXPECT_FALSE(dialog->dragging);
 }
 
@@ -157,7 +157,7 @@ TEST_F(DialogTest, WaitForResultStepsTheLoopUntilAButtonIsReleased)
     manager.AddWidget(dialog.get());
     dialog->Resize(100, 100, 300, 200);
     int step = 0;
-    host.app->onStep = [&]
+    host.onStep = [&]
     {
         ++step;
         if (step == 2)
@@ -169,13 +169,13 @@ TEST_F(DialogTest, WaitForResultStepsTheLoopUntilAButtonIsReleased)
     };
     EXPECT_EQ(dialog->WaitForResult(false), Dialog::kSecondButtonId);
     EXPECT_EQ(step, 2);
-    EXPECT_EQ(host.app->heard, (std::vector<std::string>{"pressed 42 1001", "released 42 1001"}));
+    EXPECT_EQ(host.heard, (std::vector<std::string>{"pressed 42 1001", "released 42 1001"}));
     manager.RemoveWidget(dialog.get());
 
     // A loop that ends first gives no result.
     auto other = Make(1);
     manager.AddWidget(other.get());
-    host.app->onStep = [] { return false; };
+    host.onStep = [] { return false; };
     EXPECT_EQ(other->WaitForResult(false), Dialog::kNoResult);
     EXPECT_EQ(other->manager, &manager);
 }

@@ -1,4 +1,4 @@
-#include "TestApp.h"
+#include "TestWidgetHost.h"
 #include "WidgetTestKit.h"
 
 #include "framework/widgets/EditListener.h"
@@ -66,8 +66,8 @@ protected:
         manager.KeyUp(17);
     }
 
-    TestAppHost host;
-    WidgetManager manager{host.app.get()};
+    TestWidgetHost host;
+    WidgetManager manager{&host};
     RecordingEditListener listener;
     FixedFont font;
     EditWidget edit{3, &listener};
@@ -214,10 +214,10 @@ TEST_F(EditWidgetTest, ClipboardCarriesCyrillicWholeInBothDirections)
     Type(word + L"ok");
     Press(36, true);
     Control(L'C');
-    EXPECT_EQ(host.windows.clipboard, "\xD0\x9C\xD0\xB8\xD1\x80ok");
+    EXPECT_EQ(host.clipboard, word + L"ok");
     Control(L'X');
     EXPECT_EQ(edit.text, L"");
-    EXPECT_EQ(host.windows.clipboard, "\xD0\x9C\xD0\xB8\xD1\x80ok");
+    EXPECT_EQ(host.clipboard, word + L"ok");
     Control(L'V');
     EXPECT_EQ(edit.text, word + L"ok");
     Control(L'Z');
@@ -226,8 +226,8 @@ TEST_F(EditWidgetTest, ClipboardCarriesCyrillicWholeInBothDirections)
 
 TEST_F(EditWidgetTest, PasteTakesTheFirstLineOfDrawableAllowedCharacters)
 {
-    host.windows.clipboard = "a b!\x01"
-                             "c\r\nsecond";
+    host.clipboard = L"a b!\x01"
+                     L"c\r\nsecond";
     Type(L"xy");
     Press(37);
     Control(L'V');
@@ -242,7 +242,7 @@ TEST_F(EditWidgetTest, HiddenFieldShowsAndCopiesTheHideCharacter)
     EXPECT_EQ(edit.GetDisplayString(), L"******");
     Press(36, true);
     Control(L'C');
-    EXPECT_EQ(host.windows.clipboard, "******");
+    EXPECT_EQ(host.clipboard, L"******");
     auto canvas = MakeCanvas(200, 20);
     Graphics graphics(canvas.get());
     font.log->clear();
@@ -265,9 +265,9 @@ TEST_F(EditWidgetTest, MouseSetsTheCursorDragsSelectAndDoubleClickSelectsAWord)
     manager.MouseUp(13, 5, 2);
     EXPECT_EQ(edit.hilite, 0);
     EXPECT_EQ(edit.cursor, 4);
-    EXPECT_EQ(host.app->GetCursor(), 3);
+    EXPECT_EQ(host.cursor, 3);
     manager.MouseMove(300, 50);
-    EXPECT_EQ(host.app->GetCursor(), 0);
+    EXPECT_EQ(host.cursor, 0);
 }
 
 TEST_F(EditWidgetTest, LongTextScrollsToTheCursorAndAWideCharacterDoesNotHang)

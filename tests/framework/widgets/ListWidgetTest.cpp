@@ -1,4 +1,4 @@
-#include "TestApp.h"
+#include "TestWidgetHost.h"
 #include "WidgetTestKit.h"
 
 #include "framework/widgets/ListListener.h"
@@ -44,8 +44,8 @@ protected:
         return std::vector<std::wstring>(of.lines.begin(), of.lines.end());
     }
 
-    TestAppHost host;
-    WidgetManager manager{host.app.get()};
+    TestWidgetHost host;
+    WidgetManager manager{&host};
     FixedFont font;
     RecordingListListener listener;
     ListWidget list{9, &font, &listener};

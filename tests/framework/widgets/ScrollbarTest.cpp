@@ -1,4 +1,4 @@
-#include "TestApp.h"
+#include "TestWidgetHost.h"
 #include "WidgetTestKit.h"
 
 #include "framework/widgets/ScrollListener.h"
@@ -202,8 +202,8 @@ protected:
     }
     ~SliderTest() override { manager.RemoveAllWidgets(); }
 
-    TestAppHost host;
-    WidgetManager manager{host.app.get()};
+    TestWidgetHost host;
+    WidgetManager manager{&host};
     std::unique_ptr<MemoryImage> track = MakeCanvas(9, 4, 0xFF202020);
     std::unique_ptr<MemoryImage> thumb = MakeCanvas(10, 10, 0xFFC0C0C0);
     RecordingSliderListener listener;
@@ -217,7 +217,7 @@ TEST_F(SliderTest, ClickOnTheTrackJumpsAndReportsOnRelease)
     EXPECT_TRUE(listener.heard.empty());
     manager.MouseUp(50, 5, 1);
     EXPECT_EQ(listener.heard, (std::vector<double>{0.5}));
-    EXPECT_EQ(host.app->GetCursor(), 0);
+    EXPECT_EQ(host.cursor, 0);
 }
 
 TEST_F(SliderTest, DragReportsEveryChangeAndAgainOnRelease)

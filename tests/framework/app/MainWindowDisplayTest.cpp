@@ -1,0 +1,262 @@
+#include "AppFixture.h"
+
+#include "framework/app/AppDisplay.h"
+#include "framework/resources/ImageLib.h"
+#include "tests/platform/system/TempFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <future>
+#include <thread>
+
+namespace VornTest
+{
+namespace
+{
+
+using Vorn::Platform::PixelFormat;
+
+// An application whose display runs on a memory screen.
+class MainWindowDisplay : public AppFixture
+{
+protected:
+    MainWindowDisplay()
+    {
+        app->fullScreenBits = 32;
+        app->windowed = true;
+    }
+
+    // The fatal error's exit code, or -1 when the window came up.
+    int Create()
+    {
+        try
+        {
+            app->CreateMainWindow();
+        }
+        catch (const ExitCalled& exit)
+        {
+            display = app->display.get();
+            return exit.code;
+        }
+        display = app->display.get();
+        return -1;
+    }
+
+    Vorn::AppDisplay* display = nullptr;
+};
+
+TEST_F(MainWindowDisplay, FramesGoThroughTheDisplay)
+{
+    ASSERT_EQ(Create(), -1);
+    ASSERT_TRUE(display);
+    EXPECT_TRUE(display->Display().ready);
+    EXPECT_EQ(app->placement, Vorn::Rect(0, 0, 640, 480));
+    Vorn::DDImage onTheAppsDisplay;
+    EXPECT_EQ(onTheAppsDisplay.display, &display->Display());
+    ASSERT_EQ(display->ScreenImage(), display->Display().ScreenImage());
+    display->ScreenImage()->FillRectangle(Vorn::Rect(0, 0, 640, 480), Vorn::Color(0, 255, 0),
+                                          Vorn::BlendMode::Normal);
+    app->Redraw(nullptr);
+    EXPECT_EQ(screen.shows, 1);
+    EXPECT_EQ(windows.presents, 0);
+    EXPECT_EQ(screen.FramePixel(320, 240), 0xFF00FF00u);
+    EXPECT_FALSE(app->displayLost);
+}
+
+TEST_F(MainWindowDisplay, RefusedFullScreenFallsBackToAWindow)
+{
+    app->windowed = false;
+    screen.refuseFullScreen = true;
+    ASSERT_EQ(Create(), -1);
+    EXPECT_TRUE(app->windowedRefused);
+    EXPECT_TRUE(app->windowed);
+    EXPECT_TRUE(display->Display().ready);
+    EXPECT_TRUE(display->Display().windowed);
+}
+
+TEST_F(MainWindowDisplay, FailedStartsAreFatal)
+{
+    struct Case
+    {
+        const char* name;
+        bool windowed;
+        bool forcedFullScreen;
+        bool windowedRefused;
+        bool refuseFullScreen;
+        bool depth24;
+        const char* text;
+    };
+    const Case cases[] = {
+        {"forced full screen refused", false, true, false, true, false,
+         "Failed to initialize DirectDraw: RESULT_EXCLUSIVE_FAIL"},
+        {"depth after windowed refused", true, false, true, false, true,
+         "Please set your desktop color depth"},
+        {"no screen", true, false, false, false, false,
+         "Failed to initialize DirectDraw: RESULT_DD_CREATE_FAIL"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        windows.boxes.clear();
+        app->windowed = c.windowed;
+        app->forcedFullScreen = c.forcedFullScreen;
+        app->windowedRefused = c.windowedRefused;
+        screen = Vorn::Platform::MemoryScreen();
+        screen.refuseFullScreen = c.refuseFullScreen;
+        screen.failCreate = std::string(c.name) == "no screen";
+        if (c.depth24)
+            screen.forcedFormat = {24, 0xFF0000, 0xFF00, 0xFF};
+        EXPECT_EQ(Create(), 1);
+        ASSERT_FALSE(windows.boxes.empty());
+        EXPECT_NE(windows.boxes.back().find(c.text), std::string::npos) << windows.boxes.back();
+    }
+}
+
+TEST_F(MainWindowDisplay, SwitchingToTheCurrentModeKeepsTheWindow)
+{
+    ASSERT_EQ(Create(), -1);
+    const size_t made = windows.created.size();
+    app->SwitchWindowed(true);
+    EXPECT_EQ(windows.created.size(), made);
+    app->SwitchWindowed(false);
+    EXPECT_EQ(windows.created.size(), made + 1);
+    EXPECT_TRUE(screen.fullScreen);
+    EXPECT_FALSE(display->Display().windowed);
+}
+
+TEST_F(MainWindowDisplay, FailedThreeDStartRestartsWithoutIt)
+{
+    app->is3D = true;
+    ASSERT_EQ(Create(), -1);
+    EXPECT_FALSE(app->is3D);
+    EXPECT_TRUE(app->changed3D);
+    EXPECT_TRUE(display->Display().ready);
+}
+
+TEST_F(MainWindowDisplay, CursorImages)
+{
+    ASSERT_EQ(Create(), -1);
+    app->mouseInside = true;
+    auto image = std::make_unique<Vorn::DDImage>(&display->Display());
+    image->ReplacePixels(std::vector<uint32_t>(16, 0xFFFF0000).data(), 4, 4, true);
+    app->SetCursorImage(13, image.get());
+    app->SetCursorImage(-1, image.get());
+    EXPECT_EQ(display->Display().cursorImage, nullptr);
+    app->SetCursorImage(12, image.get());
+    app->SetCursor(12);
+    EXPECT_EQ(display->Display().cursorImage, image.get());
+    EXPECT_EQ(windows.cursors.back(), Vorn::Platform::SystemCursor::None);
+    EXPECT_TRUE(app->forceDraw);
+    // Number 3's image shows only with custom cursors on.
+    app->SetCursorImage(3, image.get());
+    app->SetCursor(3);
+    EXPECT_EQ(display->Display().cursorImage, nullptr);
+    EXPECT_EQ(windows.cursors.back(), Vorn::Platform::SystemCursor::IBeam);
+    app->EnableCustomCursors(true);
+    EXPECT_EQ(display->Display().cursorImage, image.get());
+    app->SetCursorImage(12, nullptr);
+    app->SetCursor(12);
+    EXPECT_EQ(display->Display().cursorImage, nullptr);
+    EXPECT_EQ(windows.cursors.back(), Vorn::Platform::SystemCursor::None);
+    app->SetCursorImage(3, nullptr);
+}
+
+TEST_F(MainWindowDisplay, MouseMovesTheSoftwareCursorOnTheTimerTick)
+{
+    ASSERT_EQ(Create(), -1);
+    app->mouseInside = true;
+    auto image = std::make_unique<Vorn::DDImage>(&display->Display());
+    image->ReplacePixels(std::vector<uint32_t>(16, 0xFFFF0000).data(), 4, 4, true);
+    app->SetCursorImage(12, image.get());
+    app->SetCursor(12);
+    app->Redraw(nullptr);
+    Send(Vorn::Platform::Msg::MouseMove, 0, (50 << 16) | 100);
+    EXPECT_TRUE(display->Display().CursorMoveWanted());
+    const int shows = screen.shows;
+    app->running = true;
+    Send(Vorn::Platform::Msg::Timer, 100);
+    app->running = false;
+    EXPECT_EQ(screen.shows, shows + 1);
+    EXPECT_EQ(screen.FramePixel(100, 50), 0xFFFF0000u);
+    app->SetCursorImage(12, nullptr);
+}
+
+TEST_F(MainWindowDisplay, ImageServices)
+{
+    ASSERT_EQ(Create(), -1);
+    TempFolder folder;
+    auto picture = ImageLib::Image::Create(3, 2);
+    for (size_t i = 0; i < picture->PixelCount(); ++i)
+        picture->GetBits()[i] = 0xFF000000u | uint32_t(i * 40);
+    // Picture files are named relative to the working folder.
+    const std::filesystem::path previous = std::filesystem::current_path();
+    std::filesystem::current_path(folder.Path());
+    const std::string path = "pic.png";
+    ASSERT_TRUE(ImageLib::WritePng(path, *picture));
+    std::unique_ptr<Vorn::Image> loaded(app->LoadImageFromFile(path, true));
+    auto* image = dynamic_cast<Vorn::DDImage*>(loaded.get());
+    ASSERT_TRUE(image);
+    EXPECT_EQ(image->filePath, path);
+    EXPECT_EQ(image->width, 3);
+    EXPECT_EQ(image->ArgbPixels()[5], 0xFF0000C8u);
+    EXPECT_EQ(app->LoadImageFromFile("none.png", true), nullptr);
+    std::filesystem::current_path(previous);
+
+    image->SetCellLayout(3, 1);
+    std::unique_ptr<Vorn::Image> part(app->CopyImageRect(image, Vorn::Rect(1, 1, 2, 1)));
+    auto* copy = dynamic_cast<Vorn::DDImage*>(part.get());
+    ASSERT_TRUE(copy);
+    EXPECT_EQ(copy->width, 2);
+    EXPECT_EQ(copy->height, 1);
+    EXPECT_EQ(copy->cellsAcross, 3);
+    EXPECT_EQ(copy->ArgbPixels()[0] >> 24, 0xFFu);
+    EXPECT_NEAR(int(copy->ArgbPixels()[1] & 0xFF), 0xC8, 1);
+
+    bool isNew = false;
+    {
+        Vorn::SharedImageHandle blank = display->GetSharedImage("!scratch", "", &isNew);
+        EXPECT_TRUE(isNew);
+        EXPECT_TRUE(dynamic_cast<Vorn::DDImage*>(blank.GetImage()));
+        Vorn::SharedImageHandle again = display->GetSharedImage("!SCRATCH", "", &isNew);
+        EXPECT_FALSE(isNew);
+    }
+    app->UpdateTick();
+    display->GetSharedImage("!scratch", "", &isNew);
+    EXPECT_TRUE(isNew);
+}
+
+// Loads block until the test lets them finish.
+class SlowLoadingDisplay : public Vorn::AppDisplay
+{
+public:
+    using AppDisplay::AppDisplay;
+    Vorn::DDImage* LoadImageFromFile(const std::string&, bool) override
+    {
+        started.set_value();
+        release.get_future().wait();
+        return new Vorn::DDImage(&Display());
+    }
+    std::promise<void> started;
+    std::promise<void> release;
+};
+
+TEST_F(MainWindowDisplay, ASharedImageStillLoadingIsWaitedFor)
+{
+    Vorn::Platform::MemoryScreen memory;
+    SlowLoadingDisplay slow(*app, &memory);
+    Vorn::MemoryImage* first = nullptr;
+    Vorn::MemoryImage* second = nullptr;
+    std::thread loader([&] { first = slow.GetSharedImage("a.png", "").GetSharedImage(); });
+    slow.started.get_future().wait();
+    std::thread asker([&] { second = slow.GetSharedImage("A.PNG", "").GetSharedImage(); });
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    slow.release.set_value();
+    loader.join();
+    asker.join();
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(second, first);
+}
+
+} // namespace
+} // namespace VornTest

@@ -1,0 +1,55 @@
+#!/usr/bin/env bash
+# Plants one include per case in a small tree and checks what the layer check says:
+# "ok" when it must pass, otherwise the file:line it must report.
+set -u
+CHECK=$1
+WORK=$(mktemp -d)
+trap 'rm -rf "$WORK"' EXIT
+
+failures=0
+# case <expected> <file> <include line>
+case_() {
+    local expected=$1 file=$2 include=$3 tree output status
+    tree=$(mktemp -d "$WORK/tree.XXXX")
+    mkdir -p "$tree/framework/core" "$tree/framework/app" "$tree/platform/system"
+    touch "$tree/framework/core/Rect.h" "$tree/framework/app/VornAppBase.h" \
+        "$tree/platform/system/Clock.h"
+    mkdir -p "$tree/$(dirname "$file")"
+    printf '#pragma once\n\n%s\n' "$include" >"$tree/$file"
+    output=$("$CHECK" "$tree" 2>&1)
+    status=$?
+    if [ "$expected" = ok ]; then
+        [ $status -eq 0 ] && return
+        echo "FAIL: $file with '$include' was refused: $output" >&2
+    else
+        [ $status -ne 0 ] && grep -q "^$expected: " <<<"$output" && return
+        echo "FAIL: $file with '$include' should report $expected, got ($status): $output" >&2
+    fi
+    failures=$((failures + 1))
+}
+
+# Lower layers and the platform are open to the layers above them.
+case_ ok framework/graphics/Image.h '#include "framework/core/Rect.h"'
+case_ ok framework/core/Paths.cpp '#include "platform/system/Clock.h"'
+case_ ok tools/PakTool.cpp '#include "framework/app/VornAppBase.h"'
+case_ ok platform/window/Window.cpp '#include <SDL2/SDL.h>'
+case_ ok framework/widgets/Widget.cpp '#include "Widget.h"'
+# A layer after the file's own, the game from tools, the framework from the platform.
+case_ framework/graphics/Image.cpp:3 framework/graphics/Image.cpp \
+    '#include "framework/app/VornAppBase.h"'
+case_ framework/rasterizer/Rasterizer.cpp:3 framework/rasterizer/Rasterizer.cpp \
+    '#include "framework/graphics/MemoryImage.h"'
+case_ framework/widgets/Dialog.cpp:3 framework/widgets/Dialog.cpp \
+    '#include "framework/diagnostics/CrashReporter.h"'
+case_ tools/PakTool.cpp:3 tools/PakTool.cpp '#include "game/app/Main.h"'
+case_ platform/system/Clock.cpp:3 platform/system/Clock.cpp '#include "framework/core/Rect.h"'
+case_ framework/core/Rect.cpp:3 framework/core/Rect.cpp '#include "tests/framework/Fake.h"'
+# System headers that only the platform may include.
+case_ framework/graphics/Font.cpp:3 framework/graphics/Font.cpp '#include <ft2build.h>'
+case_ game/app/Main.cpp:3 game/app/Main.cpp '#include <SDL.h>'
+case_ framework/diagnostics/Http.cpp:3 framework/diagnostics/Http.cpp '#include <sys/socket.h>'
+case_ framework/app/Plugins.cpp:3 framework/app/Plugins.cpp '#include <dlfcn.h>'
+case_ tools/Fonts.cpp:3 tools/Fonts.cpp '#include <fontconfig/fontconfig.h>'
+
+[ $failures -eq 0 ] || exit 1
+echo "check-layers: every planted case reported as expected"
