@@ -21,6 +21,8 @@ public:
 
     // A picture of zeroed pixels; null for a size of 0, above kMaxImageSide, or out of memory.
     static std::unique_ptr<Image> Create(int width, int height);
+    // The same with the pixels left unset, for a reader that writes every one.
+    static std::unique_ptr<Image> CreateUnset(int width, int height);
 
     std::uint32_t* GetBits() { return mBits; }
     const std::uint32_t* GetBits() const { return mBits; }
