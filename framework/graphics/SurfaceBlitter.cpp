@@ -13,18 +13,28 @@ namespace
 
 using Op = SurfaceRow::Op;
 
-// Runs op over the area row by row; a mirrored blit reads each source row backwards.
+// Runs op over the area: in one block where the source's rows lie in memory as they
+// are read, else row by row (a mirrored blit reads each source row backwards).
 void Rows(const SurfaceTarget& t, SourcePixels& pixels, const BlitArea& area, bool mirrored, Op op,
           const Color& tint)
 {
     const SurfaceRow::Tint factors(tint);
     const int32_t bytes = t.bitCount / 8;
-    for (int32_t row = 0; row < area.height; ++row)
+    uint8_t* to = t.Row<uint8_t>(area.destY) + ptrdiff_t(area.destX) * bytes;
+    if (!mirrored && pixels.Direct())
+    {
+        SurfaceRow::Run(op, t,
+                        SurfaceRow::Block{to, t.pitch,
+                                          pixels.Row(area.sourceX, area.sourceY, area.width),
+                                          pixels.Width(), area.width, area.height},
+                        factors);
+        return;
+    }
+    for (int32_t row = 0; row < area.height; ++row, to += t.pitch)
     {
         const int32_t sy = area.sourceY + row;
         const uint32_t* from = mirrored ? pixels.MirroredRow(area.sourceX, sy, area.width)
                                         : pixels.Row(area.sourceX, sy, area.width);
-        uint8_t* to = t.Row<uint8_t>(area.destY + row) + ptrdiff_t(area.destX) * bytes;
         SurfaceRow::Run(op, t, to, from, area.width, factors);
     }
 }

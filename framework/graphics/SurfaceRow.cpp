@@ -249,23 +249,39 @@ SurfaceRow::Tint::Tint(const Color& tint)
 {
 }
 
-void SurfaceRow::RunPlain(Op op, const SurfaceTarget& target, void* dest, const uint32_t* source,
-                          int n, const Tint& tint)
+void SurfaceRow::RunPlain(Op op, const SurfaceTarget& target, const Block& block, const Tint& tint)
 {
-    if (target.bitCount == 16)
-        RunPlainT(op, target, static_cast<uint16_t*>(dest), source, n, tint);
-    else if (target.bitCount == 32)
-        RunPlainT(op, target, static_cast<uint32_t*>(dest), source, n, tint);
+    for (int row = 0; row < block.height; ++row)
+    {
+        void* dest = static_cast<uint8_t*>(block.dest) + ptrdiff_t(row) * block.destPitch;
+        const uint32_t* source = block.source + ptrdiff_t(row) * block.sourcePitch;
+        if (target.bitCount == 16)
+            RunPlainT(op, target, static_cast<uint16_t*>(dest), source, block.width, tint);
+        else if (target.bitCount == 32)
+            RunPlainT(op, target, static_cast<uint32_t*>(dest), source, block.width, tint);
+    }
+}
+
+void SurfaceRow::Run(Op op, const SurfaceTarget& target, const Block& block, const Tint& tint)
+{
+    const int done = SurfaceRowVector::Run(op, target.Layout(), BlitRow::InUse(), block, tint);
+    if (done < block.width)
+        RunPlain(op, target,
+                 Block{PixelAfter(block.dest, done, target.bitCount), block.destPitch,
+                       block.source + done, block.sourcePitch, block.width - done, block.height},
+                 tint);
 }
 
 void SurfaceRow::Run(Op op, const SurfaceTarget& target, void* dest, const uint32_t* source, int n,
                      const Tint& tint)
 {
-    const int done =
-        SurfaceRowVector::Run(op, target.Layout(), BlitRow::InUse(), dest, source, n, tint);
-    if (done < n)
-        RunPlain(op, target, PixelAfter(dest, done, target.bitCount), source + done, n - done,
-                 tint);
+    Run(op, target, Block{dest, 0, source, 0, n, 1}, tint);
+}
+
+void SurfaceRow::RunPlain(Op op, const SurfaceTarget& target, void* dest, const uint32_t* source,
+                          int n, const Tint& tint)
+{
+    RunPlain(op, target, Block{dest, 0, source, 0, n, 1}, tint);
 }
 
 } // namespace Vorn

@@ -42,7 +42,21 @@ public:
         explicit Tint(const Color& tint);
     };
 
-    // dest is the first of the n surface pixels.
+    // Rows of width pixels: the first surface pixel of the first row and the bytes from
+    // one row to the next, the first source pixel and the pixels from one row to the next.
+    struct Block
+    {
+        void* dest;
+        int destPitch;
+        const uint32_t* source;
+        int sourcePitch;
+        int width;
+        int height;
+    };
+
+    static void Run(Op op, const SurfaceTarget& target, const Block& block, const Tint& tint);
+    static void RunPlain(Op op, const SurfaceTarget& target, const Block& block, const Tint& tint);
+    // One row; dest is the first of the n surface pixels.
     static void Run(Op op, const SurfaceTarget& target, void* dest, const uint32_t* source, int n,
                     const Tint& tint);
     static void RunPlain(Op op, const SurfaceTarget& target, void* dest, const uint32_t* source,

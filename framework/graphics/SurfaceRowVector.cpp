@@ -9,6 +9,8 @@ namespace Vorn
 
 #ifdef VORN_VECTOR_LANES
 
+#include <immintrin.h>
+
 namespace
 {
 
@@ -142,15 +144,22 @@ template <class V, SurfaceLayout L> struct LanePixels
     static VORN_LANES_INLINE V SaturatedChannel(V d, V p, const TintLanes<V>& t)
     {
         constexpr uint32_t m = Mask(K);
-        V index;
-        if constexpr (Tinted)
-            index = ((d & m) >> Shift(K)) + ((t.tc[K] * ((p & m) >> Shift(K))) >> 8);
-        else
-            index = ((d & m) + (p & m)) >> Shift(K);
+        // Untinted, the fields' sum holds the field's own low bits at 0, so its minimum
+        // with the mask is the table's sum held to the field's maximum.
+        if constexpr (!Tinted)
+            return Min((d & m) + (p & m), Splat<V>(m));
+        const V index = ((d & m) >> Shift(K)) + ((t.tc[K] * ((p & m) >> Shift(K))) >> 8);
         return Min(index, Splat<V>(FieldMax(K))) << Shift(K);
     }
     template <bool Tinted> static VORN_LANES_INLINE V Saturated(V d, V p, const TintLanes<V>& t)
     {
+        if constexpr (wide && !Tinted)
+        {
+            // Byte by byte: x + y held to 255 is x + min(y, 255 - x).
+            using Octets = typename Shape<V>::Octets;
+            const Octets x = Octets(d & 0xFFFFFFu), y = Octets(p & 0xFFFFFFu);
+            return V(x + Min(y, Octets(~x)));
+        }
         return SaturatedChannel<0, Tinted>(d, p, t) | SaturatedChannel<1, Tinted>(d, p, t) |
                SaturatedChannel<2, Tinted>(d, p, t);
     }
@@ -185,6 +194,28 @@ template <class V, SurfaceLayout L> struct LanePixels
                           StretchTintedChannel<2>(d, p, inv, t));
     }
 
+    // The lanes that the op leaves as they are, known from the source alone (none for
+    // Copy and Often).
+    static VORN_LANES_INLINE typename Shape<V>::Signed Kept(Op op, V p, const TintLanes<V>& t)
+    {
+        switch (op)
+        {
+        case Op::Additive:
+        case Op::TintedAdditive:
+            return (p & 0x00FFFFFF) == 0;
+        case Op::StretchAdditive:
+        case Op::StretchTintedAdditive:
+            return p == 0;
+        case Op::StretchTintedOver:
+            return DivideBy255((p >> 24) * t.ta) == 0;
+        case Op::Copy:
+        case Op::Often:
+            return p != p;
+        default:
+            return (p >> 24) == 0;
+        }
+    }
+
     static VORN_LANES_INLINE V Pixel(Op op, bool grey, V d, V p, const TintLanes<V>& t)
     {
         switch (op)
@@ -216,108 +247,131 @@ template <class V, SurfaceLayout L> struct LanePixels
     }
 };
 
-// One row through whole groups of lanes; O and Grey are fixed so that the loop holds
-// a single formula.
-template <class V, SurfaceLayout L, Op O, bool Grey>
-VORN_LANES_INLINE int Groups(void* to, const uint32_t* source, int n, const SurfaceRow::Tint& tint)
+// The block's rows through whole groups of lanes from column first on; O and Grey are
+// fixed so that the loop holds a single formula. Groups that the op leaves whole (allSet
+// of the kept lanes) are neither read nor written. Returns the columns done.
+template <class V, SurfaceLayout L, Op O, bool Grey, class AllSet>
+VORN_LANES_INLINE int Groups(const SurfaceRow::Block& block, int first,
+                             const SurfaceRow::Tint& tint, AllSet allSet)
 {
     using Pixel = std::conditional_t<L == SurfaceLayout::Argb32, uint32_t, uint16_t>;
-    Pixel* dest = static_cast<Pixel*>(to);
+    using Lanes = LanePixels<V, L>;
     const TintLanes<V> t(tint);
-    int i = 0;
-    for (; i + Count<V> <= n; i += Count<V>)
+    const int whole = (block.width - first) / Count<V> * Count<V>;
+    for (int row = 0; row < block.height; ++row)
     {
-        const V p = Load<V>(source + i);
-        const V d = O == Op::Copy ? V{} : Load<V>(dest + i);
-        Store(dest + i, LanePixels<V, L>::Pixel(O, Grey, d, p, t));
+        Pixel* dest = reinterpret_cast<Pixel*>(static_cast<uint8_t*>(block.dest) +
+                                               ptrdiff_t(row) * block.destPitch) +
+                      first;
+        const uint32_t* source = block.source + ptrdiff_t(row) * block.sourcePitch + first;
+        for (int i = 0; i < whole; i += Count<V>)
+        {
+            const V p = Load<V>(source + i);
+            if constexpr (O != Op::Copy && O != Op::Often)
+                if (allSet(Lanes::Kept(O, p, t)))
+                    continue;
+            const V d = O == Op::Copy ? V{} : Load<V>(dest + i);
+            Store(dest + i, Lanes::Pixel(O, Grey, d, p, t));
+        }
     }
-    return i;
+    return whole;
 }
 
-template <class V, SurfaceLayout L>
-VORN_LANES_INLINE int ForLayout(Op op, void* dest, const uint32_t* source, int n,
-                                const SurfaceRow::Tint& tint)
+template <class V, SurfaceLayout L, class AllSet>
+VORN_LANES_INLINE int ForLayout(Op op, const SurfaceRow::Block& block, int first,
+                                const SurfaceRow::Tint& tint, AllSet allSet)
 {
     switch (op)
     {
     case Op::Over:
-        return Groups<V, L, Op::Over, false>(dest, source, n, tint);
+        return Groups<V, L, Op::Over, false>(block, first, tint, allSet);
     case Op::TintedOver:
-        return tint.grey ? Groups<V, L, Op::TintedOver, true>(dest, source, n, tint)
-                         : Groups<V, L, Op::TintedOver, false>(dest, source, n, tint);
+        return tint.grey ? Groups<V, L, Op::TintedOver, true>(block, first, tint, allSet)
+                         : Groups<V, L, Op::TintedOver, false>(block, first, tint, allSet);
     case Op::Copy:
-        return Groups<V, L, Op::Copy, false>(dest, source, n, tint);
+        return Groups<V, L, Op::Copy, false>(block, first, tint, allSet);
     case Op::KeyedCopy:
-        return Groups<V, L, Op::KeyedCopy, false>(dest, source, n, tint);
+        return Groups<V, L, Op::KeyedCopy, false>(block, first, tint, allSet);
     case Op::Often:
-        return Groups<V, L, Op::Often, false>(dest, source, n, tint);
+        return Groups<V, L, Op::Often, false>(block, first, tint, allSet);
     case Op::Additive:
-        return Groups<V, L, Op::Additive, false>(dest, source, n, tint);
+        return Groups<V, L, Op::Additive, false>(block, first, tint, allSet);
     case Op::TintedAdditive:
-        return Groups<V, L, Op::TintedAdditive, false>(dest, source, n, tint);
+        return Groups<V, L, Op::TintedAdditive, false>(block, first, tint, allSet);
     case Op::StretchOver:
-        return Groups<V, L, Op::StretchOver, false>(dest, source, n, tint);
+        return Groups<V, L, Op::StretchOver, false>(block, first, tint, allSet);
     case Op::StretchTintedOver:
-        return Groups<V, L, Op::StretchTintedOver, false>(dest, source, n, tint);
+        return Groups<V, L, Op::StretchTintedOver, false>(block, first, tint, allSet);
     case Op::StretchAdditive:
-        return Groups<V, L, Op::StretchAdditive, false>(dest, source, n, tint);
+        return Groups<V, L, Op::StretchAdditive, false>(block, first, tint, allSet);
     case Op::StretchTintedAdditive:
-        return Groups<V, L, Op::StretchTintedAdditive, false>(dest, source, n, tint);
+        return Groups<V, L, Op::StretchTintedAdditive, false>(block, first, tint, allSet);
     }
     return 0;
 }
 
-template <class V>
-VORN_LANES_INLINE int ForWidth(Op op, SurfaceLayout layout, void* dest, const uint32_t* source,
-                               int n, const SurfaceRow::Tint& tint)
+template <class V, class AllSet>
+VORN_LANES_INLINE int ForWidth(Op op, SurfaceLayout layout, const SurfaceRow::Block& block,
+                               int first, const SurfaceRow::Tint& tint, AllSet allSet)
 {
     switch (layout)
     {
     case SurfaceLayout::Argb32:
-        return ForLayout<V, SurfaceLayout::Argb32>(op, dest, source, n, tint);
+        return ForLayout<V, SurfaceLayout::Argb32>(op, block, first, tint, allSet);
     case SurfaceLayout::Rgb565:
-        return ForLayout<V, SurfaceLayout::Rgb565>(op, dest, source, n, tint);
+        return ForLayout<V, SurfaceLayout::Rgb565>(op, block, first, tint, allSet);
     case SurfaceLayout::Rgb555:
-        return ForLayout<V, SurfaceLayout::Rgb555>(op, dest, source, n, tint);
+        return ForLayout<V, SurfaceLayout::Rgb555>(op, block, first, tint, allSet);
     case SurfaceLayout::Other:
         break;
     }
     return 0;
 }
 
-VORN_TARGET_AVX2 int RunAvx2(Op op, SurfaceLayout layout, void* dest, const uint32_t* source, int n,
-                             const SurfaceRow::Tint& tint)
+VORN_TARGET_AVX2 bool AllSet(I32x8 mask)
 {
-    return ForWidth<U32x8>(op, layout, dest, source, n, tint);
+    return _mm256_movemask_ps(_mm256_castsi256_ps(__m256i(mask))) == 0xFF;
 }
 
-VORN_TARGET_AVX512 int RunAvx512(Op op, SurfaceLayout layout, void* dest, const uint32_t* source,
-                                 int n, const SurfaceRow::Tint& tint)
+VORN_TARGET_AVX512 bool AllSet(I32x16 mask)
 {
-    return ForWidth<U32x16>(op, layout, dest, source, n, tint);
+    return _mm512_test_epi32_mask(__m512i(mask), __m512i(mask)) == 0xFFFF;
+}
+
+VORN_TARGET_AVX2 int RunAvx2(Op op, SurfaceLayout layout, const SurfaceRow::Block& block,
+                             const SurfaceRow::Tint& tint)
+{
+    return ForWidth<U32x8>(op, layout, block, 0, tint,
+                           [](I32x8 mask) VORN_TARGET_AVX2 { return AllSet(mask); });
+}
+
+// Groups of sixteen, then one of eight where that many are left.
+VORN_TARGET_AVX512 int RunAvx512(Op op, SurfaceLayout layout, const SurfaceRow::Block& block,
+                                 const SurfaceRow::Tint& tint)
+{
+    int done = ForWidth<U32x16>(op, layout, block, 0, tint,
+                                [](I32x16 mask) VORN_TARGET_AVX512 { return AllSet(mask); });
+    if (block.width - done >= 8)
+        done += ForWidth<U32x8>(op, layout, block, done, tint,
+                                [](I32x8 mask) VORN_TARGET_AVX512 { return AllSet(mask); });
+    return done;
 }
 
 } // namespace
 
 int SurfaceRowVector::Run(SurfaceRow::Op op, SurfaceLayout layout, BlitRow::Vectors vectors,
-                          void* dest, const uint32_t* source, int n, const SurfaceRow::Tint& tint)
+                          const SurfaceRow::Block& block, const SurfaceRow::Tint& tint)
 {
     if (layout == SurfaceLayout::Other || vectors == BlitRow::Vectors::None)
         return 0;
-    const int bytes = layout == SurfaceLayout::Argb32 ? 4 : 2;
-    int done = 0;
-    if (vectors == BlitRow::Vectors::Avx512)
-        done = RunAvx512(op, layout, dest, source, n, tint);
-    if (n - done >= 8)
-        done += RunAvx2(op, layout, static_cast<uint8_t*>(dest) + ptrdiff_t(done) * bytes,
-                        source + done, n - done, tint);
-    return done;
+    return vectors == BlitRow::Vectors::Avx512 ? RunAvx512(op, layout, block, tint)
+                                               : RunAvx2(op, layout, block, tint);
 }
 
 #else
 
-int SurfaceRowVector::Run(SurfaceRow::Op, SurfaceLayout, BlitRow::Vectors, void*, const uint32_t*,
-                          int, const SurfaceRow::Tint&)
+int SurfaceRowVector::Run(SurfaceRow::Op, SurfaceLayout, BlitRow::Vectors, const SurfaceRow::Block&,
+                          const SurfaceRow::Tint&)
 {
     return 0;
 }

@@ -13,11 +13,11 @@ namespace Vorn
 class SurfaceRowVector
 {
 public:
-    // Goes through whole groups of eight or sixteen pixels (the widest the vectors allow
-    // first) and returns how many pixels it did: none for the layout Other or without
-    // vectors.
-    static int Run(SurfaceRow::Op op, SurfaceLayout layout, BlitRow::Vectors vectors, void* dest,
-                   const uint32_t* source, int n, const SurfaceRow::Tint& tint);
+    // Goes through whole groups of eight or sixteen pixels of each of the block's rows
+    // (the widest the vectors allow first) and returns how many columns it did: none for
+    // the layout Other or without vectors.
+    static int Run(SurfaceRow::Op op, SurfaceLayout layout, BlitRow::Vectors vectors,
+                   const SurfaceRow::Block& block, const SurfaceRow::Tint& tint);
 };
 
 } // namespace Vorn

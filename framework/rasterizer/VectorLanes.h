@@ -30,6 +30,8 @@ typedef int32_t I32x8 __attribute__((vector_size(32)));
 typedef int32_t I32x16 __attribute__((vector_size(64)));
 typedef uint8_t U8x8 __attribute__((vector_size(8)));
 typedef uint8_t U8x16 __attribute__((vector_size(16)));
+typedef uint8_t U8x32 __attribute__((vector_size(32)));
+typedef uint8_t U8x64 __attribute__((vector_size(64)));
 typedef uint16_t U16x8 __attribute__((vector_size(16)));
 typedef uint16_t U16x16 __attribute__((vector_size(32)));
 typedef uint16_t U16x32 __attribute__((vector_size(64)));
@@ -37,7 +39,7 @@ typedef float F32x8 __attribute__((vector_size(32)));
 typedef float F32x16 __attribute__((vector_size(64)));
 
 // The companion types of a vector of unsigned lanes: its lanes narrowed to 8 and 16 bits,
-// its lanes seen as pairs of 16-bit halves, signed, and as floats.
+// its lanes seen as pairs of 16-bit halves or as four bytes, signed, and as floats.
 template <class V> struct Shape;
 
 template <> struct Shape<U32x8>
@@ -46,6 +48,7 @@ template <> struct Shape<U32x8>
     using Bytes = U8x8;
     using Narrow = U16x8;
     using Halves = U16x16;
+    using Octets = U8x32;
     using Signed = I32x8;
     using Float = F32x8;
 };
@@ -56,6 +59,7 @@ template <> struct Shape<U32x16>
     using Bytes = U8x16;
     using Narrow = U16x16;
     using Halves = U16x32;
+    using Octets = U8x64;
     using Signed = I32x16;
     using Float = F32x16;
 };

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <vector>
 
@@ -84,8 +85,8 @@ protected:
     DisplayTestHost host;
 };
 
-// Every op of every layout, at every row length up to 40 (each tail of eight and of
-// sixteen) and from four starting offsets, against the plain loop, for each vector width
+// Every op of every layout, on blocks of rows of every length up to 40 (each tail of eight
+// and of sixteen) from four starting offsets, against the plain loop, for each vector width
 // the processor has.
 TEST_P(SurfaceRowTest, VectorFormsMatchThePlainLoops)
 {
@@ -100,16 +101,24 @@ TEST_P(SurfaceRowTest, VectorFormsMatchThePlainLoops)
                 for (const Color& tint : kTints)
                     for (int n = 0; n <= 40; ++n)
                     {
-                        const int offset = n % 4;
-                        Rows rows(n + offset, random);
+                        // Three rows with room between them, from an offset of 0 to 3.
+                        const int offset = n % 4, sourcePitch = n + offset + 2,
+                                  destPitch = n + offset + 3;
+                        Rows rows(3 * std::max(sourcePitch, destPitch), random);
                         const SurfaceRow::Tint factors(tint);
                         std::vector<uint8_t> expected = Bytes(rows.dest, bytes);
                         std::vector<uint8_t> actual = expected;
-                        const uint32_t* source = rows.source.data() + offset;
-                        SurfaceRow::RunPlain(op, target, expected.data() + offset * bytes, source,
-                                             n, factors);
-                        SurfaceRow::Run(op, target, actual.data() + offset * bytes, source, n,
-                                        factors);
+                        const auto block = [&](std::vector<uint8_t>& dest)
+                        {
+                            return SurfaceRow::Block{dest.data() + offset * bytes,
+                                                     destPitch * bytes,
+                                                     rows.source.data() + offset,
+                                                     sourcePitch,
+                                                     n,
+                                                     3};
+                        };
+                        SurfaceRow::RunPlain(op, target, block(expected), factors);
+                        SurfaceRow::Run(op, target, block(actual), factors);
                         ASSERT_EQ(actual, expected)
                             << "op " << int(op) << " length " << n << " tint " << tint.red << ","
                             << tint.green << "," << tint.blue << "," << tint.alpha;
