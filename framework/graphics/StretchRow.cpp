@@ -107,8 +107,8 @@ VORN_LANES_INLINE int AccumulateLanes(int32_t* sums, const int32_t* row, int32_t
 template <class V> VORN_LANES_INLINE V Channel(V sums)
 {
     using Signed = typename Shape<V>::Signed;
-    const Signed shifted = Signed(sums) >> 16;
-    return Min(V(shifted > 0 ? shifted : Signed{}), Splat<V>(255));
+    const Signed shifted = Bits<Signed>(sums) >> 16;
+    return Min(Bits<V>(Select(shifted > 0, shifted, Signed{})), Splat<V>(255));
 }
 
 // The blend of groups of destination pixels from the sums sumAt(k, j) of channel k of the

@@ -157,8 +157,8 @@ template <class V, SurfaceLayout L> struct LanePixels
         {
             // Byte by byte: x + y held to 255 is x + min(y, 255 - x).
             using Octets = typename Shape<V>::Octets;
-            const Octets x = Octets(d & 0xFFFFFFu), y = Octets(p & 0xFFFFFFu);
-            return V(x + Min(y, Octets(~x)));
+            const Octets x = Bits<Octets>(d & 0xFFFFFFu), y = Bits<Octets>(p & 0xFFFFFFu);
+            return Bits<V>(x + Min(y, ~x));
         }
         return SaturatedChannel<0, Tinted>(d, p, t) | SaturatedChannel<1, Tinted>(d, p, t) |
                SaturatedChannel<2, Tinted>(d, p, t);
@@ -330,12 +330,13 @@ VORN_LANES_INLINE int ForWidth(Op op, SurfaceLayout layout, const SurfaceRow::Bl
 
 VORN_TARGET_AVX2 bool AllSet(I32x8 mask)
 {
-    return _mm256_movemask_ps(_mm256_castsi256_ps(__m256i(mask))) == 0xFF;
+    return _mm256_movemask_ps(_mm256_castsi256_ps((__m256i)mask.raw)) == 0xFF;
 }
 
 VORN_TARGET_AVX512 bool AllSet(I32x16 mask)
 {
-    return _mm512_test_epi32_mask(__m512i(mask), __m512i(mask)) == 0xFFFF;
+    const __m512i bits = (__m512i)mask.raw;
+    return _mm512_test_epi32_mask(bits, bits) == 0xFFFF;
 }
 
 VORN_TARGET_AVX2 int RunAvx2(Op op, SurfaceLayout layout, const SurfaceRow::Block& block,

@@ -96,9 +96,12 @@ template <class V, F Format, bool VertexColour, bool GlobalColour, bool Filter> 
     {
         using Halves = typename Shape<V>::Halves;
         const Halves mixed =
-            ((((Halves(x) * Halves(da | da << 16)) >> 8) * Halves(h | h << 16)) >> 8) + Halves(y);
-        return V(mixed < 255 ? mixed : Halves{} + 255);
+            ((((Bits<Halves>(x) * Bits<Halves>(da | da << 16)) >> 8) * Bits<Halves>(h | h << 16)) >>
+             8) +
+            Bits<Halves>(y);
+        return Bits<V>(Min(mixed, Splat<Halves>(255)));
     }
+
     // PixelFormatOps<Format>::Blend: share over the destination at coverage a, with the
     // divisor l from Divisor.
     template <bool Whole> static VORN_LANES_INLINE V Blend(V d, V share, V a, V l)
@@ -212,9 +215,9 @@ VORN_LANES_INLINE V Mixed(V d, const typename Lanes::Shaded& s, Mask mixed, AllO
 }
 
 // Eight lanes: which are set, as the bits of a byte.
-VORN_TARGET_AVX2 inline int Bits(I32x8 mask)
+VORN_TARGET_AVX2 inline int SetLanes(I32x8 mask)
 {
-    return _mm256_movemask_ps(_mm256_castsi256_ps(__m256i(mask)));
+    return _mm256_movemask_ps(_mm256_castsi256_ps((__m256i)mask.raw));
 }
 
 template <F Format, bool VertexColour, bool GlobalColour, bool Filter>
@@ -233,19 +236,20 @@ VORN_TARGET_AVX2 int64_t RunAvx2(const RasterTexture& texture, const RasterGloba
     VertexLanes<V> vertex(span);
     const typename Lanes::Global global(colour);
     const auto allOf = [](I32x8 condition, int lanes) VORN_TARGET_AVX2
-    { return (Bits(condition) & lanes) == lanes; };
+    { return (SetLanes(condition) & lanes) == lanes; };
     int64_t done = 0;
     for (; done + Width <= count; done += Width)
     {
         __m256i texels, alpha;
         FetchEight<Filter>(run, uh, vh, &texels, &alpha);
-        const typename Lanes::Shaded s = Lanes::Prepare(
-            V(_mm256_or_si256(texels, _mm256_slli_epi32(alpha, 24))), vertex.value, global);
+        const typename Lanes::Shaded s =
+            Lanes::Prepare(V{RawU32x8(_mm256_or_si256(texels, _mm256_slli_epi32(alpha, 24)))},
+                           vertex.value, global);
         uh = _mm256_add_epi32(uh, stepU);
         vh = _mm256_add_epi32(vh, stepV);
         vertex.Advance();
-        const int drawn = Bits(s.t > 8);
-        const int mixed = drawn & ~Bits(s.a >= 240);
+        const int drawn = SetLanes(s.t > 8);
+        const int mixed = drawn & ~SetLanes(s.a >= 240);
         if (drawn == 0)
             continue;
         if (drawn == 0xFF && mixed == 0)
@@ -258,30 +262,31 @@ VORN_TARGET_AVX2 int64_t RunAvx2(const RasterTexture& texture, const RasterGloba
 }
 
 // Sixteen lanes: which are set, as the bits of a mask.
-VORN_TARGET_AVX512 inline __mmask16 Bits(I32x16 mask)
+VORN_TARGET_AVX512 inline __mmask16 SetLanes(I32x16 mask)
 {
-    return _mm512_test_epi32_mask(__m512i(mask), __m512i(mask));
+    const __m512i bits = (__m512i)mask.raw;
+    return _mm512_test_epi32_mask(bits, bits);
 }
 
 // The lanes' pixels, those outside the mask read as 0.
 VORN_TARGET_AVX512 inline U32x16 LoadLanes(const uint32_t* from, __mmask16 lanes)
 {
-    return U32x16(_mm512_maskz_loadu_epi32(lanes, from));
+    return U32x16{RawU32x16(_mm512_maskz_loadu_epi32(lanes, from))};
 }
 VORN_TARGET_AVX512 inline U32x16 LoadLanes(const uint16_t* from, __mmask16 lanes)
 {
-    return __builtin_convertvector(
-        U16x16(_mm512_castsi512_si256(_mm512_maskz_loadu_epi16(lanes, from))), U32x16);
+    return {__builtin_convertvector(
+        RawU16x16(_mm512_castsi512_si256(_mm512_maskz_loadu_epi16(lanes, from))), RawU32x16)};
 }
 
 VORN_TARGET_AVX512 inline void StoreLanes(uint32_t* to, __mmask16 lanes, U32x16 v)
 {
-    _mm512_mask_storeu_epi32(to, lanes, __m512i(v));
+    _mm512_mask_storeu_epi32(to, lanes, (__m512i)v.raw);
 }
 VORN_TARGET_AVX512 inline void StoreLanes(uint16_t* to, __mmask16 lanes, U32x16 v)
 {
-    _mm512_mask_storeu_epi16(to, lanes,
-                             _mm512_castsi256_si512(__m256i(__builtin_convertvector(v, U16x16))));
+    _mm512_mask_storeu_epi16(
+        to, lanes, _mm512_castsi256_si512(__m256i(__builtin_convertvector(v.raw, RawU16x16))));
 }
 
 // Every pixel of the span, the last group through lane masks.
@@ -311,7 +316,7 @@ VORN_TARGET_AVX512 int64_t RunAvx512(const RasterTexture& texture, const RasterG
     VertexLanes<V> vertex(span);
     const typename Lanes::Global global(colour);
     const auto allOf = [](I32x16 condition, __mmask16 lanes) VORN_TARGET_AVX512
-    { return (Bits(condition) & lanes) == lanes; };
+    { return (SetLanes(condition) & lanes) == lanes; };
     for (int64_t done = 0; done < count; done += Group)
     {
         const __mmask16 inSpan =
@@ -332,14 +337,15 @@ VORN_TARGET_AVX512 int64_t RunAvx512(const RasterTexture& texture, const RasterG
             texels = _mm512_inserti64x4(_mm512_castsi256_si512(lowTexels), highTexels, 1);
             alpha = _mm512_inserti64x4(_mm512_castsi256_si512(lowAlpha), highAlpha, 1);
         }
-        const typename Lanes::Shaded s = Lanes::Prepare(
-            V(_mm512_or_si512(texels, _mm512_slli_epi32(alpha, 24))), vertex.value, global);
+        const typename Lanes::Shaded s =
+            Lanes::Prepare(V{RawU32x16(_mm512_or_si512(texels, _mm512_slli_epi32(alpha, 24)))},
+                           vertex.value, global);
         uh = _mm512_add_epi32(uh, stepU);
         vh = _mm512_add_epi32(vh, stepV);
         vertex.Advance();
         // Lanes left as they are are not written at all.
-        const __mmask16 drawn = Bits(s.t > 8) & inSpan;
-        const __mmask16 mixed = drawn & ~Bits(s.a >= 240);
+        const __mmask16 drawn = SetLanes(s.t > 8) & inSpan;
+        const __mmask16 mixed = drawn & ~SetLanes(s.a >= 240);
         if (drawn == 0)
             continue;
         if (mixed == 0)

@@ -33,7 +33,7 @@ TEST(VectorSpanBlend, QuotientMatchesThePlainDivision)
             const uint32_t plain = std::min(BlendDivide(n, l), 255u);
             const Lanes::U32x8 quotient = Lanes::QuotientUpTo255(Lanes::Splat<Lanes::U32x8>(n),
                                                                  Lanes::Splat<Lanes::U32x8>(l));
-            ASSERT_EQ(quotient[3], plain) << n << " / " << l;
+            ASSERT_EQ(quotient.raw[3], plain) << n << " / " << l;
         }
     }
 }
