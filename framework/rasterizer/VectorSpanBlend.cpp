@@ -49,6 +49,15 @@ template <class V, F Format, bool VertexColour, bool GlobalColour, bool Filter> 
                8;
     }
 
+    // Modulate(c, a, a, a) for a of 255 or less, where each product fits a 16-bit half.
+    static VORN_LANES_INLINE V ModulateByAlpha(V c, V a)
+    {
+        using Halves = typename Shape<V>::Halves;
+        const Halves weight = Bits<Halves>(a | a << 16);
+        return Bits<V>((Bits<Halves>(c & 0xFF00FFu) * weight) >> 8) |
+               Bits<V>((Bits<Halves>((c >> 8) & 0xFFu) * weight) >> 8) << 8;
+    }
+
     static VORN_LANES_INLINE V Factor(V accumulator, V global)
     {
         if constexpr (GlobalColour)
@@ -168,7 +177,12 @@ template <class V, F Format, bool VertexColour, bool GlobalColour, bool Filter> 
             if constexpr (Filter && GlobalColour)
                 c = Modulate(c, g.alpha, g.alpha, g.alpha);
             s.opaque = c;
-            s.share = Filter ? c : Modulate(c, s.a, s.a, s.a);
+            if constexpr (Filter)
+                s.share = c;
+            else if constexpr (GlobalColour)
+                s.share = Modulate(c, s.a, s.a, s.a);
+            else
+                s.share = ModulateByAlpha(c, s.a);
         }
         return s;
     }
