@@ -5,21 +5,30 @@
 #include "framework/core/DebugOutput.h"
 #include "framework/graphics/DDImage.h"
 #include "framework/resources/ImageLib.h"
+#include "platform/device3d/SdlDevice3D.h"
 #include "platform/display/SdlScreen.h"
 
+#include <utility>
 #include <vector>
 
 namespace Vorn
 {
 
-AppDisplay::AppDisplay(VornAppBase& owner, Platform::ScreenDevice* device) : app(owner)
+AppDisplay::AppDisplay(VornAppBase& owner, Platform::ScreenDevice* device,
+                       Platform::Device3D* device3D)
+    : app(owner)
 {
     if (!device)
     {
         ownedScreen = std::make_unique<Platform::SdlScreen>();
         device = ownedScreen.get();
     }
-    display = std::make_unique<DDInterface>(this, device);
+    if (!device3D)
+    {
+        owned3D = std::make_unique<Platform::SdlDevice3D>();
+        device3D = owned3D.get();
+    }
+    display = std::make_unique<DDInterface>(this, device, device3D);
     display->is3D = app.is3D;
     sharedImages = std::make_unique<SharedImageMap>(
         display->lock,
@@ -72,6 +81,26 @@ bool AppDisplay::Is3D()
 void AppDisplay::Set3D(bool on)
 {
     display->is3D = on;
+}
+
+bool AppDisplay::Is3DTestPassed()
+{
+    return display->tester && display->tester->failureReason.empty();
+}
+
+bool AppDisplay::Is3DTestClean()
+{
+    return Is3DTestPassed() && display->tester->warning.empty();
+}
+
+bool AppDisplay::Is3DVerdictNew()
+{
+    return display->tester && display->tester->newVerdict;
+}
+
+bool AppDisplay::TakeTargetFailed()
+{
+    return std::exchange(D3DInterface::targetFailed, false);
 }
 
 int AppDisplay::RefreshRate()
@@ -221,9 +250,9 @@ const NativeDisplay* AppDisplay::GetDisplay()
     return display.get();
 }
 
-bool AppDisplay::CopyTexturesToImage(MemoryImage*)
+bool AppDisplay::CopyTexturesToImage(MemoryImage* image)
 {
-    return false;
+    return display->d3d->CopyTexturesToImage(image);
 }
 
 DisplayOptions AppDisplay::GetDisplayOptions()
@@ -238,6 +267,10 @@ DisplayOptions AppDisplay::GetDisplayOptions()
     options.pageFlipping = app.pageFlipping;
     options.waitForVSync = app.waitForVSync;
     options.timedVSyncInWindow = app.timedVSyncInWindow;
+    options.autoEnable3D = app.autoEnable3D;
+    options.test3D = app.test3D;
+    options.minVideoMemory = app.minVideoMemory;
+    options.recommendedVideoMemory = app.recommendedVideoMemory;
     return options;
 }
 
@@ -259,6 +292,44 @@ void AppDisplay::SetPlacement(const Rect& placement)
 void AppDisplay::DebugOutput(const std::string& text)
 {
     Vorn::DebugOutput::Write(text);
+}
+
+bool AppDisplay::IsMinimisedRaw()
+{
+    return app.minimisedRaw;
+}
+
+void AppDisplay::WriteRuntimeError(const std::string& text)
+{
+    app.WriteRegistryString("Test3D\\RuntimeError", text);
+}
+
+void AppDisplay::OnNew3DVerdict()
+{
+    app.OnNew3DVerdict();
+}
+
+Platform::RegistryStore* AppDisplay::TestRecordStore(std::string& key)
+{
+    key = app.RegistryKeyPath();
+    return key.empty() ? nullptr : &app.GetRegistryStore();
+}
+
+bool AppDisplay::IsPlayingDemo()
+{
+    return app.playing;
+}
+
+void AppDisplay::DemoSyncString(std::string& text)
+{
+    if (app.recording || app.playing)
+        app.GetDemoRecorder().SyncString(text, app.recording, app.playing);
+}
+
+void AppDisplay::DemoSyncBool(bool& value)
+{
+    if (app.recording || app.playing)
+        app.GetDemoRecorder().SyncBool(value, app.recording, app.playing);
 }
 
 } // namespace Vorn

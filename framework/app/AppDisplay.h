@@ -16,18 +16,20 @@ namespace Vorn
 
 namespace Platform
 {
+class Device3D;
 class ScreenDevice;
-}
+} // namespace Platform
 
 class VornAppBase;
 
-// The display as the application drives it: a DDInterface over a screen device (SDL
-// unless one is given) that starts on the main window and presents, the software
-// cursor, and the live-image set of the application with its walks.
+// The display as the application drives it: a DDInterface over a screen device and a 3-D
+// device (SDL's unless they are given) that starts on the main window and presents, the
+// software cursor, and the live-image set of the application with its walks.
 class AppDisplay : public DisplayHost
 {
 public:
-    explicit AppDisplay(VornAppBase& app, Platform::ScreenDevice* device = nullptr);
+    explicit AppDisplay(VornAppBase& app, Platform::ScreenDevice* device = nullptr,
+                        Platform::Device3D* device3D = nullptr);
     ~AppDisplay() override;
 
     DDInterface& Display() { return *display; }
@@ -39,6 +41,13 @@ public:
     std::string ErrorText();
     bool Is3D();
     void Set3D(bool on);
+    // The 3-D test's verdict: no failure reason; neither a failure reason nor a warning;
+    // reached anew on this machine. False when no test ran.
+    bool Is3DTestPassed();
+    bool Is3DTestClean();
+    bool Is3DVerdictNew();
+    // Whether switching the 3-D device to its frame failed; clears the flag.
+    bool TakeTargetFailed();
     int RefreshRate();
     // Where the draw buffer is shown, and the draw buffer's size at (0, 0).
     Rect PresentRect();
@@ -78,12 +87,20 @@ public:
     void SetTooSlowForVSync(bool slow) override;
     void SetPlacement(const Rect& placement) override;
     void DebugOutput(const std::string& text) override;
+    bool IsMinimisedRaw() override;
+    void WriteRuntimeError(const std::string& text) override;
+    void OnNew3DVerdict() override;
+    Platform::RegistryStore* TestRecordStore(std::string& key) override;
+    bool IsPlayingDemo() override;
+    void DemoSyncString(std::string& text) override;
+    void DemoSyncBool(bool& value) override;
 
 private:
     template <class Walk> void WalkImages(Walk walk);
 
     VornAppBase& app;
     std::unique_ptr<Platform::ScreenDevice> ownedScreen;
+    std::unique_ptr<Platform::Device3D> owned3D;
     std::unique_ptr<DDInterface> display;
     std::set<MemoryImage*> liveImages;
     std::unique_ptr<SharedImageMap> sharedImages;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "framework/core/Buffer.h"
 #include "framework/app/DeferredQueue.h"
 
 #include <cstdint>
@@ -42,6 +43,7 @@ public:
 
     // Records the text while recording, replaces it with the recorded one while playing.
     virtual void SyncString(std::string& text, bool recording, bool playing) {}
+    virtual void SyncBool(bool& value, bool recording, bool playing) {}
 
     // Playback: performs the commands due at the current update.
     virtual void ReplayDueCommands() {}
@@ -54,6 +56,10 @@ public:
     // Demo files. LoadDemoFile replaces the seed with the recorded one.
     virtual bool LoadDemoFile(const std::string& path, uint32_t& seed, std::string& error);
     virtual bool WriteDemoFile(const std::string& path) { return false; }
+    // The crash path, inside the fault handler: writes the demo file as it stands, with
+    // plain system calls only (no allocation, no lock). This base writes the command
+    // stream it is given.
+    virtual bool WriteDemoFileAfterCrash(const std::string& path, const Buffer& stream);
     // The highest number k of "<base>k.dmo" in the folder; with allowDelete the oldest
     // is removed once keep or more exist.
     virtual int FindNumberedDemo(const std::string& folder, const std::string& base, int keep,

@@ -65,6 +65,7 @@ VornAppBase::VornAppBase(Platform::WindowSystem* system)
     windowSystem = system;
     gAppBase = this;
     WidgetHost::SetCurrent(this);
+    ModValHost::SetCurrent(this);
 
     const std::string exe = ExecutablePath();
     productVersion = GetProductVersion(exe);
@@ -88,29 +89,41 @@ VornAppBase::~VornAppBase()
 {
     RequestShutdown();
 
+    // A Yes/No question about keeping hardware acceleration; true for Yes.
+    const auto keepAcceleration = [this](const char* key, const wchar_t* text)
+    {
+        const std::wstring caption =
+            WidenString(secondName) + L" " +
+            LookupText("HARDWARE_ACCEL_CONFIRMATION", L"Hardware Acceleration Confirmation");
+        return windowSystem->ShowMessageBox(
+                   0, WideToUtf8(LookupText(key, text)), WideToUtf8(caption),
+                   MessageBoxType::YesNo | MessageBoxType::IconQuestion) == MessageBoxResult::Yes;
+    };
+    bool asked = false;
     if (changed3D)
     {
         bool stored = false;
-        if (ReadRegistryBool("Is3D", stored))
+        if (ReadRegistryBool("Is3D", stored) || Is3DTestClean())
             WriteRegistryBool("Is3D", is3D);
         else if (is3D)
         {
-            const std::wstring caption =
-                WidenString(secondName) + L" " +
-                LookupText("HARDWARE_ACCEL_CONFIRMATION", L"Hardware Acceleration Confirmation");
-            const std::wstring text = LookupText(
+            asked = true;
+            is3D = keepAcceleration(
                 "HARDWARE_ACCEL_SWITCHED_ON",
                 L"Hardware Acceleration was switched on during this session.\r\nIf this "
                 L"resulted in slower performance, it should be switched off.\r\nWould you like "
                 L"to keep Hardware Acceleration switched on?");
-            is3D = windowSystem->ShowMessageBox(0, WideToUtf8(text), WideToUtf8(caption),
-                                                MessageBoxType::YesNo |
-                                                    MessageBoxType::IconQuestion) ==
-                   MessageBoxResult::Yes;
             if (is3D)
                 WriteRegistryBool("Is3D", true);
         }
     }
+    if (!asked && display && display->TakeTargetFailed() && !screenSaver &&
+        !keepAcceleration("HARDWARE_ACCEL_NOT_WORKING",
+                          L"Hardware Acceleration may not have been working correctly during "
+                          L"this session.\r\nIf you noticed graphics problems, you may want to "
+                          L"turn off Hardware Acceleration.\r\nWould you like to keep Hardware "
+                          L"Acceleration switched on?"))
+        WriteRegistryBool("Is3D", false);
 
     DeleteAllDialogs();
     if (hiddenWindow)
@@ -126,6 +139,7 @@ VornAppBase::~VornAppBase()
 
     gAppBase = nullptr;
     WidgetHost::SetCurrent(nullptr);
+    ModValHost::SetCurrent(nullptr);
     CrashReporter::SetApplication(nullptr);
     if (recording)
         demoRecorder->WriteDemoFile(demoFileName);

@@ -7,6 +7,7 @@
 #include "framework/core/Ratio.h"
 #include "framework/core/Rect.h"
 #include "framework/diagnostics/CrashHost.h"
+#include "framework/diagnostics/ModValHost.h"
 #include "framework/graphics/SaturationTable.h"
 #include "framework/resources/ResourceHost.h"
 #include "framework/widgets/ButtonListener.h"
@@ -42,7 +43,11 @@ class Widget;
 // interfaces they declare: WidgetHost, CrashHost and ResourceHost here, DisplayHost and
 // ImageHost through its AppDisplay. Its code is split by section: VornAppBase.cpp holds
 // construction, VornAppBase<Section>.cpp the rest.
-class VornAppBase : public ButtonListener, public WidgetHost, public CrashHost, public ResourceHost
+class VornAppBase : public ButtonListener,
+                    public WidgetHost,
+                    public CrashHost,
+                    public ModValHost,
+                    public ResourceHost
 {
 public:
     using WindowHandle = Platform::WindowHandle;
@@ -115,6 +120,11 @@ public:
     void InitDirectDraw(bool on, bool restart);
     void SetVideoOnlyDraw(bool on);
     bool Is3DAccelerated() const;
+    // The display's 3-D test recorded no failure reason; neither a reason nor a warning.
+    bool Is3DTestPassed() const;
+    bool Is3DTestClean() const;
+    // The display's 3-D test has just reached a verdict no stored record gave.
+    virtual void OnNew3DVerdict() {}
 
     // Start-up and shutdown.
     virtual void Init();
@@ -151,7 +161,8 @@ public:
     void UpdateFocus();
     void ClearKeyState();
     virtual bool HandleSysChar(wchar_t character);
-    virtual bool HandleDebugKey(uint32_t key) { return false; }
+    // The developer keys; true when the key was used up.
+    virtual bool HandleDebugKey(uint32_t key);
     virtual bool PreviewKeyDown(uint32_t key, bool ctrl, bool alt) { return false; }
     virtual bool AllowRestore() { return !disabled; }
     virtual void OnGotFocus() {}
@@ -230,9 +241,22 @@ public:
     void SetRegistryStore(std::unique_ptr<Platform::RegistryStore> store);
     Platform::RegistryStore& GetRegistryStore();
 
-    // Crash hooks.
-    void OnCrash() override { crashed = true; }
-    std::string GetCrashReportText() override { return {}; }
+    // Crash hooks (CrashHost). OnCrash, AppendCrashReportText and CloseDemoForCrash run
+    // inside the fault handler: only the crashed flag is set there, since hiding the
+    // window, silencing the music and changing the cursor are not safe in a signal
+    // handler (the crashed process ends once the reporter has the report, which takes
+    // its window and sound with it).
+    void OnCrash() override;
+    // The application's state lines: product, version, time since start, full-screen
+    // state and main thread id, each ended by "\r\n".
+    std::string GetCrashReportText();
+    void AppendCrashReportText(FixedText& text) override;
+    const char* CloseDemoForCrash() override;
+    const std::string& GetCrashProductName() override { return productName; }
+    const std::string& GetCrashProductVersion() override { return productVersion; }
+    // The live-tuning messages: a message box without an owner window.
+    void ShowModValMessage(const std::string& text, const std::string& title,
+                           ModValHost::Icon icon) override;
     void AddCrashReportFields(std::map<std::string, std::string>& fields) override {}
     std::string GetCrashReportExtra() override { return {}; }
     virtual bool SpareQuery(uint32_t a, uint32_t b) { return false; }
@@ -245,6 +269,8 @@ public:
     // The screen the display is made on (the caller keeps it); null, the default, is the
     // SDL screen. Set before the main window is made.
     void SetScreenDevice(Platform::ScreenDevice* device) { screenDevice = device; }
+    // Likewise the 3-D device; null, the default, is SDL's renderer on the main window.
+    void SetDevice3D(Platform::Device3D* device) { device3D = device; }
     Platform::WindowSystem& GetWindowSystem() { return *windowSystem; }
     SoundManager* GetSoundManager() { return soundManager.get(); }
     MusicInterface* GetMusicInterface() { return musicInterface.get(); }
@@ -287,7 +313,9 @@ public:
     std::map<int, Dialog*> dialogs;
     std::list<Dialog*> dialogOrder;
     std::thread::id mainThreadId;
-    bool crashed = false;
+    // The system's number of the main thread, as crash reports name threads.
+    uint64_t mainSystemThreadId = 0;
+    std::atomic<bool> crashed{false};
     std::atomic<bool> shuttingDown{false};
     bool leaveLoop = false;
     bool windowed = true;
@@ -434,6 +462,8 @@ private:
     static void LoadingThreadMain(VornAppBase* app);
     static void CursorThreadMain(VornAppBase* app);
     void SplitRegistryName(const std::string& name, std::string& key, std::string& value) const;
+    // The "CrashReportServer" setting, read as the user wrote it (never from a demo).
+    void LoadCrashReportServer();
     void PlaceWindow(Platform::WindowParams& params);
     // The FAILED_INIT_DIRECTDRAW text with the result's name and the display's error; exits.
     [[noreturn]] void FailDisplayStart(int result);
@@ -446,6 +476,7 @@ private:
     std::unique_ptr<DemoRecorder> demoRecorder;
     std::unique_ptr<WidgetManager> widgetManager;
     Platform::ScreenDevice* screenDevice = nullptr;
+    Platform::Device3D* device3D = nullptr;
     std::unique_ptr<SoundManager> soundManager;
     std::unique_ptr<MusicInterface> musicInterface;
     std::unique_ptr<ResourceManager> resourceManager;

@@ -8,6 +8,9 @@ namespace Vorn::AppDetail
 
 // What the application object's source files share.
 
+// The display start result of a failed 3-D start.
+constexpr int k3DFail = 7;
+
 inline std::string Format(const char* format, long long value)
 {
     char text[128];

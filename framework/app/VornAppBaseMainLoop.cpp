@@ -393,6 +393,12 @@ void VornAppBase::Redraw(const Rect* area)
         return;
     }
     displayLost = true;
+    if (display)
+    {
+        // A 3-D failure switched the display to software: the restart keeps it there.
+        display->TakeTargetFailed();
+        is3D = display->Is3D();
+    }
     const uint32_t now = TickCount();
     if (minimised || windowSystem->IsMinimized(mainWindow))
         return;
@@ -414,7 +420,13 @@ void VornAppBase::Redraw(const Rect* area)
         SwitchWindowed(false);
         return;
     }
-    if (ResetDisplay() != 0)
+    const int result = ResetDisplay();
+    if (result == AppDetail::k3DFail)
+    {
+        InitDirectDraw(false, true);
+        return;
+    }
+    if (result != 0)
         return; // tried again later
     RebuildImageSurfaces();
     if (display)

@@ -1,4 +1,5 @@
 #include "framework/app/VornAppBase.h"
+#include "framework/app/VornAppBaseDetail.h"
 
 #include "framework/core/Strings.h"
 #include "framework/sound/DSoundManager.h"
@@ -23,8 +24,6 @@ constexpr int kExclusiveFail = 4;
 constexpr int kDisplayChangeFail = 5;
 
 constexpr int kInvalidColorDepth = 6;
-
-constexpr int k3DFail = 7;
 
 constexpr SystemCursor kCursorShapes[] = {
     SystemCursor::Arrow,    SystemCursor::Hand,    SystemCursor::Drag,     SystemCursor::IBeam,
@@ -79,7 +78,7 @@ void VornAppBase::CreateMainWindow()
     {
         firstWindow = false;
         if (!display)
-            display = std::make_unique<AppDisplay>(*this, screenDevice);
+            display = std::make_unique<AppDisplay>(*this, screenDevice, device3D);
         bool stored = false;
         if (ReadRegistryBool("Is3D", stored))
         {
@@ -95,6 +94,8 @@ void VornAppBase::CreateMainWindow()
     }
 
     const int result = ResetDisplay();
+    if (display && display->Is3DVerdictNew())
+        DeleteRegistryValue(L"Is3D");
     if (windowed && result == kInvalidColorDepth)
     {
         if (windowedRefused)
@@ -117,7 +118,7 @@ void VornAppBase::CreateMainWindow()
         windowedRefused = true;
         SwitchWindowed(true);
     }
-    else if (result == k3DFail)
+    else if (result == AppDetail::k3DFail)
     {
         InitDirectDraw(false, true);
         return;
@@ -310,6 +311,16 @@ Image* VornAppBase::CopyImage(Image* image)
 bool VornAppBase::Is3DAccelerated() const
 {
     return display ? display->Is3D() : is3D;
+}
+
+bool VornAppBase::Is3DTestPassed() const
+{
+    return display && display->Is3DTestPassed();
+}
+
+bool VornAppBase::Is3DTestClean() const
+{
+    return display && display->Is3DTestClean();
 }
 
 void VornAppBase::RebuildImageSurfaces()

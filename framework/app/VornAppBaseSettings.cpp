@@ -189,6 +189,7 @@ void VornAppBase::LoadSettings()
         previousRunEndedNormally = value == 0;
     if (!IsScreenSaver())
         WriteRegistryInt("InProgress", 1);
+    LoadCrashReportServer();
 }
 
 bool VornAppBase::ReadFileToBuffer(const std::string& path, Buffer& buffer)

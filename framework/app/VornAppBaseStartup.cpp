@@ -4,9 +4,11 @@
 #include "framework/core/DebugOutput.h"
 #include "framework/core/Paths.h"
 #include "framework/core/RandomGenerator.h"
+#include "framework/diagnostics/CrashReporter.h"
 #include "framework/resources/PakInterface.h"
 #include "framework/sound/DSoundManager.h"
 #include "framework/sound/MusicInterface.h"
+#include "platform/crash/FaultCatcher.h"
 #include "platform/system/Clock.h"
 #include "platform/system/DataFolder.h"
 #include "platform/system/TextEncoding.h"
@@ -43,6 +45,7 @@ std::string VornAppBase::MakeUserPath(const std::string& name) const
 void VornAppBase::Init()
 {
     mainThreadId = std::this_thread::get_id();
+    mainSystemThreadId = Platform::FaultCatcher::CurrentThreadId();
     if (shuttingDown)
         return;
 
@@ -115,6 +118,7 @@ void VornAppBase::Init()
         SetCursor(11);
     OnInitComplete();
     initialised = true;
+    CrashReporter::PrepareUpload();
 }
 
 void VornAppBase::Start()

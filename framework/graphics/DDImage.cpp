@@ -1,5 +1,6 @@
 #include "framework/graphics/DDImage.h"
 
+#include "framework/core/AffineMatrix.h"
 #include "framework/core/CriticalLockGuard.h"
 #include "framework/core/Matrix3x3.h"
 #include "framework/graphics/BlitArea.h"
@@ -13,6 +14,7 @@
 #include "framework/graphics/SurfaceTransformer.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <utility>
 #include <vector>
@@ -409,10 +411,22 @@ bool DDImage::TakesMemoryPath(bool strictKey)
            DisplayIs3D() || !display || !GetSurface();
 }
 
+bool DDImage::FillPolygonAccelerated(const PolygonPoint* points, int count, const Rect& clip,
+                                     const Color& color, BlendMode mode, int tx, int ty, int)
+{
+    if (!Is3DScreenImage())
+        return false;
+    Device().FillPolygon(color, points, count, &clip, mode, tx, ty);
+    return true;
+}
+
 void DDImage::FillRectangle(const Rect& rect, const Color& color, BlendMode mode)
 {
     if (Is3DScreenImage())
+    {
+        Device().FillRect(rect, color, mode);
         return;
+    }
     RecomputeAlphaFlags();
     if (TakesMemoryPath(false))
     {
@@ -430,7 +444,10 @@ void DDImage::DrawLineSegment(double x1, double y1, double x2, double y2, const 
                               BlendMode mode)
 {
     if (Is3DScreenImage())
+    {
+        Device().DrawLine(color, mode, x1, y1, x2, y2);
         return;
+    }
     if (TakesMemoryPath(true))
     {
         MemoryImage::DrawLineSegment(x1, y1, x2, y2, color, mode);
@@ -462,7 +479,10 @@ void DDImage::DrawLineSmooth(double x1, double y1, double x2, double y2, const C
                              BlendMode mode)
 {
     if (Is3DScreenImage())
+    {
+        Device().DrawLine(color, mode, x1, y1, x2, y2);
         return;
+    }
     if (TakesMemoryPath(true))
     {
         MemoryImage::DrawLineSmooth(x1, y1, x2, y2, color, mode);
@@ -549,7 +569,12 @@ void DDImage::BlitAt(Image* source, int x, int y, const Rect& sourceRect, const 
     source->drawnAsSource = true;
     RecomputeAlphaFlags();
     if (Is3DScreenImage())
+    {
+        // The frame lives on the device, so a copy between surfaces would not reach it.
+        Device().BlitAt(dynamic_cast<MemoryImage*>(source), float(x), float(y), sourceRect, color,
+                        mode, false);
         return;
+    }
     const bool memory = drawToBits || hasAlpha || (hasTransparency && !firstPixelColorKey) ||
                         (DisplayIs3D() && !IsCursorImage()) || !display || !GetSurface();
     if (memory)
@@ -569,7 +594,11 @@ void DDImage::BlitMirrored(Image* source, int x, int y, const Rect& sourceRect, 
 {
     RecomputeAlphaFlags();
     if (Is3DScreenImage())
+    {
+        Device().BlitMirrored(dynamic_cast<MemoryImage*>(source), float(x), float(y), sourceRect,
+                              color, mode);
         return;
+    }
     if (TakesMemoryPath(false))
     {
         MemoryImage::BlitMirrored(source, x, y, sourceRect, color, mode);
@@ -668,7 +697,16 @@ void DDImage::BlitAtFloat(Image* source, float x, float y, const Rect& sourceRec
 {
     source->drawnAsSource = true;
     if (Is3DScreenImage())
+    {
+        auto* image = dynamic_cast<MemoryImage*>(source);
+        const FRect placed(x, y, sourceRect.width, sourceRect.height);
+        const FRect inside = FRect::Intersection(placed, FRect(clip));
+        if (inside.width == placed.width && inside.height == placed.height)
+            Device().BlitAt(image, x, y, sourceRect, color, mode, true);
+        else if (inside.width > 0 && inside.height > 0)
+            Device().BlitAtFloatClipped(image, x, y, sourceRect, clip, color, mode);
         return;
+    }
     BlitRotated(source, x, y, sourceRect, clip, color, mode, 0.0, 0.0f, 0.0f);
 }
 
@@ -681,7 +719,11 @@ void DDImage::BlitRotated(Image* source, float x, float y, const Rect& sourceRec
         return;
     RecomputeAlphaFlags();
     if (Is3DScreenImage())
+    {
+        Device().BlitRotated(dynamic_cast<MemoryImage*>(source), x, y, clip, color, mode, centerX,
+                             centerY, sourceRect, angle);
         return;
+    }
     if (TakesMemoryPath(false))
     {
         MemoryImage::BlitRotated(source, x, y, sourceRect, clip, color, mode, angle, centerX,
@@ -713,7 +755,11 @@ void DDImage::BlitStretched(Image* source, const Rect& destRect, const Rect& sou
     source->drawnAsSource = true;
     RecomputeAlphaFlags();
     if (Is3DScreenImage())
+    {
+        Device().BlitStretched(sourceRect, destRect, dynamic_cast<MemoryImage*>(source), clip,
+                               color, mode, fastStretch, false);
         return;
+    }
     Rect dest;
     FRect from;
     // Without a surface (one cannot be made) the picture is drawn in memory.
@@ -776,7 +822,11 @@ void DDImage::BlitStretchedMirrored(Image* source, const Rect& destRect, const R
     source->drawnAsSource = true;
     RecomputeAlphaFlags();
     if (Is3DScreenImage())
+    {
+        Device().BlitStretched(sourceRect, destRect, dynamic_cast<MemoryImage*>(source), clip,
+                               color, mode, fastStretch, true);
         return;
+    }
     if (TakesMemoryPath(false))
     {
         MemoryImage::BlitStretchedMirrored(source, destRect, sourceRect, clip, color, mode,
@@ -819,7 +869,13 @@ void DDImage::BlitWithMatrix(Image* source, float x, float y, const Matrix3x3& m
 {
     source->drawnAsSource = true;
     if (Is3DScreenImage())
+    {
+        AffineMatrix transform;
+        static_cast<Matrix3x3&>(transform) = matrix;
+        Device().BlitTransformed(dynamic_cast<MemoryImage*>(source), &clip, color, mode, sourceRect,
+                                 transform, bilinear, x, y, true);
         return;
+    }
     RecomputeAlphaFlags();
     if (TakesMemoryPath(false))
     {
@@ -872,7 +928,11 @@ void DDImage::BlitTexturedTriangles(Image* source, const TexturedVertex* triangl
 {
     source->drawnAsSource = true;
     if (Is3DScreenImage())
+    {
+        Device().DrawTexturedTriangles(triangles, triangleCount, color, mode,
+                                       dynamic_cast<MemoryImage*>(source), tx, ty, bilinear);
         return;
+    }
     RecomputeAlphaFlags();
     if (TakesMemoryPath(false))
     {
@@ -899,8 +959,14 @@ void DDImage::FillSpansWithCoverage(const Span* spans, int count, const Color& c
                                     BlendMode mode, const uint8_t* coverage, int coverageX,
                                     int coverageY, int coveragePitch, int reserved)
 {
-    if (count <= 0 || Is3DScreenImage())
+    if (count <= 0)
         return;
+    if (Is3DScreenImage())
+    {
+        FillSpansThroughImage(spans, count, color, mode, coverage, coverageX, coverageY,
+                              coveragePitch);
+        return;
+    }
     RecomputeAlphaFlags();
     if (TakesMemoryPath(false))
     {
@@ -914,6 +980,44 @@ void DDImage::FillSpansWithCoverage(const Span* spans, int count, const Color& c
                                  coverageX, coverageY, coveragePitch);
     UnlockSurface();
     FreeAllButSurface();
+}
+
+} // namespace Vorn
+
+namespace Vorn
+{
+
+void DDImage::FillSpansThroughImage(const Span* spans, int count, const Color& color,
+                                    BlendMode mode, const uint8_t* coverage, int coverageX,
+                                    int coverageY, int coveragePitch)
+{
+    int64_t top = INT32_MAX;
+    int64_t bottom = INT32_MIN;
+    int64_t left = INT32_MAX;
+    int64_t right = INT32_MIN;
+    for (int i = 0; i < count; ++i)
+    {
+        top = std::min<int64_t>(top, spans[i].y);
+        bottom = std::max<int64_t>(bottom, spans[i].y);
+        left = std::min<int64_t>(left, spans[i].x);
+        right = std::max<int64_t>(right, int64_t(spans[i].x) + spans[i].length - 1);
+    }
+    if (right < left || bottom < top || right - left >= width || bottom - top >= height)
+        return;
+    std::vector<Span> rebased(spans, spans + count);
+    for (Span& span : rebased)
+    {
+        span.x -= int32_t(left);
+        span.y -= int32_t(top);
+    }
+    MemoryImage box(app);
+    box.Allocate(int32_t(right - left + 1), int32_t(bottom - top + 1));
+    box.ClearPixels();
+    box.MemoryImage::FillSpansWithCoverage(rebased.data(), count, color, mode, coverage,
+                                           coverageX - int32_t(left), coverageY - int32_t(top),
+                                           coveragePitch, 0);
+    BlitAt(&box, int32_t(left), int32_t(top), Rect(0, 0, box.width, box.height), Color::White,
+           mode);
 }
 
 } // namespace Vorn

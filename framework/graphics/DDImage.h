@@ -45,6 +45,9 @@ public:
     void PreferVideoMemory(bool video);
     bool ApplyFirstPixelColorKey();
 
+    bool FillPolygonAccelerated(const PolygonPoint* points, int count, const Rect& clip,
+                                const Color& color, BlendMode mode, int tx, int ty,
+                                int reserved) override;
     void FillRectangle(const Rect& rect, const Color& color, BlendMode mode) override;
     void DrawLineSegment(double x1, double y1, double x2, double y2, const Color& color,
                          BlendMode mode) override;
@@ -113,6 +116,12 @@ private:
     // The rasterizer's layout of the locked surface; known is false for other 16-bit layouts.
     RasterPixelFormat SurfaceRasterFormat(bool& known) const;
     bool DisplayIs3D() const;
+    // The 3-D screen image's blits go to the device.
+    D3DInterface& Device() const { return *display->d3d; }
+    // On the 3-D screen: the spans filled into a temporary image, which is then blitted.
+    void FillSpansThroughImage(const Span* spans, int count, const Color& color, BlendMode mode,
+                               const uint8_t* coverage, int coverageX, int coverageY,
+                               int coveragePitch);
     bool IsCursorImage() const;
     void SurfaceBlit(Image* source, int x, int y, const Rect& sourceRect, const Color& color,
                      bool additive, bool mirrored);

@@ -56,14 +56,17 @@ bool AspectWiderThan(const Ratio& a, const Ratio& b)
            b.numerator < a.numerator * b.denominator / a.denominator;
 }
 
-DDInterface::DDInterface(DisplayHost* host, Platform::ScreenDevice* device)
-    : app(host), screen(device)
+DDInterface::DDInterface(DisplayHost* host, Platform::ScreenDevice* device,
+                         Platform::Device3D* device3DToUse)
+    : app(host), screen(device), device3D(device3DToUse),
+      d3d(std::make_unique<D3DInterface>(*this, device3DToUse))
 {
 }
 
 DDInterface::~DDInterface()
 {
     Cleanup();
+    tester.reset();
     // Images that outlive the display keep their pixels in memory.
     const std::set<DDImage*> images = liveImages;
     for (DDImage* image : images)
@@ -130,6 +133,7 @@ DisplayInitResult DDInterface::StartDisplay(uint32_t windowId, bool windowedMode
         return DisplayInitResult::CreateFail;
     }
     created = true;
+    RunD3DTest(windowId);
     const DisplayOptions options = app->GetDisplayOptions();
     window = windowId;
     drawWidth = options.width;
@@ -167,13 +171,33 @@ DisplayInitResult DDInterface::StartDisplay(uint32_t windowId, bool windowedMode
         AnalysePixelFormat(format);
     }
     RenderInVideoMemory(videoOnlyDraw);
-    if (is3D && !screen->Start3D())
+    if (is3D && !d3d->Init())
     {
-        errorText = "3D init error: no accelerated device";
+        errorText = "3D init error: " + D3DInterface::lastError;
         return DisplayInitResult::Unknown;
     }
     ready = true;
     return DisplayInitResult::Ok;
+}
+
+void DDInterface::RunD3DTest(uint32_t windowId)
+{
+    const DisplayOptions options = app->GetDisplayOptions();
+    if (tester || !(options.autoEnable3D || options.test3D))
+        return;
+    tester = std::make_unique<D3DTester>(device3D, app);
+    tester->SetVideoMemoryLimits(options.minVideoMemory, options.recommendedVideoMemory);
+    tester->Run(windowId);
+    const bool failed = !tester->failureReason.empty();
+    const bool warned = !tester->warning.empty();
+    if (options.autoEnable3D && !failed && !warned)
+        is3D = true;
+    if (failed)
+        is3D = false;
+    if (tester->newVerdict && (failed || warned))
+        is3D = false;
+    if (tester->newVerdict)
+        app->OnNew3DVerdict();
 }
 
 DisplayInitResult DDInterface::StartFullScreen()
@@ -341,6 +365,7 @@ void DDInterface::Cleanup()
 {
     CriticalLockGuard guard(lock);
     ready = false;
+    d3d->ReleaseAll();
     delete oldCursorImage;
     oldCursorImage = nullptr;
     delete newCursorImage;
@@ -369,9 +394,9 @@ void DDInterface::RemoveImage(DDImage* image)
     liveImages.erase(image);
 }
 
-void DDInterface::ReleaseImageTextures(MemoryImage*)
+void DDInterface::ReleaseImageTextures(MemoryImage* image)
 {
-    // There is no texture layer behind this display.
+    d3d->ReleaseImage(image);
 }
 
 bool DDInterface::ShowPrimary(bool vsync, const char* step)
@@ -389,6 +414,15 @@ bool DDInterface::Present(const Rect* source)
     if (!ready)
         return false;
     presenting = true;
+    if (is3D)
+    {
+        const DisplayOptions options = app->GetDisplayOptions();
+        const bool vsync = windowed ? options.waitForVSync && !options.timedVSyncInWindow
+                                    : !app->IsPopupActive() && options.pageFlipping;
+        const bool shown = Present3D(vsync);
+        presenting = false;
+        return shown;
+    }
     Rect dest = presentRect;
     Rect from(0, 0, drawWidth, drawHeight);
     if (source && !aspectCorrected)
@@ -451,6 +485,40 @@ bool DDInterface::Present(const Rect* source)
     return ok;
 }
 
+bool DDInterface::CursorPlacement(Rect& dest, Rect& source) const
+{
+    if (!cursorImage)
+        return false;
+    const Rect square = CursorSquare(drawnCursorX, drawnCursorY).Intersection(presentRect);
+    const int32_t left = drawnCursorX - kCursorArea / 2 + (kCursorArea - cursorImage->width) / 2;
+    const int32_t top = drawnCursorY - kCursorArea / 2 + (kCursorArea - cursorImage->height) / 2;
+    dest = Rect(left, top, cursorImage->width, cursorImage->height).Intersection(square);
+    source = Rect(dest.x - left, dest.y - top, dest.width, dest.height);
+    return !IsEmpty(dest);
+}
+
+bool DDInterface::Present3D(bool vsync)
+{
+    // A failed 3-D call during the frame: the frame is not shown and 3-D goes off.
+    if (!D3DInterface::lastError.empty())
+    {
+        is3D = false;
+        return false;
+    }
+    d3d->EndScene();
+    PendingCursor(drawnCursorX, drawnCursorY);
+    cursorMoveWanted = false;
+    lastVsync = vsync;
+    Rect cursorDest;
+    Rect cursorSource;
+    cursorShown = CursorPlacement(cursorDest, cursorSource);
+    if (d3d->PresentFrame(presentRect, cursorShown ? cursorImage : nullptr, cursorDest,
+                          cursorSource, vsync))
+        return true;
+    is3D = false;
+    return false;
+}
+
 bool DDInterface::ChangeCursorImage(MemoryImage* image)
 {
     CriticalLockGuard guard(lock);
@@ -484,6 +552,8 @@ bool DDInterface::ShowCursorMove()
     CriticalLockGuard guard(lock);
     if (!cursorMoveWanted.exchange(false) || !ready)
         return false;
+    if (is3D)
+        return !d3d->inScene && !presenting && Present3D(lastVsync);
     int32_t x;
     int32_t y;
     PendingCursor(x, y);

@@ -3,6 +3,8 @@
 #include "framework/core/CriticalLock.h"
 #include "framework/core/Ratio.h"
 #include "framework/core/Rect.h"
+#include "framework/graphics/D3DInterface.h"
+#include "framework/graphics/D3DTester.h"
 #include "framework/graphics/DisplayInitResult.h"
 #include "framework/graphics/NativeDisplay.h"
 #include "platform/display/Surface.h"
@@ -19,8 +21,9 @@ namespace Vorn
 
 namespace Platform
 {
+class Device3D;
 class ScreenDevice;
-}
+} // namespace Platform
 
 class DDImage;
 class DisplayHost;
@@ -30,7 +33,8 @@ using SurfacePtr = std::shared_ptr<Platform::Surface>;
 
 // The display: the screen's surfaces, the pixel format with the colour tables the
 // surface loops use, the live DDImages, presenting and the software cursor. Every frame is
-// drawn into the draw surface, whose image is the screen image.
+// drawn into the draw surface, whose image is the screen image; with 3-D on, the 3-D
+// device draws that image into its frame instead, and the present shows the frame.
 class DDInterface : public NativeDisplay
 {
 public:
@@ -44,6 +48,9 @@ public:
 
     DisplayHost* app = nullptr;
     Platform::ScreenDevice* screen = nullptr; // not owned
+    Platform::Device3D* device3D = nullptr;   // not owned; null: no 3-D
+    std::unique_ptr<D3DInterface> d3d;
+    std::unique_ptr<D3DTester> tester;
     bool is3D = false;
     CriticalLock lock;
     std::atomic<bool> presenting{false};
@@ -89,7 +96,8 @@ public:
     DDImage* oldCursorImage = nullptr;
     DDImage* newCursorImage = nullptr;
 
-    DDInterface(DisplayHost* host, Platform::ScreenDevice* device);
+    DDInterface(DisplayHost* host, Platform::ScreenDevice* device,
+                Platform::Device3D* device3D = nullptr);
     ~DDInterface() override;
     DDInterface(const DDInterface&) = delete;
     DDInterface& operator=(const DDInterface&) = delete;
@@ -128,6 +136,12 @@ public:
     void MoveCursorOnScreen(Platform::Surface* target, int32_t x, int32_t y);
 
 private:
+    // The 3-D test, once per display, when the application asks for it; sets is3D from
+    // the verdict.
+    void RunD3DTest(uint32_t windowId);
+    bool Present3D(bool vsync);
+    // Where the cursor image goes within presentRect and which part of it.
+    bool CursorPlacement(Rect& dest, Rect& source) const;
     DisplayInitResult StartFullScreen();
     DisplayInitResult StartWindowed();
     void ReadRefreshRate();

@@ -2,6 +2,7 @@
 
 #include "framework/core/LazyTransform.h"
 #include "framework/core/Matrix3x3.h"
+#include "framework/graphics/DDImage.h"
 #include "framework/graphics/Font.h"
 #include "framework/graphics/Image.h"
 #include "framework/graphics/TextColorCode.h"
@@ -108,6 +109,7 @@ Graphics::Graphics(Image* target)
 {
     destination = target != nullptr ? target : &EmptyImage();
     clip = Rect(0, 0, destination->width, destination->height);
+    is3DScreen = Is3DScreenImage(destination);
 }
 
 Graphics::Graphics(const Graphics& other) : GraphicsState(other) {}

@@ -12,7 +12,7 @@ namespace Vorn
 
 class ImageHost;
 class NativeDisplay;
-struct TextureGrid;
+class TextureGrid;
 
 // An image whose pixels live in memory: ARGB words, or a palette picture, or after a
 // discard only a display-format copy or a texture; derived tables are built on demand.

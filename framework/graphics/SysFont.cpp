@@ -62,7 +62,8 @@ void SysFont::DrawText(Graphics& graphics, int32_t x, int32_t y, const std::wstr
     {
         return;
     }
-    MemoryImage rendered(nullptr);
+    // On the application, so that the 3-D path may give it textures for the blit.
+    MemoryImage rendered;
     rendered.Allocate(w, h);
     uint32_t* pixels = rendered.ArgbPixels();
     std::fill(pixels, pixels + rendered.PixelCount(), 0u);

@@ -72,11 +72,6 @@ bool MemoryScreen::RefreshRate(int32_t& hertz)
     return !refreshFails;
 }
 
-bool MemoryScreen::Start3D()
-{
-    return allow3D;
-}
-
 bool MemoryScreen::Show(const Surface& primary, bool vsync)
 {
     if (failShow)

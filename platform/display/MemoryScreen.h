@@ -22,7 +22,6 @@ public:
     bool failCreate = false;
     bool refuseFullScreen = false;
     bool refuseMode = false;
-    bool allow3D = false;
     bool failShow = false;
 
     // What the display did with it.
@@ -42,7 +41,6 @@ public:
     bool SetMode(int32_t width, int32_t height, int32_t bitCount) override;
     PixelFormat PrimaryFormat() override;
     bool RefreshRate(int32_t& hertz) override;
-    bool Start3D() override;
     bool Show(const Surface& primary, bool vsync) override;
     void Close() override;
 

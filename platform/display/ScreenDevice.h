@@ -34,8 +34,6 @@ public:
     virtual PixelFormat PrimaryFormat() = 0;
     // Monitor refresh in hertz; false when it cannot be read.
     virtual bool RefreshRate(int32_t& hertz) = 0;
-    // There is no accelerated device behind this display: the 3-D start reports failure.
-    virtual bool Start3D() = 0;
     // Puts the primary on the screen, waiting for the vertical blank when asked.
     virtual bool Show(const Surface& primary, bool vsync) = 0;
     virtual void Close() = 0;

@@ -75,6 +75,8 @@ bool SdlScreen::SetMode(int32_t width, int32_t height, int32_t bitCount)
         ownRenderer = false;
         if (!renderer)
         {
+            // The 3-D device draws through this renderer too; batching keeps its calls cheap.
+            SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
             renderer = SDL_CreateRenderer(window, -1, 0);
             if (!renderer)
                 renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
@@ -110,11 +112,6 @@ bool SdlScreen::RefreshRate(int32_t& hertz)
     // An unknown rate counts as the common 60.
     hertz = mode.refresh_rate == 0 ? 60 : mode.refresh_rate;
     return true;
-}
-
-bool SdlScreen::Start3D()
-{
-    return false;
 }
 
 bool SdlScreen::Show(const Surface& primary, bool vsync)

@@ -26,7 +26,6 @@ public:
     bool SetMode(int32_t width, int32_t height, int32_t bitCount) override;
     PixelFormat PrimaryFormat() override;
     bool RefreshRate(int32_t& hertz) override;
-    bool Start3D() override;
     bool Show(const Surface& primary, bool vsync) override;
     void Close() override;
 

@@ -1,5 +1,7 @@
 #include "platform/system/FileRegistryStore.h"
 
+#include "platform/system/AtomicFile.h"
+
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -167,19 +169,7 @@ bool FileRegistryStore::Save()
         fs::create_directories(target.parent_path(), ec);
         fs::permissions(target.parent_path(), fs::perms::owner_all, ec);
     }
-    const std::string temporary = path + ".tmp" + std::to_string(getpid());
-    const std::string text = Serialize(entries);
-    FILE* file = std::fopen(temporary.c_str(), "wb");
-    if (!file)
-        return false;
-    bool ok = std::fwrite(text.data(), 1, text.size(), file) == text.size();
-    ok = std::fflush(file) == 0 && ok;
-    ok = fsync(fileno(file)) == 0 && ok;
-    ok = std::fclose(file) == 0 && ok;
-    if (ok && std::rename(temporary.c_str(), path.c_str()) == 0)
-        return true;
-    std::remove(temporary.c_str());
-    return false;
+    return WriteFileAtomically(target, Serialize(entries));
 }
 
 bool FileRegistryStore::Write(const std::string& key, const std::string& name,

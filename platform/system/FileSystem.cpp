@@ -14,6 +14,13 @@ bool PathExistsOnDisk(const fs::path& path)
     return fs::exists(fs::symlink_status(path, error));
 }
 
+fs::path ProgramFile()
+{
+    std::error_code error;
+    const fs::path path = fs::read_symlink("/proc/self/exe", error);
+    return error ? fs::path() : path;
+}
+
 int64_t FileModifiedSeconds(const fs::path& path)
 {
     std::error_code error;

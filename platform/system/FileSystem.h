@@ -15,6 +15,9 @@ bool PathExistsOnDisk(const std::filesystem::path& path);
 // 0 when the path does not exist.
 int64_t FileModifiedSeconds(const std::filesystem::path& path);
 
+// The running program's own file; empty when it cannot be found.
+std::filesystem::path ProgramFile();
+
 // Creates one folder; false when it could not be made (for instance because it exists).
 bool MakeFolder(const std::filesystem::path& path);
 

@@ -21,6 +21,8 @@ std::vector<int> ButtonsOf(uint32_t type)
         return {Yes, No, Cancel};
     case MessageBoxType::YesNo:
         return {Yes, No};
+    case MessageBoxType::RetryCancel:
+        return {Retry, Cancel};
     default:
         return {Ok};
     }

@@ -188,6 +188,8 @@ WindowHandle SdlWindowSystem::CreateWindow(const WindowParams& params)
                                           params.width, params.height, flags);
     if (!window)
         return 0;
+    // The 3-D device draws through this renderer too; batching keeps its calls cheap.
+    SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
     SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, 0);
     if (!renderer)
         renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
@@ -366,6 +368,9 @@ int SdlWindowSystem::ShowMessageBox(WindowHandle owner, const std::string& textU
         break;
     case MessageBoxType::YesNo:
         buttons = {{0, Yes, "Yes"}, {0, No, "No"}};
+        break;
+    case MessageBoxType::RetryCancel:
+        buttons = {{0, Retry, "Retry"}, {0, Cancel, "Cancel"}};
         break;
     default:
         buttons = {{0, Ok, "OK"}};

@@ -33,6 +33,7 @@ constexpr uint32_t Ok = 0x0000;
 constexpr uint32_t OkCancel = 0x0001;
 constexpr uint32_t YesNoCancel = 0x0003;
 constexpr uint32_t YesNo = 0x0004;
+constexpr uint32_t RetryCancel = 0x0005;
 constexpr uint32_t ButtonMask = 0x000F;
 constexpr uint32_t IconError = 0x0010;
 constexpr uint32_t IconQuestion = 0x0020;
@@ -47,6 +48,7 @@ namespace MessageBoxResult
 {
 constexpr int Ok = 1;
 constexpr int Cancel = 2;
+constexpr int Retry = 4;
 constexpr int Yes = 6;
 constexpr int No = 7;
 } // namespace MessageBoxResult

@@ -2,6 +2,7 @@
 
 #include "framework/app/AppDisplay.h"
 #include "framework/resources/ImageLib.h"
+#include "tests/framework/graphics/FakeDevice3D.h"
 #include "tests/platform/system/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -26,6 +27,8 @@ protected:
         app->fullScreenBits = 32;
         app->windowed = true;
     }
+    // The application's display goes before the 3-D device it may use.
+    ~MainWindowDisplay() override { app.reset(); }
 
     // The fatal error's exit code, or -1 when the window came up.
     int Create()
@@ -43,6 +46,7 @@ protected:
         return -1;
     }
 
+    Vorn::FakeDevice3D device; // draws nothing
     Vorn::AppDisplay* display = nullptr;
 };
 
@@ -132,6 +136,44 @@ TEST_F(MainWindowDisplay, FailedThreeDStartRestartsWithoutIt)
     EXPECT_FALSE(app->is3D);
     EXPECT_TRUE(app->changed3D);
     EXPECT_TRUE(display->Display().ready);
+}
+
+TEST_F(MainWindowDisplay, FailedThreeDCallRestartsWithoutItAtTheNextFrame)
+{
+    app->SetDevice3D(&device);
+    app->registryKey = "Tavik";
+    app->is3D = true;
+    ASSERT_EQ(Create(), -1);
+    ASSERT_TRUE(app->Is3DAccelerated());
+    device.drawResult = Vorn::Platform::Device3DResult::Generic;
+    display->ScreenImage()->FillRectangle(Vorn::Rect(0, 0, 8, 8), Vorn::Color::White,
+                                          Vorn::BlendMode::Normal);
+    std::string stored;
+    EXPECT_EQ(registry->ReadString("SOFTWARE\\Tavik\\Test3D", "RuntimeError", stored),
+              Vorn::Platform::RegistryResult::Ok);
+    EXPECT_EQ(stored, "DrawPrimitive (Rect): GENERIC");
+    app->Redraw(nullptr);
+    EXPECT_EQ(device.presents, 0);
+    EXPECT_FALSE(app->is3D);
+    EXPECT_FALSE(app->Is3DAccelerated());
+    EXPECT_TRUE(display->Display().ready);
+    EXPECT_FALSE(display->ScreenImage()->Is3DScreenImage());
+    app->Redraw(nullptr);
+    EXPECT_FALSE(app->displayLost);
+}
+
+TEST_F(MainWindowDisplay, NewThreeDVerdictForgetsTheStoredChoice)
+{
+    // Its scenes come out blank, so the test fails.
+    app->SetDevice3D(&device);
+    app->registryKey = "Tavik";
+    app->autoEnable3D = true;
+    app->WriteRegistryBool("Is3D", true);
+    ASSERT_EQ(Create(), -1);
+    EXPECT_FALSE(app->Is3DAccelerated());
+    EXPECT_FALSE(app->Is3DTestPassed());
+    bool stored = false;
+    EXPECT_FALSE(app->ReadRegistryBool("Is3D", stored));
 }
 
 TEST_F(MainWindowDisplay, CursorImages)

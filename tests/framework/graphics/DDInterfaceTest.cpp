@@ -1,4 +1,5 @@
 #include "DisplayTestHost.h"
+#include "FakeDevice3D.h"
 
 #include <gtest/gtest.h>
 
@@ -46,8 +47,9 @@ TEST(DDInterface, InjectedStartFailures)
          },
          false, DisplayInitResult::SurfaceFail,
          "CreateSurface FullScreen Primary: INVALIDPIXELFORMAT"},
-        {"3-D", [](DisplayTestHost& h) { h.display.is3D = true; }, true, DisplayInitResult::Unknown,
-         "3D init error: no accelerated device"},
+        {"3-D without a device", [](DisplayTestHost& h) { h.display.is3D = true; }, true,
+         DisplayInitResult::Unknown,
+         "3D init error: CreateDevice IID_IDirect3DHALDevice: UNSUPPORTED"},
     };
     for (const Case& c : cases)
     {
@@ -126,11 +128,11 @@ TEST(DDInterface, AspectCorrectionOnlyWithAWiderDesktopAnd3D)
                           {1280, 1024, true, 1024, Rect(0, 0, 1024, 768)}};
     for (const Case& c : cases)
     {
-        DisplayTestHost host;
+        FakeDevice3D device;
+        DisplayTestHost host(&device);
         host.options.width = 1024;
         host.options.height = 768;
         host.screen.desktop = {c.desktopW, c.desktopH};
-        host.screen.allow3D = true;
         host.display.is3D = c.is3D;
         ASSERT_EQ(host.Start(PixelFormat::Xrgb8888(), false), DisplayInitResult::Ok);
         EXPECT_EQ(host.screen.modeWidth, c.modeW);

@@ -4,6 +4,7 @@
 #include "framework/graphics/DDInterface.h"
 #include "framework/graphics/DisplayHost.h"
 #include "platform/display/MemoryScreen.h"
+#include "platform/system/MemoryRegistryStore.h"
 
 #include <memory>
 #include <vector>
@@ -21,9 +22,19 @@ public:
     bool tooSlow = false;
     Rect placement;
     std::vector<MemoryImage*> live;
-    DDInterface display{this, &screen};
+    std::vector<std::string> runtimeErrors;
+    bool minimised = false;
+    // The 3-D test's record and the demo stream it talks to.
+    Platform::MemoryRegistryStore registry;
+    std::string registryKey = "SOFTWARE\\Tavik";
+    bool playing = false;
+    std::vector<std::string> demoTexts;
+    bool demoFlag = false;
+    int newVerdicts = 0;
+    DDInterface display;
 
-    DisplayTestHost()
+    explicit DisplayTestHost(Platform::Device3D* device3D = nullptr)
+        : display(this, &screen, device3D)
     {
         options.width = 64;
         options.height = 48;
@@ -53,16 +64,48 @@ public:
     }
 
     void RegisterImage(MemoryImage* image) override { live.push_back(image); }
-    void UnregisterImage(MemoryImage* image) override { std::erase(live, image); }
+    // As the application does: a dying image's textures go with it.
+    void UnregisterImage(MemoryImage* image) override
+    {
+        std::erase(live, image);
+        display.ReleaseImageTextures(image);
+    }
     bool Is3DAccelerated() override { return display.is3D; }
-    void DropImageTextures(MemoryImage*) override {}
+    void DropImageTextures(MemoryImage* image) override { display.ReleaseImageTextures(image); }
     const NativeDisplay* GetDisplay() override { return &display; }
-    bool CopyTexturesToImage(MemoryImage*) override { return false; }
+    bool CopyTexturesToImage(MemoryImage* image) override
+    {
+        return display.d3d->CopyTexturesToImage(image);
+    }
     DisplayOptions GetDisplayOptions() override { return options; }
     bool IsPopupActive() override { return popup; }
     void SetTooSlowForVSync(bool slow) override { tooSlow = slow; }
     void SetPlacement(const Rect& r) override { placement = r; }
     void DebugOutput(const std::string& text) override { debug.push_back(text); }
+    bool IsMinimisedRaw() override { return minimised; }
+    void WriteRuntimeError(const std::string& text) override { runtimeErrors.push_back(text); }
+    void OnNew3DVerdict() override { ++newVerdicts; }
+    Platform::RegistryStore* TestRecordStore(std::string& key) override
+    {
+        key = registryKey;
+        return &registry;
+    }
+    bool IsPlayingDemo() override { return playing; }
+    // Playing, the recorded texts (in order) replace the test's; else they are recorded.
+    void DemoSyncString(std::string& text) override
+    {
+        if (!playing)
+            demoTexts.push_back(text);
+        else if (!demoTexts.empty())
+            text = demoTexts.front(), demoTexts.erase(demoTexts.begin());
+    }
+    void DemoSyncBool(bool& value) override
+    {
+        if (playing)
+            value = demoFlag;
+        else
+            demoFlag = value;
+    }
 
     std::vector<std::string> debug;
 };

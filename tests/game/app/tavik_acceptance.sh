@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Runs the program headless and checks how it starts and ends.
+# Arguments: the program and the generated data folder it runs in.
 set -u
 TAVIK=$1
+DATA=$2
 WORK=$(mktemp -d)
 FIRST_PID=
 cleanup() {
@@ -13,6 +15,7 @@ trap cleanup EXIT
 export XDG_CONFIG_HOME="$WORK/config" XDG_RUNTIME_DIR="$WORK/run" XDG_DATA_HOME="$WORK/data"
 export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy VORN_DEBUG_OUTPUT=1
 mkdir -p "$WORK/run" "$WORK/game data"
+cp -R "$DATA/." "$WORK/game data/"
 chmod 700 "$WORK/run"
 
 fail() {
@@ -68,7 +71,24 @@ grep -qP "InProgress\t4\t00000000" "$REGISTRY" || fail "the run was not marked a
 updates=$(sed -n 's/^Update Count *= *//p' "$WORK/first.log" | tr -d '\r')
 seconds=$(sed -n 's/^Seconds *= *//p' "$WORK/first.log" | tr -d '\r')
 [ "${updates:-0}" -gt 10 ] || fail "no fixed updates ran ($updates)"
-# Updates follow real time at 100 a second (loosely: the machine may be busy).
-awk -v u="$updates" -v s="$seconds" 'BEGIN { exit !(u >= s * 50 && u <= s * 100 + 25) }' ||
+# Updates follow real time at 100 a second, never faster (loosely below: a busy machine
+# starves the run).
+awk -v u="$updates" -v s="$seconds" 'BEGIN { exit !(u >= s * 25 && u <= s * 100 + 25) }' ||
     fail "$updates updates in $seconds seconds"
+
+# "-crash" faults as an unhandled fault would: the report names the fault, the program
+# and the faulting function, the program started again as the crash reporter (headless
+# here, so it closes at once) takes it over, and the run ends with the fault's status.
+mkdir -p "$WORK/crash"
+(cd "$WORK/crash" && timeout 30 "$TAVIK" -crash) >"$WORK/crash.log" 2>&1
+status=$?
+[ $status -eq 139 ] || fail "-crash exited with $status, not 139"
+REPORT="$WORK/crash/crash.txt"
+[ -f "$REPORT" ] || fail "-crash wrote no crash.txt"
+head -n 1 "$REPORT" | grep -q "^Exception: Access Violation (code 0xc0000005) at address" ||
+    fail "crash.txt does not name the fault"
+grep -q "^Module: tavik" "$REPORT" || fail "crash.txt does not name the program"
+grep -q "FaultCatcher::RaiseAccessViolation()" "$REPORT" || fail "crash.txt has no readable stack"
+grep -q "^Product: Tavik" "$REPORT" || fail "crash.txt lacks the application's lines"
+
 echo "ok: $updates updates in $seconds seconds"

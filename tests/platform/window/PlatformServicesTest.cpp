@@ -31,6 +31,8 @@ TEST(HeadlessMessageBoxTest, WritesCaptionAndTextAndAnswersTheDefaultButton)
         {MessageBoxType::YesNoCancel | MessageBoxType::DefaultButton3, MessageBoxResult::Cancel},
         {MessageBoxType::OkCancel | MessageBoxType::IconQuestion, MessageBoxResult::Ok},
         {MessageBoxType::Ok | MessageBoxType::DefaultButton3, MessageBoxResult::Ok},
+        {MessageBoxType::RetryCancel, MessageBoxResult::Retry},
+        {MessageBoxType::RetryCancel | MessageBoxType::DefaultButton2, MessageBoxResult::Cancel},
     };
     for (const auto& c : cases)
         EXPECT_EQ(HeadlessMessageBox::DefaultAnswer(c.type), c.answer) << c.type;

@@ -1,0 +1,130 @@
+// The game application on the generated sample data:
+// - the preload of the picture set, as the loading thread runs it (folder walk, cache keys,
+//   the cache lock, side-file checks, pictures copied into images), against decoding the
+//   same files alone on one thread;
+// - the game's idle frame: one fixed update and one draw of the main menu, headless.
+#include "framework/graphics/MemoryImage.h"
+#include "framework/resources/Image.h"
+#include "framework/resources/ImageLib.h"
+#include "game/app/CGameApp.h"
+#include "game/app/ImageCache.h"
+#include "game/app/ImageCacheHost.h"
+#include "game/app/ImagePreloader.h"
+#include "tests/game/e2e/GameDriver.h"
+
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+namespace
+{
+
+namespace fs = std::filesystem;
+
+// Runs in the data folder for the lifetime of the benchmark.
+struct InDataFolder
+{
+    InDataFolder() : previous(fs::current_path()) { fs::current_path(VORN_SAMPLE_DATA); }
+    ~InDataFolder() { fs::current_path(previous); }
+    fs::path previous;
+};
+
+// Decodes into memory images as the display's loader does, without a display.
+class MemoryImageHost : public Vorn::ImageCacheHost
+{
+public:
+    Vorn::Image* DecodeImage(const std::string& path) override
+    {
+        const auto picture = ImageLib::GetImage(path, true);
+        if (!picture)
+            return nullptr;
+        auto* image = new Vorn::MemoryImage(nullptr);
+        image->ReplacePixels(picture->GetBits(), picture->mWidth, picture->mHeight, true);
+        return image;
+    }
+    bool SideFileExists(const std::string& path) override { return fs::exists(path); }
+    void ReportMissingImage(const std::string&) override {}
+};
+
+void BM_DecodeAlone(benchmark::State& state)
+{
+    InDataFolder here;
+    std::vector<std::string> paths;
+    Vorn::ImagePreloader::Walk("images", [&](const std::string& path) { paths.push_back(path); });
+    for (auto _ : state)
+        for (const std::string& path : paths)
+            benchmark::DoNotOptimize(ImageLib::GetImage(path, true));
+    state.counters["pictures"] = static_cast<double>(paths.size());
+}
+BENCHMARK(BM_DecodeAlone)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The same, each picture also copied into an image as the preload does.
+void BM_DecodeIntoImagesAlone(benchmark::State& state)
+{
+    InDataFolder here;
+    MemoryImageHost host;
+    std::vector<std::string> paths;
+    Vorn::ImagePreloader::Walk("images", [&](const std::string& path) { paths.push_back(path); });
+    for (auto _ : state)
+    {
+        std::vector<std::unique_ptr<Vorn::Image>> images;
+        for (const std::string& path : paths)
+            images.emplace_back(host.DecodeImage(path));
+        state.PauseTiming(); // freeing is not part of the preload
+        images.clear();
+        state.ResumeTiming();
+    }
+    state.counters["pictures"] = static_cast<double>(paths.size());
+}
+BENCHMARK(BM_DecodeIntoImagesAlone)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_PreloadOnLoadingThread(benchmark::State& state)
+{
+    InDataFolder here;
+    MemoryImageHost host;
+    int loaded = 0;
+    for (auto _ : state)
+    {
+        Vorn::ImageCache cache(host);
+        std::thread loading(
+            [&]
+            {
+                Vorn::ImagePreloader::Walk("images", [&](const std::string& path)
+                                           { cache.GetImage(path, true); });
+            });
+        loading.join();
+        loaded = cache.LoadedCount();
+        state.PauseTiming();
+        cache.Clear();
+        state.ResumeTiming();
+    }
+    state.counters["pictures"] = loaded;
+}
+BENCHMARK(BM_PreloadOnLoadingThread)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_IdleFrame(benchmark::State& state)
+{
+    const fs::path home =
+        fs::temp_directory_path() / ("tavik_frame_bench_" + std::to_string(getpid()));
+    {
+        VornTest::GameDriver driver(VORN_SAMPLE_DATA, home.string());
+        driver.Start();
+        driver.WaitForLoading(60);
+        driver.UpdateUntil([&] { return driver.Probe().BoardKind() == "main_menu"; }, 100);
+        for (auto _ : state)
+        {
+            driver.Update();
+            driver.App().forceDraw = true;
+            driver.App().Draw();
+        }
+        state.SetLabel(driver.Probe().BoardKind());
+    }
+    fs::remove_all(home);
+}
+BENCHMARK(BM_IdleFrame)->Unit(benchmark::kMicrosecond);
+
+} // namespace
+BENCHMARK_MAIN();

@@ -1,0 +1,79 @@
+#include "framework/diagnostics/CrashUpload.h"
+
+#include "framework/diagnostics/HTTPTransfer.h"
+
+#include <algorithm>
+#include <fstream>
+
+namespace Vorn
+{
+
+namespace
+{
+
+constexpr char kLineEnd[] = "\r\n";
+
+} // namespace
+
+std::string CrashUpload::HostHeader(const std::string& server)
+{
+    HTTPTransfer::Url url;
+    HTTPTransfer::SplitUrl(server, url);
+    const size_t hostStart = server.find("//") == std::string::npos ? 0 : server.find("//") + 2;
+    const bool namesPort = server.find(':', hostStart) != std::string::npos;
+    return namesPort ? url.host + ":" + std::to_string(url.port) : url.host;
+}
+
+void CrashUpload::AppendPart(std::string& body, const std::string& name, const std::string& value)
+{
+    body += std::string("--") + kBoundary + kLineEnd;
+    body += "Content-Disposition: form-data; name=\"" + name + "\"" + kLineEnd;
+    body += kLineEnd;
+    body += value + kLineEnd;
+}
+
+std::string CrashUpload::BuildRequest(const CrashUploadContent& content)
+{
+    std::string body;
+    for (const auto& [name, value] : content.fields)
+        AppendPart(body, name, value);
+    AppendPart(body, "prod", content.productName);
+    AppendPart(body, "version", content.productVersion);
+    AppendPart(body, "usertext", content.comment.substr(0, kMaxCommentLength));
+    AppendPart(body, "errortitle", content.title);
+    AppendPart(body, "errortext", content.report);
+    if (content.hasAttachment)
+    {
+        body += std::string("--") + kBoundary + kLineEnd;
+        body += std::string("Content-Disposition: form-data; name=\"demofile\"; "
+                            "filename=\"dunmir.dmo\"") +
+                kLineEnd;
+        body += std::string("Content-Type: application/octet-stream") + kLineEnd;
+        body += kLineEnd;
+        body += content.attachment + kLineEnd;
+    }
+    body += std::string("--") + kBoundary + "--" + kLineEnd;
+
+    std::string request;
+    request += std::string("POST /morrel_error.php HTTP/1.1") + kLineEnd;
+    request += std::string("Content-Type: multipart/form-data; boundary=") + kBoundary + kLineEnd;
+    request += std::string("User-Agent: Mozilla/4.0 (compatible; dunmir)") + kLineEnd;
+    request += "Host: " + HostHeader(content.server) + kLineEnd;
+    request += "Content-Length: " + std::to_string(body.size()) + kLineEnd;
+    request += std::string("Connection: close") + kLineEnd;
+    request += kLineEnd;
+    return request + body;
+}
+
+std::string CrashUpload::ReadAttachment(const std::string& path)
+{
+    std::ifstream file(path, std::ios::binary | std::ios::ate);
+    const std::streamoff size = file ? std::streamoff(file.tellg()) : 0;
+    std::string bytes(size_t(std::min<std::streamoff>(size, kMaxAttachmentBytes)), '\0');
+    file.seekg(0);
+    file.read(bytes.data(), std::streamsize(bytes.size()));
+    bytes.resize(size_t(std::max<std::streamsize>(file.gcount(), 0)));
+    return bytes;
+}
+
+} // namespace Vorn

@@ -1,0 +1,13 @@
+// Reads the input as the game texts file.
+#include "game/app/GameTextLines.h"
+#include "game/app/GameTexts.h"
+
+#include <string_view>
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    Vorn::GameTexts texts;
+    texts.Parse(
+        Vorn::DecodeUnicodeText(std::string_view(reinterpret_cast<const char*>(data), size)));
+    return 0;
+}

@@ -1,0 +1,300 @@
+#include "game/app/CGameApp.h"
+
+#include "framework/core/Paths.h"
+#include "framework/core/Strings.h"
+#include "framework/graphics/Image.h"
+#include "framework/graphics/ImageFont.h"
+#include "framework/resources/PakFile.h"
+#include "framework/resources/PakInterface.h"
+#include "framework/sound/SoundManager.h"
+#include "framework/widgets/WidgetManager.h"
+#include "game/app/CPlainBoard.h"
+#include "game/app/GameGlobals.h"
+#include "game/app/ImagePreloader.h"
+#include "game/app/ParseXmlFile.h"
+#include "game/app/ProfileManager.h"
+#include "platform/system/PathResolver.h"
+#include "platform/system/TextEncoding.h"
+
+#include <algorithm>
+#include <thread>
+
+namespace Vorn
+{
+
+namespace
+{
+
+// "нету картинки " in Windows-1251.
+constexpr const char* kMissingImageMessage = "\xED\xE5\xF2\xF3 \xEA\xE0\xF0\xF2\xE8\xED\xEA\xE8 ";
+
+struct FontSlot
+{
+    std::unique_ptr<ImageFont> CGameApp::*font;
+    const char* path;
+};
+
+// In the order they are loaded.
+constexpr FontSlot kFonts[] = {
+    {&CGameApp::simpleFont, "fonts/simpleFont.txt"},
+    {&CGameApp::balanceFont, "fonts/balanceFont.txt"},
+    {&CGameApp::mainMenuFont, "fonts/mainMenuFont.txt"},
+    {&CGameApp::xoObjectsFont, "fonts/xoObjectsFont.txt"},
+    {&CGameApp::frameComicsFont, "fonts/frameComicsFont.txt"},
+};
+
+} // namespace
+
+// ---------------------------------------------------------------------------
+// Construction and destruction
+
+std::vector<std::string> CGameApp::FontPaths()
+{
+    std::vector<std::string> paths;
+    for (const FontSlot& slot : kFonts)
+        paths.push_back(slot.path);
+    return paths;
+}
+
+CGameApp::CGameApp(Platform::WindowSystem* windowSystem) : VornAppBase(windowSystem), images(*this)
+{
+    secondName = "Pellum";
+    productName = "Tavik";
+    productVersion = "1.0";
+    windowTitle = L"Tavik - 1.0";
+    registryKey = "Tavik";
+    width = gScreenWidth;
+    height = gScreenHeight;
+    fullScreenBits = 32;
+    windowed = false;
+    waitForVSync = true;
+    timedVSyncInWindow = true;
+    autoEnable3D = true;
+    test3D = true;
+    overlayKind = 1;
+    gGameApp = this;
+}
+
+CGameApp::~CGameApp()
+{
+    shutdownFromOtherThread = true; // the preload stops early
+    WaitForLoadingThread();
+    if (board)
+    {
+        GetWidgetManager()->RemoveWidget(board);
+        delete board;
+        board = nullptr;
+    }
+    cursorImages.fill(nullptr);
+    images.Clear();
+    sounds.Clear();
+    gFoundItemSoundPool.clear();
+    if (SoundManager* manager = GetSoundManager())
+    {
+        manager->ReleaseAllInstances();
+        manager->ReleaseAllSounds();
+    }
+    for (const FontSlot& slot : kFonts)
+        (this->*slot.font).reset();
+    profiles.reset(); // writes the profile file one last time
+    music.Clear();
+    gGameApp = nullptr;
+}
+
+// ---------------------------------------------------------------------------
+// Start-up
+
+void CGameApp::Init()
+{
+    VornAppBase::Init();
+    if (shuttingDown)
+        return;
+    sounds.SetManager(GetSoundManager());
+    music.SetInterface(GetMusicInterface());
+    texts.Load();
+    LoadFonts();
+    profiles = std::make_unique<ProfileManager>(this, ProfileFilePath());
+    windowTitle = GetText(-1);
+    GetWindowSystem().SetTitle(mainWindow, Platform::WideToUtf8(windowTitle));
+    LoadCursors();
+    gDeveloperMode =
+        Platform::PathResolver::Shared().Find("cheats.txt", Platform::PathSource::Data).has_value();
+    MakeFoundItemSoundPool();
+    ChangeLevel(kLoadScreenLevel);
+}
+
+void CGameApp::LoadFonts()
+{
+    for (const FontSlot& slot : kFonts)
+        (this->*slot.font) = std::make_unique<ImageFont>(this, slot.path);
+}
+
+void CGameApp::LoadCursors()
+{
+    cursors.Load([this](const std::string& path) { return GetImage(path, true); },
+                 [this](int cursor, Image* image) { SetCursorImage(cursor, image); });
+}
+
+void CGameApp::MakeFoundItemSoundPool()
+{
+    SoundManager* manager = GetSoundManager();
+    for (int i = 0; i < kFoundItemSoundInstances && manager; ++i)
+    {
+        const int id = sounds.LoadSound(kFoundItemSound);
+        if (id < 0)
+            continue;
+        if (SoundInstance* instance = manager->GetSoundInstance(static_cast<unsigned>(id)))
+            gFoundItemSoundPool.push_back(instance);
+    }
+}
+
+std::string CGameApp::ProfileFilePath() const
+{
+    const std::string narrow = GetAppDataFolder() + ProfileManager::kFileName;
+    const auto host = Platform::PathResolver::Shared().ForCreate(narrow);
+    return host ? host->string() : std::string();
+}
+
+// ---------------------------------------------------------------------------
+// Updates and the loading thread
+
+void CGameApp::UpdateTick()
+{
+    VornAppBase::UpdateTick();
+    ShowPendingReports();
+    if (!hasFocus)
+        return;
+    cursors.Update(GetCursor(),
+                   [this](int cursor, Image* image) { SetCursorImage(cursor, image); });
+}
+
+void CGameApp::SetCursorIfCustom(int cursor)
+{
+    if (customCursors)
+        SetCursor(cursor);
+}
+
+void CGameApp::LoadingThreadWork()
+{
+    ImagePreloader::Walk(
+        "images", [this](const std::string& path) { GetImage(path, true); },
+        &shutdownFromOtherThread);
+    PreloadPakImages();
+}
+
+void CGameApp::PreloadPakImages()
+{
+    if (!gPakInterface)
+        return;
+    for (const auto& [key, entry] : gPakInterface->GetIndex())
+    {
+        if (shutdownFromOtherThread || shuttingDown)
+            return;
+        if (entry.name.find(".PNG") != std::string::npos ||
+            entry.name.find(".JPG") != std::string::npos)
+            GetImage(entry.name, true);
+    }
+}
+
+void CGameApp::OnLoadingComplete()
+{
+    if (shutdownFromOtherThread)
+        return;
+    ChangeLevel(kMainMenuLevel);
+}
+
+// ---------------------------------------------------------------------------
+// Caches
+
+Image* CGameApp::GetImage(const std::string& path, bool report)
+{
+    return images.GetImage(path, report);
+}
+
+void CGameApp::PlaySound(const std::string& path, bool looping)
+{
+    sounds.PlaySound(path, looping);
+}
+
+void CGameApp::SetSoundVolume(const std::string& path, float volume)
+{
+    sounds.SetSoundVolume(path, volume);
+}
+
+Image* CGameApp::DecodeImage(const std::string& path)
+{
+    return VornAppBase::LoadImageFromFile(path, true);
+}
+
+bool CGameApp::SideFileExists(const std::string& path)
+{
+    // Not through FileExists: the loading thread asks too, and demos must not record it.
+    PakFileHandle* file = PakOpenData(path);
+    if (!file)
+        return false;
+    PakClose(file);
+    return true;
+}
+
+void CGameApp::ReportMissingImage(const std::string& path)
+{
+    if (std::this_thread::get_id() == mainThreadId)
+    {
+        ShowFatalError(std::string(kMissingImageMessage) + path);
+        return;
+    }
+    std::lock_guard<std::mutex> guard(reportLock);
+    pendingReports.push_back(path);
+}
+
+void CGameApp::ShowPendingReports()
+{
+    std::vector<std::string> due;
+    {
+        std::lock_guard<std::mutex> guard(reportLock);
+        due.swap(pendingReports);
+    }
+    for (const std::string& path : due)
+        ShowFatalError(std::string(kMissingImageMessage) + path);
+}
+
+std::unique_ptr<Image> CGameApp::LoadImageFromFile(const std::string& path)
+{
+    return std::unique_ptr<Image>(VornAppBase::LoadImageFromFile(path, true));
+}
+
+// ---------------------------------------------------------------------------
+// Levels
+
+LevelType CGameApp::GetLevelType(const std::string& levelPath) const
+{
+    return ReadLevelType(levelPath);
+}
+
+void CGameApp::ChangeLevel(const std::string& levelPath)
+{
+    const std::string level = LowerCaseCp1251(levelPath);
+    ReleaseFinishedSounds();
+    auto* next = new CPlainBoard(level, GetLevelType(level),
+                                 [this](const std::string& path) { return GetImage(path, true); });
+    if (const auto root = ParseXmlFile(level))
+        if (const XmlAttribute* track = root->FindAttribute("music"))
+            PlayMusic(track->value);
+    if (board)
+    {
+        GetWidgetManager()->RemoveWidget(board);
+        DeferDeleteWidget(board);
+    }
+    board = next;
+    board->Resize(0, 0, gScreenWidth, gScreenHeight);
+    GetWidgetManager()->AddWidget(board);
+    GetWidgetManager()->SetFocus(board);
+    levelHistory.push_back(level);
+}
+
+void CGameApp::ForgetRememberedLevel()
+{
+    gAutoStartLevel.clear();
+}
+
+} // namespace Vorn

@@ -1,0 +1,122 @@
+#pragma once
+
+#include "framework/app/VornAppBase.h"
+#include "framework/graphics/FontHost.h"
+#include "game/app/AnimatedCursors.h"
+#include "game/app/GameTexts.h"
+#include "game/app/ImageCache.h"
+#include "game/app/ImageCacheHost.h"
+#include "game/app/LevelType.h"
+#include "game/app/MusicTracks.h"
+#include "game/app/ProfileHost.h"
+#include "game/app/SoundCache.h"
+
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+namespace Vorn
+{
+
+class CPlainBoard;
+class ImageFont;
+class ProfileManager;
+class SoundInstance;
+
+// The game's application object: the framework with the game's settings, its texts, fonts,
+// cursors, profiles, the image, sound and music caches, and the current board.
+class CGameApp : public VornAppBase, public ProfileHost, public ImageCacheHost, public FontHost
+{
+public:
+    static constexpr const char* kLoadScreenLevel = "data/levels/loadScreen.xml";
+    static constexpr const char* kMainMenuLevel = "data/levels/mainmenu.xml";
+    static constexpr const char* kFoundItemSound = "sounds/game/xo_end_fly";
+    static constexpr int kFoundItemSoundInstances = 10;
+    // The load screen's progress is the loaded picture count over this.
+    static constexpr int kExpectedImageCount = 2070;
+
+    // The five bitmap fonts' descriptors, in the order they are loaded.
+    static std::vector<std::string> FontPaths();
+
+    // windowSystem null: the SDL window system.
+    explicit CGameApp(Platform::WindowSystem* windowSystem = nullptr);
+    ~CGameApp() override;
+
+    void Init() override;
+    void UpdateTick() override;
+    void LoadingThreadWork() override;
+    void OnLoadingComplete() override;
+
+    CPlainBoard* GetBoard() const { return board; }
+    ProfileManager* GetProfileManager() const { return profiles.get(); }
+    int GetLoadedImageCount() const { return images.LoadedCount(); }
+    int GetMissingImageCount() const { return images.MissingCount(); }
+    void SetCursorIfCustom(int cursor);
+
+    // Texts.
+    std::wstring GetText(int id) const override { return texts.Lookup(id); }
+    const GameTexts& GetTexts() const { return texts; }
+
+    // Caches.
+    Image* GetImage(const std::string& path, bool report = true);
+    SoundInstance* GetSound(const std::string& path) { return sounds.GetSound(path); }
+    void PlaySound(const std::string& path, bool looping = false);
+    void StopSound(const std::string& path) { sounds.StopSound(path); }
+    void SetSoundVolume(const std::string& path, float volume);
+    bool IsSoundPlaying(const std::string& path) const { return sounds.IsSoundPlaying(path); }
+    void ReleaseFinishedSounds() { sounds.ReleaseFinishedSounds(); }
+    void PlayMusic(const std::string& path) { music.PlayMusic(path); }
+    const SoundCache& GetSoundCache() const { return sounds; }
+    const MusicTracks& GetMusicTracks() const { return music; }
+
+    // Levels: builds the board the level file asks for and makes it current.
+    void ChangeLevel(const std::string& levelPath);
+    LevelType GetLevelType(const std::string& levelPath) const;
+    // Every level switched to, in order.
+    const std::vector<std::string>& LevelHistory() const { return levelHistory; }
+
+    // Profile host.
+    void SetMusicVolume(double volume) override { VornAppBase::SetMusicVolume(volume); }
+    void SetSfxVolume(double volume) override { VornAppBase::SetSfxVolume(volume); }
+    void ForgetRememberedLevel() override;
+
+    // Image cache host.
+    Image* DecodeImage(const std::string& path) override;
+    bool SideFileExists(const std::string& path) override;
+    void ReportMissingImage(const std::string& path) override;
+
+    // Font host.
+    using VornAppBase::LoadImageFromFile;
+    using VornAppBase::ShowFatalError;
+    std::unique_ptr<Image> LoadImageFromFile(const std::string& path) override;
+    void ShowFatalError(const std::wstring& text) override { ShowFatalErrorW(text); }
+
+    // The five bitmap fonts (null until Init).
+    std::unique_ptr<ImageFont> simpleFont;
+    std::unique_ptr<ImageFont> balanceFont;
+    std::unique_ptr<ImageFont> mainMenuFont;
+    std::unique_ptr<ImageFont> xoObjectsFont;
+    std::unique_ptr<ImageFont> frameComicsFont;
+
+private:
+    void LoadFonts();
+    void LoadCursors();
+    void MakeFoundItemSoundPool();
+    void PreloadPakImages();
+    void ShowPendingReports();
+    std::string ProfileFilePath() const;
+
+    GameTexts texts;
+    ImageCache images;
+    SoundCache sounds;
+    MusicTracks music;
+    AnimatedCursors cursors;
+    std::unique_ptr<ProfileManager> profiles;
+    CPlainBoard* board = nullptr; // owned; deleted through the framework when replaced
+    std::vector<std::string> levelHistory;
+    std::mutex reportLock;
+    std::vector<std::string> pendingReports; // missing pictures seen on the loading thread
+};
+
+} // namespace Vorn

@@ -1,0 +1,13 @@
+#include "game/app/GameGlobals.h"
+
+namespace Vorn
+{
+
+CGameApp* gGameApp = nullptr;
+bool gDeveloperMode = false;
+float gCursorPause = 0;
+float gInventoryScroll = 0;
+std::string gAutoStartLevel;
+std::vector<SoundInstance*> gFoundItemSoundPool;
+
+} // namespace Vorn

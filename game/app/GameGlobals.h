@@ -1,0 +1,30 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+// Process-wide values of the game.
+namespace Vorn
+{
+
+class CGameApp;
+class SoundInstance;
+
+// The one game application; set while it exists.
+extern CGameApp* gGameApp;
+constexpr int gScreenWidth = 1024;
+constexpr int gScreenHeight = 768;
+// Seconds that every game timer adds once per update.
+constexpr float gUpdateStep = 0.01f;
+// Developer keys are on (a "cheats.txt" existed at start-up).
+extern bool gDeveloperMode;
+// Seconds the plain pointer's animation rests between runs.
+extern float gCursorPause;
+// The inventory bar's scroll target in slots (0 or negative).
+extern float gInventoryScroll;
+// The level a board remembers when the player leaves it for the main menu.
+extern std::string gAutoStartLevel;
+// Instances of the found-item sound, made at start-up.
+extern std::vector<SoundInstance*> gFoundItemSoundPool;
+
+} // namespace Vorn

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <map>
+#include <string>
+
+namespace Vorn
+{
+
+// The game's numbered texts, read once from "data/gametexts.txt". Each line holds a decimal
+// id (possibly negative), one separator character and the text; lines whose id reads as 0
+// are comments, and a later line replaces an earlier one of the same id.
+class GameTexts
+{
+public:
+    static constexpr const char* kPath = "data/gametexts.txt";
+
+    // Reads the file of the data folder; false (and an empty table) when it cannot be read.
+    bool Load(const std::string& path = kPath);
+    // Adds the entries of a file's text (after Unicode decoding).
+    void Parse(const std::wstring& text);
+    // The text of an id, or "" when absent.
+    std::wstring Lookup(int id) const;
+    bool Has(int id) const { return texts.count(id) != 0; }
+    const std::map<int, std::wstring>& All() const { return texts; }
+
+private:
+    std::map<int, std::wstring> texts;
+};
+
+} // namespace Vorn

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <string>
+
+namespace Vorn
+{
+
+class Image;
+
+// What the game's image cache needs of the application.
+class ImageCacheHost
+{
+public:
+    virtual ~ImageCacheHost() = default;
+
+    // Decodes a picture by its extension-less path; the caller owns the result (null when
+    // nothing decodes).
+    virtual Image* DecodeImage(const std::string& path) = 0;
+    // Whether a file exists loose or in the archive (an image's side file).
+    virtual bool SideFileExists(const std::string& path) = 0;
+    // Tells the user that a picture is missing; may be called from the loading thread.
+    virtual void ReportMissingImage(const std::string& path) = 0;
+};
+
+} // namespace Vorn

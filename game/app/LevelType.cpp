@@ -1,0 +1,56 @@
+#include "game/app/LevelType.h"
+
+#include "game/app/ParseXmlFile.h"
+
+#include <iterator>
+
+namespace Vorn
+{
+
+namespace
+{
+
+// Index = the kind's number.
+constexpr const char* kTexts[] = {
+    "xo",
+    "puzzle",
+    "suitcase",
+    "comics",
+    "dressup",
+    "glue_photo",
+    "shooting",
+    "main_menu",
+    "compare_palmatogram",
+    "load_screen",
+    "balance_calculating",
+    "laser_lock",
+    "sort_of_goaf",
+    "decoding_records",
+    "lown_mower",
+    "credits",
+    "frame_comics",
+};
+static_assert(std::size(kTexts) == static_cast<size_t>(LevelType::FrameComics) + 1);
+
+} // namespace
+
+LevelType LevelTypeOf(const std::string& text)
+{
+    for (size_t i = 0; i < std::size(kTexts); ++i)
+        if (text == kTexts[i])
+            return static_cast<LevelType>(i);
+    return LevelType::Xo;
+}
+
+const char* LevelTypeText(LevelType type)
+{
+    return kTexts[static_cast<size_t>(type)];
+}
+
+LevelType ReadLevelType(const std::string& levelPath)
+{
+    const auto root = ParseXmlFile(levelPath);
+    return root ? LevelTypeOf(root->AttributeValue("level_type")) : LevelType::Xo;
+}
+
+} // namespace Vorn

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <string>
+
+namespace Vorn
+{
+
+// Builds the text of the profile file: UTF-16 little-endian units without a signature, one
+// value per line ended by a line feed. Narrow texts widen byte by byte. A backslash, a line
+// feed and a tab are written "\\", "\n" and "\t", so the reader gives back every text
+// exactly.
+class ProfileFileWriter
+{
+public:
+    void WriteLine(const std::string& narrow);
+    // An empty text is written as emptyWord (no line of the file is empty).
+    void WriteLineOr(const std::string& narrow, const char* emptyWord);
+    void WriteWideLine(const std::wstring& text);
+    void WriteInt(int value);
+    void WriteFloat(float value);
+    void WriteFloatPair(float x, float y);
+
+    // The file's bytes.
+    std::string Bytes() const;
+
+private:
+    void Append(std::wstring text);
+
+    std::u16string units;
+};
+
+} // namespace Vorn

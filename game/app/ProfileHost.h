@@ -1,0 +1,23 @@
+#pragma once
+
+#include <string>
+
+namespace Vorn
+{
+
+// What the profile store needs of the game application.
+class ProfileHost
+{
+public:
+    virtual ~ProfileHost() = default;
+
+    // The game text of an id ("" when absent).
+    virtual std::wstring GetText(int id) const = 0;
+    // Volumes 0..1 applied when a profile becomes active or the file is missing.
+    virtual void SetMusicVolume(double volume) = 0;
+    virtual void SetSfxVolume(double volume) = 0;
+    // Forgets the remembered find list and level of the previous player.
+    virtual void ForgetRememberedLevel() = 0;
+};
+
+} // namespace Vorn

@@ -1,0 +1,288 @@
+#include "game/lint/DataLint.h"
+
+#include "framework/core/Strings.h"
+#include "framework/graphics/FontHost.h"
+#include "framework/graphics/ImageFont.h"
+#include "framework/graphics/MemoryImage.h"
+#include "framework/resources/ImageLib.h"
+#include "game/app/GameTexts.h"
+#include "game/app/LevelType.h"
+#include "game/app/ParseXmlFile.h"
+#include "game/lint/CodeNames.h"
+#include "platform/system/PathResolver.h"
+#include "platform/system/TextEncoding.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+
+namespace Vorn
+{
+
+namespace
+{
+
+namespace fs = std::filesystem;
+
+constexpr const char* kPictureExtensions[] = {".tga", ".jpg", ".png", ".gif", ".j2k", ".jp2"};
+constexpr const char* kSoundExtensions[] = {".wav", ".ogg", ".au"};
+
+std::string Lower(std::string text)
+{
+    std::transform(text.begin(), text.end(), text.begin(), ::tolower);
+    return text;
+}
+
+bool HasExtension(const std::string& path)
+{
+    const std::string name = fs::path(path).filename().string();
+    return name.find('.') != std::string::npos;
+}
+
+// Every XML file of the tree parses.
+void XmlParses(DataLint& lint)
+{
+    for (const std::string& file : lint.FilesUnder("data"))
+        if (Lower(fs::path(file).extension().string()) == ".xml" && !ParseXmlFile(file))
+            lint.Fail(file + ": not well-formed XML");
+}
+
+// Each level's type, parts, pictures, music and zone targets exist.
+void LevelsAreComplete(DataLint& lint)
+{
+    for (const LintManifest::Level& level : lint.GetManifest().levels)
+    {
+        const auto root = ParseXmlFile(level.path);
+        if (!root)
+        {
+            lint.Fail(level.path + ": the level file does not parse");
+            continue;
+        }
+        const std::string type = root->AttributeValue("level_type", "xo");
+        if (std::string(LevelTypeText(LevelTypeOf(type))) != type)
+            lint.Fail(level.path + ": unknown level_type \"" + type + "\"");
+        if (const XmlAttribute* music = root->FindAttribute("music"))
+            if (!HasExtension(music->value) || !lint.FileExists(music->value))
+                lint.Fail(level.path + ": music " + music->value + " is missing");
+        const std::string background = root->AttributeValue("background");
+        if (const auto objects = background.empty() ? nullptr : ParseXmlFile(background))
+        {
+            for (const XmlNode* object : objects->children)
+            {
+                if (object->name != "Object")
+                    continue;
+                if (!lint.PictureExists(object->AttributeValue("image")))
+                    lint.Fail(level.path + ": picture " + object->AttributeValue("image") +
+                              " is missing");
+                const std::string animation = object->AttributeValue("animation");
+                if (!animation.empty() && !lint.FileExists(animation))
+                    lint.Fail(level.path + ": animation " + animation + " is missing");
+            }
+        }
+        else if (!background.empty())
+            lint.Fail(level.path + ": background file " + background + " is missing");
+        const std::string sounds = root->AttributeValue("sounds");
+        if (const auto list = sounds.empty() ? nullptr : ParseXmlFile(sounds))
+        {
+            for (const XmlNode* sound : list->children)
+                if (!lint.SoundExists(sound->AttributeValue("path")))
+                    lint.Fail(level.path + ": sound " + sound->AttributeValue("path") +
+                              " is missing");
+        }
+        else if (!sounds.empty())
+            lint.Fail(level.path + ": sounds file " + sounds + " is missing");
+        for (const LintManifest::Zone& zone : level.zones)
+            if (!zone.target.empty() && !lint.FileExists(zone.target))
+                lint.Fail(level.path + ": zone " + zone.name + " leads to missing " + zone.target);
+    }
+}
+
+// Glyph pictures decoded into memory, descriptor errors kept.
+class LintFontHost : public FontHost
+{
+public:
+    std::unique_ptr<Image> LoadImageFromFile(const std::string& path) override
+    {
+        const auto picture = ImageLib::GetImage(path, true);
+        if (!picture)
+            return nullptr;
+        auto image = std::make_unique<MemoryImage>(nullptr);
+        image->ReplacePixels(picture->GetBits(), picture->mWidth, picture->mHeight, true);
+        return image;
+    }
+    void ShowFatalError(const std::wstring& text) override { errors.push_back(text); }
+
+    std::vector<std::wstring> errors;
+};
+
+// Every font the code loads reads without an error and measures text.
+void FontsLoad(DataLint& lint)
+{
+    for (const std::string& path : CodeNames::Fonts())
+    {
+        LintFontHost host;
+        ImageFont font(&host, path);
+        for (const std::wstring& error : host.errors)
+            lint.Fail(path + ": " + Platform::WideToUtf8(error));
+        if (host.errors.empty() && font.MeasureText(L"Tavik '\"\\") <= 0)
+            lint.Fail(path + ": text measures nothing");
+    }
+}
+
+// Everything the code names exists.
+void CodeNamesExist(DataLint& lint)
+{
+    for (const std::string& level : CodeNames::Levels())
+        if (!lint.FileExists(level))
+            lint.Fail("level " + level + " (named by the code) is missing");
+    for (const std::string& picture : CodeNames::Pictures())
+        if (!lint.PictureExists(picture))
+            lint.Fail("picture " + picture + " (named by the code) is missing");
+    for (const std::string& sound : CodeNames::Sounds())
+        if (!lint.SoundExists(sound))
+            lint.Fail("sound " + sound + " (named by the code) is missing");
+    for (const std::string& font : CodeNames::Fonts())
+        if (!lint.FileExists(font))
+            lint.Fail("font " + font + " (named by the code) is missing");
+    for (const int id : CodeNames::TextIds())
+        if (!lint.Texts().Has(id))
+            lint.Fail("text " + std::to_string(id) + " (named by the code) is missing");
+}
+
+// Texts used as formats hold exactly their one placeholder; zones name existing texts.
+void TextsFit(DataLint& lint)
+{
+    for (const CodeNames::Format& format : CodeNames::Formats())
+        if (lint.Texts().Has(format.id) &&
+            FormatArguments(lint.Texts().Lookup(format.id)) != format.argument)
+            lint.Fail("text " + std::to_string(format.id) + " must hold exactly one %" +
+                      (format.argument[0] == 's' ? "s" : "d"));
+    for (const LintManifest::Level& level : lint.GetManifest().levels)
+    {
+        const auto root = ParseXmlFile(level.path);
+        const std::string zonesPath = root ? root->AttributeValue("transfert_zones") : "";
+        const auto zones = zonesPath.empty() ? nullptr : ParseXmlFile(zonesPath);
+        for (const XmlNode* zone : zones ? zones->children : std::vector<XmlNode*>{})
+            for (const char* attribute : {"text", "locked_text"})
+                if (const XmlAttribute* id = zone->FindAttribute(attribute))
+                    if (!lint.Texts().Has(std::atoi(id->value.c_str())))
+                        lint.Fail(level.path + ": zone " + zone->AttributeValue("name") +
+                                  " names missing text " + id->value);
+    }
+}
+
+// A picture named with a leading or trailing "_" is taken as another picture's alpha mask,
+// and a name holding ".png" or ".jpg" anywhere is preloaded: both only where meant.
+void PictureNamesAreSafe(DataLint& lint)
+{
+    for (const std::string& file : lint.FilesUnder("images"))
+    {
+        const fs::path path(file);
+        const std::string stem = path.stem().string();
+        const std::string name = Lower(path.filename().string());
+        const size_t jpg = name.find(".jpg"), png = name.find(".png");
+        const size_t dot = name.rfind('.');
+        if ((jpg != std::string::npos && jpg != dot) || (png != std::string::npos && png != dot))
+            lint.Fail(file + ": \".png\" or \".jpg\" inside the name");
+        if (stem.empty() || (stem.front() != '_' && stem.back() != '_'))
+            continue;
+        const std::string base =
+            stem.front() == '_' ? stem.substr(1) : stem.substr(0, stem.size() - 1);
+        if (!lint.PictureExists((path.parent_path() / base).string()))
+            lint.Fail(file + ": names beginning or ending with \"_\" are alpha masks only");
+    }
+}
+
+// The hit point of each board object lies on it and no object drawn later covers it.
+void HitPointsAreFree(DataLint& lint)
+{
+    for (const LintManifest::Level& level : lint.GetManifest().levels)
+    {
+        std::vector<const LintManifest::Object*> order;
+        for (const LintManifest::Object& object : level.objects)
+            order.push_back(&object);
+        std::stable_sort(order.begin(), order.end(),
+                         [](auto* a, auto* b) { return a->queue < b->queue; });
+        for (size_t i = 0; i < order.size(); ++i)
+            for (size_t j = i + 1; j < order.size(); ++j)
+            {
+                const LintManifest::Object& a = *order[i];
+                const LintManifest::Object& b = *order[j];
+                if (a.hitX >= b.x && a.hitX < b.x + b.width && a.hitY >= b.y &&
+                    a.hitY < b.y + b.height)
+                    lint.Fail(level.path + ": " + b.name + " covers the hit point of " + a.name);
+            }
+    }
+}
+
+} // namespace
+
+const std::vector<DataLint::Rule>& DataLint::Rules()
+{
+    static const std::vector<Rule> rules = {
+        {"xml parses", XmlParses},
+        {"levels are complete", LevelsAreComplete},
+        {"code names exist", CodeNamesExist},
+        {"fonts load", FontsLoad},
+        {"texts fit", TextsFit},
+        {"picture names are safe", PictureNamesAreSafe},
+        {"hit points are free", HitPointsAreFree},
+    };
+    return rules;
+}
+
+DataLint::DataLint(std::string folder, const LintManifest& generated)
+    : dataFolder(std::move(folder)), manifest(generated)
+{
+}
+
+bool DataLint::Run()
+{
+    const fs::path before = fs::current_path();
+    fs::current_path(dataFolder);
+    texts.Load();
+    for (const Rule& rule : Rules())
+        rule.check(*this);
+    fs::current_path(before);
+    return errors.empty();
+}
+
+void DataLint::Fail(const std::string& message)
+{
+    errors.push_back(message);
+}
+
+bool DataLint::FileExists(const std::string& path) const
+{
+    return Platform::PathResolver::Shared().Find(path, Platform::PathSource::Data).has_value();
+}
+
+bool DataLint::PictureExists(const std::string& path) const
+{
+    if (HasExtension(path) && FileExists(path))
+        return true;
+    return std::any_of(std::begin(kPictureExtensions), std::end(kPictureExtensions),
+                       [&](const char* extension) { return FileExists(path + extension); });
+}
+
+bool DataLint::SoundExists(const std::string& path) const
+{
+    return std::any_of(std::begin(kSoundExtensions), std::end(kSoundExtensions),
+                       [&](const char* extension) { return FileExists(path + extension); });
+}
+
+std::vector<std::string> DataLint::FilesUnder(const std::string& folder) const
+{
+    std::vector<std::string> files;
+    std::error_code error;
+    for (auto it = fs::recursive_directory_iterator(folder, error);
+         it != fs::recursive_directory_iterator(); it.increment(error))
+        if (it->is_regular_file(error))
+            files.push_back(it->path().string());
+    std::sort(files.begin(), files.end());
+    return files;
+}
+
+} // namespace Vorn

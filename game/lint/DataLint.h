@@ -1,0 +1,51 @@
+#pragma once
+
+#include "game/app/GameTexts.h"
+#include "game/lint/LintManifest.h"
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace Vorn
+{
+
+// Checks a generated data tree against the game's rules, so that a missing or malformed file
+// is a build error and never a popup at play time. Each rule is one entry of Rules(); a game
+// feature with rules of its own adds its entry.
+class DataLint
+{
+public:
+    struct Rule
+    {
+        const char* name;
+        std::function<void(DataLint&)> check;
+    };
+
+    DataLint(std::string dataFolder, const LintManifest& manifest);
+
+    // Runs every rule; true when none failed.
+    bool Run();
+    const std::vector<std::string>& Errors() const { return errors; }
+    static const std::vector<Rule>& Rules();
+
+    // For the rules.
+    const LintManifest& GetManifest() const { return manifest; }
+    const GameTexts& Texts() const { return texts; }
+    void Fail(const std::string& message);
+    // Existence with letter case folded, inside the data folder.
+    bool FileExists(const std::string& path) const;
+    // A picture by its extension-less path (or with its extension).
+    bool PictureExists(const std::string& path) const;
+    // A sound by its extension-less path.
+    bool SoundExists(const std::string& path) const;
+    std::vector<std::string> FilesUnder(const std::string& folder) const;
+
+private:
+    std::string dataFolder;
+    const LintManifest& manifest;
+    GameTexts texts;
+    std::vector<std::string> errors;
+};
+
+} // namespace Vorn

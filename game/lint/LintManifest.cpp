@@ -1,0 +1,49 @@
+#include "game/lint/LintManifest.h"
+
+#include "game/app/ParseXmlFile.h"
+
+#include <fstream>
+#include <iterator>
+#include <sstream>
+
+namespace Vorn
+{
+
+bool LintManifest::Read(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return in &&
+           Parse(std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()));
+}
+
+bool LintManifest::Parse(const std::string& text)
+{
+    const auto root = ParseXmlText(text);
+    if (!root)
+        return false;
+    for (const XmlNode* node : root->children)
+    {
+        if (node->name != "level")
+            continue;
+        Level level{node->AttributeValue("path"), {}, {}};
+        for (const XmlNode* entry : node->children)
+        {
+            if (entry->name == "object")
+            {
+                Object object;
+                object.name = entry->AttributeValue("name");
+                object.queue = std::stoi(entry->AttributeValue("queue", "1"));
+                std::istringstream(entry->AttributeValue("rect")) >> object.x >> object.y >>
+                    object.width >> object.height;
+                std::istringstream(entry->AttributeValue("hit")) >> object.hitX >> object.hitY;
+                level.objects.push_back(object);
+            }
+            else if (entry->name == "zone")
+                level.zones.push_back({entry->AttributeValue("name"), entry->AttributeValue("to")});
+        }
+        levels.push_back(std::move(level));
+    }
+    return true;
+}
+
+} // namespace Vorn

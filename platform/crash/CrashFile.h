@@ -1,0 +1,29 @@
+#pragma once
+
+#include <cstddef>
+
+namespace Vorn::Platform
+{
+
+// A file written with plain system calls (create or empty, write, close): safe inside
+// a fault handler. Failures are silent; Write and Close report them.
+class CrashFile
+{
+public:
+    explicit CrashFile(const char* path);
+    ~CrashFile();
+    CrashFile(const CrashFile&) = delete;
+    CrashFile& operator=(const CrashFile&) = delete;
+
+    bool IsOpen() const { return handle >= 0; }
+    bool Write(const void* data, size_t size);
+    bool Close();
+
+    // One call: the whole file.
+    static bool WriteWhole(const char* path, const void* data, size_t size);
+
+private:
+    int handle = -1;
+};
+
+} // namespace Vorn::Platform

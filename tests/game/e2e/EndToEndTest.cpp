@@ -1,0 +1,114 @@
+#include "GameDriver.h"
+#include "Scenario.h"
+
+#include "game/app/CGameApp.h"
+#include "game/app/ParseXmlFile.h"
+#include "game/app/ProfileManager.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <unistd.h>
+
+namespace
+{
+
+namespace fs = std::filesystem;
+
+// The generated sample data of the build tree (paths given by the build).
+class EndToEndTest : public ::testing::Test
+{
+protected:
+    EndToEndTest()
+        : home((fs::path(testing::TempDir()) / ("tavik_e2e_" + std::to_string(getpid()))).string()),
+          driver(kDataFolder, home)
+    {
+    }
+    ~EndToEndTest() override
+    {
+        std::error_code error;
+        fs::remove_all(home, error);
+    }
+
+    static int PicturesUnder(const fs::path& folder)
+    {
+        int count = 0;
+        for (const auto& entry : fs::recursive_directory_iterator(folder))
+        {
+            const std::string name = entry.path().filename().string();
+            count +=
+                name.find(".png") != std::string::npos || name.find(".jpg") != std::string::npos;
+        }
+        return count;
+    }
+
+    static constexpr const char* kDataFolder = VORN_SAMPLE_DATA;
+    std::string home;
+    VornTest::GameDriver driver;
+};
+
+TEST_F(EndToEndTest, FreshStartPreloadsReachesTheMainMenuAndQuitsCleanly)
+{
+    driver.Start();
+    VornTest::Scenario scenario(driver, VORN_SAMPLE_SCENARIO, VORN_SAMPLE_MANIFEST);
+    EXPECT_EQ(scenario.Run({"chapter_0"}), "");
+
+    const VornTest::GameProbe& probe = driver.Probe();
+    EXPECT_EQ(probe.LevelHistory(),
+              (std::vector<std::string>{"data/levels/loadscreen.xml", "data/levels/mainmenu.xml"}));
+    EXPECT_EQ(probe.BoardKind(), "main_menu");
+    EXPECT_EQ(probe.LoadedPictures(), PicturesUnder(fs::path(kDataFolder) / "images"));
+    EXPECT_EQ(driver.App().GetText(-1), L"Tavik");
+    EXPECT_TRUE(driver.App().simpleFont);
+    EXPECT_EQ(driver.App().GetMusicTracks().CurrentId(), 0);
+
+    driver.Quit();
+    const fs::path save = fs::path(home) / "share" / "Tavik" / "save.dat";
+    ASSERT_TRUE(fs::exists(save));
+    for (const auto& entry : fs::directory_iterator(save.parent_path()))
+        EXPECT_EQ(entry.path().filename().string().find(".tmp"), std::string::npos)
+            << entry.path() << " left behind";
+}
+
+TEST_F(EndToEndTest, EveryGeneratedLevelShowsItsObjectsWhereTheManifestSays)
+{
+    driver.Start();
+    ASSERT_TRUE(driver.WaitForLoading(60));
+    driver.Update(); // the game notices the end of loading and goes to the main menu
+    VornTest::Scenario scenario(driver, VORN_SAMPLE_SCENARIO, VORN_SAMPLE_MANIFEST);
+    ASSERT_TRUE(scenario.Manifest());
+    int levels = 0;
+    for (const Vorn::XmlNode* level : scenario.Manifest()->children)
+    {
+        if (level->name != "level")
+            continue;
+        ++levels;
+        const std::string path = level->AttributeValue("path");
+        driver.App().ChangeLevel(path);
+        driver.Update();
+        const VornTest::GameProbe& probe = driver.Probe();
+        EXPECT_EQ(probe.BoardKind(), level->AttributeValue("type")) << path;
+        size_t zones = 0;
+        for (const Vorn::XmlNode* entry : level->children)
+            zones += entry->name == "zone";
+        EXPECT_EQ(probe.Zones().size(), zones) << path;
+        for (const auto& zone : probe.Zones())
+            EXPECT_TRUE(zone.target.empty() || scenario.ManifestLevel(zone.target)) << zone.target;
+        for (const Vorn::XmlNode* object : level->children)
+        {
+            if (object->name != "object")
+                continue;
+            const auto* found = probe.FindObject(object->AttributeValue("name"));
+            ASSERT_TRUE(found) << path << " " << object->AttributeValue("name");
+            const std::string rect = std::to_string(found->x) + " " + std::to_string(found->y) +
+                                     " " + std::to_string(found->width) + " " +
+                                     std::to_string(found->height);
+            EXPECT_EQ(rect, object->AttributeValue("rect")) << path;
+        }
+    }
+    EXPECT_GE(levels, 4);
+    EXPECT_EQ(driver.Probe().MissingPictures(), 0);
+}
+
+} // namespace

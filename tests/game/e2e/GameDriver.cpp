@@ -1,0 +1,139 @@
+#include "GameDriver.h"
+
+#include "framework/graphics/MemoryImage.h"
+#include "framework/resources/Image.h"
+#include "framework/resources/ImageLib.h"
+#include "game/app/CGameApp.h"
+#include "platform/window/WindowMessage.h"
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <thread>
+
+namespace VornTest
+{
+
+namespace
+{
+
+int32_t Position(int x, int y)
+{
+    return static_cast<int32_t>((static_cast<uint32_t>(y) << 16) |
+                                (static_cast<uint32_t>(x) & 0xFFFF));
+}
+
+} // namespace
+
+GameDriver::GameDriver(std::string data, std::string homeFolder)
+    : dataFolder(std::move(data)), home(std::move(homeFolder))
+{
+    namespace fs = std::filesystem;
+    for (const char* folder : {"config", "share", "run"})
+        fs::create_directories(fs::path(home) / folder);
+    fs::permissions(fs::path(home) / "run", fs::perms::owner_all);
+    setenv("XDG_CONFIG_HOME", (fs::path(home) / "config").c_str(), 1);
+    setenv("XDG_DATA_HOME", (fs::path(home) / "share").c_str(), 1);
+    setenv("XDG_RUNTIME_DIR", (fs::path(home) / "run").c_str(), 1);
+    clock.SetMilliseconds(1000);
+    Vorn::Platform::SetClock(&clock);
+}
+
+GameDriver::~GameDriver()
+{
+    if (app)
+        Quit();
+    Vorn::Platform::SetClock(nullptr);
+}
+
+void GameDriver::Start()
+{
+    app = std::make_unique<Vorn::CGameApp>();
+    probe = std::make_unique<GameProbe>(*app);
+    app->windowed = true;
+    app->waitForVSync = false;
+    app->SetCommandLine("tavik \"-changedir=" + dataFolder + "\"");
+    app->Init();
+    app->StartLoadingThread();
+    updates = 0;
+}
+
+void GameDriver::Quit()
+{
+    app->RequestShutdown();
+    app->WaitForLoadingThread();
+    app->ProcessDeferredDeletes();
+    probe.reset();
+    app.reset();
+}
+
+void GameDriver::Update()
+{
+    clock.Advance(kUpdateMs);
+    while (app->PumpDeferredMessage())
+    {
+    }
+    app->UpdateStep();
+    app->ProcessDeferredDeletes();
+    if (++updates % kUpdatesPerDraw == 0)
+        app->Draw();
+}
+
+bool GameDriver::UpdateUntil(const std::function<bool()>& done, int maxUpdates)
+{
+    for (int i = 0; i < maxUpdates && !done(); ++i)
+        Update();
+    return done();
+}
+
+bool GameDriver::WaitForLoading(int seconds)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+    while (!app->loadingDone && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    return app->loadingDone;
+}
+
+bool GameDriver::Screenshot(const std::string& path)
+{
+    app->forceDraw = true;
+    app->Draw();
+    auto* screen =
+        app->display ? dynamic_cast<Vorn::MemoryImage*>(app->display->ScreenImage()) : nullptr;
+    const uint32_t* pixels = screen ? screen->ArgbPixels() : nullptr;
+    auto picture = pixels ? ImageLib::Image::Create(screen->width, screen->height) : nullptr;
+    if (!picture)
+        return false;
+    for (size_t i = 0; i < picture->PixelCount(); ++i)
+        picture->GetBits()[i] = pixels[i] | 0xFF000000;
+    return ImageLib::WritePng(path, *picture);
+}
+
+void GameDriver::Send(uint32_t message, uint32_t wParam, int32_t lParam)
+{
+    app->MainWindowProc({app->mainWindow, message, wParam, lParam});
+}
+
+void GameDriver::MoveMouse(int x, int y)
+{
+    Send(Vorn::Platform::Msg::MouseMove, 0, Position(x, y));
+}
+
+void GameDriver::Click(int x, int y)
+{
+    MoveMouse(x, y);
+    Send(Vorn::Platform::Msg::LButtonDown, 1, Position(x, y));
+    Update();
+    Send(Vorn::Platform::Msg::LButtonUp, 0, Position(x, y));
+    Update();
+}
+
+void GameDriver::PressKey(uint32_t virtualKey)
+{
+    Send(Vorn::Platform::Msg::KeyDown, virtualKey, 1);
+    Update();
+    Send(Vorn::Platform::Msg::KeyUp, virtualKey, static_cast<int32_t>(0xC0000001u));
+    Update();
+}
+
+} // namespace VornTest

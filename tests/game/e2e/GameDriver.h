@@ -1,0 +1,72 @@
+#pragma once
+
+#include "GameProbe.h"
+
+#include "platform/system/FakeClock.h"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace Vorn
+{
+class CGameApp;
+}
+
+namespace VornTest
+{
+
+// Runs the real game headless on a virtual clock: every update advances the clock by the
+// fixed 10 ms step and nothing sleeps. Input goes through the application's window
+// procedure into the same deferred queue the window fills. The game's per-user folders
+// live under a folder of the driver's own.
+class GameDriver
+{
+public:
+    static constexpr uint32_t kUpdateMs = 10;
+    // Updates between two draws (a frame every 40 ms of game time).
+    static constexpr int kUpdatesPerDraw = 4;
+
+    // home: the folder for the settings, the save file and the single-instance lock.
+    GameDriver(std::string dataFolder, std::string home);
+    ~GameDriver();
+    GameDriver(const GameDriver&) = delete;
+    GameDriver& operator=(const GameDriver&) = delete;
+
+    // Creates the game, runs its start-up and starts the loading thread.
+    void Start();
+    // Ends the main loop as a closed window does and deletes the game.
+    void Quit();
+    bool Running() const { return app != nullptr; }
+
+    void Update();
+    // Updates until the predicate holds, at most maxUpdates; true when it held.
+    bool UpdateUntil(const std::function<bool()>& done, int maxUpdates);
+    // Waits (in real time, at most the given seconds) for the loading thread to finish.
+    bool WaitForLoading(int seconds);
+
+    // Draws a frame and writes the screen as a PNG picture; false when it cannot.
+    bool Screenshot(const std::string& path);
+
+    void MoveMouse(int x, int y);
+    void Click(int x, int y);
+    void PressKey(uint32_t virtualKey);
+
+    Vorn::CGameApp& App() { return *app; }
+    const GameProbe& Probe() const { return *probe; }
+    const std::string& Home() const { return home; }
+    int Updates() const { return updates; }
+
+private:
+    void Send(uint32_t message, uint32_t wParam, int32_t lParam);
+
+    std::string dataFolder;
+    std::string home;
+    Vorn::Platform::FakeClock clock;
+    std::unique_ptr<Vorn::CGameApp> app;
+    std::unique_ptr<GameProbe> probe;
+    int updates = 0;
+};
+
+} // namespace VornTest

@@ -1,0 +1,176 @@
+#include "Scenario.h"
+
+#include "GameDriver.h"
+
+#include "framework/core/Strings.h"
+#include "game/app/CGameApp.h"
+#include "game/app/ParseXmlFile.h"
+
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+
+namespace VornTest
+{
+
+namespace
+{
+
+std::unique_ptr<Vorn::XmlNode> ReadXml(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return Vorn::ParseXmlText(
+        std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()));
+}
+
+int IntOf(const Vorn::XmlNode& step, const char* name, int fallback)
+{
+    const Vorn::XmlAttribute* attribute = step.FindAttribute(name);
+    return attribute ? std::atoi(attribute->value.c_str()) : fallback;
+}
+
+// <step do="wait_level" level="..." updates="N"/>: the board of that level (case folded)
+// is current within N updates.
+std::string WaitLevel(Scenario& s, const Vorn::XmlNode& step)
+{
+    const std::string level = Vorn::LowerCaseCp1251(step.AttributeValue("level"));
+    const GameProbe& probe = s.Driver().Probe();
+    if (s.Driver().UpdateUntil([&] { return probe.LevelPath() == level; },
+                               IntOf(step, "updates", 100)))
+        return "";
+    return "the board is " + probe.LevelPath() + ", not " + level;
+}
+
+// <step do="wait_loading" seconds="N"/>: the loading thread has preloaded every picture.
+std::string WaitLoading(Scenario& s, const Vorn::XmlNode& step)
+{
+    if (!s.Driver().WaitForLoading(IntOf(step, "seconds", 60)))
+        return "the loading thread did not finish";
+    s.Driver().Update();
+    return "";
+}
+
+// <step do="expect_sounds_loaded"/>: every sound asked of the sound manager loaded, and
+// every sound the code names was asked for.
+std::string ExpectSoundsLoaded(Scenario& s, const Vorn::XmlNode&)
+{
+    const auto loads = s.Driver().Probe().SoundLoads();
+    for (const auto& load : loads)
+        if (!load.loaded)
+            return "the sound " + load.name + " did not load";
+    for (const char* named : {Vorn::CGameApp::kFoundItemSound})
+        if (std::none_of(loads.begin(), loads.end(),
+                         [&](const auto& l) { return l.name == named; }))
+            return std::string("the sound ") + named + " was never loaded";
+    return "";
+}
+
+// <step do="expect_no_missing_pictures"/>: no picture was reported missing.
+std::string ExpectNoMissingPictures(Scenario& s, const Vorn::XmlNode&)
+{
+    const int missing = s.Driver().Probe().MissingPictures();
+    return missing == 0 ? "" : std::to_string(missing) + " pictures are missing";
+}
+
+// <step do="updates" count="N"/>: N updates pass.
+std::string Updates(Scenario& s, const Vorn::XmlNode& step)
+{
+    for (int i = IntOf(step, "count", 1); i > 0; --i)
+        s.Driver().Update();
+    return "";
+}
+
+// <step do="click" object="name"/> clicks a board object's hit point (from the manifest);
+// <step do="click" at="x y"/> clicks a screen point.
+std::string Click(Scenario& s, const Vorn::XmlNode& step)
+{
+    int x = 0, y = 0;
+    if (const Vorn::XmlAttribute* object = step.FindAttribute("object"))
+    {
+        const auto* found = s.Driver().Probe().FindObject(object->value);
+        if (!found)
+            return "no object " + object->value + " on " + s.Driver().Probe().LevelPath();
+        x = found->HitX();
+        y = found->HitY();
+    }
+    else
+        std::istringstream(step.AttributeValue("at")) >> x >> y;
+    s.Driver().Click(x, y);
+    return "";
+}
+
+// <step do="key" vk="N"/>: a key is pressed and released.
+std::string Key(Scenario& s, const Vorn::XmlNode& step)
+{
+    s.Driver().PressKey(static_cast<uint32_t>(IntOf(step, "vk", 0)));
+    return "";
+}
+
+// <step do="screenshot" name="N"/>: with VORN_E2E_SCREENSHOTS set to a folder, the screen is
+// written there as N.png for a person to look at (never compared by pixel).
+std::string Screenshot(Scenario& s, const Vorn::XmlNode& step)
+{
+    const char* folder = std::getenv("VORN_E2E_SCREENSHOTS");
+    if (!folder || !*folder)
+        return "";
+    const std::string path = std::string(folder) + "/" + step.AttributeValue("name") + ".png";
+    return s.Driver().Screenshot(path) ? "" : "cannot write " + path;
+}
+
+} // namespace
+
+const std::map<std::string, Scenario::Step>& Scenario::Steps()
+{
+    static const std::map<std::string, Step> steps = {
+        {"wait_level", WaitLevel},
+        {"wait_loading", WaitLoading},
+        {"expect_sounds_loaded", ExpectSoundsLoaded},
+        {"expect_no_missing_pictures", ExpectNoMissingPictures},
+        {"updates", Updates},
+        {"click", Click},
+        {"key", Key},
+        {"screenshot", Screenshot},
+    };
+    return steps;
+}
+
+Scenario::Scenario(GameDriver& gameDriver, const std::string& scenarioFile,
+                   const std::string& manifestFile)
+    : driver(gameDriver), steps(ReadXml(scenarioFile)), manifest(ReadXml(manifestFile))
+{
+}
+
+const Vorn::XmlNode* Scenario::ManifestLevel(const std::string& path) const
+{
+    for (const Vorn::XmlNode* level : manifest ? manifest->children : std::vector<Vorn::XmlNode*>{})
+        if (level->name == "level" &&
+            Vorn::LowerCaseCp1251(level->AttributeValue("path")) == Vorn::LowerCaseCp1251(path))
+            return level;
+    return nullptr;
+}
+
+std::string Scenario::Run(const std::vector<std::string>& chapters)
+{
+    if (!steps || !manifest)
+        return "the scenario or the manifest cannot be read";
+    int number = 0;
+    for (const Vorn::XmlNode* step : steps->children)
+    {
+        ++number;
+        const std::string chapter = step->AttributeValue("chapter");
+        if (!chapters.empty() &&
+            std::none_of(chapters.begin(), chapters.end(),
+                         [&](const std::string& prefix) { return chapter.rfind(prefix, 0) == 0; }))
+            continue;
+        const std::string name = step->AttributeValue("do");
+        const auto handler = Steps().find(name);
+        const std::string failure =
+            handler == Steps().end() ? "unknown step" : handler->second(*this, *step);
+        if (!failure.empty())
+            return chapter + " step " + std::to_string(number) + " (" + name + "): " + failure;
+    }
+    return "";
+}
+
+} // namespace VornTest

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "game/app/XmlNode.h"
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace VornTest
+{
+
+class GameDriver;
+
+// The end-to-end scenario: the walkthrough steps of sample/ (build/sample/scenario.xml)
+// played against a GameDriver, with the generated manifest at hand. A step is an element
+// <step do="name" .../>; each name has one handler in Steps(). A handler returns "" when the
+// step passed, else what went wrong.
+class Scenario
+{
+public:
+    using Step = std::function<std::string(Scenario&, const Vorn::XmlNode& step)>;
+
+    Scenario(GameDriver& driver, const std::string& scenarioFile, const std::string& manifestFile);
+
+    // Runs the steps of the chapters whose file name starts with one of the prefixes (all
+    // when empty), in order; stops at the first failure and returns its message with the
+    // step, "" when every step passed.
+    std::string Run(const std::vector<std::string>& chapters = {});
+    static const std::map<std::string, Step>& Steps();
+
+    GameDriver& Driver() { return driver; }
+    const Vorn::XmlNode* Manifest() const { return manifest.get(); }
+    // The manifest's entry of a level, or null.
+    const Vorn::XmlNode* ManifestLevel(const std::string& path) const;
+
+private:
+    GameDriver& driver;
+    std::unique_ptr<Vorn::XmlNode> steps;
+    std::unique_ptr<Vorn::XmlNode> manifest;
+};
+
+} // namespace VornTest

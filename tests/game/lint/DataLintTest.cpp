@@ -1,0 +1,101 @@
+#include "game/lint/DataLint.h"
+#include "game/lint/LintManifest.h"
+#include "tools/datagen/DataGenerator.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <unistd.h>
+
+namespace
+{
+
+namespace fs = std::filesystem;
+
+// Generates a data tree from one chapter file and lints it.
+class DataLintTest : public ::testing::Test
+{
+protected:
+    DataLintTest()
+        : folder(fs::path(testing::TempDir()) / ("data_lint_test_" + std::to_string(getpid())))
+    {
+        fs::remove_all(folder);
+        fs::create_directories(folder / "sample");
+        fs::create_directories(folder / "data");
+    }
+    ~DataLintTest() override { fs::remove_all(folder); }
+
+    // Every message of the generator and then of the lint, one per line.
+    std::string Messages(const std::string& chapter)
+    {
+        std::ofstream(folder / "sample" / "chapter.xml") << "<chapter>" << chapter << "</chapter>";
+        DataGen::DataGenerator generator((folder / "sample").string(), (folder / "data").string(),
+                                         "datagen-ogg-is-not-needed");
+        std::string messages;
+        generator.Run();
+        for (const std::string& error : generator.Errors())
+            messages += error + "\n";
+        const std::string manifestPath = (folder / "manifest.xml").string();
+        generator.GetManifest().Write(manifestPath);
+        Vorn::LintManifest manifest;
+        EXPECT_TRUE(manifest.Read(manifestPath));
+        Vorn::DataLint lint((folder / "data").string(), manifest);
+        lint.Run();
+        for (const std::string& error : lint.Errors())
+            messages += error + "\n";
+        return messages;
+    }
+
+    fs::path folder;
+};
+
+TEST_F(DataLintTest, EachBrokenRuleIsReported)
+{
+    struct Case
+    {
+        const char* chapter;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"<level path='data/levels/a.xml'><zone name='z' "
+         "transfert_to='data/levels/b.xml'/></level>",
+         "data/levels/a.xml: zone z leads to missing data/levels/b.xml"},
+        {"<level path='data/levels/a.xml' music='music/none.ogg'/>",
+         "data/levels/a.xml: music music/none.ogg is missing"},
+        {"<level path='data/levels/a.xml' type='xo_board'/>", "unknown level_type \"xo_board\""},
+        {"<level path='data/levels/a.xml'><object picture='images/none'/></level>",
+         "data/levels/a.xml: picture images/none is missing"},
+        {"<level path='data/levels/a.xml'><zone name='z' text='77'/></level>",
+         "zone z names missing text 77"},
+        {"<level path='data/levels/a.xml'>"
+         "<object picture='images/a/low' pos='0 0' size='40 40'/>"
+         "<object picture='images/a/high' pos='10 10' size='40 40' queue='2'/></level>",
+         "data/levels/a.xml: high covers the hit point of low"},
+        {"<text id='204'>%s and %s</text>", "text 204 must hold exactly one %s"},
+        {"<text id='1691'>%s left</text>", "text 1691 must hold exactly one %d"},
+        {"<picture path='images/a/_mask'/>",
+         "names beginning or ending with \"_\" are alpha masks"},
+        {"<picture path='images/a/x.png'/>", "\".png\" or \".jpg\" inside the name"},
+        {"<picture path='images/a/x' colour='green'/>", "bad colour \"green\""},
+        {"<sprite/>", "unknown element <sprite>"},
+        {"", "picture images/interface/cursors/pointer (named by the code) is missing"},
+        {"", "font fonts/simpleFont.txt (named by the code) is missing"},
+    };
+    for (const Case& c : cases)
+        EXPECT_NE(Messages(c.chapter).find(c.message), std::string::npos) << c.chapter;
+}
+
+TEST_F(DataLintTest, AMaskBesideItsPictureAndAFreeHitPointPass)
+{
+    const std::string messages =
+        Messages("<picture path='images/a/door'/><picture path='images/a/_door'/>"
+                 "<level path='data/levels/a.xml'>"
+                 "<object picture='images/a/low' pos='0 0' size='40 40'/>"
+                 "<object picture='images/a/high' pos='30 30' size='40 40' queue='2'/></level>");
+    EXPECT_EQ(messages.find("alpha masks"), std::string::npos) << messages;
+    EXPECT_EQ(messages.find("covers"), std::string::npos) << messages;
+    EXPECT_EQ(messages.find("data/levels/a.xml"), std::string::npos) << messages;
+}
+
+} // namespace

@@ -1,0 +1,153 @@
+#include "tests/platform/net/LoopbackServer.h"
+
+#include <arpa/inet.h>
+#include <chrono>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace Vorn::Test
+{
+
+namespace
+{
+
+int BindLoopback(int& port)
+{
+    const int handle = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in address = {};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t size = sizeof address;
+    bind(handle, reinterpret_cast<sockaddr*>(&address), size);
+    getsockname(handle, reinterpret_cast<sockaddr*>(&address), &size);
+    port = ntohs(address.sin_port);
+    return handle;
+}
+
+bool WaitReadable(int handle, int ms)
+{
+    pollfd entry = {handle, POLLIN, 0};
+    return poll(&entry, 1, ms) > 0;
+}
+
+size_t ContentLengthOf(const std::string& head)
+{
+    const std::string name = "Content-Length: ";
+    const size_t at = head.find(name);
+    return at == std::string::npos ? 0 : std::stoul(head.substr(at + name.size()));
+}
+
+} // namespace
+
+LoopbackServer::LoopbackServer(std::vector<Script> scripts) : scripts(std::move(scripts))
+{
+    listener = BindLoopback(port);
+    listen(listener, 8);
+    thread = std::thread([this] { Serve(); });
+}
+
+LoopbackServer::~LoopbackServer()
+{
+    stopping = true;
+    thread.join();
+    close(listener);
+}
+
+std::string LoopbackServer::Address() const
+{
+    return "127.0.0.1:" + std::to_string(port);
+}
+
+std::vector<std::string> LoopbackServer::Requests()
+{
+    std::lock_guard guard(lock);
+    return requests;
+}
+
+int LoopbackServer::UnusedPort()
+{
+    int unused = 0;
+    close(BindLoopback(unused));
+    return unused;
+}
+
+void LoopbackServer::Serve()
+{
+    size_t index = 0;
+    while (!stopping)
+    {
+        if (!WaitReadable(listener, 20))
+            continue;
+        const int connection = accept(listener, nullptr, nullptr);
+        if (connection < 0)
+            continue;
+        {
+            std::lock_guard guard(lock);
+            requests.emplace_back();
+        }
+        const Script& script = scripts[std::min(index, scripts.size() - 1)];
+        Play(connection, script, index);
+        ++index;
+    }
+}
+
+void LoopbackServer::Play(int connection, const Script& script, size_t index)
+{
+    bool reset = false;
+    for (const Step& step : script)
+    {
+        switch (step.kind)
+        {
+        case Step::ReadRequest:
+        {
+            const std::string request = ReadRequestFrom(connection);
+            std::lock_guard guard(lock);
+            requests[index] = request;
+            break;
+        }
+        case Step::Send:
+            send(connection, step.bytes.data(), step.bytes.size(), MSG_NOSIGNAL);
+            break;
+        case Step::Pause:
+            std::this_thread::sleep_for(std::chrono::milliseconds(step.ms));
+            break;
+        case Step::Hold:
+            while (!stopping)
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            break;
+        case Step::Reset:
+            reset = true;
+            break;
+        }
+    }
+    if (reset)
+    {
+        const linger abrupt = {1, 0};
+        setsockopt(connection, SOL_SOCKET, SO_LINGER, &abrupt, sizeof abrupt);
+    }
+    close(connection);
+}
+
+std::string LoopbackServer::ReadRequestFrom(int connection)
+{
+    std::string received;
+    size_t wanted = std::string::npos;
+    char buffer[4096];
+    while (received.size() < wanted && !stopping)
+    {
+        if (!WaitReadable(connection, 2000))
+            break;
+        const ssize_t count = recv(connection, buffer, sizeof buffer, 0);
+        if (count <= 0)
+            break;
+        received.append(buffer, size_t(count));
+        const size_t end = received.find("\r\n\r\n");
+        if (wanted == std::string::npos && end != std::string::npos)
+            wanted = end + 4 + ContentLengthOf(received.substr(0, end));
+    }
+    return received;
+}
+
+} // namespace Vorn::Test

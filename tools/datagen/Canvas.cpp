@@ -1,0 +1,182 @@
+#include "tools/datagen/Canvas.h"
+
+#include "framework/resources/Image.h"
+#include "framework/resources/ImageLib.h"
+#include "platform/fonts/FontFace.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+namespace DataGen
+{
+
+namespace
+{
+
+uint32_t Mix(uint32_t a, uint32_t b, double t)
+{
+    uint32_t out = 0xFF000000;
+    for (int shift = 0; shift < 24; shift += 8)
+    {
+        const double ca = (a >> shift) & 0xFF;
+        const double cb = (b >> shift) & 0xFF;
+        out |= static_cast<uint32_t>(std::lround(ca + (cb - ca) * t)) << shift;
+    }
+    return out;
+}
+
+// FNV-1a: a stable hash of a name.
+uint32_t Hash(const std::string& text)
+{
+    uint32_t h = 2166136261u;
+    for (unsigned char c : text)
+        h = (h ^ c) * 16777619u;
+    return h;
+}
+
+} // namespace
+
+uint32_t ColourOf(const std::string& name)
+{
+    const double hue = (Hash(name) % 360) / 60.0;
+    const double x = 1 - std::fabs(std::fmod(hue, 2) - 1);
+    double r = 0, g = 0, b = 0;
+    switch (static_cast<int>(hue))
+    {
+    case 0:
+        r = 1, g = x;
+        break;
+    case 1:
+        r = x, g = 1;
+        break;
+    case 2:
+        g = 1, b = x;
+        break;
+    case 3:
+        g = x, b = 1;
+        break;
+    case 4:
+        r = x, b = 1;
+        break;
+    default:
+        r = 1, b = x;
+        break;
+    }
+    auto channel = [](double v) { return static_cast<uint32_t>(40 + v * 200); };
+    return 0xFF000000 | channel(r) << 16 | channel(g) << 8 | channel(b);
+}
+
+uint32_t Darker(uint32_t argb)
+{
+    return (argb & 0xFF000000) | ((argb >> 2) & 0x003F3F3F);
+}
+
+Canvas::Canvas(int w, int h) : width(w), height(h), pixels(static_cast<size_t>(w) * h, 0) {}
+
+Canvas::~Canvas() = default;
+
+void Canvas::Set(int x, int y, uint32_t argb)
+{
+    if (x >= 0 && y >= 0 && x < width && y < height)
+        pixels[Index(x, y)] = argb;
+}
+
+void Canvas::FillGradient(uint32_t top, uint32_t bottom)
+{
+    for (int y = 0; y < height; ++y)
+    {
+        const uint32_t colour = Mix(top, bottom, height > 1 ? y / double(height - 1) : 0);
+        std::fill_n(pixels.begin() + static_cast<std::ptrdiff_t>(Index(0, y)), width, colour);
+    }
+}
+
+void Canvas::FillRect(int x, int y, int w, int h, uint32_t argb)
+{
+    for (int j = std::max(y, 0); j < std::min(y + h, height); ++j)
+        for (int i = std::max(x, 0); i < std::min(x + w, width); ++i)
+            pixels[Index(i, j)] = argb;
+}
+
+bool Canvas::Inside(const std::string& shape, double u, double v) const
+{
+    // u, v run from -1 to 1 across the shape's box.
+    const double r = std::hypot(u, v);
+    if (shape == "disc")
+        return r <= 1;
+    if (shape == "ring")
+        return r <= 1 && r >= 0.55;
+    if (shape == "diamond")
+        return std::fabs(u) + std::fabs(v) <= 1;
+    if (shape == "triangle")
+        return v >= -1 && v <= 1 && std::fabs(u) <= (v + 1) / 2;
+    if (shape == "arrow") // pointing up-left, its tip at the centre of the canvas
+        return u >= 0 && v >= 0 && (u + v <= 1 || (std::fabs(u - v) < 0.25 && u + v <= 1.8));
+    if (shape == "star")
+    {
+        const double angle = std::atan2(v, u);
+        const double edge = 0.55 + 0.45 * std::fabs(std::cos(2.5 * angle + M_PI / 2));
+        return r <= edge;
+    }
+    return std::fabs(u) <= 1 && std::fabs(v) <= 1; // box
+}
+
+void Canvas::FillShape(const std::string& shape, uint32_t argb, int outlineWidth)
+{
+    const double margin = 1;
+    const double hw = (width - 2 * margin) / 2.0;
+    const double hh = (height - 2 * margin) / 2.0;
+    const double inner = std::max(1.0 - outlineWidth / std::min(hw, hh), 0.0);
+    const uint32_t outline = Darker(argb) | 0xFF000000;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+        {
+            const double u = (x + 0.5 - width / 2.0) / hw;
+            const double v = (y + 0.5 - height / 2.0) / hh;
+            if (!Inside(shape, u, v))
+                continue;
+            const bool edge = !Inside(shape, u / inner, v / inner) && shape != "arrow";
+            pixels[Index(x, y)] = edge ? outline : argb;
+        }
+    // The centre pixel is the object's guaranteed hit point.
+    Set(width / 2, height / 2, argb | 0xFF000000);
+}
+
+void Canvas::DrawLabel(const std::wstring& text, int cx, int cy, int pixelSize, uint32_t rgb)
+{
+    auto face = Vorn::Platform::FontFace::Open("DejaVu Sans", pixelSize, true, false, false);
+    if (!face || text.empty())
+        return;
+    const int w = face->MeasureText(text);
+    const Vorn::Platform::PixelBuffer buffer{pixels.data(), width, height, width};
+    face->DrawText(buffer, {0, 0, width, height}, cx - w / 2, cy - face->Height() / 2, text,
+                   rgb & 0xFFFFFF);
+}
+
+void Canvas::ScaleAlpha(int alpha)
+{
+    for (uint32_t& p : pixels)
+        p = (p & 0x00FFFFFF) | (((p >> 24) * static_cast<uint32_t>(alpha) / 255) << 24);
+}
+
+std::unique_ptr<ImageLib::Image> Canvas::ToImage() const
+{
+    auto image = ImageLib::Image::Create(width, height);
+    if (image)
+        std::memcpy(image->GetBits(), pixels.data(), pixels.size() * sizeof(uint32_t));
+    return image;
+}
+
+bool Canvas::WritePng(const std::string& path) const
+{
+    const auto image = ToImage();
+    return image && ImageLib::WritePng(path, *image);
+}
+
+bool Canvas::WriteJpeg(const std::string& path) const
+{
+    const auto image = ToImage();
+    return image && ImageLib::WriteJpeg(path, *image);
+}
+
+} // namespace DataGen

@@ -1,0 +1,316 @@
+#include "tools/datagen/DataGenerator.h"
+
+#include "platform/system/TextEncoding.h"
+#include "tools/datagen/Canvas.h"
+#include "tools/datagen/FontBaker.h"
+#include "tools/datagen/LevelWriter.h"
+#include "tools/datagen/SoundSynth.h"
+#include "tools/datagen/TextFile.h"
+
+#include <tinyxml.h>
+
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <sstream>
+
+namespace DataGen
+{
+
+namespace
+{
+
+using Handler = void (DataGenerator::*)(const TiXmlElement&);
+
+constexpr std::pair<const char*, Handler> kHandlers[] = {
+    {"text", &DataGenerator::Text},       {"font", &DataGenerator::Font},
+    {"picture", &DataGenerator::Picture}, {"series", &DataGenerator::Series},
+    {"sound", &DataGenerator::Sound},     {"music", &DataGenerator::Music},
+    {"level", &DataGenerator::Level},     {"walkthrough", &DataGenerator::Walkthrough},
+};
+
+std::string Attribute(const TiXmlElement& element, const char* name, const char* fallback = "")
+{
+    const char* value = element.Attribute(name);
+    return value ? value : fallback;
+}
+
+bool TwoInts(const std::string& text, int& a, int& b)
+{
+    std::istringstream in(text);
+    return static_cast<bool>(in >> a >> b);
+}
+
+// "RRGGBB" as an opaque colour; false for anything else.
+bool HexColour(const std::string& text, uint32_t& colour)
+{
+    char* end = nullptr;
+    const unsigned long value = std::strtoul(text.c_str(), &end, 16);
+    if (text.size() != 6 || *end != '\0')
+        return false;
+    colour = 0xFF000000 | static_cast<uint32_t>(value);
+    return true;
+}
+
+// The picture states a button needs, as suffixes of its path.
+std::vector<std::string> States(const TiXmlElement& element)
+{
+    std::vector<std::string> states{""};
+    std::istringstream in(Attribute(element, "states"));
+    for (std::string state; in >> state;)
+        states.push_back("_" + state);
+    return states;
+}
+
+} // namespace
+
+DataGenerator::DataGenerator(std::string sample, std::string data, std::string encoder)
+    : sampleFolder(std::move(sample)), dataFolder(std::move(data)), oggEncoder(std::move(encoder))
+{
+}
+
+bool DataGenerator::QueueOgg(const std::string& file, const std::vector<int16_t>& samples)
+{
+    const std::string wav = Out(file) + ".tmp.wav";
+    oggJobs.emplace_back(wav, Out(file));
+    return SoundSynth::WriteWav(wav, samples);
+}
+
+bool DataGenerator::EncodeOggFiles()
+{
+    if (oggJobs.empty())
+        return true;
+    const std::string list = dataFolder + "/../datagen-ogg.txt";
+    std::string text;
+    for (const auto& [wav, ogg] : oggJobs)
+        text += wav + "\t" + ogg + "\n";
+    if (!TextFile::Write(list, text))
+        return false;
+    char* arguments[] = {oggEncoder.data(), const_cast<char*>(list.c_str()), nullptr};
+    pid_t child = 0;
+    int status = 0;
+    const bool ran =
+        posix_spawn(&child, oggEncoder.c_str(), nullptr, nullptr, arguments, environ) == 0 &&
+        waitpid(child, &status, 0) == child;
+    std::remove(list.c_str());
+    if (ran && WIFEXITED(status) && WEXITSTATUS(status) == 0)
+        return true;
+    Fail("encoding the Ogg files with " + oggEncoder + " failed");
+    return false;
+}
+
+void DataGenerator::Fail(const std::string& message)
+{
+    errors.push_back(chapter + ": " + message);
+}
+
+bool DataGenerator::Run()
+{
+    std::vector<std::string> chapters;
+    for (const auto& entry : std::filesystem::directory_iterator(sampleFolder))
+        if (entry.path().extension() == ".xml")
+            chapters.push_back(entry.path().string());
+    std::sort(chapters.begin(), chapters.end());
+    scenario = "<scenario>\n";
+    for (const std::string& path : chapters)
+        ReadChapter(path);
+    scenario += "</scenario>\n";
+    WriteTexts();
+    chapter = "ogg";
+    EncodeOggFiles();
+    return errors.empty();
+}
+
+bool DataGenerator::ReadChapter(const std::string& path)
+{
+    chapter = std::filesystem::path(path).filename().string();
+    TiXmlDocument document;
+    if (!document.LoadFile(path.c_str(), TIXML_ENCODING_UTF8) || !document.RootElement())
+    {
+        Fail(std::string("not well-formed: ") + document.ErrorDesc());
+        return false;
+    }
+    for (const TiXmlElement* e = document.RootElement()->FirstChildElement(); e;
+         e = e->NextSiblingElement())
+    {
+        const auto handler = std::find_if(std::begin(kHandlers), std::end(kHandlers),
+                                          [&](const auto& h) { return e->ValueStr() == h.first; });
+        if (handler == std::end(kHandlers))
+            Fail("unknown element <" + e->ValueStr() + ">");
+        else
+            (this->*handler->second)(*e);
+    }
+    return true;
+}
+
+void DataGenerator::Text(const TiXmlElement& element)
+{
+    int id = 0;
+    if (element.QueryIntAttribute("id", &id) != TIXML_SUCCESS || id == 0)
+    {
+        Fail("a text without a usable id");
+        return;
+    }
+    const char* text = element.GetText();
+    texts[id] = Vorn::Platform::Utf8ToWide(text ? text : "");
+    manifest.AddText(id, texts[id]);
+}
+
+bool DataGenerator::WriteTexts()
+{
+    std::wstring file = L"0 generated by datagen from sample/\n";
+    for (const auto& [id, text] : texts)
+        file += std::to_wstring(id) + L" " + text + L"\n";
+    manifest.AddFile("data/gametexts.txt");
+    if (TextFile::WriteUtf16(Out("data/gametexts.txt"), file))
+        return true;
+    Fail("cannot write data/gametexts.txt");
+    return false;
+}
+
+void DataGenerator::Font(const TiXmlElement& element)
+{
+    const std::string path = Attribute(element, "path");
+    int size = 16;
+    element.QueryIntAttribute("size", &size);
+    std::error_code error;
+    std::filesystem::create_directories(std::filesystem::path(Out(path)).parent_path(), error);
+    if (!FontBaker::Bake(Out(path), Attribute(element, "family", "DejaVu Sans"), size,
+                         Attribute(element, "bold") == "1"))
+        Fail("cannot bake font " + path);
+    manifest.AddFile(path);
+}
+
+bool DataGenerator::MakePicture(const std::string& path, const TiXmlElement& element, int variant)
+{
+    int w = 64, h = 64;
+    if (!TwoInts(Attribute(element, "size", "64 64"), w, h) || w <= 0 || h <= 0)
+    {
+        Fail("bad size for " + path);
+        return false;
+    }
+    const std::string kind = Attribute(element, "kind", "object");
+    const std::string format = Attribute(element, "format", kind == "background" ? "jpg" : "png");
+    uint32_t colour = ColourOf(path);
+    const std::string colourText = Attribute(element, "colour");
+    if (!colourText.empty() && !HexColour(colourText, colour))
+    {
+        Fail("bad colour \"" + colourText + "\" for " + path);
+        return false;
+    }
+    if (variant > 0) // states of a button: lighter, then darker
+        colour = variant % 2 ? (colour | 0xFF404040) : Darker(colour) | 0xFF202020;
+    Canvas canvas(w, h);
+    const std::wstring label = Vorn::Platform::Utf8ToWide(Attribute(element, "label"));
+    if (kind == "background")
+    {
+        canvas.FillGradient(colour, Darker(colour));
+        canvas.DrawLabel(label, w / 2, 40, 36, 0xFFFFFF);
+    }
+    else
+    {
+        canvas.FillShape(Attribute(element, "shape", "box"), colour, 2);
+        canvas.DrawLabel(label, w / 2, h / 2, std::clamp(h / 3, 8, 28), 0xFFFFFF);
+    }
+    const std::string file = path + "." + format;
+    std::error_code error;
+    std::filesystem::create_directories(std::filesystem::path(Out(file)).parent_path(), error);
+    const bool written = format == "jpg" ? canvas.WriteJpeg(Out(file)) : canvas.WritePng(Out(file));
+    if (!written)
+    {
+        Fail("cannot write " + file);
+        return false;
+    }
+    manifest.AddFile(file);
+    return true;
+}
+
+void DataGenerator::Picture(const TiXmlElement& element)
+{
+    const std::vector<std::string> states = States(element);
+    for (size_t i = 0; i < states.size(); ++i)
+        MakePicture(Attribute(element, "path") + states[i], element, static_cast<int>(i));
+}
+
+void DataGenerator::Series(const TiXmlElement& element)
+{
+    int count = 0;
+    element.QueryIntAttribute("count", &count);
+    const std::string path = Attribute(element, "path");
+    for (int frame = 0; frame < count; ++frame)
+    {
+        char number[16];
+        std::snprintf(number, sizeof(number), "%.4d", frame);
+        MakePicture(path + number, element, frame % 3);
+    }
+}
+
+void DataGenerator::Sound(const TiXmlElement& element)
+{
+    const std::string path = Attribute(element, "path");
+    const std::string format = Attribute(element, "format", "wav");
+    double frequency = 0, length = 0.3;
+    element.QueryDoubleAttribute("frequency", &frequency);
+    element.QueryDoubleAttribute("length", &length);
+    const uint32_t seed = ColourOf(path);
+    if (frequency <= 0)
+        frequency = 220 + seed % 660;
+    const auto samples = SoundSynth::Tone(Attribute(element, "wave", "sine"), frequency, length,
+                                          Attribute(element, "loop") == "1", seed);
+    const std::string file = path + "." + format;
+    std::error_code error;
+    std::filesystem::create_directories(std::filesystem::path(Out(file)).parent_path(), error);
+    const bool written = format == "ogg"  ? QueueOgg(file, samples)
+                         : format == "au" ? SoundSynth::WriteAu(Out(file), samples)
+                                          : SoundSynth::WriteWav(Out(file), samples);
+    if (!written)
+        Fail("cannot write " + file);
+    manifest.AddFile(file);
+    manifest.AddSound(path);
+}
+
+void DataGenerator::Music(const TiXmlElement& element)
+{
+    // A loop of whole cycles, named with its extension as level files name music.
+    const std::string path = Attribute(element, "path");
+    double frequency = 220, length = 4;
+    element.QueryDoubleAttribute("frequency", &frequency);
+    element.QueryDoubleAttribute("length", &length);
+    const auto samples = SoundSynth::Tone("sine", frequency, length, true, 1);
+    std::error_code error;
+    std::filesystem::create_directories(std::filesystem::path(Out(path)).parent_path(), error);
+    if (!QueueOgg(path, samples))
+        Fail("cannot write " + path);
+    manifest.AddFile(path);
+}
+
+void DataGenerator::Level(const TiXmlElement& element)
+{
+    LevelWriter writer(element, [this](const std::string& path, const TiXmlElement& e)
+                       { return MakePicture(path, e, 0); });
+    if (!writer.Write(dataFolder, manifest))
+        for (const std::string& error : writer.Errors())
+            Fail(error);
+}
+
+void DataGenerator::Walkthrough(const TiXmlElement& element)
+{
+    for (const TiXmlElement* step = element.FirstChildElement("step"); step;
+         step = step->NextSiblingElement("step"))
+    {
+        TiXmlElement copy(*step);
+        copy.SetAttribute("chapter", chapter);
+        TiXmlPrinter printer;
+        printer.SetIndent("");
+        printer.SetLineBreak("");
+        copy.Accept(&printer);
+        scenario += "  " + printer.Str() + "\n";
+    }
+}
+
+} // namespace DataGen

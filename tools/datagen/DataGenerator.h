@@ -1,0 +1,66 @@
+#pragma once
+
+#include "tools/datagen/Manifest.h"
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+class TiXmlElement;
+
+namespace DataGen
+{
+
+// Turns the story definitions of sample/ (one XML file per chapter, read in file-name
+// order) into the game's data tree. Each element of a chapter has its handler (see
+// kHandlers in the source); a new kind of element is one more handler.
+class DataGenerator
+{
+public:
+    // oggEncoder: the datagen-ogg program that encodes the Ogg files at the end.
+    DataGenerator(std::string sampleFolder, std::string dataFolder, std::string oggEncoder);
+
+    // False (with the errors) when a definition is malformed or a file cannot be written.
+    bool Run();
+    const Manifest& GetManifest() const { return manifest; }
+    const std::vector<std::string>& Errors() const { return errors; }
+    // The walkthrough steps of every chapter, in order, as XML.
+    std::string Scenario() const { return scenario; }
+
+    // Handlers of the chapter elements.
+    void Text(const TiXmlElement& element);
+    void Font(const TiXmlElement& element);
+    void Picture(const TiXmlElement& element);
+    void Series(const TiXmlElement& element);
+    void Sound(const TiXmlElement& element);
+    void Music(const TiXmlElement& element);
+    void Level(const TiXmlElement& element);
+    void Walkthrough(const TiXmlElement& element);
+
+    // Draws and writes one picture (path without extension) from an element's attributes:
+    // "size", "kind" (object or background), "shape", "colour", "label", "format".
+    // variant > 0 changes the colour (button states, animation frames).
+    bool MakePicture(const std::string& path, const TiXmlElement& element, int variant);
+
+private:
+    bool ReadChapter(const std::string& path);
+    bool WriteTexts();
+    // WAV samples now, encoded to Ogg by EncodeOggFiles.
+    bool QueueOgg(const std::string& file, const std::vector<int16_t>& samples);
+    bool EncodeOggFiles();
+    std::string Out(const std::string& path) const { return dataFolder + "/" + path; }
+    void Fail(const std::string& message);
+
+    std::string sampleFolder;
+    std::string dataFolder;
+    std::string oggEncoder;
+    std::vector<std::pair<std::string, std::string>> oggJobs; // WAV file, Ogg file
+    std::string chapter;
+    Manifest manifest;
+    std::map<int, std::wstring> texts;
+    std::string scenario;
+    std::vector<std::string> errors;
+};
+
+} // namespace DataGen

@@ -1,0 +1,175 @@
+#include "tools/datagen/LevelWriter.h"
+
+#include "tools/datagen/TextFile.h"
+
+#include <tinyxml.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <iterator>
+#include <sstream>
+
+namespace DataGen
+{
+
+namespace
+{
+
+using Section = void (LevelWriter::*)(const TiXmlElement&);
+
+constexpr std::pair<const char*, Section> kSections[] = {
+    {"background", &LevelWriter::Background},
+    {"object", &LevelWriter::Object},
+    {"zone", &LevelWriter::Zone},
+};
+
+std::string Attribute(const TiXmlElement& element, const char* name, const char* fallback = "")
+{
+    const char* value = element.Attribute(name);
+    return value ? value : fallback;
+}
+
+std::string Quote(const std::string& text)
+{
+    std::string out;
+    for (char c : text)
+        out += c == '"'   ? std::string("&quot;")
+               : c == '&' ? std::string("&amp;")
+                          : std::string(1, c);
+    return out;
+}
+
+// Every attribute of element except the skipped ones, as XML text.
+std::string CopiedAttributes(const TiXmlElement& element, std::initializer_list<const char*> skip)
+{
+    std::string out;
+    for (const TiXmlAttribute* a = element.FirstAttribute(); a; a = a->Next())
+        if (std::none_of(skip.begin(), skip.end(),
+                         [&](const char* s) { return a->NameTStr() == s; }))
+            out += " " + a->NameTStr() + "=\"" + Quote(a->ValueStr()) + "\"";
+    return out;
+}
+
+} // namespace
+
+LevelWriter::LevelWriter(const TiXmlElement& element, PictureMaker maker)
+    : level(element), makePicture(std::move(maker)), path(Attribute(element, "path")),
+      stem(std::filesystem::path(path).stem().string())
+{
+}
+
+std::string LevelWriter::PartPath(const char* suffix) const
+{
+    return std::filesystem::path(path).parent_path().string() + "/" + stem + suffix + ".xml";
+}
+
+bool LevelWriter::Write(const std::string& dataFolder, Manifest& manifest)
+{
+    if (path.empty())
+    {
+        errors.push_back("a level without a path");
+        return false;
+    }
+    const std::string type = Attribute(level, "type", "xo");
+    entry = &manifest.AddLevel(path, type);
+    if (!level.FirstChildElement("background"))
+        Background(TiXmlElement("background"));
+    for (const TiXmlElement* child = level.FirstChildElement(); child;
+         child = child->NextSiblingElement())
+    {
+        const auto section =
+            std::find_if(std::begin(kSections), std::end(kSections),
+                         [&](const auto& s) { return child->ValueStr() == s.first; });
+        if (section == std::end(kSections))
+            errors.push_back(path + ": unknown element <" + child->ValueStr() + ">");
+        else
+            (this->*section->second)(*child);
+    }
+
+    std::string root =
+        "<level level_type=\"" + type + "\" background=\"" + PartPath("_background") + "\"";
+    if (!zonesXml.empty())
+        root += " transfert_zones=\"" + PartPath("_zones") + "\"";
+    root += CopiedAttributes(level, {"path", "type", "label", "colour"}) + "/>\n";
+    const std::pair<std::string, std::string> files[] = {
+        {path, root},
+        {PartPath("_background"), "<background>\n" + backgroundXml + "</background>\n"},
+        {PartPath("_zones"), zonesXml.empty() ? "" : "<zones>\n" + zonesXml + "</zones>\n"},
+    };
+    for (const auto& [file, text] : files)
+    {
+        if (text.empty())
+            continue;
+        if (!TextFile::Write(dataFolder + "/" + file, text))
+            errors.push_back("cannot write " + file);
+        manifest.AddFile(file);
+    }
+    return errors.empty();
+}
+
+void LevelWriter::Background(const TiXmlElement& element)
+{
+    // The backdrop: a full-screen gradient with the level's label, drawn first.
+    const std::string picture =
+        Attribute(element, "picture", ("images/levels/" + stem + "/" + stem + "_backdrop").c_str());
+    TiXmlElement spec(element);
+    spec.SetAttribute("kind", "background");
+    spec.SetAttribute("size", "1024 768");
+    if (!element.Attribute("label"))
+        spec.SetAttribute("label", Attribute(level, "label", stem.c_str()));
+    if (!element.Attribute("colour") && level.Attribute("colour"))
+        spec.SetAttribute("colour", Attribute(level, "colour"));
+    if (!makePicture(picture, spec))
+        errors.push_back("cannot draw " + picture);
+    backgroundXml += "  <Object image=\"" + picture + "\" pos=\"0 0\" render_queue=\"0\"/>\n";
+}
+
+void LevelWriter::AddObject(const TiXmlElement& element, const std::string& picture, int queue)
+{
+    Manifest::Object object;
+    object.name = std::filesystem::path(picture).filename().string();
+    std::transform(object.name.begin(), object.name.end(), object.name.begin(), ::tolower);
+    object.picture = picture;
+    object.queue = queue;
+    std::istringstream pos(Attribute(element, "pos", "0 0"));
+    pos >> object.x >> object.y;
+    std::istringstream size(Attribute(element, "size", "0 0"));
+    size >> object.width >> object.height;
+    object.hitX = object.x + object.width / 2;
+    object.hitY = object.y + object.height / 2;
+    entry->objects.push_back(object);
+}
+
+void LevelWriter::Object(const TiXmlElement& element)
+{
+    const std::string picture = Attribute(element, "picture");
+    if (picture.empty())
+    {
+        errors.push_back(path + ": an object without a picture");
+        return;
+    }
+    if (element.Attribute("size") && !makePicture(picture, element))
+        errors.push_back("cannot draw " + picture);
+    int queue = 1;
+    element.QueryIntAttribute("queue", &queue);
+    backgroundXml += "  <Object image=\"" + picture + "\" pos=\"" +
+                     Attribute(element, "pos", "0 0") + "\" render_queue=\"" +
+                     std::to_string(queue) + "\"" +
+                     CopiedAttributes(element, {"picture", "pos", "queue", "size", "shape",
+                                                "colour", "label", "kind", "format"}) +
+                     "/>\n";
+    AddObject(element, picture, queue);
+}
+
+void LevelWriter::Zone(const TiXmlElement& element)
+{
+    zonesXml += "  <zone" + CopiedAttributes(element, {}) + "/>\n";
+    Manifest::Zone zone;
+    zone.name = Attribute(element, "name");
+    zone.target = Attribute(element, "transfert_to");
+    std::istringstream rect(Attribute(element, "rect", "0 0 0 0"));
+    rect >> zone.x1 >> zone.y1 >> zone.x2 >> zone.y2;
+    entry->zones.push_back(zone);
+}
+
+} // namespace DataGen

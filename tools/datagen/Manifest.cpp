@@ -1,0 +1,40 @@
+#include "tools/datagen/Manifest.h"
+
+#include "tools/datagen/TextFile.h"
+
+#include <sstream>
+
+namespace DataGen
+{
+
+Manifest::Level& Manifest::AddLevel(const std::string& path, const std::string& type)
+{
+    levels.push_back({path, type, {}, {}});
+    return levels.back();
+}
+
+bool Manifest::Write(const std::string& path) const
+{
+    std::ostringstream out;
+    out << "<manifest>\n";
+    for (const std::string& file : files)
+        out << "  <file path=\"" << file << "\"/>\n";
+    for (const std::string& sound : sounds)
+        out << "  <sound path=\"" << sound << "\"/>\n";
+    for (const Level& level : levels)
+    {
+        out << "  <level path=\"" << level.path << "\" type=\"" << level.type << "\">\n";
+        for (const Object& o : level.objects)
+            out << "    <object name=\"" << o.name << "\" picture=\"" << o.picture << "\" queue=\""
+                << o.queue << "\" rect=\"" << o.x << ' ' << o.y << ' ' << o.width << ' ' << o.height
+                << "\" hit=\"" << o.hitX << ' ' << o.hitY << "\"/>\n";
+        for (const Zone& z : level.zones)
+            out << "    <zone name=\"" << z.name << "\" to=\"" << z.target << "\" rect=\"" << z.x1
+                << ' ' << z.y1 << ' ' << z.x2 << ' ' << z.y2 << "\"/>\n";
+        out << "  </level>\n";
+    }
+    out << "</manifest>\n";
+    return TextFile::Write(path, out.str());
+}
+
+} // namespace DataGen

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <map>
+#include <string>
+#include <vector>
+
+namespace DataGen
+{
+
+// What the generator made, for the lint and the end-to-end harness: every file, every
+// sound, and per level its board objects (with a point that hits each) and zones.
+class Manifest
+{
+public:
+    struct Object
+    {
+        std::string name;
+        std::string picture;
+        int queue = 1;
+        int x = 0, y = 0, width = 0, height = 0;
+        int hitX = 0, hitY = 0;
+    };
+    struct Zone
+    {
+        std::string name;
+        std::string target;
+        int x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+    };
+    struct Level
+    {
+        std::string path;
+        std::string type;
+        std::vector<Object> objects;
+        std::vector<Zone> zones;
+    };
+
+    void AddFile(const std::string& path) { files.push_back(path); }
+    void AddSound(const std::string& path) { sounds.push_back(path); }
+    Level& AddLevel(const std::string& path, const std::string& type);
+    void AddText(int id, const std::wstring& text) { texts[id] = text; }
+
+    const std::vector<std::string>& Files() const { return files; }
+    const std::vector<std::string>& Sounds() const { return sounds; }
+    const std::vector<Level>& Levels() const { return levels; }
+    const std::map<int, std::wstring>& Texts() const { return texts; }
+
+    bool Write(const std::string& path) const;
+
+private:
+    std::vector<std::string> files;
+    std::vector<std::string> sounds;
+    std::vector<Level> levels;
+    std::map<int, std::wstring> texts;
+};
+
+} // namespace DataGen
