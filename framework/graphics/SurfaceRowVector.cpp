@@ -247,6 +247,13 @@ template <class V, SurfaceLayout L> struct LanePixels
     }
 };
 
+// Whether the loop tests for groups the op leaves whole. Copy and Often leave none; the
+// 16-bit additive loops ran slower with the test than without it.
+template <SurfaceLayout L, Op O>
+constexpr bool Skips = O != Op::Copy&& O != Op::Often &&
+                       (L == SurfaceLayout::Argb32 ||
+                        (O != Op::Additive && O != Op::TintedAdditive));
+
 // The block's rows through whole groups of lanes from column first on; O and Grey are
 // fixed so that the loop holds a single formula. Groups that the op leaves whole (allSet
 // of the kept lanes) are neither read nor written. Returns the columns done.
@@ -267,7 +274,7 @@ VORN_LANES_INLINE int Groups(const SurfaceRow::Block& block, int first,
         for (int i = 0; i < whole; i += Count<V>)
         {
             const V p = Load<V>(source + i);
-            if constexpr (O != Op::Copy && O != Op::Often)
+            if constexpr (Skips<L, O>)
                 if (allSet(Lanes::Kept(O, p, t)))
                     continue;
             const V d = O == Op::Copy ? V{} : Load<V>(dest + i);

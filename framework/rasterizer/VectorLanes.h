@@ -202,7 +202,7 @@ template <class V, class M> VORN_LANES_INLINE V Select(M mask, V yes, V no)
 
 template <class V> VORN_LANES_INLINE V Min(V a, V b)
 {
-    return Select(a < b, a, b);
+    return Select(a <= b, a, b);
 }
 
 // x / 255 for 0 <= x <= 65025.
