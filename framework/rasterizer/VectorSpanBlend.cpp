@@ -219,19 +219,33 @@ template <class V> struct VertexLanes
 
 // The blend of the lanes that neither stay nor are written opaque, mask, over d: for the
 // 0x8888 format with the divisor 256 worked as a shift where it is that in every one.
-template <class Lanes, class V, class Mask, class AllOf>
-VORN_LANES_INLINE V Mixed(V d, const typename Lanes::Shaded& s, Mask mixed, AllOf allOf)
+// wholeIn(l, mixed) tells whether l is 256 in every mixed lane.
+template <class Lanes, class V, class Mask, class WholeIn>
+VORN_LANES_INLINE V Mixed(V d, const typename Lanes::Shaded& s, Mask mixed, WholeIn wholeIn)
 {
     const V l = Lanes::Divisor(d, s.a);
-    const V blended = allOf(l == 256, mixed) ? Lanes::template Blend<true>(d, s.share, s.a, l)
-                                             : Lanes::template Blend<false>(d, s.share, s.a, l);
+    const V blended = wholeIn(l, mixed) ? Lanes::template Blend<true>(d, s.share, s.a, l)
+                                        : Lanes::template Blend<false>(d, s.share, s.a, l);
     return Lanes::Written(d, s, blended);
 }
 
-// Eight lanes: which are set, as the bits of a byte.
-VORN_TARGET_AVX2 inline int SetLanes(I32x8 mask)
+// Eight lanes: those above 8, those of 240 or more (unsigned) and those of 256, as the
+// bits of a byte.
+VORN_TARGET_AVX2 inline int Above8(U32x8 v)
 {
-    return _mm256_movemask_ps(_mm256_castsi256_ps((__m256i)mask.raw));
+    return _mm256_movemask_ps(
+        _mm256_castsi256_ps(_mm256_cmpgt_epi32((__m256i)v.raw, _mm256_set1_epi32(8))));
+}
+VORN_TARGET_AVX2 inline int AtLeast240(U32x8 v)
+{
+    const __m256i bits = (__m256i)v.raw;
+    return _mm256_movemask_ps(_mm256_castsi256_ps(
+        _mm256_cmpeq_epi32(_mm256_max_epu32(bits, _mm256_set1_epi32(240)), bits)));
+}
+VORN_TARGET_AVX2 inline int Are256(U32x8 v)
+{
+    return _mm256_movemask_ps(
+        _mm256_castsi256_ps(_mm256_cmpeq_epi32((__m256i)v.raw, _mm256_set1_epi32(256))));
 }
 
 template <F Format, bool VertexColour, bool GlobalColour, bool Filter>
@@ -249,37 +263,57 @@ VORN_TARGET_AVX2 int64_t RunAvx2(const RasterTexture& texture, const RasterGloba
     __m256i vh = _mm256_sub_epi32(Steps(span.v, span.dv), half);
     VertexLanes<V> vertex(span);
     const typename Lanes::Global global(colour);
-    const auto allOf = [](I32x8 condition, int lanes) VORN_TARGET_AVX2
-    { return (SetLanes(condition) & lanes) == lanes; };
+    // Where the texel alpha is the coverage, groups whose alphas all have the bits of
+    // 0xF0 (240 and more) are written opaque straight away.
+    constexpr bool PlainCoverage = !VertexColour && !GlobalColour;
+    const __m256i solid = _mm256_set1_epi32(0xF0);
+    const auto wholeIn = [](U32x8 l, int lanes) VORN_TARGET_AVX2
+    { return (Are256(l) & lanes) == lanes; };
     int64_t done = 0;
     for (; done + Width <= count; done += Width)
     {
         __m256i texels, alpha;
         FetchEight<Filter>(run, uh, vh, &texels, &alpha);
+        if (PlainCoverage && _mm256_testc_si256(alpha, solid))
+        {
+            // Every texel alpha 240 or more: all written opaque.
+            Store(pixels + done, Lanes::Pack(V{RawU32x8(texels)}));
+            uh = _mm256_add_epi32(uh, stepU);
+            vh = _mm256_add_epi32(vh, stepV);
+            continue;
+        }
         const typename Lanes::Shaded s =
             Lanes::Prepare(V{RawU32x8(_mm256_or_si256(texels, _mm256_slli_epi32(alpha, 24)))},
                            vertex.value, global);
         uh = _mm256_add_epi32(uh, stepU);
         vh = _mm256_add_epi32(vh, stepV);
         vertex.Advance();
-        const int drawn = SetLanes(s.t > 8);
-        const int mixed = drawn & ~SetLanes(s.a >= 240);
+        // The source alpha t is below 256.
+        const int drawn = Above8(s.t);
+        const int mixed = drawn & ~AtLeast240(s.a);
         if (drawn == 0)
             continue;
         if (drawn == 0xFF && mixed == 0)
             Store(pixels + done, Lanes::Pack(s.opaque));
         else
-            Store(pixels + done, Mixed<Lanes>(Load<V>(pixels + done), s, mixed, allOf));
+            Store(pixels + done, Mixed<Lanes>(Load<V>(pixels + done), s, mixed, wholeIn));
     }
     _mm256_zeroupper();
     return done;
 }
 
-// Sixteen lanes: which are set, as the bits of a mask.
-VORN_TARGET_AVX512 inline __mmask16 SetLanes(I32x16 mask)
+// Sixteen lanes: those above 8, of 240 or more and of 256, as the bits of a mask.
+VORN_TARGET_AVX512 inline __mmask16 Above8(U32x16 v)
 {
-    const __m512i bits = (__m512i)mask.raw;
-    return _mm512_test_epi32_mask(bits, bits);
+    return _mm512_cmpgt_epu32_mask((__m512i)v.raw, _mm512_set1_epi32(8));
+}
+VORN_TARGET_AVX512 inline __mmask16 AtLeast240(U32x16 v)
+{
+    return _mm512_cmpge_epu32_mask((__m512i)v.raw, _mm512_set1_epi32(240));
+}
+VORN_TARGET_AVX512 inline __mmask16 Are256(U32x16 v)
+{
+    return _mm512_cmpeq_epi32_mask((__m512i)v.raw, _mm512_set1_epi32(256));
 }
 
 // The lanes' pixels, those outside the mask read as 0.
@@ -329,8 +363,10 @@ VORN_TARGET_AVX512 int64_t RunAvx512(const RasterTexture& texture, const RasterG
     const __m512i stepV = _mm512_set1_epi32(int32_t(uint32_t(span.dv) * Group));
     VertexLanes<V> vertex(span);
     const typename Lanes::Global global(colour);
-    const auto allOf = [](I32x16 condition, __mmask16 lanes) VORN_TARGET_AVX512
-    { return (SetLanes(condition) & lanes) == lanes; };
+    constexpr bool PlainCoverage = !VertexColour && !GlobalColour;
+    const __m512i solid = _mm512_set1_epi32(0xF0);
+    const auto wholeIn = [](U32x16 l, __mmask16 lanes) VORN_TARGET_AVX512
+    { return (Are256(l) & lanes) == lanes; };
     for (int64_t done = 0; done < count; done += Group)
     {
         const __mmask16 inSpan =
@@ -351,6 +387,15 @@ VORN_TARGET_AVX512 int64_t RunAvx512(const RasterTexture& texture, const RasterG
             texels = _mm512_inserti64x4(_mm512_castsi256_si512(lowTexels), highTexels, 1);
             alpha = _mm512_inserti64x4(_mm512_castsi256_si512(lowAlpha), highAlpha, 1);
         }
+        if (PlainCoverage &&
+            (_mm512_cmpeq_epi32_mask(_mm512_and_si512(alpha, solid), solid) & inSpan) == inSpan)
+        {
+            // Every texel alpha 240 or more: all written opaque.
+            StoreLanes(pixels + done, inSpan, Lanes::Pack(V{RawU32x16(texels)}));
+            uh = _mm512_add_epi32(uh, stepU);
+            vh = _mm512_add_epi32(vh, stepV);
+            continue;
+        }
         const typename Lanes::Shaded s =
             Lanes::Prepare(V{RawU32x16(_mm512_or_si512(texels, _mm512_slli_epi32(alpha, 24)))},
                            vertex.value, global);
@@ -358,15 +403,15 @@ VORN_TARGET_AVX512 int64_t RunAvx512(const RasterTexture& texture, const RasterG
         vh = _mm512_add_epi32(vh, stepV);
         vertex.Advance();
         // Lanes left as they are are not written at all.
-        const __mmask16 drawn = SetLanes(s.t > 8) & inSpan;
-        const __mmask16 mixed = drawn & ~SetLanes(s.a >= 240);
+        const __mmask16 drawn = Above8(s.t) & inSpan;
+        const __mmask16 mixed = drawn & ~AtLeast240(s.a);
         if (drawn == 0)
             continue;
         if (mixed == 0)
             StoreLanes(pixels + done, drawn, Lanes::Pack(s.opaque));
         else
             StoreLanes(pixels + done, drawn,
-                       Mixed<Lanes>(LoadLanes(pixels + done, inSpan), s, mixed, allOf));
+                       Mixed<Lanes>(LoadLanes(pixels + done, inSpan), s, mixed, wholeIn));
     }
     _mm256_zeroupper();
     return count;
