@@ -38,15 +38,18 @@ TEST(VectorSpanBlend, QuotientMatchesThePlainDivision)
     }
 }
 
-// Texel alphas at and around the thresholds of the blend (8 and 9, 239 and 240), and any.
-std::vector<uint32_t> Texels(std::mt19937& random, int count)
+// Texel alphas at and around the thresholds of the blend (8 and 9, 239 and 240), and any;
+// or, for a mostly opaque texture, nearly all of 240 and above.
+std::vector<uint32_t> Texels(std::mt19937& random, int count, bool opaque)
 {
     const uint32_t alphas[] = {0, 8, 9, 128, 239, 240, 255};
     std::vector<uint32_t> texels(static_cast<size_t>(count));
     for (uint32_t& t : texels)
     {
         const uint32_t pick = random() % 9;
-        const uint32_t a = pick < 7 ? alphas[pick] : random() & 0xFF;
+        uint32_t a = pick < 7 ? alphas[pick] : random() & 0xFF;
+        if (opaque)
+            a = random() % 50 == 0 ? a : 240 + random() % 16;
         t = a << 24 | (static_cast<uint32_t>(random()) & 0xFFFFFF);
     }
     return texels;
@@ -97,7 +100,8 @@ TEST(VectorSpanBlend, BlendedFillersMatchThePlainOnes)
             {
                 const int textureWidth = 3 + static_cast<int>(random() % 40);
                 const int textureHeight = 1 + static_cast<int>(random() % 30);
-                const std::vector<uint32_t> texels = Texels(random, textureWidth * textureHeight);
+                const std::vector<uint32_t> texels =
+                    Texels(random, textureWidth * textureHeight, trial % 4 == 0);
                 const RasterTexture texture{texels.data(), static_cast<uint32_t>(textureWidth),
                                             static_cast<uint32_t>(textureWidth * textureHeight)};
                 RasterVertex v[3];
