@@ -1,5 +1,7 @@
 #include "framework/app/VornAppBase.h"
 
+#include "framework/app/AppResourceHost.h"
+
 #include "framework/core/Strings.h"
 #include "framework/diagnostics/CrashReporter.h"
 #include "framework/rasterizer/Rasterizer.h"
@@ -80,7 +82,8 @@ VornAppBase::VornAppBase(Platform::WindowSystem* system)
 
     InitRasterizerTable();
     demoRecorder = std::make_unique<DemoRecorder>();
-    resourceManager = std::make_unique<ResourceManager>(this);
+    resourceHost = std::make_unique<AppResourceHost>(*this);
+    resourceManager = std::make_unique<ResourceManager>(resourceHost.get());
     widgetManager = std::make_unique<WidgetManager>(this);
     CrashReporter::SetApplication(this);
 }
@@ -126,6 +129,8 @@ VornAppBase::~VornAppBase()
         WriteRegistryBool("Is3D", false);
 
     DeleteAllDialogs();
+    // Resources go back to the sound manager and the display while both exist.
+    resourceManager.reset();
     if (hiddenWindow)
         windowSystem->DestroyWindow(hiddenWindow);
     hiddenWindow = 0;

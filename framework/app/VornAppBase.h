@@ -9,7 +9,6 @@
 #include "framework/diagnostics/CrashHost.h"
 #include "framework/diagnostics/ModValHost.h"
 #include "framework/graphics/SaturationTable.h"
-#include "framework/resources/ResourceHost.h"
 #include "framework/widgets/ButtonListener.h"
 #include "framework/widgets/WidgetHost.h"
 #include "framework/widgets/WidgetManager.h"
@@ -30,6 +29,7 @@
 namespace Vorn
 {
 
+class AppResourceHost;
 class Dialog;
 class Image;
 class MusicInterface;
@@ -40,14 +40,11 @@ class Widget;
 // The framework's application object. Exactly one exists; the game derives from it.
 // It makes and wires the layers below: the display, the widget manager, sound, music,
 // the resource manager and demos. The layers below reach it only through the host
-// interfaces they declare: WidgetHost, CrashHost and ResourceHost here, DisplayHost and
-// ImageHost through its AppDisplay. Its code is split by section: VornAppBase.cpp holds
-// construction, VornAppBase<Section>.cpp the rest.
-class VornAppBase : public ButtonListener,
-                    public WidgetHost,
-                    public CrashHost,
-                    public ModValHost,
-                    public ResourceHost
+// interfaces they declare: WidgetHost, CrashHost and ModValHost here, ResourceHost
+// through its AppResourceHost, DisplayHost and ImageHost through its AppDisplay. Its code
+// is split by section: VornAppBase.cpp holds construction, VornAppBase<Section>.cpp the
+// rest.
+class VornAppBase : public ButtonListener, public WidgetHost, public CrashHost, public ModValHost
 {
 public:
     using WindowHandle = Platform::WindowHandle;
@@ -273,6 +270,8 @@ public:
     void SetDevice3D(Platform::Device3D* device) { device3D = device; }
     Platform::WindowSystem& GetWindowSystem() { return *windowSystem; }
     SoundManager* GetSoundManager() { return soundManager.get(); }
+    // Replaces the sound manager Init makes (tests give one on a memory device).
+    void SetSoundManager(std::unique_ptr<SoundManager> manager);
     MusicInterface* GetMusicInterface() { return musicInterface.get(); }
 
     // The registry key path of the settings, "" when the registry is off.
@@ -479,6 +478,8 @@ private:
     Platform::Device3D* device3D = nullptr;
     std::unique_ptr<SoundManager> soundManager;
     std::unique_ptr<MusicInterface> musicInterface;
+    // The manager's host before the manager: the manager lets go of its resources first.
+    std::unique_ptr<AppResourceHost> resourceHost;
     std::unique_ptr<ResourceManager> resourceManager;
     std::map<std::string, std::wstring> stringTable;
     std::string commandLine;

@@ -56,8 +56,10 @@ status=$?
 wait_for 5 grep -q "Notified by a second copy" "$WORK/first.log" || fail "the first copy was not told"
 kill -0 "$FIRST_PID" 2>/dev/null || fail "the first copy ended"
 
-# SIGTERM ends the run within a second, with status 0 and the settings saved.
-sleep 0.3
+# SIGTERM ends the run within a second, with status 0 and the settings saved. The run
+# first preloads its pictures, then runs its main loop for a while.
+wait_for 30 grep -q "Resource Loading Time" "$WORK/first.log" || fail "the preload did not end"
+sleep 1
 kill -TERM "$FIRST_PID"
 wait_for 1 bash -c "! kill -0 $FIRST_PID 2>/dev/null" || fail "SIGTERM did not end the run within a second"
 wait "$FIRST_PID"
