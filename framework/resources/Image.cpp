@@ -21,20 +21,31 @@ bool SizeAllowed(std::int64_t width, std::int64_t height)
            width * height <= kMaxImagePixels;
 }
 
-} // namespace
-
-std::unique_ptr<Image> Image::Create(int width, int height)
+std::unique_ptr<Image> Make(int width, int height, bool zeroed)
 {
     if (!SizeAllowed(width, height))
         return nullptr;
     auto image = std::make_unique<Image>();
-    image->mBits = new (std::nothrow)
-        std::uint32_t[static_cast<std::size_t>(width) * static_cast<std::size_t>(height)]();
+    const std::size_t count = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
+    image->mBits = zeroed ? new (std::nothrow) std::uint32_t[count]()
+                          : new (std::nothrow) std::uint32_t[count];
     if (image->mBits == nullptr)
         return nullptr;
     image->mWidth = width;
     image->mHeight = height;
     return image;
+}
+
+} // namespace
+
+std::unique_ptr<Image> Image::Create(int width, int height)
+{
+    return Make(width, height, true);
+}
+
+std::unique_ptr<Image> Image::CreateUnset(int width, int height)
+{
+    return Make(width, height, false);
 }
 
 bool Image::CheckSize(const std::string& name, std::int64_t width, std::int64_t height)

@@ -24,6 +24,8 @@ public:
 
     // A picture of zeroed pixels; null for a size CheckSize refuses, or out of memory.
     static std::unique_ptr<Image> Create(int width, int height);
+    // The same with the pixels left unset, for a reader that writes every one.
+    static std::unique_ptr<Image> CreateUnset(int width, int height);
 
     // Whether a picture of this size may be made: both sides from 1 to kMaxImageSide and at
     // most kMaxImagePixels pixels. The readers ask before they allocate anything; when the

@@ -2,6 +2,7 @@
 #include "framework/resources/ImageLib.h"
 #include "framework/resources/LooseFile.h"
 
+#include <bit>
 #include <csetjmp>
 #include <cstdio>
 #include <vector>
@@ -15,7 +16,8 @@ namespace ImageLib
 namespace
 {
 
-constexpr std::size_t kSourceBufferSize = 4096;
+// The file is read in large blocks: most pictures in one or two reads.
+constexpr std::size_t kSourceBufferSize = 256 * 1024;
 constexpr int kWriteQuality = 80;
 
 struct JpegError
@@ -105,7 +107,6 @@ struct JpegRead
     JpegError error;
     JpegSource source;
     std::unique_ptr<Image> image;
-    std::vector<JSAMPLE> row;
 };
 
 bool Decode(JpegRead& read)
@@ -119,27 +120,20 @@ bool Decode(JpegRead& read)
         return false;
     if (!Image::CheckSize(*read.error.name, info->image_width, info->image_height))
         return false;
+    // Decoded straight into the picture's words: 0xAARRGGBB, alpha 255, from grey too.
+    info->out_color_space =
+        std::endian::native == std::endian::little ? JCS_EXT_BGRA : JCS_EXT_ARGB;
     jpeg_start_decompress(info);
-    read.image =
-        Image::Create(static_cast<int>(info->output_width), static_cast<int>(info->output_height));
-    if (!read.image || (info->output_components != 1 && info->output_components != 3))
+    read.image = Image::CreateUnset(static_cast<int>(info->output_width),
+                                    static_cast<int>(info->output_height));
+    if (!read.image || info->output_components != 4)
         return false;
-    read.row.resize(std::size_t{info->output_width} * info->output_components);
     while (info->output_scanline < info->output_height)
     {
-        std::uint32_t* out =
-            read.image->GetBits() + std::size_t{info->output_scanline} * info->output_width;
-        JSAMPROW rows[] = {read.row.data()};
+        JSAMPROW rows[] = {reinterpret_cast<JSAMPROW>(
+            read.image->GetBits() + std::size_t{info->output_scanline} * info->output_width)};
         if (jpeg_read_scanlines(info, rows, 1) != 1)
             return false;
-        const JSAMPLE* in = read.row.data();
-        for (JDIMENSION x = 0; x < info->output_width; ++x)
-        {
-            if (info->output_components == 1)
-                out[x] = 0xFF000000u + in[x] * 0x010101u;
-            else
-                out[x] = 0xFF000000u | (in[3 * x] << 16) | (in[3 * x + 1] << 8) | in[3 * x + 2];
-        }
     }
     jpeg_finish_decompress(info);
     return true;

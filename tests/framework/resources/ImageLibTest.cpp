@@ -11,6 +11,7 @@
 #include <jpeglib.h>
 #include <png.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <vector>
 
@@ -561,6 +562,54 @@ TEST_F(ImageLibTest, ReadsGreyJpegAndRefusesCmyk)
     ASSERT_TRUE(PictureFixtures::WriteJpeg("cmyk.jpg", 8, 8, 4, JCS_CMYK,
                                            std::vector<std::uint8_t>(8 * 8 * 4, 0x30)));
     EXPECT_EQ(ImageLib::ReadJpeg("cmyk.jpg"), nullptr);
+}
+
+// The file decoded to RGB samples by libjpeg alone, packed as 0xFFRRGGBB words.
+std::vector<std::uint32_t> DecodedToRgb(const std::string& path)
+{
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    jpeg_decompress_struct info;
+    jpeg_error_mgr error;
+    info.err = jpeg_std_error(&error);
+    jpeg_create_decompress(&info);
+    jpeg_stdio_src(&info, file);
+    jpeg_read_header(&info, TRUE);
+    info.out_color_space = JCS_RGB;
+    jpeg_start_decompress(&info);
+    std::vector<std::uint32_t> pixels;
+    std::vector<JSAMPLE> row(std::size_t{info.output_width} * 3);
+    while (info.output_scanline < info.output_height)
+    {
+        JSAMPROW rows[] = {row.data()};
+        jpeg_read_scanlines(&info, rows, 1);
+        for (std::size_t x = 0; x < info.output_width; ++x)
+            pixels.push_back(0xFF000000u | std::uint32_t(row[3 * x]) << 16 |
+                             std::uint32_t(row[3 * x + 1]) << 8 | row[3 * x + 2]);
+    }
+    jpeg_finish_decompress(&info);
+    jpeg_destroy_decompress(&info);
+    std::fclose(file);
+    return pixels;
+}
+
+// Colour and grey pictures of noise, larger than the reader's blocks: the same words as
+// libjpeg's own RGB samples give.
+TEST_F(ImageLibTest, ReadsLargeJpegAsLibjpegDecodesIt)
+{
+    constexpr int Width = 1024, Height = 640;
+    for (const int components : {3, 1})
+    {
+        std::vector<std::uint8_t> samples(std::size_t{Width} * Height * components);
+        std::uint32_t seed = 7;
+        for (auto& sample : samples)
+            sample = static_cast<std::uint8_t>((seed = seed * 1664525 + 1013904223) >> 24);
+        ASSERT_TRUE(PictureFixtures::WriteJpeg("large.jpg", Width, Height, components,
+                                               components == 3 ? JCS_RGB : JCS_GRAYSCALE, samples));
+        ASSERT_GT(std::filesystem::file_size("large.jpg"), 256u * 1024);
+        auto image = ImageLib::ReadJpeg("large.jpg");
+        ASSERT_NE(image, nullptr);
+        EXPECT_EQ(Pixels(*image), DecodedToRgb("large.jpg")) << components << " components";
+    }
 }
 
 TEST_F(ImageLibTest, HandlesBrokenJpegFiles)
