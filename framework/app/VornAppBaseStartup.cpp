@@ -60,6 +60,9 @@ void VornAppBase::Init()
         ParseCommandLine();
     if (screenSaver)
         singleInstance = false;
+    // The demo's folder exists before a crash may have to write the demo into it.
+    if (recording)
+        CreateDirectories(GetFileDir(demoFileName));
 
     if (!KeepCurrentDirectory(startFolder) && !startFolder.empty())
     {
@@ -82,7 +85,7 @@ void VornAppBase::Init()
         {
             playing = false;
             ShowFatalError(error);
-            RestoreDisplayAndExit(0);
+            RestoreDisplayAndExit(1);
         }
         SeedRandom(randomSeed);
     }
