@@ -1,5 +1,8 @@
 #include "framework/app/VornAppBase.h"
 
+#include "framework/app/AppResourceHost.h"
+#include "framework/app/DemoPlaybackControls.h"
+
 #include "framework/core/Strings.h"
 #include "framework/diagnostics/CrashReporter.h"
 #include "framework/rasterizer/Rasterizer.h"
@@ -65,6 +68,7 @@ VornAppBase::VornAppBase(Platform::WindowSystem* system)
     windowSystem = system;
     gAppBase = this;
     WidgetHost::SetCurrent(this);
+    TransferDemoHost::SetCurrent(this);
     ModValHost::SetCurrent(this);
 
     const std::string exe = ExecutablePath();
@@ -79,8 +83,10 @@ VornAppBase::VornAppBase(Platform::WindowSystem* system)
         stringTable[entry.key] = entry.text;
 
     InitRasterizerTable();
-    demoRecorder = std::make_unique<DemoRecorder>();
-    resourceManager = std::make_unique<ResourceManager>(this);
+    SetDemoRecorder(nullptr);
+    playbackControls = std::make_unique<DemoPlaybackControls>(*this);
+    resourceHost = std::make_unique<AppResourceHost>(*this);
+    resourceManager = std::make_unique<ResourceManager>(resourceHost.get());
     widgetManager = std::make_unique<WidgetManager>(this);
     CrashReporter::SetApplication(this);
 }
@@ -126,6 +132,8 @@ VornAppBase::~VornAppBase()
         WriteRegistryBool("Is3D", false);
 
     DeleteAllDialogs();
+    // Resources go back to the sound manager and the display while both exist.
+    resourceManager.reset();
     if (hiddenWindow)
         windowSystem->DestroyWindow(hiddenWindow);
     hiddenWindow = 0;
@@ -139,10 +147,10 @@ VornAppBase::~VornAppBase()
 
     gAppBase = nullptr;
     WidgetHost::SetCurrent(nullptr);
+    TransferDemoHost::SetCurrent(nullptr);
     ModValHost::SetCurrent(nullptr);
     CrashReporter::SetApplication(nullptr);
-    if (recording)
-        demoRecorder->WriteDemoFile(demoFileName);
+    WriteDemoFile();
 }
 
 void VornAppBase::DialogButtonPressed(int dialogId, int buttonId)
@@ -164,6 +172,7 @@ void VornAppBase::DialogButtonReleased(int dialogId, int buttonId)
 void VornAppBase::SetDemoRecorder(std::unique_ptr<DemoRecorder> recorder)
 {
     demoRecorder = recorder ? std::move(recorder) : std::make_unique<DemoRecorder>();
+    demoRecorder->Attach(demoBuffer, *this);
 }
 
 void VornAppBase::SetWidgetManager(std::unique_ptr<WidgetManager> manager)

@@ -11,6 +11,11 @@ namespace Vorn
 // ---------------------------------------------------------------------------
 // Sound
 
+void VornAppBase::SetSoundManager(std::unique_ptr<SoundManager> manager)
+{
+    soundManager = std::move(manager);
+}
+
 MusicInterface* VornAppBase::CreateMusicInterface(WindowHandle window)
 {
     if (noSound)

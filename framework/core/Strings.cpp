@@ -1,5 +1,6 @@
 #include "framework/core/Strings.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstring>
@@ -116,6 +117,13 @@ std::string UpperCaseCp1251(const std::string& text)
 std::string LowerCaseCp1251(const std::string& text)
 {
     return MapBytes(text, kToLower);
+}
+
+bool StringLessNoCase::operator()(const std::string& a, const std::string& b) const
+{
+    const auto lower = [](char c) { return kToLower[static_cast<unsigned char>(c)]; };
+    return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(),
+                                        [&](char x, char y) { return lower(x) < lower(y); });
 }
 
 std::wstring UpperCaseCp1251W(const std::wstring& text)
@@ -266,6 +274,8 @@ std::wstring DecodeXmlEntities(const std::wstring& text)
 
     std::wstring out;
     out.reserve(text.size());
+    // The first ";" at or after the current "&", found once per stretch of text.
+    size_t end = text.find(L';');
     for (size_t i = 0; i < text.size(); ++i)
     {
         if (text[i] != L'&')
@@ -273,7 +283,8 @@ std::wstring DecodeXmlEntities(const std::wstring& text)
             out += text[i];
             continue;
         }
-        const size_t end = text.find(L';', i);
+        if (end != std::wstring::npos && end < i)
+            end = text.find(L';', i);
         if (end == std::wstring::npos)
         {
             out += L'&';

@@ -17,6 +17,12 @@ std::wstring UpperCaseCp1251W(const std::wstring& text);
 std::wstring LowerCaseCp1251W(const std::wstring& text);
 std::string LowerCaseAscii(const std::string& text);
 
+// Orders narrow strings as LowerCaseCp1251 would see them, byte by byte.
+struct StringLessNoCase
+{
+    bool operator()(const std::string& a, const std::string& b) const;
+};
+
 // Index of the first occurrence of needle in haystack, comparing with A-Z lowered; -1 when
 // there is none. An empty needle is found at 0 unless the haystack is empty too.
 int FindNoCase(const char* haystack, const char* needle);

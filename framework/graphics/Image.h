@@ -4,10 +4,10 @@
 #include "framework/core/Matrix3x3.h"
 #include "framework/core/Rect.h"
 #include "framework/graphics/BlendMode.h"
-#include "framework/graphics/ImageAnimation.h"
 #include "framework/graphics/PolygonPoint.h"
 #include "framework/graphics/Span.h"
 #include "framework/rasterizer/TexturedVertex.h"
+#include "framework/resources/ImageAnimation.h"
 
 #include <cstdint>
 #include <memory>

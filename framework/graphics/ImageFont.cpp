@@ -119,6 +119,11 @@ ImageFont::~ImageFont()
     fontData->Release();
 }
 
+bool ImageFont::IsLoaded() const
+{
+    return fontData->loaded;
+}
+
 std::unique_ptr<Font> ImageFont::Clone() const
 {
     return std::make_unique<ImageFont>(*this);

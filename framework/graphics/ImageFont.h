@@ -40,6 +40,8 @@ public:
     void DrawTextAtFloat(Graphics& graphics, float x, float y, const std::wstring& text,
                          const Color& color, const Rect& clip) override;
     std::unique_ptr<Font> Clone() const override;
+    // Whether the font data loaded from its descriptor or glyph strip.
+    bool IsLoaded() const;
 
     virtual void BuildActiveLayers();
     // y is the baseline; rects receives each glyph's destination, width the advance.

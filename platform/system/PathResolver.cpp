@@ -125,19 +125,53 @@ std::string PathResolver::FoldName(std::string_view name)
     return folded;
 }
 
-std::optional<PathResolver::Walk> PathResolver::Split(std::string_view path,
-                                                      PathSource source) const
+std::optional<PathResolver::Components> PathResolver::SplitComponents(std::string_view path)
 {
     if (path.empty() || path.find('\0') != std::string_view::npos)
         return std::nullopt;
     if (path.size() > 1 && path[1] == ':')
         return std::nullopt;
-    const bool absolute = IsSeparator(path[0]);
-    if (absolute && source == PathSource::Data)
+
+    Components parts;
+    parts.absolute = IsSeparator(path[0]);
+    size_t start = 0;
+    while (start <= path.size())
+    {
+        size_t end = start;
+        while (end < path.size() && !IsSeparator(path[end]))
+            ++end;
+        const std::string_view component = path.substr(start, end - start);
+        start = end + 1;
+        if (component.empty() || component == ".")
+            continue;
+        if (component == "..")
+        {
+            if (!parts.names.empty())
+                parts.names.pop_back();
+            else
+                ++parts.climbs;
+            continue;
+        }
+        parts.names.emplace_back(component);
+    }
+    return parts;
+}
+
+bool PathResolver::IsDataPath(std::string_view path)
+{
+    const auto parts = SplitComponents(path);
+    return parts && parts->Confined();
+}
+
+std::optional<PathResolver::Walk> PathResolver::Split(std::string_view path,
+                                                      PathSource source) const
+{
+    auto parts = SplitComponents(path);
+    if (!parts || (source == PathSource::Data && !parts->Confined()))
         return std::nullopt;
 
     Walk walk;
-    if (absolute)
+    if (parts->absolute)
     {
         walk.host = "/";
     }
@@ -152,29 +186,10 @@ std::optional<PathResolver::Walk> PathResolver::Split(std::string_view path,
         if (error)
             return std::nullopt;
     }
-
-    size_t start = 0;
-    while (start <= path.size())
-    {
-        size_t end = start;
-        while (end < path.size() && !IsSeparator(path[end]))
-            ++end;
-        const std::string_view component = path.substr(start, end - start);
-        start = end + 1;
-        if (component.empty() || component == ".")
-            continue;
-        if (component == "..")
-        {
-            if (!walk.components.empty())
-                walk.components.pop_back();
-            else if (source == PathSource::Data)
-                return std::nullopt;
-            else
-                walk.host = walk.host.parent_path();
-            continue;
-        }
-        walk.components.push_back(Cp1251ToUtf8(component));
-    }
+    for (size_t i = 0; i < parts->climbs; ++i)
+        walk.host = walk.host.parent_path();
+    for (const std::string& name : parts->names)
+        walk.components.push_back(Cp1251ToUtf8(name));
     return walk;
 }
 

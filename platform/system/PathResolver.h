@@ -72,6 +72,9 @@ public:
     // Letter case folding used for file names (UTF-8 in, UTF-8 out).
     static std::string FoldName(std::string_view utf8Name);
 
+    // Whether PathSource::Data accepts the path, whatever exists on disk.
+    static bool IsDataPath(std::string_view path);
+
 private:
     struct Listing
     {
@@ -81,6 +84,17 @@ private:
         std::unordered_map<std::string, std::string> byFolded; // folded -> first name
     };
 
+    // A path's components with empty and "." ones skipped and ".." applied; climbs counts
+    // the ".." that go above the start.
+    struct Components
+    {
+        bool absolute = false;
+        size_t climbs = 0;
+        std::vector<std::string> names;
+
+        bool Confined() const { return !absolute && climbs == 0; }
+    };
+
     struct Walk
     {
         std::filesystem::path host; // what was matched
@@ -88,6 +102,8 @@ private:
         std::vector<std::string> components;
     };
 
+    // Nullopt for an empty path, a NUL or a drive.
+    static std::optional<Components> SplitComponents(std::string_view path);
     std::optional<Walk> Split(std::string_view path, PathSource source) const;
     void Match(Walk& walk);
     std::optional<std::string> Lookup(const std::filesystem::path& folder, const std::string& name);

@@ -1,4 +1,4 @@
-#include "framework/graphics/ImageAnimation.h"
+#include "framework/resources/ImageAnimation.h"
 
 #include <numeric>
 
