@@ -4,6 +4,7 @@
 #include "game/app/GameMath.h"
 #include "game/app/HudBar.h"
 #include "game/app/ImagePixels.h"
+#include "game/app/ParticleClock.h"
 #include "game/app/SamePath.h"
 #include "game/app/ScreenFader.h"
 #include "game/app/SoundPlayer.h"
@@ -65,6 +66,27 @@ TEST(GameMath, PixelsOutsideAnImageLeaveTheAnswerUntouched)
     EXPECT_EQ(pixel, 0x000A141Eu);
     FillImageColor(image, 1, 0, 0, 0);
     EXPECT_TRUE(IsPixelOpaque(image, 2, 1, pixel));
+}
+
+TEST(ParticleClock, AdvancesByTheTicksSinceTheLastGrowthWithOneUpdateForGapsAndStalls)
+{
+    ParticleClock clock;
+    const struct
+    {
+        uint32_t now;
+        double advance;
+    } steps[] = {
+        {0, 10},           // no time since the start: one update
+        {16, 16},          //
+        {16, 10},          // the tick count stalled
+        {516, 500},        // half a second still counts
+        {1017, 10},        // more is a gap
+        {0xFFFFFFF0u, 10}, // a gap again ...
+        {0xFFFFFFFCu, 12}, // ... and the ticks since
+        {7, 11},           // across the wrap
+    };
+    for (const auto& step : steps)
+        EXPECT_EQ(clock.Advance(step.now), step.advance) << step.now;
 }
 
 TEST(HudBar, TheMiddleRepeatsAsOftenAsItFitsWholeBetweenTheEnds)
