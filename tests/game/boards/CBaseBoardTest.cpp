@@ -4,6 +4,7 @@
 #include "game/app/CDialog.h"
 #include "game/app/GameGlobals.h"
 #include "game/app/ScreenFader.h"
+#include "game/boards/BoardFactory.h"
 #include "game/boards/CDrawableObject.h"
 #include "game/boards/CPlainBoard.h"
 #include "game/boards/PanelMessage.h"
@@ -97,6 +98,24 @@ TEST_F(BoardTest, ConstructionRecordsTheLevelOnlyWhenAskedAndRestartsTheFade)
     auto empty = MakeBoard("data/levels/missing.xml");
     EXPECT_TRUE(empty->Objects().empty());
     EXPECT_TRUE(empty->Zones().empty());
+}
+
+TEST_F(BoardTest, EveryLevelKindGetsABoardAndOnlyTheFrontEndLeavesTheLevelUnrecorded)
+{
+    host.story.profile.DisableZone("door");
+    for (int kind = 0; kind <= 16; ++kind)
+    {
+        const auto type = static_cast<LevelType>(kind);
+        host.story.profile.SetCurrentLevel("before");
+        const auto board = Vorn::BoardFactory::Make(type, kLevel, {});
+        ASSERT_TRUE(board) << kind;
+        EXPECT_EQ(board->GetLevelPath(), kLevel);
+        const bool frontEnd = type == LevelType::LoadScreen || type == LevelType::MainMenu ||
+                              type == LevelType::Credits;
+        EXPECT_EQ(host.story.profile.GetCurrentLevel(), frontEnd ? "before" : kLevel) << kind;
+        const bool applies = !frontEnd && type != LevelType::FrameComics;
+        EXPECT_EQ(board->Zones().front().enabled, !applies) << kind;
+    }
 }
 
 TEST_F(BoardTest, ProfileChangesApplyInOrderAndObjectsMatchTheirLevel)

@@ -51,7 +51,7 @@ public:
         dialogs.clear();
     }
 
-    Vorn::StoryServices& Story() override { return story; }
+    Vorn::StoryServices& Story() override { return realStory ? *realStory : story; }
     Vorn::UserProfile* ActiveProfile() override { return withProfile ? &story.profile : nullptr; }
     void SaveProfiles() override { ++saves; }
     std::wstring GetText(int id) override { return L"text " + std::to_wstring(id); }
@@ -91,6 +91,7 @@ public:
 
     std::map<std::string, Vorn::Image*> images; // not owned; others are missing
     FakeStory story;
+    Vorn::StoryServices* realStory = nullptr; // in place of the fake when set
     FakeSoundPlayer sounds;
     bool withProfile = true;
     int saves = 0;

@@ -81,7 +81,7 @@ TEST_F(EndToEndTest, EveryGeneratedLevelShowsItsObjectsWhereTheManifestSays)
     ASSERT_TRUE(scenario.Manifest());
     // A player who has met the farmer: the farm yard is shown, not its first comic.
     ASSERT_TRUE(driver.App().GetProfileManager()->AddProfile(L"Tester"));
-    driver.App().SetFlag("has_dialog_whith_farmer", "yes");
+    driver.App().Story().SetFlag("has_dialog_whith_farmer", "yes");
     int levels = 0;
     for (const Vorn::XmlNode* level : scenario.Manifest()->children)
     {
