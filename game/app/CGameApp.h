@@ -10,6 +10,7 @@
 #include "game/app/MusicTracks.h"
 #include "game/app/ParticleImageHost.h"
 #include "game/app/ProfileHost.h"
+#include "game/app/ProfileStory.h"
 #include "game/app/SoundCache.h"
 #include "game/app/SoundPlayer.h"
 
@@ -29,9 +30,11 @@ namespace Platform
 class ParticleEngine;
 }
 
-class CPlainBoard;
+class CBaseBoard;
+class NotepadButton;
 class ImageFont;
 class ProfileManager;
+class UserProfile;
 class SoundInstance;
 
 // The game's application object: the framework with the game's settings, its texts, fonts,
@@ -47,6 +50,9 @@ class CGameApp : public VornAppBase,
 public:
     static constexpr const char* kLoadScreenLevel = "data/levels/loadScreen.xml";
     static constexpr const char* kMainMenuLevel = "data/levels/mainmenu.xml";
+    // The flat's television starts switched off and silent.
+    static constexpr const char* kFlatLevel = "data/levels/level_1_flat/level_1_flat.xml";
+    static constexpr const char* kTelevisionSound = "sounds\\levels\\level_1_flat\\tv";
     static constexpr const char* kFoundItemSound = "sounds/game/xo_end_fly";
     static constexpr int kFoundItemSoundInstances = 10;
     // The load screen's progress is the loaded picture count over this.
@@ -66,7 +72,10 @@ public:
     void LoadingThreadWork() override;
     void OnLoadingComplete() override;
 
-    CPlainBoard* GetBoard() const { return board; }
+    CBaseBoard* GetBoard() const { return board; }
+    // The kind of the current board's level file.
+    LevelType GetBoardType() const { return boardType; }
+    NotepadButton* GetNotepadButton() const { return notepad.get(); }
     ProfileManager* GetProfileManager() const { return profiles.get(); }
     int GetLoadedImageCount() const { return images.LoadedCount(); }
     int GetMissingImageCount() const { return images.MissingCount(); }
@@ -93,11 +102,15 @@ public:
     const SoundCache& GetSoundCache() const { return sounds; }
     const MusicTracks& GetMusicTracks() const { return music; }
 
-    // Levels: builds the board the level file asks for and makes it current.
+    // Levels: applies the story's redirects, builds the board the level file asks for and
+    // makes it current; the old board is deleted after the update.
     void ChangeLevel(const std::string& levelPath);
     LevelType GetLevelType(const std::string& levelPath) const;
     // Every level switched to, in order.
     const std::vector<std::string>& LevelHistory() const { return levelHistory; }
+
+    // The story services over the active profile.
+    StoryServices& Story() { return story; }
 
     // Profile host.
     void SetMusicVolume(double volume) override { VornAppBase::SetMusicVolume(volume); }
@@ -134,6 +147,7 @@ private:
     void PreloadPakImages();
     void ShowPendingReports();
     std::string ProfileFilePath() const;
+    void ReplaceBoard(CBaseBoard* next);
 
     GameTexts texts;
     ImageCache images;
@@ -143,7 +157,10 @@ private:
     std::unique_ptr<ProfileManager> profiles;
     std::unique_ptr<Platform::ParticleEngine> particleEngine;
     std::unique_ptr<MP_Manager> particleManager;
-    CPlainBoard* board = nullptr; // owned; deleted through the framework when replaced
+    ProfileStory story;
+    std::unique_ptr<NotepadButton> notepad;
+    CBaseBoard* board = nullptr; // owned; deleted through the framework when replaced
+    LevelType boardType = LevelType::Xo;
     std::vector<std::string> levelHistory;
     std::mutex reportLock;
     std::vector<std::string> pendingReports; // missing pictures seen on the loading thread
