@@ -372,8 +372,9 @@ Device3DResult SdlDevice3D::ReadTexture(Texture3D* made, uint32_t* argb, int32_t
 
 Device3DResult SdlDevice3D::SetTarget(Target3D which)
 {
-    // The queued drawing reaches the window's context here and at Present.
-    DisplayLossWatch::Check();
+    // Drawing reaches the window's own context from here on, and at Present.
+    if (which == Target3D::Screen)
+        DisplayLossWatch::Check();
     if (!RendererAlive() || !frame)
         return Device3DResult::Generic;
     if (SDL_SetRenderTarget(renderer, which == Target3D::Frame ? frame : nullptr) != 0)
