@@ -79,6 +79,9 @@ template <class V, F Format, bool VertexColour, bool GlobalColour, bool Filter> 
         }
     }
 
+    // Whether the blend divides by the alpha it leaves (else Divisor is unused).
+    static constexpr bool divides = Format == F::Argb8888;
+
     // The divisor of the "over" of the 0x8888 format, (alpha out) + 1: 0 where coverage 0
     // meets alpha 0; unused by the other formats.
     static VORN_LANES_INLINE V Divisor(V d, V a)
@@ -218,19 +221,22 @@ template <class V> struct VertexLanes
 };
 
 // The blend of the lanes that neither stay nor are written opaque, mask, over d: for the
-// 0x8888 format with the divisor 256 worked as a shift where it is that in every one.
-// wholeIn(l, mixed) tells whether l is 256 in every mixed lane.
-template <class Lanes, class V, class Mask, class WholeIn>
-VORN_LANES_INLINE V Mixed(V d, const typename Lanes::Shaded& s, Mask mixed, WholeIn wholeIn)
+// 0x8888 format with the divisor 256 worked as a shift where every mixed lane has it.
+// opaqueIn(d, a, mixed) tells whether every mixed lane has an opaque destination and a
+// coverage above 0 (below 240 as mixed lanes have), where the divisor is 256.
+template <class Lanes, class V, class Mask, class OpaqueIn>
+VORN_LANES_INLINE V Mixed(V d, const typename Lanes::Shaded& s, Mask mixed, OpaqueIn opaqueIn)
 {
-    const V l = Lanes::Divisor(d, s.a);
-    const V blended = wholeIn(l, mixed) ? Lanes::template Blend<true>(d, s.share, s.a, l)
-                                        : Lanes::template Blend<false>(d, s.share, s.a, l);
+    if constexpr (!Lanes::divides)
+        return Lanes::Written(d, s, Lanes::template Blend<false>(d, s.share, s.a, V{}));
+    const V blended = opaqueIn(d, s.a, mixed)
+                          ? Lanes::template Blend<true>(d, s.share, s.a, Splat<V>(256))
+                          : Lanes::template Blend<false>(d, s.share, s.a, Lanes::Divisor(d, s.a));
     return Lanes::Written(d, s, blended);
 }
 
-// Eight lanes: those above 8, those of 240 or more (unsigned) and those of 256, as the
-// bits of a byte.
+// Eight lanes: those above 8, those of 240 or more (unsigned), those of an opaque pixel
+// and those not 0, as the bits of a byte.
 VORN_TARGET_AVX2 inline int Above8(U32x8 v)
 {
     return _mm256_movemask_ps(
@@ -242,10 +248,15 @@ VORN_TARGET_AVX2 inline int AtLeast240(U32x8 v)
     return _mm256_movemask_ps(_mm256_castsi256_ps(
         _mm256_cmpeq_epi32(_mm256_max_epu32(bits, _mm256_set1_epi32(240)), bits)));
 }
-VORN_TARGET_AVX2 inline int Are256(U32x8 v)
+VORN_TARGET_AVX2 inline int Opaque(U32x8 v)
 {
-    return _mm256_movemask_ps(
-        _mm256_castsi256_ps(_mm256_cmpeq_epi32((__m256i)v.raw, _mm256_set1_epi32(256))));
+    return _mm256_movemask_ps(_mm256_castsi256_ps(
+        _mm256_cmpeq_epi32(_mm256_srli_epi32((__m256i)v.raw, 24), _mm256_set1_epi32(255))));
+}
+VORN_TARGET_AVX2 inline int NotZero(U32x8 v)
+{
+    return ~_mm256_movemask_ps(
+        _mm256_castsi256_ps(_mm256_cmpeq_epi32((__m256i)v.raw, _mm256_setzero_si256())));
 }
 
 template <F Format, bool VertexColour, bool GlobalColour, bool Filter>
@@ -267,8 +278,8 @@ VORN_TARGET_AVX2 int64_t RunAvx2(const RasterTexture& texture, const RasterGloba
     // 0xF0 (240 and more) are written opaque straight away.
     constexpr bool PlainCoverage = !VertexColour && !GlobalColour;
     const __m256i solid = _mm256_set1_epi32(0xF0);
-    const auto wholeIn = [](U32x8 l, int lanes) VORN_TARGET_AVX2
-    { return (Are256(l) & lanes) == lanes; };
+    const auto opaqueIn = [](U32x8 d, U32x8 a, int lanes) VORN_TARGET_AVX2
+    { return (Opaque(d) & NotZero(a) & lanes) == lanes; };
     int64_t done = 0;
     for (; done + Width <= count; done += Width)
     {
@@ -296,13 +307,14 @@ VORN_TARGET_AVX2 int64_t RunAvx2(const RasterTexture& texture, const RasterGloba
         if (drawn == 0xFF && mixed == 0)
             Store(pixels + done, Lanes::Pack(s.opaque));
         else
-            Store(pixels + done, Mixed<Lanes>(Load<V>(pixels + done), s, mixed, wholeIn));
+            Store(pixels + done, Mixed<Lanes>(Load<V>(pixels + done), s, mixed, opaqueIn));
     }
     _mm256_zeroupper();
     return done;
 }
 
-// Sixteen lanes: those above 8, of 240 or more and of 256, as the bits of a mask.
+// Sixteen lanes: those above 8, of 240 or more, of an opaque pixel and not 0, as the bits
+// of a mask.
 VORN_TARGET_AVX512 inline __mmask16 Above8(U32x16 v)
 {
     return _mm512_cmpgt_epu32_mask((__m512i)v.raw, _mm512_set1_epi32(8));
@@ -311,9 +323,13 @@ VORN_TARGET_AVX512 inline __mmask16 AtLeast240(U32x16 v)
 {
     return _mm512_cmpge_epu32_mask((__m512i)v.raw, _mm512_set1_epi32(240));
 }
-VORN_TARGET_AVX512 inline __mmask16 Are256(U32x16 v)
+VORN_TARGET_AVX512 inline __mmask16 Opaque(U32x16 v)
 {
-    return _mm512_cmpeq_epi32_mask((__m512i)v.raw, _mm512_set1_epi32(256));
+    return _mm512_cmpge_epu32_mask((__m512i)v.raw, _mm512_set1_epi32(int32_t(0xFF000000u)));
+}
+VORN_TARGET_AVX512 inline __mmask16 NotZero(U32x16 v)
+{
+    return _mm512_test_epi32_mask((__m512i)v.raw, (__m512i)v.raw);
 }
 
 // The lanes' pixels, those outside the mask read as 0.
@@ -365,8 +381,8 @@ VORN_TARGET_AVX512 int64_t RunAvx512(const RasterTexture& texture, const RasterG
     const typename Lanes::Global global(colour);
     constexpr bool PlainCoverage = !VertexColour && !GlobalColour;
     const __m512i solid = _mm512_set1_epi32(0xF0);
-    const auto wholeIn = [](U32x16 l, __mmask16 lanes) VORN_TARGET_AVX512
-    { return (Are256(l) & lanes) == lanes; };
+    const auto opaqueIn = [](U32x16 d, U32x16 a, __mmask16 lanes) VORN_TARGET_AVX512
+    { return (Opaque(d) & NotZero(a) & lanes) == lanes; };
     for (int64_t done = 0; done < count; done += Group)
     {
         const __mmask16 inSpan =
@@ -411,7 +427,7 @@ VORN_TARGET_AVX512 int64_t RunAvx512(const RasterTexture& texture, const RasterG
             StoreLanes(pixels + done, drawn, Lanes::Pack(s.opaque));
         else
             StoreLanes(pixels + done, drawn,
-                       Mixed<Lanes>(LoadLanes(pixels + done, inSpan), s, mixed, wholeIn));
+                       Mixed<Lanes>(LoadLanes(pixels + done, inSpan), s, mixed, opaqueIn));
     }
     _mm256_zeroupper();
     return count;
