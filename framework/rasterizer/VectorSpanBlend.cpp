@@ -101,29 +101,28 @@ template <class V, F Format, bool VertexColour, bool GlobalColour, bool Filter> 
         return QuotientUpTo255(((dc * da) >> 8) * h + sc * 256, l) << Shift;
     }
 
-    // The same for the two channels in the low bytes of the 16-bit halves of x and y when
-    // the divisor is 256, where n / 256 is ((dc da) >> 8) h >> 8 plus sc: every product
-    // fits its half.
-    static VORN_LANES_INLINE V OverHalves(V x, V y, V da, V h)
+    // The same for the two channels in the low bytes of the 16-bit halves of x and y over
+    // an opaque destination, where the divisor is 256 and n / 256 is ((dc 255) >> 8) h >> 8
+    // plus sc: (dc 255) >> 8 is dc less 1 but 0 for 0, and every product fits its half.
+    static VORN_LANES_INLINE V OverOpaqueHalves(V x, V y, V h)
     {
         using Halves = typename Shape<V>::Halves;
+        const Halves dc = Bits<Halves>(x);
         const Halves mixed =
-            ((((Bits<Halves>(x) * Bits<Halves>(da | da << 16)) >> 8) * Bits<Halves>(h | h << 16)) >>
-             8) +
-            Bits<Halves>(y);
+            (((dc - Min(dc, Splat<Halves>(1))) * Bits<Halves>(h | h << 16)) >> 8) + Bits<Halves>(y);
         return Bits<V>(Min(mixed, Splat<Halves>(255)));
     }
 
     // PixelFormatOps<Format>::Blend: share over the destination at coverage a, with the
-    // divisor l from Divisor.
-    template <bool Whole> static VORN_LANES_INLINE V Blend(V d, V share, V a, V l)
+    // divisor l from Divisor; Opaque where every lane that counts has an opaque
+    // destination and a coverage above 0.
+    template <bool Opaque> static VORN_LANES_INLINE V Blend(V d, V share, V a, V l)
     {
-        if constexpr (Format == F::Argb8888 && Whole)
+        if constexpr (Format == F::Argb8888 && Opaque)
         {
-            const V da = d >> 24;
             const V h = 256 - a;
-            return 0xFF000000u | OverHalves(d & 0xFF00FFu, share & 0xFF00FFu, da, h) |
-                   OverHalves((d >> 8) & 0xFFu, (share >> 8) & 0xFFu, da, h) << 8;
+            return 0xFF000000u | OverOpaqueHalves(d & 0xFF00FFu, share & 0xFF00FFu, h) |
+                   OverOpaqueHalves((d >> 8) & 0xFFu, (share >> 8) & 0xFFu, h) << 8;
         }
         else if constexpr (Format == F::Argb8888)
         {
