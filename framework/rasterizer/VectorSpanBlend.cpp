@@ -256,8 +256,8 @@ VORN_TARGET_AVX2 inline U32x8 OverOpaque(U32x8 d, U32x8 share, U32x8 a)
                                               int32_t(0x80008000u), int32_t(0x80048004u),
                                               int32_t(0x80088008u), int32_t(0x800C800Cu))));
     const __m256i less = _mm256_subs_epu8((__m256i)d.raw, _mm256_set1_epi8(1));
-    const __m256i low = _mm256_srli_epi16(
-        _mm256_mullo_epi16(_mm256_and_si256(less, _mm256_set1_epi32(0x00FF00FF)), weight), 8);
+    // (x << 8) w >> 16 is x w >> 8.
+    const __m256i low = _mm256_mulhi_epu16(_mm256_slli_epi16(less, 8), weight);
     const __m256i high = _mm256_mullo_epi16(_mm256_srli_epi16(less, 8), weight);
     const __m256i kept =
         _mm256_or_si256(_mm256_and_si256(high, _mm256_set1_epi32(int32_t(0xFF00FF00u))), low);
@@ -350,8 +350,8 @@ VORN_TARGET_AVX512 inline U32x16 OverOpaque(U32x16 d, U32x16 share, U32x16 a)
                                                 int32_t(0x80008000u), int32_t(0x80048004u),
                                                 int32_t(0x80088008u), int32_t(0x800C800Cu)))));
     const __m512i less = _mm512_subs_epu8((__m512i)d.raw, _mm512_set1_epi8(1));
-    const __m512i low = _mm512_srli_epi16(
-        _mm512_mullo_epi16(_mm512_and_si512(less, _mm512_set1_epi32(0x00FF00FF)), weight), 8);
+    // (x << 8) w >> 16 is x w >> 8.
+    const __m512i low = _mm512_mulhi_epu16(_mm512_slli_epi16(less, 8), weight);
     const __m512i high = _mm512_mullo_epi16(_mm512_srli_epi16(less, 8), weight);
     const __m512i kept = _mm512_ternarylogic_epi32(high, _mm512_set1_epi32(int32_t(0xFF00FF00u)),
                                                    low, 0xEA); // high & mask | low
