@@ -2,17 +2,28 @@
 
 #include "framework/core/Paths.h"
 #include "framework/core/Strings.h"
+#include "framework/graphics/DDImage.h"
 #include "framework/graphics/Image.h"
 #include "framework/graphics/ImageFont.h"
 #include "framework/resources/PakFile.h"
 #include "framework/resources/PakInterface.h"
 #include "framework/sound/SoundManager.h"
 #include "framework/widgets/WidgetManager.h"
-#include "game/app/CPlainBoard.h"
 #include "game/app/GameGlobals.h"
+#include "game/app/HudBar.h"
 #include "game/app/ImagePreloader.h"
+#include "game/app/MP_Emitter.h"
+#include "game/app/MP_Manager.h"
 #include "game/app/ParseXmlFile.h"
+#include "game/app/ParticleWorkFolder.h"
 #include "game/app/ProfileManager.h"
+#include "game/app/ScreenFader.h"
+#include "game/app/StoryRedirects.h"
+#include "game/boards/BoardFactory.h"
+#include "game/boards/CBaseBoard.h"
+#include "game/boards/CDrawableObject.h"
+#include "game/boards/NotepadButton.h"
+#include "platform/particles/ParticleEngine.h"
 #include "platform/system/PathResolver.h"
 #include "platform/system/TextEncoding.h"
 
@@ -56,7 +67,16 @@ std::vector<std::string> CGameApp::FontPaths()
     return paths;
 }
 
-CGameApp::CGameApp(Platform::WindowSystem* windowSystem) : VornAppBase(windowSystem), images(*this)
+CGameApp::CGameApp(Platform::WindowSystem* windowSystem)
+    : VornAppBase(windowSystem), images(*this),
+      story({[this] { return profiles.get(); }, [this] { return board; },
+             [this](int id) { return GetText(id); },
+             [this](const std::string& key, int id)
+             {
+                 if (notepad)
+                     notepad->AddNote(key, id);
+             },
+             [this](const std::string& level) { ChangeLevel(level); }})
 {
     secondName = "Pellum";
     productName = "Tavik";
@@ -82,9 +102,17 @@ CGameApp::~CGameApp()
     if (board)
     {
         GetWidgetManager()->RemoveWidget(board);
-        delete board;
+        // Not current while it goes: its last story changes refresh no board.
+        CBaseBoard* last = board;
         board = nullptr;
+        delete last;
     }
+    notepad.reset();
+    gParticleManager = nullptr;
+    particleManager.reset();
+    particleEngine.reset();
+    ScreenFader::Destroy();
+    ForgetHudBars();
     cursorImages.fill(nullptr);
     images.Clear();
     sounds.Clear();
@@ -117,8 +145,10 @@ void CGameApp::Init()
     windowTitle = GetText(-1);
     GetWindowSystem().SetTitle(mainWindow, Platform::WideToUtf8(windowTitle));
     LoadCursors();
+    StartParticles();
     gDeveloperMode =
         Platform::PathResolver::Shared().Find("cheats.txt", Platform::PathSource::Data).has_value();
+    notepad = std::make_unique<NotepadButton>();
     MakeFoundItemSoundPool();
     ChangeLevel(kLoadScreenLevel);
 }
@@ -146,6 +176,18 @@ void CGameApp::MakeFoundItemSoundPool()
         if (SoundInstance* instance = manager->GetSoundInstance(static_cast<unsigned>(id)))
             gFoundItemSoundPool.push_back(instance);
     }
+}
+
+void CGameApp::StartParticles()
+{
+    particleEngine = std::make_unique<Platform::ParticleEngine>();
+    particleManager = std::make_unique<MP_Manager>(*particleEngine, *this);
+    gParticleManager = particleManager.get();
+    particleManager->Initialization(1, 0, false, ParticleWorkFolder().c_str());
+    particleManager->LoadEmitters(kParticleFile);
+    particleManager->BuildAtlases(kParticleFolder, 1024, 1024, 0, 0.1f);
+    particleManager->CloseFiles();
+    particleManager->StopAll();
 }
 
 std::string CGameApp::ProfileFilePath() const
@@ -238,6 +280,7 @@ bool CGameApp::SideFileExists(const std::string& path)
 
 void CGameApp::ReportMissingImage(const std::string& path)
 {
+    ++reportedMissing;
     if (std::this_thread::get_id() == mainThreadId)
     {
         ShowFatalError(std::string(kMissingImageMessage) + path);
@@ -263,6 +306,16 @@ std::unique_ptr<Image> CGameApp::LoadImageFromFile(const std::string& path)
     return std::unique_ptr<Image>(VornAppBase::LoadImageFromFile(path, true));
 }
 
+std::unique_ptr<MemoryImage> CGameApp::MakeAtlasImage()
+{
+    return std::make_unique<DDImage>();
+}
+
+std::unique_ptr<Image> CGameApp::LoadFramePicture(const std::string& path)
+{
+    return LoadImageFromFile(path);
+}
+
 // ---------------------------------------------------------------------------
 // Levels
 
@@ -273,23 +326,41 @@ LevelType CGameApp::GetLevelType(const std::string& levelPath) const
 
 void CGameApp::ChangeLevel(const std::string& levelPath)
 {
-    const std::string level = LowerCaseCp1251(levelPath);
-    ReleaseFinishedSounds();
-    auto* next = new CPlainBoard(level, GetLevelType(level),
-                                 [this](const std::string& path) { return GetImage(path, true); });
-    if (const auto root = ParseXmlFile(level))
-        if (const XmlAttribute* track = root->FindAttribute("music"))
-            PlayMusic(track->value);
-    if (board)
+    const std::string level = StoryRedirects::Apply(levelPath, story);
+    const LevelType type = GetLevelType(level);
+    const std::vector<std::string> playing =
+        board ? board->GetPlayingLevelSounds() : std::vector<std::string>();
+    if (type != LevelType::FrameComics)
+        gSkipFrameComics = false;
+    CBaseBoard* next = BoardFactory::Make(type, level, playing).release();
+    next->LoadLevelAudio();
+    if (next->GetLevelPath() == kFlatLevel)
     {
-        GetWidgetManager()->RemoveWidget(board);
-        DeferDeleteWidget(board);
+        if (CDrawableObject* television = next->FindObject("telek"))
+        {
+            television->ToggleOpen(false);
+            SetSoundVolume(kTelevisionSound, 0);
+        }
     }
+    boardType = type;
+    levelHistory.push_back(level);
+    ReplaceBoard(next);
+}
+
+void CGameApp::ReplaceBoard(CBaseBoard* next)
+{
+    CBaseBoard* old = board;
     board = next;
+    if (old)
+    {
+        old->StopSoundsNotIn(next->GetPlayingLevelSounds());
+        old->MarkReplaced();
+        GetWidgetManager()->RemoveWidget(old);
+        DeferDeleteWidget(old);
+    }
     board->Resize(0, 0, gScreenWidth, gScreenHeight);
     GetWidgetManager()->AddWidget(board);
     GetWidgetManager()->SetFocus(board);
-    levelHistory.push_back(level);
 }
 
 void CGameApp::ForgetRememberedLevel()

@@ -8,33 +8,57 @@
 #include "game/app/ImageCacheHost.h"
 #include "game/app/LevelType.h"
 #include "game/app/MusicTracks.h"
+#include "game/app/ParticleImageHost.h"
 #include "game/app/ProfileHost.h"
+#include "game/app/ProfileStory.h"
 #include "game/app/SoundCache.h"
+#include "game/app/SoundPlayer.h"
 
+#include <atomic>
 #include <memory>
 #include <mutex>
 #include <string>
 #include <vector>
 
+class MP_Manager;
+
 namespace Vorn
 {
 
-class CPlainBoard;
+namespace Platform
+{
+class ParticleEngine;
+}
+
+class CBaseBoard;
+class NotepadButton;
 class ImageFont;
 class ProfileManager;
+class UserProfile;
 class SoundInstance;
 
 // The game's application object: the framework with the game's settings, its texts, fonts,
-// cursors, profiles, the image, sound and music caches, and the current board.
-class CGameApp : public VornAppBase, public ProfileHost, public ImageCacheHost, public FontHost
+// cursors, profiles, the image, sound and music caches, the particle effects and the current
+// board.
+class CGameApp : public VornAppBase,
+                 public ProfileHost,
+                 public ImageCacheHost,
+                 public FontHost,
+                 public ParticleImageHost,
+                 public SoundPlayer
 {
 public:
     static constexpr const char* kLoadScreenLevel = "data/levels/loadScreen.xml";
     static constexpr const char* kMainMenuLevel = "data/levels/mainmenu.xml";
+    // The flat's television starts switched off and silent.
+    static constexpr const char* kFlatLevel = "data/levels/level_1_flat/level_1_flat.xml";
+    static constexpr const char* kTelevisionSound = "sounds\\levels\\level_1_flat\\tv";
     static constexpr const char* kFoundItemSound = "sounds/game/xo_end_fly";
     static constexpr int kFoundItemSoundInstances = 10;
     // The load screen's progress is the loaded picture count over this.
     static constexpr int kExpectedImageCount = 2070;
+    static constexpr const char* kParticleFile = "particles/particles_pak.ptc";
+    static constexpr const char* kParticleFolder = "images/particles";
 
     // The five bitmap fonts' descriptors, in the order they are loaded.
     static std::vector<std::string> FontPaths();
@@ -48,10 +72,15 @@ public:
     void LoadingThreadWork() override;
     void OnLoadingComplete() override;
 
-    CPlainBoard* GetBoard() const { return board; }
+    CBaseBoard* GetBoard() const { return board; }
+    // The kind of the current board's level file.
+    LevelType GetBoardType() const { return boardType; }
+    NotepadButton* GetNotepadButton() const { return notepad.get(); }
     ProfileManager* GetProfileManager() const { return profiles.get(); }
     int GetLoadedImageCount() const { return images.LoadedCount(); }
     int GetMissingImageCount() const { return images.MissingCount(); }
+    // Missing pictures reported (optional ones looked up without a report do not count).
+    int GetReportedMissingImageCount() const { return reportedMissing.load(); }
     void SetCursorIfCustom(int cursor);
 
     // Texts.
@@ -61,20 +90,27 @@ public:
     // Caches.
     Image* GetImage(const std::string& path, bool report = true);
     SoundInstance* GetSound(const std::string& path) { return sounds.GetSound(path); }
-    void PlaySound(const std::string& path, bool looping = false);
-    void StopSound(const std::string& path) { sounds.StopSound(path); }
+    void PlaySound(const std::string& path, bool looping = false) override;
+    void StopSound(const std::string& path) override { sounds.StopSound(path); }
     void SetSoundVolume(const std::string& path, float volume);
-    bool IsSoundPlaying(const std::string& path) const { return sounds.IsSoundPlaying(path); }
+    bool IsSoundPlaying(const std::string& path) const override
+    {
+        return sounds.IsSoundPlaying(path);
+    }
     void ReleaseFinishedSounds() { sounds.ReleaseFinishedSounds(); }
     void PlayMusic(const std::string& path) { music.PlayMusic(path); }
     const SoundCache& GetSoundCache() const { return sounds; }
     const MusicTracks& GetMusicTracks() const { return music; }
 
-    // Levels: builds the board the level file asks for and makes it current.
+    // Levels: applies the story's redirects, builds the board the level file asks for and
+    // makes it current; the old board is deleted after the update.
     void ChangeLevel(const std::string& levelPath);
     LevelType GetLevelType(const std::string& levelPath) const;
     // Every level switched to, in order.
     const std::vector<std::string>& LevelHistory() const { return levelHistory; }
+
+    // The story services over the active profile.
+    StoryServices& Story() { return story; }
 
     // Profile host.
     void SetMusicVolume(double volume) override { VornAppBase::SetMusicVolume(volume); }
@@ -92,6 +128,10 @@ public:
     std::unique_ptr<Image> LoadImageFromFile(const std::string& path) override;
     void ShowFatalError(const std::wstring& text) override { ShowFatalErrorW(text); }
 
+    // Particle image host.
+    std::unique_ptr<MemoryImage> MakeAtlasImage() override;
+    std::unique_ptr<Image> LoadFramePicture(const std::string& path) override;
+
     // The five bitmap fonts (null until Init).
     std::unique_ptr<ImageFont> simpleFont;
     std::unique_ptr<ImageFont> balanceFont;
@@ -103,9 +143,11 @@ private:
     void LoadFonts();
     void LoadCursors();
     void MakeFoundItemSoundPool();
+    void StartParticles();
     void PreloadPakImages();
     void ShowPendingReports();
     std::string ProfileFilePath() const;
+    void ReplaceBoard(CBaseBoard* next);
 
     GameTexts texts;
     ImageCache images;
@@ -113,10 +155,16 @@ private:
     MusicTracks music;
     AnimatedCursors cursors;
     std::unique_ptr<ProfileManager> profiles;
-    CPlainBoard* board = nullptr; // owned; deleted through the framework when replaced
+    std::unique_ptr<Platform::ParticleEngine> particleEngine;
+    std::unique_ptr<MP_Manager> particleManager;
+    ProfileStory story;
+    std::unique_ptr<NotepadButton> notepad;
+    CBaseBoard* board = nullptr; // owned; deleted through the framework when replaced
+    LevelType boardType = LevelType::Xo;
     std::vector<std::string> levelHistory;
     std::mutex reportLock;
     std::vector<std::string> pendingReports; // missing pictures seen on the loading thread
+    std::atomic<int> reportedMissing{0};
 };
 
 } // namespace Vorn

@@ -3,11 +3,14 @@
 #include <string>
 #include <vector>
 
+class MP_Manager;
+
 // Process-wide values of the game.
 namespace Vorn
 {
 
 class CGameApp;
+class Graphics;
 class SoundInstance;
 
 // The one game application; set while it exists.
@@ -22,9 +25,16 @@ extern bool gDeveloperMode;
 extern float gCursorPause;
 // The inventory bar's scroll target in slots (0 or negative).
 extern float gInventoryScroll;
+// Set by the framed comics' skip-all: every framed comics page then moves on at once; the
+// level switch clears it for any other board.
+extern bool gSkipFrameComics;
 // The level a board remembers when the player leaves it for the main menu.
 extern std::string gAutoStartLevel;
 // Instances of the found-item sound, made at start-up.
 extern std::vector<SoundInstance*> gFoundItemSoundPool;
+// The particle wrapper, made at start-up (null before and after the game runs).
+extern MP_Manager* gParticleManager;
+// The drawing context particles are drawn into; every board draw sets it.
+extern Graphics* gParticleGraphics;
 
 } // namespace Vorn

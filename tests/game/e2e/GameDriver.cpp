@@ -54,6 +54,8 @@ void GameDriver::Start()
     app->waitForVSync = false;
     app->SetCommandLine("tavik \"-changedir=" + dataFolder + "\"");
     app->Init();
+    // The window is the active one, as on a desktop: boards move on only then.
+    Send(Vorn::Platform::Msg::ActivateApp, 1, 0);
     app->StartLoadingThread();
     updates = 0;
 }

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <string>
+
+namespace Vorn
+{
+
+class StoryServices;
+
+// The story's detours on the way into a level: arriving at some locations shows a comic
+// scene or another level first, depending on the profile's flags and items, and may change
+// flags, items, zones and notes on the way.
+class StoryRedirects
+{
+public:
+    // The level a switch to levelPath really goes to: the path in lower case, or a redirect's
+    // replacement as written. Adds the house-steps note when due and applies at most one
+    // redirect.
+    static std::string Apply(const std::string& levelPath, StoryServices& story);
+};
+
+} // namespace Vorn

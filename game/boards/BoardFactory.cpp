@@ -1,0 +1,14 @@
+#include "game/boards/BoardFactory.h"
+
+#include "game/boards/CPlainBoard.h"
+
+namespace Vorn
+{
+
+std::unique_ptr<CBaseBoard> BoardFactory::Make(LevelType type, const std::string& levelPath,
+                                               const std::vector<std::string>& playingSounds)
+{
+    return std::make_unique<CPlainBoard>(levelPath, playingSounds, type);
+}
+
+} // namespace Vorn
