@@ -365,6 +365,7 @@ void CGameApp::ReplaceBoard(CBaseBoard* next)
 
 void CGameApp::ForgetRememberedLevel()
 {
+    gRememberedFindList.clear();
     gAutoStartLevel.clear();
 }
 

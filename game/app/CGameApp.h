@@ -100,6 +100,7 @@ public:
     void ReleaseFinishedSounds() { sounds.ReleaseFinishedSounds(); }
     void PlayMusic(const std::string& path) { music.PlayMusic(path); }
     const SoundCache& GetSoundCache() const { return sounds; }
+    SoundCache& GetSoundCache() { return sounds; }
     const MusicTracks& GetMusicTracks() const { return music; }
 
     // Levels: applies the story's redirects, builds the board the level file asks for and

@@ -8,6 +8,8 @@ bool gDeveloperMode = false;
 float gCursorPause = 0;
 float gInventoryScroll = 0;
 std::string gAutoStartLevel;
+std::vector<FindListEntry> gRememberedFindList;
+float gHudSlideOffset = 0;
 bool gSkipFrameComics = false;
 std::vector<SoundInstance*> gFoundItemSoundPool;
 MP_Manager* gParticleManager = nullptr;

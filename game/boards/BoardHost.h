@@ -9,6 +9,7 @@ class CBaseBoard;
 class Dialog;
 class Image;
 class ImageFont;
+class NotepadButton;
 class SoundPlayer;
 class StoryServices;
 class UserProfile;
@@ -41,6 +42,10 @@ public:
     virtual SoundPlayer& Sounds() = 0;
     virtual void ReleaseFinishedSounds() = 0;
     virtual void PlayMusic(const std::string& path) = 0;
+    // The volume of a cached sound (0..1).
+    virtual void SetCachedSoundVolume(const std::string& /*path*/, float /*volume*/) {}
+    // The notepad button (null where there is none).
+    virtual NotepadButton* Notepad() { return nullptr; }
 
     virtual void SetCursorImage(int cursor, Image* image) = 0;
     // Selects a cursor when picture cursors are on.

@@ -100,6 +100,8 @@ public:
     const std::vector<ZoneRecord>& Zones() const { return zones; }
     const std::vector<TerrainItemRecord>& TerrainItems() const { return terrainItems; }
     const ZoneRecord* GetZoneUnderCursor() const { return zoneUnderCursor; }
+    // Stops and frees the particle emitter of every zone of that name.
+    void DropZoneEmitters(const std::string& zoneName);
 
     // Inventory items the board shows (not owned).
     void ForgetInventoryItem(const std::string& itemName);

@@ -76,6 +76,16 @@ void GameBoardHost::PlayMusic(const std::string& path)
     gGameApp->PlayMusic(path);
 }
 
+void GameBoardHost::SetCachedSoundVolume(const std::string& path, float volume)
+{
+    gGameApp->GetSoundCache().SetSoundVolume(path, volume);
+}
+
+NotepadButton* GameBoardHost::Notepad()
+{
+    return gGameApp->GetNotepadButton();
+}
+
 void GameBoardHost::SetCursorImage(int cursor, Image* image)
 {
     gGameApp->SetCursorImage(cursor, image);

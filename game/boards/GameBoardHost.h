@@ -18,6 +18,8 @@ public:
     SoundPlayer& Sounds() override;
     void ReleaseFinishedSounds() override;
     void PlayMusic(const std::string& path) override;
+    void SetCachedSoundVolume(const std::string& path, float volume) override;
+    NotepadButton* Notepad() override;
     void SetCursorImage(int cursor, Image* image) override;
     void SetCursorIfCustom(int cursor) override;
     bool HasFocus() override;

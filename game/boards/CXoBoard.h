@@ -1,0 +1,148 @@
+#pragma once
+
+#include "game/app/FindListEntry.h"
+#include "game/boards/CBaseBoard.h"
+
+#include <map>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+class MP_Emitter;
+
+namespace Vorn
+{
+
+// The reward for a complete find list.
+struct FoundItemRecord
+{
+    std::wstring text;
+    std::string name;
+    Image* image = nullptr; // not owned (image cache)
+    std::string itemImagePath;
+    std::wstring itemText;
+    int itemTextId = 0;
+    Image* itemImage = nullptr; // not owned (image cache)
+};
+
+// Object name -> the container object it is kept in.
+using ObjectContainerMap = std::map<std::string, std::string>;
+
+// The location board: the player clicks hot zones, picks up items lying around, searches the
+// level's find list shown at the bottom of the screen and uses the inventory bar that
+// replaces the list once it is done. The story's special cases run from its zone scripts,
+// its per-level start scripts and its timed scripts.
+class CXoBoard : public CBaseBoard
+{
+public:
+    static constexpr float kWrongClickMemory = 5.0f;
+    static constexpr size_t kWrongClicksToShake = 6;
+    static constexpr int kListColumns = 3;
+    static constexpr int kDeveloperCollectKey = 112; // F1
+
+    CXoBoard(const std::string& levelPath, const std::vector<std::string>& playingSounds);
+    ~CXoBoard() override;
+
+    void Update() override;
+    void Draw(Graphics& graphics) override;
+    void DrawOverlay(Graphics& graphics) override;
+    void KeyDown(uint32_t key) override;
+    void MouseMove(int32_t px, int32_t py) override;
+    void MouseDown(int32_t px, int32_t py, int clickKind) override;
+    void OnContainerOpened(const std::string& name) override;
+    void OnContainerClosed(const std::string& name) override;
+    void OnCollectedObjectArrived(const std::string& name) override;
+    void DrawHeldItem(Graphics& graphics) override;
+    void RememberLevel() override;
+
+    // The object under a point (the topmost render queue, a later object winning a tie);
+    // preferring listed objects, a listed one up to 2 pixels away wins over the rest.
+    CDrawableObject* FindObjectAt(float x, float y, bool preferListed) const;
+    bool IsOnFindList(const std::string& name) const;
+    // The first unclicked target of that name becomes clicked; false when there is none.
+    bool SetTargetClicked(const std::string& name);
+    // Where find-list line i is written.
+    static std::pair<float, float> GetListSlotPosition(int index);
+    // Where a collected object of that name flies to ((0, 0) for a name on no line).
+    std::pair<float, float> GetTargetFlightEnd(const std::string& name) const;
+    // Every line done and fully struck through.
+    bool IsFindListComplete() const;
+    // Turns a clicked on-terrain item into an inventory item flying to the bar; false when no
+    // terrain item has that name.
+    bool PickUpTerrainItem(const std::string& name);
+    // The reward of a complete list.
+    void GrantFoundItem();
+
+    // Zone scripts: for a locked zone and for any other (the zone under the mouse).
+    void ActivateLockedZone();
+    void ActivateZone();
+
+    // Dialogs the zone scripts open (their classes come with the in-game dialogs; until then
+    // nothing opens).
+    virtual void OpenIncreaseDialog(const std::string& /*closeUpPath*/) {}
+    virtual void OpenRepairMowerDialog(const std::string& /*levelPath*/) {}
+    virtual void OpenCrowBarDialog() {}
+
+    const std::vector<FindListEntry>& FindList() const { return findList; }
+    const std::vector<FoundItemRecord>& FoundItems() const { return foundItems; }
+    const ObjectContainerMap& Containers() const { return containers; }
+    bool IsInventoryMode() const { return inventoryMode; }
+    bool IsShaking() const { return shaking; }
+    size_t WrongClickCount() const { return badClicks.size(); }
+    CDrawableObject* GetHoveredObject() const { return hoveredObject; }
+    const std::string& GetLockAfterCollectZone() const { return lockAfterCollectZone; }
+    int GetLockAfterCollectTextId() const { return lockAfterCollectTextId; }
+
+protected:
+    void StartBadClickShake();
+    void UpdateBadClickShake();
+    void UpdateWrongClicks();
+    void UpdateStrikeThrough();
+    void GrantRewardWhenComplete();
+
+private:
+    // Construction.
+    void LoadLevelParts();
+    void ReadXoObjects(const std::string& path);
+    void ReadObjectsInContainers(const std::string& path);
+    void RunStartScripts();
+    void RestoreRememberedProgress();
+
+    // Clicks.
+    bool RunAtticTableClick(CDrawableObject* object);
+    void ClickObject(float x, float y);
+    void PlayOnce(const std::string& path);
+    void PlayNextFoundItemSound();
+    void ShowContained(const std::string& container, bool show);
+    bool IsClickedFirstTarget(const std::string& name) const;
+    void CollectWholeList();
+
+    // Zone scripts.
+    void UseItemOnLockedZone(const ZoneRecord& zone);
+    void UseItemOnZone(const ZoneRecord& zone);
+    void OpenZoneByName(const ZoneRecord& zone);
+    void Transfer(const ZoneRecord& zone);
+    void DriveSkunkAway();
+    void PutTaurusToSleep();
+    void BreakFan();
+    // Hides a board object, deletes it from the listed levels and fades it out.
+    void FadeAwayObject(CDrawableObject* object, const std::vector<std::string>& levels);
+
+    std::vector<FindListEntry> findList;
+    std::vector<FoundItemRecord> foundItems;
+    ObjectContainerMap containers;
+    std::string lockAfterCollectZone;
+    std::wstring lockAfterCollectText;
+    int lockAfterCollectTextId = 0;
+    bool inventoryMode = false;
+    MP_Emitter* hintEmitter = nullptr;  // the particle manager's
+    MP_Emitter* burstEmitter = nullptr; // the particle manager's
+    int foundItemSoundIndex = 0;
+    std::vector<float> badClicks;
+    bool shaking = false;
+    std::unique_ptr<CDrawableObject> cursorObject;
+    CDrawableObject* hoveredObject = nullptr;
+};
+
+} // namespace Vorn
