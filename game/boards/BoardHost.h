@@ -39,6 +39,8 @@ public:
     virtual Image* GetImage(const std::string& path, bool report) = 0;
     // The game's simple font (null before start-up).
     virtual ImageFont* SimpleFont() = 0;
+    // The font of the find list (null where there is none).
+    virtual ImageFont* ListFont() { return nullptr; }
     virtual SoundPlayer& Sounds() = 0;
     virtual void ReleaseFinishedSounds() = 0;
     virtual void PlayMusic(const std::string& path) = 0;

@@ -3,6 +3,7 @@
 #include "game/boards/CXoBoard.h"
 
 #include "framework/core/Strings.h"
+#include "framework/widgets/ButtonWidget.h"
 #include "game/app/GameGlobals.h"
 #include "game/app/MP_Emitter.h"
 #include "game/app/MP_Manager.h"

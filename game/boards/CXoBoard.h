@@ -14,6 +14,8 @@ class MP_Emitter;
 namespace Vorn
 {
 
+class ButtonWidget;
+
 // The reward for a complete find list.
 struct FoundItemRecord
 {
@@ -40,6 +42,12 @@ public:
     static constexpr size_t kWrongClicksToShake = 6;
     static constexpr int kListColumns = 3;
     static constexpr int kDeveloperCollectKey = 112; // F1
+    // HUD button ids.
+    static constexpr int kHintButton = 1;
+    static constexpr int kRightArrow = 2;
+    static constexpr int kLeftArrow = 3;
+    static constexpr int kMenuButton = 4;
+    static constexpr int kVisibleSlots = 6;
 
     CXoBoard(const std::string& levelPath, const std::vector<std::string>& playingSounds);
     ~CXoBoard() override;
@@ -55,6 +63,12 @@ public:
     void OnCollectedObjectArrived(const std::string& name) override;
     void DrawHeldItem(Graphics& graphics) override;
     void RememberLevel() override;
+    void AddedToManager(WidgetManager* manager) override;
+    void RemovedFromManager(WidgetManager* manager) override;
+    void ButtonReleased(int id) override;
+    void CollectInventoryButtons(std::vector<Widget*>& buttons) override;
+    void OnItemAdded(const std::string& itemName) override;
+    void DrawInventoryLabels(Graphics& graphics) override;
 
     // The object under a point (the topmost render queue, a later object winning a tie);
     // preferring listed objects, a listed one up to 2 pixels away wins over the rest.
@@ -84,6 +98,16 @@ public:
     virtual void OpenRepairMowerDialog(const std::string& /*levelPath*/) {}
     virtual void OpenCrowBarDialog() {}
 
+    // HUD steps.
+    void UpdateHudSlide();
+    void UpdateInventoryBar();
+    void UpdateInventoryHover();
+    // Left edge of inventory item i's slot.
+    float InventorySlotX(size_t index) const;
+    float GetInventoryPanelDrop() const { return inventoryPanelDrop; }
+    float GetInventoryScroll() const { return inventoryScroll; }
+    ButtonWidget* GetHudButton(int id) const;
+
     const std::vector<FindListEntry>& FindList() const { return findList; }
     const std::vector<FoundItemRecord>& FoundItems() const { return foundItems; }
     const ObjectContainerMap& Containers() const { return containers; }
@@ -102,6 +126,13 @@ protected:
     void GrantRewardWhenComplete();
 
 private:
+    // HUD drawing.
+    void DrawFindListHud(Graphics& graphics);
+    void DrawInventoryHud(Graphics& graphics);
+    void DrawFindListText(Graphics& graphics);
+    void ResetItemShiftsUnlessFlying();
+    bool FoundItemDialogOpen() const;
+
     // Construction.
     void LoadLevelParts();
     void ReadXoObjects(const std::string& path);
@@ -136,8 +167,13 @@ private:
     std::wstring lockAfterCollectText;
     int lockAfterCollectTextId = 0;
     bool inventoryMode = false;
-    MP_Emitter* hintEmitter = nullptr;  // the particle manager's
-    MP_Emitter* burstEmitter = nullptr; // the particle manager's
+    float inventoryPanelDrop = 0;
+    float inventoryScroll = 0;
+    float mouseOverHudTime = 0;
+    float mouseAboveHudTime = 0;
+    std::vector<std::unique_ptr<ButtonWidget>> hudButtons; // hint, right, left, menu
+    MP_Emitter* hintEmitter = nullptr;                     // the particle manager's
+    MP_Emitter* burstEmitter = nullptr;                    // the particle manager's
     int foundItemSoundIndex = 0;
     std::vector<float> badClicks;
     bool shaking = false;

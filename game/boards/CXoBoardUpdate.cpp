@@ -48,6 +48,7 @@ void CXoBoard::Update()
         return;
     UpdateWrongClicks();
     UpdateBadClickShake();
+    UpdateInventoryHover();
     if (NotepadButton* notepad = host.Notepad())
         notepad->Update();
     cursorObject->Update();
@@ -57,6 +58,8 @@ void CXoBoard::Update()
         if (photo && photo->IsVisible() && ScreenFader::Instance().GetAlpha() == 0)
             PickUpTerrainItem(kTapedPhoto);
     }
+    UpdateHudSlide();
+    UpdateInventoryBar();
     UpdateStrikeThrough();
     GrantRewardWhenComplete();
 }
@@ -112,7 +115,10 @@ void CXoBoard::GrantFoundItem()
 void CXoBoard::Draw(Graphics& graphics)
 {
     CBaseBoard::Draw(graphics);
-    DrawPanelMessage(graphics);
+    if (inventoryMode)
+        DrawInventoryHud(graphics);
+    else
+        DrawFindListHud(graphics);
 }
 
 void CXoBoard::DrawOverlay(Graphics& graphics)

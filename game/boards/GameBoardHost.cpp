@@ -61,6 +61,11 @@ ImageFont* GameBoardHost::SimpleFont()
     return gGameApp->simpleFont.get();
 }
 
+ImageFont* GameBoardHost::ListFont()
+{
+    return gGameApp->xoObjectsFont.get();
+}
+
 SoundPlayer& GameBoardHost::Sounds()
 {
     return *gGameApp;

@@ -81,9 +81,22 @@ protected:
                    "<zone name='to_seif' rect='200 0 250 50'/>"
                    "<zone name='to_repair_lown_mower' rect='250 0 300 50'/>"
                    "</zones>");
-        host.story.profile.SetFlag("sound", "on");
+        ResetSharedValues();
     }
-    ~XoBoardTest() override { Vorn::ObjectHost::SetCurrent(nullptr); }
+    ~XoBoardTest() override
+    {
+        ResetSharedValues();
+        Vorn::ObjectHost::SetCurrent(nullptr);
+    }
+
+    // The values location boards share across boards.
+    static void ResetSharedValues()
+    {
+        Vorn::gInventoryScroll = 0;
+        Vorn::gHudSlideOffset = 0;
+        Vorn::gAutoStartLevel.clear();
+        Vorn::gRememberedFindList.clear();
+    }
 
     void WriteLevel(const std::string& path)
     {
@@ -455,6 +468,94 @@ TEST_F(XoBoardTest, TheDetectorRewardOpensTheWayToTheSuitcase)
     EXPECT_THAT(host.story.log,
                 ElementsAre("flag have_detector=yes", "flag special_action=need_suitcase_board"));
     EXPECT_TRUE(host.FindDialog(Vorn::CDialog::kHelpDialog));
+}
+
+TEST_F(XoBoardTest, TheArrowsScrollTheInventoryWithinItsItems)
+{
+    data.Write("data/levels/room/xo.xml", "<xo/>");
+    auto board = MakeBoard();
+    const auto scrollAfter = [&](int items, std::vector<int> presses)
+    {
+        host.story.profile = Vorn::UserProfile(L"Tester", false);
+        for (int i = 0; i < items; ++i)
+        {
+            auto item = std::make_unique<Vorn::InventoryItemRecord>();
+            item->name = "item" + std::to_string(i);
+            host.story.profile.AddItem(std::move(item), false);
+        }
+        Vorn::gInventoryScroll = 0;
+        for (int id : presses)
+            board->ButtonReleased(id);
+        return Vorn::gInventoryScroll;
+    };
+    const int right = CXoBoard::kRightArrow, left = CXoBoard::kLeftArrow;
+    EXPECT_EQ(scrollAfter(8, {right, right, right}), -2);
+    EXPECT_EQ(scrollAfter(8, {right, left, left}), 0);
+    EXPECT_EQ(scrollAfter(6, {right}), 0);
+    // The board's own scroll follows the target by a tenth of a slot per step.
+    scrollAfter(8, {right});
+    for (int step = 0; step < 5; ++step)
+        board->Update();
+    EXPECT_NEAR(board->GetInventoryScroll(), -0.5f, 1e-4);
+}
+
+TEST_F(XoBoardTest, AnInventoryItemUnderTheMouseIsHoveredAndAClickHoldsIt)
+{
+    data.Write("data/levels/room/xo.xml", "<xo/>");
+    auto item = std::make_unique<Vorn::InventoryItemRecord>();
+    item->name = "rope";
+    Vorn::InventoryItemRecord* rope = item.get();
+    host.story.profile.AddItem(std::move(item), false);
+    auto board = MakeBoard();
+    ASSERT_TRUE(board->IsInventoryMode());
+    host.mouseX = 250; // inside the first slot: 217 .. 302, 670 .. 755
+    host.mouseY = 700;
+    for (int step = 0; step < 50; ++step)
+        board->Update();
+    EXPECT_NEAR(rope->x, 0.5f, 1e-3); // the label fades in over a second
+    board->MouseDown(250, 700, 1);
+    EXPECT_EQ(board->GetHeldItem(), rope);
+
+    // While an item is held the panel never drops away, even with the mouse far above.
+    host.mouseY = 100;
+    for (int step = 0; step < 300; ++step)
+        board->Update();
+    EXPECT_EQ(board->GetInventoryPanelDrop(), 0);
+    board->MouseDown(0, 0, -1);
+    for (int step = 0; step < 300; ++step)
+        board->Update();
+    EXPECT_EQ(board->GetInventoryPanelDrop(), 92);
+}
+
+TEST_F(XoBoardTest, ACompleteListSlidesOverToTheInventoryOnHandOverLevels)
+{
+    const std::string stall = "data/levels/level_8_stall/level_8_stall.xml";
+    WriteLevel(stall);
+    data.Write("data/levels/room/xo.xml", "<xo><Object image='lamp'/></xo>");
+    auto board = MakeBoard(stall);
+    ASSERT_TRUE(board->SetTargetClicked("lamp"));
+    board->OnCollectedObjectArrived("lamp");
+    int steps = 0;
+    while (!board->IsInventoryMode() && steps < 200)
+    {
+        board->Update();
+        ++steps;
+    }
+    EXPECT_TRUE(board->IsInventoryMode());
+    EXPECT_EQ(steps, 37 + 29); // strike-through, then the slide down
+    for (int step = 0; step < 40; ++step)
+        board->Update();
+    EXPECT_EQ(Vorn::gHudSlideOffset, 0);
+}
+
+TEST_F(XoBoardTest, TheMenuButtonRemembersTheListAndLeavesForTheMenu)
+{
+    auto board = MakeBoard();
+    host.story.log.clear();
+    board->ButtonReleased(CXoBoard::kMenuButton);
+    EXPECT_THAT(host.story.log, ElementsAre("switch data/levels/mainmenu.xml"));
+    EXPECT_EQ(Vorn::gAutoStartLevel, kLevel);
+    EXPECT_EQ(Vorn::gRememberedFindList.size(), 3u);
 }
 
 } // namespace
