@@ -88,6 +88,9 @@ public:
     // The reward of a complete list.
     void GrantFoundItem();
 
+    // Hint tooltips of the zones under the mouse.
+    void DrawZoneTooltips(Graphics& graphics);
+
     // Zone scripts: for a locked zone and for any other (the zone under the mouse).
     void ActivateLockedZone();
     void ActivateZone();
@@ -124,6 +127,10 @@ protected:
     void UpdateWrongClicks();
     void UpdateStrikeThrough();
     void GrantRewardWhenComplete();
+    // The story's timed scripts; the dialog scripts (true when one acted: the step ends).
+    void RunTimedScripts();
+    bool RunDialogScripts();
+    void UpdateHoverCursor();
 
 private:
     // HUD drawing.
@@ -157,6 +164,15 @@ private:
     void DriveSkunkAway();
     void PutTaurusToSleep();
     void BreakFan();
+    // Timed scripts.
+    void OpenServerRoomDoor();
+    void SwitchOffLaser();
+    void RunBlender();
+    // Opens the found-item dialog, which sends the item into the inventory when it closes.
+    void OfferItem(std::unique_ptr<InventoryItemRecord> item, Image* image,
+                   const std::wstring& text);
+    void GrantStoryItem(int textId, const char* name, const char* icon, const char* bigImage,
+                        int dialogText);
     // Hides a board object, deletes it from the listed levels and fades it out.
     void FadeAwayObject(CDrawableObject* object, const std::vector<std::string>& levels);
 

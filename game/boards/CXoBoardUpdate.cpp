@@ -3,8 +3,10 @@
 
 #include "framework/graphics/Graphics.h"
 #include "framework/graphics/Image.h"
+#include "framework/graphics/ImageFont.h"
+#include "framework/widgets/ButtonWidget.h"
 #include "game/app/CDialog.h"
-#include "game/app/CFoundItemDialog.h"
+#include "game/app/HudBar.h"
 #include "game/app/InventoryItemRecord.h"
 #include "game/app/ScreenFader.h"
 #include "game/app/StoryServices.h"
@@ -28,6 +30,13 @@ constexpr const char* kSuitcaseSticker =
 constexpr int kDetectorHelpText = 111;
 constexpr float kStrikeAlphaStep = 7;
 constexpr float kStrikeProgressStep = 0.025f;
+constexpr float kScriptsFadeLimit = 10;
+constexpr int kHandCursor = 8;
+// Zone cursors whose tooltip moves out of the arrow's way.
+constexpr int kUpCursor = 2;
+constexpr int kDownCursor = 3;
+constexpr int kLeftCursor = 4;
+constexpr int kRightCursor = 5;
 
 // Dialogs above which the board leaves out its flying and held items.
 constexpr int kDialogsHidingItems[] = {CDialog::kCrowBarGameDialog, CDialog::kIncreaseDialog,
@@ -58,10 +67,31 @@ void CXoBoard::Update()
         if (photo && photo->IsVisible() && ScreenFader::Instance().GetAlpha() == 0)
             PickUpTerrainItem(kTapedPhoto);
     }
+    if (ScreenFader::Instance().GetAlpha() < kScriptsFadeLimit)
+        RunTimedScripts();
+    if (RunDialogScripts())
+        return;
+    if (host.Story().GetFlag("have_detector") != StoryServices::kYes)
+        if (ButtonWidget* hint = GetHudButton(kHintButton))
+            hint->SetVisible(false);
     UpdateHudSlide();
     UpdateInventoryBar();
+    UpdateHoverCursor();
     UpdateStrikeThrough();
     GrantRewardWhenComplete();
+}
+
+void CXoBoard::UpdateHoverCursor()
+{
+    BoardHost& host = Host();
+    const CDrawableObject* under =
+        FindObjectAt(static_cast<float>(host.MouseX()), static_cast<float>(host.MouseY()), false);
+    const auto& items = TerrainItems();
+    const bool onItem = under && std::any_of(items.begin(), items.end(),
+                                             [&](const TerrainItemRecord& item)
+                                             { return item.name == under->GetName(); });
+    if ((hoveredObject && hoveredObject->HasOpenedImage()) || onItem)
+        host.SetCursorIfCustom(kHandCursor);
 }
 
 void CXoBoard::UpdateStrikeThrough()
@@ -99,14 +129,12 @@ void CXoBoard::GrantFoundItem()
         OpenHelpDialog(host.GetText(kDetectorHelpText), host.GetImage(kSuitcaseSticker, true));
         return;
     }
-    CFoundItemDialog* dialog = OpenFoundItemDialog(reward.image, reward.text);
     auto item = std::make_unique<InventoryItemRecord>(reward.itemTextId);
     item->text = reward.itemText;
     item->name = reward.name;
     item->imagePath = reward.itemImagePath;
     item->image = reward.itemImage;
-    if (dialog)
-        dialog->SetItem(std::move(item));
+    OfferItem(std::move(item), reward.image, reward.text);
 }
 
 // ---------------------------------------------------------------------------
@@ -126,6 +154,7 @@ void CXoBoard::DrawOverlay(Graphics& graphics)
     BoardHost& host = Host();
     if (NotepadButton* notepad = host.Notepad())
         notepad->Draw(graphics);
+    DrawZoneTooltips(graphics);
     const bool itemsHidden =
         std::any_of(std::begin(kDialogsHidingItems), std::end(kDialogsHidingItems),
                     [&](int id) { return host.FindDialog(id) != nullptr; });
@@ -141,6 +170,47 @@ void CXoBoard::DrawOverlay(Graphics& graphics)
     CBaseBoard::DrawOverlay(graphics);
     if (shaking)
         cursorObject->DrawNow(graphics);
+}
+
+void CXoBoard::DrawZoneTooltips(Graphics& graphics)
+{
+    BoardHost& host = Host();
+    ImageFont* font = host.SimpleFont();
+    if (!font)
+        return;
+    graphics.SetTextFont(font);
+    for (const ZoneRecord& zone : Zones())
+    {
+        if (zone.highlight <= 0 || zone.text.empty())
+            continue;
+        const int width = font->MeasureText(zone.text);
+        int x = host.MouseX(), y = host.MouseY();
+        switch (zone.cursor)
+        {
+        case kUpCursor:
+        case kDownCursor:
+            x += 45;
+            break;
+        case kLeftCursor:
+            x += 45;
+            y -= 35;
+            break;
+        case kRightCursor:
+            x -= width + 15;
+            y -= 35;
+            break;
+        default:
+            break;
+        }
+        const int alpha = static_cast<int>(zone.highlight);
+        graphics.SetTintImages(true);
+        graphics.SetDrawColor(Color(255, 255, 255, alpha));
+        DrawHudTextBack(graphics, static_cast<float>(x - 10), static_cast<float>(y - 19),
+                        static_cast<float>(width + 20));
+        graphics.SetTintImages(false);
+        graphics.SetDrawColor(Color(0, 0, 0, alpha));
+        graphics.DrawText(zone.text, x, y);
+    }
 }
 
 void CXoBoard::DrawHeldItem(Graphics& graphics)

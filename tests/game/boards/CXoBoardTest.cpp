@@ -5,6 +5,7 @@
 #include "game/app/CFoundItemDialog.h"
 #include "game/app/CHelpDialog.h"
 #include "game/app/GameGlobals.h"
+#include "game/app/ScreenFader.h"
 #include "game/boards/BoardFactory.h"
 #include "game/boards/CXoBoard.h"
 #include "game/boards/FlyingItemRecord.h"
@@ -556,6 +557,86 @@ TEST_F(XoBoardTest, TheMenuButtonRemembersTheListAndLeavesForTheMenu)
     EXPECT_THAT(host.story.log, ElementsAre("switch data/levels/mainmenu.xml"));
     EXPECT_EQ(Vorn::gAutoStartLevel, kLevel);
     EXPECT_EQ(Vorn::gRememberedFindList.size(), 3u);
+}
+
+TEST_F(XoBoardTest, TimedScriptsActOnceTheirFlagsAreSet)
+{
+    struct Case
+    {
+        const char* level;
+        std::vector<std::pair<const char*, const char*>> flags;
+        std::vector<std::string> log;
+    };
+    const Case cases[] = {
+        {"data/levels/level_22_server_room/level_22_server_room.xml",
+         {{"need_change_lock_color", "yes"}},
+         {"place images/levels/level_22_server_room/lights_of_door",
+          "flag need_change_lock_color=no"}},
+        {"data/levels/level_22_server_room/level_22_server_room.xml",
+         {{"need_change_lock_color", "no"}},
+         {}},
+        {kLevel,
+         {{"laser_rays_disabled", "yes"}},
+         {"delete laser", "flag laser_rays_disabled_from_back=yes"}},
+        {kLevel, {{"laser_rays_disabled", "yes"}, {"laser_rays_disabled_from_back", "yes"}}, {}},
+    };
+    for (const Case& test : cases)
+    {
+        host.story.profile = Vorn::UserProfile(L"Tester", false);
+        for (const auto& [flag, value] : test.flags)
+            host.story.profile.SetFlag(flag, value);
+        WriteLevel(test.level);
+        auto board = MakeBoard(test.level);
+        host.story.log.clear();
+        Vorn::ScreenFader& fader = Vorn::ScreenFader::Instance();
+        fader.Restart();
+        board->Update(); // they wait while the screen fades in from black
+        EXPECT_TRUE(host.story.log.empty()) << test.level;
+        while (fader.GetAlpha() >= 10)
+            fader.Update();
+        board->Update();
+        board->Update();
+        EXPECT_EQ(host.story.log, test.log) << test.level << " " << test.flags.front().first;
+    }
+}
+
+TEST_F(XoBoardTest, TheTelescopeMessageNeedsTheTextTrue)
+{
+    host.story.profile.SetFlag("need_telescope_message", "yes");
+    auto board = MakeBoard();
+    host.story.log.clear();
+    board->Update();
+    EXPECT_FALSE(host.FindDialog(Vorn::CDialog::kHelpDialog));
+    host.story.profile.SetFlag("need_telescope_message", "true");
+    board->Update();
+    EXPECT_TRUE(host.FindDialog(Vorn::CDialog::kHelpDialog));
+    EXPECT_THAT(host.story.log, ElementsAre("flag need_telescope_message=false"));
+}
+
+TEST_F(XoBoardTest, TheComputerCodeIsHandedOverBeforeTheNote)
+{
+    host.story.profile.SetFlag("need_found_code_dlg", "yes");
+    host.story.profile.SetFlag("need_note_dlg", "yes");
+    auto board = MakeBoard();
+    board->Update();
+    auto* dialog =
+        dynamic_cast<Vorn::CFoundItemDialog*>(host.FindDialog(Vorn::CDialog::kFoundItemDialog));
+    ASSERT_TRUE(dialog && dialog->GetItem());
+    EXPECT_EQ(dialog->GetItem()->name, "computer_code");
+    EXPECT_EQ(dialog->GetItem()->textId, 2602);
+}
+
+TEST_F(XoBoardTest, TheHandCursorShowsOverTerrainItems)
+{
+    auto board = MakeBoard();
+    host.mouseX = 505;
+    host.mouseY = 105;
+    board->Update();
+    EXPECT_EQ(host.cursor, 8);
+    host.mouseX = 405;
+    host.mouseY = 405;
+    board->Update();
+    EXPECT_EQ(host.cursor, 0);
 }
 
 } // namespace
