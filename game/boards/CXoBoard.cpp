@@ -23,8 +23,6 @@ namespace
 {
 
 constexpr const char* kFlatLevel = "data/levels/level_1_flat/level_1_flat.xml";
-constexpr const char* kDustHoleLevel = "data/levels/level_5_dust_hole/level_5_dust_hole.xml";
-constexpr const char* kCowShedLevel = "data/levels/level_20_cow_shed/level_20_cow_shed.xml";
 constexpr const char* kRoadForkLevel =
     "data/levels/level_20_underground_road_fork/level_20_underground_road_fork.xml";
 constexpr const char* kUndergroundLevel =
@@ -43,7 +41,7 @@ struct EnableOnceScript
 };
 
 constexpr EnableOnceScript kEnableOnceScripts[] = {
-    {kCowShedLevel, "to_cowhed_2_enabled", "from_farm_yard_to_cowshed_2"},
+    {CXoBoard::kCowShedLevel, "to_cowhed_2_enabled", "from_farm_yard_to_cowshed_2"},
     {kRoadForkLevel, "to_cabinet_wardrobe_matches", "to_cabinet_wardrobe_matches"},
 };
 

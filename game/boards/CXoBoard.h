@@ -48,6 +48,16 @@ public:
     static constexpr int kLeftArrow = 3;
     static constexpr int kMenuButton = 4;
     static constexpr int kVisibleSlots = 6;
+    // Levels and an item that several of the board's scripts treat specially.
+    static constexpr const char* kDustHoleLevel =
+        "data/levels/level_5_dust_hole/level_5_dust_hole.xml";
+    static constexpr const char* kStickersLevel =
+        "data/levels/level_2_hero_room_stickers/level_2_hero_room_stickers.xml";
+    static constexpr const char* kCowShedLevel =
+        "data/levels/level_20_cow_shed/level_20_cow_shed.xml";
+    static constexpr const char* kAtticTableLevel =
+        "data/levels/level_8_attic_table/level_8_attic_table.xml";
+    static constexpr const char* kTapedPhoto = "photo_with_scotch";
 
     CXoBoard(const std::string& levelPath, const std::vector<std::string>& playingSounds);
     ~CXoBoard() override;

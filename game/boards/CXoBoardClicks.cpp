@@ -32,13 +32,7 @@ constexpr const char* kWrongClickSound = "sounds/game/xo_click_wrong";
 constexpr const char* kBadClicksAnimation = "data/animations/cursor/bad_clicks.anm";
 constexpr const char* kTvSound = "sounds\\levels\\level_1_flat\\tv";
 
-constexpr const char* kStickersLevel =
-    "data/levels/level_2_hero_room_stickers/level_2_hero_room_stickers.xml";
-constexpr const char* kAtticTableLevel = "data/levels/level_8_attic_table/level_8_attic_table.xml";
 constexpr const char* kPhotoGlueLevel = "data/levels/level_8_photo_glue/level_8_photo_glue.xml";
-constexpr const char* kCowShedLevel = "data/levels/level_20_cow_shed/level_20_cow_shed.xml";
-constexpr const char* kDustHoleLevel = "data/levels/level_5_dust_hole/level_5_dust_hole.xml";
-constexpr const char* kTapedPhoto = "photo_with_scotch";
 
 constexpr float kListLeft = 266;
 constexpr float kListTop = 691;

@@ -59,9 +59,6 @@ constexpr const char* kInventoryBack = "images/interface/hud/central_panel_1_bac
 constexpr const char* kInventoryFront = "images/interface/hud/central_panel_1_foregrnd";
 constexpr const char* kItemBack = "images/interface/hud/hud_suitcase/item_back";
 
-constexpr const char* kStickersLevel =
-    "data/levels/level_2_hero_room_stickers/level_2_hero_room_stickers.xml";
-constexpr const char* kDustHoleLevel = "data/levels/level_5_dust_hole/level_5_dust_hole.xml";
 constexpr int kStickersCounterText = 310;
 
 // Levels whose complete find list hands over to the inventory bar.

@@ -20,8 +20,6 @@ constexpr const char* kServerRoomLevel =
     "data/levels/level_22_server_room/level_22_server_room.xml";
 constexpr const char* kLaserLevel = "data/levels/level_18_secret_shed_with_laser_barrier/"
                                     "level_18_secret_shed_with_laser_barrier.xml";
-constexpr const char* kStickersLevel =
-    "data/levels/level_2_hero_room_stickers/level_2_hero_room_stickers.xml";
 constexpr const char* kLaboratoryLevel = "data/levels/level_22_laboratory/level_22_laboratory.xml";
 constexpr const char* kLaboratoryImages = "images/levels/level_22_laboratory/";
 constexpr float kFadeRate = 0.01f;

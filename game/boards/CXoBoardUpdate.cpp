@@ -22,8 +22,6 @@ namespace Vorn
 namespace
 {
 
-constexpr const char* kAtticTableLevel = "data/levels/level_8_attic_table/level_8_attic_table.xml";
-constexpr const char* kTapedPhoto = "photo_with_scotch";
 constexpr const char* kDetector = "universal_detector";
 constexpr const char* kSuitcaseSticker =
     "images/interface/help_dialog/stickers/level_1_suitcase_sticker";

@@ -15,7 +15,6 @@ namespace
 {
 
 constexpr float kFadeRate = 0.01f;
-constexpr const char* kDustHoleLevel = "data/levels/level_5_dust_hole/level_5_dust_hole.xml";
 constexpr const char* kSteelMirrorLevel =
     "data/levels/level_5_dust_hole/level_5_dust_hole_steel_mirror.xml";
 constexpr const char* kSecretShedLevel =
