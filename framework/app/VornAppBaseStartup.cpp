@@ -4,6 +4,7 @@
 #include "framework/core/DebugOutput.h"
 #include "framework/core/Paths.h"
 #include "framework/core/RandomGenerator.h"
+#include "framework/core/StandardRandom.h"
 #include "framework/diagnostics/CrashReporter.h"
 #include "framework/resources/PakInterface.h"
 #include "framework/sound/DSoundManager.h"
@@ -86,7 +87,7 @@ void VornAppBase::Init()
         }
         SeedRandom(randomSeed);
     }
-    std::srand(TickCount());
+    StandardRandom::Seed(TickCount());
 
     WindowParams hidden;
     hidden.titleUtf8 = WideToUtf8(windowTitle);

@@ -2,17 +2,24 @@
 
 #include "framework/core/Paths.h"
 #include "framework/core/Strings.h"
+#include "framework/graphics/DDImage.h"
 #include "framework/graphics/Image.h"
 #include "framework/graphics/ImageFont.h"
 #include "framework/resources/PakFile.h"
 #include "framework/resources/PakInterface.h"
 #include "framework/sound/SoundManager.h"
 #include "framework/widgets/WidgetManager.h"
-#include "game/app/CPlainBoard.h"
 #include "game/app/GameGlobals.h"
+#include "game/app/HudBar.h"
 #include "game/app/ImagePreloader.h"
+#include "game/app/MP_Emitter.h"
+#include "game/app/MP_Manager.h"
 #include "game/app/ParseXmlFile.h"
+#include "game/app/ParticleWorkFolder.h"
 #include "game/app/ProfileManager.h"
+#include "game/app/ScreenFader.h"
+#include "game/boards/CPlainBoard.h"
+#include "platform/particles/ParticleEngine.h"
 #include "platform/system/PathResolver.h"
 #include "platform/system/TextEncoding.h"
 
@@ -85,6 +92,11 @@ CGameApp::~CGameApp()
         delete board;
         board = nullptr;
     }
+    gParticleManager = nullptr;
+    particleManager.reset();
+    particleEngine.reset();
+    ScreenFader::Destroy();
+    ForgetHudBars();
     cursorImages.fill(nullptr);
     images.Clear();
     sounds.Clear();
@@ -117,6 +129,7 @@ void CGameApp::Init()
     windowTitle = GetText(-1);
     GetWindowSystem().SetTitle(mainWindow, Platform::WideToUtf8(windowTitle));
     LoadCursors();
+    StartParticles();
     gDeveloperMode =
         Platform::PathResolver::Shared().Find("cheats.txt", Platform::PathSource::Data).has_value();
     MakeFoundItemSoundPool();
@@ -146,6 +159,18 @@ void CGameApp::MakeFoundItemSoundPool()
         if (SoundInstance* instance = manager->GetSoundInstance(static_cast<unsigned>(id)))
             gFoundItemSoundPool.push_back(instance);
     }
+}
+
+void CGameApp::StartParticles()
+{
+    particleEngine = std::make_unique<Platform::ParticleEngine>();
+    particleManager = std::make_unique<MP_Manager>(*particleEngine, *this);
+    gParticleManager = particleManager.get();
+    particleManager->Initialization(1, 0, false, ParticleWorkFolder().c_str());
+    particleManager->LoadEmitters(kParticleFile);
+    particleManager->BuildAtlases(kParticleFolder, 1024, 1024, 0, 0.1f);
+    particleManager->CloseFiles();
+    particleManager->StopAll();
 }
 
 std::string CGameApp::ProfileFilePath() const
@@ -238,6 +263,7 @@ bool CGameApp::SideFileExists(const std::string& path)
 
 void CGameApp::ReportMissingImage(const std::string& path)
 {
+    ++reportedMissing;
     if (std::this_thread::get_id() == mainThreadId)
     {
         ShowFatalError(std::string(kMissingImageMessage) + path);
@@ -263,6 +289,16 @@ std::unique_ptr<Image> CGameApp::LoadImageFromFile(const std::string& path)
     return std::unique_ptr<Image>(VornAppBase::LoadImageFromFile(path, true));
 }
 
+std::unique_ptr<MemoryImage> CGameApp::MakeAtlasImage()
+{
+    return std::make_unique<DDImage>();
+}
+
+std::unique_ptr<Image> CGameApp::LoadFramePicture(const std::string& path)
+{
+    return LoadImageFromFile(path);
+}
+
 // ---------------------------------------------------------------------------
 // Levels
 
@@ -275,8 +311,7 @@ void CGameApp::ChangeLevel(const std::string& levelPath)
 {
     const std::string level = LowerCaseCp1251(levelPath);
     ReleaseFinishedSounds();
-    auto* next = new CPlainBoard(level, GetLevelType(level),
-                                 [this](const std::string& path) { return GetImage(path, true); });
+    auto* next = new CPlainBoard(level, GetLevelType(level));
     if (const auto root = ParseXmlFile(level))
         if (const XmlAttribute* track = root->FindAttribute("music"))
             PlayMusic(track->value);

@@ -8,16 +8,26 @@
 #include "game/app/ImageCacheHost.h"
 #include "game/app/LevelType.h"
 #include "game/app/MusicTracks.h"
+#include "game/app/ParticleImageHost.h"
 #include "game/app/ProfileHost.h"
 #include "game/app/SoundCache.h"
+#include "game/app/SoundPlayer.h"
 
+#include <atomic>
 #include <memory>
 #include <mutex>
 #include <string>
 #include <vector>
 
+class MP_Manager;
+
 namespace Vorn
 {
+
+namespace Platform
+{
+class ParticleEngine;
+}
 
 class CPlainBoard;
 class ImageFont;
@@ -25,8 +35,14 @@ class ProfileManager;
 class SoundInstance;
 
 // The game's application object: the framework with the game's settings, its texts, fonts,
-// cursors, profiles, the image, sound and music caches, and the current board.
-class CGameApp : public VornAppBase, public ProfileHost, public ImageCacheHost, public FontHost
+// cursors, profiles, the image, sound and music caches, the particle effects and the current
+// board.
+class CGameApp : public VornAppBase,
+                 public ProfileHost,
+                 public ImageCacheHost,
+                 public FontHost,
+                 public ParticleImageHost,
+                 public SoundPlayer
 {
 public:
     static constexpr const char* kLoadScreenLevel = "data/levels/loadScreen.xml";
@@ -35,6 +51,8 @@ public:
     static constexpr int kFoundItemSoundInstances = 10;
     // The load screen's progress is the loaded picture count over this.
     static constexpr int kExpectedImageCount = 2070;
+    static constexpr const char* kParticleFile = "particles/particles_pak.ptc";
+    static constexpr const char* kParticleFolder = "images/particles";
 
     // The five bitmap fonts' descriptors, in the order they are loaded.
     static std::vector<std::string> FontPaths();
@@ -52,6 +70,8 @@ public:
     ProfileManager* GetProfileManager() const { return profiles.get(); }
     int GetLoadedImageCount() const { return images.LoadedCount(); }
     int GetMissingImageCount() const { return images.MissingCount(); }
+    // Missing pictures reported (optional ones looked up without a report do not count).
+    int GetReportedMissingImageCount() const { return reportedMissing.load(); }
     void SetCursorIfCustom(int cursor);
 
     // Texts.
@@ -61,10 +81,13 @@ public:
     // Caches.
     Image* GetImage(const std::string& path, bool report = true);
     SoundInstance* GetSound(const std::string& path) { return sounds.GetSound(path); }
-    void PlaySound(const std::string& path, bool looping = false);
-    void StopSound(const std::string& path) { sounds.StopSound(path); }
+    void PlaySound(const std::string& path, bool looping = false) override;
+    void StopSound(const std::string& path) override { sounds.StopSound(path); }
     void SetSoundVolume(const std::string& path, float volume);
-    bool IsSoundPlaying(const std::string& path) const { return sounds.IsSoundPlaying(path); }
+    bool IsSoundPlaying(const std::string& path) const override
+    {
+        return sounds.IsSoundPlaying(path);
+    }
     void ReleaseFinishedSounds() { sounds.ReleaseFinishedSounds(); }
     void PlayMusic(const std::string& path) { music.PlayMusic(path); }
     const SoundCache& GetSoundCache() const { return sounds; }
@@ -92,6 +115,10 @@ public:
     std::unique_ptr<Image> LoadImageFromFile(const std::string& path) override;
     void ShowFatalError(const std::wstring& text) override { ShowFatalErrorW(text); }
 
+    // Particle image host.
+    std::unique_ptr<MemoryImage> MakeAtlasImage() override;
+    std::unique_ptr<Image> LoadFramePicture(const std::string& path) override;
+
     // The five bitmap fonts (null until Init).
     std::unique_ptr<ImageFont> simpleFont;
     std::unique_ptr<ImageFont> balanceFont;
@@ -103,6 +130,7 @@ private:
     void LoadFonts();
     void LoadCursors();
     void MakeFoundItemSoundPool();
+    void StartParticles();
     void PreloadPakImages();
     void ShowPendingReports();
     std::string ProfileFilePath() const;
@@ -113,10 +141,13 @@ private:
     MusicTracks music;
     AnimatedCursors cursors;
     std::unique_ptr<ProfileManager> profiles;
+    std::unique_ptr<Platform::ParticleEngine> particleEngine;
+    std::unique_ptr<MP_Manager> particleManager;
     CPlainBoard* board = nullptr; // owned; deleted through the framework when replaced
     std::vector<std::string> levelHistory;
     std::mutex reportLock;
     std::vector<std::string> pendingReports; // missing pictures seen on the loading thread
+    std::atomic<int> reportedMissing{0};
 };
 
 } // namespace Vorn

@@ -9,5 +9,7 @@ float gCursorPause = 0;
 float gInventoryScroll = 0;
 std::string gAutoStartLevel;
 std::vector<SoundInstance*> gFoundItemSoundPool;
+MP_Manager* gParticleManager = nullptr;
+Graphics* gParticleGraphics = nullptr;
 
 } // namespace Vorn

@@ -3,11 +3,14 @@
 #include <string>
 #include <vector>
 
+class MP_Manager;
+
 // Process-wide values of the game.
 namespace Vorn
 {
 
 class CGameApp;
+class Graphics;
 class SoundInstance;
 
 // The one game application; set while it exists.
@@ -26,5 +29,9 @@ extern float gInventoryScroll;
 extern std::string gAutoStartLevel;
 // Instances of the found-item sound, made at start-up.
 extern std::vector<SoundInstance*> gFoundItemSoundPool;
+// The particle wrapper, made at start-up (null before and after the game runs).
+extern MP_Manager* gParticleManager;
+// The drawing context particles are drawn into; every board draw sets it.
+extern Graphics* gParticleGraphics;
 
 } // namespace Vorn

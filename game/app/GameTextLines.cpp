@@ -2,6 +2,8 @@
 
 #include "platform/system/TextEncoding.h"
 
+#include <cstdlib>
+
 namespace Vorn
 {
 
@@ -75,6 +77,18 @@ void SplitWords(const std::string& text, std::vector<std::string>& words)
 void SplitWideWords(const std::wstring& text, std::vector<std::wstring>& words)
 {
     SplitInto(text, words);
+}
+
+std::vector<std::string> Words(const std::string& text)
+{
+    std::vector<std::string> words;
+    SplitWords(text, words);
+    return words;
+}
+
+float ReadFloat(const std::string& text)
+{
+    return static_cast<float>(std::atof(text.c_str()));
 }
 
 std::wstring DecodeUtf16Le(std::string_view bytes)

@@ -18,6 +18,10 @@ std::string ReadTextLine8(std::istream& in);
 // empty first word, runs of spaces count once, trailing spaces add nothing.
 void SplitWords(const std::string& text, std::vector<std::string>& words);
 void SplitWideWords(const std::wstring& text, std::vector<std::wstring>& words);
+// The words of text, as SplitWords finds them.
+std::vector<std::string> Words(const std::string& text);
+// A number as the C library's atof reads it (malformed text reads as 0), as a float.
+float ReadFloat(const std::string& text);
 
 // UTF-16 little-endian bytes (no signature) to wide text; an odd last byte is dropped.
 std::wstring DecodeUtf16Le(std::string_view bytes);

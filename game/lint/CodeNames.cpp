@@ -2,6 +2,8 @@
 
 #include "game/app/AnimatedCursors.h"
 #include "game/app/CGameApp.h"
+#include "game/app/HudBar.h"
+#include "game/boards/CDrawableObject.h"
 
 namespace Vorn
 {
@@ -13,7 +15,12 @@ std::vector<std::string> CodeNames::Levels()
 
 std::vector<std::string> CodeNames::Pictures()
 {
-    return AnimatedCursors::PicturePaths();
+    std::vector<std::string> pictures = AnimatedCursors::PicturePaths();
+    pictures.push_back(CDrawableObject::kEmitterPlaceholder);
+    for (const char* bar : {kHudLinePictures, kHudTextBackPictures})
+        for (const char* part : {"left", "middle", "right"})
+            pictures.push_back(std::string(bar) + part);
+    return pictures;
 }
 
 std::vector<std::string> CodeNames::Sounds()
@@ -29,6 +36,11 @@ std::vector<std::string> CodeNames::Fonts()
 std::vector<int> CodeNames::TextIds()
 {
     return {-1};
+}
+
+std::vector<std::string> CodeNames::Animations()
+{
+    return {CDrawableObject::kCollectAnimation};
 }
 
 std::vector<CodeNames::Format> CodeNames::Formats()

@@ -16,6 +16,7 @@ struct CodeNames
     static std::vector<std::string> Sounds();
     static std::vector<std::string> Fonts();
     static std::vector<int> TextIds();
+    static std::vector<std::string> Animations();
     // Texts used as formats: the id and the one argument it takes ("s" or "i").
     struct Format
     {

@@ -1,14 +1,19 @@
 #include "game/lint/DataLint.h"
 
+#include "framework/core/Paths.h"
 #include "framework/core/Strings.h"
 #include "framework/graphics/FontHost.h"
 #include "framework/graphics/ImageFont.h"
 #include "framework/graphics/MemoryImage.h"
 #include "framework/resources/ImageLib.h"
+#include "game/app/CGameApp.h"
 #include "game/app/GameTexts.h"
 #include "game/app/LevelType.h"
 #include "game/app/ParseXmlFile.h"
+#include "game/boards/AnimationFile.h"
+#include "game/boards/MeshAnimation.h"
 #include "game/lint/CodeNames.h"
+#include "platform/particles/EmitterFile.h"
 #include "platform/system/PathResolver.h"
 #include "platform/system/TextEncoding.h"
 
@@ -49,9 +54,44 @@ void XmlParses(DataLint& lint)
             lint.Fail(file + ": not well-formed XML");
 }
 
+// The emitter names of the particle file, lower case (empty when it does not read).
+std::vector<std::string> EmitterNames()
+{
+    std::vector<std::string> errors, names;
+    if (const auto file = Platform::EmitterFile::Load(CGameApp::kParticleFile, errors))
+        for (const auto* entry : file->Emitters())
+            names.push_back(LowerCaseCp1251(entry->name));
+    return names;
+}
+
+// An animation file loads without being refused.
+void AnimationLoads(DataLint& lint, const std::string& path, const std::string& user)
+{
+    std::string problem;
+    if (!AnimationFile::Load(path, &problem))
+        lint.Fail(user + ": animation " + problem);
+}
+
+// A picture of a background object, or for ".emt" an emitter of the particle file.
+void ObjectPictureExists(DataLint& lint, const std::string& level, const std::string& image,
+                         const std::vector<std::string>& emitters)
+{
+    if (image.find(".emt") == std::string::npos)
+    {
+        if (!lint.PictureExists(image))
+            lint.Fail(level + ": picture " + image + " is missing");
+        return;
+    }
+    const std::string name = LowerCaseCp1251(GetFileName(image, true));
+    if (std::find(emitters.begin(), emitters.end(), name) == emitters.end())
+        lint.Fail(level + ": emitter " + name + " (" + image + ") is not in " +
+                  CGameApp::kParticleFile);
+}
+
 // Each level's type, parts, pictures, music and zone targets exist.
 void LevelsAreComplete(DataLint& lint)
 {
+    const std::vector<std::string> emitters = EmitterNames();
     for (const LintManifest::Level& level : lint.GetManifest().levels)
     {
         const auto root = ParseXmlFile(level.path);
@@ -73,12 +113,10 @@ void LevelsAreComplete(DataLint& lint)
             {
                 if (object->name != "Object")
                     continue;
-                if (!lint.PictureExists(object->AttributeValue("image")))
-                    lint.Fail(level.path + ": picture " + object->AttributeValue("image") +
-                              " is missing");
+                ObjectPictureExists(lint, level.path, object->AttributeValue("image"), emitters);
                 const std::string animation = object->AttributeValue("animation");
-                if (!animation.empty() && !lint.FileExists(animation))
-                    lint.Fail(level.path + ": animation " + animation + " is missing");
+                if (!animation.empty())
+                    AnimationLoads(lint, animation, level.path);
             }
         }
         else if (!background.empty())
@@ -96,6 +134,58 @@ void LevelsAreComplete(DataLint& lint)
         for (const LintManifest::Zone& zone : level.zones)
             if (!zone.target.empty() && !lint.FileExists(zone.target))
                 lint.Fail(level.path + ": zone " + zone.name + " leads to missing " + zone.target);
+    }
+}
+
+// The particle file reads without a fault and every frame picture it names exists.
+void ParticlesLoad(DataLint& lint)
+{
+    std::vector<std::string> errors;
+    const auto file = Platform::EmitterFile::Load(CGameApp::kParticleFile, errors);
+    for (const std::string& error : errors)
+        lint.Fail(std::string(CGameApp::kParticleFile) + ": " + error);
+    if (!file)
+        return;
+    for (const auto* entry : file->Emitters())
+        for (const auto& part : entry->emitter->parts)
+            for (const auto& type : part.types)
+                for (const std::string& frame : type.frames->files)
+                {
+                    const std::string picture = std::string(CGameApp::kParticleFolder) + "/" +
+                                                frame.substr(0, frame.size() - 4);
+                    if (!lint.PictureExists(picture))
+                        lint.Fail("emitter " + entry->name + ": frame " + picture + " is missing");
+                }
+}
+
+// Every animation the code names loads.
+void AnimationsLoad(DataLint& lint)
+{
+    for (const std::string& animation : CodeNames::Animations())
+        AnimationLoads(lint, animation, "the code");
+}
+
+// A picture's side file makes whole cells (columns and rows from 1) that change after a
+// positive delay.
+void CellStripsAreSound(DataLint& lint)
+{
+    for (const std::string& file : lint.FilesUnder("images"))
+    {
+        if (Lower(fs::path(file).extension().string()) != ".xml")
+            continue;
+        const auto root = ParseXmlFile(file);
+        if (!root)
+        {
+            lint.Fail(file + ": not well-formed XML");
+            continue;
+        }
+        for (const char* count : {"cols", "rows"})
+            if (const XmlAttribute* value = root->FindAttribute(count))
+                if (std::atoi(value->value.c_str()) < 1)
+                    lint.Fail(file + ": " + count + " must be 1 or more");
+        if (const XmlAttribute* delay = root->FindAttribute("frame_delay"))
+            if (!(std::atof(delay->value.c_str()) > 0))
+                lint.Fail(file + ": frame_delay must be above 0");
     }
 }
 
@@ -210,6 +300,9 @@ void HitPointsAreFree(DataLint& lint)
             {
                 const LintManifest::Object& a = *order[i];
                 const LintManifest::Object& b = *order[j];
+                // Objects without a size (emitters) are neither hit nor in the way.
+                if (a.width <= 0 || b.width <= 0)
+                    continue;
                 if (a.hitX >= b.x && a.hitX < b.x + b.width && a.hitY >= b.y &&
                     a.hitY < b.y + b.height)
                     lint.Fail(level.path + ": " + b.name + " covers the hit point of " + a.name);
@@ -229,6 +322,9 @@ const std::vector<DataLint::Rule>& DataLint::Rules()
         {"texts fit", TextsFit},
         {"picture names are safe", PictureNamesAreSafe},
         {"hit points are free", HitPointsAreFree},
+        {"particles load", ParticlesLoad},
+        {"animations load", AnimationsLoad},
+        {"cell strips are sound", CellStripsAreSound},
     };
     return rules;
 }

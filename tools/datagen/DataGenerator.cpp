@@ -17,6 +17,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <sstream>
 
 namespace DataGen
@@ -32,6 +34,7 @@ constexpr std::pair<const char*, Handler> kHandlers[] = {
     {"picture", &DataGenerator::Picture}, {"series", &DataGenerator::Series},
     {"sound", &DataGenerator::Sound},     {"music", &DataGenerator::Music},
     {"level", &DataGenerator::Level},     {"walkthrough", &DataGenerator::Walkthrough},
+    {"copy", &DataGenerator::Copy},
 };
 
 std::string Attribute(const TiXmlElement& element, const char* name, const char* fallback = "")
@@ -205,6 +208,13 @@ bool DataGenerator::MakePicture(const std::string& path, const TiXmlElement& ele
     }
     if (variant > 0) // states of a button: lighter, then darker
         colour = variant % 2 ? (colour | 0xFF404040) : Darker(colour) | 0xFF202020;
+    int across = 1, down = 1;
+    if (element.Attribute("cells") && (!TwoInts(Attribute(element, "cells"), across, down) ||
+                                       across < 1 || down < 1 || w % across || h % down))
+    {
+        Fail("bad cells for " + path + " (whole cells of the size)");
+        return false;
+    }
     Canvas canvas(w, h);
     const std::wstring label = Vorn::Platform::Utf8ToWide(Attribute(element, "label"));
     if (kind == "background")
@@ -212,11 +222,18 @@ bool DataGenerator::MakePicture(const std::string& path, const TiXmlElement& ele
         canvas.FillGradient(colour, Darker(colour));
         canvas.DrawLabel(label, w / 2, 40, 36, 0xFFFFFF);
     }
+    else if (across * down > 1)
+        DrawCells(canvas, element, colour, across, down);
     else
     {
         canvas.FillShape(Attribute(element, "shape", "box"), colour, 2);
         canvas.DrawLabel(label, w / 2, h / 2, std::clamp(h / 3, 8, 28), 0xFFFFFF);
     }
+    if (across * down > 1 &&
+        !WriteFile(path + ".xml", "<image cols=\"" + std::to_string(across) + "\" rows=\"" +
+                                      std::to_string(down) + "\" frame_delay=\"" +
+                                      Attribute(element, "frame_delay", "0.1") + "\"/>\n"))
+        return false;
     const std::string file = path + "." + format;
     std::error_code error;
     std::filesystem::create_directories(std::filesystem::path(Out(file)).parent_path(), error);
@@ -228,6 +245,35 @@ bool DataGenerator::MakePicture(const std::string& path, const TiXmlElement& ele
     }
     manifest.AddFile(file);
     return true;
+}
+
+void DataGenerator::DrawCells(Canvas& canvas, const TiXmlElement& element, uint32_t colour,
+                              int across, int down)
+{
+    const int cellWidth = canvas.Width() / across, cellHeight = canvas.Height() / down;
+    for (int cell = 0; cell < across * down; ++cell)
+    {
+        Canvas one(cellWidth, cellHeight);
+        one.FillShape(Attribute(element, "shape", "box"), cell % 2 ? (colour | 0xFF404040) : colour,
+                      2);
+        one.DrawLabel(std::to_wstring(cell + 1), cellWidth / 2, cellHeight / 2,
+                      std::clamp(cellHeight / 2, 8, 28), 0xFFFFFF);
+        const int left = (cell % across) * cellWidth, top = (cell / across) * cellHeight;
+        for (int y = 0; y < cellHeight; ++y)
+            for (int x = 0; x < cellWidth; ++x)
+                canvas.Set(left + x, top + y, one.At(x, y));
+    }
+}
+
+bool DataGenerator::WriteFile(const std::string& path, const std::string& text)
+{
+    std::error_code error;
+    std::filesystem::create_directories(std::filesystem::path(Out(path)).parent_path(), error);
+    manifest.AddFile(path);
+    if (TextFile::Write(Out(path), text))
+        return true;
+    Fail("cannot write " + path);
+    return false;
 }
 
 void DataGenerator::Picture(const TiXmlElement& element)
@@ -296,6 +342,20 @@ void DataGenerator::Level(const TiXmlElement& element)
     if (!writer.Write(dataFolder, manifest))
         for (const std::string& error : writer.Errors())
             Fail(error);
+}
+
+void DataGenerator::Copy(const TiXmlElement& element)
+{
+    // A file written by hand beside the chapters (animations, the particle file).
+    const std::string source = Attribute(element, "source");
+    std::ifstream in(sampleFolder + "/" + source, std::ios::binary);
+    if (source.empty() || source.find("..") != std::string::npos || !in)
+    {
+        Fail("cannot read sample file \"" + source + "\"");
+        return;
+    }
+    WriteFile(Attribute(element, "path"),
+              std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()));
 }
 
 void DataGenerator::Walkthrough(const TiXmlElement& element)

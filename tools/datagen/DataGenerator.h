@@ -12,6 +12,8 @@ class TiXmlElement;
 namespace DataGen
 {
 
+class Canvas;
+
 // Turns the story definitions of sample/ (one XML file per chapter, read in file-name
 // order) into the game's data tree. Each element of a chapter has its handler (see
 // kHandlers in the source); a new kind of element is one more handler.
@@ -37,15 +39,21 @@ public:
     void Music(const TiXmlElement& element);
     void Level(const TiXmlElement& element);
     void Walkthrough(const TiXmlElement& element);
+    void Copy(const TiXmlElement& element);
 
     // Draws and writes one picture (path without extension) from an element's attributes:
     // "size", "kind" (object or background), "shape", "colour", "label", "format".
-    // variant > 0 changes the colour (button states, animation frames).
+    // variant > 0 changes the colour (button states, animation frames). "cells" ("c r") makes
+    // a strip of cells, each drawn in its own shade with its number, and "frame_delay" goes
+    // with it into the picture's side file.
     bool MakePicture(const std::string& path, const TiXmlElement& element, int variant);
 
 private:
     bool ReadChapter(const std::string& path);
     bool WriteTexts();
+    bool WriteFile(const std::string& path, const std::string& text);
+    void DrawCells(Canvas& canvas, const TiXmlElement& element, uint32_t colour, int across,
+                   int down);
     // WAV samples now, encoded to Ogg by EncodeOggFiles.
     bool QueueOgg(const std::string& file, const std::vector<int16_t>& samples);
     bool EncodeOggFiles();

@@ -127,7 +127,8 @@ void LevelWriter::Background(const TiXmlElement& element)
 void LevelWriter::AddObject(const TiXmlElement& element, const std::string& picture, int queue)
 {
     Manifest::Object object;
-    object.name = std::filesystem::path(picture).filename().string();
+    // Boards name objects by the file name without its extension.
+    object.name = std::filesystem::path(picture).stem().string();
     std::transform(object.name.begin(), object.name.end(), object.name.begin(), ::tolower);
     object.picture = picture;
     object.queue = queue;
@@ -135,6 +136,11 @@ void LevelWriter::AddObject(const TiXmlElement& element, const std::string& pict
     pos >> object.x >> object.y;
     std::istringstream size(Attribute(element, "size", "0 0"));
     size >> object.width >> object.height;
+    // A strip of cells shows one cell at a time.
+    int across = 1, down = 1;
+    std::istringstream(Attribute(element, "cells", "1 1")) >> across >> down;
+    object.width /= std::max(1, across);
+    object.height /= std::max(1, down);
     object.hitX = object.x + object.width / 2;
     object.hitY = object.y + object.height / 2;
     entry->objects.push_back(object);
@@ -152,12 +158,12 @@ void LevelWriter::Object(const TiXmlElement& element)
         errors.push_back("cannot draw " + picture);
     int queue = 1;
     element.QueryIntAttribute("queue", &queue);
-    backgroundXml += "  <Object image=\"" + picture + "\" pos=\"" +
-                     Attribute(element, "pos", "0 0") + "\" render_queue=\"" +
-                     std::to_string(queue) + "\"" +
-                     CopiedAttributes(element, {"picture", "pos", "queue", "size", "shape",
-                                                "colour", "label", "kind", "format"}) +
-                     "/>\n";
+    backgroundXml +=
+        "  <Object image=\"" + picture + "\" pos=\"" + Attribute(element, "pos", "0 0") +
+        "\" render_queue=\"" + std::to_string(queue) + "\"" +
+        CopiedAttributes(element, {"picture", "pos", "queue", "size", "shape", "colour", "label",
+                                   "kind", "format", "cells", "frame_delay"}) +
+        "/>\n";
     AddObject(element, picture, queue);
 }
 

@@ -101,14 +101,26 @@ TEST_F(EndToEndTest, EveryGeneratedLevelShowsItsObjectsWhereTheManifestSays)
                 continue;
             const auto* found = probe.FindObject(object->AttributeValue("name"));
             ASSERT_TRUE(found) << path << " " << object->AttributeValue("name");
-            const std::string rect = std::to_string(found->x) + " " + std::to_string(found->y) +
-                                     " " + std::to_string(found->width) + " " +
-                                     std::to_string(found->height);
-            EXPECT_EQ(rect, object->AttributeValue("rect")) << path;
+            // Emitter objects have no size of their own in the manifest.
+            std::string expected = object->AttributeValue("rect");
+            std::string rect = std::to_string(found->x) + " " + std::to_string(found->y);
+            if (expected.size() < 4 || expected.substr(expected.size() - 4) != " 0 0")
+                rect += " " + std::to_string(found->width) + " " + std::to_string(found->height);
+            else
+                expected.resize(expected.size() - 4);
+            EXPECT_EQ(rect, expected) << path;
         }
     }
     EXPECT_GE(levels, 4);
     EXPECT_EQ(driver.Probe().MissingPictures(), 0);
+}
+
+TEST_F(EndToEndTest, TheFlatShowsWaterCellsAnimationsAndEveryEmitter)
+{
+    driver.Start();
+    VornTest::Scenario scenario(driver, VORN_SAMPLE_SCENARIO, VORN_SAMPLE_MANIFEST);
+    EXPECT_EQ(scenario.Run({"chapter_1"}), "");
+    EXPECT_EQ(driver.Probe().Effects("flag").animationTriangles, 2);
 }
 
 } // namespace

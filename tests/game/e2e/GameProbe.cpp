@@ -1,8 +1,17 @@
 #include "GameProbe.h"
 
 #include "game/app/CGameApp.h"
-#include "game/app/CPlainBoard.h"
+#include "game/app/GameGlobals.h"
+#include "game/app/MP_Emitter.h"
+#include "game/app/MP_Manager.h"
 #include "game/app/ProfileManager.h"
+#include "game/app/WaterEffect.h"
+#include "game/boards/CDrawableObject.h"
+#include "game/boards/CPlainBoard.h"
+#include "game/boards/MeshAnimation.h"
+
+#include <algorithm>
+#include <cmath>
 
 namespace VornTest
 {
@@ -35,9 +44,15 @@ std::vector<GameProbe::BoardObject> GameProbe::BoardObjects() const
     std::vector<BoardObject> result;
     if (!app.GetBoard())
         return result;
-    for (const auto& object : app.GetBoard()->Objects())
-        result.push_back({object.name, object.renderQueue, object.rect.x, object.rect.y,
-                          object.rect.width, object.rect.height});
+    for (const Vorn::CDrawableObject* object : app.GetBoard()->Objects())
+    {
+        // The frame around the centre, where the object is drawn and clicked.
+        const Vorn::FloatPoint centre = object->GetPosition();
+        const int width = object->GetFrameWidth(), height = object->GetFrameHeight();
+        result.push_back({object->GetName(), object->GetRenderQueue(),
+                          static_cast<int>(centre.x) - width / 2,
+                          static_cast<int>(centre.y) - height / 2, width, height});
+    }
     return result;
 }
 
@@ -58,6 +73,76 @@ std::vector<GameProbe::Zone> GameProbe::Zones() const
             result.push_back({zone.name, zone.target, zone.rect.x, zone.rect.y, zone.rect.width,
                               zone.rect.height, zone.enabled});
     return result;
+}
+
+namespace
+{
+
+// Live particles of every part and type of an emitter, read through the particle library.
+int LiveParticles(const MP_Emitter& emitter)
+{
+    if (!Vorn::gParticleManager)
+        return 0;
+    Vorn::Platform::ParticleLibrary& library = Vorn::gParticleManager->Library();
+    int count = 0;
+    for (int p = 0; p < library.Magic_GetEmitterCount(emitter.GetHandle()); ++p)
+    {
+        const auto part = library.Magic_GetEmitter(emitter.GetHandle(), p);
+        for (int t = 0; t < library.Magic_GetParticlesTypeCount(part); ++t)
+        {
+            library.Magic_LockParticlesType(part, t);
+            while (library.Magic_GetNextParticle())
+                ++count;
+            library.Magic_UnlockParticlesType();
+        }
+    }
+    return count;
+}
+
+void ReadWater(const Vorn::WaterEffect& water, GameProbe::ObjectEffects& effects)
+{
+    const Vorn::MeshGrid& grid = water.Grid();
+    effects.water = true;
+    effects.waterTopAtRest = true;
+    for (int row = 0; row < grid.Rows(); ++row)
+        for (int column = 0; column < grid.Columns(); ++column)
+        {
+            const auto& vertex = grid.Vertex(column, row);
+            const float dx = vertex.x - grid.CellWidth() * static_cast<float>(column);
+            const float dy = vertex.y - grid.CellHeight() * static_cast<float>(row);
+            const float offset = std::max(std::fabs(dx), std::fabs(dy));
+            effects.waterLargestOffset = std::max(effects.waterLargestOffset, offset);
+            if (row == 0 && offset > 1e-4f)
+                effects.waterTopAtRest = false;
+        }
+}
+
+} // namespace
+
+GameProbe::ObjectEffects GameProbe::Effects(const std::string& objectName) const
+{
+    ObjectEffects effects;
+    const Vorn::CDrawableObject* object =
+        app.GetBoard() ? app.GetBoard()->FindObject(objectName) : nullptr;
+    if (!object)
+        return effects;
+    effects.found = true;
+    effects.frame = object->GetFrame();
+    if (const Vorn::WaterEffect* water = object->GetWaterEffect())
+        ReadWater(*water, effects);
+    if (const Vorn::MeshAnimation* animation = object->GetMeshAnimation())
+    {
+        effects.animation = true;
+        effects.animationTime = animation->GetTime();
+        effects.animationTriangles = animation->GetTriangleCount();
+    }
+    if (const MP_Emitter* emitter = object->GetEmitter())
+    {
+        effects.emitter = true;
+        effects.emitterState = emitter->GetState();
+        effects.liveParticles = LiveParticles(*emitter);
+    }
+    return effects;
 }
 
 const Vorn::UserProfile* GameProbe::ActiveProfile() const
@@ -89,7 +174,7 @@ int GameProbe::LoadedPictures() const
 
 int GameProbe::MissingPictures() const
 {
-    return app.GetMissingImageCount();
+    return app.GetReportedMissingImageCount();
 }
 
 bool GameProbe::LoadingDone() const

@@ -32,6 +32,21 @@ public:
         int x = 0, y = 0, width = 0, height = 0;
         bool enabled = true;
     };
+    // What a board object shows besides its picture.
+    struct ObjectEffects
+    {
+        bool found = false;
+        float frame = 0; // of a cell strip
+        bool water = false;
+        bool waterTopAtRest = false;  // the top row of the water grid
+        float waterLargestOffset = 0; // pixels, the farthest vertex from its rest position
+        bool animation = false;
+        float animationTime = 0;
+        int animationTriangles = 0;
+        bool emitter = false;
+        int emitterState = 0;
+        int liveParticles = 0;
+    };
     struct SoundLoad
     {
         std::string name;
@@ -48,10 +63,12 @@ public:
     std::vector<BoardObject> BoardObjects() const;
     const BoardObject* FindObject(const std::string& name) const;
     std::vector<Zone> Zones() const;
+    ObjectEffects Effects(const std::string& objectName) const;
     const Vorn::UserProfile* ActiveProfile() const;
     std::vector<std::string> Inventory() const;
     std::vector<SoundLoad> SoundLoads() const;
     int LoadedPictures() const;
+    // Pictures reported missing.
     int MissingPictures() const;
     bool LoadingDone() const;
 

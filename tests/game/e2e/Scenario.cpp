@@ -107,6 +107,90 @@ std::string Key(Scenario& s, const Vorn::XmlNode& step)
     return "";
 }
 
+// <step do="change_level" level="..."/>: the game switches to the level at once (as the
+// developer's level picker does).
+std::string ChangeLevel(Scenario& s, const Vorn::XmlNode& step)
+{
+    const std::string level = step.AttributeValue("level");
+    s.Driver().App().ChangeLevel(level);
+    s.Driver().Update();
+    const std::string now = s.Driver().Probe().LevelPath();
+    return now == Vorn::LowerCaseCp1251(level) ? "" : "the board is " + now;
+}
+
+// The board object named by the step's "object", or why not.
+std::string FindEffects(Scenario& s, const Vorn::XmlNode& step, GameProbe::ObjectEffects& out)
+{
+    out = s.Driver().Probe().Effects(step.AttributeValue("object"));
+    return out.found ? "" : "no object " + step.AttributeValue("object");
+}
+
+// <step do="expect_water" object="name"/>: the object's water moves: the top row of its grid
+// stays at rest while other vertices sway, and the wave travels from update to update.
+std::string ExpectWater(Scenario& s, const Vorn::XmlNode& step)
+{
+    GameProbe::ObjectEffects before;
+    if (std::string problem = FindEffects(s, step, before); !problem.empty())
+        return problem;
+    if (!before.water)
+        return "no water effect";
+    s.Driver().Update();
+    const GameProbe::ObjectEffects after =
+        s.Driver().Probe().Effects(step.AttributeValue("object"));
+    if (!after.waterTopAtRest)
+        return "the top row of the water moved";
+    if (after.waterLargestOffset < 0.5f)
+        return "the water does not move";
+    if (after.waterLargestOffset == before.waterLargestOffset)
+        return "the water stands still between updates";
+    return "";
+}
+
+// <step do="expect_cells" object="name"/>: the object's cell strip shows another cell within
+// 100 updates.
+std::string ExpectCells(Scenario& s, const Vorn::XmlNode& step)
+{
+    GameProbe::ObjectEffects first;
+    if (std::string problem = FindEffects(s, step, first); !problem.empty())
+        return problem;
+    const std::string name = step.AttributeValue("object");
+    if (s.Driver().UpdateUntil(
+            [&] { return s.Driver().Probe().Effects(name).frame != first.frame; }, 100))
+        return "";
+    return "the cell strip stays on cell " + std::to_string(first.frame);
+}
+
+// <step do="expect_animation" object="name"/>: the object's key-frame animation runs.
+std::string ExpectAnimation(Scenario& s, const Vorn::XmlNode& step)
+{
+    GameProbe::ObjectEffects first;
+    if (std::string problem = FindEffects(s, step, first); !problem.empty())
+        return problem;
+    if (!first.animation)
+        return "no animation";
+    s.Driver().Update();
+    if (s.Driver().Probe().Effects(step.AttributeValue("object")).animationTime ==
+        first.animationTime)
+        return "the animation does not advance";
+    return "";
+}
+
+// <step do="expect_particles" object="name"/>: the object's emitter has live particles within
+// 300 updates.
+std::string ExpectParticles(Scenario& s, const Vorn::XmlNode& step)
+{
+    GameProbe::ObjectEffects first;
+    if (std::string problem = FindEffects(s, step, first); !problem.empty())
+        return problem;
+    if (!first.emitter)
+        return "no emitter";
+    const std::string name = step.AttributeValue("object");
+    if (s.Driver().UpdateUntil([&] { return s.Driver().Probe().Effects(name).liveParticles > 0; },
+                               300))
+        return "";
+    return "the emitter makes no particles";
+}
+
 // <step do="screenshot" name="N"/>: with VORN_E2E_SCREENSHOTS set to a folder, the screen is
 // written there as N.png for a person to look at (never compared by pixel).
 std::string Screenshot(Scenario& s, const Vorn::XmlNode& step)
@@ -131,6 +215,11 @@ const std::map<std::string, Scenario::Step>& Scenario::Steps()
         {"click", Click},
         {"key", Key},
         {"screenshot", Screenshot},
+        {"change_level", ChangeLevel},
+        {"expect_water", ExpectWater},
+        {"expect_cells", ExpectCells},
+        {"expect_animation", ExpectAnimation},
+        {"expect_particles", ExpectParticles},
     };
     return steps;
 }

@@ -1,0 +1,79 @@
+#pragma once
+
+#include "platform/particles/ParticleLibrary.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace Vorn::Platform
+{
+
+// Which frame of its type a particle shows.
+enum class FrameMode
+{
+    Random,   // one frame picked at birth
+    OverLife, // the frames in turn over the particle's life
+    Fixed,    // always the first frame
+};
+
+// Where in a part new particles appear.
+enum class EmissionShape
+{
+    Point,
+    Circle, // inside a circle of radius shapeWidth
+    Rect,   // inside a shapeWidth x shapeHeight rectangle centred on the part
+};
+
+// The frames of one particle type, placed in an atlas by the library; the records stay
+// valid for the library's lifetime.
+struct TypeFrames
+{
+    std::vector<std::string> files; // picture names with a four-character extension
+    int width = 16, height = 16;    // of every frame, atlas pixels
+    int atlas = -1;                 // atlas index once the atlases are made
+    std::vector<ParticleTexture> records;
+};
+
+// One kind of particle of a part (times in milliseconds, distances in pixels, angles in
+// degrees with 0 straight up and growing clockwise).
+struct ParticleTypeDefinition
+{
+    bool additive = false;
+    float rate = 10; // particles per second
+    float lifeMin = 1000, lifeMax = 1000;
+    float speedMin = 0, speedMax = 0; // pixels per second
+    float direction = 0, spread = 360;
+    float gravity = 0; // pixels per second per second, downwards
+    float sizeStart = 1, sizeEnd = 1;
+    float spinMin = 0, spinMax = 0; // degrees per second
+    uint32_t colorStart = 0xFFFFFFFF, colorEnd = 0xFFFFFFFF;
+    FrameMode frameMode = FrameMode::Random;
+    EmissionShape shape = EmissionShape::Point;
+    float shapeWidth = 0, shapeHeight = 0;
+    std::shared_ptr<TypeFrames> frames = std::make_shared<TypeFrames>();
+};
+
+// The emitter itself (part 0) or one of its sub-emitters.
+struct ParticlePartDefinition
+{
+    float offsetX = 0, offsetY = 0; // from the emitter's position
+    // The part lives (emits and is drawn) from intervalStart to intervalEnd; 0 = no end.
+    float intervalStart = 0, intervalEnd = 0;
+    std::vector<ParticleTypeDefinition> types;
+};
+
+struct EmitterDefinition
+{
+    std::string name;
+    uint32_t seed = 1;
+    float updateMs = 10;  // the emitter's own step
+    float durationMs = 0; // 0 = endless
+    bool loop = false;
+    bool hasInterval1 = false;
+    float interval1Ms = 0; // where playing starts: the emitter is run ahead to this time
+    std::vector<ParticlePartDefinition> parts;
+};
+
+} // namespace Vorn::Platform
