@@ -9,6 +9,10 @@
 #include "framework/resources/PakInterface.h"
 #include "framework/sound/SoundManager.h"
 #include "framework/widgets/WidgetManager.h"
+#include "game/app/CCreateUserDialog.h"
+#include "game/app/CDeleteUserDialog.h"
+#include "game/app/COptionsDialog.h"
+#include "game/app/CUserManagerDialog.h"
 #include "game/app/GameGlobals.h"
 #include "game/app/HudBar.h"
 #include "game/app/ImagePreloader.h"
@@ -18,6 +22,9 @@
 #include "game/app/ParticleWorkFolder.h"
 #include "game/app/ProfileManager.h"
 #include "game/app/ScreenFader.h"
+#include "game/boards/CCreditsBoard.h"
+#include "game/boards/CLoadScreen.h"
+#include "game/boards/CMainMenu.h"
 #include "game/boards/CPlainBoard.h"
 #include "platform/particles/ParticleEngine.h"
 #include "platform/system/PathResolver.h"
@@ -223,9 +230,12 @@ void CGameApp::PreloadPakImages()
 
 void CGameApp::OnLoadingComplete()
 {
-    if (shutdownFromOtherThread)
+    if (shutdownFromOtherThread || shuttingDown)
         return;
-    ChangeLevel(kMainMenuLevel);
+    if (auto* loadScreen = dynamic_cast<CLoadScreen*>(board))
+        loadScreen->SetLoadingDone();
+    else
+        ChangeLevel(kMainMenuLevel);
 }
 
 // ---------------------------------------------------------------------------
@@ -300,6 +310,40 @@ std::unique_ptr<Image> CGameApp::LoadFramePicture(const std::string& path)
 }
 
 // ---------------------------------------------------------------------------
+// The front end's dialogs
+
+Font* CGameApp::SimpleFont()
+{
+    return simpleFont.get();
+}
+
+void CGameApp::AddGameDialog(int id, Dialog* dialog)
+{
+    AddDialogWithId(id, dialog);
+    GetWidgetManager()->SetFocus(dialog);
+}
+
+void CGameApp::OpenUserManagerDialog()
+{
+    CUserManagerDialog::Open(*this);
+}
+
+void CGameApp::OpenCreateUserDialog()
+{
+    CCreateUserDialog::Open(*this);
+}
+
+void CGameApp::OpenDeleteUserDialog(const std::wstring& profileName)
+{
+    CDeleteUserDialog::Open(*this, profileName);
+}
+
+void CGameApp::OpenOptionsDialog()
+{
+    COptionsDialog::Open(*this);
+}
+
+// ---------------------------------------------------------------------------
 // Levels
 
 LevelType CGameApp::GetLevelType(const std::string& levelPath) const
@@ -311,7 +355,7 @@ void CGameApp::ChangeLevel(const std::string& levelPath)
 {
     const std::string level = LowerCaseCp1251(levelPath);
     ReleaseFinishedSounds();
-    auto* next = new CPlainBoard(level, GetLevelType(level));
+    auto* next = MakeBoard(level);
     if (const auto root = ParseXmlFile(level))
         if (const XmlAttribute* track = root->FindAttribute("music"))
             PlayMusic(track->value);
@@ -325,6 +369,21 @@ void CGameApp::ChangeLevel(const std::string& levelPath)
     GetWidgetManager()->AddWidget(board);
     GetWidgetManager()->SetFocus(board);
     levelHistory.push_back(level);
+}
+
+CPlainBoard* CGameApp::MakeBoard(const std::string& level)
+{
+    switch (const LevelType type = GetLevelType(level))
+    {
+    case LevelType::LoadScreen:
+        return new CLoadScreen(*this, level);
+    case LevelType::MainMenu:
+        return new CMainMenu(*this, level);
+    case LevelType::Credits:
+        return new CCreditsBoard(*this, level);
+    default:
+        return new CPlainBoard(level, type);
+    }
 }
 
 void CGameApp::ForgetRememberedLevel()
