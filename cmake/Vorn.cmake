@@ -59,12 +59,13 @@ if(VORN_BUILD_FUZZ)
   add_custom_target(vorn_fuzz_targets)
 endif()
 
-# vorn_fuzz(<name> SOURCES ... [LIBS ...]): a libFuzzer program, part of vorn_fuzz_targets.
+# vorn_fuzz(<name> SOURCES ... [LIBS ...]): a libFuzzer program, part of vorn_fuzz_targets,
+# with the shared set-up of fuzz/FuzzSetUp.cpp (its own LLVMFuzzerInitialize).
 function(vorn_fuzz name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
-  add_executable(${name} ${ARG_SOURCES})
+  add_executable(${name} ${ARG_SOURCES} ${PROJECT_SOURCE_DIR}/fuzz/FuzzSetUp.cpp)
   target_compile_options(${name} PRIVATE ${VORN_WARNINGS})
-  target_link_libraries(${name} PRIVATE ${ARG_LIBS})
+  target_link_libraries(${name} PRIVATE ${ARG_LIBS} vorn_platform_system)
   target_link_options(${name} PRIVATE -fsanitize=fuzzer)
   add_dependencies(vorn_fuzz_targets ${name})
 endfunction()

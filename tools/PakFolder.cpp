@@ -1,6 +1,7 @@
 #include "tools/PakFolder.h"
 
 #include "framework/resources/PakInterface.h"
+#include "platform/system/FileSystem.h"
 #include "tools/PakWriter.h"
 
 #include <algorithm>
@@ -48,7 +49,8 @@ std::optional<fs::path> ExtractPath(const std::string& stored)
     std::string name = stored;
     std::replace(name.begin(), name.end(), '\\', '/');
     fs::path relative(name);
-    if (name.empty() || relative.is_absolute() || name.back() == '/')
+    if (name.empty() || relative.is_absolute() || name.back() == '/' ||
+        name.find('\0') != std::string::npos)
         return std::nullopt;
     for (const fs::path& part : relative)
     {
@@ -116,19 +118,17 @@ bool PakFolder::Extract(const fs::path& archive, const fs::path& folder, std::os
         auto relative = ExtractPath(entry.name);
         if (!relative)
         {
-            log << "skipped unsafe name " << entry.name << "\n";
+            std::string shown = entry.name;
+            for (std::size_t zero; (zero = shown.find('\0')) != std::string::npos;)
+                shown.replace(zero, 1, "\\0");
+            log << "skipped unsafe name " << shown << "\n";
             complete = false;
             continue;
         }
-        fs::path target = folder / *relative;
-        std::error_code error;
-        fs::create_directories(target.parent_path(), error);
-        std::string data = ReadEntry(pak, entry);
-        std::ofstream out(target, std::ios::binary | std::ios::trunc);
-        out.write(data.data(), static_cast<std::streamsize>(data.size()));
-        if (!out)
+        std::string why;
+        if (!Platform::WriteFileBelow(folder, *relative, ReadEntry(pak, entry), &why))
         {
-            log << "cannot write " << target.string() << "\n";
+            log << "cannot write " << (folder / *relative).string() << ": " << why << "\n";
             complete = false;
         }
     }

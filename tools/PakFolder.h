@@ -16,8 +16,9 @@ public:
                      std::ostream& log);
     // One line per archived file: size, tab, stored name; false when it is no archive.
     static bool List(const std::filesystem::path& archive, std::ostream& out);
-    // Writes every archived file below the folder; a name that is absolute or holds "." or ".."
-    // components is skipped. False when it is no archive or a file was skipped or not written.
+    // Writes every archived file below the folder; a name that is absolute, holds "." or ".."
+    // components or a zero byte is skipped, and no link already in the folder is followed.
+    // False when it is no archive or a file was skipped or not written.
     static bool Extract(const std::filesystem::path& archive, const std::filesystem::path& folder,
                         std::ostream& log);
 };

@@ -1,8 +1,9 @@
 // Memory-image blits of a 256 x 256 picture onto a 1024 x 768 image, each beside the
-// nearest pixman operation on the same pixels and a memcpy of the same bytes. After the
-// usual table, prints megapixels per second and the ratio to pixman; with
-// --benchmark_repetitions the best run of each counts (the machine may be shared).
+// nearest pixman operation on the same pixels and a memcpy of the same bytes. Ends with
+// a table of megapixels per second and the ratio to pixman (medians of the repetitions).
 
+#include "bench/PixmanPixels.h"
+#include "bench/RatioTable.h"
 #include "framework/core/Color.h"
 #include "framework/graphics/MemoryImage.h"
 
@@ -25,6 +26,7 @@ using Vorn::BlendMode;
 using Vorn::Color;
 using Vorn::MemoryImage;
 using Vorn::Rect;
+using Vorn::Bench::Premultiplied;
 
 constexpr int kSourceSize = 256;
 constexpr int kDestWidth = 1024;
@@ -52,18 +54,6 @@ std::vector<uint32_t> OpaquePixels()
     for (uint32_t& p : pixels)
         p |= 0xFF000000;
     return pixels;
-}
-
-std::vector<uint32_t> Premultiplied(const std::vector<uint32_t>& pixels)
-{
-    std::vector<uint32_t> out(pixels.size());
-    for (size_t i = 0; i < pixels.size(); ++i)
-    {
-        const uint32_t a = pixels[i] >> 24;
-        auto ch = [&](int shift) { return (((pixels[i] >> shift) & 0xFF) * a + 127) / 255; };
-        out[i] = a << 24 | ch(16) << 16 | ch(8) << 8 | ch(0);
-    }
-    return out;
 }
 
 std::unique_ptr<MemoryImage> Image(int w, int h, const std::vector<uint32_t>& pixels)
@@ -264,44 +254,6 @@ const std::pair<const char*, Op> kOps[] = {
     {"Rotated", Op::Rotated},
 };
 
-// Keeps every run's rate so that the ratios can be printed at the end.
-class RatioReporter : public benchmark::ConsoleReporter
-{
-public:
-    std::map<std::string, double> rates;
-
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs)
-        {
-            auto found = run.counters.find("items_per_second");
-            if (found == run.counters.end() || run.run_type != Run::RT_Iteration)
-                continue;
-            double& best = rates[run.run_name.function_name];
-            best = std::max(best, found->second.value);
-        }
-    }
-
-    void PrintRatios() const
-    {
-        std::printf("\n%-20s %12s %12s %8s\n", "operation", "vorn Mpix/s", "pixman Mpix/s",
-                    "ratio");
-        for (const auto& [name, op] : kOps)
-        {
-            const auto ours = rates.find(std::string(name) + "/vorn");
-            const auto theirs = rates.find(std::string(name) + "/pixman");
-            if (ours == rates.end() || theirs == rates.end())
-                continue;
-            std::printf("%-20s %12.1f %12.1f %8.2f\n", name, ours->second / 1e6,
-                        theirs->second / 1e6, ours->second / theirs->second);
-        }
-        const auto copy = rates.find("memcpy");
-        if (copy != rates.end())
-            std::printf("%-20s %12.1f\n", "memcpy", copy->second / 1e6);
-    }
-};
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -316,9 +268,13 @@ int main(int argc, char** argv)
     }
     benchmark::RegisterBenchmark("memcpy", RunMemcpy);
     benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.PrintRatios();
+    Vorn::Bench::RatioTable table("items_per_second");
+    benchmark::RunSpecifiedBenchmarks(&table);
+    std::vector<Vorn::Bench::RatioTable::Line> lines;
+    for (const auto& [name, op] : kOps)
+        lines.push_back({name, std::string(name) + "/vorn", std::string(name) + "/pixman"});
+    lines.push_back({"Opaque against memcpy", "Opaque/vorn", "memcpy"});
+    table.Print("Memory-image blits against pixman (Mpix/s)", "vorn", "pixman", lines);
     benchmark::Shutdown();
     return 0;
 }

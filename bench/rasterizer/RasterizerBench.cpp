@@ -1,6 +1,10 @@
-// Span filler speed in megapixels per second, beside pixman's bilinear transformed
-// composite of the same texture at the same size.
+// Span filler speed in megapixels per second, beside pixman's transformed composite of
+// the same texels at the same size: opaque and blended textured quads, nearest and
+// bilinear, on memory images (0x8888) and the 32-bit screen (0x888). Ends with a table
+// of the ratios (medians of the repetitions).
 
+#include "bench/PixmanPixels.h"
+#include "bench/RatioTable.h"
 #include "framework/rasterizer/Rasterizer.h"
 #include "framework/rasterizer/TriangleStripRasterizer.h"
 #include "framework/rasterizer/VectorTexelFetch.h"
@@ -57,21 +61,23 @@ void SetRate(benchmark::State& state, double pixelsPerIteration)
                            benchmark::Counter::kIsRate);
 }
 
-void DrawQuad(benchmark::State& state, bool filter, bool translucent, RasterPixelFormat format)
+void DrawQuad(benchmark::State& state, bool filter, bool translucent, RasterPixelFormat format,
+              uint32_t vertexColour = 0)
 {
     InitRasterizerTable();
     const std::vector<uint32_t> texels = MakeTexture(translucent);
     const RasterStripTexture texture{
         {texels.data(), TextureSize, TextureSize * TextureSize}, TextureSize, translucent, false};
     const float x0 = QuadX, y0 = QuadY, x1 = QuadX + QuadSize, y1 = QuadY + QuadSize;
+    const uint32_t c = vertexColour;
     const TexturedVertex quad[4] = {
-        {x0, y0, 0, 0, 0}, {x1, y0, 1, 0, 0}, {x0, y1, 0, 1, 0}, {x1, y1, 1, 1, 0}};
+        {x0, y0, 0, 0, c}, {x1, y0, 1, 0, c}, {x0, y1, 0, 1, c}, {x1, y1, 1, 1, c}};
     Screen screen;
     for (auto _ : state)
     {
         TriangleStripRasterizer::Draw(Rect(0, 0, ScreenWidth, ScreenHeight),
                                       Color(255, 255, 255, 255), quad, 4, &texture,
-                                      screen.Target(format), filter, false);
+                                      screen.Target(format), filter, c != 0);
         benchmark::DoNotOptimize(screen.pixels.data());
     }
     SetRate(state, QuadSize * QuadSize);
@@ -93,19 +99,15 @@ void NearestQuad(benchmark::State& state)
 {
     DrawQuad(state, false, false, RasterPixelFormat::Argb8888);
 }
-void BlendedBilinearQuad(benchmark::State& state)
+// pixman: the same texels (premultiplied) scaled by 2 onto the same place.
+void PixmanQuad(benchmark::State& state, pixman_filter_t filter, bool translucent, pixman_op_t op,
+                pixman_format_code_t screenFormat)
 {
-    DrawQuad(state, true, true, RasterPixelFormat::Argb8888);
-}
-
-// pixman: the same texture scaled by 2 onto the same place, bilinear, "over".
-void PixmanQuad(benchmark::State& state, pixman_filter_t filter)
-{
-    std::vector<uint32_t> texels = MakeTexture(false);
+    std::vector<uint32_t> texels = Bench::Premultiplied(MakeTexture(translucent));
     Screen screen;
     pixman_image_t* source = pixman_image_create_bits(PIXMAN_a8r8g8b8, TextureSize, TextureSize,
                                                       texels.data(), TextureSize * 4);
-    pixman_image_t* target = pixman_image_create_bits(PIXMAN_a8r8g8b8, ScreenWidth, ScreenHeight,
+    pixman_image_t* target = pixman_image_create_bits(screenFormat, ScreenWidth, ScreenHeight,
                                                       screen.pixels.data(), ScreenWidth * 4);
     pixman_transform_t scale;
     pixman_transform_init_scale(&scale, pixman_double_to_fixed(double(TextureSize) / QuadSize),
@@ -115,8 +117,8 @@ void PixmanQuad(benchmark::State& state, pixman_filter_t filter)
     pixman_image_set_repeat(source, PIXMAN_REPEAT_NONE);
     for (auto _ : state)
     {
-        pixman_image_composite32(PIXMAN_OP_OVER, source, nullptr, target, 0, 0, 0, 0, QuadX, QuadY,
-                                 QuadSize, QuadSize);
+        pixman_image_composite32(op, source, nullptr, target, 0, 0, 0, 0, QuadX, QuadY, QuadSize,
+                                 QuadSize);
         benchmark::DoNotOptimize(screen.pixels.data());
     }
     SetRate(state, QuadSize * QuadSize);
@@ -126,11 +128,28 @@ void PixmanQuad(benchmark::State& state, pixman_filter_t filter)
 
 void PixmanBilinearQuad(benchmark::State& state)
 {
-    PixmanQuad(state, PIXMAN_FILTER_BILINEAR);
+    PixmanQuad(state, PIXMAN_FILTER_BILINEAR, false, PIXMAN_OP_OVER, PIXMAN_a8r8g8b8);
 }
 void PixmanNearestQuad(benchmark::State& state)
 {
-    PixmanQuad(state, PIXMAN_FILTER_NEAREST);
+    PixmanQuad(state, PIXMAN_FILTER_NEAREST, false, PIXMAN_OP_OVER, PIXMAN_a8r8g8b8);
+}
+
+// A translucent texture drawn blended, nearest or filtered, onto a memory image with
+// alpha (0x8888) or the 32-bit screen (0x888); with vertex colours as particles are.
+void BlendedQuad(benchmark::State& state)
+{
+    const bool filter = state.range(0), screen = state.range(1), vertexColour = state.range(2);
+    DrawQuad(state, filter, true, screen ? RasterPixelFormat::Rgb888 : RasterPixelFormat::Argb8888,
+             vertexColour ? 0xC0FFC080u : 0u);
+}
+
+// pixman's OVER and ADD of the same translucent texels onto the same destinations.
+void PixmanBlendedQuad(benchmark::State& state)
+{
+    const bool filter = state.range(0), screen = state.range(1), add = state.range(2);
+    PixmanQuad(state, filter ? PIXMAN_FILTER_BILINEAR : PIXMAN_FILTER_NEAREST, true,
+               add ? PIXMAN_OP_ADD : PIXMAN_OP_OVER, screen ? PIXMAN_x8r8g8b8 : PIXMAN_a8r8g8b8);
 }
 
 // Many small untextured triangles with translucent vertex colours, like particles.
@@ -211,49 +230,46 @@ BENCHMARK(BilinearQuadAvx2)->Unit(benchmark::kMicrosecond);
 BENCHMARK(PixmanBilinearQuad)->Unit(benchmark::kMicrosecond);
 BENCHMARK(NearestQuad)->Unit(benchmark::kMicrosecond);
 BENCHMARK(PixmanNearestQuad)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BlendedBilinearQuad)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BlendedQuad)
+    ->ArgNames({"filter", "screen", "vertexColour"})
+    ->ArgsProduct({{0, 1}, {0, 1}, {0, 1}})
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(PixmanBlendedQuad)
+    ->ArgNames({"filter", "screen", "add"})
+    ->ArgsProduct({{0, 1}, {0, 1}, {0, 1}})
+    ->Unit(benchmark::kMicrosecond);
 BENCHMARK(BlendedScreen8888)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BlendedScreen888)->Unit(benchmark::kMicrosecond);
 BENCHMARK(VertexColouredTriangles)->Unit(benchmark::kMicrosecond);
-
-// Keeps every run's megapixels per second for the ratio printed at the end.
-class RateReporter : public benchmark::ConsoleReporter
-{
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        for (const Run& run : runs)
-        {
-            const auto found = run.counters.find("Mpix/s");
-            if (found != run.counters.end())
-                rates[run.benchmark_name()] = found->second.value;
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-
-    void PrintRatio(const char* ours, const char* theirs) const
-    {
-        const auto a = rates.find(ours), b = rates.find(theirs);
-        if (a == rates.end() || b == rates.end() || b->second <= 0)
-            return;
-        std::printf("%s %.1f Mpix/s, %s %.1f Mpix/s, ratio %.2f\n", ours, a->second, theirs,
-                    b->second, a->second / b->second);
-    }
-
-private:
-    std::map<std::string, double> rates;
-};
 
 } // namespace
 
 int main(int argc, char** argv)
 {
     benchmark::Initialize(&argc, argv);
-    RateReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.PrintRatio("BilinearQuad", "PixmanBilinearQuad");
-    reporter.PrintRatio("BilinearQuadAvx2", "PixmanBilinearQuad");
-    reporter.PrintRatio("NearestQuad", "PixmanNearestQuad");
+    Vorn::Bench::RatioTable table("Mpix/s");
+    benchmark::RunSpecifiedBenchmarks(&table);
+    std::vector<Vorn::Bench::RatioTable::Line> lines = {
+        {"opaque bilinear", "BilinearQuad", "PixmanBilinearQuad"},
+        {"opaque bilinear, AVX2", "BilinearQuadAvx2", "PixmanBilinearQuad"},
+        {"opaque nearest", "NearestQuad", "PixmanNearestQuad"},
+    };
+    for (const char* filter : {"0", "1"})
+        for (const char* screen : {"0", "1"})
+            for (const char* add : {"0", "1"})
+            {
+                const std::string label = std::string(filter[0] == '1' ? "bilinear" : "nearest") +
+                                          (screen[0] == '1' ? " 888" : " 8888") +
+                                          (add[0] == '1' ? " vs ADD" : " vs OVER");
+                const std::string ours = std::string("BlendedQuad/filter:") + filter +
+                                         "/screen:" + screen + "/vertexColour:0";
+                const std::string theirs = std::string("PixmanBlendedQuad/filter:") + filter +
+                                           "/screen:" + screen + "/add:" + add;
+                lines.push_back({"blended " + label, ours, theirs});
+            }
+    table.Print("Textured quads against pixman (Mpix/s; the rasterizer's blend has no additive "
+                "form, so both pixman operations face the same spans)",
+                "ours", "pixman", lines, 1);
     benchmark::Shutdown();
     return 0;
 }

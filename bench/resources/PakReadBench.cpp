@@ -1,12 +1,23 @@
-// Archive read speed (descrambling copy) and picture decoding speed.
+// Archive read speed (descrambling copy) and picture decoding speed; the JPEG loader
+// beside libjpeg decoding the same bytes from memory straight into 0xAARRGGBB words, with
+// a table of the ratio at the end (medians of the repetitions).
+#include "bench/RatioTable.h"
 #include "framework/resources/ImageLib.h"
 #include "framework/resources/PakInterface.h"
 #include "tools/PakWriter.h"
 
 #include <benchmark/benchmark.h>
 
+#include <bit>
+#include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
 #include <random>
+#include <vector>
+
+#include <jpeglib.h>
 
 namespace
 {
@@ -65,9 +76,12 @@ void ArchiveRead(benchmark::State& state)
 }
 BENCHMARK(ArchiveRead)->Arg(4 << 10)->Arg(1 << 20);
 
-void PictureDecode(benchmark::State& state, const char* extension)
+// The bench picture in the format of the extension, written once.
+std::string BenchPicture(const char* extension)
 {
-    std::string path = (BenchFolder() / (std::string("picture") + extension)).string();
+    const std::string path = (BenchFolder() / (std::string("picture") + extension)).string();
+    if (std::filesystem::exists(path))
+        return path;
     auto picture = ImageLib::Image::Create(1024, 768);
     std::uint32_t seed = 1;
     for (std::size_t i = 0; i < picture->PixelCount(); ++i)
@@ -75,9 +89,14 @@ void PictureDecode(benchmark::State& state, const char* extension)
         seed = seed * 1664525 + 1013904223;
         picture->GetBits()[i] = (i / 97 * 0x010203u) ^ (seed >> 28);
     }
-    bool written = std::string(extension) == ".png" ? ImageLib::WritePng(path, *picture)
-                                                    : ImageLib::WriteJpeg(path, *picture);
-    if (!written)
+    const bool written = std::string(extension) == ".png" ? ImageLib::WritePng(path, *picture)
+                                                          : ImageLib::WriteJpeg(path, *picture);
+    return written ? path : std::string();
+}
+
+void PictureDecode(benchmark::State& state, const char* extension)
+{
+    if (BenchPicture(extension).empty())
         state.SkipWithError("cannot write the picture");
     auto relative = std::filesystem::current_path();
     std::filesystem::current_path(BenchFolder());
@@ -89,6 +108,48 @@ void PictureDecode(benchmark::State& state, const char* extension)
 BENCHMARK_CAPTURE(PictureDecode, png, ".png")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(PictureDecode, jpeg, ".jpg")->Unit(benchmark::kMillisecond);
 
+// libjpeg alone: the file's bytes already in memory, decoded straight into a new array of
+// 0xAARRGGBB words.
+void JpegDecodeAlone(benchmark::State& state)
+{
+    std::ifstream file(BenchPicture(".jpg"), std::ios::binary);
+    const std::vector<unsigned char> bytes{std::istreambuf_iterator<char>(file), {}};
+    for (auto _ : state)
+    {
+        jpeg_decompress_struct info;
+        jpeg_error_mgr error;
+        info.err = jpeg_std_error(&error);
+        jpeg_create_decompress(&info);
+        jpeg_mem_src(&info, bytes.data(), static_cast<unsigned long>(bytes.size()));
+        jpeg_read_header(&info, TRUE);
+        info.out_color_space =
+            std::endian::native == std::endian::little ? JCS_EXT_BGRA : JCS_EXT_ARGB;
+        jpeg_start_decompress(&info);
+        auto pixels = std::make_unique_for_overwrite<std::uint32_t[]>(
+            std::size_t{info.output_width} * info.output_height);
+        while (info.output_scanline < info.output_height)
+        {
+            JSAMPROW row[] = {reinterpret_cast<JSAMPROW>(
+                pixels.get() + std::size_t{info.output_scanline} * info.output_width)};
+            jpeg_read_scanlines(&info, row, 1);
+        }
+        jpeg_finish_decompress(&info);
+        jpeg_destroy_decompress(&info);
+        benchmark::DoNotOptimize(pixels.get());
+    }
+    state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()));
+}
+BENCHMARK(JpegDecodeAlone)->Unit(benchmark::kMillisecond);
+
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    Vorn::Bench::RatioTable table("items_per_second");
+    benchmark::RunSpecifiedBenchmarks(&table);
+    table.Print("JPEG load through the loader against libjpeg decoding alone (pictures/s)",
+                "loader", "libjpeg", {{"1024 x 768", "PictureDecode/jpeg", "JpegDecodeAlone"}}, 1);
+    benchmark::Shutdown();
+    return 0;
+}

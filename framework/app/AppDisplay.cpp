@@ -217,6 +217,17 @@ void AppDisplay::ReleaseImageSurfaces()
     WalkImages([](MemoryImage& image) { image.FreeAllCaches(); });
 }
 
+CriticalLock& AppDisplay::Lock()
+{
+    return display->lock;
+}
+
+std::vector<MemoryImage*> AppDisplay::LiveImages()
+{
+    CriticalLockGuard guard(display->lock);
+    return {liveImages.begin(), liveImages.end()};
+}
+
 void AppDisplay::RegisterImage(MemoryImage* image)
 {
     CriticalLockGuard guard(display->lock);
@@ -322,14 +333,12 @@ bool AppDisplay::IsPlayingDemo()
 
 void AppDisplay::DemoSyncString(std::string& text)
 {
-    if (app.recording || app.playing)
-        app.GetDemoRecorder().SyncString(text, app.recording, app.playing);
+    app.DemoSyncString(text);
 }
 
 void AppDisplay::DemoSyncBool(bool& value)
 {
-    if (app.recording || app.playing)
-        app.GetDemoRecorder().SyncBool(value, app.recording, app.playing);
+    app.DemoSyncBool(value);
 }
 
 } // namespace Vorn

@@ -10,6 +10,7 @@
 #include <mutex>
 #include <set>
 #include <string>
+#include <vector>
 
 namespace Vorn
 {
@@ -74,6 +75,9 @@ public:
     void RebuildImageSurfaces();
     void PurgeImageBits();
     void ReleaseImageSurfaces();
+    // The lock over the live images (the display's); hold it while using LiveImages.
+    CriticalLock& Lock();
+    std::vector<MemoryImage*> LiveImages();
 
     void RegisterImage(MemoryImage* image) override;
     void UnregisterImage(MemoryImage* image) override;

@@ -1,6 +1,7 @@
 #include "framework/app/VornAppBase.h"
 
 #include "framework/app/AppResourceHost.h"
+#include "framework/app/DemoPlaybackControls.h"
 
 #include "framework/core/Strings.h"
 #include "framework/diagnostics/CrashReporter.h"
@@ -67,6 +68,7 @@ VornAppBase::VornAppBase(Platform::WindowSystem* system)
     windowSystem = system;
     gAppBase = this;
     WidgetHost::SetCurrent(this);
+    TransferDemoHost::SetCurrent(this);
     ModValHost::SetCurrent(this);
 
     const std::string exe = ExecutablePath();
@@ -81,7 +83,8 @@ VornAppBase::VornAppBase(Platform::WindowSystem* system)
         stringTable[entry.key] = entry.text;
 
     InitRasterizerTable();
-    demoRecorder = std::make_unique<DemoRecorder>();
+    SetDemoRecorder(nullptr);
+    playbackControls = std::make_unique<DemoPlaybackControls>(*this);
     resourceHost = std::make_unique<AppResourceHost>(*this);
     resourceManager = std::make_unique<ResourceManager>(resourceHost.get());
     widgetManager = std::make_unique<WidgetManager>(this);
@@ -144,10 +147,10 @@ VornAppBase::~VornAppBase()
 
     gAppBase = nullptr;
     WidgetHost::SetCurrent(nullptr);
+    TransferDemoHost::SetCurrent(nullptr);
     ModValHost::SetCurrent(nullptr);
     CrashReporter::SetApplication(nullptr);
-    if (recording)
-        demoRecorder->WriteDemoFile(demoFileName);
+    WriteDemoFile();
 }
 
 void VornAppBase::DialogButtonPressed(int dialogId, int buttonId)
@@ -169,6 +172,7 @@ void VornAppBase::DialogButtonReleased(int dialogId, int buttonId)
 void VornAppBase::SetDemoRecorder(std::unique_ptr<DemoRecorder> recorder)
 {
     demoRecorder = recorder ? std::move(recorder) : std::make_unique<DemoRecorder>();
+    demoRecorder->Attach(demoBuffer, *this);
 }
 
 void VornAppBase::SetWidgetManager(std::unique_ptr<WidgetManager> manager)

@@ -2,12 +2,14 @@
 
 #include "framework/app/AppDisplay.h"
 #include "framework/app/DeferredQueue.h"
+#include "framework/app/DemoHost.h"
 #include "framework/app/DemoRecorder.h"
 #include "framework/core/Buffer.h"
 #include "framework/core/Ratio.h"
 #include "framework/core/Rect.h"
 #include "framework/diagnostics/CrashHost.h"
 #include "framework/diagnostics/ModValHost.h"
+#include "framework/diagnostics/TransferDemoHost.h"
 #include "framework/graphics/SaturationTable.h"
 #include "framework/widgets/ButtonListener.h"
 #include "framework/widgets/WidgetHost.h"
@@ -30,6 +32,7 @@ namespace Vorn
 {
 
 class AppResourceHost;
+class DemoPlaybackControls;
 class Dialog;
 class Image;
 class MusicInterface;
@@ -41,10 +44,16 @@ class Widget;
 // It makes and wires the layers below: the display, the widget manager, sound, music,
 // the resource manager and demos. The layers below reach it only through the host
 // interfaces they declare: WidgetHost, CrashHost and ModValHost here, ResourceHost
-// through its AppResourceHost, DisplayHost and ImageHost through its AppDisplay. Its code
-// is split by section: VornAppBase.cpp holds construction, VornAppBase<Section>.cpp the
-// rest.
-class VornAppBase : public ButtonListener, public WidgetHost, public CrashHost, public ModValHost
+// through its AppResourceHost, DisplayHost and ImageHost through its AppDisplay; the
+// demo recorder and the HTTP client's demo reach it through DemoHost and TransferDemoHost.
+// Its code is split by section: VornAppBase.cpp holds construction,
+// VornAppBase<Section>.cpp the rest.
+class VornAppBase : public ButtonListener,
+                    public WidgetHost,
+                    public CrashHost,
+                    public ModValHost,
+                    private DemoHost,
+                    private TransferDemoHost
 {
 public:
     using WindowHandle = Platform::WindowHandle;
@@ -140,6 +149,8 @@ public:
     virtual void OnUrlOpened(const std::string& url);
     virtual void OnOpenUrlFailed(const std::string& url);
     [[noreturn]] void RestoreDisplayAndExit(int code);
+    // What the program ends with when it ends normally: 1 once a fatal error was shown.
+    int GetExitStatus() const { return exitStatus; }
     // Screensaver mode: sees every message first; true when it consumed the message
     // with the result written.
     bool CheckScreenSaverPassword(const DeferredMessage& message, int32_t& result);
@@ -238,6 +249,13 @@ public:
     void SetRegistryStore(std::unique_ptr<Platform::RegistryStore> store);
     Platform::RegistryStore& GetRegistryStore();
 
+    // Developer diagnostics, written into the per-user folder: screenshots
+    // "_screenshots/imageN.png", the image dump "_dump/imagelist.html"; the video
+    // statistics are shown in a message box.
+    virtual void SaveScreenshot();
+    virtual void DumpImageList();
+    virtual void GetVideoStats();
+
     // Crash hooks (CrashHost). OnCrash, AppendCrashReportText and CloseDemoForCrash run
     // inside the fault handler: only the crashed flag is set there, since hiding the
     // window, silencing the music and changing the cursor are not safe in a signal
@@ -258,8 +276,20 @@ public:
     std::string GetCrashReportExtra() override { return {}; }
     virtual bool SpareQuery(uint32_t a, uint32_t b) { return false; }
 
+    // Demo recording and playback. The recorder works on demoBuffer; demos are asked
+    // and answered on the main thread only: calls from other threads (the loading thread)
+    // get the live answer and are not recorded.
     void SetDemoRecorder(std::unique_ptr<DemoRecorder> recorder);
     DemoRecorder& GetDemoRecorder() { return *demoRecorder; }
+    DemoPlaybackControls& GetPlaybackControls() { return *playbackControls; }
+    // Writes demoFileName when recording.
+    void WriteDemoFile();
+    // Recorded while recording, replaced by the recorded data while playing.
+    void DemoSyncBuffer(Buffer& buffer);
+    void DemoSyncString(std::string& text);
+    void DemoSyncBool(bool& flag);
+    // The playback dispatcher: performs the commands due at the current update.
+    void ReplayDemoCommands();
     // The widget manager; always one (null makes a plain one again).
     WidgetManager* GetWidgetManager() { return widgetManager.get(); }
     void SetWidgetManager(std::unique_ptr<WidgetManager> manager);
@@ -286,6 +316,7 @@ public:
     std::string registryKey;
     std::string startFolder;
     bool commandLineParsed = false;
+    int exitStatus = 0;
 
     // Window and display preferences.
     int preferredX = -1;
@@ -448,6 +479,28 @@ protected:
     std::string MakeUserPath(const std::string& name) const;
 
 private:
+    // What the demo recorder asks of the application.
+    int DemoUpdateCount() const override { return updateCount; }
+    bool DemoShutdownStarted() const override { return shuttingDown; }
+    uint32_t DemoRandomSeed() const override { return randomSeed; }
+    const std::string& DemoProductVersion() const override { return productVersion; }
+    void PerformDemoEvent(const DemoEvent& event) override;
+    // What the HTTP client asks of the demo (transfer results), on the main thread.
+    bool IsRecordingDemo() override;
+    bool IsPlayingDemo() override;
+    Buffer& DemoStream() override { return demoBuffer; }
+    void WriteDemoTiming() override;
+    bool ReadDemoTiming() override;
+    int PendingDemoCommand() override;
+    bool IsPendingDemoCommandCompact() override;
+    void ConsumePendingDemoCommand() override;
+    // Demos record and replay on the main thread (or before it is known).
+    bool OnDemoThread() const;
+    void RecordDemoMessage(const DeferredMessage& message);
+    // The live and the replayed activation and minimising take the same steps.
+    void ApplyActivation();
+    void ApplyMinimised(bool nowMinimised);
+
     void HandleMouseMessage(const DeferredMessage& message);
     void HandleTimerTick();
     void HandleKeyDown(const DeferredMessage& message);
@@ -464,8 +517,11 @@ private:
     // The "CrashReportServer" setting, read as the user wrote it (never from a demo).
     void LoadCrashReportServer();
     void PlaceWindow(Platform::WindowParams& params);
-    // The FAILED_INIT_DIRECTDRAW text with the result's name and the display's error; exits.
+    // The FAILED_INIT_DIRECTDRAW text with the result's name and the display's error (or why
+    // there is no window); exits.
     [[noreturn]] void FailDisplayStart(int result);
+    // The fatal error INVALID_COMMANDLINE_PARAM with the text shown; exits.
+    [[noreturn]] void RefuseCommandLineParam(const std::string& shown);
     bool IsDialogShown(const Dialog* dialog) const;
     void DeleteAllDialogs();
 
@@ -473,6 +529,7 @@ private:
     Platform::WindowSystem* windowSystem = nullptr;
     std::unique_ptr<Platform::RegistryStore> registryStore;
     std::unique_ptr<DemoRecorder> demoRecorder;
+    std::unique_ptr<DemoPlaybackControls> playbackControls;
     std::unique_ptr<WidgetManager> widgetManager;
     Platform::ScreenDevice* screenDevice = nullptr;
     Platform::Device3D* device3D = nullptr;

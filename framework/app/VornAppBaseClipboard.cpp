@@ -25,10 +25,9 @@ void VornAppBase::CopyToClipboard(const std::string& text)
 std::string VornAppBase::GetClipboardText()
 {
     std::string text;
-    if (!playing)
+    if (!playing || closedByUser || !OnDemoThread())
         text = Utf8ToCp1251(windowSystem->GetClipboardText());
-    if (recording || playing)
-        demoRecorder->SyncString(text, recording, playing);
+    DemoSyncString(text);
     return text;
 }
 
@@ -42,10 +41,9 @@ void VornAppBase::CopyToClipboardW(const std::wstring& text)
 std::wstring VornAppBase::GetClipboardTextW()
 {
     std::string text;
-    if (!playing)
+    if (!playing || closedByUser || !OnDemoThread())
         text = windowSystem->GetClipboardText();
-    if (recording || playing)
-        demoRecorder->SyncString(text, recording, playing);
+    DemoSyncString(text);
     return Utf8ToWide(text);
 }
 

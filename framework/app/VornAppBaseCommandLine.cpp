@@ -29,7 +29,9 @@ void VornAppBase::ParseCommandLineToken(const std::string& text)
 
 void VornAppBase::HandleCommandLineParam(const std::string& name, const std::string& value)
 {
-    const int number = static_cast<int>(std::strtol(value.c_str(), nullptr, 10));
+    int number = 0;
+    if ((name == "-recnum" || name == "-playnum") && !CommandLine::ReadNumber(value, number))
+        RefuseCommandLineParam(name + "=" + value);
     if (name == "-play")
     {
         playing = true;
@@ -68,12 +70,14 @@ void VornAppBase::HandleCommandLineParam(const std::string& name, const std::str
     else if (name == "-changedir")
         startFolder = value;
     else
-    {
-        ShowFatalErrorW(
-            LookupText("INVALID_COMMANDLINE_PARAM", L"Invalid command line parameter: ") +
-            WidenString(name));
-        RestoreDisplayAndExit(2);
-    }
+        RefuseCommandLineParam(name);
+}
+
+void VornAppBase::RefuseCommandLineParam(const std::string& shown)
+{
+    ShowFatalErrorW(LookupText("INVALID_COMMANDLINE_PARAM", L"Invalid command line parameter: ") +
+                    WidenString(shown));
+    RestoreDisplayAndExit(2);
 }
 
 } // namespace Vorn

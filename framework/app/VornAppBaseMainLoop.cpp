@@ -68,7 +68,7 @@ bool VornAppBase::StepLoop(bool* updated)
                 MainWindowProc(message);
         }
         if (playing)
-            demoRecorder->ReplayDueCommands();
+            ReplayDemoCommands();
         PumpDeferredMessage();
         if (deferredMessages.IsEmpty())
             loopState = 1;
@@ -133,7 +133,7 @@ void VornAppBase::RunOwedUpdates(double updateStep, bool countUpdates)
     while (updateFraction >= 1)
     {
         if (playing)
-            demoRecorder->ReplayDueCommands();
+            ReplayDemoCommands();
         if (countUpdates)
             ++updatesSinceDraw;
         if (!UpdateStep())
@@ -159,15 +159,21 @@ bool VornAppBase::RunFastPath(double frameMs, double updateStep)
         fastPathEverEntered = true;
         fastPathTick = TickCount();
     }
+    // Each update is preceded by the replay of its due commands; whenever the fast path
+    // returns, the next loop pass takes the messages (the playback keys, a close) first.
     while (updateCount < demoTargetUpdate || fastForward)
     {
         ResetFrameClock();
+        ReplayDemoCommands();
+        if (shuttingDown)
+            return true;
         const int before = updateCount;
         if (UpdateStep())
             RunOwedUpdates(updateStep, false);
         if (updateCount == before)
         {
             // The stream is used up or waits for loading: do not spin a core.
+            loopState = 3;
             Platform::Sleep(static_cast<uint32_t>(frameTime));
             return true;
         }
@@ -175,6 +181,7 @@ bool VornAppBase::RunFastPath(double frameMs, double updateStep)
         {
             singleStep = false;
             fastPathTick = TickCount();
+            loopState = 3;
             Draw();
             return true;
         }
@@ -221,6 +228,9 @@ bool VornAppBase::PaceFrame(bool allowSleep)
         AccumulateFrameTime();
 
     bool updateRan = false;
+    // A played demo holds updates back while it waits for loading or has run out: the
+    // last state is drawn and the loop sleeps instead of spinning.
+    bool heldBack = false;
     if (loopState == 1)
     {
         ++updatesSinceDraw;
@@ -237,8 +247,12 @@ bool VornAppBase::PaceFrame(bool allowSleep)
                     RunLateFrameDetector(t0);
                 if (UpdateStep())
                     loopState = 2;
-                updatedSinceDraw = true;
-                updateRan = true;
+                heldBack = playing && loopState != 2;
+                if (!heldBack)
+                {
+                    updatedSinceDraw = true;
+                    updateRan = true;
+                }
             }
         }
     }
@@ -261,7 +275,7 @@ bool VornAppBase::PaceFrame(bool allowSleep)
             Draw();
         else
         {
-            const int ms = static_cast<int>(frameMs - timeAccumulator);
+            const int ms = heldBack ? frameTime : static_cast<int>(frameMs - timeAccumulator);
             if (ms > 0)
             {
                 if (!allowSleep)

@@ -250,7 +250,10 @@ void VornAppBase::SetCursorImage(int number, Image* image)
 void VornAppBase::FailDisplayStart(int result)
 {
     std::wstring text = LookupText("FAILED_INIT_DIRECTDRAW", L"Failed to initialize DirectDraw: ");
-    if (display)
+    if (!mainWindow)
+        text +=
+            Platform::Utf8ToWide("no window could be opened (" + windowSystem->WindowError() + ")");
+    else if (display)
         text += WidenString(display->ResultName(result) + " " + display->ErrorText());
     ShowFatalErrorW(text);
     RestoreDisplayAndExit(1);

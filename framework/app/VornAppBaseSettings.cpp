@@ -62,13 +62,14 @@ bool VornAppBase::WriteRegistryValue(const std::string& name, uint32_t type, con
 {
     if (registryKey.empty())
         return false;
-    if (playing)
+    const bool demo = OnDemoThread();
+    if (playing && demo)
         return closedByUser || demoRecorder->ReplayRegistryWrite();
     std::string key, value;
     SplitRegistryName(name, key, value);
     RegistryValue stored{type, std::vector<uint8_t>(data, data + size)};
     const bool ok = GetRegistryStore().Write(key, value, stored);
-    if (recording)
+    if (recording && demo)
         demoRecorder->RecordRegistryWrite(ok);
     return ok;
 }
@@ -98,21 +99,22 @@ bool VornAppBase::ReadRegistryValue(const std::string& name, uint32_t& type, uin
 {
     if (registryKey.empty())
         return false;
-    if (playing)
+    const bool demo = OnDemoThread();
+    if (playing && demo)
         return !closedByUser && demoRecorder->ReplayRegistryRead(type, data, size);
     std::string key, value;
     SplitRegistryName(name, key, value);
     RegistryValue stored;
     if (!GetRegistryStore().Read(key, value, stored) || stored.data.size() > size)
     {
-        if (recording)
+        if (recording && demo)
             demoRecorder->RecordRegistryRead(false, 0, nullptr, 0);
         return false;
     }
     type = stored.type;
     size = static_cast<uint32_t>(stored.data.size());
     std::copy(stored.data.begin(), stored.data.end(), data);
-    if (recording)
+    if (recording && demo)
         demoRecorder->RecordRegistryRead(true, type, data, size);
     return true;
 }
@@ -212,10 +214,11 @@ bool VornAppBase::ReadFileToBuffer(const std::string& path, Buffer& buffer)
 
 bool VornAppBase::FileExists(const std::string& path)
 {
-    if (playing)
+    const bool demo = OnDemoThread();
+    if (playing && demo)
         return closedByUser || demoRecorder->ReplayFileExists();
     PakFileHandle* file = PakOpen(path);
-    if (recording)
+    if (recording && demo)
         demoRecorder->RecordFileExists(file != nullptr);
     if (!file)
         return false;

@@ -61,6 +61,9 @@ void VornAppBase::Init()
         ParseCommandLine();
     if (screenSaver)
         singleInstance = false;
+    // The demo's folder exists before a crash may have to write the demo into it.
+    if (recording)
+        CreateDirectories(GetFileDir(demoFileName));
 
     if (!KeepCurrentDirectory(startFolder) && !startFolder.empty())
     {
@@ -83,7 +86,7 @@ void VornAppBase::Init()
         {
             playing = false;
             ShowFatalError(error);
-            RestoreDisplayAndExit(0);
+            RestoreDisplayAndExit(1);
         }
         SeedRandom(randomSeed);
     }

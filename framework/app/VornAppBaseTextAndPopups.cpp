@@ -81,6 +81,7 @@ int VornAppBase::ShowMessageBox(const std::string& text, const std::string& capt
 
 void VornAppBase::ShowFatalErrorW(const std::wstring& text)
 {
+    exitStatus = 1;
     if (screenSaver)
     {
         AppendScreenSaverError(NarrowString(text));

@@ -1,5 +1,7 @@
 #include "framework/app/VornAppBase.h"
 
+#include "framework/app/DemoPlaybackControls.h"
+#include "framework/app/MouseButtonMessage.h"
 #include "framework/app/VornAppBaseDetail.h"
 #include "framework/core/DebugOutput.h"
 #include "platform/system/Clock.h"
@@ -74,6 +76,11 @@ int32_t VornAppBase::MainWindowProc(const DeferredMessage& message)
     case Msg::EraseBackground:
         return 1;
     case Msg::EndSession:
+        // The end of the session ends a recorded run as a close does, so that its playback
+        // ends there too; during playback it is the watcher's close.
+        RecordDemoMessage({mainWindow, Msg::Close, 0, 0});
+        if (playing)
+            closedByUser = true;
         RequestShutdown();
         return DefaultHandling(message);
     case Msg::ActivateApp:
@@ -140,6 +147,8 @@ int32_t VornAppBase::QueueMessage(const DeferredMessage& message)
     }
     if (playing && message.message == Msg::KeyDown)
         HandleDebugKey(message.wParam);
+    if (playing && message.message == Msg::Char)
+        playbackControls->HandleCharacter(static_cast<wchar_t>(message.wParam));
     if (!deferredMessages.Push(message))
         return DefaultHandling(message);
 
@@ -201,9 +210,10 @@ bool VornAppBase::PumpDeferredMessage()
     DeferredMessage message;
     if (!deferredMessages.Pop(message))
         return false;
-    if (recording && !shuttingDown)
-        demoRecorder->RecordMessage(message, message.window == mainWindow,
-                                    message.window == hiddenWindow);
+    // A key press is recorded where it reaches the widgets (HandleKeyDown): the keys the
+    // live path keeps for itself are not replayed to them.
+    if (message.message != Msg::KeyDown && message.message != Msg::SysKeyDown)
+        RecordDemoMessage(message);
     if (playing && message.message != Msg::Close)
         return !deferredMessages.IsEmpty();
 
@@ -211,13 +221,7 @@ bool VornAppBase::PumpDeferredMessage()
     {
     case Msg::ActivateApp:
         if (message.window == mainWindow && !crashed && !shuttingDown)
-        {
-            UpdateFocus();
-            if (active && !windowed)
-                widgetManager->MarkAllDirty();
-            if (urlPending && !active)
-                OnUrlOpened(pendingUrl);
-        }
+            ApplyActivation();
         break;
     case Msg::Move:
         if (message.window == mainWindow && windowed && !windowSystem->IsMinimized(mainWindow))
@@ -230,20 +234,7 @@ bool VornAppBase::PumpDeferredMessage()
     case Msg::Size:
         if (message.window == mainWindow && !shuttingDown)
         {
-            const bool nowMinimised = message.wParam == SizeKind::Minimized;
-            if (nowMinimised != minimised)
-            {
-                minimised = nowMinimised;
-                if (minimised && muteOnFocusLoss)
-                    Mute(true);
-                if (!minimised)
-                {
-                    if (muteOnFocusLoss)
-                        Unmute(true);
-                    widgetManager->MarkAllDirty();
-                }
-            }
-            UpdateFocus();
+            ApplyMinimised(message.wParam == SizeKind::Minimized);
             if (message.wParam == SizeKind::Maximized)
                 SwitchWindowed(false);
         }
@@ -304,7 +295,41 @@ void VornAppBase::HandleKeyDown(const DeferredMessage& message)
         developerKeys = !developerKeys; // the confirmation sound has no stand-in: silent
     if (developerKeys && HandleDebugKey(key))
         return;
+    RecordDemoMessage(message);
     widgetManager->KeyDown(key);
+}
+
+void VornAppBase::RecordDemoMessage(const DeferredMessage& message)
+{
+    if (recording && !shuttingDown)
+        demoRecorder->RecordMessage(message, message.window == mainWindow,
+                                    message.window == hiddenWindow);
+}
+
+void VornAppBase::ApplyActivation()
+{
+    UpdateFocus();
+    if (active && !windowed)
+        widgetManager->MarkAllDirty();
+    if (urlPending && !active)
+        OnUrlOpened(pendingUrl);
+}
+
+void VornAppBase::ApplyMinimised(bool nowMinimised)
+{
+    if (nowMinimised != minimised)
+    {
+        minimised = nowMinimised;
+        if (minimised && muteOnFocusLoss)
+            Mute(true);
+        if (!minimised)
+        {
+            if (muteOnFocusLoss)
+                Unmute(true);
+            widgetManager->MarkAllDirty();
+        }
+    }
+    UpdateFocus();
 }
 
 void VornAppBase::HandleMouseMessage(const DeferredMessage& message)
@@ -324,39 +349,19 @@ void VornAppBase::HandleMouseMessage(const DeferredMessage& message)
         RefreshCursor();
     }
 
-    struct ButtonRule
-    {
-        uint32_t message;
-        bool down;
-        int clicks;
-        int bit;
-    };
-    static constexpr ButtonRule kRules[] = {
-        {Msg::LButtonDown, true, 1, WidgetManager::LeftButton},
-        {Msg::LButtonDblClk, true, 2, WidgetManager::LeftButton},
-        {Msg::RButtonDown, true, -1, WidgetManager::RightButton},
-        {Msg::RButtonDblClk, true, -2, WidgetManager::RightButton},
-        {Msg::MButtonDown, true, 3, WidgetManager::MiddleButton},
-        {Msg::LButtonUp, false, 1, WidgetManager::LeftButton},
-        {Msg::RButtonUp, false, -1, WidgetManager::RightButton},
-        {Msg::MButtonUp, false, 3, WidgetManager::MiddleButton},
-    };
-    for (const ButtonRule& rule : kRules)
-    {
-        if (rule.message != message.message)
-            continue;
-        if (rule.down)
-        {
-            windowSystem->SetCapture(message.window);
-            widgetManager->MouseDown(x, y, rule.clicks);
-        }
-        else
-        {
-            if ((widgetManager->GetHeldButtons() & ~rule.bit) == 0)
-                windowSystem->ReleaseCapture();
-            widgetManager->MouseUp(x, y, rule.clicks);
-        }
+    const MouseButtonMessage* button = MouseButtonMessage::Find(message.message);
+    if (button == nullptr)
         return;
+    if (button->down)
+    {
+        windowSystem->SetCapture(message.window);
+        widgetManager->MouseDown(x, y, button->clicks);
+    }
+    else
+    {
+        if ((widgetManager->GetHeldButtons() & ~button->bit) == 0)
+            windowSystem->ReleaseCapture();
+        widgetManager->MouseUp(x, y, button->clicks);
     }
 }
 

@@ -675,15 +675,9 @@ void DDImage::SurfaceBlit(Image* source, int x, int y, const Rect& sourceRect, c
     const bool white = color == Color::White;
     auto* ddSource = dynamic_cast<DDImage*>(source);
     const bool often = image->changesOften && !(ddSource && ddSource->surface) && white;
-    // The source's caches are built before the lock: a surface source may read back.
+    // The source's display pixels are made before the lock: a surface source may read back.
     if (!often)
-    {
         image->DisplayFormatPixels(*display);
-        if (additive)
-            image->AdditiveRunTable(*display);
-        else
-            image->AlphaRunTable();
-    }
     if (!LockSurface())
         return;
     const SurfaceTarget target(lockedDesc, *display);

@@ -18,6 +18,20 @@ SourcePixels::SourcePixels(MemoryImage& image) : width(image.width)
     }
 }
 
+SourcePixels::SourcePixels(MemoryImage& image, const NativeDisplay& display) : width(image.width)
+{
+    const uint32_t* pixels = image.DisplayFormatPixels(display);
+    if (image.colorTable && image.colorIndices)
+    {
+        table = pixels;
+        indices = image.colorIndices.get();
+    }
+    else
+    {
+        argb = pixels;
+    }
+}
+
 const uint32_t* SourcePixels::PaletteRow(int32_t x, int32_t y, int32_t count)
 {
     const size_t start = size_t(y) * size_t(width) + size_t(x);

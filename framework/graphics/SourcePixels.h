@@ -8,6 +8,7 @@ namespace Vorn
 {
 
 class MemoryImage;
+class NativeDisplay;
 
 // Reads rows of a blit source as ARGB words, whether the image holds ARGB pixels or a
 // palette picture (which stays in palette form).
@@ -15,7 +16,12 @@ class SourcePixels
 {
 public:
     explicit SourcePixels(MemoryImage& image);
+    // The image's display-format pixels instead, through its palette when it has one.
+    SourcePixels(MemoryImage& image, const NativeDisplay& display);
 
+    // Whether the rows are read where the pixels lie, one after the other.
+    bool Direct() const { return argb != nullptr; }
+    int32_t Width() const { return width; }
     // count pixels of row y starting at column x.
     const uint32_t* Row(int32_t x, int32_t y, int32_t count)
     {

@@ -4,6 +4,7 @@
 #include "framework/graphics/MemoryImage.h"
 #include "framework/graphics/PixelBlend.h"
 #include "framework/graphics/SourcePixels.h"
+#include "framework/graphics/StretchRow.h"
 
 #include <algorithm>
 #include <cmath>
@@ -36,6 +37,7 @@ Taps HorizontalTaps(double sx, double sw, int32_t dw, int32_t c, int32_t columns
                     int32_t sourceWidth)
 {
     Taps taps;
+    taps.reserve(size_t(2 * std::max(columns, dw)));
     const int32_t lastCell = dw + 3;
     auto cell = [lastCell](int32_t index) { return std::clamp(index, 0, lastCell); };
     if (dw <= sw)
@@ -75,6 +77,7 @@ Taps HorizontalTaps(double sx, double sw, int32_t dw, int32_t c, int32_t columns
 Taps VerticalTaps(double sy, double sh, int32_t dh, int32_t e, int32_t rows)
 {
     Taps taps;
+    taps.reserve(size_t(2 * std::max(rows, dh)));
     const int32_t lastRow = dh + 3;
     auto row = [lastRow](int32_t index) { return std::clamp(index, 0, lastRow); };
     if (dh <= sh)
@@ -113,24 +116,82 @@ Taps VerticalTaps(double sy, double sh, int32_t dh, int32_t e, int32_t rows)
     return taps;
 }
 
-// Blends one destination row from its accumulated cells (cell j + 1 for column j).
-void WriteRow(uint32_t* row, const int32_t* sums, int32_t width)
+// Horizontally filtered rows of the source window, as the destination row takes them
+// (blue, green, red and alpha planes of one sum per destination pixel), each made once
+// and kept while destination rows still read it: the last two.
+class FilteredRows
 {
-    for (int32_t j = 0; j < width; ++j)
+public:
+    FilteredRows(MemoryImage& source, const Taps& across, int32_t top, int32_t width)
+        : reader(source), across(across), top(top), sourceWidth(source.width), width(width)
     {
-        const int32_t* cell = sums + size_t(j + 1) * 4;
-        auto channel = [cell](size_t k) { return uint32_t(std::clamp(cell[k] >> 16, 0, 255)); };
-        const uint32_t a = channel(3);
-        if (a == 0)
-            continue;
-        const uint32_t d = row[j];
-        const uint32_t da = d >> 24;
-        auto mix = [a](uint32_t dc, uint32_t s) { return dc * (256 - a) / 256 + s * a / 256; };
-        row[j] = PixelBlend::Pack(da + (255 - da) * a / 255, mix(PixelBlend::Red(d), channel(2)),
-                                  mix(PixelBlend::Green(d), channel(1)),
-                                  mix(PixelBlend::Blue(d), channel(0)));
+        for (std::vector<int32_t>& row : rows)
+            row.resize(size_t(width) * 4);
+        // Enlarging gives every destination column two taps, its own and in order.
+        paired = int32_t(across.size()) == 2 * width;
+        for (size_t t = 0; paired && t < across.size(); ++t)
+            paired = across[t].to == int32_t(t / 2) + 1;
+        if (!paired)
+            return;
+        for (auto* values : {&leftPixels, &rightPixels})
+            values->resize(size_t(width));
+        for (auto* weights : {&leftWeights, &rightWeights})
+            weights->resize(size_t(width));
+        for (int32_t j = 0; j < width; ++j)
+        {
+            leftWeights[size_t(j)] = across[size_t(j) * 2].weight;
+            rightWeights[size_t(j)] = across[size_t(j) * 2 + 1].weight;
+        }
     }
-}
+
+    // The sums of window row r.
+    const int32_t* Row(int32_t r)
+    {
+        for (int slot = 0; slot < 2; ++slot)
+            if (held[slot] == r)
+            {
+                // The other row goes first.
+                next = slot ^ 1;
+                return rows[slot].data();
+            }
+        const int slot = next;
+        next ^= 1;
+        held[slot] = r;
+        int32_t* out = rows[slot].data();
+        const uint32_t* pixels = reader.Row(0, top + r, sourceWidth);
+        if (paired)
+        {
+            for (int32_t j = 0; j < width; ++j)
+            {
+                leftPixels[size_t(j)] = pixels[across[size_t(j) * 2].from];
+                rightPixels[size_t(j)] = pixels[across[size_t(j) * 2 + 1].from];
+            }
+            StretchRow::FilterPairs(out, width, leftPixels.data(), rightPixels.data(),
+                                    leftWeights.data(), rightWeights.data(), width);
+            return out;
+        }
+        std::fill(rows[slot].begin(), rows[slot].end(), 0);
+        for (const Tap& tap : across)
+            if (tap.to >= 1 && tap.to <= width)
+                for (int k = 0; k < 4; ++k)
+                    out[size_t(k) * size_t(width) + size_t(tap.to - 1)] +=
+                        tap.weight * int32_t((pixels[tap.from] >> (8 * k)) & 0xFF);
+        return out;
+    }
+
+private:
+    SourcePixels reader;
+    const Taps& across;
+    int32_t top;
+    int32_t sourceWidth;
+    int32_t width;
+    std::vector<int32_t> rows[2];
+    int32_t held[2] = {-1, -1};
+    int next = 0;
+    bool paired = false;
+    std::vector<uint32_t> leftPixels, rightPixels;
+    std::vector<int32_t> leftWeights, rightWeights;
+};
 
 } // namespace
 
@@ -203,47 +264,37 @@ bool StretchBlit::Filtered(MemoryImage& dest, MemoryImage& source, const Rect& a
     if (columns <= 0 || rows <= 0)
         return false;
 
-    // Cells are four accumulators (blue, green, red, alpha); destination column j is
-    // cell j + 1 and destination row i is row i + 1 of the vertical pass.
-    const int32_t cells = dw + 4;
+    // The taps name destination column j cell j + 1 and destination row i row i + 1; the
+    // cells beside those (0 and above dw) take taps that draw nothing.
     const Taps across = HorizontalTaps(sx, sw, dw, c, columns, source.width);
     const Taps down = VerticalTaps(sy, sh, dh, e, rows);
 
-    // Horizontal pass: one row of cells per window row.
-    SourcePixels reader(source);
-    std::vector<int32_t> horizontal(size_t(rows) * size_t(cells) * 4, 0);
-    for (int32_t row = 0; row < rows; ++row)
-    {
-        int32_t* out = &horizontal[size_t(row) * size_t(cells) * 4];
-        for (const Tap& tap : across)
-        {
-            const uint32_t pixel = reader.At(tap.from, e + row);
-            int32_t* cell = out + size_t(tap.to) * 4;
-            cell[0] += tap.weight * int32_t(pixel & 0xFF);
-            cell[1] += tap.weight * int32_t((pixel >> 8) & 0xFF);
-            cell[2] += tap.weight * int32_t((pixel >> 16) & 0xFF);
-            cell[3] += tap.weight * int32_t(pixel >> 24);
-        }
-    }
-
-    // Vertical pass, one destination row at a time (its taps are adjacent in down).
+    // One destination row at a time, from the filtered window rows its taps name (which
+    // lie next to each other in down).
+    FilteredRows filtered(source, across, e, dw);
     uint32_t* pixels = dest.ArgbPixels();
-    std::vector<int32_t> sums(size_t(cells) * 4);
+    std::vector<int32_t> sums(size_t(dw) * 4);
+    std::vector<const Tap*> taps;
     size_t next = 0;
     for (int32_t i = 0; i < dh; ++i)
     {
-        std::fill(sums.begin(), sums.end(), 0);
+        taps.clear();
         for (; next < down.size() && down[next].to <= i + 1; ++next)
+            if (down[next].to == i + 1)
+                taps.push_back(&down[next]);
+        uint32_t* row = pixels + size_t(area.y + i) * size_t(dest.width) + size_t(area.x);
+        if (taps.size() == 2)
         {
-            if (down[next].to != i + 1)
-                continue;
-            const int32_t weight = down[next].weight;
-            const int32_t* in = &horizontal[size_t(down[next].from) * size_t(cells) * 4];
-            for (size_t k = 0; k < sums.size(); ++k)
-                sums[k] += weight * in[k];
+            // Kept both: the second row read never drops the first.
+            const int32_t* first = filtered.Row(taps[0]->from);
+            StretchRow::WritePair(row, first, taps[0]->weight, filtered.Row(taps[1]->from),
+                                  taps[1]->weight, dw, dw);
+            continue;
         }
-        WriteRow(pixels + size_t(area.y + i) * size_t(dest.width) + size_t(area.x), sums.data(),
-                 dw);
+        std::fill(sums.begin(), sums.end(), 0);
+        for (const Tap* tap : taps)
+            StretchRow::Accumulate(sums.data(), filtered.Row(tap->from), tap->weight, dw * 4);
+        StretchRow::Write(row, sums.data(), dw, dw);
     }
     return true;
 }

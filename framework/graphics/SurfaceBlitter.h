@@ -15,7 +15,7 @@ class NativeDisplay;
 class SurfaceBlitter
 {
 public:
-    // Premultiplied display pixels walked by alpha runs; tints grey or coloured.
+    // Premultiplied display pixels put over; tints grey or coloured.
     static void AlphaPath(const SurfaceTarget& target, MemoryImage& source,
                           const NativeDisplay& display, const BlitArea& area, const Color& tint,
                           bool mirrored);
@@ -25,7 +25,7 @@ public:
     // Blends straight from the ARGB (or palette) pixels, without caches.
     static void ChangesOften(const SurfaceTarget& target, MemoryImage& source,
                              const BlitArea& area);
-    // Adds the source's colours through the saturation tables; black runs are skipped.
+    // Adds the source's colours through the saturation tables; black pixels are skipped.
     static void Additive(const SurfaceTarget& target, MemoryImage& source,
                          const NativeDisplay& display, const BlitArea& area, const Color& tint,
                          bool mirrored);

@@ -9,6 +9,16 @@
 namespace Vorn
 {
 
+// The pixel layouts that the surface loops have vector forms for: 32-bit with 8-bit
+// channels in the order of ARGB words, and the 16-bit 5-6-5 and 5-5-5 layouts.
+enum class SurfaceLayout
+{
+    Other,
+    Argb32,
+    Rgb565,
+    Rgb555,
+};
+
 // A locked surface as the surface loops see it: its pixels and masks, and the
 // display's bit counts, shifts and saturation tables.
 struct SurfaceTarget
@@ -45,6 +55,24 @@ struct SurfaceTarget
     bool Is555() const { return bitCount == 16 && mask[1] == 0x03E0; }
     // The spread mask of the dedicated 16-bit layouts; 0 for any other layout.
     uint32_t SpreadMask() const { return Is565() ? 0x07E0F81Fu : (Is555() ? 0x03E07C1Fu : 0u); }
+    SurfaceLayout Layout() const
+    {
+        const auto is = [this](int32_t bits, uint32_t red, uint32_t green, uint32_t blue,
+                               int32_t redShift, int32_t greenShift, int32_t greenBits)
+        {
+            return bitCount == bits && standardOrder && mask[0] == red && mask[1] == green &&
+                   mask[2] == blue && shift[0] == redShift && shift[1] == greenShift &&
+                   shift[2] == 0 && channelBits[1] == greenBits &&
+                   channelBits[0] == (bits == 32 ? 8 : 5) && channelBits[2] == channelBits[0];
+        };
+        if (is(32, 0xFF0000, 0xFF00, 0xFF, 16, 8, 8))
+            return SurfaceLayout::Argb32;
+        if (is(16, 0xF800, 0x07E0, 0x1F, 11, 5, 6))
+            return SurfaceLayout::Rgb565;
+        if (is(16, 0x7C00, 0x03E0, 0x1F, 10, 5, 5))
+            return SurfaceLayout::Rgb555;
+        return SurfaceLayout::Other;
+    }
 };
 
 } // namespace Vorn

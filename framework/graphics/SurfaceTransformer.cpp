@@ -3,9 +3,11 @@
 #include "framework/graphics/MemoryImage.h"
 #include "framework/graphics/NativeDisplay.h"
 #include "framework/graphics/SourcePixels.h"
+#include "framework/graphics/SurfaceRow.h"
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace Vorn
 {
@@ -212,66 +214,32 @@ template <class T>
 void StretchNearestT(const SurfaceTarget& t, MemoryImage& source, const NativeDisplay& display,
                      const Rect& d, const FRect& s, const Color& tint, bool additive, bool mirrored)
 {
-    const uint32_t* table = source.DisplayFormatPixels(display);
-    const uint8_t* indices = source.colorTable ? source.colorIndices.get() : nullptr;
+    const SourcePixels pixels(source, display);
     const bool tinted = !(tint == Color::White);
-    const uint32_t ta = Channel(tint.alpha);
-    const uint32_t tc[3] = {ta * Channel(tint.red) / 255, ta * Channel(tint.green) / 255,
-                            ta * Channel(tint.blue) / 255};
-    const int64_t ustart = Trunc(s.x * 65536);
+    const SurfaceRow::Tint factors(tint);
+    using Op = SurfaceRow::Op;
+    const Op op = additive ? (tinted ? Op::StretchTintedAdditive : Op::StretchAdditive)
+                           : (tinted ? Op::StretchTintedOver : Op::StretchOver);
+    // Source column of each destination pixel, right to left when mirrored.
+    std::vector<int32_t> columns(size_t(d.width));
+    int64_t u = Trunc(s.x * 65536);
     const int64_t ustep = Trunc(s.width * 65536 / d.width);
+    for (int32_t col = 0; col < d.width; ++col, u += ustep)
+        columns[size_t(mirrored ? d.width - 1 - col : col)] =
+            std::clamp<int32_t>(int32_t(u >> 16), 0, source.width - 1);
+    std::vector<uint32_t> row(size_t(d.width));
+    int32_t gathered = -1;
     int64_t v = Trunc(s.y * 65536);
     const int64_t vstep = Trunc(s.height * 65536 / d.height);
-    for (int32_t row = 0; row < d.height; ++row, v += vstep)
+    for (int32_t i = 0; i < d.height; ++i, v += vstep)
     {
         const int32_t sy = std::clamp<int32_t>(int32_t(v >> 16), 0, source.height - 1);
-        T* dest = t.Row<T>(d.y + row);
-        int64_t u = ustart;
-        for (int32_t col = 0; col < d.width; ++col, u += ustep)
+        if (sy != gathered)
         {
-            const int32_t sx = std::clamp<int32_t>(int32_t(u >> 16), 0, source.width - 1);
-            const size_t at = size_t(sy) * size_t(source.width) + size_t(sx);
-            const uint32_t p = indices ? table[indices[at]] : table[at];
-            T& out = dest[mirrored ? d.x + d.width - 1 - col : d.x + col];
-            const uint32_t dv = out;
-            const uint32_t a = p >> 24;
-            uint32_t result = 0;
-            if (!additive)
-            {
-                if (!tinted)
-                {
-                    if (a == 0)
-                        continue;
-                    result = p;
-                    for (int k = 0; k < 3; ++k)
-                        result += (((dv & t.mask[k]) * (256 - a)) >> 8) & t.mask[k];
-                }
-                else
-                {
-                    const uint32_t scaled = a * ta / 255;
-                    if (scaled == 0)
-                        continue;
-                    const uint32_t inv = 256 - scaled;
-                    for (int k = 0; k < 3; ++k)
-                        result +=
-                            ((((dv & t.mask[k]) * inv) + (p & t.mask[k]) * tc[k]) >> 8) & t.mask[k];
-                }
-            }
-            else
-            {
-                if (p == 0)
-                    continue;
-                for (int k = 0; k < 3; ++k)
-                {
-                    const uint32_t m = t.mask[k];
-                    const uint32_t index =
-                        tinted ? ((dv & m) >> t.shift[k]) + ((p & m) >> t.shift[k]) * tc[k] / 256
-                               : ((dv & m) + (p & m)) >> t.shift[k];
-                    result |= uint32_t(t.saturate[k][index]) << t.shift[k];
-                }
-            }
-            out = T(result);
+            pixels.Gather(sy, columns.data(), d.width, row.data());
+            gathered = sy;
         }
+        SurfaceRow::Run(op, t, t.Row<T>(d.y + i) + d.x, row.data(), d.width, factors);
     }
 }
 

@@ -7,6 +7,7 @@
 #include "framework/rasterizer/RasterVertex.h"
 #include "framework/rasterizer/TexelFetch.h"
 #include "framework/rasterizer/TriangleWalker.h"
+#include "framework/rasterizer/VectorSpanBlend.h"
 #include "framework/rasterizer/VectorTexelFetch.h"
 
 #include <cstdint>
@@ -95,11 +96,11 @@ private:
     }
 
     // Which groups of eight the vector fetch may write itself: the plain unblended
-    // members on 32-bit targets always, the plain blended ones when all are opaque.
+    // members on 32-bit targets.
     static constexpr VectorTexelFetch::Store RunStore =
         !Textured || VertexColour || GlobalColour || sizeof(Pixel) != 4
             ? VectorTexelFetch::Store::Never
-            : (Blend ? VectorTexelFetch::Store::WhenOpaque : VectorTexelFetch::Store::Always);
+            : VectorTexelFetch::Store::Always;
 
     struct Shader
     {
@@ -108,7 +109,12 @@ private:
 
         void Span(Pixel* pixel, int64_t count, Attributes& value, const Attributes& step) const
         {
-            if constexpr (Textured)
+            if constexpr (Textured && Blend)
+            {
+                if (count >= VectorTexelFetch::Width)
+                    BlendedRuns(pixel, count, value, step);
+            }
+            else if constexpr (Textured)
             {
                 if (count >= VectorTexelFetch::Width && VectorTexelFetch::Available())
                     VectorRuns(pixel, count, value, step);
@@ -118,6 +124,28 @@ private:
                 Shade(*pixel, value, texture, colour);
                 Advance(value, step, 1);
             }
+        }
+
+        // Whole groups of the blended members drawn by their vector form.
+        void BlendedRuns(Pixel*& pixel, int64_t& count, Attributes& value,
+                         const Attributes& step) const
+        {
+            VectorSpanBlend::Span span;
+            span.u = value[U];
+            span.v = value[V];
+            span.du = step[U];
+            span.dv = step[V];
+            if constexpr (VertexColour)
+                for (int k = 0; k < 4; ++k)
+                {
+                    span.colour[k] = value[A + k];
+                    span.colourStep[k] = step[A + k];
+                }
+            const int64_t done = VectorSpanBlend::Run<Format, VertexColour, GlobalColour, Filter>(
+                texture, colour, span, count, pixel);
+            pixel += done;
+            count -= done;
+            Advance(value, step, static_cast<uint32_t>(done));
         }
 
         // Whole groups of eight through the vector fetch, leaving fewer than eight.

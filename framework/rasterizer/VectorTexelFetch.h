@@ -37,6 +37,8 @@ public:
     // Turns the sixteen-wide (AVX-512) form off and on again where the processor has
     // it, so that tests and benchmarks can run the eight-wide (AVX2) form alone there.
     static void SetWideFormEnabled(bool enabled);
+    // Whether the processor has the sixteen-wide form and it is enabled.
+    static bool WideFormAvailable();
 
     // Goes through whole groups of the count pixels: stores those the rule lets it
     // and stops at the first other group, handing its sources over. Fewer than eight

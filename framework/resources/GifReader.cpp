@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdint>
 #include <cstring>
+#include <string>
 
 namespace ImageLib
 {
@@ -220,8 +221,50 @@ void DecodeLzw(ImageFile& file, int minCodeSize, const ColourTable& colours, int
     }
 }
 
+// Bits and pixels of the codes from a clear code on.
+struct LzwRun
+{
+    std::uint64_t bits = 0;
+    std::uint64_t pixels = 0;
+};
+
+// The longest run of codes after a clear code that fits in the bits, ending early at the code
+// that finds the table full (the decoder stops there). The k-th code of a run stands for at
+// most k + 1 pixels, and codes widen as the table fills, as DecodeLzw reads them.
+LzwRun LongestRun(int minCodeSize, std::uint64_t bits)
+{
+    LzwRun run;
+    int codeSize = minCodeSize + 1;
+    int nextFree = (1 << minCodeSize) + 2;
+    for (std::uint64_t length = 1;; ++length)
+    {
+        if (bits - run.bits < static_cast<std::uint64_t>(codeSize))
+            return run;
+        run.bits += codeSize;
+        run.pixels += length;
+        if (length == 1)
+            continue; // the first code adds no entry
+        if (nextFree >= kMaxCodes)
+            return run;
+        ++nextFree;
+        if (nextFree == (1 << codeSize) && codeSize < kMaxCodeBits)
+            ++codeSize;
+    }
+}
+
+// An upper bound of the pixels that LZW data of this many bytes can give: runs that each fill
+// the table, then what is left, doubled as a margin for other ways of cutting the data.
+std::uint64_t MaxLzwPixels(int minCodeSize, std::uint64_t bytes)
+{
+    const LzwRun full = LongestRun(minCodeSize, UINT64_MAX);
+    const std::uint64_t bits = bytes * 8;
+    return 2 *
+           ((bits / full.bits) * full.pixels + LongestRun(minCodeSize, bits % full.bits).pixels);
+}
+
 // Decodes the image whose separator was just read.
-std::unique_ptr<Image> ReadImage(ImageFile& file, const ColourTable& globalColours, int transparent)
+std::unique_ptr<Image> ReadImage(const std::string& name, ImageFile& file,
+                                 const ColourTable& globalColours, int transparent)
 {
     std::uint8_t descriptor[9];
     if (!file.ReadExactly(descriptor, sizeof descriptor))
@@ -235,13 +278,17 @@ std::unique_ptr<Image> ReadImage(ImageFile& file, const ColourTable& globalColou
     const ColourTable& colours = (packed & 0x80) ? localColours : globalColours;
 
     std::uint8_t minCodeSize = 0;
-    if (width <= 0 || height <= 0 || !file.ReadExactly(&minCodeSize, 1) || minCodeSize < 1 ||
-        minCodeSize >= kMaxCodeBits)
+    if (!Image::CheckSize(name, width, height) || !file.ReadExactly(&minCodeSize, 1) ||
+        minCodeSize < 1 || minCodeSize >= kMaxCodeBits)
         return nullptr;
-    // One code of at least minCodeSize + 1 bits never stands for more than kMaxCodes pixels.
-    std::size_t codesPresent = file.Remaining() * 8 / (minCodeSize + 1u);
-    if (std::size_t(width) * std::size_t(height) > codesPresent * kMaxCodes)
+    const std::uint64_t pixels = std::uint64_t(width) * std::uint64_t(height);
+    if (const std::size_t present = file.Remaining(); pixels > MaxLzwPixels(minCodeSize, present))
+    {
+        Image::ReportProblem(name, "the picture claims " + std::to_string(width) + " x " +
+                                       std::to_string(height) + " pixels, but its " +
+                                       std::to_string(present) + " bytes of data cannot hold them");
         return nullptr;
+    }
     auto image = Image::Create(width, height);
     if (!image)
         return nullptr;
@@ -270,7 +317,7 @@ std::unique_ptr<Image> ReadGif(const std::string& name)
         if (!file.ReadExactly(&introducer, 1) || introducer == kTrailer)
             return nullptr;
         if (introducer == kImageSeparator)
-            return ReadImage(file, globalColours, transparent);
+            return ReadImage(name, file, globalColours, transparent);
         if (introducer != kExtensionIntroducer)
             continue;
         std::uint8_t label = 0;

@@ -1,5 +1,7 @@
 #include "framework/resources/Image.h"
 
+#include "platform/system/WarningOutput.h"
+
 #include <new>
 
 namespace ImageLib
@@ -10,18 +12,61 @@ Image::~Image()
     delete[] mBits;
 }
 
-std::unique_ptr<Image> Image::Create(int width, int height)
+namespace
 {
-    if (width <= 0 || height <= 0 || width > kMaxImageSide || height > kMaxImageSide)
+
+bool SizeAllowed(std::int64_t width, std::int64_t height)
+{
+    return width > 0 && height > 0 && width <= kMaxImageSide && height <= kMaxImageSide &&
+           width * height <= kMaxImagePixels;
+}
+
+std::unique_ptr<Image> Make(int width, int height, bool zeroed)
+{
+    if (!SizeAllowed(width, height))
         return nullptr;
     auto image = std::make_unique<Image>();
-    image->mBits = new (std::nothrow)
-        std::uint32_t[static_cast<std::size_t>(width) * static_cast<std::size_t>(height)]();
+    const std::size_t count = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
+    image->mBits = zeroed ? new (std::nothrow) std::uint32_t[count]()
+                          : new (std::nothrow) std::uint32_t[count];
     if (image->mBits == nullptr)
         return nullptr;
     image->mWidth = width;
     image->mHeight = height;
     return image;
+}
+
+} // namespace
+
+std::unique_ptr<Image> Image::Create(int width, int height)
+{
+    return Make(width, height, true);
+}
+
+std::unique_ptr<Image> Image::CreateUnset(int width, int height)
+{
+    return Make(width, height, false);
+}
+
+bool Image::CheckSize(const std::string& name, std::int64_t width, std::int64_t height)
+{
+    if (SizeAllowed(width, height))
+        return true;
+    const std::string size = std::to_string(width) + " x " + std::to_string(height);
+    if (width <= 0 || height <= 0)
+        ReportProblem(name, "the picture claims a size of " + size + " pixels, which is empty");
+    else if (width > kMaxImageSide || height > kMaxImageSide)
+        ReportProblem(name, "the picture claims " + size + " pixels; a side may be at most " +
+                                std::to_string(kMaxImageSide));
+    else
+        ReportProblem(name, "the picture claims " + size + " pixels, more than the " +
+                                std::to_string(kMaxImagePixels) + " a picture may have");
+    return false;
+}
+
+void Image::ReportProblem(const std::string& name, const std::string& why)
+{
+    Vorn::Platform::WarningOutput::Write(name + ": " + why);
 }
 
 } // namespace ImageLib

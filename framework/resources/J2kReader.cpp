@@ -51,7 +51,9 @@ std::unique_ptr<Image> ReadJ2k(const std::string& name)
     int width = 0;
     int height = 0;
     std::vector<std::uint32_t> pixels;
-    if (!Vorn::Platform::Jpeg2000Codec::Decode(source, kMaxImageSide, width, height, pixels))
+    auto sizeAllowed = [&name](std::int64_t w, std::int64_t h)
+    { return Image::CheckSize(name, w, h); };
+    if (!Vorn::Platform::Jpeg2000Codec::Decode(source, sizeAllowed, width, height, pixels))
         return nullptr;
     auto image = Image::Create(width, height);
     if (!image)

@@ -2,6 +2,7 @@
 #include "framework/resources/ImageLib.h"
 #include "framework/resources/LooseFile.h"
 
+#include <bit>
 #include <csetjmp>
 #include <cstdio>
 #include <vector>
@@ -15,19 +16,39 @@ namespace ImageLib
 namespace
 {
 
-constexpr std::size_t kSourceBufferSize = 4096;
+// The file is read in large blocks: most pictures in one or two reads.
+constexpr std::size_t kSourceBufferSize = 256 * 1024;
 constexpr int kWriteQuality = 80;
 
 struct JpegError
 {
     jpeg_error_mgr manager;
     std::jmp_buf jump;
+    const std::string* name; // of the file read or written
 };
+
+// The library's messages become one-line warnings about the file.
+void OutputMessage(j_common_ptr info)
+{
+    char text[JMSG_LENGTH_MAX];
+    (*info->err->format_message)(info, text);
+    Image::ReportProblem(*reinterpret_cast<JpegError*>(info->err)->name, text);
+}
 
 void ErrorExit(j_common_ptr info)
 {
     (*info->err->output_message)(info);
     std::longjmp(reinterpret_cast<JpegError*>(info->err)->jump, 1);
+}
+
+// Sets up the error manager: messages reported, errors jump back.
+jpeg_error_mgr* InstallErrors(JpegError& error, const std::string* name)
+{
+    jpeg_error_mgr* manager = jpeg_std_error(&error.manager);
+    manager->error_exit = ErrorExit;
+    manager->output_message = OutputMessage;
+    error.name = name;
+    return manager;
 }
 
 // Feeds the decompressor from a picture file.
@@ -86,7 +107,6 @@ struct JpegRead
     JpegError error;
     JpegSource source;
     std::unique_ptr<Image> image;
-    std::vector<JSAMPLE> row;
 };
 
 bool Decode(JpegRead& read)
@@ -98,29 +118,22 @@ bool Decode(JpegRead& read)
     if (info->num_components == 4 || info->jpeg_color_space == JCS_CMYK ||
         info->jpeg_color_space == JCS_YCCK)
         return false;
-    if (info->image_width > kMaxImageSide || info->image_height > kMaxImageSide)
+    if (!Image::CheckSize(*read.error.name, info->image_width, info->image_height))
         return false;
+    // Decoded straight into the picture's words: 0xAARRGGBB, alpha 255, from grey too.
+    info->out_color_space =
+        std::endian::native == std::endian::little ? JCS_EXT_BGRA : JCS_EXT_ARGB;
     jpeg_start_decompress(info);
-    read.image =
-        Image::Create(static_cast<int>(info->output_width), static_cast<int>(info->output_height));
-    if (!read.image || (info->output_components != 1 && info->output_components != 3))
+    read.image = Image::CreateUnset(static_cast<int>(info->output_width),
+                                    static_cast<int>(info->output_height));
+    if (!read.image || info->output_components != 4)
         return false;
-    read.row.resize(std::size_t{info->output_width} * info->output_components);
     while (info->output_scanline < info->output_height)
     {
-        std::uint32_t* out =
-            read.image->GetBits() + std::size_t{info->output_scanline} * info->output_width;
-        JSAMPROW rows[] = {read.row.data()};
+        JSAMPROW rows[] = {reinterpret_cast<JSAMPROW>(
+            read.image->GetBits() + std::size_t{info->output_scanline} * info->output_width)};
         if (jpeg_read_scanlines(info, rows, 1) != 1)
             return false;
-        const JSAMPLE* in = read.row.data();
-        for (JDIMENSION x = 0; x < info->output_width; ++x)
-        {
-            if (info->output_components == 1)
-                out[x] = 0xFF000000u + in[x] * 0x010101u;
-            else
-                out[x] = 0xFF000000u | (in[3 * x] << 16) | (in[3 * x + 1] << 8) | in[3 * x + 2];
-        }
     }
     jpeg_finish_decompress(info);
     return true;
@@ -174,8 +187,7 @@ std::unique_ptr<Image> ReadJpeg(const std::string& name)
     if (!file.IsOpen())
         return nullptr;
     auto read = std::make_unique<JpegRead>();
-    read->info.err = jpeg_std_error(&read->error.manager);
-    read->error.manager.error_exit = ErrorExit;
+    read->info.err = InstallErrors(read->error, &name);
     jpeg_create_decompress(&read->info);
     read->source.manager.init_source = InitSource;
     read->source.manager.fill_input_buffer = FillInputBuffer;
@@ -200,8 +212,7 @@ bool WriteJpeg(const std::string& path, const Image& picture)
     if (write->stream == nullptr)
         return false;
     write->image = &picture;
-    write->info.err = jpeg_std_error(&write->error.manager);
-    write->error.manager.error_exit = ErrorExit;
+    write->info.err = InstallErrors(write->error, &path);
     jpeg_create_compress(&write->info);
     bool written = Encode(*write);
     jpeg_destroy_compress(&write->info);

@@ -35,6 +35,7 @@ void RaiseError(png_structp png, png_const_charp)
 // Everything the decoder changes lives here, not in locals of the function that set the jump.
 struct PngRead
 {
+    const std::string* name = nullptr;
     ImageFile* file = nullptr;
     std::unique_ptr<Image> image;
     std::vector<png_bytep> rows;
@@ -45,8 +46,12 @@ bool Decode(png_structp png, png_infop info, PngRead& read)
     if (setjmp(png_jmpbuf(png)))
         return false;
     png_set_read_fn(png, read.file, ReadFromFile);
-    png_set_user_limits(png, kMaxImageSide, kMaxImageSide);
+    // Any size the format allows reaches the size check below, which says why it refuses.
+    png_set_user_limits(png, PNG_UINT_31_MAX, PNG_UINT_31_MAX);
     png_read_info(png, info);
+    if (!Image::CheckSize(*read.name, png_get_image_width(png, info),
+                          png_get_image_height(png, info)))
+        return false;
 
     png_set_expand(png);
     png_set_strip_16(png);
@@ -110,6 +115,7 @@ std::unique_ptr<Image> ReadPng(const std::string& name)
         png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, RaiseError, IgnoreWarning);
     png_infop info = png != nullptr ? png_create_info_struct(png) : nullptr;
     PngRead read;
+    read.name = &name;
     read.file = &file;
     bool decoded = info != nullptr && Decode(png, info, read);
     png_destroy_read_struct(&png, &info, nullptr);

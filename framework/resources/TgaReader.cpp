@@ -44,9 +44,17 @@ std::unique_ptr<Image> ReadTga(const std::string& name)
     if (!file.IsOpen() || !ReadHeader(file, header) || header.bitsPerPixel != kTgaBitsPerPixel ||
         header.descriptor != kTgaTopDownWithAlpha)
         return nullptr;
-    std::size_t bytes = std::size_t{header.width} * header.height * 4;
-    if (bytes > file.Remaining())
+    if (!Image::CheckSize(name, header.width, header.height))
         return nullptr;
+    const std::size_t bytes = std::size_t{header.width} * header.height * 4;
+    if (const std::size_t present = file.Remaining(); bytes > present)
+    {
+        Image::ReportProblem(name, "the picture claims " + std::to_string(header.width) + " x " +
+                                       std::to_string(header.height) + " pixels, which need " +
+                                       std::to_string(bytes) + " bytes, but the file holds " +
+                                       std::to_string(present));
+        return nullptr;
+    }
     auto image = Image::Create(header.width, header.height);
     if (!image || !file.ReadExactly(image->GetBits(), bytes))
         return nullptr;

@@ -5,13 +5,11 @@
 #include "framework/graphics/Graphics.h"
 #include "framework/graphics/ImageFont.h"
 #include "framework/graphics/MemoryImage.h"
+#include "fuzz/FuzzInputFile.h"
 
 #include <cstdint>
-#include <cstdio>
-#include <fstream>
 #include <memory>
 #include <string>
-#include <unistd.h>
 
 namespace
 {
@@ -36,13 +34,9 @@ public:
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    static const std::string path = "font_fuzz_" + std::to_string(getpid()) + ".txt";
-    {
-        std::ofstream file(path, std::ios::binary | std::ios::trunc);
-        file.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
-    }
+    const FuzzInputFile input(".txt", data, size);
     QuietHost host;
-    Vorn::ImageFont font(&host, path);
+    Vorn::ImageFont font(&host, input.Path());
     auto canvas = std::make_unique<Vorn::MemoryImage>(nullptr);
     canvas->Allocate(64, 32);
     Vorn::Graphics graphics(canvas.get());
@@ -53,6 +47,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     font.ChangePointSize(font.DefaultPointSize() * 2 + 1);
     font.AddLayerTag("bold");
     graphics.WriteTextLine(text, 2, 20, 60, Vorn::Graphics::kRight, true);
-    std::remove(path.c_str());
     return 0;
 }

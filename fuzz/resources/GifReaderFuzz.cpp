@@ -1,10 +1,10 @@
 // Decodes the input as a Gif picture file.
 #include "framework/resources/ImageLib.h"
-#include "fuzz/resources/FuzzInputFile.h"
+#include "fuzz/FuzzInputFile.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    static FuzzInputFile input(".gif");
-    ImageLib::ReadGif(input.Write(data, size));
+    const FuzzInputFile input(".gif", data, size);
+    ImageLib::ReadGif(input.Path());
     return 0;
 }

@@ -1,16 +1,15 @@
 // Mounts the input as an archive, reads every file it indexes in every way and searches it.
 #include "framework/resources/PakInterface.h"
-#include "fuzz/resources/FuzzInputFile.h"
+#include "fuzz/FuzzInputFile.h"
 
 #include <cstdio>
 #include <vector>
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    static FuzzInputFile input(".pak");
-    const std::string& path = input.Write(data, size);
+    const FuzzInputFile input(".pak", data, size);
     PakInterface pak;
-    if (!pak.AddPakFile(path))
+    if (!pak.AddPakFile(input.Path()))
         return 0;
     std::vector<char> buffer(4096);
     for (const auto& [key, entry] : pak.GetIndex())

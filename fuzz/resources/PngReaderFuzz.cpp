@@ -1,10 +1,10 @@
 // Decodes the input as a Png picture file.
 #include "framework/resources/ImageLib.h"
-#include "fuzz/resources/FuzzInputFile.h"
+#include "fuzz/FuzzInputFile.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    static FuzzInputFile input(".png");
-    ImageLib::ReadPng(input.Write(data, size));
+    const FuzzInputFile input(".png", data, size);
+    ImageLib::ReadPng(input.Path());
     return 0;
 }

@@ -3,6 +3,7 @@
 #include "framework/resources/PakFile.h"
 #include "framework/sound/AuSoundReader.h"
 #include "framework/sound/WavSoundReader.h"
+#include "fuzz/FuzzInputFile.h"
 #include "platform/audio/MemoryAudioDevice.h"
 #include "platform/audio/OggDecoder.h"
 
@@ -11,7 +12,6 @@
 #include <cstring>
 #include <memory>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 namespace
@@ -54,12 +54,7 @@ constexpr uint32_t kMaxBytes = 1u << 20;
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     static Vorn::Platform::MemoryAudioDevice device;
-    static const std::string path = "/tmp/vorn-sound-fuzz-" + std::to_string(getpid());
-    std::FILE* file = std::fopen(path.c_str(), "wb");
-    if (!file)
-        return 0;
-    std::fwrite(data, 1, size, file);
-    std::fclose(file);
+    const FuzzInputFile input(".snd", data, size);
 
     std::unique_ptr<Vorn::Platform::AudioBuffer> buffer;
     const Vorn::SoundBufferFactory create =
@@ -70,7 +65,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     };
     for (auto read : {&Vorn::WavSoundReader::Read, &Vorn::AuSoundReader::Read})
     {
-        if (PakFileHandle* handle = PakOpen(path))
+        if (PakFileHandle* handle = PakOpen(input.Path()))
         {
             read(handle, create, kMaxBytes);
             PakClose(handle);

@@ -20,6 +20,12 @@ public:
     void ReadXml(const XmlNode& node);
     // Once per board update: a timed sound plays when its wait has passed.
     void Update();
+    // A looping sound of that (already normalised) path, not read from a level.
+    void SetLoopedPath(const std::string& soundPath)
+    {
+        path = soundPath;
+        looped = true;
+    }
     void Play();
     void Stop();
 

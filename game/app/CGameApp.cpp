@@ -22,10 +22,12 @@
 #include "game/app/ParticleWorkFolder.h"
 #include "game/app/ProfileManager.h"
 #include "game/app/ScreenFader.h"
-#include "game/boards/CCreditsBoard.h"
+#include "game/app/StoryRedirects.h"
+#include "game/boards/BoardFactory.h"
+#include "game/boards/CBaseBoard.h"
+#include "game/boards/CDrawableObject.h"
 #include "game/boards/CLoadScreen.h"
-#include "game/boards/CMainMenu.h"
-#include "game/boards/CPlainBoard.h"
+#include "game/boards/NotepadButton.h"
 #include "platform/particles/ParticleEngine.h"
 #include "platform/system/PathResolver.h"
 #include "platform/system/TextEncoding.h"
@@ -96,9 +98,12 @@ CGameApp::~CGameApp()
     if (board)
     {
         GetWidgetManager()->RemoveWidget(board);
-        delete board;
+        // Not current while it goes: its last story changes refresh no board.
+        CBaseBoard* last = board;
         board = nullptr;
+        delete last;
     }
+    notepad.reset();
     gParticleManager = nullptr;
     particleManager.reset();
     particleEngine.reset();
@@ -139,6 +144,7 @@ void CGameApp::Init()
     StartParticles();
     gDeveloperMode =
         Platform::PathResolver::Shared().Find("cheats.txt", Platform::PathSource::Data).has_value();
+    notepad = std::make_unique<NotepadButton>();
     MakeFoundItemSoundPool();
     ChangeLevel(kLoadScreenLevel);
 }
@@ -353,37 +359,41 @@ LevelType CGameApp::GetLevelType(const std::string& levelPath) const
 
 void CGameApp::ChangeLevel(const std::string& levelPath)
 {
-    const std::string level = LowerCaseCp1251(levelPath);
-    ReleaseFinishedSounds();
-    auto* next = MakeBoard(level);
-    if (const auto root = ParseXmlFile(level))
-        if (const XmlAttribute* track = root->FindAttribute("music"))
-            PlayMusic(track->value);
-    if (board)
+    const std::string level = StoryRedirects::Apply(levelPath, *this);
+    const LevelType type = GetLevelType(level);
+    const std::vector<std::string> playing =
+        board ? board->GetPlayingLevelSounds() : std::vector<std::string>();
+    if (type != LevelType::FrameComics)
+        gSkipFrameComics = false;
+    CBaseBoard* next = BoardFactory::Make(type, level, playing).release();
+    next->LoadLevelAudio();
+    if (next->GetLevelPath() == kFlatLevel)
     {
-        GetWidgetManager()->RemoveWidget(board);
-        DeferDeleteWidget(board);
+        if (CDrawableObject* television = next->FindObject("telek"))
+        {
+            television->ToggleOpen(false);
+            SetSoundVolume(kTelevisionSound, 0);
+        }
     }
+    boardType = type;
+    levelHistory.push_back(level);
+    ReplaceBoard(next);
+}
+
+void CGameApp::ReplaceBoard(CBaseBoard* next)
+{
+    CBaseBoard* old = board;
     board = next;
+    if (old)
+    {
+        old->StopSoundsNotIn(next->GetPlayingLevelSounds());
+        old->MarkReplaced();
+        GetWidgetManager()->RemoveWidget(old);
+        DeferDeleteWidget(old);
+    }
     board->Resize(0, 0, gScreenWidth, gScreenHeight);
     GetWidgetManager()->AddWidget(board);
     GetWidgetManager()->SetFocus(board);
-    levelHistory.push_back(level);
-}
-
-CPlainBoard* CGameApp::MakeBoard(const std::string& level)
-{
-    switch (const LevelType type = GetLevelType(level))
-    {
-    case LevelType::LoadScreen:
-        return new CLoadScreen(*this, level);
-    case LevelType::MainMenu:
-        return new CMainMenu(*this, level);
-    case LevelType::Credits:
-        return new CCreditsBoard(*this, level);
-    default:
-        return new CPlainBoard(level, type);
-    }
 }
 
 void CGameApp::ForgetRememberedLevel()

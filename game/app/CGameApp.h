@@ -13,6 +13,7 @@
 #include "game/app/ProfileHost.h"
 #include "game/app/SoundCache.h"
 #include "game/app/SoundPlayer.h"
+#include "game/app/StoryServices.h"
 
 #include <atomic>
 #include <memory>
@@ -30,9 +31,11 @@ namespace Platform
 class ParticleEngine;
 }
 
-class CPlainBoard;
+class CBaseBoard;
+class NotepadButton;
 class ImageFont;
 class ProfileManager;
+class UserProfile;
 class SoundInstance;
 
 // The game's application object: the framework with the game's settings, its texts, fonts,
@@ -44,11 +47,15 @@ class CGameApp : public VornAppBase,
                  public FontHost,
                  public ParticleImageHost,
                  public SoundPlayer,
+                 public StoryServices,
                  public FrontEndHost
 {
 public:
     static constexpr const char* kLoadScreenLevel = "data/levels/loadScreen.xml";
     static constexpr const char* kMainMenuLevel = "data/levels/mainmenu.xml";
+    // The flat's television starts switched off and silent.
+    static constexpr const char* kFlatLevel = "data/levels/level_1_flat/level_1_flat.xml";
+    static constexpr const char* kTelevisionSound = "sounds\\levels\\level_1_flat\\tv";
     static constexpr const char* kFoundItemSound = "sounds/game/xo_end_fly";
     static constexpr int kFoundItemSoundInstances = 10;
     // The load screen's progress is the loaded picture count over this.
@@ -68,7 +75,10 @@ public:
     void LoadingThreadWork() override;
     void OnLoadingComplete() override;
 
-    CPlainBoard* GetBoard() const { return board; }
+    CBaseBoard* GetBoard() const { return board; }
+    // The kind of the current board's level file.
+    LevelType GetBoardType() const { return boardType; }
+    NotepadButton* GetNotepadButton() const { return notepad.get(); }
     ProfileManager* GetProfileManager() const { return profiles.get(); }
     int GetLoadedImageCount() const override { return images.LoadedCount(); }
     int GetMissingImageCount() const { return images.MissingCount(); }
@@ -95,7 +105,8 @@ public:
     const SoundCache& GetSoundCache() const { return sounds; }
     const MusicTracks& GetMusicTracks() const { return music; }
 
-    // Levels: builds the board the level file asks for and makes it current.
+    // Levels: applies the story's redirects, builds the board the level file asks for and
+    // makes it current; the old board is deleted after the update.
     void ChangeLevel(const std::string& levelPath) override;
     LevelType GetLevelType(const std::string& levelPath) const;
     // Every level switched to, in order.
@@ -110,7 +121,7 @@ public:
     // Front-end host.
     Font* SimpleFont() override;
     ProfileManager& Profiles() override { return *profiles; }
-    bool IsActive() override { return hasFocus && !minimised; }
+    bool IsActive() override { return hasFocus; }
     void RequestShutdown() override { VornAppBase::RequestShutdown(); }
     WidgetManager& Widgets() override { return *GetWidgetManager(); }
     Dialog* FindGameDialog(int id) override { return FindDialog(id); }
@@ -122,6 +133,29 @@ public:
     void SwitchWindowed(bool wantWindowed) override { VornAppBase::SwitchWindowed(wantWindowed); }
     bool CustomCursorsOn() const override { return customCursors; }
     void SetCustomCursors(bool on) override { EnableCustomCursors(on); }
+
+    // Story services over the active profile: every change writes the profile file and shows
+    // on the current board.
+    std::string GetFlag(const std::string& flag) const override;
+    bool HasItem(const std::string& itemName) const override;
+    const std::vector<std::string>& GetUnlockedZones() const override;
+    const std::vector<std::string>& GetDisabledZones() const override;
+    const std::vector<std::string>& GetEnabledZones() const override;
+    const std::vector<LockedZoneRecord>& GetLockedZones() const override;
+    const std::vector<PlacedObjectRecord>& GetAddedObjects() const override;
+    const std::vector<PlacedObjectRecord>& GetDeletedObjects() const override;
+    const std::vector<std::unique_ptr<InventoryItemRecord>>& GetItems() const override;
+    void SetFlag(const std::string& flag, const std::string& value) override;
+    void DisableZone(const std::string& zone) override;
+    void EnableZone(const std::string& zone) override;
+    void UnlockZone(const std::string& zone) override;
+    void LockZone(const std::string& zone, int textId) override;
+    void AddItem(std::unique_ptr<InventoryItemRecord> item, bool atScroll) override;
+    void RemoveItem(const std::string& itemName) override;
+    void DeleteLevelObject(const PlacedObjectRecord& record) override;
+    void RestoreLevelObject(const PlacedObjectRecord& record) override;
+    void AddLevelObject(const PlacedObjectRecord& record) override;
+    void AddNote(const std::string& key, int noteId) override;
 
     // Profile host.
     void SetMusicVolume(double volume) override { VornAppBase::SetMusicVolume(volume); }
@@ -156,10 +190,12 @@ private:
     void MakeFoundItemSoundPool();
     void StartParticles();
     void PreloadPakImages();
-    // The board the level's type asks for.
-    CPlainBoard* MakeBoard(const std::string& level);
     void ShowPendingReports();
     std::string ProfileFilePath() const;
+    UserProfile* ActiveProfile() const;
+    // Writes the profile file after a story change.
+    void SaveStory();
+    void ReplaceBoard(CBaseBoard* next);
 
     GameTexts texts;
     ImageCache images;
@@ -169,7 +205,9 @@ private:
     std::unique_ptr<ProfileManager> profiles;
     std::unique_ptr<Platform::ParticleEngine> particleEngine;
     std::unique_ptr<MP_Manager> particleManager;
-    CPlainBoard* board = nullptr; // owned; deleted through the framework when replaced
+    std::unique_ptr<NotepadButton> notepad;
+    CBaseBoard* board = nullptr; // owned; deleted through the framework when replaced
+    LevelType boardType = LevelType::Xo;
     std::vector<std::string> levelHistory;
     std::mutex reportLock;
     std::vector<std::string> pendingReports; // missing pictures seen on the loading thread

@@ -8,6 +8,7 @@ bool gDeveloperMode = false;
 float gCursorPause = 0;
 float gInventoryScroll = 0;
 std::string gAutoStartLevel;
+bool gSkipFrameComics = false;
 std::vector<SoundInstance*> gFoundItemSoundPool;
 MP_Manager* gParticleManager = nullptr;
 Graphics* gParticleGraphics = nullptr;

@@ -25,6 +25,9 @@ extern bool gDeveloperMode;
 extern float gCursorPause;
 // The inventory bar's scroll target in slots (0 or negative).
 extern float gInventoryScroll;
+// Set by the framed comics' skip-all: every framed comics page then moves on at once; the
+// level switch clears it for any other board.
+extern bool gSkipFrameComics;
 // The level a board remembers when the player leaves it for the main menu.
 extern std::string gAutoStartLevel;
 // Instances of the found-item sound, made at start-up.

@@ -15,7 +15,8 @@ int main(int argc, char** argv)
     app->SetCommandLine(Vorn::CommandLine::Join(argc, argv));
     app->Init();
     app->Start();
+    const int status = app->GetExitStatus();
     app.reset();
     Vorn::CrashReporter::Uninstall();
-    return 0;
+    return status;
 }

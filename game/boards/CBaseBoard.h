@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+class MP_Emitter;
+
 namespace Vorn
 {
 
@@ -63,19 +65,19 @@ public:
     void ButtonHoverEnter(int id) override;
 
     // Hooks for derived boards.
-    virtual void DrawQueueHook(Graphics& graphics, int renderQueue) {}
+    virtual void DrawQueueHook(Graphics& /*graphics*/, int /*renderQueue*/) {}
     // Developer aid: every zone filled red (locked) or green with its target written on it.
     virtual void DrawZoneOutlines(Graphics& graphics);
-    virtual void DrawZones(Graphics& graphics) {}
+    virtual void DrawZones(Graphics& /*graphics*/) {}
     virtual void SetPaused(bool pause) { paused = pause; }
-    virtual void OnContainerOpened(const std::string& objectName) {}
-    virtual void OnContainerClosed(const std::string& objectName) {}
+    virtual void OnContainerOpened(const std::string& /*objectName*/) {}
+    virtual void OnContainerClosed(const std::string& /*objectName*/) {}
     // A collected board object reached its place on the HUD.
-    virtual void OnCollectedObjectArrived(const std::string& objectName) {}
-    virtual void DrawHeldItem(Graphics& graphics) {}
-    virtual void DrawInventoryLabels(Graphics& graphics) {}
-    virtual void CollectInventoryButtons(std::vector<Widget*>& buttons) {}
-    virtual void OnItemAdded(const std::string& itemName) {}
+    virtual void OnCollectedObjectArrived(const std::string& /*objectName*/) {}
+    virtual void DrawHeldItem(Graphics& /*graphics*/) {}
+    virtual void DrawInventoryLabels(Graphics& /*graphics*/) {}
+    virtual void CollectInventoryButtons(std::vector<Widget*>& /*buttons*/) {}
+    virtual void OnItemAdded(const std::string& /*itemName*/) {}
     // Switches to the next level ("next_level" of the level file).
     virtual void Finish();
     // Remembers this level for the main menu's way back.
@@ -174,8 +176,16 @@ private:
     void ReleaseZonesAndItems();
     template <typename Dialog>
     Dialog* OpenDialog(std::unique_ptr<Dialog> dialog, Image* form, int id, bool pause);
-    // The arrival script, from the special items on.
-    void RunArrival(FlyingItemRecord& flight, bool force);
+    // The arrival of a "dialog first" item: its dialog (not when forced) and what the item
+    // does at that moment.
+    void ShowArrivalDialog(FlyingItemRecord& flight, const std::string& name, bool force);
+    // The arrival script, from the special items on; forced, it leaves out dialogs and
+    // switches.
+    void RunArrival(FlyingItemRecord& flight, const std::string& name, bool force);
+    // Stops the level sounds the story has silenced on this level.
+    void StopSilencedSounds();
+    static MP_Emitter* DuplicateEmitter(const std::string& name);
+    static void ReleaseEmitter(MP_Emitter*& emitter);
 
     std::string levelPath;
     bool paused = false;

@@ -11,6 +11,7 @@
 #include "game/app/FrontEndWidgets.h"
 #include "game/app/GameTextLines.h"
 #include "game/app/ScreenFader.h"
+#include "game/boards/CMainMenu.h"
 
 #include <algorithm>
 
@@ -32,9 +33,11 @@ void DrawBlack(Graphics& graphics, float alpha)
 
 } // namespace
 
-CCreditsBoard::CCreditsBoard(FrontEndHost& host, const std::string& levelPath)
-    : CPlainBoard(levelPath, LevelType::Credits), host(host)
+CCreditsBoard::CCreditsBoard(FrontEndHost& host, const std::string& levelPath,
+                             const std::vector<std::string>& playingSounds)
+    : CBaseBoard(levelPath, playingSounds, false), host(host)
 {
+    LoadBoardBackground(*this);
     const auto bytes = ReadDataFile(kCreditsFile);
     lines = SplitLines(bytes ? DecodeUnicodeText(*bytes) : std::wstring());
     endPosition = float(250 - kLineHeight * int(lines.size()));
@@ -57,7 +60,7 @@ std::vector<std::wstring> CCreditsBoard::SplitLines(const std::wstring& text)
 
 void CCreditsBoard::AddedToManager(WidgetManager* newManager)
 {
-    CPlainBoard::AddedToManager(newManager);
+    CBaseBoard::AddedToManager(newManager);
     okButton = std::make_unique<ButtonWidget>(kOkId, this);
     DressButton(*okButton, host, CUserManagerDialog::kOkButton);
     PlaceWidget(*okButton, 35, 700);
@@ -66,7 +69,7 @@ void CCreditsBoard::AddedToManager(WidgetManager* newManager)
 
 void CCreditsBoard::RemovedFromManager(WidgetManager* oldManager)
 {
-    CPlainBoard::RemovedFromManager(oldManager);
+    CBaseBoard::RemovedFromManager(oldManager);
     if (okButton)
         oldManager->RemoveWidget(okButton.get());
 }
@@ -75,13 +78,13 @@ void CCreditsBoard::ButtonReleased(int id)
 {
     if (id != kOkId || ending)
         return;
-    host.PlaySound(kClickSound, false);
+    CBaseBoard::ButtonReleased(id);
     ending = true;
 }
 
 void CCreditsBoard::Update()
 {
-    CPlainBoard::Update();
+    CBaseBoard::Update();
     if (switched)
         return;
     const float veilStep = ending ? kFadeStep : -kFadeStep;
@@ -102,9 +105,8 @@ void CCreditsBoard::Update()
 
 void CCreditsBoard::Draw(Graphics& graphics)
 {
-    CPlainBoard::Draw(graphics);
-    if (ending)
-        QueueOverlay(1);
+    CBaseBoard::Draw(graphics);
+    graphics.TranslateBy(-graphics.TranslatedX(0), -graphics.TranslatedY(0));
     DrawBlack(graphics, veilAlpha);
     Font* font = host.SimpleFont();
     if (!font)

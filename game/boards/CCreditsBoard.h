@@ -1,7 +1,6 @@
 #pragma once
 
-#include "framework/widgets/ButtonListener.h"
-#include "game/boards/CPlainBoard.h"
+#include "game/boards/CBaseBoard.h"
 
 #include <memory>
 #include <string>
@@ -16,25 +15,25 @@ class FrontEndHost;
 // The credits: the lines of "data/credits.txt" rise over the level's veiled background; when
 // the last has gone far enough up, or OK is pressed, the screen fades to black and the main
 // menu follows.
-class CCreditsBoard : public CPlainBoard, public ButtonListener
+class CCreditsBoard : public CBaseBoard
 {
 public:
     static constexpr const char* kCreditsFile = "data/credits.txt";
     static constexpr const char* kMainMenuLevel = "data/levels/mainmenu.xml";
-    static constexpr const char* kClickSound = "sounds/game/button_click";
     static constexpr int kOkId = 1;
     static constexpr float kFadeStep = 5.5f;
     static constexpr float kScrollStep = 0.2f;
     static constexpr int kLineHeight = 20;
 
-    CCreditsBoard(FrontEndHost& host, const std::string& levelPath);
+    CCreditsBoard(FrontEndHost& host, const std::string& levelPath,
+                  const std::vector<std::string>& playingSounds);
     ~CCreditsBoard() override;
 
     // The lines of a credits file's text: every line feed ends a line, and what follows the
     // last one is one more line (possibly empty).
     static std::vector<std::wstring> SplitLines(const std::wstring& text);
 
-    using CPlainBoard::MouseDown;
+    using CBaseBoard::MouseDown;
     void AddedToManager(WidgetManager* manager) override;
     void RemovedFromManager(WidgetManager* manager) override;
     void Update() override;

@@ -7,6 +7,7 @@
 #include "game/app/FrontEndHost.h"
 #include "game/app/FrontEndWidgets.h"
 #include "game/app/ScreenFader.h"
+#include "game/boards/CMainMenu.h"
 
 #include <algorithm>
 
@@ -25,9 +26,11 @@ std::vector<std::string> CLoadScreen::PicturePaths()
     return paths;
 }
 
-CLoadScreen::CLoadScreen(FrontEndHost& host, const std::string& levelPath)
-    : CPlainBoard(levelPath, LevelType::LoadScreen), host(host)
+CLoadScreen::CLoadScreen(FrontEndHost& host, const std::string& levelPath,
+                         const std::vector<std::string>& playingSounds)
+    : CBaseBoard(levelPath, playingSounds, false), host(host)
 {
+    LoadBoardBackground(*this);
     for (const char* logo : kLogos)
         logoQueue.push_back(host.GetImage(logo, false));
     NextLogo();
@@ -51,9 +54,9 @@ float CLoadScreen::Progress() const
 
 void CLoadScreen::Update()
 {
-    CPlainBoard::Update();
+    CBaseBoard::Update();
     MarkDirty();
-    if (switched || !host.IsActive())
+    if (switched || !host.IsActive() || IsPaused())
         return;
     if (logosDone)
     {
@@ -82,7 +85,9 @@ void CLoadScreen::Update()
 
 void CLoadScreen::Draw(Graphics& graphics)
 {
-    CPlainBoard::Draw(graphics);
+    graphics.SetDrawColor(Color(0, 0, 0));
+    graphics.FillRectangle(0, 0, FrontEndHost::kScreenWidth, FrontEndHost::kScreenHeight);
+    CBaseBoard::Draw(graphics);
     const int screenWidth = FrontEndHost::kScreenWidth;
     const int screenHeight = FrontEndHost::kScreenHeight;
     Image* emptyBar = host.GetImage(kEmptyBar, true);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "game/boards/CPlainBoard.h"
+#include "game/boards/CBaseBoard.h"
 
 #include <deque>
 #include <string>
@@ -15,7 +15,7 @@ class Image;
 // The first board of a run: three logos fade in from black, stay and fade out while the
 // loading thread fills the image cache; then the load screen with its bar shows, and the main
 // menu follows once loading is done.
-class CLoadScreen : public CPlainBoard
+class CLoadScreen : public CBaseBoard
 {
 public:
     static constexpr float kFadeStep = 1.5f;
@@ -28,7 +28,8 @@ public:
     static constexpr const char* kFullBar = "images/interface/load_screen/load";
     static constexpr const char* kMainMenuLevel = "data/levels/mainmenu.xml";
 
-    CLoadScreen(FrontEndHost& host, const std::string& levelPath);
+    CLoadScreen(FrontEndHost& host, const std::string& levelPath,
+                const std::vector<std::string>& playingSounds);
     // Every picture the load screen uses (the logos may be missing).
     static std::vector<std::string> PicturePaths();
 

@@ -12,6 +12,7 @@
 #include "game/app/FrontEndWidgets.h"
 #include "game/app/GameGlobals.h"
 #include "game/app/GameTextFormat.h"
+#include "game/app/ParseXmlFile.h"
 #include "game/app/ProfileManager.h"
 #include "game/app/SamePath.h"
 #include "game/app/UserProfile.h"
@@ -53,9 +54,18 @@ std::vector<std::string> CMainMenu::PicturePaths()
     return paths;
 }
 
-CMainMenu::CMainMenu(FrontEndHost& host, const std::string& levelPath)
-    : CPlainBoard(levelPath, LevelType::MainMenu), host(host)
+void LoadBoardBackground(CBaseBoard& board)
 {
+    if (const auto root = ParseXmlFile(board.GetLevelPath()))
+        if (const XmlAttribute* background = root->FindAttribute("background"))
+            board.ReadBackgroundObjects(background->value);
+}
+
+CMainMenu::CMainMenu(FrontEndHost& host, const std::string& levelPath,
+                     const std::vector<std::string>& playingSounds)
+    : CBaseBoard(levelPath, playingSounds, false), host(host)
+{
+    LoadBoardBackground(*this);
 }
 
 CMainMenu::~CMainMenu() = default;
@@ -67,7 +77,7 @@ ButtonWidget* CMainMenu::Button(int id) const
 
 void CMainMenu::AddedToManager(WidgetManager* newManager)
 {
-    CPlainBoard::AddedToManager(newManager);
+    CBaseBoard::AddedToManager(newManager);
     for (const ButtonPlace& place : kButtons)
     {
         auto button = std::make_unique<ButtonWidget>(place.id, this);
@@ -90,7 +100,7 @@ void CMainMenu::AddedToManager(WidgetManager* newManager)
 
 void CMainMenu::RemovedFromManager(WidgetManager* oldManager)
 {
-    CPlainBoard::RemovedFromManager(oldManager);
+    CBaseBoard::RemovedFromManager(oldManager);
     for (const auto& button : buttons)
         if (button)
             oldManager->RemoveWidget(button.get());
@@ -98,9 +108,9 @@ void CMainMenu::RemovedFromManager(WidgetManager* oldManager)
 
 void CMainMenu::Update()
 {
-    CPlainBoard::Update();
+    CBaseBoard::Update();
     MarkDirty();
-    if (!host.IsActive())
+    if (!host.IsActive() || IsPaused())
         return;
     ProfileManager& profiles = host.Profiles();
     if (profiles.GetProfileCount() == 0 && !host.FindGameDialog(CDialog::kCreateUserDialog))
@@ -117,7 +127,9 @@ std::wstring CMainMenu::Greeting() const
 
 void CMainMenu::Draw(Graphics& graphics)
 {
-    CPlainBoard::Draw(graphics);
+    graphics.SetDrawColor(Color(0, 0, 0));
+    graphics.FillRectangle(0, 0, FrontEndHost::kScreenWidth, FrontEndHost::kScreenHeight);
+    CBaseBoard::Draw(graphics);
     Font* font = host.SimpleFont();
     const ButtonWidget* profilesButton = Button(kProfilesId);
     if (!font || !profilesButton)
@@ -142,7 +154,7 @@ std::string CMainMenu::PlayTarget() const
 
 void CMainMenu::ButtonReleased(int id)
 {
-    host.PlaySound(kClickSound, false);
+    CBaseBoard::ButtonReleased(id);
     switch (id)
     {
     case kExitId:
@@ -162,11 +174,6 @@ void CMainMenu::ButtonReleased(int id)
     default:
         break;
     }
-}
-
-void CMainMenu::ButtonHoverEnter(int id)
-{
-    host.PlaySound(kHoverSound, false);
 }
 
 void CMainMenu::KeyDown(uint32_t key)

@@ -1,7 +1,6 @@
 #pragma once
 
-#include "framework/widgets/ButtonListener.h"
-#include "game/boards/CPlainBoard.h"
+#include "game/boards/CBaseBoard.h"
 
 #include <array>
 #include <memory>
@@ -14,10 +13,14 @@ namespace Vorn
 class ButtonWidget;
 class FrontEndHost;
 
+// The background objects named by the board's level file ("background"), and nothing else
+// of it: the front-end screens' background.
+void LoadBoardBackground(CBaseBoard& board);
+
 // The main menu: play, settings, profiles and exit buttons over the level's background, a
 // greeting with the active profile's name, and the create-profile dialog forced while the
 // profile store is empty.
-class CMainMenu : public CPlainBoard, public ButtonListener
+class CMainMenu : public CBaseBoard
 {
 public:
     static constexpr int kPlayId = 1;
@@ -29,10 +32,8 @@ public:
     static constexpr int kSecondLineText = 205;
     static constexpr const char* kTitleComic = "data/comics/title_comics/page_1.xml";
     static constexpr const char* kFinalComic = "data/comics/final_comics/final_comics.xml";
-    static constexpr const char* kClickSound = "sounds/game/button_click";
-    static constexpr const char* kHoverSound = "sounds/game/button_enter";
-
-    CMainMenu(FrontEndHost& host, const std::string& levelPath);
+    CMainMenu(FrontEndHost& host, const std::string& levelPath,
+              const std::vector<std::string>& playingSounds);
     // Every picture the menu uses.
     static std::vector<std::string> PicturePaths();
     ~CMainMenu() override;
@@ -43,7 +44,6 @@ public:
     void Draw(Graphics& graphics) override;
     void KeyDown(uint32_t key) override;
     void ButtonReleased(int id) override;
-    void ButtonHoverEnter(int id) override;
 
     // The greeting's first line: text 204 with the active name.
     std::wstring Greeting() const;

@@ -18,11 +18,11 @@ struct FlyingItemRecord
     float y = 0;
     float targetX = 0;
     float targetY = 0;
-    bool landed = false;              // no longer drawn
-    bool keepOutOfInventory = false;  // not added to the inventory on arrival
-    bool dialogFirst = false;         // on arrival the found-item dialog shows first
+    bool landed = false;             // no longer drawn
+    bool keepOutOfInventory = false; // not added to the inventory on arrival
+    bool dialogFirst = false;        // on arrival the found-item dialog shows first
     std::wstring dialogText;
-    Image* largeImage = nullptr;      // picture of that dialog (image cache)
+    Image* largeImage = nullptr; // picture of that dialog (image cache)
 };
 
 } // namespace Vorn

@@ -3,8 +3,8 @@
 #include "framework/widgets/WidgetManager.h"
 #include "game/app/CGameApp.h"
 #include "game/app/GameGlobals.h"
+#include "game/boards/CBaseBoard.h"
 #include "game/boards/CDrawableObject.h"
-#include "game/boards/CPlainBoard.h"
 #include "platform/system/PathResolver.h"
 #include "platform/window/VirtualKeys.h"
 

@@ -33,7 +33,7 @@ std::vector<std::string> CodeNames::Pictures()
 
 std::vector<std::string> CodeNames::Sounds()
 {
-    return {CGameApp::kFoundItemSound, CMainMenu::kClickSound, CMainMenu::kHoverSound};
+    return {CGameApp::kFoundItemSound, CBaseBoard::kClickSound, CBaseBoard::kHoverSound};
 }
 
 std::vector<std::string> CodeNames::Fonts()

@@ -12,10 +12,12 @@ namespace Vorn::Platform
 class SdlAudioDevice final : public AudioDevice
 {
 public:
-    // Null when there is no usable sound device.
+    // Null when there is no usable sound device; then one warning line says so, and the sound
+    // library's own complaints are kept off the screen.
     static std::unique_ptr<SdlAudioDevice> Open();
     // The device shared by every user of the default sound card (effects and music
-    // go through one mixer); opened on first use, closed after the last user.
+    // go through one mixer); opened on first use, closed after the last user. Once it
+    // could not be opened it is not tried again.
     static std::shared_ptr<AudioDevice> AcquireShared();
     ~SdlAudioDevice() override;
 

@@ -228,8 +228,8 @@ void Jpeg2000Codec::Unload()
     library.looked = false;
 }
 
-bool Jpeg2000Codec::Decode(Jpeg2000Source& source, int maxSide, int& width, int& height,
-                           std::vector<std::uint32_t>& pixels)
+bool Jpeg2000Codec::Decode(Jpeg2000Source& source, const SizeCheck& sizeAllowed, int& width,
+                           int& height, std::vector<std::uint32_t>& pixels)
 {
     const Entries* e = UsableEntries();
     OPJ_CODEC_FORMAT format = OPJ_CODEC_UNKNOWN;
@@ -255,10 +255,11 @@ bool Jpeg2000Codec::Decode(Jpeg2000Source& source, int maxSide, int& width, int&
         e->setDefaultParameters(&parameters);
         decoded = e->setupDecoder(codec, &parameters) && e->readHeader(stream, codec, &image) &&
                   image != nullptr && image->x1 > image->x0 && image->y1 > image->y0 &&
-                  image->x1 - image->x0 <= static_cast<OPJ_UINT32>(maxSide) &&
-                  image->y1 - image->y0 <= static_cast<OPJ_UINT32>(maxSide) &&
+                  sizeAllowed(image->x1 - image->x0, image->y1 - image->y0) &&
                   e->decode(codec, stream, image) && e->endDecompress(codec, stream) &&
-                  ToPixels(*image, width, height, pixels) && width <= maxSide && height <= maxSide;
+                  ToPixels(*image, width, height, pixels) &&
+                  width <= std::int64_t{image->x1 - image->x0} &&
+                  height <= std::int64_t{image->y1 - image->y0};
     }
     if (image != nullptr)
         e->imageDestroy(image);

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 namespace Vorn::Platform
@@ -27,10 +28,13 @@ public:
     static bool Load();
     static void Unload();
 
+    // Asked with the size a file claims before anything of that size is allocated.
+    using SizeCheck = std::function<bool(std::int64_t width, std::int64_t height)>;
+
     // Decodes a codestream or JP2 file into 0xAARRGGBB words with alpha 255, rows from the top.
-    // False without the library, for sides above maxSide or on any decoding error.
-    static bool Decode(Jpeg2000Source& source, int maxSide, int& width, int& height,
-                       std::vector<std::uint32_t>& pixels);
+    // False without the library, for a size sizeAllowed refuses or on any decoding error.
+    static bool Decode(Jpeg2000Source& source, const SizeCheck& sizeAllowed, int& width,
+                       int& height, std::vector<std::uint32_t>& pixels);
 };
 
 } // namespace Vorn::Platform

@@ -11,4 +11,8 @@ namespace Vorn::Platform
 // disk and renamed over the old file. False (old file untouched) when any step fails.
 bool WriteFileAtomically(const std::filesystem::path& path, std::string_view bytes);
 
+// Removes the temporary files that writers of the file left when they were killed in the
+// middle of a write: those of processes that no longer run.
+void RemoveStaleTemporaries(const std::filesystem::path& path);
+
 } // namespace Vorn::Platform

@@ -1,6 +1,7 @@
 #include "platform/system/DataFolder.h"
 
 #include "platform/system/TextEncoding.h"
+#include "platform/system/UserFolders.h"
 
 #include <cstdlib>
 
@@ -9,7 +10,8 @@ namespace Vorn::Platform
 
 std::string UserDataFolder(std::string_view product)
 {
-    return UserDataFolderFrom(std::getenv("XDG_DATA_HOME"), std::getenv("HOME"), product);
+    const std::string home = UserFolders::Home();
+    return UserDataFolderFrom(std::getenv("XDG_DATA_HOME"), home.c_str(), product);
 }
 
 std::string UserDataFolderFrom(const char* xdgDataHome, const char* home, std::string_view product)

@@ -1,11 +1,13 @@
 #include "platform/system/FileRegistryStore.h"
 
 #include "platform/system/AtomicFile.h"
+#include "platform/system/UserFolders.h"
+#include "platform/system/WarningOutput.h"
 
+#include <cerrno>
 #include <cstdio>
-#include <cstdlib>
+#include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <sstream>
 #include <unistd.h>
 
@@ -14,6 +16,8 @@ namespace Vorn::Platform
 
 namespace
 {
+
+namespace fs = std::filesystem;
 
 constexpr const char* kHeader = "VornRegistry 1";
 constexpr const char* kHex = "0123456789abcdef";
@@ -71,7 +75,7 @@ bool Unescape(const std::string& text, std::string& out)
 
 bool ParseHex(const std::string& text, std::vector<uint8_t>& out)
 {
-    if (text.size() % 2 != 0)
+    if (text.size() % 2 != 0 || text.size() / 2 > kMaxValueBytes)
         return false;
     out.clear();
     for (size_t i = 0; i < text.size(); i += 2)
@@ -89,24 +93,65 @@ bool ParseHex(const std::string& text, std::vector<uint8_t>& out)
 
 FileRegistryStore::FileRegistryStore(std::string filePath) : path(std::move(filePath))
 {
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
+    if (!path.empty())
+        RemoveStaleTemporaries(path);
+    Load();
+}
+
+void FileRegistryStore::Load()
+{
+    if (path.empty())
         return;
-    std::ostringstream text;
-    text << in.rdbuf();
-    entries = Parse(text.str());
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (!file)
+    {
+        if (errno != ENOENT && errno != ENOTDIR)
+            KeepAside(std::strerror(errno));
+        return;
+    }
+    std::string text;
+    char block[65536];
+    for (size_t got; (got = std::fread(block, 1, sizeof block, file)) > 0;)
+        text.append(block, got);
+    const bool failed = std::ferror(file) != 0;
+    std::fclose(file);
+    std::string problem = failed ? "reading failed" : std::string();
+    if (!failed && !text.empty())
+        entries = Parse(text, &problem);
+    if (!problem.empty())
+        KeepAside(problem);
+}
+
+void FileRegistryStore::KeepAside(const std::string& problem)
+{
+    const std::string unread = "settings file " + path + " could not be read (" + problem + ")";
+    std::string aside;
+    for (int n = 1; n < 1000 && aside.empty(); ++n)
+    {
+        const std::string candidate = path + ".unreadable" + (n > 1 ? "." + std::to_string(n) : "");
+        std::error_code error;
+        if (!fs::exists(fs::symlink_status(candidate, error)))
+            aside = candidate;
+    }
+    if (aside.empty() || std::rename(path.c_str(), aside.c_str()) != 0)
+    {
+        saveRefused = true;
+        WarningOutput::Write(unread + " and could not be kept aside (" +
+                             (aside.empty() ? "no free name" : std::strerror(errno)) +
+                             "); settings will not be saved");
+        return;
+    }
+    WarningOutput::Write(
+        unread + "; it was kept as " + aside + " and " +
+        (entries.empty() ? "the defaults are used" : "the values that could be read are used"));
 }
 
 std::string FileRegistryStore::DefaultPath(const std::string& product)
 {
-    std::string base;
-    if (const char* config = std::getenv("XDG_CONFIG_HOME"); config && config[0] == '/')
-        base = config;
-    else if (const char* home = std::getenv("HOME"); home && home[0] == '/')
-        base = std::string(home) + "/.config";
-    else
-        base = ".";
-    return base + "/" + product + "/registry";
+    std::string base = UserFolders::ConfigHome();
+    if (base.empty())
+        base = UserFolders::PrivateFolder(product);
+    return base.empty() ? std::string() : base + "/" + product + "/registry";
 }
 
 std::string FileRegistryStore::Serialize(const Entries& entries)
@@ -126,14 +171,20 @@ std::string FileRegistryStore::Serialize(const Entries& entries)
     return out;
 }
 
-MemoryRegistryStore::Entries FileRegistryStore::Parse(const std::string& text)
+MemoryRegistryStore::Entries FileRegistryStore::Parse(const std::string& text, std::string* problem)
 {
     Entries result;
     std::istringstream in(text);
     std::string line;
+    if (problem)
+        problem->clear();
     if (!std::getline(in, line) || line != kHeader)
+    {
+        if (problem)
+            *problem = std::string("it does not begin with the line \"") + kHeader + "\"";
         return result;
-    while (std::getline(in, line))
+    }
+    for (int number = 2; std::getline(in, line); ++number)
     {
         std::string fields[4];
         size_t start = 0;
@@ -152,7 +203,13 @@ MemoryRegistryStore::Entries FileRegistryStore::Parse(const std::string& text)
         if (count < 4 || fields[2].empty() || *end != '\0' || type > 0xFFFFFFFFul ||
             !Unescape(fields[0], entry.key) || !Unescape(fields[1], entry.name) ||
             !ParseHex(fields[3], entry.value.data))
+        {
+            if (problem && problem->empty())
+                *problem = "line " + std::to_string(number) +
+                           " is damaged or holds a value of more than " +
+                           std::to_string(kMaxValueBytes) + " bytes";
             continue;
+        }
         entry.value.type = static_cast<uint32_t>(type);
         result[Fold(entry.key, entry.name)] = entry;
     }
@@ -161,7 +218,13 @@ MemoryRegistryStore::Entries FileRegistryStore::Parse(const std::string& text)
 
 bool FileRegistryStore::Save()
 {
-    namespace fs = std::filesystem;
+    if (saveRefused)
+        return false;
+    if (path.empty())
+    {
+        TellSaveFailure("there is no folder for them");
+        return false;
+    }
     std::error_code ec;
     const fs::path target(path);
     if (target.has_parent_path() && !fs::exists(target.parent_path(), ec))
@@ -169,14 +232,27 @@ bool FileRegistryStore::Save()
         fs::create_directories(target.parent_path(), ec);
         fs::permissions(target.parent_path(), fs::perms::owner_all, ec);
     }
-    return WriteFileAtomically(target, Serialize(entries));
+    if (WriteFileAtomically(target, Serialize(entries)))
+        return true;
+    TellSaveFailure(path + " cannot be written (" + std::strerror(errno) + ")");
+    return false;
+}
+
+void FileRegistryStore::TellSaveFailure(const std::string& why)
+{
+    if (saveFailureTold)
+        return;
+    saveFailureTold = true;
+    WarningOutput::Write("settings cannot be saved: " + why +
+                         "; changes made now are lost when the program ends");
 }
 
 bool FileRegistryStore::Write(const std::string& key, const std::string& name,
                               const RegistryValue& value)
 {
     const Entries before = entries;
-    MemoryRegistryStore::Write(key, name, value);
+    if (!MemoryRegistryStore::Write(key, name, value))
+        return false;
     if (Save())
         return true;
     entries = before;

@@ -14,6 +14,10 @@ namespace Vorn::Platform
 // File layout: the line "VornRegistry 1", then one line per value:
 // key, tab, value name, tab, type number, tab, data as hexadecimal bytes. Bytes
 // below 0x20 and "%" in key and name are written as %XX.
+//
+// Nothing is lost silently: a file that cannot be read completely is kept aside under another
+// name, and the first save that fails says so; each with a one-line warning. Temporary files
+// that a killed copy left behind are removed when the store is made.
 class FileRegistryStore : public MemoryRegistryStore
 {
 public:
@@ -25,17 +29,25 @@ public:
 
     const std::string& GetPath() const { return path; }
 
-    // "$XDG_CONFIG_HOME/<product>/registry" (with ~/.config when it is not set).
+    // "<config home>/<product>/registry" (see UserFolders::ConfigHome); in a private folder
+    // under the temporary folder when there is no home folder at all, and empty (nothing can
+    // be saved) when that cannot be made either.
     static std::string DefaultPath(const std::string& product);
 
     static std::string Serialize(const Entries& entries);
-    // Lines that do not parse are skipped.
-    static Entries Parse(const std::string& text);
+    // Lines that do not parse are skipped; a text without the header line gives nothing. When
+    // problem is given it is set to what could not be read, or cleared when all of it could.
+    static Entries Parse(const std::string& text, std::string* problem = nullptr);
 
 private:
+    void Load();
+    void KeepAside(const std::string& problem);
     bool Save();
+    void TellSaveFailure(const std::string& why);
 
     std::string path;
+    bool saveRefused = false; // a file that could not be read is still in the way
+    bool saveFailureTold = false;
 };
 
 } // namespace Vorn::Platform

@@ -35,6 +35,8 @@ bool MemoryRegistryStore::Read(const std::string& key, const std::string& name, 
 bool MemoryRegistryStore::Write(const std::string& key, const std::string& name,
                                 const RegistryValue& value)
 {
+    if (value.data.size() > kMaxValueBytes)
+        return false;
     entries[Fold(key, name)] = {key, name, value};
     return true;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -15,6 +16,9 @@ constexpr uint32_t String = 1;
 constexpr uint32_t Binary = 3;
 constexpr uint32_t Dword = 4;
 } // namespace RegistryType
+
+// Values larger than this are refused, when read from a file as when written.
+constexpr size_t kMaxValueBytes = size_t{1} << 20;
 
 struct RegistryValue
 {
@@ -40,7 +44,7 @@ public:
 
     // False when the value does not exist.
     virtual bool Read(const std::string& key, const std::string& name, RegistryValue& out) = 0;
-    // False when the value could not be stored.
+    // False when the value could not be stored, or is larger than kMaxValueBytes.
     virtual bool Write(const std::string& key, const std::string& name,
                        const RegistryValue& value) = 0;
     // False when there was no such value or the change could not be stored.

@@ -1,6 +1,7 @@
 #include "platform/window/SdlWindowSystem.h"
 
 #include "platform/system/Clock.h"
+#include "platform/window/DisplayLossWatch.h"
 #include "platform/window/HandCursors.h"
 #include "platform/window/HeadlessMessageBox.h"
 #include "platform/window/ShellOpen.h"
@@ -11,6 +12,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <iostream>
+#include <tuple>
+#include <vector>
 
 namespace Vorn::Platform
 {
@@ -53,6 +56,53 @@ SDL_SystemCursor SdlCursorOf(SystemCursor cursor)
     }
 }
 
+// SDL places a new window's frame where it is asked to, but tells and takes positions of its
+// client area; these are the frame's widths around that area (0 where nobody knows them).
+struct Borders
+{
+    int top = 0;
+    int left = 0;
+    int bottom = 0;
+    int right = 0;
+};
+
+Borders BordersOf(SDL_Window* native)
+{
+    Borders borders;
+    if (SDL_GetWindowBordersSize(native, &borders.top, &borders.left, &borders.bottom,
+                                 &borders.right) != 0)
+        borders = {};
+    return borders;
+}
+
+// The desktop video drivers the environment points at, in SDL's own order, and what to say
+// when none of them can be reached.
+struct DesktopDrivers
+{
+    std::string names;
+    std::string unreachable;
+};
+
+DesktopDrivers FindDesktopDrivers()
+{
+    DesktopDrivers found;
+    std::vector<std::string> displays;
+    for (const auto& [variable, driver, kind] :
+         {std::tuple{"DISPLAY", "x11", "X"}, std::tuple{"WAYLAND_DISPLAY", "wayland", "Wayland"}})
+    {
+        const char* value = std::getenv(variable);
+        if (value == nullptr || value[0] == '\0')
+            continue;
+        found.names += (found.names.empty() ? "" : ",") + std::string(driver);
+        displays.push_back(std::string("the ") + kind + " display \"" + value + "\"");
+    }
+    if (displays.size() == 1)
+        found.unreachable = displays[0] + " could not be reached";
+    else if (displays.size() == 2)
+        found.unreachable = "neither " + displays[0] + " nor " + displays[1] + " could be reached";
+    return found;
+}
+
 } // namespace
 
 SdlWindowSystem::SdlWindowSystem()
@@ -78,12 +128,30 @@ SdlWindowSystem::~SdlWindowSystem()
 
 bool SdlWindowSystem::EnsureVideo()
 {
-    if (!videoTried)
+    if (videoTried)
+        return videoReady;
+    videoTried = true;
+    const char* asked = std::getenv("SDL_VIDEODRIVER");
+    if (asked == nullptr || asked[0] == '\0')
     {
-        videoTried = true;
-        videoReady = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
-        if (videoReady)
-            SDL_StartTextInput();
+        // Only the desktops the environment names; SDL would otherwise fall back to a driver
+        // that shows nothing and run on without a window anyone can see.
+        const DesktopDrivers desktops = FindDesktopDrivers();
+        if (desktops.names.empty())
+        {
+            windowError = "neither DISPLAY nor WAYLAND_DISPLAY is set";
+            return false;
+        }
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, desktops.names.c_str());
+        windowError = desktops.unreachable;
+    }
+    videoReady = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+    if (!videoReady && windowError.empty())
+        windowError = SDL_GetError();
+    if (videoReady)
+    {
+        windowError.clear();
+        SDL_StartTextInput();
     }
     return videoReady;
 }
@@ -104,6 +172,15 @@ SDL_Window* SdlWindowSystem::NativeOf(WindowHandle window) const
 
 void SdlWindowSystem::CollectMessages()
 {
+    if (videoReady && DisplayLossWatch::Lost())
+    {
+        // The windows are gone with the connection: each is closed as by its close box.
+        videoReady = false;
+        std::lock_guard guard(postedLock);
+        for (const auto& [handle, native] : windows)
+            if (native.window)
+                posted.push_back({handle, Msg::Close, 0, 0});
+    }
     if (videoReady)
     {
         SDL_Event event;
@@ -181,13 +258,17 @@ WindowHandle SdlWindowSystem::CreateWindow(const WindowParams& params)
     }
     if (!EnsureVideo())
         return 0;
+    windowError.clear();
     Uint32 flags = SDL_WINDOW_SHOWN;
     if (params.fullScreen)
         flags |= SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_ALWAYS_ON_TOP;
     SDL_Window* window = SDL_CreateWindow(params.titleUtf8.c_str(), params.x, params.y,
                                           params.width, params.height, flags);
     if (!window)
+    {
+        windowError = SDL_GetError();
         return 0;
+    }
     // The 3-D device draws through this renderer too; batching keeps its calls cheap.
     SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
     SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, 0);
@@ -197,6 +278,7 @@ WindowHandle SdlWindowSystem::CreateWindow(const WindowParams& params)
         SDL_RenderSetLogicalSize(renderer, params.width, params.height);
     const WindowHandle handle = SDL_GetWindowID(window);
     windows[handle] = {window, renderer};
+    DisplayLossWatch::Watch(window);
     return handle;
 }
 
@@ -254,8 +336,13 @@ ScreenRect SdlWindowSystem::GetWindowRect(WindowHandle window)
     ScreenRect rect;
     if (SDL_Window* native = NativeOf(window))
     {
+        const Borders borders = BordersOf(native);
         SDL_GetWindowPosition(native, &rect.x, &rect.y);
         SDL_GetWindowSize(native, &rect.width, &rect.height);
+        rect.x -= borders.left;
+        rect.y -= borders.top;
+        rect.width += borders.left + borders.right;
+        rect.height += borders.top + borders.bottom;
     }
     return rect;
 }
@@ -263,7 +350,10 @@ ScreenRect SdlWindowSystem::GetWindowRect(WindowHandle window)
 void SdlWindowSystem::MoveWindow(WindowHandle window, int x, int y)
 {
     if (SDL_Window* native = NativeOf(window))
-        SDL_SetWindowPosition(native, x, y);
+    {
+        const Borders borders = BordersOf(native);
+        SDL_SetWindowPosition(native, x + borders.left, y + borders.top);
+    }
 }
 
 ScreenRect SdlWindowSystem::GetWorkArea()
@@ -353,7 +443,7 @@ int SdlWindowSystem::ShowMessageBox(WindowHandle owner, const std::string& textU
                                     const std::string& captionUtf8, uint32_t type)
 {
     const int fallback = HeadlessMessageBox::Show(std::cerr, textUtf8, captionUtf8, type);
-    if (!HasDisplay())
+    if (!HasDisplay() || (videoTried && !videoReady))
         return fallback;
 
     using namespace MessageBoxResult;
@@ -443,6 +533,11 @@ void SdlWindowSystem::Exit(int code)
 {
     SDL_Quit();
     std::exit(code);
+}
+
+std::string SdlWindowSystem::WindowError()
+{
+    return windowError;
 }
 
 std::unique_ptr<WindowSystem> MakeSdlWindowSystem()

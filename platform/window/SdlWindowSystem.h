@@ -56,6 +56,8 @@ public:
     bool SetClipboardText(const std::string& textUtf8) override;
     bool OpenUrl(const std::string& url) override;
 
+    std::string WindowError() override;
+
     bool AcquireSingleInstance(const std::string& product) override;
     void NotifyRunningInstance(const std::string& product) override;
     void SetNotifyTarget(WindowHandle notifyWindow, uint32_t notifyMessage) override;
@@ -97,6 +99,7 @@ private:
     WindowHandle nextHiddenHandle = 0x40000000;
     bool videoTried = false;
     bool videoReady = false;
+    std::string windowError;
 };
 
 } // namespace Vorn::Platform

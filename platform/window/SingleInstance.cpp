@@ -1,5 +1,8 @@
 #include "platform/window/SingleInstance.h"
 
+#include "platform/system/UserFolders.h"
+#include "platform/system/WarningOutput.h"
+
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -26,27 +29,26 @@ bool FillAddress(const std::string& path, sockaddr_un& address)
     return true;
 }
 
-} // namespace
-
-std::string SingleInstance::DefaultFolder(const std::string& product)
+std::string SocketPath(const std::string& folder, const std::string& product)
 {
-    if (const char* runtime = std::getenv("XDG_RUNTIME_DIR"); runtime && runtime[0] == '/')
-        return runtime;
-    std::string base;
-    if (const char* data = std::getenv("XDG_DATA_HOME"); data && data[0] == '/')
-        base = data;
-    else if (const char* home = std::getenv("HOME"); home && home[0] == '/')
-        base = std::string(home) + "/.local/share";
-    else
-        base = "/tmp";
-    return base + "/" + product;
+    return folder + "/" + product + ".notify";
 }
 
-SingleInstance::SingleInstance(const std::string& product, const std::string& folder)
+} // namespace
+
+SingleInstance::SingleInstance(const std::string& productName, const std::string& only)
+    : product(productName)
 {
-    const std::string dir = folder.empty() ? DefaultFolder(product) : folder;
-    lockPath = dir + "/" + product + ".lock";
-    socketPath = dir + "/" + product + ".notify";
+    if (!only.empty())
+    {
+        candidates = {only};
+        return;
+    }
+    if (const char* runtime = std::getenv("XDG_RUNTIME_DIR"); runtime && runtime[0] == '/')
+        candidates.push_back(runtime);
+    if (const std::string data = UserFolders::DataHome(); !data.empty())
+        candidates.push_back(data + "/" + product);
+    privateFallback = true;
 }
 
 SingleInstance::~SingleInstance()
@@ -54,50 +56,82 @@ SingleInstance::~SingleInstance()
     if (listenFd >= 0)
     {
         close(listenFd);
-        unlink(socketPath.c_str());
+        unlink(SocketPath(folder, product).c_str());
     }
     if (lockFd >= 0)
         close(lockFd);
+}
+
+int SingleInstance::OpenLock(const std::string& candidate, std::string& why)
+{
+    std::error_code ec;
+    if (std::filesystem::create_directories(candidate, ec))
+        std::filesystem::permissions(candidate, std::filesystem::perms::owner_all, ec);
+    const std::string lockPath = candidate + "/" + product + ".lock";
+    const int fd = open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+    if (fd < 0)
+        why = lockPath + ": " + std::strerror(errno);
+    return fd;
 }
 
 bool SingleInstance::Acquire()
 {
     if (lockFd >= 0)
         return true;
-    std::error_code ec;
-    const auto dir = std::filesystem::path(lockPath).parent_path();
-    if (std::filesystem::create_directories(dir, ec))
-        std::filesystem::permissions(dir, std::filesystem::perms::owner_all, ec);
-    const int fd = open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    std::string why;
+    int fd = -1;
+    for (const std::string& candidate : candidates)
+    {
+        if ((fd = OpenLock(candidate, why)) >= 0)
+        {
+            folder = candidate;
+            break;
+        }
+    }
+    if (fd < 0 && privateFallback)
+    {
+        const std::string own = UserFolders::PrivateFolder(product, &why);
+        if (!own.empty() && (fd = OpenLock(own, why)) >= 0)
+            folder = own;
+    }
     if (fd < 0)
-        return true; // no lock possible: do not keep the program from running
+    {
+        WarningOutput::Write("no lock file could be made (" + why +
+                             "), so another copy of the program may run at the same time");
+        return true;
+    }
     if (flock(fd, LOCK_EX | LOCK_NB) != 0)
     {
         close(fd);
         return false;
     }
     lockFd = fd;
+    Listen();
+    return true;
+}
 
+void SingleInstance::Listen()
+{
+    const std::string socketPath = SocketPath(folder, product);
     sockaddr_un address;
     if (!FillAddress(socketPath, address))
-        return true;
+        return;
     unlink(socketPath.c_str()); // left over from a copy that ended without cleaning up
     listenFd = socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
     if (listenFd < 0)
-        return true;
+        return;
     if (bind(listenFd, reinterpret_cast<sockaddr*>(&address), sizeof(address)) != 0 ||
         listen(listenFd, 4) != 0)
     {
         close(listenFd);
         listenFd = -1;
     }
-    return true;
 }
 
 bool SingleInstance::Notify() const
 {
     sockaddr_un address;
-    if (!FillAddress(socketPath, address))
+    if (folder.empty() || !FillAddress(SocketPath(folder, product), address))
         return false;
     const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
     if (fd < 0)

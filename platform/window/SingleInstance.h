@@ -1,35 +1,45 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace Vorn::Platform
 {
 
 // One running copy per user and product: a lock file held with flock, and a
 // Unix-domain socket beside it through which a second copy tells the first.
-// Both live in a private per-user folder ($XDG_RUNTIME_DIR, else the per-user
-// data folder).
+// Both live in a folder of the user's own: $XDG_RUNTIME_DIR, else (when the lock file cannot
+// be made there) the per-user data folder, else a private folder of the user in the temporary
+// folder. Every copy tries them in the same order, so all meet in the same one.
 class SingleInstance
 {
 public:
-    // folder empty: the default folder for the product.
+    // folder empty: the folders above; else only that folder.
     SingleInstance(const std::string& product, const std::string& folder = {});
     ~SingleInstance();
     SingleInstance(const SingleInstance&) = delete;
     SingleInstance& operator=(const SingleInstance&) = delete;
 
-    // True when this process now holds the lock (and listens for notifications).
+    // True when this process now holds the lock (and listens for notifications), or when no
+    // lock could be made anywhere (said in a warning; the program runs unchecked).
     bool Acquire();
     // Tells the copy holding the lock; false when none listens.
     bool Notify() const;
     // True when at least one notification arrived since the last call.
     bool Poll();
 
-    static std::string DefaultFolder(const std::string& product);
+    // The folder the lock was found in; empty before Acquire or when none could be used.
+    const std::string& Folder() const { return folder; }
 
 private:
-    std::string lockPath;
-    std::string socketPath;
+    // The lock file opened in the folder (made when missing), or -1 with the reason in why.
+    int OpenLock(const std::string& candidate, std::string& why);
+    void Listen();
+
+    std::string product;
+    std::vector<std::string> candidates;
+    bool privateFallback = false;
+    std::string folder;
     int lockFd = -1;
     int listenFd = -1;
 };

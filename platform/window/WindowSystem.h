@@ -85,6 +85,7 @@ public:
     // The number of a message registered under a name (the same name gives the same number).
     virtual uint32_t RegisterMessage(const std::string& name) = 0;
 
+    // 0 when no window could be made; WindowError then tells why.
     virtual WindowHandle CreateWindow(const WindowParams& params) = 0;
     virtual void DestroyWindow(WindowHandle window) = 0;
     virtual void ShowWindow(WindowHandle window, bool show) = 0;
@@ -116,6 +117,9 @@ public:
     virtual std::string GetClipboardText() = 0;
     virtual bool SetClipboardText(const std::string& textUtf8) = 0;
     virtual bool OpenUrl(const std::string& url) = 0;
+    // Why the last window could not be made ("the X display \":1\" could not be reached");
+    // empty when it was made or nobody knows.
+    virtual std::string WindowError() { return {}; }
 
     // The single running copy: true when this process holds it. A second copy tells
     // the first with NotifyRunningInstance; the first receives notifyMessage on

@@ -66,6 +66,7 @@ TEST(PakFolderTest, ExtractSkipsNamesThatLeaveTheFolder)
     writer.Add("/tmp/absolute.txt", "x");
     writer.Add("a\\.\\b.txt", "x");
     writer.Add("ok\\fine.txt", "fine");
+    writer.Add(std::string("cut.txt\0\\..\\..\\x", 16), "x");
     ASSERT_TRUE(writer.Write("odd.pak"));
 
     std::ostringstream log;
@@ -74,7 +75,39 @@ TEST(PakFolderTest, ExtractSkipsNamesThatLeaveTheFolder)
     EXPECT_FALSE(std::filesystem::exists("out/escaped.txt"));
     EXPECT_FALSE(std::filesystem::exists("out/inner/a/b.txt"));
     EXPECT_NE(log.str().find("..\\escaped.txt"), std::string::npos);
+    EXPECT_FALSE(std::filesystem::exists("out/inner/cut.txt")) << "not cut at the zero byte";
+    EXPECT_NE(log.str().find("cut.txt\\0"), std::string::npos) << log.str();
     EXPECT_FALSE(PakFolder::List("no-such.pak", log));
+}
+
+TEST(PakFolderTest, ExtractNeverWritesThroughALinkInTheFolder)
+{
+    TempFolder folder;
+    TempFolder::Write("outside/secret.txt", "secret");
+    TempFolder::Write("out/plain.txt", "old");
+    TempFolder::Write("outside/shared.txt", "shared");
+    std::filesystem::create_hard_link("outside/shared.txt", "out/hard.txt");
+    const auto outside = std::filesystem::current_path() / "outside";
+    std::filesystem::create_symlink(outside / "secret.txt", "out/file-link.txt");
+    std::filesystem::create_directory_symlink(outside, "out/folder-link");
+    PakWriter writer;
+    writer.Add("file-link.txt", "overwritten");
+    writer.Add("folder-link\\secret.txt", "overwritten");
+    writer.Add("folder-link\\new.txt", "planted");
+    writer.Add("plain.txt", "new");
+    writer.Add("hard.txt", "new");
+    ASSERT_TRUE(writer.Write("links.pak"));
+
+    std::ostringstream log;
+    EXPECT_FALSE(PakFolder::Extract("links.pak", "out", log));
+    EXPECT_EQ(TempFolder::Read("outside/secret.txt"), "secret");
+    EXPECT_FALSE(std::filesystem::exists("outside/new.txt"));
+    EXPECT_TRUE(std::filesystem::is_symlink("out/file-link.txt"));
+    EXPECT_EQ(TempFolder::Read("out/plain.txt"), "new");
+    EXPECT_EQ(TempFolder::Read("out/hard.txt"), "new");
+    EXPECT_EQ(TempFolder::Read("outside/shared.txt"), "shared") << "a second name is replaced";
+    EXPECT_NE(log.str().find("file-link.txt is a link"), std::string::npos) << log.str();
+    EXPECT_NE(log.str().find("folder-link is a link"), std::string::npos) << log.str();
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "framework/core/Paths.h"
 #include "framework/diagnostics/CrashReporter.h"
 #include "framework/graphics/SaturationTable.h"
+#include "tests/platform/system/TempFolder.h"
 
 #include <filesystem>
 #include <fstream>
@@ -33,6 +34,61 @@ TEST(CommandLineTest, JoinQuotesArgumentsWithSpaces)
     const char* argv[] = {"/opt/my games/tavik", "-record", "-demofile=a b.dmo", ""};
     EXPECT_EQ(CommandLine::Join(4, argv),
               "\"/opt/my games/tavik\" -record \"-demofile=a b.dmo\" \"\"");
+}
+
+TEST(CommandLineTest, JoinedArgumentsSplitBackUnchanged)
+{
+    const std::vector<std::vector<std::string>> cases = {
+        {"/opt/my \"games\"/tavik", "-play"},
+        {"tavik", "-demofile=a\" -crash \"b"},
+        {"tavik", "-demofile=C:\\dir\\", "-changedir=\\\"x\\"},
+        {"tavik", "", "\"", "\\", "a\\\\\"b", "  ", "tab\there", "=", "-a=b=c"},
+        {"tavik", "\xD0\x96 \xFF\x01\n"},
+    };
+    for (const auto& arguments : cases)
+    {
+        std::vector<const char*> argv;
+        for (const std::string& argument : arguments)
+            argv.push_back(argument.c_str());
+        const std::string line = CommandLine::Join(static_cast<int>(argv.size()), argv.data());
+        std::string rest;
+        ASSERT_TRUE(CommandLine::SplitOffProgramName(line, rest)) << line;
+        EXPECT_EQ(CommandLine::Split(rest),
+                  std::vector<std::string>(arguments.begin() + 1, arguments.end()))
+            << line;
+    }
+    // An argument with quotes in it stays one option.
+    EXPECT_EQ(Tokens("-demofile=\"a\\\" -crash \\\"b\""), (Pairs{{"-demofile", "a\" -crash \"b"}}));
+}
+
+TEST(CommandLineTest, NumbersOutsideTheRangeAreRefused)
+{
+    const struct
+    {
+        const char* value;
+        bool inRange;
+        int number;
+    } cases[] = {
+        {"3", true, 3},
+        {"-2147483647", true, -2147483647},
+        {"2147483647", true, 2147483647},
+        {" +12abc", true, 12},
+        {"", true, 0},
+        {"x", true, 0},
+        {"-2147483648", false, 0},
+        {"2147483648", false, 0},
+        {"99999999999999999999", false, 0},
+        {"-99999999999999999999", false, 0},
+    };
+    for (const auto& c : cases)
+    {
+        int number = -1;
+        EXPECT_EQ(CommandLine::ReadNumber(c.value, number), c.inRange) << c.value;
+        if (c.inRange)
+        {
+            EXPECT_EQ(number, c.number) << c.value;
+        }
+    }
 }
 
 TEST(CommandLineTest, ProgramNameIsSplitOff)
@@ -74,7 +130,7 @@ TEST(CommandLineTest, TokensAreNamesWithValues)
         {"-recnum 3", {{"-recnum", ""}, {"3", ""}}},
         {"-demofile=\"my demo.dmo\" -play", {{"-demofile", "my demo.dmo"}, {"-play", ""}}},
         {"\"-changedir=C:\\a b\"", {{"-changedir", "C:\\a b"}}},
-        {"-a=b=c", {{"-a", "bc"}}},
+        {"-a=b=c", {{"-a", "b=c"}}},
         {"  -a   -b  ", {{"-a", ""}, {"-b", ""}}},
         {"=x", {}},
         {"", {}},
@@ -104,6 +160,10 @@ TEST_F(AppFixture, CommandLineOptionsSetTheModes)
         {"tavik -screensaver", false, false, true, "", ""},
         {"tavik \"-changedir=/data dir\"", false, false, false, "", "/data dir"},
     };
+    // Numbered demos are looked for in the per-user folder, here an empty one.
+    TempFolder userFolder;
+    const std::string previousFolder = GetAppDataFolder();
+    SetAppDataFolder(userFolder.Path().string());
     for (const auto& c : cases)
     {
         VornAppBase fresh(&windows);
@@ -123,7 +183,9 @@ TEST_F(AppFixture, CommandLineOptionsSetTheModes)
             EXPECT_EQ(fresh.demoFileName, GetAppDataFolder() + c.demoFile) << c.line;
         }
         EXPECT_EQ(fresh.startFolder, c.startFolder) << c.line;
+        fresh.recording = false;
     }
+    SetAppDataFolder(previousFolder);
 }
 
 TEST_F(AppFixture, UnknownOptionsAreRefusedWithStatusTwo)
@@ -142,11 +204,38 @@ TEST_F(AppFixture, UnknownOptionsAreRefusedWithStatusTwo)
         {
             EXPECT_EQ(exit.code, 2) << line;
         }
+        fresh.recording = false; // the process would have ended: no demo is written
         ASSERT_EQ(windows.boxes.size(), 1u) << line;
         const std::string& box = windows.boxes[0];
         EXPECT_EQ(box.rfind("FATAL ERROR: Invalid command line parameter: ", 0), 0u) << box;
     }
     EXPECT_EQ(windows.boxes[0], "FATAL ERROR: Invalid command line parameter: 3");
+}
+
+TEST_F(AppFixture, NumbersOutOfRangeAreInvalidParameters)
+{
+    for (const char* option : {"-playnum=-2147483648", "-recnum=99999999999"})
+    {
+        VornAppBase fresh(&windows);
+        windows.boxes.clear();
+        fresh.SetCommandLine(std::string("tavik ") + option);
+        try
+        {
+            fresh.ParseCommandLine();
+            ADD_FAILURE() << option << " was accepted";
+        }
+        catch (const ExitCalled& exit)
+        {
+            EXPECT_EQ(exit.code, 2) << option;
+        }
+        ASSERT_EQ(windows.boxes.size(), 1u) << option;
+        EXPECT_EQ(windows.boxes[0],
+                  std::string("FATAL ERROR: Invalid command line parameter: ") + option);
+    }
+    VornAppBase fresh(&windows);
+    fresh.SetCommandLine("tavik -playnum=-2147483647");
+    fresh.ParseCommandLine();
+    EXPECT_EQ(fresh.demoFileName, GetAppDataFolder() + "vornapp0.dmo") << "the newest";
 }
 
 TEST_F(AppFixture, SecondInstanceNotifiesTheFirstAndExitsWithZero)
@@ -240,7 +329,28 @@ TEST_F(AppFixture, AWindowThatCannotBeMadeIsFatal)
         EXPECT_EQ(exit.code, 1);
     }
     ASSERT_EQ(windows.boxes.size(), 1u);
-    EXPECT_EQ(windows.boxes[0].rfind("FATAL ERROR: Failed to initialize DirectDraw: ", 0), 0u);
+    EXPECT_EQ(windows.boxes[0], "FATAL ERROR: Failed to initialize DirectDraw: no window could be "
+                                "opened (no desktop here)");
+}
+
+TEST_F(AppFixture, EveryFatalErrorEndsWithANonZeroStatus)
+{
+    EXPECT_EQ(app->GetExitStatus(), 0);
+    app->ShowFatalError("the program goes on, to end with 1");
+    EXPECT_EQ(app->GetExitStatus(), 1);
+
+    VornAppBase fresh(&windows);
+    fresh.startFolder = "";
+    fresh.SetCommandLine("tavik -play -demofile=/no/such/demo.dmo");
+    try
+    {
+        fresh.Init();
+        ADD_FAILURE() << "a demo that cannot be loaded was played";
+    }
+    catch (const ExitCalled& exit)
+    {
+        EXPECT_EQ(exit.code, 1);
+    }
 }
 
 TEST_F(AppFixture, ShutdownSavesOnceAndHidesTheWindow)

@@ -1,5 +1,6 @@
 #include "AppFixture.h"
 
+#include "framework/app/DemoFile.h"
 #include "framework/diagnostics/CrashReportServer.h"
 #include "framework/diagnostics/ModValStore.h"
 #include "tests/platform/system/TempFolder.h"
@@ -38,15 +39,36 @@ TEST_F(DiagnosticsHooksTest, ReportTextNamesTheApplicationsState)
 TEST_F(DiagnosticsHooksTest, ACrashWhileRecordingWritesTheDemoAndEndsRecordingAndPlayback)
 {
     TempFolder folder;
+    auto contents = [](const std::string& path)
+    {
+        std::ifstream file(path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(file), {});
+    };
     app->demoFileName = (folder.Path() / "run.dmo").string();
-    app->demoBuffer.PutInt32(0x11223344);
-    app->demoBuffer.PutBits(5, 3);
+    app->productVersion = "1.0";
+    app->randomSeed = 4242;
     app->recording = true;
+    app->updateCount = 3;
+    app->GetDemoRecorder().RecordLoadingDone();
+    app->updateCount = 40; // a gap bridged by idle commands
+    app->GetDemoRecorder().RecordFileExists(true);
+    app->updateCount = 77;
     EXPECT_EQ(std::string(app->CloseDemoForCrash()), app->demoFileName);
     EXPECT_FALSE(app->recording);
-    std::ifstream file(app->demoFileName, std::ios::binary);
-    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(file), {}),
-              std::string("\x44\x33\x22\x11\x05", 5));
+
+    // The file is the one the ordinary writer writes after one idle command.
+    const std::string ordinary = (folder.Path() / "ordinary.dmo").string();
+    app->GetDemoRecorder().RecordIdle();
+    ASSERT_TRUE(app->GetDemoRecorder().WriteDemoFile(ordinary));
+    const std::string written = contents(app->demoFileName);
+    EXPECT_EQ(written, contents(ordinary));
+    DemoFile file;
+    std::string error;
+    ASSERT_TRUE(
+        file.Decode(reinterpret_cast<const uint8_t*>(written.data()), written.size(), "1.0", error))
+        << error;
+    EXPECT_EQ(file.seed, 4242u);
+    EXPECT_EQ(file.runLength, 77u);
 
     app->playing = true;
     EXPECT_EQ(app->CloseDemoForCrash(), nullptr);

@@ -42,6 +42,7 @@ public:
         created.push_back(params);
         return failCreate && !params.hidden ? 0 : nextHandle++;
     }
+    std::string WindowError() override { return failCreate ? "no desktop here" : ""; }
     void DestroyWindow(WindowHandle window) override { destroyed.push_back(window); }
     void ShowWindow(WindowHandle, bool) override {}
     void RestoreWindow(WindowHandle window) override { restored.push_back(window); }

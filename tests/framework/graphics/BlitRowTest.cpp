@@ -1,4 +1,5 @@
 #include "framework/graphics/BlitRow.h"
+#include "VectorWidths.h"
 
 #include <gtest/gtest.h>
 
@@ -51,22 +52,6 @@ template <class Fast, class Plain> void ExpectSame(Fast fast, Plain plain)
         fast(actual.data(), rows.source.data(), n);
         ASSERT_EQ(actual, expected) << "length " << n;
     }
-}
-
-// Runs a check once for every vector width the processor has.
-template <class Check> void ForEachVectorWidth(Check check)
-{
-    const BlitRow::Vectors widths[] = {BlitRow::Vectors::None, BlitRow::Vectors::Avx2,
-                                       BlitRow::Vectors::Avx512};
-    for (BlitRow::Vectors width : widths)
-    {
-        if (width > BlitRow::Available())
-            continue;
-        BlitRow::Use(width);
-        SCOPED_TRACE(int(width));
-        check();
-    }
-    BlitRow::Use(BlitRow::Available());
 }
 
 void CheckFastForms()

@@ -3,6 +3,7 @@
 #include "tests/framework/resources/GifWriter.h"
 #include "tests/framework/resources/PictureFixtures.h"
 #include "tests/framework/resources/TempFolder.h"
+#include "tests/platform/system/WarningCapture.h"
 #include "tools/PakWriter.h"
 
 #include <gtest/gtest.h>
@@ -10,6 +11,7 @@
 #include <jpeglib.h>
 #include <png.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <vector>
 
@@ -59,6 +61,7 @@ class ImageLibTest : public ::testing::Test
 {
 protected:
     TempFolder folder;
+    WarningCapture quiet; // broken files are reported; the tests that check it capture their own
 };
 
 TEST_F(ImageLibTest, ProbesExtensionsInOrderAndKeepsTheListsSpelling)
@@ -419,6 +422,105 @@ TEST_F(ImageLibTest, RefusesBrokenPngFiles)
     }
 }
 
+TEST(ImageSizeTest, SidesAndAreaAreCapped)
+{
+    const struct
+    {
+        std::int64_t width, height;
+        bool allowed;
+    } cases[] = {
+        {1, 1, true},        {16384, 2048, true},   {2048, 16384, true}, {16384, 2049, false},
+        {8192, 8192, false}, {16385, 1, false},     {1, 16385, false},   {0, 5, false},
+        {5, -1, false},      {1LL << 32, 1, false},
+    };
+    for (const auto& c : cases)
+    {
+        WarningCapture warnings;
+        EXPECT_EQ(Image::CheckSize("p.png", c.width, c.height), c.allowed)
+            << c.width << " x " << c.height;
+        EXPECT_EQ(warnings.lines.size(), c.allowed ? 0u : 1u);
+        if (!c.allowed && c.width <= INT32_MAX)
+        {
+            EXPECT_EQ(Image::Create(static_cast<int>(c.width), static_cast<int>(c.height)),
+                      nullptr);
+        }
+    }
+}
+
+TEST_F(ImageLibTest, RefusesPicturesClaimingHugeSizesFromTheirHeaders)
+{
+    ASSERT_TRUE(ImageLib::WritePng("small.png", *Picture(2, 2, {1, 2, 3, 4})));
+    ASSERT_TRUE(ImageLib::WriteJpeg("small.jpg", *Picture(8, 8, std::vector<std::uint32_t>(64))));
+    ASSERT_TRUE(PictureFixtures::WriteJ2k("small.j2k", 2, 2, false, std::vector<std::uint8_t>(12)));
+    GifWriter::Options gif;
+    gif.palette = {0x000000, 0xFFFFFF};
+    const std::string oneDot = GifWriter::Build(gif, {1});
+    auto gifClaiming = [&](int width, int height)
+    {
+        std::string bytes = oneDot;
+        const std::size_t descriptor = bytes.find(',', 13 + 6);
+        for (std::size_t at : {std::size_t{6}, descriptor + 5})
+        {
+            bytes[at] = static_cast<char>(width & 0xFF);
+            bytes[at + 1] = static_cast<char>(width >> 8);
+            bytes[at + 2] = static_cast<char>(height & 0xFF);
+            bytes[at + 3] = static_cast<char>(height >> 8);
+        }
+        return bytes;
+    };
+    const std::string tooMany = "more than the 33554432 a picture may have";
+    const std::string tooShort = "cannot hold them";
+
+    const struct
+    {
+        const char* file;
+        std::string bytes;
+        std::unique_ptr<Image> (*read)(const std::string&);
+        std::string says;
+    } cases[] = {
+        {"huge.png", PictureFixtures::PngClaiming(TempFolder::Read("small.png"), 16384, 16384),
+         ImageLib::ReadPng, tooMany},
+        {"wide.png", PictureFixtures::PngClaiming(TempFolder::Read("small.png"), 100000, 1),
+         ImageLib::ReadPng, "a side may be at most 16384"},
+        {"huge.jpg", PictureFixtures::JpegClaiming(TempFolder::Read("small.jpg"), 16384, 16384),
+         ImageLib::ReadJpeg, tooMany},
+        {"huge.j2k", PictureFixtures::J2kClaiming(TempFolder::Read("small.j2k"), 16384, 16384),
+         ImageLib::ReadJ2k, tooMany},
+        {"huge.gif", gifClaiming(16384, 16384), ImageLib::ReadGif, tooMany},
+        {"short.gif", gifClaiming(8192, 4096), ImageLib::ReadGif, tooShort},
+        {"huge.tga", PictureFixtures::Tga(16384, 16384, 32, 0x28, "abcd"), ImageLib::ReadTga,
+         tooMany},
+        {"short.tga", PictureFixtures::Tga(4096, 4096, 32, 0x28, "abcd"), ImageLib::ReadTga,
+         "need 67108864 bytes, but the file holds 4"},
+    };
+    ASSERT_TRUE(ImageLib::LoadJ2kCodec());
+    for (const auto& c : cases)
+    {
+        TempFolder::Write(c.file, c.bytes);
+        WarningCapture warnings;
+        EXPECT_EQ(c.read(c.file), nullptr) << c.file;
+        ASSERT_EQ(warnings.lines.size(), 1u) << c.file;
+        EXPECT_EQ(warnings.lines[0].rfind(std::string(c.file) + ": ", 0), 0u) << warnings.lines[0];
+        EXPECT_NE(warnings.lines[0].find(c.says), std::string::npos) << warnings.lines[0];
+    }
+}
+
+TEST_F(ImageLibTest, GifDataBoundKeepsPicturesThatCompressWell)
+{
+    // One colour throughout: the encoder's longest strings, the most pixels per byte there is.
+    GifWriter::Options options;
+    options.width = 2048;
+    options.height = 1024;
+    options.palette = {0x000000, 0x123456};
+    TempFolder::Write("flat.gif",
+                      GifWriter::Build(options, std::vector<std::uint8_t>(2048 * 1024, 1)));
+    WarningCapture warnings;
+    auto image = ImageLib::ReadGif("flat.gif");
+    ASSERT_NE(image, nullptr);
+    EXPECT_EQ(image->GetBits()[2048 * 1024 - 1], 0xFF123456u);
+    EXPECT_TRUE(warnings.lines.empty());
+}
+
 TEST_F(ImageLibTest, WritesJpegAndReadsItBack)
 {
     // Two colours in whole 16-row blocks; the rows next to the edge take blurred colour.
@@ -460,6 +562,54 @@ TEST_F(ImageLibTest, ReadsGreyJpegAndRefusesCmyk)
     ASSERT_TRUE(PictureFixtures::WriteJpeg("cmyk.jpg", 8, 8, 4, JCS_CMYK,
                                            std::vector<std::uint8_t>(8 * 8 * 4, 0x30)));
     EXPECT_EQ(ImageLib::ReadJpeg("cmyk.jpg"), nullptr);
+}
+
+// The file decoded to RGB samples by libjpeg alone, packed as 0xFFRRGGBB words.
+std::vector<std::uint32_t> DecodedToRgb(const std::string& path)
+{
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    jpeg_decompress_struct info;
+    jpeg_error_mgr error;
+    info.err = jpeg_std_error(&error);
+    jpeg_create_decompress(&info);
+    jpeg_stdio_src(&info, file);
+    jpeg_read_header(&info, TRUE);
+    info.out_color_space = JCS_RGB;
+    jpeg_start_decompress(&info);
+    std::vector<std::uint32_t> pixels;
+    std::vector<JSAMPLE> row(std::size_t{info.output_width} * 3);
+    while (info.output_scanline < info.output_height)
+    {
+        JSAMPROW rows[] = {row.data()};
+        jpeg_read_scanlines(&info, rows, 1);
+        for (std::size_t x = 0; x < info.output_width; ++x)
+            pixels.push_back(0xFF000000u | std::uint32_t(row[3 * x]) << 16 |
+                             std::uint32_t(row[3 * x + 1]) << 8 | row[3 * x + 2]);
+    }
+    jpeg_finish_decompress(&info);
+    jpeg_destroy_decompress(&info);
+    std::fclose(file);
+    return pixels;
+}
+
+// Colour and grey pictures of noise, larger than the reader's blocks: the same words as
+// libjpeg's own RGB samples give.
+TEST_F(ImageLibTest, ReadsLargeJpegAsLibjpegDecodesIt)
+{
+    constexpr int Width = 1024, Height = 640;
+    for (const int components : {3, 1})
+    {
+        std::vector<std::uint8_t> samples(std::size_t{Width} * Height * components);
+        std::uint32_t seed = 7;
+        for (auto& sample : samples)
+            sample = static_cast<std::uint8_t>((seed = seed * 1664525 + 1013904223) >> 24);
+        ASSERT_TRUE(PictureFixtures::WriteJpeg("large.jpg", Width, Height, components,
+                                               components == 3 ? JCS_RGB : JCS_GRAYSCALE, samples));
+        ASSERT_GT(std::filesystem::file_size("large.jpg"), 256u * 1024);
+        auto image = ImageLib::ReadJpeg("large.jpg");
+        ASSERT_NE(image, nullptr);
+        EXPECT_EQ(Pixels(*image), DecodedToRgb("large.jpg")) << components << " components";
+    }
 }
 
 TEST_F(ImageLibTest, HandlesBrokenJpegFiles)

@@ -6,6 +6,7 @@
 #include <jpeglib.h>
 #include <openjpeg.h>
 #include <png.h>
+#include <zlib.h>
 
 namespace PictureFixtures
 {
@@ -136,6 +137,51 @@ bool WriteJ2k(const std::string& path, int width, int height, bool jp2,
         opj_destroy_codec(codec);
     opj_image_destroy(image);
     return ok;
+}
+
+namespace
+{
+
+void PutBigEndian(std::string& bytes, std::size_t at, std::uint32_t value, int size)
+{
+    for (int i = 0; i < size; ++i)
+        bytes.at(at + i) = static_cast<char>(value >> (8 * (size - 1 - i)));
+}
+
+} // namespace
+
+std::string PngClaiming(const std::string& png, std::uint32_t width, std::uint32_t height)
+{
+    // Signature (8), then the header chunk: length (4), "IHDR", width, height, ..., CRC.
+    std::string bytes = png;
+    PutBigEndian(bytes, 16, width, 4);
+    PutBigEndian(bytes, 20, height, 4);
+    const auto* chunk = reinterpret_cast<const Bytef*>(bytes.data() + 12);
+    PutBigEndian(bytes, 29, static_cast<std::uint32_t>(crc32(0, chunk, 17)), 4);
+    return bytes;
+}
+
+std::string JpegClaiming(const std::string& jpeg, std::uint16_t width, std::uint16_t height)
+{
+    // Start of frame: marker, length (2), precision (1), height (2), width (2).
+    std::string bytes = jpeg;
+    const std::size_t frame = bytes.find("\xFF\xC0");
+    PutBigEndian(bytes, frame + 5, height, 2);
+    PutBigEndian(bytes, frame + 7, width, 2);
+    return bytes;
+}
+
+std::string J2kClaiming(const std::string& j2k, std::uint32_t width, std::uint32_t height)
+{
+    // Image and tile size marker: marker, length (2), capabilities (2), Xsiz, Ysiz, XOsiz,
+    // YOsiz, XTsiz, YTsiz (4 each).
+    std::string bytes = j2k;
+    const std::size_t size = bytes.find("\xFF\x51");
+    PutBigEndian(bytes, size + 6, width, 4);
+    PutBigEndian(bytes, size + 10, height, 4);
+    PutBigEndian(bytes, size + 22, width, 4);
+    PutBigEndian(bytes, size + 26, height, 4);
+    return bytes;
 }
 
 } // namespace PictureFixtures

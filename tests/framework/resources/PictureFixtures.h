@@ -24,4 +24,10 @@ bool WriteJpeg(const std::string& path, int width, int height, int components, i
 bool WriteJ2k(const std::string& path, int width, int height, bool jp2,
               const std::vector<std::uint8_t>& rgb);
 
+// The same file claiming another size: the header fields changed, the data kept.
+std::string PngClaiming(const std::string& png, std::uint32_t width, std::uint32_t height);
+std::string JpegClaiming(const std::string& jpeg, std::uint16_t width, std::uint16_t height);
+// A codestream (not JP2) with one tile of the claimed size.
+std::string J2kClaiming(const std::string& j2k, std::uint32_t width, std::uint32_t height);
+
 } // namespace PictureFixtures

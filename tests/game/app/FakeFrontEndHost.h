@@ -1,12 +1,15 @@
 #pragma once
 
 #include "FakeProfileHost.h"
+#include "FakeStory.h"
 
 #include "framework/graphics/MemoryImage.h"
 #include "framework/widgets/Dialog.h"
 #include "framework/widgets/WidgetManager.h"
 #include "game/app/FrontEndHost.h"
 #include "game/app/ProfileManager.h"
+#include "game/app/SoundPlayer.h"
+#include "game/boards/BoardHost.h"
 #include "tests/framework/widgets/TestWidgetHost.h"
 #include "tests/framework/widgets/WidgetTestKit.h"
 
@@ -20,6 +23,56 @@
 namespace VornTest
 {
 
+class FakeFrontEndHost;
+
+// The board base's view of the fake application: its sounds, level switches, focus and
+// dialog table are the fake's. Installed as the boards' host while the fake lives.
+class FakeFrontEndBoardHost : public Vorn::BoardHost, public Vorn::SoundPlayer
+{
+public:
+    explicit FakeFrontEndBoardHost(FakeFrontEndHost& front) : front(front), story(*this) {}
+
+    Vorn::StoryServices& Story() override { return story; }
+    Vorn::UserProfile* ActiveProfile() override;
+    void SaveProfiles() override {}
+    std::wstring GetText(int id) override;
+    Vorn::Image* GetImage(const std::string& path, bool report) override;
+    Vorn::ImageFont* SimpleFont() override { return nullptr; }
+    Vorn::SoundPlayer& Sounds() override { return *this; }
+    void ReleaseFinishedSounds() override {}
+    void PlayMusic(const std::string& path) override {}
+    void SetCursorImage(int cursor, Vorn::Image* image) override {}
+    void SetCursorIfCustom(int cursor) override {}
+    bool HasFocus() override;
+    int MouseX() override { return 0; }
+    int MouseY() override { return 0; }
+    bool LeftButtonDown() override { return false; }
+    bool IsFocusWidget(const Vorn::Widget* widget) override;
+    Vorn::CBaseBoard* CurrentBoard() override { return nullptr; }
+    Vorn::Dialog* FindDialog(int id) override;
+    void AddDialog(int id, Vorn::Dialog* dialog) override;
+    void RemoveDialog(Vorn::Dialog* dialog) override;
+
+    void PlaySound(const std::string& path, bool looping) override;
+    void StopSound(const std::string& path) override {}
+    bool IsSoundPlaying(const std::string& path) const override { return false; }
+
+private:
+    // Level switches of the board base go to the fake's list.
+    class SwitchingStory : public FakeStory
+    {
+    public:
+        explicit SwitchingStory(FakeFrontEndBoardHost& host) : host(host) {}
+        void ChangeLevel(const std::string& levelPath) override;
+
+    private:
+        FakeFrontEndBoardHost& host;
+    };
+
+    FakeFrontEndHost& front;
+    SwitchingStory story;
+};
+
 // The game application as the front end sees it: a real widget manager of 1024 x 768 with a
 // dialog table like the application's, an in-memory profile store, pictures made on demand
 // (100 x 40 unless sized, none for the paths listed as missing) and a font of fixed metrics.
@@ -28,8 +81,9 @@ namespace VornTest
 class FakeFrontEndHost : public Vorn::FrontEndHost
 {
 public:
-    FakeFrontEndHost() : widgets(&widgetHost), profiles(&profileHost, "")
+    FakeFrontEndHost() : widgets(&widgetHost), profiles(&profileHost, ""), boardHost(*this)
     {
+        Vorn::BoardHost::SetCurrent(&boardHost);
         widgets.width = kScreenWidth;
         widgets.height = kScreenHeight;
         texts = {{204, L"Hello, %s!"}, {205, L"Welcome"}, {210, L"Delete %s?"},
@@ -49,6 +103,7 @@ public:
         for (const auto& [id, dialog] : dialogs)
             Drop(dialog);
         DeletePending();
+        Vorn::BoardHost::SetCurrent(nullptr);
     }
 
     std::wstring GetText(int id) const override
@@ -182,6 +237,7 @@ public:
     bool refuseModeSwitch = false;
     std::vector<bool> switchRequests;
     bool customCursors = false;
+    FakeFrontEndBoardHost boardHost;
 
 private:
     void Drop(Vorn::Dialog* dialog)
@@ -201,5 +257,46 @@ private:
     std::map<int, Vorn::Dialog*> dialogs;
     std::vector<Vorn::Dialog*> pending;
 };
+
+inline Vorn::UserProfile* FakeFrontEndBoardHost::ActiveProfile()
+{
+    return front.profiles.GetActiveProfile();
+}
+inline std::wstring FakeFrontEndBoardHost::GetText(int id)
+{
+    return front.GetText(id);
+}
+inline Vorn::Image* FakeFrontEndBoardHost::GetImage(const std::string& path, bool report)
+{
+    return front.GetImage(path, report);
+}
+inline bool FakeFrontEndBoardHost::HasFocus()
+{
+    return front.active;
+}
+inline bool FakeFrontEndBoardHost::IsFocusWidget(const Vorn::Widget* widget)
+{
+    return front.widgets.focusWidget == widget;
+}
+inline Vorn::Dialog* FakeFrontEndBoardHost::FindDialog(int id)
+{
+    return front.FindGameDialog(id);
+}
+inline void FakeFrontEndBoardHost::AddDialog(int id, Vorn::Dialog* dialog)
+{
+    front.AddGameDialog(id, dialog);
+}
+inline void FakeFrontEndBoardHost::RemoveDialog(Vorn::Dialog* dialog)
+{
+    front.RemoveGameDialog(dialog);
+}
+inline void FakeFrontEndBoardHost::PlaySound(const std::string& path, bool looping)
+{
+    front.PlaySound(path, looping);
+}
+inline void FakeFrontEndBoardHost::SwitchingStory::ChangeLevel(const std::string& levelPath)
+{
+    host.front.ChangeLevel(levelPath);
+}
 
 } // namespace VornTest

@@ -94,3 +94,61 @@ grep -q "FaultCatcher::RaiseAccessViolation()" "$REPORT" || fail "crash.txt has 
 grep -q "^Product: Tavik" "$REPORT" || fail "crash.txt lacks the application's lines"
 
 echo "ok: $updates updates in $seconds seconds"
+
+# count_of <log>: the run's update count.
+count_of() { sed -n 's/^Update Count *= *//p' "$1" | tr -d '\r'; }
+
+# Demos play back from the state their recording started from: the per-user folder is kept
+# as it was before each recording, and the played run gets that copy with the demo.
+DEMOS="$WORK/data/Tavik"
+mkdir -p "$DEMOS"
+
+# record <name> <options...>: a run of about a second in the game's data, ended by SIGTERM
+# (the end of the session, recorded as the run's close), with status 0.
+record() {
+    local name=$1
+    shift
+    rm -rf "$WORK/before-$name"
+    cp -R "$WORK/data" "$WORK/before-$name"
+    "$TAVIK" "-changedir=$WORK/game data" "$@" 2>"$WORK/$name.log" &
+    FIRST_PID=$!
+    wait_for 30 grep -q "Resource Loading Time" "$WORK/$name.log" || fail "$* did not start"
+    sleep 1
+    kill -TERM "$FIRST_PID"
+    wait "$FIRST_PID"
+    status=$?
+    FIRST_PID=
+    [ $status -eq 0 ] || fail "$* ended with $status"
+}
+
+# play <name> <demo file> <options...>: plays the recording <name> to its end, where the
+# recorded close ends the run with status 0 after as many updates as the recording ran.
+play() {
+    local name=$1 demo=$2
+    shift 2
+    [ -s "$DEMOS/$demo" ] || fail "the recording wrote no $demo"
+    cp "$DEMOS/$demo" "$WORK/before-$name/Tavik/"
+    XDG_DATA_HOME="$WORK/before-$name" "$TAVIK" "-changedir=$WORK/game data" "$@" \
+        2>"$WORK/$name-play.log" &
+    FIRST_PID=$!
+    wait_for 60 bash -c "! kill -0 $FIRST_PID 2>/dev/null" || fail "$* did not end by itself"
+    wait "$FIRST_PID"
+    status=$?
+    FIRST_PID=
+    [ $status -eq 0 ] || fail "$* ended with $status"
+    ! grep -q "diverged" "$WORK/$name-play.log" || fail "$* did not follow the recording"
+    [ "$(count_of "$WORK/$name-play.log")" = "$(count_of "$WORK/$name.log")" ] ||
+        fail "$* ran $(count_of "$WORK/$name-play.log") updates, the recording $(count_of "$WORK/$name.log")"
+}
+
+record named -record "-demofile=my run.dmo"
+play named "my run.dmo" -play "-demofile=my run.dmo"
+
+record numbered -recnum=2
+play numbered vornapp1.dmo -playnum=1
+
+"$TAVIK" -play -demofile=missing.dmo >"$WORK/missing.log" 2>&1
+status=$?
+[ $status -eq 0 ] || fail "a missing demo ended with $status"
+grep -q "Demo file not found: $DEMOS/missing.dmo" "$WORK/missing.log" || fail "no message for a missing demo"
+echo "ok: demos recorded and played back to their end"

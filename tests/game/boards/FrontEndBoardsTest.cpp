@@ -25,7 +25,7 @@ template <typename Board> class OnScreen
 {
 public:
     OnScreen(VornTest::FakeFrontEndHost& host, const std::string& level)
-        : host(host), board(host, level)
+        : host(host), board(host, level, {})
     {
         board.Resize(0, 0, 1024, 768);
         host.widgets.AddWidget(&board);
@@ -116,7 +116,7 @@ TEST_F(MainMenuTest, PlayLeadsToTheTitleComicOrTheProfilesLevel)
     menu->ButtonReleased(CMainMenu::kPlayId);
     EXPECT_EQ(host.levels,
               (std::vector<std::string>{CMainMenu::kTitleComic, "data/levels/level_1_flat.xml"}));
-    EXPECT_EQ(host.Count(CMainMenu::kClickSound), 3);
+    EXPECT_EQ(host.Count(Vorn::CBaseBoard::kClickSound), 3);
 }
 
 TEST_F(MainMenuTest, FinishedGameDisablesPlayUntilAnotherProfileIsActive)
@@ -273,7 +273,7 @@ TEST_F(CreditsBoardTest, FileLinesSplitAtEveryLineFeed)
         EXPECT_EQ(CCreditsBoard::SplitLines(c.text), c.lines) << c.text;
 
     data.Write("data/credits.txt", Utf16(L"Code\r\nArt\r\n"));
-    CCreditsBoard board(host, "data/levels/credits.xml");
+    CCreditsBoard board(host, "data/levels/credits.xml", {});
     EXPECT_EQ(board.Lines(), (std::vector<std::wstring>{L"Code", L"Art", L""}));
     EXPECT_EQ(board.EndPosition(), 250 - 60);
 }
@@ -291,7 +291,7 @@ TEST_F(CreditsBoardTest, ScrollEndsBelowTheLastLineThenFadesToTheMenu)
                   host, [&] { return !host.levels.empty(); }, 100),
               47);
     EXPECT_EQ(host.levels, std::vector<std::string>{CCreditsBoard::kMainMenuLevel});
-    EXPECT_EQ(host.Count(CCreditsBoard::kClickSound), 0);
+    EXPECT_EQ(host.Count(Vorn::CBaseBoard::kClickSound), 0);
 }
 
 TEST_F(CreditsBoardTest, OkEndsOnceAndOtherClicksDoNothing)
@@ -308,7 +308,7 @@ TEST_F(CreditsBoardTest, OkEndsOnceAndOtherClicksDoNothing)
     EXPECT_TRUE(board->Ending());
     host.Steps(10);
     board->ButtonReleased(CCreditsBoard::kOkId);
-    EXPECT_EQ(host.Count(CCreditsBoard::kClickSound), 1);
+    EXPECT_EQ(host.Count(Vorn::CBaseBoard::kClickSound), 1);
     EXPECT_EQ(UpdatesUntil(
                   host, [&] { return !host.levels.empty(); }, 100),
               37);

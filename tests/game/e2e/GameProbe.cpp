@@ -9,9 +9,9 @@
 #include "game/app/MP_Manager.h"
 #include "game/app/ProfileManager.h"
 #include "game/app/WaterEffect.h"
+#include "game/boards/CBaseBoard.h"
 #include "game/boards/CDrawableObject.h"
 #include "game/boards/CMainMenu.h"
-#include "game/boards/CPlainBoard.h"
 #include "game/boards/MeshAnimation.h"
 
 #include <algorithm>
@@ -27,7 +27,7 @@ std::string GameProbe::LevelPath() const
 
 std::string GameProbe::BoardKind() const
 {
-    return app.GetBoard() ? Vorn::LevelTypeText(app.GetBoard()->GetType()) : "";
+    return app.GetBoard() ? Vorn::LevelTypeText(app.GetBoardType()) : "";
 }
 
 std::vector<std::string> GameProbe::LevelHistory() const

@@ -6,6 +6,7 @@
 #include "game/app/CGameApp.h"
 #include "game/app/ParseXmlFile.h"
 #include "game/app/ProfileManager.h"
+#include "game/app/UserProfile.h"
 #include "platform/system/TextEncoding.h"
 
 #include <algorithm>
@@ -244,7 +245,27 @@ std::string ExpectProfile(Scenario& s, const Vorn::XmlNode& step)
     const int count = IntOf(step, "count", profiles.GetProfileCount());
     if (count != profiles.GetProfileCount())
         return std::to_string(profiles.GetProfileCount()) + " profiles";
+    const Vorn::XmlAttribute* level = step.FindAttribute("level");
+    const Vorn::UserProfile* profile = profiles.GetActiveProfile();
+    if (level && (!profile || profile->GetCurrentLevel() != level->value))
+        return "the profile's level is " + (profile ? profile->GetCurrentLevel() : "none");
     return "";
+}
+
+// <step do="expect_flag" name="..."/>: the active profile has the flag set.
+std::string ExpectFlag(Scenario& s, const Vorn::XmlNode& step)
+{
+    const Vorn::UserProfile* profile = s.Driver().App().GetProfileManager()->GetActiveProfile();
+    const std::string name = step.AttributeValue("name");
+    if (!profile || profile->GetFlag(name) == Vorn::UserProfile::kNoFlag)
+        return "the flag " + name + " is not set";
+    return "";
+}
+
+// <step do="expect_shutdown"/>: the game is ending.
+std::string ExpectShutdown(Scenario& s, const Vorn::XmlNode&)
+{
+    return s.Driver().App().shuttingDown ? "" : "the game goes on";
 }
 
 // <step do="expect_greeting" text="..."/>: the main menu greets so.
@@ -286,6 +307,8 @@ const std::map<std::string, Scenario::Step>& Scenario::Steps()
         {"expect_dialog", ExpectDialog},
         {"expect_profile", ExpectProfile},
         {"expect_greeting", ExpectGreeting},
+        {"expect_flag", ExpectFlag},
+        {"expect_shutdown", ExpectShutdown},
     };
     return steps;
 }

@@ -1,5 +1,6 @@
 #include "platform/system/FileRegistryStore.h"
 #include "platform/system/MemoryRegistryStore.h"
+#include "tests/platform/system/WarningCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -98,10 +99,100 @@ TEST(RegistryStoreTest, FailedWriteReportsFalseAndKeepsTheOldValue)
     std::filesystem::create_directories(folder.path);
     // The store's folder is a file, so nothing can be written there.
     std::ofstream(folder.path / "blocker") << "x";
+    WarningCapture warnings;
     FileRegistryStore store((folder.path / "blocker" / "registry").string());
+    EXPECT_TRUE(warnings.lines.empty()) << "nothing to read is no problem";
     EXPECT_FALSE(store.WriteDword(kKey, "Muted", 1));
+    EXPECT_FALSE(store.WriteDword(kKey, "Muted", 2));
     uint32_t dword = 0;
     EXPECT_EQ(store.ReadDword(kKey, "Muted", dword), RegistryResult::Missing);
+    // Said once, at the first failed save.
+    ASSERT_EQ(warnings.lines.size(), 1u);
+    EXPECT_NE(warnings.lines[0].find("settings cannot be saved: " + store.GetPath()),
+              std::string::npos)
+        << warnings.lines[0];
+}
+
+TEST(RegistryStoreTest, UnreadableFileIsKeptAsideNotReplaced)
+{
+    const std::string good = "VornRegistry 1\nK\tA\t4\t05000000\n";
+    const std::string bigValue = "K\tB\t3\t" + std::string(2 * kMaxValueBytes + 2, '0') + "\n";
+    const struct
+    {
+        const char* what;
+        std::string text;
+        bool keepsA; // the value that could be read is used
+    } cases[] = {
+        {"other line endings", "VornRegistry 1\r\nK\tA\t4\t05000000\r\n", false},
+        {"another encoding", std::string("\xFF\xFEV\0o\0r\0n\0", 10), false},
+        {"unknown header", "VornRegistry 2\nK\tA\t4\t05000000\n", false},
+        {"a damaged line", good + "K\tB\t4\t0500000\n", true},
+        {"a value above the bound", good + bigValue, true},
+    };
+    for (const auto& c : cases)
+    {
+        TempFolder folder;
+        std::filesystem::create_directories(folder.path);
+        const auto path = folder.path / "registry";
+        std::ofstream(path, std::ios::binary) << c.text;
+        std::ofstream(folder.path / "registry.unreadable") << "older";
+
+        WarningCapture warnings;
+        FileRegistryStore store(path.string());
+        uint32_t dword = 0;
+        EXPECT_EQ(store.ReadDword("K", "A", dword) == RegistryResult::Ok, c.keepsA) << c.what;
+        ASSERT_EQ(warnings.lines.size(), 1u) << c.what;
+        const auto aside = folder.path / "registry.unreadable.2";
+        EXPECT_NE(warnings.lines[0].find("could not be read"), std::string::npos) << c.what;
+        EXPECT_NE(warnings.lines[0].find("kept as " + aside.string()), std::string::npos)
+            << warnings.lines[0];
+
+        EXPECT_TRUE(store.WriteDword("K", "New", 1));
+        std::ifstream kept(aside, std::ios::binary);
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), c.text) << c.what;
+        EXPECT_EQ(FileRegistryStore(path.string()).ReadDword("K", "New", dword),
+                  RegistryResult::Ok);
+    }
+}
+
+TEST(RegistryStoreTest, ValuesAboveTheBoundAreRefused)
+{
+    TempFolder folder;
+    FileRegistryStore store((folder.path / "registry").string());
+    MemoryRegistryStore memory;
+    for (RegistryStore* target : std::initializer_list<RegistryStore*>{&store, &memory})
+    {
+        EXPECT_FALSE(target->WriteBinary(kKey, "Big", std::vector<uint8_t>(kMaxValueBytes + 1)));
+        EXPECT_TRUE(target->WriteBinary(kKey, "Largest", std::vector<uint8_t>(kMaxValueBytes, 7)));
+        std::vector<uint8_t> bytes;
+        EXPECT_EQ(target->ReadBinary(kKey, "Big", bytes), RegistryResult::Missing);
+    }
+    std::vector<uint8_t> bytes;
+    EXPECT_EQ(FileRegistryStore(store.GetPath()).ReadBinary(kKey, "Largest", bytes),
+              RegistryResult::Ok);
+    EXPECT_EQ(bytes, std::vector<uint8_t>(kMaxValueBytes, 7));
+}
+
+TEST(RegistryStoreTest, TemporariesOfEndedWritersAreRemovedAtStart)
+{
+    TempFolder folder;
+    std::filesystem::create_directories(folder.path);
+    const struct
+    {
+        const char* name;
+        bool kept;
+    } files[] = {
+        {"registry.tmp999999999", false}, // no such process
+        {"registry.tmp1", true},          // a process that runs
+        {"registry.tmpabc", true},        // not a temporary of the store
+        {"other.tmp999999999", true},
+    };
+    for (const auto& file : files)
+        std::ofstream(folder.path / file.name) << "x";
+
+    FileRegistryStore store((folder.path / "registry").string());
+    for (const auto& file : files)
+        EXPECT_EQ(std::filesystem::exists(folder.path / file.name), file.kept) << file.name;
 }
 
 TEST(RegistryStoreTest, ParseSkipsDamagedLines)

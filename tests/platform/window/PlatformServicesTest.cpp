@@ -3,15 +3,26 @@
 #include "platform/window/ShellOpen.h"
 #include "platform/window/SingleInstance.h"
 #include "platform/window/WindowSystem.h"
+#include "tests/platform/system/ScopedVariable.h"
+#include "tests/platform/system/TempFolder.h"
+#include "tests/platform/system/WarningCapture.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <filesystem>
 #include <sstream>
+#include <sys/stat.h>
 #include <unistd.h>
 
 using namespace Vorn::Platform;
+
+// A failed video start leaves SDL's D-Bus connection open until SDL_Quit, which only the
+// program's exit calls; the leak checker passes over what the D-Bus library holds.
+extern "C" const char* __lsan_default_suppressions()
+{
+    return "leak:libdbus-1.so\n";
+}
 
 TEST(HeadlessMessageBoxTest, WritesCaptionAndTextAndAnswersTheDefaultButton)
 {
@@ -83,6 +94,99 @@ TEST(SingleInstanceTest, SecondCopyIsRefusedAndNotifiesTheFirst)
     EXPECT_FALSE(later.Notify());
     EXPECT_TRUE(later.Acquire());
     std::filesystem::remove_all(dir);
+}
+
+TEST(SingleInstanceTest, FallsBackToFoldersOfTheUsersOwn)
+{
+    TempFolder root;
+    const auto blocked = root.MakeFile("blocked"); // a file: nothing can be made below it
+    const std::string below = (blocked / "folder").string();
+    const std::string uid = std::to_string(getuid());
+    ScopedVariable temporary("TMPDIR", root.Path().c_str());
+    ScopedVariable home("HOME", below.c_str());
+
+    const struct
+    {
+        const char* what;
+        std::string runtime, data;
+        std::string expected; // where the lock is found
+    } cases[] = {
+        {"runtime folder", (root.Path() / "run").string(), below, (root.Path() / "run").string()},
+        {"runtime folder unusable", below, (root.Path() / "data").string(),
+         (root.Path() / "data" / "Product").string()},
+        {"no folder of the user's but a private one", below, below,
+         (root.Path() / ("Product-" + uid)).string()},
+    };
+    for (const auto& c : cases)
+    {
+        ScopedVariable runtime("XDG_RUNTIME_DIR", c.runtime.c_str());
+        ScopedVariable data("XDG_DATA_HOME", c.data.c_str());
+        SingleInstance first("Product");
+        ASSERT_TRUE(first.Acquire()) << c.what;
+        EXPECT_EQ(first.Folder(), c.expected) << c.what;
+        SingleInstance second("Product");
+        EXPECT_FALSE(second.Acquire()) << c.what;
+        EXPECT_TRUE(second.Notify()) << c.what;
+        EXPECT_TRUE(first.Poll()) << c.what;
+    }
+    struct stat status
+    {
+    };
+    ASSERT_EQ(lstat((root.Path() / ("Product-" + uid)).c_str(), &status), 0);
+    EXPECT_EQ(status.st_mode & 0777, 0700u);
+}
+
+TEST(SingleInstanceTest, APlantedLinkInTheSharedFolderIsNotFollowed)
+{
+    TempFolder root;
+    const auto blocked = root.MakeFile("blocked");
+    const std::string below = (blocked / "folder").string();
+    const auto elsewhere = root.Path() / "elsewhere";
+    std::filesystem::create_directory(elsewhere);
+    std::filesystem::create_directory_symlink(
+        elsewhere, root.Path() / ("Product-" + std::to_string(getuid())));
+    ScopedVariable temporary("TMPDIR", root.Path().c_str());
+    ScopedVariable runtime("XDG_RUNTIME_DIR", below.c_str());
+    ScopedVariable data("XDG_DATA_HOME", below.c_str());
+
+    WarningCapture warnings;
+    SingleInstance instance("Product");
+    EXPECT_TRUE(instance.Acquire()) << "the program still runs";
+    EXPECT_EQ(instance.Folder(), "");
+    EXPECT_TRUE(std::filesystem::is_empty(elsewhere));
+    ASSERT_EQ(warnings.lines.size(), 1u);
+    EXPECT_NE(warnings.lines[0].find("not a folder of its own"), std::string::npos)
+        << warnings.lines[0];
+}
+
+TEST(SdlWindowSystemTest, NoWindowWithoutADesktopThatCanBeReached)
+{
+    const struct
+    {
+        const char* display;
+        const char* wayland;
+        const char* why;
+    } cases[] = {
+        {nullptr, nullptr, "neither DISPLAY nor WAYLAND_DISPLAY is set"},
+        {":9999", nullptr, "the X display \":9999\" could not be reached"},
+        {":9999", "no-such-wayland-display",
+         "neither the X display \":9999\" nor the Wayland display \"no-such-wayland-display\" "
+         "could be reached"},
+    };
+    for (const auto& c : cases)
+    {
+        // Not asked for a driver: SDL's invisible stand-ins are not taken instead.
+        ScopedVariable driver("SDL_VIDEODRIVER", nullptr);
+        ScopedVariable display("DISPLAY", c.display);
+        ScopedVariable wayland("WAYLAND_DISPLAY", c.wayland);
+        ScopedVariable runtime("XDG_RUNTIME_DIR", "/nonexistent");
+        auto windows = MakeSdlWindowSystem();
+        WindowParams params;
+        params.width = 64;
+        params.height = 48;
+        EXPECT_EQ(windows->CreateWindow(params), 0u) << c.why;
+        EXPECT_EQ(windows->WindowError(), c.why);
+    }
 }
 
 TEST(HandCursorsTest, BitPlanesAndHotSpots)

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "game/boards/BoardHost.h"
+
+namespace Vorn
+{
+
+// Boards in the running game: the game application's story, caches, input and dialogs.
+class GameBoardHost : public BoardHost
+{
+public:
+    StoryServices& Story() override;
+    UserProfile* ActiveProfile() override;
+    void SaveProfiles() override;
+    std::wstring GetText(int id) override;
+    Image* GetImage(const std::string& path, bool report) override;
+    ImageFont* SimpleFont() override;
+    SoundPlayer& Sounds() override;
+    void ReleaseFinishedSounds() override;
+    void PlayMusic(const std::string& path) override;
+    void SetCursorImage(int cursor, Image* image) override;
+    void SetCursorIfCustom(int cursor) override;
+    bool HasFocus() override;
+    int MouseX() override;
+    int MouseY() override;
+    bool LeftButtonDown() override;
+    bool IsFocusWidget(const Widget* widget) override;
+    CBaseBoard* CurrentBoard() override;
+    Dialog* FindDialog(int id) override;
+    void AddDialog(int id, Dialog* dialog) override;
+    void RemoveDialog(Dialog* dialog) override;
+};
+
+} // namespace Vorn

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <string>
+
+namespace Vorn
+{
+
+class Graphics;
+class Image;
+
+// The book in the bottom-left corner that opens the pocket-PC notes, shown once the player
+// has the notepad. Not a widget: the boards that show it call Update from their step and
+// Draw from their overlay. A new note makes it blink.
+class NotepadButton
+{
+public:
+    static constexpr const char* kHaveNotepadFlag = "have_notepad";
+    static constexpr float kClickDelay = 0.15f;
+    static constexpr float kBlinkPeriod = 0.5f;
+    static constexpr float kBlinkLit = 0.2f;
+    static constexpr float kBlinkDuration = 4.0f;
+    static constexpr int kHoverRight = 100;
+
+    NotepadButton();
+
+    void Update();
+    void Draw(Graphics& graphics);
+    // Records a pocket-PC note once per id and writes the profile; a new one blinks.
+    void AddNote(const std::string& key, int noteId);
+
+    bool IsBlinking() const { return blinking; }
+    bool IsHovered() const { return hovered; }
+    bool ClickPending() const { return clickTimer >= 0; }
+    // The picture Draw shows now.
+    Image* CurrentImage() const;
+
+private:
+    bool Shown() const;
+
+    bool blinking = false;
+    bool hovered = false;
+    Image* offImage;
+    Image* onImage;
+    Image* overImage;
+    Image* clickedImage;
+    float clickTimer = -1;
+    float blinkPhase = 0;
+    float blinkTime = 0;
+};
+
+} // namespace Vorn

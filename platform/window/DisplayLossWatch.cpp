@@ -1,0 +1,69 @@
+#include "platform/window/DisplayLossWatch.h"
+
+#include <SDL.h>
+#include <SDL_syswm.h>
+#include <dlfcn.h>
+
+#include <atomic>
+
+namespace Vorn::Platform
+{
+
+namespace
+{
+
+std::atomic<bool> gLost{false};
+
+// The X library's own handler types, with the display as an opaque pointer; SDL loads the
+// library, so it is looked up at run time rather than linked.
+using IoErrorHandler = int (*)(void* display);
+using SetIoErrorHandler = IoErrorHandler (*)(IoErrorHandler);
+using IoErrorExitHandler = void (*)(void* display, void* data);
+using SetIoErrorExitHandler = void (*)(void* display, IoErrorExitHandler, void* data);
+
+// Said nothing: the program closes as usual and says nothing either.
+int QuietIoError(void*)
+{
+    gLost = true;
+    return 0;
+}
+
+// Returning, instead of exiting as the library would, leaves the connection dead; calls on it
+// return at once from then on.
+void KeepRunning(void*, void*)
+{
+    gLost = true;
+}
+
+} // namespace
+
+void DisplayLossWatch::Watch(SDL_Window* window)
+{
+    static bool watching = false;
+    if (watching || window == nullptr)
+        return;
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11)
+        return;
+    void* library = dlopen("libX11.so.6", RTLD_LAZY | RTLD_NOLOAD);
+    if (library == nullptr)
+        return;
+    auto setExit =
+        reinterpret_cast<SetIoErrorExitHandler>(dlsym(library, "XSetIOErrorExitHandler"));
+    auto setIo = reinterpret_cast<SetIoErrorHandler>(dlsym(library, "XSetIOErrorHandler"));
+    if (setExit != nullptr && setIo != nullptr)
+    {
+        setIo(QuietIoError);
+        setExit(info.info.x11.display, KeepRunning, nullptr);
+        watching = true;
+    }
+    dlclose(library); // only drops the count taken here: SDL keeps the library loaded
+}
+
+bool DisplayLossWatch::Lost()
+{
+    return gLost;
+}
+
+} // namespace Vorn::Platform

@@ -1,0 +1,21 @@
+#pragma once
+
+struct SDL_Window;
+
+namespace Vorn::Platform
+{
+
+// Notices when the X server drops the program's connection (its window killed from outside,
+// as xkill does) and keeps the X library from ending the process there, so that the program
+// can close as it does when its window is closed. Without X, or with an X library too old to
+// be kept from exiting, it does nothing.
+class DisplayLossWatch
+{
+public:
+    // Watches the connection of the window's display; once is enough for all windows.
+    static void Watch(SDL_Window* window);
+    // True once the connection is lost.
+    static bool Lost();
+};
+
+} // namespace Vorn::Platform
