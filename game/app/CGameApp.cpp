@@ -72,7 +72,16 @@ std::vector<std::string> CGameApp::FontPaths()
     return paths;
 }
 
-CGameApp::CGameApp(Platform::WindowSystem* windowSystem) : VornAppBase(windowSystem), images(*this)
+CGameApp::CGameApp(Platform::WindowSystem* windowSystem)
+    : VornAppBase(windowSystem), images(*this),
+      story({[this] { return profiles.get(); }, [this] { return board; },
+             [this](int id) { return GetText(id); },
+             [this](const std::string& key, int id)
+             {
+                 if (notepad)
+                     notepad->AddNote(key, id);
+             },
+             [this](const std::string& level) { ChangeLevel(level); }})
 {
     secondName = "Pellum";
     productName = "Tavik";
@@ -359,7 +368,7 @@ LevelType CGameApp::GetLevelType(const std::string& levelPath) const
 
 void CGameApp::ChangeLevel(const std::string& levelPath)
 {
-    const std::string level = StoryRedirects::Apply(levelPath, *this);
+    const std::string level = StoryRedirects::Apply(levelPath, story);
     const LevelType type = GetLevelType(level);
     const std::vector<std::string> playing =
         board ? board->GetPlayingLevelSounds() : std::vector<std::string>();

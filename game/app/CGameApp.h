@@ -11,9 +11,9 @@
 #include "game/app/MusicTracks.h"
 #include "game/app/ParticleImageHost.h"
 #include "game/app/ProfileHost.h"
+#include "game/app/ProfileStory.h"
 #include "game/app/SoundCache.h"
 #include "game/app/SoundPlayer.h"
-#include "game/app/StoryServices.h"
 
 #include <atomic>
 #include <memory>
@@ -47,7 +47,6 @@ class CGameApp : public VornAppBase,
                  public FontHost,
                  public ParticleImageHost,
                  public SoundPlayer,
-                 public StoryServices,
                  public FrontEndHost
 {
 public:
@@ -107,7 +106,7 @@ public:
 
     // Levels: applies the story's redirects, builds the board the level file asks for and
     // makes it current; the old board is deleted after the update.
-    void ChangeLevel(const std::string& levelPath) override;
+    void ChangeLevel(const std::string& levelPath);
     LevelType GetLevelType(const std::string& levelPath) const;
     // Every level switched to, in order.
     const std::vector<std::string>& LevelHistory() const { return levelHistory; }
@@ -134,28 +133,8 @@ public:
     bool CustomCursorsOn() const override { return customCursors; }
     void SetCustomCursors(bool on) override { EnableCustomCursors(on); }
 
-    // Story services over the active profile: every change writes the profile file and shows
-    // on the current board.
-    std::string GetFlag(const std::string& flag) const override;
-    bool HasItem(const std::string& itemName) const override;
-    const std::vector<std::string>& GetUnlockedZones() const override;
-    const std::vector<std::string>& GetDisabledZones() const override;
-    const std::vector<std::string>& GetEnabledZones() const override;
-    const std::vector<LockedZoneRecord>& GetLockedZones() const override;
-    const std::vector<PlacedObjectRecord>& GetAddedObjects() const override;
-    const std::vector<PlacedObjectRecord>& GetDeletedObjects() const override;
-    const std::vector<std::unique_ptr<InventoryItemRecord>>& GetItems() const override;
-    void SetFlag(const std::string& flag, const std::string& value) override;
-    void DisableZone(const std::string& zone) override;
-    void EnableZone(const std::string& zone) override;
-    void UnlockZone(const std::string& zone) override;
-    void LockZone(const std::string& zone, int textId) override;
-    void AddItem(std::unique_ptr<InventoryItemRecord> item, bool atScroll) override;
-    void RemoveItem(const std::string& itemName) override;
-    void DeleteLevelObject(const PlacedObjectRecord& record) override;
-    void RestoreLevelObject(const PlacedObjectRecord& record) override;
-    void AddLevelObject(const PlacedObjectRecord& record) override;
-    void AddNote(const std::string& key, int noteId) override;
+    // The story services over the active profile.
+    StoryServices& Story() { return story; }
 
     // Profile host.
     void SetMusicVolume(double volume) override { VornAppBase::SetMusicVolume(volume); }
@@ -192,9 +171,6 @@ private:
     void PreloadPakImages();
     void ShowPendingReports();
     std::string ProfileFilePath() const;
-    UserProfile* ActiveProfile() const;
-    // Writes the profile file after a story change.
-    void SaveStory();
     void ReplaceBoard(CBaseBoard* next);
 
     GameTexts texts;
@@ -205,6 +181,7 @@ private:
     std::unique_ptr<ProfileManager> profiles;
     std::unique_ptr<Platform::ParticleEngine> particleEngine;
     std::unique_ptr<MP_Manager> particleManager;
+    ProfileStory story;
     std::unique_ptr<NotepadButton> notepad;
     CBaseBoard* board = nullptr; // owned; deleted through the framework when replaced
     LevelType boardType = LevelType::Xo;

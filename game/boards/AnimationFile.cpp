@@ -72,7 +72,7 @@ std::unique_ptr<MeshAnimation> Load(const std::string& path, std::string* proble
     std::ifstream in;
     if (host)
         in.open(*host, std::ios::binary);
-    if (!in)
+    if (!in.is_open())
         return Refuse(path, "cannot be read", problem);
     return Read(in, path, problem);
 }

@@ -104,6 +104,7 @@ public:
     // Inventory items the board shows (not owned).
     void ForgetInventoryItem(const std::string& itemName);
     InventoryItemRecord* GetHeldItem() const { return heldItem; }
+    void HoldItem(InventoryItemRecord* item) { heldItem = item; }
     void DropHeldItem() { heldItem = nullptr; }
     const std::string& GetLevelPath() const { return levelPath; }
     const std::string& GetNextLevelPath() const { return nextLevelPath; }

@@ -218,7 +218,7 @@ void CBaseBoard::OnFoundItemArrived(bool force)
     // The record leaves the board before its script runs: a switch or a dialog from the
     // script never finds it half done.
     std::unique_ptr<FlyingItemRecord> flight = std::move(flyingItem);
-    const std::string name = flight->item ? flight->item->name : std::string();
+    const std::string name = flight->item ? flight->item->name : flight->itemName;
     if (name == "note" || name == "note_on_wing")
         flight->keepOutOfInventory = true;
     if (flight->dialogFirst)
@@ -249,7 +249,10 @@ void CBaseBoard::ShowArrivalDialog(FlyingItemRecord& flight, const std::string& 
                     OpenFoundItemDialog(flight.largeImage, flight.dialogText))
                 dialog->SetFlyOnClose(false);
         if (name != kNotepad && name != kTapedPhoto && flight.item)
+        {
+            flight.itemName = name;
             story.AddItem(std::move(flight.item), true);
+        }
     }
     flight.dialogFirst = false;
     flight.landed = true;

@@ -139,6 +139,7 @@ void CDrawableObject::RebuildHitMasks()
 void CDrawableObject::LoadEmitter(const std::string& path)
 {
     image = ObjectHost::Current().GetImage(kEmitterPlaceholder, true);
+    emitterObject = true;
     MP_Emitter* source =
         gParticleManager ? gParticleManager->FindEmitter(GetFileName(path, true)) : nullptr;
     if (source)
@@ -150,6 +151,7 @@ void CDrawableObject::ReadDrawableElement(const XmlNode& element)
     if (const XmlAttribute* path = element.FindAttribute("image"))
     {
         imagePath = path->value;
+        emitterObject = false;
         if (imagePath.find(".emt") != std::string::npos)
             LoadEmitter(imagePath);
         else
@@ -408,10 +410,14 @@ void CDrawableObject::DrawTransformed(Graphics& graphics, Image* current)
                                        meshAnimation->GetTriangleCount());
         return;
     }
-    if (emitter)
+    if (emitterObject)
     {
-        emitter->Move(Vector3{at.x, at.y, 0}, false);
-        emitter->Render();
+        // Without its emitter the object draws nothing.
+        if (emitter)
+        {
+            emitter->Move(Vector3{at.x, at.y, 0}, false);
+            emitter->Render();
+        }
         return;
     }
     if (!current)

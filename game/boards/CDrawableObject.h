@@ -170,6 +170,7 @@ private:
     float scrollSpeedU = 0;
     float scrollSpeedV = 0;
     MP_Emitter* emitter = nullptr; // a copy of its own, released with the object
+    bool emitterObject = false;    // an ".emt" object: draws its emitter, never its picture
     float frame = 0;
     float frameTimer = 0;
     CDrawableObject* openedUpChild = nullptr;

@@ -14,7 +14,8 @@ struct InventoryItemRecord;
 struct FlyingItemRecord
 {
     std::unique_ptr<InventoryItemRecord> item;
-    float x = 0; // top-left of the icon
+    std::string itemName; // the item's name once the inventory has taken it
+    float x = 0;          // top-left of the icon
     float y = 0;
     float targetX = 0;
     float targetY = 0;

@@ -31,7 +31,7 @@ void BoardHost::SetCurrent(BoardHost* host)
 // The game application exists whenever a board does.
 StoryServices& GameBoardHost::Story()
 {
-    return *gGameApp;
+    return gGameApp->Story();
 }
 
 UserProfile* GameBoardHost::ActiveProfile()

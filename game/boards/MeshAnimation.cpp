@@ -10,8 +10,9 @@ namespace Vorn
 
 MeshAnimation::MeshAnimation(std::string file, float keySpeed, std::vector<MeshKeyFrame> keys,
                              std::vector<FloatPoint> uvs, int triangles)
-    : path(std::move(file)), speed(std::max(0.0f, keySpeed)), keyFrames(std::move(keys)),
-      textureCoordinates(std::move(uvs)), triangleCount(std::max(0, triangles))
+    : path(std::move(file)), speed(std::isfinite(keySpeed) ? std::max(0.0f, keySpeed) : 0.0f),
+      keyFrames(std::move(keys)), textureCoordinates(std::move(uvs)),
+      triangleCount(std::max(0, triangles))
 {
     if (keyFrames.empty())
         keyFrames.emplace_back();

@@ -71,10 +71,15 @@ void NotepadButton::Update()
         board->OpenCpcDialog();
 }
 
+bool NotepadButton::IsLit() const
+{
+    return blinking && blinkPhase < kBlinkLit && blinkTime < kBlinkDuration;
+}
+
 Image* NotepadButton::CurrentImage() const
 {
     Image* image = offImage;
-    if (blinking && blinkPhase < kBlinkLit && blinkTime < kBlinkDuration)
+    if (IsLit())
         image = onImage;
     if (hovered)
         image = overImage;

@@ -31,6 +31,8 @@ public:
     bool IsBlinking() const { return blinking; }
     bool IsHovered() const { return hovered; }
     bool ClickPending() const { return clickTimer >= 0; }
+    // The blink highlight shows now.
+    bool IsLit() const;
     // The picture Draw shows now.
     Image* CurrentImage() const;
 

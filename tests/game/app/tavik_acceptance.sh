@@ -149,6 +149,7 @@ play numbered vornapp1.dmo -playnum=1
 
 "$TAVIK" -play -demofile=missing.dmo >"$WORK/missing.log" 2>&1
 status=$?
-[ $status -eq 0 ] || fail "a missing demo ended with $status"
+# A fatal popup ends the program with status 1.
+[ $status -eq 1 ] || fail "a missing demo ended with $status"
 grep -q "Demo file not found: $DEMOS/missing.dmo" "$WORK/missing.log" || fail "no message for a missing demo"
 echo "ok: demos recorded and played back to their end"

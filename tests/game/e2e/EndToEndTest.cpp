@@ -9,6 +9,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <unistd.h>
 
 namespace
@@ -87,6 +88,9 @@ TEST_F(EndToEndTest, EveryGeneratedLevelShowsItsObjectsWhereTheManifestSays)
     driver.Update(); // the game notices the end of loading and goes to the main menu
     VornTest::Scenario scenario(driver, VORN_SAMPLE_SCENARIO, VORN_SAMPLE_MANIFEST);
     ASSERT_TRUE(scenario.Manifest());
+    // A player who has met the farmer: the farm yard is shown, not its first comic.
+    ASSERT_TRUE(driver.App().GetProfileManager()->AddProfile(L"Tester"));
+    driver.App().Story().SetFlag("has_dialog_whith_farmer", "yes");
     int levels = 0;
     for (const Vorn::XmlNode* level : scenario.Manifest()->children)
     {
@@ -121,6 +125,53 @@ TEST_F(EndToEndTest, EveryGeneratedLevelShowsItsObjectsWhereTheManifestSays)
         }
     }
     EXPECT_GE(levels, 4);
+    EXPECT_EQ(driver.Probe().MissingPictures(), 0);
+}
+
+TEST_F(EndToEndTest, ChapterOneZoneLinksLeadToRecordedLevelsAndARestartReturnsThere)
+{
+    driver.Start();
+    ASSERT_TRUE(driver.WaitForLoading(60));
+    driver.Update();
+    ASSERT_TRUE(driver.App().GetProfileManager()->AddProfile(L"Walker"));
+    const VornTest::GameProbe& probe = driver.Probe();
+
+    // Every zone link reachable from the flat, each followed once.
+    std::vector<std::string> due{"data/levels/level_1_flat/level_1_flat.xml"};
+    std::set<std::string> seen(due.begin(), due.end());
+    std::vector<std::pair<std::string, std::string>> links;
+    while (!due.empty())
+    {
+        const std::string level = due.back();
+        due.pop_back();
+        driver.App().ChangeLevel(level);
+        driver.Update();
+        ASSERT_EQ(probe.LevelPath(), level);
+        EXPECT_EQ(probe.ActiveProfile()->GetCurrentLevel(), level);
+        for (const auto& zone : probe.Zones())
+        {
+            if (zone.target.empty())
+                continue;
+            links.emplace_back(level, zone.target);
+            if (seen.insert(zone.target).second)
+                due.push_back(zone.target);
+        }
+    }
+    EXPECT_EQ(seen.size(), 4u);
+    EXPECT_GE(links.size(), 6u);
+
+    // The last level is where the player is after a restart.
+    const std::string last = probe.LevelPath();
+    driver.Quit();
+    driver.Start();
+    ASSERT_TRUE(driver.WaitForLoading(60));
+    driver.Update();
+    ASSERT_TRUE(driver.Probe().ActiveProfile());
+    const std::string resumed = driver.Probe().ActiveProfile()->GetCurrentLevel();
+    EXPECT_EQ(resumed, last);
+    driver.App().ChangeLevel(resumed);
+    driver.Update();
+    EXPECT_EQ(driver.Probe().LevelPath(), last);
     EXPECT_EQ(driver.Probe().MissingPictures(), 0);
 }
 

@@ -54,8 +54,7 @@ void GameDriver::Start()
     app->waitForVSync = false;
     app->SetCommandLine("tavik \"-changedir=" + dataFolder + "\"");
     app->Init();
-    // The window has the focus, as the player's would (the dummy video driver does not
-    // always say so for a second window of the process).
+    // The window is the active one, as on a desktop: boards move on only then.
     Send(Vorn::Platform::Msg::ActivateApp, 1, 0);
     app->StartLoadingThread();
     updates = 0;

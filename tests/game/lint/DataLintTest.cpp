@@ -79,11 +79,31 @@ TEST_F(DataLintTest, EachBrokenRuleIsReported)
         {"<picture path='images/a/x.png'/>", "\".png\" or \".jpg\" inside the name"},
         {"<picture path='images/a/x' colour='green'/>", "bad colour \"green\""},
         {"<sprite/>", "unknown element <sprite>"},
+        {"<level path='data/levels/a.xml'><object picture='particles/fog.emt'/></level>",
+         "emitter fog (particles/fog.emt) is not in particles/particles_pak.ptc"},
+        {"<level path='data/levels/a.xml'><object picture='images/a/x' size='4 4' "
+         "animation='data/animations/none.anm'/></level>",
+         "animation data/animations/none.anm: cannot be read"},
+        {"<picture path='images/a/c' size='8 4' cells='2 1' frame_delay='0'/>",
+         "frame_delay must be above 0"},
         {"", "picture images/interface/cursors/pointer (named by the code) is missing"},
         {"", "font fonts/simpleFont.txt (named by the code) is missing"},
     };
     for (const Case& c : cases)
         EXPECT_NE(Messages(c.chapter).find(c.message), std::string::npos) << c.chapter;
+}
+
+TEST_F(DataLintTest, ParticleFilesAreCheckedForFaultsAndMissingFrames)
+{
+    std::ofstream(folder / "sample" / "bad.ptc")
+        << "<particles><emitter name='wrong'><type rate='lots' frames='a.png'/></emitter>"
+           "<emitter name='right'><type frames='gone.png'/></emitter></particles>";
+    const std::string messages =
+        Messages("<copy path='particles/particles_pak.ptc' source='bad.ptc'/>");
+    EXPECT_NE(messages.find("bad rate \"lots\""), std::string::npos) << messages;
+    EXPECT_NE(messages.find("emitter right: frame images/particles/gone is missing"),
+              std::string::npos)
+        << messages;
 }
 
 TEST_F(DataLintTest, AMaskBesideItsPictureAndAFreeHitPointPass)
