@@ -4,12 +4,14 @@
 #include "framework/app/DeferredQueue.h"
 #include "framework/app/DemoHost.h"
 #include "framework/app/DemoRecorder.h"
+#include "framework/app/DeveloperOverlay.h"
 #include "framework/core/Buffer.h"
 #include "framework/core/Ratio.h"
 #include "framework/core/Rect.h"
 #include "framework/diagnostics/CrashHost.h"
 #include "framework/diagnostics/ModValHost.h"
 #include "framework/diagnostics/TransferDemoHost.h"
+#include "framework/graphics/Font.h"
 #include "framework/graphics/SaturationTable.h"
 #include "framework/widgets/ButtonListener.h"
 #include "framework/widgets/WidgetHost.h"
@@ -90,6 +92,13 @@ public:
     virtual void SmoothUpdate(float fraction);
     virtual bool Draw();
     virtual void Redraw(const Rect* area);
+    // Developer overlays, drawn while the statistics overlay is on: the frame rate, the
+    // mouse position, and while playing the playback time left.
+    void DrawFpsOverlay();
+    void DrawMouseOverlay(int x, int y);
+    void DrawDemoTimeOverlay();
+    // The frame-rate measurement starts again (the overlay was switched on).
+    void RestartFpsOverlay();
     virtual void RunMainLoop();
     bool StepLoop(bool* updated) override;
     virtual bool RunUntilUpdate();
@@ -424,6 +433,13 @@ public:
     int presentTime = 0;
     bool statisticsOverlay = false;
     int overlayKind = 0;
+    // The overlays' font and images (after the display: they go first).
+    std::unique_ptr<Font> overlayFont;
+    DeveloperOverlay statsOverlay; // the frame rate or the mouse position
+    DeveloperOverlay demoTimeOverlay;
+    int fpsFrameCount = 0;
+    bool fpsRestarted = false;
+    uint32_t lastDemoTimeOverlay = 0;
     bool startLoadingThread = true;
     std::atomic<bool> loadingStarted{false};
     std::atomic<bool> loadingDone{false};
@@ -500,6 +516,10 @@ private:
     // The live and the replayed activation and minimising take the same steps.
     void ApplyActivation();
     void ApplyMinimised(bool nowMinimised);
+    // The overlays of this frame, and their copy onto the drawn screen.
+    void DrawOverlays();
+    void CopyOverlaysToScreen();
+    void ShowOverlay(DeveloperOverlay& overlay, const char* text);
 
     void HandleMouseMessage(const DeferredMessage& message);
     void HandleTimerTick();

@@ -78,6 +78,8 @@ bool VornAppBase::HandleDebugKey(uint32_t key)
         else
             statisticsOverlay = !statisticsOverlay;
         widgetManager->MarkAllDirty();
+        if (statisticsOverlay)
+            RestartFpsOverlay();
         return false;
     case VKey::F8:
         if (shift)

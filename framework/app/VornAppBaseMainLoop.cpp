@@ -354,6 +354,8 @@ bool VornAppBase::Draw()
         lastDrawSkipped = true;
         return false;
     }
+    if (statisticsOverlay)
+        DrawOverlays();
     const uint32_t now = TickCount();
     inDraw = true;
     const bool dirty = widgetManager->DrawScreen();
@@ -368,6 +370,8 @@ bool VornAppBase::Draw()
     ++drawCount;
     lastDrawSkipped = false;
     drawTime += static_cast<int>(TickCount() - now);
+    if (statisticsOverlay)
+        CopyOverlaysToScreen();
 
     if (waitForVSync && windowedCurrent && timedVSyncInWindow && refreshRate > 0)
     {

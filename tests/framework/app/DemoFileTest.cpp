@@ -1,3 +1,4 @@
+#include "AllocationProbe.h"
 #include "AppFixture.h"
 
 #include "framework/app/DemoFile.h"
@@ -7,78 +8,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <cstdlib>
 #include <filesystem>
-#include <new>
 #include <string>
 #include <vector>
-
-// The largest single allocation while a probe is on: reading a forged file must allocate
-// nothing sized by the file's own fields.
-namespace
-{
-std::atomic<bool> gProbeOn{false};
-std::atomic<size_t> gLargestAllocation{0};
-
-void* Allocate(size_t size) noexcept
-{
-    if (gProbeOn && size > gLargestAllocation)
-        gLargestAllocation = size;
-    return std::malloc(size ? size : 1);
-}
-
-void* AllocateOrThrow(size_t size)
-{
-    if (void* memory = Allocate(size))
-        return memory;
-    throw std::bad_alloc();
-}
-} // namespace
-
-// Every form of new and delete that the library uses goes through malloc and free, so that
-// the sanitizers see matching pairs.
-
-void* operator new(size_t size)
-{
-    return AllocateOrThrow(size);
-}
-void* operator new[](size_t size)
-{
-    return AllocateOrThrow(size);
-}
-void* operator new(size_t size, const std::nothrow_t&) noexcept
-{
-    return Allocate(size);
-}
-void* operator new[](size_t size, const std::nothrow_t&) noexcept
-{
-    return Allocate(size);
-}
-void operator delete(void* memory) noexcept
-{
-    std::free(memory);
-}
-void operator delete(void* memory, const std::nothrow_t&) noexcept
-{
-    std::free(memory);
-}
-void operator delete[](void* memory, const std::nothrow_t&) noexcept
-{
-    std::free(memory);
-}
-void operator delete[](void* memory) noexcept
-{
-    std::free(memory);
-}
-void operator delete(void* memory, size_t) noexcept
-{
-    std::free(memory);
-}
-void operator delete[](void* memory, size_t) noexcept
-{
-    std::free(memory);
-}
 
 using namespace Vorn;
 using ::testing::ElementsAre;
@@ -217,13 +149,16 @@ TEST(DemoFile, CorruptFilesAreInvalidAndAllocateNothingFromTheirFields)
     {
         DemoFile file;
         std::string error;
-        gLargestAllocation = 0;
-        gProbeOn = true;
-        const bool ok = DecodeBytes(file, c.bytes, error);
-        gProbeOn = false;
+        size_t largest = 0;
+        bool ok = false;
+        {
+            VornTest::AllocationProbe probe;
+            ok = DecodeBytes(file, c.bytes, error);
+            largest = probe.Largest();
+        }
         EXPECT_FALSE(ok) << c.what;
         EXPECT_EQ(error, "Invalid demo file.") << c.what;
-        EXPECT_LT(gLargestAllocation.load(), 1024u) << c.what;
+        EXPECT_LT(largest, 1024u) << c.what;
     }
     DemoFile file;
     std::string error;

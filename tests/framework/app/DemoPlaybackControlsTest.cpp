@@ -2,8 +2,11 @@
 
 #include "framework/app/DemoCommand.h"
 #include "framework/app/DemoFile.h"
+#include "framework/app/DemoMarkerDialog.h"
 #include "framework/app/DemoPlaybackControls.h"
 #include "framework/core/Buffer.h"
+#include "framework/graphics/DDImage.h"
+#include "framework/widgets/ListWidget.h"
 #include "platform/window/VirtualKeys.h"
 #include "tests/platform/system/TempFolder.h"
 
@@ -174,6 +177,44 @@ TEST_F(PlaybackControls, RunningAheadNeverGoesBackAndStopsAtTheEnd)
     EXPECT_TRUE(app->IsMuted());
 }
 
+TEST_F(PlaybackControls, TimeLeftOverlayFollowsThePlaybackSpeedAboveTheFrameRate)
+{
+    app->updateCount = kLength - 6100; // 61 s before the end
+    app->DrawDemoTimeOverlay();
+    EXPECT_EQ(app->demoTimeOverlay.Text(), L"00:01:01");
+    app->updateCount += 100;
+    clock.Advance(999);
+    app->DrawDemoTimeOverlay();
+    EXPECT_EQ(app->demoTimeOverlay.Text(), L"00:01:01"); // at most once a second
+    clock.Advance(1);
+    app->DrawDemoTimeOverlay();
+    EXPECT_EQ(app->demoTimeOverlay.Text(), L"00:01:00");
+    app->speed = 2;
+    app->updateCount += 100;
+    clock.Advance(500);
+    app->DrawDemoTimeOverlay();
+    EXPECT_EQ(app->demoTimeOverlay.Text(), L"00:00:59");
+    app->updateCount = kLength + 5; // past the end
+    clock.Advance(500);
+    app->DrawDemoTimeOverlay();
+    EXPECT_EQ(app->demoTimeOverlay.Text(), L"00:00:00");
+
+    // Drawn frames show it 15 pixels above the frame rate.
+    app->display->ScreenImage()->FillRectangle(Rect(0, 0, app->width, app->height),
+                                               Color(0, 0, 255), BlendMode::Normal);
+    app->statisticsOverlay = true;
+    app->forceDraw = true;
+    ASSERT_TRUE(app->Draw());
+    const DDImage* fps = app->statsOverlay.Image();
+    const DDImage* time = app->demoTimeOverlay.Image();
+    ASSERT_NE(fps, nullptr);
+    ASSERT_NE(time, nullptr);
+    const int timeBottom = app->height - fps->height - 15 - 1;
+    EXPECT_EQ(screen.FramePixel(app->width - 11, timeBottom), 0xFF000000u);
+    EXPECT_EQ(screen.FramePixel(app->width - 11, app->height - 11), 0xFF000000u);
+    EXPECT_NE(screen.FramePixel(app->width - 11, app->height - fps->height - 12), 0xFF000000u);
+}
+
 TEST_F(PlaybackControls, JumpDialogTakesATimeBeforeTheEndAndKeepsIt)
 {
     for (wchar_t c : std::wstring(L"1:30"))
@@ -223,6 +264,17 @@ TEST_F(PlaybackControls, MarkerListShowsMarkersAheadAndADoubleClickRunsToOne)
     Queue(Msg::LButtonDblClk, MouseKeys::Left, MakeLParam(200, 133));
     Type(L'L');
     EXPECT_EQ(app->demoTargetUpdate, kLength - 100);
+}
+
+TEST_F(PlaybackControls, MarkerListNamesEachMarkerAheadWithItsTimeBeforeTheEnd)
+{
+    const std::vector<DemoMarker> markers = {
+        {"gone", 100}, {"now", 500}, {"far", 10000}, {"late", kLength - 100}};
+    DemoMarkerDialog dialog(markers, 500, kLength, 10);
+    ASSERT_EQ(dialog.List().GetLineCount(), 2);
+    EXPECT_EQ(dialog.List().GetLine(0), L"far (00:08:20)");
+    EXPECT_EQ(dialog.List().GetLine(1), L"late (00:00:01)");
+    EXPECT_EQ(DemoMarkerDialog::MarkerLine({"start", 0}, 400000, 10), L"start (01:06:40)");
 }
 
 TEST_F(PlaybackControls, AClosedDialogHandsTheCloseOn)

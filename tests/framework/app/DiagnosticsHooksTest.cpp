@@ -1,3 +1,4 @@
+#include "AllocationProbe.h"
 #include "AppFixture.h"
 
 #include "framework/app/DemoFile.h"
@@ -53,7 +54,15 @@ TEST_F(DiagnosticsHooksTest, ACrashWhileRecordingWritesTheDemoAndEndsRecordingAn
     app->updateCount = 40; // a gap bridged by idle commands
     app->GetDemoRecorder().RecordFileExists(true);
     app->updateCount = 77;
-    EXPECT_EQ(std::string(app->CloseDemoForCrash()), app->demoFileName);
+    const char* crashDemo = nullptr;
+    size_t allocations = 0;
+    {
+        AllocationProbe probe; // the fault handler may not allocate
+        crashDemo = app->CloseDemoForCrash();
+        allocations = probe.Count();
+    }
+    EXPECT_EQ(allocations, 0u);
+    EXPECT_EQ(std::string(crashDemo), app->demoFileName);
     EXPECT_FALSE(app->recording);
 
     // The file is the one the ordinary writer writes after one idle command.

@@ -216,6 +216,53 @@ TEST_F(Diagnostics, KeysForOverlaysSpeedAndStepping)
     EXPECT_EQ(app->stepMode, 0);
 }
 
+TEST_F(Diagnostics, OverlaysShowTheFrameRateAndTheMousePositionAtTheBottomRight)
+{
+    DDImage* screen = app->display->ScreenImage();
+    auto drawFrame = [&]
+    {
+        app->forceDraw = true;
+        app->Draw();
+    };
+    auto pixel = [&](int x, int y) { return this->screen.FramePixel(x, y); };
+    screen->FillRectangle(Rect(0, 0, 640, 480), Color(0, 0, 255), BlendMode::Normal);
+    drawFrame();
+    EXPECT_EQ(app->statsOverlay.Image(), nullptr); // off: nothing drawn
+
+    Press(VKey::F3);
+    drawFrame();
+    EXPECT_EQ(app->statsOverlay.Text(), L"FPS: 0"); // just switched on
+    DDImage* overlay = app->statsOverlay.Image();
+    ASSERT_NE(overlay, nullptr);
+    EXPECT_EQ(overlay->width, 50);
+    // Opaque black at the bottom right, 10 pixels in from the edges.
+    EXPECT_EQ(pixel(640 - 11, 480 - 11), 0xFF000000u);
+    EXPECT_EQ(pixel(640 - 10 - 50, 480 - 11), 0xFF000000u);
+    EXPECT_EQ(pixel(640 - 9, 480 - 11), 0xFF0000FFu);
+    EXPECT_EQ(pixel(640 - 10 - 51, 480 - 11), 0xFF0000FFu);
+    int lit = 0; // the text, in white (almost, after the screen's format)
+    for (int y = 480 - 10 - overlay->height; y < 480 - 10; ++y)
+        for (int x = 640 - 10 - 50; x < 640 - 10; ++x)
+            lit += (pixel(x, y) & 0xF0F0F0u) == 0xF0F0F0u;
+    EXPECT_GT(lit, 10);
+
+    // 20 frames in 1.2 s, measured once a second has passed: 16.7 rounds to 17.
+    for (int i = 0; i < 19; ++i)
+    {
+        clock.Advance(50);
+        drawFrame();
+    }
+    EXPECT_EQ(app->statsOverlay.Text(), L"FPS: 0");
+    clock.Advance(250);
+    drawFrame();
+    EXPECT_EQ(app->statsOverlay.Text(), L"FPS: 17");
+
+    widgets->MouseMove(123, 45);
+    Press(VKey::F3, VKey::Shift);
+    drawFrame();
+    EXPECT_EQ(app->statsOverlay.Text(), L"123,45");
+}
+
 TEST_F(Diagnostics, StatisticsAndModeSwitchAreShown)
 {
     Press(VKey::F8);
