@@ -1,6 +1,7 @@
 #include "tests/game/boards/DataFolder.h"
 #include "tests/game/boards/FakeBoardHost.h"
 
+#include "framework/graphics/Graphics.h"
 #include "game/app/CDialog.h"
 #include "game/app/GameGlobals.h"
 #include "game/app/ScreenFader.h"
@@ -314,6 +315,29 @@ TEST_F(BoardTest, SpecialActionsSwitchOnceAndResetTheFlag)
     EXPECT_EQ(host.story.log, (std::vector<std::string>{
                                   "flag special_action=empty",
                                   "switch data/levels/level_1_suitcase/level_1_suitcase.xml"}));
+}
+
+// Records the queues it is asked to draw in, and the hook's queues after it.
+class QueueRecorder : public Vorn::CDrawableObject
+{
+public:
+    explicit QueueRecorder(std::vector<int>& log) : log(log) {}
+    void Draw(Vorn::Graphics&, int renderQueue) override { log.push_back(renderQueue); }
+    std::vector<int>& log;
+};
+
+TEST_F(BoardTest, DrawingWalksQueuesFromMinus255To254InListOrder)
+{
+    auto board = MakeBoard("data/levels/missing.xml");
+    std::vector<int> first, second;
+    board->AddObject(new QueueRecorder(first));
+    board->AddObject(new QueueRecorder(second));
+    Vorn::Graphics graphics;
+    board->Draw(graphics);
+    ASSERT_EQ(first.size(), 510u);
+    EXPECT_EQ(first.front(), -255);
+    EXPECT_EQ(first.back(), 254);
+    EXPECT_EQ(first, second);
 }
 
 TEST_F(BoardTest, ObjectsInTheDoneStateLeaveTheBoard)
