@@ -122,7 +122,6 @@ public:
     ProfileManager& Profiles() override { return *profiles; }
     bool IsActive() override { return hasFocus; }
     void RequestShutdown() override { VornAppBase::RequestShutdown(); }
-    WidgetManager& Widgets() override { return *GetWidgetManager(); }
     Dialog* FindGameDialog(int id) override { return FindDialog(id); }
     void AddGameDialog(int id, Dialog* dialog) override;
     void RemoveGameDialog(Dialog* dialog) override { RemoveDialog(dialog); }

@@ -9,7 +9,6 @@ class Dialog;
 class Font;
 class Image;
 class ProfileManager;
-class WidgetManager;
 
 // What the front-end screens (load screen, main menu, credits) and their dialogs ask of the
 // game application: texts, pictures, sounds, the profile store, level switches, the dialog
@@ -38,7 +37,6 @@ public:
 
     // The dialog table: a dialog added is shown modal with the keyboard focus and owned by
     // the application; a removed one is deleted after the update.
-    virtual WidgetManager& Widgets() = 0;
     virtual Dialog* FindGameDialog(int id) = 0;
     virtual void AddGameDialog(int id, Dialog* dialog) = 0;
     virtual void RemoveGameDialog(Dialog* dialog) = 0;

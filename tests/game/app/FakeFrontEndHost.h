@@ -136,7 +136,6 @@ public:
     void RequestShutdown() override { ++shutdowns; }
     int GetLoadedImageCount() const override { return loadedImages; }
 
-    Vorn::WidgetManager& Widgets() override { return widgets; }
     Vorn::Dialog* FindGameDialog(int id) override
     {
         const auto found = dialogs.find(id);
