@@ -200,9 +200,11 @@ template <class V, class M> VORN_LANES_INLINE V Select(M mask, V yes, V no)
     return {mask.raw ? yes.raw : no.raw};
 }
 
+// Written on the raw vectors, where GCC makes it one minimum instruction at every width
+// (through Select it compares and blends 16-bit lanes).
 template <class V> VORN_LANES_INLINE V Min(V a, V b)
 {
-    return Select(a <= b, a, b);
+    return {a.raw < b.raw ? a.raw : b.raw};
 }
 
 // x / 255 for 0 <= x <= 65025.

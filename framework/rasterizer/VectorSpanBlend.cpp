@@ -79,6 +79,9 @@ template <class V, F Format, bool VertexColour, bool GlobalColour, bool Filter> 
         }
     }
 
+    // Whether the blend divides by the alpha it leaves (else Divisor is unused).
+    static constexpr bool divides = Format == F::Argb8888;
+
     // The divisor of the "over" of the 0x8888 format, (alpha out) + 1: 0 where coverage 0
     // meets alpha 0; unused by the other formats.
     static VORN_LANES_INLINE V Divisor(V d, V a)
@@ -98,31 +101,11 @@ template <class V, F Format, bool VertexColour, bool GlobalColour, bool Filter> 
         return QuotientUpTo255(((dc * da) >> 8) * h + sc * 256, l) << Shift;
     }
 
-    // The same for the two channels in the low bytes of the 16-bit halves of x and y when
-    // the divisor is 256, where n / 256 is ((dc da) >> 8) h >> 8 plus sc: every product
-    // fits its half.
-    static VORN_LANES_INLINE V OverHalves(V x, V y, V da, V h)
-    {
-        using Halves = typename Shape<V>::Halves;
-        const Halves mixed =
-            ((((Bits<Halves>(x) * Bits<Halves>(da | da << 16)) >> 8) * Bits<Halves>(h | h << 16)) >>
-             8) +
-            Bits<Halves>(y);
-        return Bits<V>(Min(mixed, Splat<Halves>(255)));
-    }
-
     // PixelFormatOps<Format>::Blend: share over the destination at coverage a, with the
-    // divisor l from Divisor.
-    template <bool Whole> static VORN_LANES_INLINE V Blend(V d, V share, V a, V l)
+    // divisor l from Divisor (over opaque 0x8888 destinations see OverOpaque).
+    static VORN_LANES_INLINE V Blend(V d, V share, V a, V l)
     {
-        if constexpr (Format == F::Argb8888 && Whole)
-        {
-            const V da = d >> 24;
-            const V h = 256 - a;
-            return 0xFF000000u | OverHalves(d & 0xFF00FFu, share & 0xFF00FFu, da, h) |
-                   OverHalves((d >> 8) & 0xFFu, (share >> 8) & 0xFFu, da, h) << 8;
-        }
-        else if constexpr (Format == F::Argb8888)
+        if constexpr (Format == F::Argb8888)
         {
             const V da = d >> 24;
             const V h = 256 - a;
@@ -218,19 +201,23 @@ template <class V> struct VertexLanes
 };
 
 // The blend of the lanes that neither stay nor are written opaque, mask, over d: for the
-// 0x8888 format with the divisor 256 worked as a shift where it is that in every one.
-// wholeIn(l, mixed) tells whether l is 256 in every mixed lane.
-template <class Lanes, class V, class Mask, class WholeIn>
-VORN_LANES_INLINE V Mixed(V d, const typename Lanes::Shaded& s, Mask mixed, WholeIn wholeIn)
+// 0x8888 format through overOpaque(d, share, a) where every mixed lane has an opaque
+// destination and a coverage above 0 (below 240 as mixed lanes have), which opaqueIn(d,
+// a, mixed) tells.
+template <class Lanes, class V, class Mask, class OpaqueIn, class OverOpaque>
+VORN_LANES_INLINE V Mixed(V d, const typename Lanes::Shaded& s, Mask mixed, OpaqueIn opaqueIn,
+                          OverOpaque overOpaque)
 {
-    const V l = Lanes::Divisor(d, s.a);
-    const V blended = wholeIn(l, mixed) ? Lanes::template Blend<true>(d, s.share, s.a, l)
-                                        : Lanes::template Blend<false>(d, s.share, s.a, l);
+    if constexpr (!Lanes::divides)
+        return Lanes::Written(d, s, Lanes::Blend(d, s.share, s.a, V{}));
+    const V blended = opaqueIn(d, s.a, mixed)
+                          ? overOpaque(d, s.share, s.a)
+                          : Lanes::Blend(d, s.share, s.a, Lanes::Divisor(d, s.a));
     return Lanes::Written(d, s, blended);
 }
 
-// Eight lanes: those above 8, those of 240 or more (unsigned) and those of 256, as the
-// bits of a byte.
+// Eight lanes: those above 8, those of 240 or more (unsigned), those of an opaque pixel
+// and those not 0, as the bits of a byte.
 VORN_TARGET_AVX2 inline int Above8(U32x8 v)
 {
     return _mm256_movemask_ps(
@@ -242,10 +229,40 @@ VORN_TARGET_AVX2 inline int AtLeast240(U32x8 v)
     return _mm256_movemask_ps(_mm256_castsi256_ps(
         _mm256_cmpeq_epi32(_mm256_max_epu32(bits, _mm256_set1_epi32(240)), bits)));
 }
-VORN_TARGET_AVX2 inline int Are256(U32x8 v)
+VORN_TARGET_AVX2 inline int Opaque(U32x8 v)
 {
-    return _mm256_movemask_ps(
-        _mm256_castsi256_ps(_mm256_cmpeq_epi32((__m256i)v.raw, _mm256_set1_epi32(256))));
+    return _mm256_movemask_ps(_mm256_castsi256_ps(
+        _mm256_cmpeq_epi32(_mm256_srli_epi32((__m256i)v.raw, 24), _mm256_set1_epi32(255))));
+}
+VORN_TARGET_AVX2 inline int NotZero(U32x8 v)
+{
+    return ~_mm256_movemask_ps(
+        _mm256_castsi256_ps(_mm256_cmpeq_epi32((__m256i)v.raw, _mm256_setzero_si256())));
+}
+
+// The 0x8888 "over" of share at coverage a (0..255) onto opaque destinations d, where the
+// divisor is 256: each channel is ((dc 255) >> 8) (256 - a) >> 8 plus sc, held to 255,
+// and (dc 255) >> 8 is dc less 1 but 0 for 0. The products are worked in 16-bit halves,
+// blue and red in their low bytes, green and alpha in their high ones; the sum saturates
+// per byte.
+VORN_TARGET_AVX2 inline U32x8 OverOpaque(U32x8 d, U32x8 share, U32x8 a)
+{
+    // 256 - a in both halves of every lane.
+    const __m256i weight = _mm256_sub_epi16(
+        _mm256_set1_epi16(256),
+        _mm256_shuffle_epi8((__m256i)a.raw,
+                            _mm256_setr_epi32(int32_t(0x80008000u), int32_t(0x80048004u),
+                                              int32_t(0x80088008u), int32_t(0x800C800Cu),
+                                              int32_t(0x80008000u), int32_t(0x80048004u),
+                                              int32_t(0x80088008u), int32_t(0x800C800Cu))));
+    const __m256i less = _mm256_subs_epu8((__m256i)d.raw, _mm256_set1_epi8(1));
+    // (x << 8) w >> 16 is x w >> 8.
+    const __m256i low = _mm256_mulhi_epu16(_mm256_slli_epi16(less, 8), weight);
+    const __m256i high = _mm256_mullo_epi16(_mm256_srli_epi16(less, 8), weight);
+    const __m256i kept =
+        _mm256_or_si256(_mm256_and_si256(high, _mm256_set1_epi32(int32_t(0xFF00FF00u))), low);
+    return U32x8{RawU32x8(_mm256_or_si256(_mm256_adds_epu8(kept, (__m256i)share.raw),
+                                          _mm256_set1_epi32(int32_t(0xFF000000u))))};
 }
 
 template <F Format, bool VertexColour, bool GlobalColour, bool Filter>
@@ -267,8 +284,10 @@ VORN_TARGET_AVX2 int64_t RunAvx2(const RasterTexture& texture, const RasterGloba
     // 0xF0 (240 and more) are written opaque straight away.
     constexpr bool PlainCoverage = !VertexColour && !GlobalColour;
     const __m256i solid = _mm256_set1_epi32(0xF0);
-    const auto wholeIn = [](U32x8 l, int lanes) VORN_TARGET_AVX2
-    { return (Are256(l) & lanes) == lanes; };
+    const auto opaqueIn = [](U32x8 d, U32x8 a, int lanes) VORN_TARGET_AVX2
+    { return (Opaque(d) & NotZero(a) & lanes) == lanes; };
+    const auto overOpaque = [](U32x8 d, U32x8 share, U32x8 a) VORN_TARGET_AVX2
+    { return OverOpaque(d, share, a); };
     int64_t done = 0;
     for (; done + Width <= count; done += Width)
     {
@@ -296,13 +315,15 @@ VORN_TARGET_AVX2 int64_t RunAvx2(const RasterTexture& texture, const RasterGloba
         if (drawn == 0xFF && mixed == 0)
             Store(pixels + done, Lanes::Pack(s.opaque));
         else
-            Store(pixels + done, Mixed<Lanes>(Load<V>(pixels + done), s, mixed, wholeIn));
+            Store(pixels + done,
+                  Mixed<Lanes>(Load<V>(pixels + done), s, mixed, opaqueIn, overOpaque));
     }
     _mm256_zeroupper();
     return done;
 }
 
-// Sixteen lanes: those above 8, of 240 or more and of 256, as the bits of a mask.
+// Sixteen lanes: those above 8, of 240 or more, of an opaque pixel and not 0, as the bits
+// of a mask.
 VORN_TARGET_AVX512 inline __mmask16 Above8(U32x16 v)
 {
     return _mm512_cmpgt_epu32_mask((__m512i)v.raw, _mm512_set1_epi32(8));
@@ -311,9 +332,31 @@ VORN_TARGET_AVX512 inline __mmask16 AtLeast240(U32x16 v)
 {
     return _mm512_cmpge_epu32_mask((__m512i)v.raw, _mm512_set1_epi32(240));
 }
-VORN_TARGET_AVX512 inline __mmask16 Are256(U32x16 v)
+VORN_TARGET_AVX512 inline __mmask16 Opaque(U32x16 v)
 {
-    return _mm512_cmpeq_epi32_mask((__m512i)v.raw, _mm512_set1_epi32(256));
+    return _mm512_cmpge_epu32_mask((__m512i)v.raw, _mm512_set1_epi32(int32_t(0xFF000000u)));
+}
+VORN_TARGET_AVX512 inline __mmask16 NotZero(U32x16 v)
+{
+    return _mm512_test_epi32_mask((__m512i)v.raw, (__m512i)v.raw);
+}
+
+// OverOpaque on sixteen lanes.
+VORN_TARGET_AVX512 inline U32x16 OverOpaque(U32x16 d, U32x16 share, U32x16 a)
+{
+    const __m512i weight = _mm512_sub_epi16(
+        _mm512_set1_epi16(256),
+        _mm512_shuffle_epi8((__m512i)a.raw, _mm512_broadcast_i32x4(_mm_setr_epi32(
+                                                int32_t(0x80008000u), int32_t(0x80048004u),
+                                                int32_t(0x80088008u), int32_t(0x800C800Cu)))));
+    const __m512i less = _mm512_subs_epu8((__m512i)d.raw, _mm512_set1_epi8(1));
+    // (x << 8) w >> 16 is x w >> 8.
+    const __m512i low = _mm512_mulhi_epu16(_mm512_slli_epi16(less, 8), weight);
+    const __m512i high = _mm512_mullo_epi16(_mm512_srli_epi16(less, 8), weight);
+    const __m512i kept = _mm512_ternarylogic_epi32(high, _mm512_set1_epi32(int32_t(0xFF00FF00u)),
+                                                   low, 0xEA); // high & mask | low
+    return U32x16{RawU32x16(_mm512_or_si512(_mm512_adds_epu8(kept, (__m512i)share.raw),
+                                            _mm512_set1_epi32(int32_t(0xFF000000u))))};
 }
 
 // The lanes' pixels, those outside the mask read as 0.
@@ -365,8 +408,10 @@ VORN_TARGET_AVX512 int64_t RunAvx512(const RasterTexture& texture, const RasterG
     const typename Lanes::Global global(colour);
     constexpr bool PlainCoverage = !VertexColour && !GlobalColour;
     const __m512i solid = _mm512_set1_epi32(0xF0);
-    const auto wholeIn = [](U32x16 l, __mmask16 lanes) VORN_TARGET_AVX512
-    { return (Are256(l) & lanes) == lanes; };
+    const auto opaqueIn = [](U32x16 d, U32x16 a, __mmask16 lanes) VORN_TARGET_AVX512
+    { return (Opaque(d) & NotZero(a) & lanes) == lanes; };
+    const auto overOpaque = [](U32x16 d, U32x16 share, U32x16 a) VORN_TARGET_AVX512
+    { return OverOpaque(d, share, a); };
     for (int64_t done = 0; done < count; done += Group)
     {
         const __mmask16 inSpan =
@@ -410,8 +455,9 @@ VORN_TARGET_AVX512 int64_t RunAvx512(const RasterTexture& texture, const RasterG
         if (mixed == 0)
             StoreLanes(pixels + done, drawn, Lanes::Pack(s.opaque));
         else
-            StoreLanes(pixels + done, drawn,
-                       Mixed<Lanes>(LoadLanes(pixels + done, inSpan), s, mixed, wholeIn));
+            StoreLanes(
+                pixels + done, drawn,
+                Mixed<Lanes>(LoadLanes(pixels + done, inSpan), s, mixed, opaqueIn, overOpaque));
     }
     _mm256_zeroupper();
     return count;

@@ -4,7 +4,7 @@
 #include "framework/resources/ResourceHost.h"
 #include "framework/resources/ResourceManager.h"
 #include "framework/resources/XmlReader.h"
-#include "fuzz/resources/FuzzInputFile.h"
+#include "fuzz/FuzzInputFile.h"
 
 namespace
 {
@@ -43,9 +43,9 @@ public:
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    static FuzzInputFile input(".xml");
+    const FuzzInputFile input(".xml", data, size);
     Vorn::XmlReader reader;
-    if (!reader.OpenFile(input.Write(data, size)))
+    if (!reader.OpenFile(input.Path()))
         return 0;
     EmptyHost host;
     Vorn::ResourceManager manager(&host);

@@ -1,5 +1,7 @@
 #include "platform/device3d/SdlDevice3D.h"
 
+#include "platform/window/DisplayLossWatch.h"
+
 #include <SDL.h>
 #include <dlfcn.h>
 
@@ -170,8 +172,9 @@ SdlDevice3D::~SdlDevice3D()
 
 bool SdlDevice3D::RendererAlive() const
 {
-    return renderer && window && SDL_GetWindowFromID(windowId) == window &&
-           SDL_GetRenderer(window) == renderer;
+    // With the display gone the renderer's context is dead: using it can crash.
+    return renderer && window && !DisplayLossWatch::Lost() &&
+           SDL_GetWindowFromID(windowId) == window && SDL_GetRenderer(window) == renderer;
 }
 
 bool SdlDevice3D::Owns(Texture3D* texture) const
@@ -369,6 +372,9 @@ Device3DResult SdlDevice3D::ReadTexture(Texture3D* made, uint32_t* argb, int32_t
 
 Device3DResult SdlDevice3D::SetTarget(Target3D which)
 {
+    // Drawing reaches the window's own context from here on, and at Present.
+    if (which == Target3D::Screen)
+        DisplayLossWatch::Check();
     if (!RendererAlive() || !frame)
         return Device3DResult::Generic;
     if (SDL_SetRenderTarget(renderer, which == Target3D::Frame ? frame : nullptr) != 0)
@@ -510,6 +516,7 @@ Device3DResult SdlDevice3D::DrawFrame(int32_t x, int32_t y, int32_t width, int32
 
 Device3DResult SdlDevice3D::Present(bool vsync)
 {
+    DisplayLossWatch::Check();
     if (!RendererAlive())
         return Device3DResult::Generic;
     if (vsyncState != int(vsync))

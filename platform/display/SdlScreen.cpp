@@ -1,6 +1,7 @@
 #include "platform/display/SdlScreen.h"
 
 #include "platform/display/Surface.h"
+#include "platform/window/DisplayLossWatch.h"
 
 #include <SDL.h>
 
@@ -46,7 +47,7 @@ ScreenSize SdlScreen::DesktopSize()
 
 bool SdlScreen::WindowAlive() const
 {
-    return window && SDL_GetWindowFromID(windowId) == window;
+    return window && !DisplayLossWatch::Lost() && SDL_GetWindowFromID(windowId) == window;
 }
 
 bool SdlScreen::SetFullScreen(uint32_t id, bool full)
@@ -67,7 +68,7 @@ bool SdlScreen::SetMode(int32_t width, int32_t height, int32_t bitCount)
     modeWidth = width;
     modeHeight = height;
     modeBits = bitCount;
-    if (!window)
+    if (!window || DisplayLossWatch::Lost())
         return true;
     if (!renderer)
     {
@@ -116,6 +117,9 @@ bool SdlScreen::RefreshRate(int32_t& hertz)
 
 bool SdlScreen::Show(const Surface& primary, bool vsync)
 {
+    // A window gone with its display has nothing to show, and drawing on would crash.
+    if (DisplayLossWatch::Check())
+        return true;
     if (!renderer || !texture)
         return window == nullptr;
     if (primary.Width() != modeWidth || primary.Height() != modeHeight ||

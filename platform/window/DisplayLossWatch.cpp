@@ -14,6 +14,10 @@ namespace
 
 std::atomic<bool> gLost{false};
 
+using Sync = int (*)(void* display, int discard);
+void* gDisplay = nullptr;
+Sync gSync = nullptr;
+
 // The X library's own handler types, with the display as an opaque pointer; SDL loads the
 // library, so it is looked up at run time rather than linked.
 using IoErrorHandler = int (*)(void* display);
@@ -24,7 +28,7 @@ using SetIoErrorExitHandler = void (*)(void* display, IoErrorExitHandler, void* 
 // Said nothing: the program closes as usual and says nothing either.
 int QuietIoError(void*)
 {
-    gLost = true;
+    DisplayLossWatch::MarkLost();
     return 0;
 }
 
@@ -32,7 +36,7 @@ int QuietIoError(void*)
 // return at once from then on.
 void KeepRunning(void*, void*)
 {
-    gLost = true;
+    DisplayLossWatch::MarkLost();
 }
 
 } // namespace
@@ -52,10 +56,13 @@ void DisplayLossWatch::Watch(SDL_Window* window)
     auto setExit =
         reinterpret_cast<SetIoErrorExitHandler>(dlsym(library, "XSetIOErrorExitHandler"));
     auto setIo = reinterpret_cast<SetIoErrorHandler>(dlsym(library, "XSetIOErrorHandler"));
-    if (setExit != nullptr && setIo != nullptr)
+    auto sync = reinterpret_cast<Sync>(dlsym(library, "XSync"));
+    if (setExit != nullptr && setIo != nullptr && sync != nullptr)
     {
         setIo(QuietIoError);
         setExit(info.info.x11.display, KeepRunning, nullptr);
+        gDisplay = info.info.x11.display;
+        gSync = sync;
         watching = true;
     }
     dlclose(library); // only drops the count taken here: SDL keeps the library loaded
@@ -64,6 +71,18 @@ void DisplayLossWatch::Watch(SDL_Window* window)
 bool DisplayLossWatch::Lost()
 {
     return gLost;
+}
+
+bool DisplayLossWatch::Check()
+{
+    if (!gLost && gSync != nullptr)
+        gSync(gDisplay, 0);
+    return gLost;
+}
+
+void DisplayLossWatch::MarkLost()
+{
+    gLost = true;
 }
 
 } // namespace Vorn::Platform

@@ -16,6 +16,12 @@ public:
     static void Watch(SDL_Window* window);
     // True once the connection is lost.
     static bool Lost();
+    // Asks the X server for a reply, so that a connection killed since is noticed here and
+    // not first inside the drawing library, which crashes on it. Lost() after the check.
+    static bool Check();
+    // What the X library's handlers call when the connection goes; tests stand in for a
+    // connection killed from outside with it. There is no way back.
+    static void MarkLost();
 };
 
 } // namespace Vorn::Platform

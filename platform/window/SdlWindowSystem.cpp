@@ -113,17 +113,26 @@ SdlWindowSystem::SdlWindowSystem()
 
 SdlWindowSystem::~SdlWindowSystem()
 {
+    // With the display gone, what SDL holds for it is left alone: tearing down a drawing
+    // context on a dead connection can crash.
+    if (DisplayLossWatch::Lost())
+        return;
     for (auto& [handle, native] : windows)
-    {
-        if (native.renderer)
-            SDL_DestroyRenderer(native.renderer);
-        if (native.window)
-            SDL_DestroyWindow(native.window);
-    }
+        DestroyNative(native);
     for (auto& [shape, cursor] : cursors)
         SDL_FreeCursor(cursor);
     if (videoReady)
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+void SdlWindowSystem::DestroyNative(const NativeWindow& native)
+{
+    if (DisplayLossWatch::Lost())
+        return;
+    if (native.renderer)
+        SDL_DestroyRenderer(native.renderer);
+    if (native.window)
+        SDL_DestroyWindow(native.window);
 }
 
 bool SdlWindowSystem::EnsureVideo()
@@ -287,10 +296,7 @@ void SdlWindowSystem::DestroyWindow(WindowHandle window)
     const auto found = windows.find(window);
     if (found == windows.end())
         return;
-    if (found->second.renderer)
-        SDL_DestroyRenderer(found->second.renderer);
-    if (found->second.window)
-        SDL_DestroyWindow(found->second.window);
+    DestroyNative(found->second);
     windows.erase(found);
     std::erase_if(timers, [window](const Timer& timer) { return timer.window == window; });
 }
@@ -431,7 +437,7 @@ bool SdlWindowSystem::GetCursorPos(WindowHandle window, int& x, int& y)
 bool SdlWindowSystem::Present(WindowHandle window)
 {
     const auto found = windows.find(window);
-    if (found == windows.end() || !found->second.renderer)
+    if (found == windows.end() || !found->second.renderer || DisplayLossWatch::Lost())
         return false;
     SDL_SetRenderDrawColor(found->second.renderer, 0, 0, 0, 255);
     SDL_RenderClear(found->second.renderer);
@@ -531,7 +537,8 @@ void SdlWindowSystem::SetNotifyTarget(WindowHandle window, uint32_t message)
 
 void SdlWindowSystem::Exit(int code)
 {
-    SDL_Quit();
+    if (!DisplayLossWatch::Lost())
+        SDL_Quit();
     std::exit(code);
 }
 

@@ -83,6 +83,7 @@ private:
 
     bool EnsureVideo();
     void CollectMessages();
+    static void DestroyNative(const NativeWindow& native);
     SDL_Window* NativeOf(WindowHandle window) const;
 
     std::mutex postedLock;

@@ -81,10 +81,58 @@ int EntryOf(const BlendCase& c)
     return base + 16 + 8 + 4 * c.vertexColour + 2 * c.globalColour + c.filter;
 }
 
+// Draws the triangle with the filler's vector form and with its plain one onto copies of
+// the destination; both must leave the same bytes.
+testing::AssertionResult SameAsPlain(const BlendCase& c, RasterVertex (&v)[3],
+                                     const RasterTexture& texture, const RasterGlobalColor& global,
+                                     const RasterCanvas& destination)
+{
+    RasterCanvas vector = destination, scalar = destination;
+    const SpanFiller filler = RasterizerVariantTable::Entry(EntryOf(c));
+    filler({&v[0], &v[1], &v[2]}, vector.bytes.data(), vector.pitch, texture, global);
+    VectorTexelFetch::SetEnabled(false);
+    filler({&v[0], &v[1], &v[2]}, scalar.bytes.data(), scalar.pitch, texture, global);
+    VectorTexelFetch::SetEnabled(true);
+    if (vector.bytes == scalar.bytes)
+        return testing::AssertionSuccess();
+    return testing::AssertionFailure()
+           << "format " << std::hex << static_cast<uint32_t>(c.format) << std::dec
+           << " vertex colour " << c.vertexColour << " global colour " << c.globalColour
+           << " filter " << c.filter;
+}
+
+// Texture coordinates reaching past the texture's edges, and vertex colours outside
+// 0..255.
+void Scatter(std::mt19937& random, RasterVertex& p, int textureWidth, int textureHeight)
+{
+    p.u = static_cast<int32_t>(random() % ((textureWidth + 4) << 16)) - 0x20000;
+    p.v = static_cast<int32_t>(random() % ((textureHeight + 4) << 16)) - 0x20000;
+    for (int32_t* channel : {&p.alpha, &p.red, &p.green, &p.blue})
+        *channel = static_cast<int32_t>(random() % 300 << 16) - (20 << 16);
+}
+
+RasterGlobalColor AnyGlobalColour(std::mt19937& random)
+{
+    const auto channel = [&random] { return static_cast<int32_t>(random() % 300) - 20; };
+    return {channel(), channel(), channel(), channel()};
+}
+
+// Random destination pixels: opaque (where 0x8888 divides by 256), opaque with holes in
+// them, or of any alpha.
+RasterCanvas Destination(std::mt19937& random, F format, int width, int height, uint32_t holes)
+{
+    RasterCanvas canvas(format, width, height);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            canvas.Set(x, y,
+                       static_cast<uint32_t>(random()) |
+                           (random() % 1000 < holes ? 0u : 0xFF000000u));
+    return canvas;
+}
+
 // Every blended member, for every destination format, draws the same pixels with its
 // vector form (sixteen-wide and eight-wide) as without: random triangles over random
-// destination pixels (opaque or of any alpha for 0x8888), reaching past the texture's edges, with
-// vertex colours and global colours outside 0..255 too.
+// destination pixels, with global colours outside 0..255 too.
 TEST(VectorSpanBlend, BlendedFillersMatchThePlainOnes)
 {
     if (!VectorTexelFetch::Available())
@@ -108,35 +156,48 @@ TEST(VectorSpanBlend, BlendedFillersMatchThePlainOnes)
                 for (RasterVertex& p : v)
                 {
                     p = Fixed(random() % (Width + 1), random() % (Height + 1));
-                    p.u = static_cast<int32_t>(random() % ((textureWidth + 4) << 16)) - 0x20000;
-                    p.v = static_cast<int32_t>(random() % ((textureHeight + 4) << 16)) - 0x20000;
-                    for (int32_t* channel : {&p.alpha, &p.red, &p.green, &p.blue})
-                        *channel = static_cast<int32_t>(random() % 300 << 16) - (20 << 16);
+                    Scatter(random, p, textureWidth, textureHeight);
                 }
-                const auto channel = [&random]
-                { return static_cast<int32_t>(random() % 300) - 20; };
-                const RasterGlobalColor global{channel(), channel(), channel(), channel()};
-                RasterCanvas vector(c.format, Width, Height), scalar(c.format, Width, Height);
-                // Opaque destinations (where 0x8888 divides by 256), some holes in them, or
-                // any alpha.
+                const RasterGlobalColor global = AnyGlobalColour(random);
                 const uint32_t holes = trial % 3 == 0 ? 0 : trial % 3 == 1 ? 50 : 1000;
-                for (int y = 0; y < Height; ++y)
-                    for (int x = 0; x < Width; ++x)
-                    {
-                        const uint32_t d = static_cast<uint32_t>(random()) |
-                                           (random() % 1000 < holes ? 0u : 0xFF000000u);
-                        vector.Set(x, y, d);
-                        scalar.Set(x, y, d);
-                    }
-                const SpanFiller filler = RasterizerVariantTable::Entry(EntryOf(c));
-                filler({&v[0], &v[1], &v[2]}, vector.bytes.data(), vector.pitch, texture, global);
-                VectorTexelFetch::SetEnabled(false);
-                filler({&v[0], &v[1], &v[2]}, scalar.bytes.data(), scalar.pitch, texture, global);
-                VectorTexelFetch::SetEnabled(true);
-                ASSERT_EQ(vector.bytes, scalar.bytes)
-                    << "format " << std::hex << static_cast<uint32_t>(c.format) << std::dec
-                    << " vertex colour " << c.vertexColour << " global colour " << c.globalColour
-                    << " filter " << c.filter << " wide " << wide << " trial " << trial;
+                ASSERT_TRUE(SameAsPlain(c, v, texture, global,
+                                        Destination(random, c.format, Width, Height, holes)))
+                    << " wide " << wide << " trial " << trial;
+            }
+        }
+    VectorTexelFetch::SetWideFormEnabled(true);
+}
+
+// Spans of every length up to 40 from the columns 0 to 3: each tail after whole groups of
+// sixteen and of eight, at every alignment of the destination, and nothing drawn past the
+// span's ends.
+TEST(VectorSpanBlend, EverySpanLengthMatchesThePlainFillers)
+{
+    if (!VectorTexelFetch::Available())
+        GTEST_SKIP() << "no vector unit";
+    InitRasterizerTable();
+    std::mt19937 random(43);
+    constexpr int TextureSize = 12;
+    for (const BlendCase& c : Cases())
+        for (const bool wide : {true, false})
+        {
+            VectorTexelFetch::SetWideFormEnabled(wide);
+            for (int start = 0; start < 4; ++start)
+            {
+                const std::vector<uint32_t> texels =
+                    Texels(random, TextureSize * TextureSize, start % 2 == 1);
+                const RasterTexture texture{texels.data(), TextureSize, TextureSize * TextureSize};
+                for (int length = 1; length <= 40; ++length)
+                {
+                    // Row 0 runs from start to start + length, row 1 stays empty.
+                    RasterVertex v[3] = {Fixed(start, 0), Fixed(start + length, 0),
+                                         Fixed(start, 1)};
+                    for (RasterVertex& p : v)
+                        Scatter(random, p, TextureSize, TextureSize);
+                    ASSERT_TRUE(SameAsPlain(c, v, texture, AnyGlobalColour(random),
+                                            Destination(random, c.format, 90, 2, 50)))
+                        << " wide " << wide << " start " << start << " length " << length;
+                }
             }
         }
     VectorTexelFetch::SetWideFormEnabled(true);

@@ -1,3 +1,4 @@
+#include "platform/window/DisplayLossWatch.h"
 #include "platform/window/HandCursors.h"
 #include "platform/window/HeadlessMessageBox.h"
 #include "platform/window/ShellOpen.h"
@@ -9,11 +10,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <sstream>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 using namespace Vorn::Platform;
 
@@ -187,6 +190,47 @@ TEST(SdlWindowSystemTest, NoWindowWithoutADesktopThatCanBeReached)
         EXPECT_EQ(windows->CreateWindow(params), 0u) << c.why;
         EXPECT_EQ(windows->WindowError(), c.why);
     }
+}
+
+namespace
+{
+
+// What two windows are told once their display is gone.
+std::vector<WindowMessage> MessagesAfterDisplayLoss()
+{
+    auto windows = MakeSdlWindowSystem();
+    WindowParams params;
+    params.width = 64;
+    params.height = 48;
+    const WindowHandle first = windows->CreateWindow(params);
+    const WindowHandle second = windows->CreateWindow(params);
+    if (first == 0 || second == 0)
+        return {};
+    WindowMessage message;
+    while (windows->PeekMessage(message)) // what the new windows get first
+        ;
+    DisplayLossWatch::MarkLost();
+    std::vector<WindowMessage> messages;
+    while (windows->PeekMessage(message) && messages.size() < 10)
+        if (message.message != Msg::Timer)
+            messages.push_back(message);
+    return messages;
+}
+
+} // namespace
+
+TEST(SdlWindowSystemTest, ALostDisplayClosesEveryWindowAsItsCloseBox)
+{
+    // The loss lasts as long as the process: a child process of its own has it.
+    EXPECT_EXIT(
+        {
+            const auto messages = MessagesAfterDisplayLoss();
+            const bool closed = messages.size() == 2 && messages[0].message == Msg::Close &&
+                                messages[1].message == Msg::Close &&
+                                messages[0].window != messages[1].window;
+            std::_Exit(closed ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
 }
 
 TEST(HandCursorsTest, BitPlanesAndHotSpots)
