@@ -138,4 +138,13 @@ void GameDriver::PressKey(uint32_t virtualKey)
     Update();
 }
 
+void GameDriver::TypeText(const std::wstring& text)
+{
+    for (wchar_t character : text)
+    {
+        Send(Vorn::Platform::Msg::Char, static_cast<uint32_t>(character), 1);
+        Update();
+    }
+}
+
 } // namespace VornTest
