@@ -52,6 +52,9 @@ void GameDriver::Start()
     probe = std::make_unique<GameProbe>(*app);
     app->windowed = true;
     app->waitForVSync = false;
+    // Screenshots read the screen's pixels back, which the software path keeps.
+    if (std::getenv("VORN_E2E_SCREENSHOTS") != nullptr)
+        app->autoEnable3D = false;
     app->SetCommandLine("tavik \"-changedir=" + dataFolder + "\"");
     app->Init();
     // The window is the active one, as on a desktop: boards move on only then.
