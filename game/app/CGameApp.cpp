@@ -9,6 +9,10 @@
 #include "framework/resources/PakInterface.h"
 #include "framework/sound/SoundManager.h"
 #include "framework/widgets/WidgetManager.h"
+#include "game/app/CCreateUserDialog.h"
+#include "game/app/CDeleteUserDialog.h"
+#include "game/app/COptionsDialog.h"
+#include "game/app/CUserManagerDialog.h"
 #include "game/app/GameGlobals.h"
 #include "game/app/HudBar.h"
 #include "game/app/ImagePreloader.h"
@@ -22,6 +26,7 @@
 #include "game/boards/BoardFactory.h"
 #include "game/boards/CBaseBoard.h"
 #include "game/boards/CDrawableObject.h"
+#include "game/boards/CLoadScreen.h"
 #include "game/boards/NotepadButton.h"
 #include "platform/particles/ParticleEngine.h"
 #include "platform/system/PathResolver.h"
@@ -240,9 +245,12 @@ void CGameApp::PreloadPakImages()
 
 void CGameApp::OnLoadingComplete()
 {
-    if (shutdownFromOtherThread)
+    if (shutdownFromOtherThread || shuttingDown)
         return;
-    ChangeLevel(kMainMenuLevel);
+    if (auto* loadScreen = dynamic_cast<CLoadScreen*>(board))
+        loadScreen->SetLoadingDone();
+    else
+        ChangeLevel(kMainMenuLevel);
 }
 
 // ---------------------------------------------------------------------------
@@ -314,6 +322,40 @@ std::unique_ptr<MemoryImage> CGameApp::MakeAtlasImage()
 std::unique_ptr<Image> CGameApp::LoadFramePicture(const std::string& path)
 {
     return LoadImageFromFile(path);
+}
+
+// ---------------------------------------------------------------------------
+// The front end's dialogs
+
+Font* CGameApp::SimpleFont()
+{
+    return simpleFont.get();
+}
+
+void CGameApp::AddGameDialog(int id, Dialog* dialog)
+{
+    AddDialogWithId(id, dialog);
+    GetWidgetManager()->SetFocus(dialog);
+}
+
+void CGameApp::OpenUserManagerDialog()
+{
+    CUserManagerDialog::Open(*this);
+}
+
+void CGameApp::OpenCreateUserDialog()
+{
+    CCreateUserDialog::Open(*this);
+}
+
+void CGameApp::OpenDeleteUserDialog(const std::wstring& profileName)
+{
+    CDeleteUserDialog::Open(*this, profileName);
+}
+
+void CGameApp::OpenOptionsDialog()
+{
+    COptionsDialog::Open(*this);
 }
 
 // ---------------------------------------------------------------------------

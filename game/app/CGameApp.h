@@ -3,6 +3,7 @@
 #include "framework/app/VornAppBase.h"
 #include "framework/graphics/FontHost.h"
 #include "game/app/AnimatedCursors.h"
+#include "game/app/FrontEndHost.h"
 #include "game/app/GameTexts.h"
 #include "game/app/ImageCache.h"
 #include "game/app/ImageCacheHost.h"
@@ -45,7 +46,8 @@ class CGameApp : public VornAppBase,
                  public ImageCacheHost,
                  public FontHost,
                  public ParticleImageHost,
-                 public SoundPlayer
+                 public SoundPlayer,
+                 public FrontEndHost
 {
 public:
     static constexpr const char* kLoadScreenLevel = "data/levels/loadScreen.xml";
@@ -77,7 +79,7 @@ public:
     LevelType GetBoardType() const { return boardType; }
     NotepadButton* GetNotepadButton() const { return notepad.get(); }
     ProfileManager* GetProfileManager() const { return profiles.get(); }
-    int GetLoadedImageCount() const { return images.LoadedCount(); }
+    int GetLoadedImageCount() const override { return images.LoadedCount(); }
     int GetMissingImageCount() const { return images.MissingCount(); }
     // Missing pictures reported (optional ones looked up without a report do not count).
     int GetReportedMissingImageCount() const { return reportedMissing.load(); }
@@ -88,7 +90,7 @@ public:
     const GameTexts& GetTexts() const { return texts; }
 
     // Caches.
-    Image* GetImage(const std::string& path, bool report = true);
+    Image* GetImage(const std::string& path, bool report = true) override;
     SoundInstance* GetSound(const std::string& path) { return sounds.GetSound(path); }
     void PlaySound(const std::string& path, bool looping = false) override;
     void StopSound(const std::string& path) override { sounds.StopSound(path); }
@@ -109,6 +111,27 @@ public:
     LevelType GetLevelType(const std::string& levelPath) const;
     // Every level switched to, in order.
     const std::vector<std::string>& LevelHistory() const { return levelHistory; }
+
+    // The front end's dialogs.
+    void OpenUserManagerDialog();
+    void OpenCreateUserDialog();
+    void OpenDeleteUserDialog(const std::wstring& profileName);
+    void OpenOptionsDialog();
+
+    // Front-end host.
+    Font* SimpleFont() override;
+    ProfileManager& Profiles() override { return *profiles; }
+    bool IsActive() override { return hasFocus; }
+    void RequestShutdown() override { VornAppBase::RequestShutdown(); }
+    Dialog* FindGameDialog(int id) override { return FindDialog(id); }
+    void AddGameDialog(int id, Dialog* dialog) override;
+    void RemoveGameDialog(Dialog* dialog) override { RemoveDialog(dialog); }
+    double GetSfxVolume() override { return VornAppBase::GetSfxVolume(); }
+    double GetMusicVolume() override { return VornAppBase::GetMusicVolume(); }
+    bool IsWindowed() const override { return windowedCurrent; }
+    void SwitchWindowed(bool wantWindowed) override { VornAppBase::SwitchWindowed(wantWindowed); }
+    bool CustomCursorsOn() const override { return customCursors; }
+    void SetCustomCursors(bool on) override { EnableCustomCursors(on); }
 
     // The story services over the active profile.
     StoryServices& Story() { return story; }

@@ -1,12 +1,10 @@
 #include "game/app/GameTexts.h"
 
+#include "game/app/DataFile.h"
 #include "game/app/GameTextLines.h"
 #include "game/app/WideLineReader.h"
-#include "platform/system/PathResolver.h"
 
 #include <cwchar>
-#include <fstream>
-#include <iterator>
 
 namespace Vorn
 {
@@ -14,14 +12,10 @@ namespace Vorn
 bool GameTexts::Load(const std::string& path)
 {
     texts.clear();
-    const auto host = Platform::PathResolver::Shared().Find(path, Platform::PathSource::Data);
-    if (!host)
+    const auto bytes = ReadDataFile(path);
+    if (!bytes)
         return false;
-    std::ifstream in(*host, std::ios::binary);
-    if (!in)
-        return false;
-    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    Parse(DecodeUnicodeText(bytes));
+    Parse(DecodeUnicodeText(*bytes));
     return true;
 }
 

@@ -1,5 +1,10 @@
 #include "game/boards/BoardFactory.h"
 
+#include "game/app/CGameApp.h"
+#include "game/app/GameGlobals.h"
+#include "game/boards/CCreditsBoard.h"
+#include "game/boards/CLoadScreen.h"
+#include "game/boards/CMainMenu.h"
 #include "game/boards/CPlainBoard.h"
 #include "game/boards/CXoBoard.h"
 
@@ -9,6 +14,21 @@ namespace Vorn
 std::unique_ptr<CBaseBoard> BoardFactory::Make(LevelType type, const std::string& levelPath,
                                                const std::vector<std::string>& playingSounds)
 {
+    if (gGameApp)
+    {
+        FrontEndHost& host = *gGameApp;
+        switch (type)
+        {
+        case LevelType::LoadScreen:
+            return std::make_unique<CLoadScreen>(host, levelPath, playingSounds);
+        case LevelType::MainMenu:
+            return std::make_unique<CMainMenu>(host, levelPath, playingSounds);
+        case LevelType::Credits:
+            return std::make_unique<CCreditsBoard>(host, levelPath, playingSounds);
+        default:
+            break;
+        }
+    }
     if (type == LevelType::Xo)
         return std::make_unique<CXoBoard>(levelPath, playingSounds);
     return std::make_unique<CPlainBoard>(levelPath, playingSounds, type);

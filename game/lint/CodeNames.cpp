@@ -2,15 +2,20 @@
 
 #include "game/app/AnimatedCursors.h"
 #include "game/app/CGameApp.h"
+#include "game/app/COptionsDialog.h"
+#include "game/app/CUserManagerDialog.h"
 #include "game/app/HudBar.h"
+#include "game/boards/CCreditsBoard.h"
 #include "game/boards/CDrawableObject.h"
+#include "game/boards/CLoadScreen.h"
+#include "game/boards/CMainMenu.h"
 
 namespace Vorn
 {
 
 std::vector<std::string> CodeNames::Levels()
 {
-    return {CGameApp::kLoadScreenLevel, CGameApp::kMainMenuLevel};
+    return {CGameApp::kLoadScreenLevel, CGameApp::kMainMenuLevel, COptionsDialog::kCreditsLevel};
 }
 
 std::vector<std::string> CodeNames::Pictures()
@@ -20,12 +25,15 @@ std::vector<std::string> CodeNames::Pictures()
     for (const char* bar : {kHudLinePictures, kHudTextBackPictures})
         for (const char* part : {"left", "middle", "right"})
             pictures.push_back(std::string(bar) + part);
+    for (const auto& front : {CLoadScreen::PicturePaths(), CMainMenu::PicturePaths(),
+                              CUserManagerDialog::PicturePaths(), COptionsDialog::PicturePaths()})
+        pictures.insert(pictures.end(), front.begin(), front.end());
     return pictures;
 }
 
 std::vector<std::string> CodeNames::Sounds()
 {
-    return {CGameApp::kFoundItemSound};
+    return {CGameApp::kFoundItemSound, CBaseBoard::kClickSound, CBaseBoard::kHoverSound};
 }
 
 std::vector<std::string> CodeNames::Fonts()
@@ -35,7 +43,7 @@ std::vector<std::string> CodeNames::Fonts()
 
 std::vector<int> CodeNames::TextIds()
 {
-    return {-1};
+    return {-1, 204, 205, 210, 211, 212, 220, 221, 222, 224, 230};
 }
 
 std::vector<std::string> CodeNames::Animations()

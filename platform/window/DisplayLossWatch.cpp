@@ -43,12 +43,14 @@ void KeepRunning(void*, void*)
 
 void DisplayLossWatch::Watch(SDL_Window* window)
 {
-    static bool watching = false;
-    if (watching || window == nullptr)
+    if (window == nullptr)
         return;
     SDL_SysWMinfo info;
     SDL_VERSION(&info.version);
     if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11)
+        return;
+    // Once per connection: a video system started again opens a new one.
+    if (gSync != nullptr && gDisplay == info.info.x11.display)
         return;
     void* library = dlopen("libX11.so.6", RTLD_LAZY | RTLD_NOLOAD);
     if (library == nullptr)
@@ -63,9 +65,14 @@ void DisplayLossWatch::Watch(SDL_Window* window)
         setExit(info.info.x11.display, KeepRunning, nullptr);
         gDisplay = info.info.x11.display;
         gSync = sync;
-        watching = true;
     }
     dlclose(library); // only drops the count taken here: SDL keeps the library loaded
+}
+
+void DisplayLossWatch::Forget()
+{
+    gDisplay = nullptr;
+    gSync = nullptr;
 }
 
 bool DisplayLossWatch::Lost()

@@ -12,8 +12,11 @@ namespace Vorn::Platform
 class DisplayLossWatch
 {
 public:
-    // Watches the connection of the window's display; once is enough for all windows.
+    // Watches the connection of the window's display; once is enough for all its windows.
     static void Watch(SDL_Window* window);
+    // Stops watching before the video system closes the connection, so that nothing is
+    // asked of it afterwards.
+    static void Forget();
     // True once the connection is lost.
     static bool Lost();
     // Asks the X server for a reply, so that a connection killed since is noticed here and

@@ -122,7 +122,10 @@ SdlWindowSystem::~SdlWindowSystem()
     for (auto& [shape, cursor] : cursors)
         SDL_FreeCursor(cursor);
     if (videoReady)
+    {
+        DisplayLossWatch::Forget();
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    }
 }
 
 void SdlWindowSystem::DestroyNative(const NativeWindow& native)
@@ -538,7 +541,10 @@ void SdlWindowSystem::SetNotifyTarget(WindowHandle window, uint32_t message)
 void SdlWindowSystem::Exit(int code)
 {
     if (!DisplayLossWatch::Lost())
+    {
+        DisplayLossWatch::Forget();
         SDL_Quit();
+    }
     std::exit(code);
 }
 

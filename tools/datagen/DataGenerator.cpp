@@ -346,7 +346,8 @@ void DataGenerator::Level(const TiXmlElement& element)
 
 void DataGenerator::Copy(const TiXmlElement& element)
 {
-    // A file written by hand beside the chapters (animations, the particle file).
+    // A file written by hand beside the chapters (animations, the particle file); with
+    // encoding="utf-16" a UTF-8 text becomes the game's Unicode text (the credits).
     const std::string source = Attribute(element, "source");
     std::ifstream in(sampleFolder + "/" + source, std::ios::binary);
     if (source.empty() || source.find("..") != std::string::npos || !in)
@@ -354,8 +355,18 @@ void DataGenerator::Copy(const TiXmlElement& element)
         Fail("cannot read sample file \"" + source + "\"");
         return;
     }
-    WriteFile(Attribute(element, "path"),
-              std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()));
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::string path = Attribute(element, "path");
+    if (Attribute(element, "encoding") != "utf-16")
+    {
+        WriteFile(path, bytes);
+        return;
+    }
+    std::error_code error;
+    std::filesystem::create_directories(std::filesystem::path(Out(path)).parent_path(), error);
+    manifest.AddFile(path);
+    if (!TextFile::WriteUtf16(Out(path), Vorn::Platform::Utf8ToWide(bytes)))
+        Fail("cannot write " + path);
 }
 
 void DataGenerator::Walkthrough(const TiXmlElement& element)

@@ -49,16 +49,20 @@ protected:
     VornTest::GameDriver driver;
 };
 
-TEST_F(EndToEndTest, FreshStartPreloadsReachesTheMainMenuAndQuitsCleanly)
+TEST_F(EndToEndTest, FreshStartMakesAProfileVisitsTheFrontEndAndASecondStartContinues)
 {
     driver.Start();
-    VornTest::Scenario scenario(driver, VORN_SAMPLE_SCENARIO, VORN_SAMPLE_MANIFEST);
-    EXPECT_EQ(scenario.Run({"chapter_0"}), "");
-
+    {
+        VornTest::Scenario scenario(driver, VORN_SAMPLE_SCENARIO, VORN_SAMPLE_MANIFEST);
+        EXPECT_EQ(scenario.Run({"chapter_0"}), "");
+    }
     const VornTest::GameProbe& probe = driver.Probe();
+    const std::string menu = "data/levels/mainmenu.xml";
     EXPECT_EQ(probe.LevelHistory(),
-              (std::vector<std::string>{"data/levels/loadscreen.xml", "data/levels/mainmenu.xml"}));
-    EXPECT_EQ(probe.BoardKind(), "main_menu");
+              (std::vector<std::string>{"data/levels/loadscreen.xml", menu,
+                                        "data/comics/title_comics/page_1.xml",
+                                        "data/levels/level_1_flat/level_1_flat.xml", menu,
+                                        "data/levels/credits.xml", menu}));
     EXPECT_EQ(probe.LoadedPictures(), PicturesUnder(fs::path(kDataFolder) / "images"));
     EXPECT_EQ(driver.App().GetText(-1), L"Tavik");
     EXPECT_TRUE(driver.App().simpleFont);
@@ -70,6 +74,11 @@ TEST_F(EndToEndTest, FreshStartPreloadsReachesTheMainMenuAndQuitsCleanly)
     for (const auto& entry : fs::directory_iterator(save.parent_path()))
         EXPECT_EQ(entry.path().filename().string().find(".tmp"), std::string::npos)
             << entry.path() << " left behind";
+
+    driver.Start();
+    VornTest::Scenario again(driver, VORN_SAMPLE_SCENARIO, VORN_SAMPLE_MANIFEST);
+    EXPECT_EQ(again.Run({"restart"}), "");
+    driver.Quit();
 }
 
 TEST_F(EndToEndTest, EveryGeneratedLevelShowsItsObjectsWhereTheManifestSays)

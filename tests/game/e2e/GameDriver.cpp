@@ -52,6 +52,9 @@ void GameDriver::Start()
     probe = std::make_unique<GameProbe>(*app);
     app->windowed = true;
     app->waitForVSync = false;
+    // Screenshots read the screen's pixels back, which the software path keeps.
+    if (std::getenv("VORN_E2E_SCREENSHOTS") != nullptr)
+        app->autoEnable3D = false;
     app->SetCommandLine("tavik \"-changedir=" + dataFolder + "\"");
     app->Init();
     // The window is the active one, as on a desktop: boards move on only then.
@@ -136,6 +139,15 @@ void GameDriver::PressKey(uint32_t virtualKey)
     Update();
     Send(Vorn::Platform::Msg::KeyUp, virtualKey, static_cast<int32_t>(0xC0000001u));
     Update();
+}
+
+void GameDriver::TypeText(const std::wstring& text)
+{
+    for (wchar_t character : text)
+    {
+        Send(Vorn::Platform::Msg::Char, static_cast<uint32_t>(character), 1);
+        Update();
+    }
 }
 
 } // namespace VornTest

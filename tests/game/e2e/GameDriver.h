@@ -52,6 +52,8 @@ public:
     void MoveMouse(int x, int y);
     void Click(int x, int y);
     void PressKey(uint32_t virtualKey);
+    // Types the text as characters, one update after each.
+    void TypeText(const std::wstring& text);
 
     Vorn::CGameApp& App() { return *app; }
     const GameProbe& Probe() const { return *probe; }

@@ -1,5 +1,8 @@
 #include "GameProbe.h"
 
+#include "framework/widgets/ButtonWidget.h"
+#include "framework/widgets/Dialog.h"
+#include "framework/widgets/WidgetManager.h"
 #include "game/app/CGameApp.h"
 #include "game/app/GameGlobals.h"
 #include "game/app/MP_Emitter.h"
@@ -8,6 +11,7 @@
 #include "game/app/WaterEffect.h"
 #include "game/boards/CBaseBoard.h"
 #include "game/boards/CDrawableObject.h"
+#include "game/boards/CMainMenu.h"
 #include "game/boards/MeshAnimation.h"
 
 #include <algorithm>
@@ -180,6 +184,36 @@ int GameProbe::MissingPictures() const
 bool GameProbe::LoadingDone() const
 {
     return app.loadingDone;
+}
+
+bool GameProbe::ButtonCentre(int dialogId, int buttonId, int& x, int& y) const
+{
+    auto& game = const_cast<Vorn::CGameApp&>(app);
+    Vorn::ButtonListener* owner = nullptr;
+    if (dialogId < 0)
+        owner = dynamic_cast<Vorn::ButtonListener*>(game.GetBoard());
+    else if (const auto found = app.dialogs.find(dialogId); found != app.dialogs.end())
+        owner = found->second;
+    if (!owner)
+        return false;
+    for (const Vorn::Widget* widget : game.GetWidgetManager()->Children())
+    {
+        const auto* button = dynamic_cast<const Vorn::ButtonWidget*>(widget);
+        if (button && button->visible && !button->disabled && button->listener == owner &&
+            button->id == buttonId)
+        {
+            x = button->x + button->width / 2;
+            y = button->y + button->height / 2;
+            return true;
+        }
+    }
+    return false;
+}
+
+std::wstring GameProbe::Greeting() const
+{
+    const auto* menu = dynamic_cast<const Vorn::CMainMenu*>(app.GetBoard());
+    return menu ? menu->Greeting() : std::wstring();
 }
 
 } // namespace VornTest

@@ -5,7 +5,11 @@
 #include "framework/core/Strings.h"
 #include "game/app/CGameApp.h"
 #include "game/app/ParseXmlFile.h"
+#include "game/app/ProfileManager.h"
+#include "game/app/UserProfile.h"
+#include "platform/system/TextEncoding.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -193,6 +197,84 @@ std::string ExpectParticles(Scenario& s, const Vorn::XmlNode& step)
 
 // <step do="screenshot" name="N"/>: with VORN_E2E_SCREENSHOTS set to a folder, the screen is
 // written there as N.png for a person to look at (never compared by pixel).
+// <step do="click_button" dialog="N" id="M"/>: clicks the centre of the button M of the open
+// dialog N (without "dialog": of the current board).
+std::string ClickButton(Scenario& s, const Vorn::XmlNode& step)
+{
+    const int dialog = IntOf(step, "dialog", -1), id = IntOf(step, "id", 0);
+    int x = 0, y = 0;
+    if (!s.Driver().Probe().ButtonCentre(dialog, id, x, y))
+        return "no button " + std::to_string(id) + " to click on " +
+               (dialog < 0 ? "the board" : "dialog " + std::to_string(dialog));
+    s.Driver().Click(x, y);
+    return "";
+}
+
+// <step do="type" text="..."/>: the text is typed.
+std::string Type(Scenario& s, const Vorn::XmlNode& step)
+{
+    s.Driver().TypeText(Vorn::Platform::Utf8ToWide(step.AttributeValue("text")));
+    return "";
+}
+
+// <step do="expect_dialog" id="N" open="0|1" updates="U"/>: within U updates (default 1) the
+// dialog of that id is open (or closed with open="0").
+std::string ExpectDialog(Scenario& s, const Vorn::XmlNode& step)
+{
+    const int id = IntOf(step, "id", -1);
+    const bool open = IntOf(step, "open", 1) != 0;
+    const auto isOpen = [&]
+    {
+        const auto ids = s.Driver().Probe().OpenDialogIds();
+        return std::find(ids.begin(), ids.end(), id) != ids.end();
+    };
+    if (isOpen() == open ||
+        s.Driver().UpdateUntil([&] { return isOpen() == open; }, IntOf(step, "updates", 1)))
+        return "";
+    return "dialog " + std::to_string(id) + (open ? " is not open" : " is still open");
+}
+
+// <step do="expect_profile" active="name" count="N"/>: the active profile's name and the
+// number of profiles.
+std::string ExpectProfile(Scenario& s, const Vorn::XmlNode& step)
+{
+    const Vorn::ProfileManager& profiles = *s.Driver().App().GetProfileManager();
+    const std::string active = Vorn::Platform::WideToUtf8(profiles.GetActiveUserName());
+    if (active != step.AttributeValue("active"))
+        return "the active profile is \"" + active + "\"";
+    const int count = IntOf(step, "count", profiles.GetProfileCount());
+    if (count != profiles.GetProfileCount())
+        return std::to_string(profiles.GetProfileCount()) + " profiles";
+    const Vorn::XmlAttribute* level = step.FindAttribute("level");
+    const Vorn::UserProfile* profile = profiles.GetActiveProfile();
+    if (level && (!profile || profile->GetCurrentLevel() != level->value))
+        return "the profile's level is " + (profile ? profile->GetCurrentLevel() : "none");
+    return "";
+}
+
+// <step do="expect_flag" name="..."/>: the active profile has the flag set.
+std::string ExpectFlag(Scenario& s, const Vorn::XmlNode& step)
+{
+    const Vorn::UserProfile* profile = s.Driver().App().GetProfileManager()->GetActiveProfile();
+    const std::string name = step.AttributeValue("name");
+    if (!profile || profile->GetFlag(name) == Vorn::UserProfile::kNoFlag)
+        return "the flag " + name + " is not set";
+    return "";
+}
+
+// <step do="expect_shutdown"/>: the game is ending.
+std::string ExpectShutdown(Scenario& s, const Vorn::XmlNode&)
+{
+    return s.Driver().App().shuttingDown ? "" : "the game goes on";
+}
+
+// <step do="expect_greeting" text="..."/>: the main menu greets so.
+std::string ExpectGreeting(Scenario& s, const Vorn::XmlNode& step)
+{
+    const std::string greeting = Vorn::Platform::WideToUtf8(s.Driver().Probe().Greeting());
+    return greeting == step.AttributeValue("text") ? "" : "the greeting is \"" + greeting + "\"";
+}
+
 std::string Screenshot(Scenario& s, const Vorn::XmlNode& step)
 {
     const char* folder = std::getenv("VORN_E2E_SCREENSHOTS");
@@ -220,6 +302,13 @@ const std::map<std::string, Scenario::Step>& Scenario::Steps()
         {"expect_cells", ExpectCells},
         {"expect_animation", ExpectAnimation},
         {"expect_particles", ExpectParticles},
+        {"click_button", ClickButton},
+        {"type", Type},
+        {"expect_dialog", ExpectDialog},
+        {"expect_profile", ExpectProfile},
+        {"expect_greeting", ExpectGreeting},
+        {"expect_flag", ExpectFlag},
+        {"expect_shutdown", ExpectShutdown},
     };
     return steps;
 }

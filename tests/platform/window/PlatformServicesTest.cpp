@@ -233,6 +233,26 @@ TEST(SdlWindowSystemTest, ALostDisplayClosesEveryWindowAsItsCloseBox)
         ::testing::ExitedWithCode(0), "");
 }
 
+TEST(SdlWindowSystemTest, TheWatchFollowsTheConnectionOfAVideoSystemStartedAgain)
+{
+    // Needs an X server (xvfb-run -s "-screen 0 1280x1024x24"); the dummy driver has none.
+    const char* driver = std::getenv("SDL_VIDEODRIVER");
+    if (std::getenv("DISPLAY") == nullptr || (driver != nullptr && std::strcmp(driver, "x11")))
+        GTEST_SKIP() << "no X display";
+    WindowParams params;
+    params.width = 64;
+    params.height = 48;
+    for (int start = 0; start < 2; ++start)
+    {
+        // The second start opens a new connection; asking the first one, closed with its
+        // video system, would crash.
+        auto windows = MakeSdlWindowSystem();
+        ASSERT_NE(windows->CreateWindow(params), 0u) << windows->WindowError();
+        EXPECT_FALSE(DisplayLossWatch::Check());
+    }
+    EXPECT_FALSE(DisplayLossWatch::Check());
+}
+
 TEST(HandCursorsTest, BitPlanesAndHotSpots)
 {
     for (const auto& shape : {HandCursors::PointingHand(), HandCursors::OpenHand()})
