@@ -48,9 +48,9 @@ protected:
     XoBoardTest() : data("xo_board")
     {
         Vorn::ObjectHost::SetCurrent(&objects);
-        for (const char* picture :
-             {"images/room/lamp", "images/room/key", "images/room/key2", "images/room/box",
-              "images/room/box_opened", "images/room/cup", "images/room/wall"})
+        for (const char* picture : {"images/room/lamp", "images/room/key", "images/room/key2",
+                                    "images/room/box", "images/room/box_opened", "images/room/cup",
+                                    "images/room/wall", "images/room/skunk_body"})
             objects.Picture(picture, 20, 20);
         WriteLevel(kLevel);
         data.Write("data/levels/room/back.xml",
@@ -59,7 +59,8 @@ protected:
                    "<Object image='images/room/key' pos='200 100'/>"
                    "<Object image='images/room/key2' pos='300 100'/>"
                    "<Object image='images/room/box' pos='300 100' render_queue='-1'/>"
-                   "<Object image='images/room/cup' pos='500 100'/></objects>");
+                   "<Object image='images/room/cup' pos='500 100'/>"
+                   "<Object image='images/room/skunk_body' pos='600 300'/></objects>");
         data.Write("data/levels/room/xo.xml",
                    "<xo><Object image='KEY' text='5' an_image_too='key2'/>"
                    "<Object text='6' image='lamp'/><Object text='7'/>"
@@ -81,6 +82,7 @@ protected:
                    "<zone name='telescope' rect='150 0 200 50' transfert_to='data/t.xml'/>"
                    "<zone name='to_seif' rect='200 0 250 50'/>"
                    "<zone name='to_repair_lown_mower' rect='250 0 300 50'/>"
+                   "<zone name='skunk' rect='300 0 350 50' item_name='aromatizator'/>"
                    "</zones>");
         ResetSharedValues();
     }
