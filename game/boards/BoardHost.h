@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 namespace Vorn
@@ -57,6 +58,8 @@ public:
     virtual int MouseX() = 0;
     virtual int MouseY() = 0;
     virtual bool LeftButtonDown() = 0;
+    // The key is held down now.
+    virtual bool KeyHeld(uint32_t /*key*/) { return false; }
     virtual bool IsFocusWidget(const Widget* widget) = 0;
 
     // The current board (null before the first level).

@@ -6,8 +6,10 @@
 #include "framework/graphics/ImageFont.h"
 #include "framework/widgets/ButtonWidget.h"
 #include "game/app/CDialog.h"
+#include "game/app/GameGlobals.h"
 #include "game/app/HudBar.h"
 #include "game/app/InventoryItemRecord.h"
+#include "game/app/MP_Emitter.h"
 #include "game/app/ScreenFader.h"
 #include "game/app/StoryServices.h"
 #include "game/boards/BoardHost.h"
@@ -30,6 +32,7 @@ constexpr float kStrikeAlphaStep = 7;
 constexpr float kStrikeProgressStep = 0.025f;
 constexpr float kScriptsFadeLimit = 10;
 constexpr int kHandCursor = 8;
+constexpr uint32_t kZoneOutlinesKey = 113; // F2, developer mode
 // Zone cursors whose tooltip moves out of the arrow's way.
 constexpr int kUpCursor = 2;
 constexpr int kDownCursor = 3;
@@ -145,6 +148,14 @@ void CXoBoard::Draw(Graphics& graphics)
         DrawInventoryHud(graphics);
     else
         DrawFindListHud(graphics);
+    gParticleGraphics = &graphics;
+    for (MP_Emitter* emitter : {hintEmitter, burstEmitter})
+        if (emitter)
+            emitter->Render();
+    gParticleGraphics = nullptr;
+    if (gDeveloperMode && Host().KeyHeld(kZoneOutlinesKey))
+        DrawZoneOutlines(graphics);
+    DrawZones(graphics);
 }
 
 void CXoBoard::DrawOverlay(Graphics& graphics)

@@ -121,6 +121,11 @@ bool GameBoardHost::LeftButtonDown()
     return gGameApp->GetWidgetManager()->IsLeftButtonDown();
 }
 
+bool GameBoardHost::KeyHeld(uint32_t key)
+{
+    return gGameApp->GetWidgetManager()->IsKeyDown(key);
+}
+
 bool GameBoardHost::IsFocusWidget(const Widget* widget)
 {
     return gGameApp->GetWidgetManager()->focusWidget == widget;

@@ -27,6 +27,7 @@ public:
     int MouseX() override;
     int MouseY() override;
     bool LeftButtonDown() override;
+    bool KeyHeld(uint32_t key) override;
     bool IsFocusWidget(const Widget* widget) override;
     CBaseBoard* CurrentBoard() override;
     Dialog* FindDialog(int id) override;
