@@ -53,6 +53,10 @@ void CXoBoard::Update()
     CBaseBoard::Update();
     if (IsReplaced())
         return;
+    // The base step deletes collected objects.
+    const auto& objects = Objects();
+    if (std::find(objects.begin(), objects.end(), hoveredObject) == objects.end())
+        hoveredObject = nullptr;
     BoardHost& host = Host();
     if (!host.HasFocus() || IsPaused())
         return;

@@ -245,6 +245,19 @@ TEST_F(XoBoardTest, AListedObjectFliesToItsLineAndCompletesItOnArrival)
     EXPECT_FALSE(board->SetTargetClicked("key2"));
 }
 
+TEST_F(XoBoardTest, ACollectedObjectUnderTheMouseIsForgottenWhenItGoes)
+{
+    auto board = MakeBoard();
+    board->MouseMove(105, 105);
+    ASSERT_EQ(board->GetHoveredObject(), board->FindObject("lamp"));
+    Click(*board, 105, 105);
+    for (int step = 0; step < 3000 && board->FindObject("lamp"); ++step)
+        board->Update();
+    ASSERT_FALSE(board->FindObject("lamp"));
+    EXPECT_FALSE(board->GetHoveredObject());
+    board->Update();
+}
+
 TEST_F(XoBoardTest, ContainersShowAndHideTheirContentsButNotAClickedFirstTarget)
 {
     data.Write("data/levels/room/boxes.xml",
