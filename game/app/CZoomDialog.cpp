@@ -1,10 +1,8 @@
 #include "game/app/CZoomDialog.h"
 
-#include "framework/core/LazyTransform.h"
 #include "framework/graphics/Graphics.h"
 #include "framework/graphics/Image.h"
 #include "framework/graphics/ImageFont.h"
-#include "framework/graphics/MemoryImage.h"
 #include "framework/widgets/DialogButton.h"
 #include "framework/widgets/WidgetManager.h"
 #include "game/app/GameGlobals.h"
@@ -25,9 +23,6 @@ CZoomDialog::CZoomDialog(Image* formImage, int dialogId, std::wstring message)
     okButton->doFinger = false;
     if (okButton->normalImage)
         okButton->Resize(0, 0, okButton->normalImage->Width(), okButton->normalImage->Height());
-    snapshot = std::make_unique<MemoryImage>();
-    if (formImage)
-        snapshot->Allocate(formImage->Width(), formImage->Height());
     host.SetCursorImage(0, host.GetImage("images/interface/cursors/pointer", true));
 }
 
@@ -56,13 +51,12 @@ void CZoomDialog::Resize(int32_t newX, int32_t newY, int32_t newWidth, int32_t n
 void CZoomDialog::MakeSnapshot()
 {
     snapshotMade = true;
-    Graphics graphics(snapshot.get());
-    if (componentImage)
-        graphics.DrawImageAt(componentImage, 0, 0);
+    if (!componentImage)
+        return;
+    Graphics& graphics = zoom.NewSnapshot(componentImage->Width(), componentImage->Height());
+    graphics.DrawImageAt(componentImage, 0, 0);
     DrawContent(graphics);
-    graphics.TranslateBy(width - kOkButtonRight, OkButtonTop());
-    okButton->Draw(graphics);
-    okButton->SetVisible(false);
+    zoom.Capture(*okButton, x, y);
 }
 
 void CZoomDialog::DrawText(Graphics& graphics, int textX, int textY) const
@@ -86,12 +80,9 @@ void CZoomDialog::Update()
     Widget::Update();
     MarkDirty();
     BoardHost& host = BoardHost::Current();
-    if (!host.HasFocus() || animationTime >= kAnimationTime)
+    if (!host.HasFocus() || !zoom.Step())
         return;
-    animationTime += gUpdateStep;
-    if (animationTime < kAnimationTime)
-        return;
-    if (!closing)
+    if (!zoom.Closing())
     {
         okButton->SetVisible(true);
         return;
@@ -102,32 +93,19 @@ void CZoomDialog::Update()
 
 void CZoomDialog::Draw(Graphics& graphics)
 {
-    if (animationTime >= kAnimationTime)
+    if (zoom.Running())
     {
-        CDialog::Draw(graphics);
-        DrawContent(graphics);
+        zoom.Draw(graphics, width, height);
         return;
     }
-    float scale = animationTime / kAnimationTime;
-    float alpha = animationTime * 255 / kAnimationTime;
-    if (closing)
-    {
-        scale = 1 - scale;
-        alpha = 255 - alpha;
-    }
-    LazyTransform transform;
-    transform.Scale(scale, scale);
-    graphics.SetTintImages(true);
-    graphics.SetDrawColor(Color(255, 255, 255, static_cast<int>(alpha)));
-    graphics.DrawImageTransformedAtFloat(snapshot.get(), transform, static_cast<float>(width / 2),
-                                         static_cast<float>(height / 2));
-    graphics.SetTintImages(false);
+    CDialog::Draw(graphics);
+    DrawContent(graphics);
 }
 
 void CZoomDialog::MouseDown(int32_t /*px*/, int32_t /*py*/, int /*clickCount*/)
 {
     // Anywhere on the screen, once the opening has finished.
-    if (animationTime > kAnimationTime && !closing)
+    if (zoom.Time() > kAnimationTime && !zoom.Closing())
         ButtonReleased(kOkButtonId);
 }
 
@@ -137,8 +115,7 @@ void CZoomDialog::ButtonReleased(int id)
     if (id != kOkButtonId)
         return;
     okButton->SetVisible(false);
-    animationTime = 0;
-    closing = true;
+    zoom.StartClosing();
     OnClosing();
 }
 

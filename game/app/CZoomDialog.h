@@ -1,6 +1,7 @@
 #pragma once
 
 #include "game/app/CDialog.h"
+#include "game/app/DialogZoom.h"
 
 #include <memory>
 #include <string>
@@ -10,7 +11,6 @@ namespace Vorn
 
 class DialogButton;
 class Graphics;
-class MemoryImage;
 
 // A game dialog on a paper form with a text and one OK button: it grows and fades in from
 // its centre while it opens, shrinks and fades out while it closes (half a second each, drawn
@@ -40,10 +40,10 @@ public:
     void MouseDown(int32_t px, int32_t py, int clickCount) override;
     void MouseDrag(int32_t /*px*/, int32_t /*py*/) override {}
     Rect GetInnerRect() const override;
-    bool IsClosing() override { return closing; }
+    bool IsClosing() override { return zoom.Closing(); }
     void ButtonReleased(int id) override;
 
-    float GetAnimationTime() const { return animationTime; }
+    float GetAnimationTime() const { return zoom.Time(); }
     DialogButton& OkButton() const { return *okButton; }
 
 protected:
@@ -62,10 +62,8 @@ protected:
 private:
     void MakeSnapshot();
 
-    float animationTime = 0;
+    DialogZoom zoom;
     bool snapshotMade = false;
-    bool closing = false;
-    std::unique_ptr<MemoryImage> snapshot;
     std::unique_ptr<DialogButton> okButton;
 };
 

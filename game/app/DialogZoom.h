@@ -9,7 +9,7 @@ class Graphics;
 class MemoryImage;
 class Widget;
 
-// The zoom-and-fade of the front-end dialogs: a snapshot of the whole dialog grows from
+// The zoom-and-fade of the game's dialogs: a snapshot of the whole dialog grows from
 // nothing while fading in over half a second of active updates, and shrinks and fades out the
 // same way when the dialog closes. The real widgets are hidden while the snapshot shows.
 class DialogZoom
