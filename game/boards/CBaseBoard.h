@@ -140,6 +140,10 @@ public:
     CFoundItemDialog* OpenFoundItemDialog(Image* itemImage, const std::wstring& text);
     CHelpDialog* OpenHelpDialog(const std::wstring& text, Image* image);
     CHelpDialog* ShowMessage(const std::wstring& text, Image* image);
+    // A close-up of a spot and the mower repair (their dialog classes come with the in-game
+    // dialogs; until then nothing opens).
+    virtual void OpenIncreaseDialog(const std::string& /*closeUpPath*/) {}
+    virtual void OpenRepairMowerDialog(const std::string& /*levelPath*/) {}
     // The pocket-PC notes (their dialog comes with the in-game dialogs; until then nothing
     // opens).
     void OpenCpcDialog() {}

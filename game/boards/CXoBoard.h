@@ -105,10 +105,8 @@ public:
     void ActivateLockedZone();
     void ActivateZone();
 
-    // Dialogs the zone scripts open (their classes come with the in-game dialogs; until then
-    // nothing opens).
-    virtual void OpenIncreaseDialog(const std::string& /*closeUpPath*/) {}
-    virtual void OpenRepairMowerDialog(const std::string& /*levelPath*/) {}
+    // The crow-bar game over the letter box (its dialog class comes with the in-game
+    // dialogs; until then nothing opens).
     virtual void OpenCrowBarDialog() {}
 
     // HUD steps.
