@@ -10,6 +10,7 @@ float gInventoryScroll = 0;
 std::string gAutoStartLevel;
 std::vector<FindListEntry> gRememberedFindList;
 float gHudSlideOffset = 0;
+float gDialSlideOffset = 0;
 bool gSkipFrameComics = false;
 std::vector<SoundInstance*> gFoundItemSoundPool;
 MP_Manager* gParticleManager = nullptr;

@@ -36,6 +36,8 @@ extern std::string gAutoStartLevel;
 extern std::vector<FindListEntry> gRememberedFindList;
 // Pixels the bottom HUD of a location is slid down during a mode switch (0 = in place).
 extern float gHudSlideOffset;
+// Pixels the detector of a location is slid down (0..250; hidden beside the inventory bar).
+extern float gDialSlideOffset;
 // Instances of the found-item sound, made at start-up.
 extern std::vector<SoundInstance*> gFoundItemSoundPool;
 // The particle wrapper, made at start-up (null before and after the game runs).

@@ -13,6 +13,7 @@
 #include "game/boards/CDrawableObject.h"
 #include "game/boards/LevelFile.h"
 #include "game/boards/NotepadButton.h"
+#include "game/boards/StartHelpPanel.h"
 
 #include <cstdlib>
 
@@ -155,7 +156,7 @@ void CXoBoard::RunStartScripts()
     const std::string& level = GetLevelPath();
     if (level == kFlatLevel && story.GetFlag("start_help") == StoryServices::kNoFlag)
     {
-        // The start help panel itself comes with the hints.
+        startHelp = std::make_unique<StartHelpPanel>(Host());
         story.SetFlag("start_help", "started");
         story.SetFlag("have_detector", StoryServices::kYes);
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "game/app/FindListEntry.h"
+#include "game/app/GameMath.h"
 #include "game/boards/CBaseBoard.h"
 
 #include <map>
@@ -15,6 +16,7 @@ namespace Vorn
 {
 
 class ButtonWidget;
+class StartHelpPanel;
 
 // The reward for a complete find list.
 struct FoundItemRecord
@@ -119,6 +121,34 @@ public:
     float GetInventoryScroll() const { return inventoryScroll; }
     ButtonWidget* GetHudButton(int id) const;
 
+    // Detector and hints (shown once the flag "have_detector" is "yes").
+    enum class HintPhase
+    {
+        Idle = -1,
+        DialTurning = 1,
+        Flying = 2,
+        Burst = 3
+    };
+    static constexpr float kHintRecharge = -45;
+    static constexpr float kHintSpeed = 8;
+    static constexpr float kBurstSeconds = 2;
+    // Starts a hint toward an unfound listed object; answers the hint target.
+    FloatPoint ChooseHintTarget();
+    // The needle's tip and the needle angle (radians) pointing at a screen point.
+    FloatPoint GetDialTip() const;
+    float GetDialAngleTo(FloatPoint point) const;
+    void UpdateHintFlight();
+    void UpdateDetector();
+    // The hint button's release.
+    void ReleaseHint();
+    HintPhase GetHintPhase() const { return hintPhase; }
+    FloatPoint GetHintTarget() const { return hintTarget; }
+    FloatPoint GetHintPosition() const { return hintPosition; }
+    float GetDialAngle() const { return dialAngle; }
+    float GetDialTarget() const { return dialTarget; }
+    float GetHintRecharge() const { return hintRecharge; }
+    const StartHelpPanel* GetStartHelp() const { return startHelp.get(); }
+
     const std::vector<FindListEntry>& FindList() const { return findList; }
     const std::vector<FoundItemRecord>& FoundItems() const { return foundItems; }
     const ObjectContainerMap& Containers() const { return containers; }
@@ -145,6 +175,10 @@ private:
     void DrawFindListHud(Graphics& graphics);
     void DrawInventoryHud(Graphics& graphics);
     void DrawFindListText(Graphics& graphics);
+    void DrawDetectorBase(Graphics& graphics);
+    void DrawDetectorDial(Graphics& graphics);
+    void TurnNeedle();
+    bool HasDetector() const;
     void ResetItemShiftsUnlessFlying();
     bool FoundItemDialogOpen() const;
 
@@ -199,6 +233,15 @@ private:
     MP_Emitter* hintEmitter = nullptr;                     // the particle manager's
     MP_Emitter* burstEmitter = nullptr;                    // the particle manager's
     int foundItemSoundIndex = 0;
+    FloatPoint hintTarget{-1, -1};
+    FloatPoint hintPosition;
+    HintPhase hintPhase = HintPhase::Idle;
+    float burstTimer = 0;
+    float hintRecharge = 0;
+    float dialAngle = 0;
+    float dialSpeed = 0;
+    float dialTarget = 0;
+    std::unique_ptr<StartHelpPanel> startHelp;
     std::vector<float> badClicks;
     bool shaking = false;
     std::unique_ptr<CDrawableObject> cursorObject;

@@ -54,7 +54,7 @@ constexpr int kHiddenCursor = 1;
 
 void CXoBoard::MouseDown(int32_t px, int32_t py, int clickKind)
 {
-    if (GetFlyingItem())
+    if (GetFlyingItem() || GetStartHelp())
         return;
     if (clickKind == kRightClick)
     {

@@ -183,6 +183,9 @@ void CXoBoard::ButtonReleased(int id)
     const int itemCount = static_cast<int>(Host().Story().GetItems().size());
     switch (id)
     {
+    case kHintButton:
+        ReleaseHint();
+        break;
     case kMenuButton:
         RememberLevel();
         Host().Story().ChangeLevel(kMainMenuLevel);

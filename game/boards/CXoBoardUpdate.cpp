@@ -15,6 +15,7 @@
 #include "game/boards/BoardHost.h"
 #include "game/boards/CDrawableObject.h"
 #include "game/boards/NotepadButton.h"
+#include "game/boards/StartHelpPanel.h"
 
 #include <algorithm>
 
@@ -61,8 +62,11 @@ void CXoBoard::Update()
     if (!host.HasFocus() || IsPaused())
         return;
     UpdateWrongClicks();
+    if (startHelp)
+        startHelp->Update();
     UpdateBadClickShake();
     UpdateInventoryHover();
+    UpdateHintFlight();
     if (NotepadButton* notepad = host.Notepad())
         notepad->Update();
     cursorObject->Update();
@@ -76,9 +80,10 @@ void CXoBoard::Update()
         RunTimedScripts();
     if (RunDialogScripts())
         return;
-    if (host.Story().GetFlag("have_detector") != StoryServices::kYes)
-        if (ButtonWidget* hint = GetHudButton(kHintButton))
-            hint->SetVisible(false);
+    if (HasDetector())
+        UpdateDetector();
+    else if (ButtonWidget* hint = GetHudButton(kHintButton))
+        hint->SetVisible(false);
     UpdateHudSlide();
     UpdateInventoryBar();
     UpdateHoverCursor();
@@ -160,6 +165,10 @@ void CXoBoard::Draw(Graphics& graphics)
     if (gDeveloperMode && Host().KeyHeld(kZoneOutlinesKey))
         DrawZoneOutlines(graphics);
     DrawZones(graphics);
+    if (HasDetector())
+        DrawDetectorBase(graphics);
+    if (startHelp)
+        startHelp->Draw(graphics);
 }
 
 void CXoBoard::DrawOverlay(Graphics& graphics)
@@ -167,6 +176,8 @@ void CXoBoard::DrawOverlay(Graphics& graphics)
     BoardHost& host = Host();
     if (NotepadButton* notepad = host.Notepad())
         notepad->Draw(graphics);
+    if (HasDetector())
+        DrawDetectorDial(graphics);
     DrawZoneTooltips(graphics);
     const bool itemsHidden =
         std::any_of(std::begin(kDialogsHidingItems), std::end(kDialogsHidingItems),

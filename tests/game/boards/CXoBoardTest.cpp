@@ -10,6 +10,7 @@
 #include "game/boards/CXoBoard.h"
 #include "game/boards/FlyingItemRecord.h"
 #include "game/boards/PanelMessage.h"
+#include "game/boards/StartHelpPanel.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -655,3 +656,140 @@ TEST_F(XoBoardTest, TheHandCursorShowsOverTerrainItems)
 }
 
 } // namespace
+
+// ---------------------------------------------------------------------------
+// Detector and hints
+
+class XoDetectorTest : public XoBoardTest
+{
+protected:
+    XoDetectorTest() { host.story.profile.SetFlag("have_detector", "yes"); }
+    ~XoDetectorTest() override { Vorn::gDialSlideOffset = 0; }
+
+    // Steps the board until the hint reaches that phase; false when it never does.
+    static bool StepUntil(CXoBoard& board, CXoBoard::HintPhase phase, int limit = 2000)
+    {
+        for (int i = 0; i < limit && board.GetHintPhase() != phase; ++i)
+            board.Update();
+        return board.GetHintPhase() == phase;
+    }
+};
+
+TEST_F(XoDetectorTest, AHintTurnsTheNeedleFliesToTheLastUnfoundObjectAndBursts)
+{
+    using Phase = CXoBoard::HintPhase;
+    auto board = MakeBoard();
+    board->SetTargetClicked("key");
+    board->SetTargetClicked("key2");
+    const Vorn::FloatPoint lamp = board->FindObject("lamp")->GetAnimatedPosition();
+    board->ButtonReleased(CXoBoard::kHintButton);
+    EXPECT_EQ(board->GetHintPhase(), Phase::DialTurning);
+    EXPECT_EQ(board->GetHintTarget().x, lamp.x);
+    EXPECT_EQ(board->GetHintTarget().y, lamp.y);
+    EXPECT_FLOAT_EQ(board->GetDialTarget(), board->GetDialAngleTo(lamp));
+    EXPECT_EQ(board->GetHintRecharge(), CXoBoard::kHintRecharge);
+
+    host.sounds.log.clear();
+    ASSERT_TRUE(StepUntil(*board, Phase::Flying));
+    EXPECT_EQ(board->GetDialAngle(), board->GetDialTarget());
+    EXPECT_THAT(host.sounds.log, ElementsAre("play sounds/game/start_help"));
+    ASSERT_TRUE(StepUntil(*board, Phase::Burst));
+    EXPECT_EQ(board->GetHintPosition().x, lamp.x);
+    EXPECT_EQ(board->GetHintPosition().y, lamp.y);
+    for (int step = 0; step < 200; ++step)
+        board->Update();
+    EXPECT_EQ(board->GetHintPhase(), Phase::Burst) << "the burst lasts two seconds";
+    ASSERT_TRUE(StepUntil(*board, Phase::Idle, 2));
+    EXPECT_EQ(board->GetHintTarget().x, -1);
+    EXPECT_LT(board->GetHintRecharge(), 0) << "the recharge outlasts the hint";
+    EXPECT_EQ(host.sounds.log.size(), 1u);
+}
+
+TEST_F(XoDetectorTest, NoHintStartsWithoutAnUnfoundObjectOrBesideTheSkunk)
+{
+    auto board = MakeBoard();
+    for (const char* name : {"key", "key2", "lamp"})
+        board->SetTargetClicked(name);
+    host.sounds.log.clear();
+    board->ButtonReleased(CXoBoard::kHintButton);
+    EXPECT_EQ(board->GetHintPhase(), CXoBoard::HintPhase::Idle);
+    EXPECT_EQ(board->GetHintRecharge(), 0);
+    EXPECT_THAT(host.sounds.log, ElementsAre("play sounds/game/button_click"));
+
+    const std::string dustHole = "data/levels/level_5_dust_hole/level_5_dust_hole.xml";
+    WriteLevel(dustHole);
+    auto skunkBoard = MakeBoard(dustHole);
+    skunkBoard->ButtonReleased(CXoBoard::kHintButton);
+    EXPECT_EQ(skunkBoard->GetHintPhase(), CXoBoard::HintPhase::Idle);
+    host.story.profile.SetFlag("skunk", "no");
+    skunkBoard->ButtonReleased(CXoBoard::kHintButton);
+    EXPECT_EQ(skunkBoard->GetHintPhase(), CXoBoard::HintPhase::DialTurning);
+}
+
+TEST_F(XoDetectorTest, TheNeedlePointsAtTheMouseOnlyWithinItsArc)
+{
+    auto board = MakeBoard();
+    // Without a dial picture the needle turns about (840, 600).
+    const struct
+    {
+        float x, y, angle;
+    } directions[] = {
+        {700, 600, 0}, {840, 500, -1.5707964f}, {900, 600, 3.1415927f}, {840, 700, 1.5707964f}};
+    for (const auto& d : directions)
+        EXPECT_NEAR(board->GetDialAngleTo({d.x, d.y}), d.angle, 1e-5) << d.x << "," << d.y;
+
+    host.mouseX = 1000; // right of and below the dial: limited to the arc's end
+    host.mouseY = 700;
+    for (int step = 0; step < 300; ++step)
+        board->Update();
+    EXPECT_FLOAT_EQ(board->GetDialAngle(), -0.2f);
+    host.mouseX = 840; // straight above lies inside the arc: the needle stops on it exactly
+    host.mouseY = 0;
+    for (int step = 0; step < 500; ++step)
+        board->Update();
+    EXPECT_EQ(board->GetDialAngle(), board->GetDialAngleTo({840, 0}));
+}
+
+TEST_F(XoDetectorTest, TheDetectorSlidesAwayBesideTheInventory)
+{
+    data.Write("data/levels/room/xo.xml", "<xo/>");
+    auto board = MakeBoard();
+    ASSERT_TRUE(board->IsInventoryMode());
+    for (int step = 0; step < 300; ++step)
+        board->Update();
+    EXPECT_EQ(Vorn::gDialSlideOffset, 250);
+    host.story.profile.SetFlag("have_detector", "no");
+    board->Update();
+    EXPECT_EQ(Vorn::gDialSlideOffset, 250) << "no detector step without the detector";
+}
+
+TEST_F(XoDetectorTest, TheFlatsStartHelpBlocksTheBoardUntilTheFirstHint)
+{
+    const std::string flat = "data/levels/level_1_flat/level_1_flat.xml";
+    WriteLevel(flat);
+    host.story.profile.SetFlag("have_detector", "no_flag");
+    auto board = MakeBoard(flat);
+    ASSERT_TRUE(board->GetStartHelp());
+    EXPECT_EQ(board->GetStartHelp()->GetText(), L"text 6100");
+    host.story.log.clear();
+    Click(*board, 10, 10); // the door zone
+    EXPECT_TRUE(host.story.log.empty());
+    Click(*board, 100, 100); // the lamp
+    EXPECT_FALSE(board->FindList()[1].targets[0].clicked);
+
+    board->ButtonReleased(CXoBoard::kHintButton);
+    EXPECT_FALSE(board->GetStartHelp());
+    EXPECT_EQ(board->GetHintPhase(), CXoBoard::HintPhase::DialTurning);
+    EXPECT_FALSE(MakeBoard(flat)->GetStartHelp()) << "only on the first visit";
+}
+
+TEST(StartHelpPanelTest, TheArrowRunsTwentyFramesAtTwentyFivePerSecond)
+{
+    FakeBoardHost host;
+    Vorn::StartHelpPanel panel(host);
+    for (int step = 0; step < 79; ++step)
+        panel.Update();
+    EXPECT_NEAR(panel.GetFrame(), 19.75f, 1e-3);
+    panel.Update();
+    EXPECT_EQ(panel.GetFrame(), 0) << "back to the first frame after the twentieth";
+}
