@@ -1,7 +1,10 @@
+#include "tests/framework/widgets/TestWidgetHost.h"
 #include "tests/game/boards/DataFolder.h"
 #include "tests/game/boards/FakeBoardHost.h"
 #include "tests/game/boards/FakeObjectHost.h"
 
+#include "framework/widgets/ButtonWidget.h"
+#include "framework/widgets/WidgetManager.h"
 #include "game/app/CFoundItemDialog.h"
 #include "game/app/CHelpDialog.h"
 #include "game/app/GameGlobals.h"
@@ -792,4 +795,33 @@ TEST(StartHelpPanelTest, TheArrowRunsTwentyFramesAtTwentyFivePerSecond)
     EXPECT_NEAR(panel.GetFrame(), 19.75f, 1e-3);
     panel.Update();
     EXPECT_EQ(panel.GetFrame(), 0) << "back to the first frame after the twentieth";
+}
+
+TEST_F(XoDetectorTest, TheHintButtonRechargesForFortyFiveSecondsAfterAHint)
+{
+    VornTest::TestWidgetHost widgetHost;
+    Vorn::WidgetManager manager(&widgetHost);
+    auto board = MakeBoard();
+    manager.AddWidget(board.get());
+    Vorn::ButtonWidget* hint = board->GetHudButton(CXoBoard::kHintButton);
+    ASSERT_TRUE(hint);
+    board->Update();
+    EXPECT_FALSE(hint->disabled);
+    EXPECT_EQ(hint->x, 893);
+    EXPECT_EQ(hint->y, 723);
+
+    board->ButtonReleased(CXoBoard::kHintButton);
+    EXPECT_TRUE(hint->disabled);
+    for (int step = 0; step < 4490; ++step)
+        board->Update();
+    EXPECT_TRUE(hint->disabled);
+    for (int step = 0; step < 20; ++step)
+        board->Update();
+    EXPECT_FALSE(hint->disabled);
+
+    board->ButtonReleased(CXoBoard::kHintButton);
+    auto next = MakeBoard();
+    next->Update();
+    EXPECT_EQ(next->GetHintRecharge(), 0.01f) << "the recharge belongs to the board";
+    manager.RemoveWidget(board.get());
 }
