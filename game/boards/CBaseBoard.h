@@ -140,9 +140,10 @@ public:
     CFoundItemDialog* OpenFoundItemDialog(Image* itemImage, const std::wstring& text);
     CHelpDialog* OpenHelpDialog(const std::wstring& text, Image* image);
     CHelpDialog* ShowMessage(const std::wstring& text, Image* image);
-    // A close-up of a spot and the mower repair (their dialog classes come with the in-game
-    // dialogs; until then nothing opens).
-    virtual void OpenIncreaseDialog(const std::string& /*closeUpPath*/) {}
+    // The close-up of a spot (the board keeps running).
+    virtual void OpenIncreaseDialog(const std::string& closeUpPath);
+    // The mower repair (its dialog class comes with the in-game dialogs; until then nothing
+    // opens).
     virtual void OpenRepairMowerDialog(const std::string& /*levelPath*/) {}
     // The pocket-PC notes (their dialog comes with the in-game dialogs; until then nothing
     // opens).

@@ -17,6 +17,7 @@
 #include "game/app/StoryServices.h"
 #include "game/boards/BoardHost.h"
 #include "game/boards/CDrawableObject.h"
+#include "game/boards/CIncreaseDialog.h"
 #include "game/boards/PanelMessage.h"
 #include "game/boards/ParticleEmitterList.h"
 #include "platform/system/Clock.h"
@@ -344,6 +345,13 @@ CHelpDialog* CBaseBoard::OpenHelpDialog(const std::wstring& text, Image* image)
     Image* form = Host().GetImage(kHelpForm, true);
     return OpenDialog(std::make_unique<CHelpDialog>(form, image, text), form, CDialog::kHelpDialog,
                       true);
+}
+
+void CBaseBoard::OpenIncreaseDialog(const std::string& closeUpPath)
+{
+    auto dialog = std::make_unique<CIncreaseDialog>(closeUpPath);
+    Image* form = dialog->GetForm();
+    OpenDialog(std::move(dialog), form, CDialog::kIncreaseDialog, false);
 }
 
 CHelpDialog* CBaseBoard::ShowMessage(const std::wstring& text, Image* image)
