@@ -19,6 +19,7 @@ class BoardHost;
 class CDrawableObject;
 class CFoundItemDialog;
 class CHelpDialog;
+class CInGameDialog;
 class Image;
 class ParticleEmitterList;
 struct FlyingItemRecord;
@@ -142,12 +143,10 @@ public:
     CHelpDialog* ShowMessage(const std::wstring& text, Image* image);
     // The close-up of a spot (the board keeps running).
     virtual void OpenIncreaseDialog(const std::string& closeUpPath);
-    // The mower repair (its dialog class comes with the in-game dialogs; until then nothing
-    // opens).
-    virtual void OpenRepairMowerDialog(const std::string& /*levelPath*/) {}
-    // The pocket-PC notes (their dialog comes with the in-game dialogs; until then nothing
-    // opens).
-    void OpenCpcDialog() {}
+    // The mower repair (the board keeps running).
+    virtual void OpenRepairMowerDialog(const std::string& levelPath);
+    // The pocket-PC notes (the board pauses while they show).
+    void OpenCpcDialog();
 
     // The found item flying to the inventory bar (at most one).
     void SetFlyingItem(std::unique_ptr<FlyingItemRecord> record);
@@ -164,6 +163,8 @@ public:
 
 protected:
     BoardHost& Host() const;
+    // Sizes the dialog to its form, centres it on the board and adds it under its id.
+    void OpenInGameDialog(std::unique_ptr<CInGameDialog> dialog, bool pause);
     // A flag the story set ("no_flag" reads as unset).
     bool FlagSet(const std::string& flag) const;
     void UpdateDimmer();

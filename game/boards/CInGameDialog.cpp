@@ -8,6 +8,7 @@
 #include "game/app/SoundPlayer.h"
 #include "game/boards/BoardHost.h"
 #include "game/boards/CBaseBoard.h"
+#include "game/boards/CloseUpFoundItem.h"
 
 namespace Vorn
 {
@@ -42,6 +43,23 @@ CBaseBoard* CInGameDialog::Board() const
 void CInGameDialog::PlayOnce(const std::string& path) const
 {
     Host().Sounds().PlaySound(path, false);
+}
+
+void CInGameDialog::ResetHandCursor()
+{
+    if (!handCursorShown)
+        return;
+    Host().SetCursorIfCustom(kPointerCursor);
+    handCursorShown = false;
+}
+
+void CInGameDialog::ShowHandCursorOver(const CloseUpFoundItem& item)
+{
+    BoardHost& host = Host();
+    if (!item.Contains(host.MouseX() - x, host.MouseY() - y))
+        return;
+    host.SetCursorIfCustom(kHandCursor);
+    handCursorShown = true;
 }
 
 // ---------------------------------------------------------------------------
@@ -95,6 +113,20 @@ void CInGameDialog::RemovedFromManager(WidgetManager* oldManager)
     CDialog::RemovedFromManager(oldManager);
     for (const auto& button : buttons)
         oldManager->RemoveWidget(button.get());
+}
+
+void CInGameDialog::Resize(int32_t newX, int32_t newY, int32_t newWidth, int32_t newHeight)
+{
+    CDialog::Resize(newX, newY, newWidth, newHeight);
+    PlaceCloseButton();
+    RenderImage();
+}
+
+void CInGameDialog::ButtonReleased(int id)
+{
+    PlayOnce(kButtonClickSound);
+    if (id == kCloseButtonId)
+        StartClosing();
 }
 
 void CInGameDialog::ButtonHoverEnter(int id)
@@ -220,6 +252,18 @@ bool CInGameDialog::PassClickToBarButton(int px, int py, int clickCount)
         return false;
     hoveredBarButton->MouseDown(px + x, py + y, clickCount);
     hoveredBarButton->isDown = true;
+    return true;
+}
+
+bool CInGameDialog::ClickHandledOutsideForm(int px, int py, int clickCount)
+{
+    if (clickCount != 1 && clickCount != 2)
+        return true;
+    if (PassClickToBarButton(px, py, clickCount))
+        return true;
+    if (IsInsideForm(px, py))
+        return false;
+    PassClickToBoard(px, py, clickCount);
     return true;
 }
 

@@ -13,6 +13,7 @@ namespace Vorn
 class BoardHost;
 class ButtonWidget;
 class CBaseBoard;
+class CloseUpFoundItem;
 class DialogButton;
 
 // A dialog a board opens over itself during play (the close-up, the crow-bar game, the mower
@@ -40,6 +41,10 @@ public:
     CInGameDialog(int dialogId, const char* formPath, bool withBarButtons);
     ~CInGameDialog() override;
 
+    using CDialog::Resize;
+    // Lays the dialog out (the close button centred, kCloseButtonTop below the top) and
+    // composes its snapshot.
+    void Resize(int32_t newX, int32_t newY, int32_t newWidth, int32_t newHeight) override;
     void AddedToManager(WidgetManager* newManager) override;
     void RemovedFromManager(WidgetManager* oldManager) override;
     void Draw(Graphics& graphics) override;
@@ -51,7 +56,11 @@ public:
     void MouseDrag(int32_t /*px*/, int32_t /*py*/) override {}
     Rect GetInnerRect() const override;
     bool IsClosing() override { return zoom.Closing(); }
+    // Every release clicks; the close button's starts closing.
+    void ButtonReleased(int id) override;
     void ButtonHoverEnter(int id) override;
+    // The zoom-out starts.
+    virtual void StartClosing() { BeginClosing(); }
 
     float GetOpenTime() const { return zoom.Time(); }
     // The opening animation has ended and closing has not started.
@@ -92,17 +101,25 @@ protected:
     bool StepOpenTimer();
     // A hovered inventory-bar button takes the click (screen coordinates); true if it did.
     bool PassClickToBarButton(int px, int py, int clickCount);
+    // What the close-ups do first with a click: only left and double clicks count, a hovered
+    // bar button takes it and one outside the form goes to the board. True when that was all.
+    bool ClickHandledOutsideForm(int px, int py, int clickCount);
     // Inside the form, edges included.
     bool IsInsideForm(int px, int py) const;
     // The click at the same point of the screen goes to the board.
     void PassClickToBoard(int px, int py, int clickCount);
     void PlayOnce(const std::string& path) const;
+    // The hand cursor the dialog set last step goes back to the pointer.
+    void ResetHandCursor();
+    // The hand cursor while the mouse is over that part of the dialog.
+    void ShowHandCursorOver(const CloseUpFoundItem& item);
 
     DialogZoom zoom;
     Image* form; // image cache
 
 private:
     bool rendered = false;
+    bool handCursorShown = false;
     std::vector<std::unique_ptr<DialogButton>> buttons;
     std::vector<ButtonWidget*> barButtons; // the board's
     ButtonWidget* hoveredBarButton = nullptr;

@@ -42,13 +42,6 @@ void CIncreaseDialog::ReadCloseUpFile()
     foundItem.Read(*root, Host());
 }
 
-void CIncreaseDialog::Resize(int32_t newX, int32_t newY, int32_t newWidth, int32_t newHeight)
-{
-    CInGameDialog::Resize(newX, newY, newWidth, newHeight);
-    PlaceCloseButton();
-    RenderImage();
-}
-
 void CIncreaseDialog::Compose(Graphics& graphics)
 {
     if (!picturePath.empty())
@@ -70,20 +63,12 @@ void CIncreaseDialog::Update()
 {
     if (!StepWidget())
         return;
-    BoardHost& host = Host();
-    if (handCursorShown)
-    {
-        host.SetCursorIfCustom(kPointerCursor);
-        handCursorShown = false;
-    }
+    ResetHandCursor();
     animationFrame += kFramesPerStep;
     if (!StepOpenTimer())
         return;
-    if (!itemTaken && foundItem.Contains(host.MouseX() - x, host.MouseY() - y))
-    {
-        host.SetCursorIfCustom(kHandCursor);
-        handCursorShown = true;
-    }
+    if (!itemTaken)
+        ShowHandCursorOver(foundItem);
     CloseFilledLaserBarrier();
 }
 
@@ -95,15 +80,8 @@ void CIncreaseDialog::OnClosed()
 
 void CIncreaseDialog::MouseDown(int32_t px, int32_t py, int clickCount)
 {
-    if (clickCount != 1 && clickCount != 2)
+    if (ClickHandledOutsideForm(px, py, clickCount))
         return;
-    if (PassClickToBarButton(px, py, clickCount))
-        return;
-    if (!IsInsideForm(px, py))
-    {
-        PassClickToBoard(px, py, clickCount);
-        return;
-    }
     clickSound = true;
     // The item is taken once: not again by the second click of a double click, nor while the
     // close-up closes.
@@ -142,13 +120,6 @@ void CIncreaseDialog::StartClosing()
     // The lantern is handed over once, whatever closes the close-up how often.
     if (firstTime)
         HandOverLantern();
-}
-
-void CIncreaseDialog::ButtonReleased(int id)
-{
-    PlayOnce(kButtonClickSound);
-    if (id == kCloseButtonId)
-        StartClosing();
 }
 
 void CIncreaseDialog::ShowMessage(int textId)

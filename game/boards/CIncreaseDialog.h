@@ -25,12 +25,9 @@ public:
     explicit CIncreaseDialog(const std::string& closeUpPath);
     ~CIncreaseDialog() override;
 
-    using CInGameDialog::Resize;
-    void Resize(int32_t newX, int32_t newY, int32_t newWidth, int32_t newHeight) override;
     void Update() override;
     using CInGameDialog::MouseDown;
     void MouseDown(int32_t px, int32_t py, int clickCount) override;
-    void ButtonReleased(int id) override;
 
     // Reads the close-up file of the current close-up path into the dialog.
     void ReadCloseUpFile();
@@ -38,7 +35,8 @@ public:
     void TakeFoundItem();
     // The item-use script: what the held item does clicked at (x, y) of the close-up.
     void UseHeldItem(int px, int py);
-    void StartClosing();
+    // The zoom-out starts (and the lantern, when ready, is handed over).
+    void StartClosing() override;
 
     const std::string& GetCloseUpPath() const { return closeUpPath; }
     const std::string& GetPicturePath() const { return picturePath; }
@@ -72,7 +70,6 @@ private:
     std::string pendingLevel;
     bool clickSound = false;
     float animationFrame = 0;
-    bool handCursorShown = false;
     bool itemTaken = false;
     Image* feederStrip = nullptr; // image cache, loaded on first use
 };

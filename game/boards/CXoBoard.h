@@ -96,9 +96,8 @@ public:
     void ActivateLockedZone();
     void ActivateZone();
 
-    // The crow-bar game over the letter box (its dialog class comes with the in-game
-    // dialogs; until then nothing opens).
-    virtual void OpenCrowBarDialog() {}
+    // The crow-bar game over the letter box (the board keeps running).
+    virtual void OpenCrowBarDialog();
 
     // HUD steps.
     void UpdateHudSlide();

@@ -1,6 +1,4 @@
-#include "tests/game/boards/DataFolder.h"
-#include "tests/game/boards/FakeBoardHost.h"
-#include "tests/game/boards/FakeObjectHost.h"
+#include "tests/game/boards/InGameDialogFixture.h"
 
 #include "framework/graphics/Graphics.h"
 #include "framework/graphics/MemoryImage.h"
@@ -25,57 +23,20 @@ using testing::ElementsAreArray;
 using Vorn::CIncreaseDialog;
 using Strings = std::vector<std::string>;
 
-constexpr const char* kLevel = "data/levels/room/room.xml";
+constexpr const char* kLevel = VornTest::BarBoard::kLevel;
 constexpr const char* kCloseUp = "data/levels/shelf/shelf.xml";
 constexpr const char* kLaserBarrier =
     "data/levels/level_18_laser_barrier/level_18_laser_barrier.xml";
 constexpr const char* kLantern =
     "data/levels/level_10_house_steps_lantern/level_10_house_steps_lantern.xml";
-constexpr int kFormWidth = 569;
-constexpr int kFormHeight = 561;
-// Where the opener puts the form on a 1024 x 768 board.
-constexpr int kDialogX = 512 - kFormWidth / 2;
-constexpr int kDialogY = 384 - kFormHeight / 2;
 
-// A board that records the clicks the close-up hands on, with two inventory-bar buttons.
-class BarBoard : public Vorn::CPlainBoard
-{
-public:
-    BarBoard() : CPlainBoard(kLevel, Strings(), Vorn::LevelType::Xo), left(3, this), right(2, this)
-    {
-        Resize(0, 0, 1024, 768);
-        left.Resize(100, 700, 50, 40);
-        right.Resize(160, 700, 50, 40);
-    }
-    using CPlainBoard::MouseDown;
-    void MouseDown(int32_t px, int32_t py, int clicks) override
-    {
-        clicks_.push_back(std::to_string(px) + "," + std::to_string(py) + "x" +
-                          std::to_string(clicks));
-    }
-    void ButtonReleased(int id) override { released.push_back(id); }
-    void CollectInventoryButtons(std::vector<Vorn::Widget*>& buttons) override
-    {
-        buttons.push_back(&right);
-        buttons.push_back(&left);
-    }
-
-    Vorn::ButtonWidget left;
-    Vorn::ButtonWidget right;
-    Strings clicks_;
-    std::vector<int> released;
-};
-
-// A board with the pictures of the close-up dialog (a 569 x 561 form, a 100 x 30 close
-// button, a 40 x 40 found item) and close-up files written by each test.
-class IncreaseDialogTest : public ::testing::Test
+// A board with a safe at (300, 200) and the close-up dialog's pictures (a 40 x 40 found
+// item besides the shared ones); close-up files are written by each test.
+class IncreaseDialogTest : public VornTest::InGameDialogTest
 {
 protected:
-    IncreaseDialogTest() : data("increase_dialog")
+    IncreaseDialogTest() : InGameDialogTest("increase_dialog")
     {
-        Vorn::ObjectHost::SetCurrent(&objects);
-        Picture(CIncreaseDialog::kCloseUpForm, kFormWidth, kFormHeight);
-        Picture(CIncreaseDialog::kCloseButton, 100, 30);
         Picture("images/items/spoon", 40, 40);
         objects.Picture("images/levels/level_2_hero_room/seif_close", 30, 30);
         data.Write(kLevel, "<level background='data/levels/room/back.xml'/>");
@@ -83,16 +44,9 @@ protected:
                    "<objects><Object image='images/levels/level_2_hero_room/seif_close' "
                    "pos='300 200' render_queue='7'/></objects>");
         WriteSpoonCloseUp(kCloseUp);
-        board = std::make_unique<BarBoard>();
-        host.board = board.get();
-        host.story.log.clear();
+        MakeBoard();
     }
-    ~IncreaseDialogTest() override { Vorn::ObjectHost::SetCurrent(nullptr); }
 
-    void Picture(const std::string& path, int width, int height)
-    {
-        host.images[path] = &objects.Picture(path, width, height);
-    }
     // A close-up with a spoon at (100, 50) that becomes the item "name".
     void WriteSpoonCloseUp(const std::string& path, const std::string& name = "spoon")
     {
@@ -108,41 +62,10 @@ protected:
         CIncreaseDialog* dialog = Dialog();
         if (dialog && waitOpen)
             Step(*dialog, 51);
-        host.story.log.clear();
-        host.sounds.log.clear();
+        ClearLogs();
         return dialog;
     }
-    CIncreaseDialog* Dialog()
-    {
-        return dynamic_cast<CIncreaseDialog*>(host.FindDialog(Vorn::CDialog::kIncreaseDialog));
-    }
-    static void Step(CIncreaseDialog& dialog, int steps)
-    {
-        for (int i = 0; i < steps; ++i)
-            dialog.Update();
-    }
-    void Hold(const std::string& name)
-    {
-        held = std::make_unique<Vorn::InventoryItemRecord>();
-        held->name = name;
-        board->HoldItem(held.get());
-    }
-    std::string Panel() const
-    {
-        const Vorn::PanelMessage* message = board->GetPanelMessage();
-        return message ? std::string(message->text.begin(), message->text.end()) : "";
-    }
-    bool Played(const std::string& sound) const
-    {
-        const Strings& log = host.sounds.log;
-        return std::find(log.begin(), log.end(), "play " + sound) != log.end();
-    }
-
-    VornTest::DataFolder data;
-    VornTest::FakeBoardHost host;
-    VornTest::FakeObjectHost objects;
-    std::unique_ptr<BarBoard> board;
-    std::unique_ptr<Vorn::InventoryItemRecord> held;
+    CIncreaseDialog* Dialog() { return Find<CIncreaseDialog>(Vorn::CDialog::kIncreaseDialog); }
 };
 
 TEST_F(IncreaseDialogTest, ReadsTheCloseUpFile)
@@ -498,10 +421,7 @@ TEST_F(IncreaseDialogTest, ItemUseTable)
     for (const Case& test : cases)
     {
         host.dialogs.clear();
-        host.story.profile = Vorn::UserProfile(L"Tester", false);
-        for (const std::string& flag : test.flags)
-            host.story.profile.SetFlag(flag.substr(0, flag.find('=')),
-                                       flag.substr(flag.find('=') + 1));
+        SetFlags(test.flags);
         data.Write(test.closeUp, "<c back='images/shelf'/>");
         CIncreaseDialog* dialog = Open(test.closeUp);
         Hold("wrong_item");
@@ -546,13 +466,8 @@ TEST_F(IncreaseDialogTest, TheWrongItemMessagesFollowTheStoryState)
     };
     for (const Case& test : cases)
     {
-        host.dialogs.clear();
-        board = std::make_unique<BarBoard>();
-        host.board = board.get();
-        host.story.profile = Vorn::UserProfile(L"Tester", false);
-        for (const std::string& flag : test.flags)
-            host.story.profile.SetFlag(flag.substr(0, flag.find('=')),
-                                       flag.substr(flag.find('=') + 1));
+        MakeBoard();
+        SetFlags(test.flags);
         CIncreaseDialog* dialog = Open(test.closeUp);
         dialog->MouseDown(300, 300, 1);
         EXPECT_EQ(Panel(), test.message) << test.closeUp;
@@ -583,10 +498,7 @@ TEST_F(IncreaseDialogTest, ThePictureFollowsTheApparatusAndTheLantern)
     };
     for (const Case& test : cases)
     {
-        host.story.profile = Vorn::UserProfile(L"Tester", false);
-        for (const std::string& flag : test.flags)
-            host.story.profile.SetFlag(flag.substr(0, flag.find('=')),
-                                       flag.substr(flag.find('=') + 1));
+        SetFlags(test.flags);
         data.Write(test.closeUp, "<c back='own'/>");
         EXPECT_EQ(CIncreaseDialog(test.closeUp).GetPicturePath(), test.picture)
             << test.closeUp << " " << testing::PrintToString(test.flags);
@@ -618,10 +530,8 @@ TEST_F(IncreaseDialogTest, TheSafeOpensInPlaceAndItsBoardObjectIsSkippedWhenMiss
 
     // A board without the safe: the dialog changes the story all the same.
     data.Write(kLevel, "<level/>");
-    board = std::make_unique<BarBoard>();
-    host.board = board.get();
-    host.dialogs.clear();
-    host.story.profile = Vorn::UserProfile(L"Tester", false);
+    MakeBoard();
+    SetFlags({});
     dialog = Open(closed);
     Hold("sticker_with_code");
     dialog->MouseDown(300, 300, 1);
