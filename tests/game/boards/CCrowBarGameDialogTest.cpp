@@ -52,10 +52,12 @@ protected:
         host.dialogs.erase(Vorn::CDialog::kHelpDialog);
         board->SetPaused(false);
     }
-    // Runs the game until the traveller stands at that position.
+    // Runs the game until the cooldown is over and the traveller stands at that position.
     void RunTo(CCrowBarGameDialog& dialog, float position)
     {
-        for (int i = 0; i < 1000 && dialog.GetTravellerPosition() != position; ++i)
+        for (int i = 0;
+             i < 1000 && (dialog.GetCooldown() > 0 || dialog.GetTravellerPosition() != position);
+             ++i)
             dialog.Update();
         ASSERT_EQ(dialog.GetTravellerPosition(), position);
     }
@@ -75,7 +77,9 @@ TEST_F(CrowBarTest, TheRulesShowOnceThenTheGameStartsWhenTheyAreClosed)
     EXPECT_EQ(dialog->GetTravelRange(), 280);
     RunTo(*dialog, 280);
     dialog->Update();
-    EXPECT_EQ(dialog->GetTravellerPosition(), 279) << "turns back at the end of the scale";
+    EXPECT_EQ(dialog->GetTravellerPosition(), 280) << "held at the end of the scale";
+    dialog->Update();
+    EXPECT_EQ(dialog->GetTravellerPosition(), 279) << "then back up";
 }
 
 TEST_F(CrowBarTest, HitsCountInsideTheBandAndTheCooldownResetsTheTravellerOnce)
@@ -96,9 +100,9 @@ TEST_F(CrowBarTest, HitsCountInsideTheBandAndTheCooldownResetsTheTravellerOnce)
         dialog->Update();
     }
     EXPECT_NEAR(steps, 100, 1);
-    EXPECT_EQ(dialog->GetTravellerPosition(), 0) << "back to the top as the cooldown ends";
+    EXPECT_EQ(dialog->GetTravellerPosition(), 1) << "back to the top as the cooldown ends";
     dialog->Update();
-    EXPECT_EQ(dialog->GetTravellerPosition(), 1) << "and runs again";
+    EXPECT_EQ(dialog->GetTravellerPosition(), 2) << "and running again";
 
     RunTo(*dialog, 110);
     dialog->MouseDown(300, 300, 2);

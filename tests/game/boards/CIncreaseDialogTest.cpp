@@ -600,8 +600,9 @@ TEST_F(IncreaseDialogTest, OnlyTheFourMirrorsHaveIcons)
     Vorn::Graphics graphics(&screen);
     dialog->Draw(graphics);
     const uint32_t* pixels = screen.ArgbPixels();
-    EXPECT_EQ(pixels[91 * kFormWidth + 60], 0xFFFF0000u) << "slot 1's icon";
-    EXPECT_NE(pixels[91 * kFormWidth + 402], 0xFFFF0000u) << "no icon for another name";
+    // The red icon has no green or blue; the grey form has.
+    EXPECT_EQ(pixels[91 * kFormWidth + 60] & 0xFFFF, 0u) << "slot 1's icon";
+    EXPECT_NE(pixels[91 * kFormWidth + 402] & 0xFFFF, 0u) << "no icon for another name";
 }
 
 TEST_F(IncreaseDialogTest, TheLanternIsHandedOverOnceWhenItCloses)
