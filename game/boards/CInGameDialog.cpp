@@ -227,8 +227,9 @@ void CInGameDialog::MouseMove(int32_t px, int32_t py)
         hoveredBarButton->isDown = false;
         hoveredBarButton = nullptr;
     }
+    // A button hears of the mouse entering once, not at every move over it.
     for (ButtonWidget* button : barButtons)
-        if (button->GetInnerRect().Contains(screenX, screenY))
+        if (button != hoveredBarButton && button->GetInnerRect().Contains(screenX, screenY))
         {
             hoveredBarButton = button;
             button->MouseEnter();

@@ -518,20 +518,16 @@ void CIncreaseDialog::HandOverLantern()
     CBaseBoard* board = Board();
     if (!board)
         return;
-    auto item = std::make_unique<InventoryItemRecord>(551);
-    item->text = host.GetText(551);
-    item->imagePath = "images/interface/icons/kerosene_lantern";
-    item->image = host.GetImage(item->imagePath, true);
-    item->name = "kerosene_lantern";
-    auto flight = std::make_unique<FlyingItemRecord>();
-    flight->item = std::move(item);
-    flight->x = static_cast<float>(x + 250);
-    flight->y = static_cast<float>(y + 250);
-    flight->targetX = kInventoryTargetX;
-    flight->targetY = kInventoryTargetY;
-    flight->dialogFirst = true;
-    flight->dialogText = host.GetText(550);
-    flight->largeImage = host.GetImage("images/interface/icons/kerosene_lantern_big", true);
+    FoundItemRecord lantern;
+    lantern.name = "kerosene_lantern";
+    lantern.itemTextId = 551;
+    lantern.itemText = host.GetText(551);
+    lantern.itemImagePath = "images/interface/icons/kerosene_lantern";
+    lantern.itemImage = host.GetImage(lantern.itemImagePath, true);
+    lantern.text = host.GetText(550);
+    lantern.image = host.GetImage("images/interface/icons/kerosene_lantern_big", true);
+    auto flight = MakeItemFlight(lantern, static_cast<float>(x + 250), static_cast<float>(y + 250),
+                                 kInventoryTargetX, kInventoryTargetY);
     board->SetFlyingItem(std::move(flight));
 }
 

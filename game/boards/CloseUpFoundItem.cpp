@@ -59,22 +59,8 @@ std::unique_ptr<FlyingItemRecord> CloseUpFoundItem::MakeFlight(int dialogX, int 
 {
     if (records.empty())
         return nullptr;
-    const FoundItemRecord& record = records.front();
-    auto item = std::make_unique<InventoryItemRecord>(record.itemTextId);
-    item->text = record.itemText;
-    item->imagePath = record.itemImagePath;
-    item->name = record.name;
-    item->image = record.itemImage;
-    auto flight = std::make_unique<FlyingItemRecord>();
-    flight->item = std::move(item);
-    flight->x = static_cast<float>(dialogX) + x;
-    flight->y = static_cast<float>(dialogY) + y;
-    flight->targetX = targetX;
-    flight->targetY = targetY;
-    flight->dialogFirst = true;
-    flight->dialogText = record.text;
-    flight->largeImage = record.image;
-    return flight;
+    return MakeItemFlight(records.front(), static_cast<float>(dialogX) + x,
+                          static_cast<float>(dialogY) + y, targetX, targetY);
 }
 
 } // namespace Vorn

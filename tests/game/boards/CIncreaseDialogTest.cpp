@@ -265,6 +265,9 @@ TEST_F(IncreaseDialogTest, TheBarButtonsWorkThroughTheDialog)
     EXPECT_TRUE(board->right.isOver);
     EXPECT_EQ(dialog->GetHoveredBarButton(), &board->right);
     EXPECT_TRUE(Played("sounds/game/button_enter")) << "the board's hover sound";
+    host.sounds.log.clear();
+    dialog->MouseMove(rightX + 5, barY);
+    EXPECT_TRUE(host.sounds.log.empty()) << "entered once, not at every move";
     dialog->MouseMove(leftX, barY);
     EXPECT_FALSE(board->right.isOver);
     EXPECT_TRUE(board->left.isOver);
