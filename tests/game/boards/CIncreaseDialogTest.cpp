@@ -1,9 +1,11 @@
+#include "tests/framework/widgets/TestWidgetHost.h"
 #include "tests/game/boards/InGameDialogFixture.h"
 
 #include "framework/graphics/Graphics.h"
 #include "framework/graphics/MemoryImage.h"
 #include "framework/widgets/ButtonWidget.h"
 #include "framework/widgets/DialogButton.h"
+#include "framework/widgets/WidgetManager.h"
 #include "game/app/CDialog.h"
 #include "game/app/InventoryItemRecord.h"
 #include "game/boards/CIncreaseDialog.h"
@@ -133,6 +135,19 @@ TEST_F(IncreaseDialogTest, OpensCentredOverTheRunningBoardAndClosesWithItsButton
     Step(*dialog, 51);
     EXPECT_FALSE(Dialog()) << "removed once the zoom-out has ended";
     EXPECT_TRUE(host.story.log.empty()) << "no pending level, no switch";
+}
+
+TEST_F(IncreaseDialogTest, TheCloseButtonComesAndGoesWithTheDialog)
+{
+    CIncreaseDialog* dialog = Open(kCloseUp);
+    VornTest::TestWidgetHost widgetHost;
+    Vorn::WidgetManager manager(&widgetHost);
+    manager.AddWidget(dialog);
+    Vorn::DialogButton* close = dialog->GetButton(CIncreaseDialog::kCloseButtonId);
+    EXPECT_EQ(close->manager, &manager);
+    EXPECT_EQ(dialog->GetInnerRect(), Vorn::Rect(0, 0, 1024, 768)) << "the whole screen";
+    manager.RemoveWidget(dialog);
+    EXPECT_EQ(close->manager, nullptr);
 }
 
 TEST_F(IncreaseDialogTest, AnInactiveApplicationFreezesIt)
