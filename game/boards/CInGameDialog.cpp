@@ -21,6 +21,7 @@ CInGameDialog::CInGameDialog(int dialogId, const char* formPath, bool withBarBut
     CBaseBoard* board = Board();
     if (!board)
         return;
+    barBoard = board;
     std::vector<Widget*> widgets;
     board->CollectInventoryButtons(widgets);
     for (Widget* widget : widgets)
@@ -217,8 +218,20 @@ void CInGameDialog::DrawOverlay(Graphics& graphics)
     board->DrawInventoryLabels(graphics);
 }
 
+std::vector<ButtonWidget*>& CInGameDialog::BarButtons()
+{
+    if (barBoard && Board() != barBoard)
+    {
+        barBoard = nullptr;
+        barButtons.clear();
+        hoveredBarButton = nullptr;
+    }
+    return barButtons;
+}
+
 void CInGameDialog::MouseMove(int32_t px, int32_t py)
 {
+    std::vector<ButtonWidget*>& bar = BarButtons();
     const int screenX = px + x, screenY = py + y;
     if (hoveredBarButton && !hoveredBarButton->GetInnerRect().Contains(screenX, screenY))
     {
@@ -228,7 +241,7 @@ void CInGameDialog::MouseMove(int32_t px, int32_t py)
         hoveredBarButton = nullptr;
     }
     // A button hears of the mouse entering once, not at every move over it.
-    for (ButtonWidget* button : barButtons)
+    for (ButtonWidget* button : bar)
         if (button != hoveredBarButton && button->GetInnerRect().Contains(screenX, screenY))
         {
             hoveredBarButton = button;
@@ -239,6 +252,7 @@ void CInGameDialog::MouseMove(int32_t px, int32_t py)
 
 void CInGameDialog::MouseUp(int32_t /*px*/, int32_t /*py*/, int /*clickCount*/)
 {
+    BarButtons();
     if (!hoveredBarButton)
         return;
     if (hoveredBarButton->isDown)
@@ -249,6 +263,7 @@ void CInGameDialog::MouseUp(int32_t /*px*/, int32_t /*py*/, int /*clickCount*/)
 
 bool CInGameDialog::PassClickToBarButton(int px, int py, int clickCount)
 {
+    BarButtons();
     if (!hoveredBarButton)
         return false;
     hoveredBarButton->MouseDown(px + x, py + y, clickCount);

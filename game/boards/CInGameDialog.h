@@ -118,10 +118,14 @@ protected:
     Image* form; // image cache
 
 private:
+    // The bar buttons are dropped once another board has replaced theirs.
+    std::vector<ButtonWidget*>& BarButtons();
+
     bool rendered = false;
     bool handCursorShown = false;
     std::vector<std::unique_ptr<DialogButton>> buttons;
-    std::vector<ButtonWidget*> barButtons; // the board's
+    const CBaseBoard* barBoard = nullptr;  // compared only: it may be gone
+    std::vector<ButtonWidget*> barButtons; // barBoard's
     ButtonWidget* hoveredBarButton = nullptr;
 };
 

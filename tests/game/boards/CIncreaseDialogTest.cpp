@@ -297,6 +297,18 @@ TEST_F(IncreaseDialogTest, TheBarButtonsWorkThroughTheDialog)
     dialog->MouseMove(300, 300);
     EXPECT_FALSE(dialog->GetHoveredBarButton());
     EXPECT_FALSE(board->left.isOver);
+
+    // Another board has replaced this one (and the old one is gone): its buttons are too.
+    dialog->MouseMove(leftX, barY);
+    auto replaced = std::move(board);
+    board = std::make_unique<VornTest::BarBoard>();
+    host.board = board.get();
+    replaced.reset();
+    dialog->MouseMove(leftX, barY);
+    dialog->MouseDown(leftX, barY, 1);
+    dialog->MouseUp(leftX, barY, 1);
+    EXPECT_FALSE(dialog->GetHoveredBarButton());
+    EXPECT_TRUE(board->released.empty());
 }
 
 // What each close-up does with the right item (and with a wrong one).
