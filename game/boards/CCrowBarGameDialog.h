@@ -53,6 +53,7 @@ public:
     int GetPointsNeeded() const { return pointsNeeded; }
     int GetPoints() const { return points; }
     float GetCooldown() const { return cooldown; }
+    const CloseUpFoundItem& GetFoundItem() const { return foundItem; }
 
 protected:
     void Compose(Graphics& graphics) override;
