@@ -34,7 +34,7 @@ constexpr std::pair<const char*, Handler> kHandlers[] = {
     {"picture", &DataGenerator::Picture}, {"series", &DataGenerator::Series},
     {"sound", &DataGenerator::Sound},     {"music", &DataGenerator::Music},
     {"level", &DataGenerator::Level},     {"walkthrough", &DataGenerator::Walkthrough},
-    {"copy", &DataGenerator::Copy},
+    {"copy", &DataGenerator::Copy},       {"closeup", &DataGenerator::Closeup},
 };
 
 std::string Attribute(const TiXmlElement& element, const char* name, const char* fallback = "")
@@ -367,6 +367,23 @@ void DataGenerator::Copy(const TiXmlElement& element)
     manifest.AddFile(path);
     if (!TextFile::WriteUtf16(Out(path), Vorn::Platform::Utf8ToWide(bytes)))
         Fail("cannot write " + path);
+}
+
+void DataGenerator::Closeup(const TiXmlElement& element)
+{
+    // The close-up file: the element itself, its "path" naming the file.
+    const std::string path = Attribute(element, "path");
+    if (path.empty() || path.find("..") != std::string::npos)
+    {
+        Fail("a close-up needs a path inside the data tree");
+        return;
+    }
+    TiXmlElement closeup(element);
+    closeup.RemoveAttribute("path");
+    TiXmlPrinter printer;
+    printer.SetIndent("  ");
+    closeup.Accept(&printer);
+    WriteFile(path, printer.Str());
 }
 
 void DataGenerator::Walkthrough(const TiXmlElement& element)

@@ -40,6 +40,8 @@ public:
     void Level(const TiXmlElement& element);
     void Walkthrough(const TiXmlElement& element);
     void Copy(const TiXmlElement& element);
+    // <closeup path=...>: a close-up file, the element without "path", children as written.
+    void Closeup(const TiXmlElement& element);
 
     // Draws and writes one picture (path without extension) from an element's attributes:
     // "size", "kind" (object or background), "shape", "colour", "label", "format".

@@ -21,6 +21,25 @@ constexpr std::pair<const char*, Section> kSections[] = {
     {"background", &LevelWriter::Background},
     {"object", &LevelWriter::Object},
     {"zone", &LevelWriter::Zone},
+    {"find_list", &LevelWriter::PartFile},
+    {"containers", &LevelWriter::PartFile},
+    {"terrain_items", &LevelWriter::PartFile},
+    {"sounds", &LevelWriter::PartFile},
+};
+
+// Sections whose children go verbatim into a part file of their own.
+struct PartKind
+{
+    const char* section;
+    const char* suffix;    // of the part file's name
+    const char* attribute; // on the level file's root, naming the part file
+};
+
+constexpr PartKind kPartKinds[] = {
+    {"find_list", "_xo_objects", "xo_objects"},
+    {"containers", "_objects_in_containers", "objects_in_containers"},
+    {"terrain_items", "_on_terrain_items", "on_terrain_items"},
+    {"sounds", "_sounds", "sounds"},
 };
 
 std::string Attribute(const TiXmlElement& element, const char* name, const char* fallback = "")
@@ -90,12 +109,22 @@ bool LevelWriter::Write(const std::string& dataFolder, Manifest& manifest)
         "<level level_type=\"" + type + "\" background=\"" + PartPath("_background") + "\"";
     if (!zonesXml.empty())
         root += " transfert_zones=\"" + PartPath("_zones") + "\"";
-    root += CopiedAttributes(level, {"path", "type", "label", "colour"}) + "/>\n";
-    const std::pair<std::string, std::string> files[] = {
-        {path, root},
+    std::vector<std::pair<std::string, std::string>> files = {
         {PartPath("_background"), "<background>\n" + backgroundXml + "</background>\n"},
         {PartPath("_zones"), zonesXml.empty() ? "" : "<zones>\n" + zonesXml + "</zones>\n"},
     };
+    for (const PartKind& kind : kPartKinds)
+    {
+        const auto part = partsXml.find(kind.section);
+        if (part == partsXml.end())
+            continue;
+        const std::string file = PartPath(kind.suffix);
+        root += std::string(" ") + kind.attribute + "=\"" + file + "\"";
+        files.emplace_back(file, std::string("<") + kind.attribute + ">\n" + part->second + "</" +
+                                     kind.attribute + ">\n");
+    }
+    root += CopiedAttributes(level, {"path", "type", "label", "colour"}) + "/>\n";
+    files.emplace_back(path, root);
     for (const auto& [file, text] : files)
     {
         if (text.empty())
@@ -176,6 +205,20 @@ void LevelWriter::Zone(const TiXmlElement& element)
     std::istringstream rect(Attribute(element, "rect", "0 0 0 0"));
     rect >> zone.x1 >> zone.y1 >> zone.x2 >> zone.y2;
     entry->zones.push_back(zone);
+}
+
+void LevelWriter::PartFile(const TiXmlElement& element)
+{
+    std::string& xml = partsXml[element.ValueStr()];
+    for (const TiXmlElement* child = element.FirstChildElement(); child;
+         child = child->NextSiblingElement())
+    {
+        TiXmlPrinter printer;
+        printer.SetIndent("");
+        printer.SetLineBreak("");
+        child->Accept(&printer);
+        xml += "  " + printer.Str() + "\n";
+    }
 }
 
 } // namespace DataGen

@@ -3,6 +3,7 @@
 #include "tools/datagen/Manifest.h"
 
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -15,7 +16,10 @@ namespace DataGen
 // "path" and "type" name the file and its "level_type"; its other attributes are copied onto
 // the level file's root. Children (see kSections in the source): <background> (the
 // generated backdrop), <object> (a picture of the background file; drawn when it has a
-// "size"), <zone> (a hot zone, attributes copied as written).
+// "size"), <zone> (a hot zone, attributes copied as written), and the sections whose
+// children are copied verbatim into a part file named on the level file's root:
+// <find_list> (xo_objects), <containers> (objects_in_containers), <terrain_items>
+// (on_terrain_items), <sounds> (sounds).
 class LevelWriter
 {
 public:
@@ -29,6 +33,7 @@ public:
     void Background(const TiXmlElement& element);
     void Object(const TiXmlElement& element);
     void Zone(const TiXmlElement& element);
+    void PartFile(const TiXmlElement& element);
 
 private:
     std::string PartPath(const char* suffix) const;
@@ -40,6 +45,7 @@ private:
     std::string stem;
     std::string backgroundXml;
     std::string zonesXml;
+    std::map<std::string, std::string> partsXml; // section name -> its children as XML
     Manifest::Level* entry = nullptr;
     std::vector<std::string> errors;
 };
