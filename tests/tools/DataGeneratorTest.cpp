@@ -79,6 +79,17 @@ TEST_F(DataGeneratorTest, ALevelWithoutSectionsNamesNoPartFiles)
         EXPECT_EQ(root.find(attribute), std::string::npos) << attribute;
 }
 
+TEST_F(DataGeneratorTest, AnObjectPictureNamedWithItsExtensionIsDrawnInThatFormat)
+{
+    ASSERT_TRUE(Generate("<level path='data/levels/room/room.xml'>"
+                         "<object picture='images/room/safe.png' pos='0 0' size='8 8'/></level>")
+                    .empty());
+    EXPECT_FALSE(Read("images/room/safe.png").empty());
+    EXPECT_TRUE(Read("images/room/safe.png.png").empty());
+    EXPECT_NE(Read("data/levels/room/room_background.xml").find("image=\"images/room/safe.png\""),
+              std::string::npos);
+}
+
 TEST_F(DataGeneratorTest, ACloseUpIsWrittenToItsPathWithoutThePath)
 {
     ASSERT_TRUE(Generate("<closeup path='data/levels/room/safe.xml' back='images/b' "

@@ -123,7 +123,7 @@ bool LevelWriter::Write(const std::string& dataFolder, Manifest& manifest)
         files.emplace_back(file, std::string("<") + kind.attribute + ">\n" + part->second + "</" +
                                      kind.attribute + ">\n");
     }
-    root += CopiedAttributes(level, {"path", "type", "label", "colour"}) + "/>\n";
+    root += CopiedAttributes(level, {"path", "type", "label", "colour", "stand_in"}) + "/>\n";
     files.emplace_back(path, root);
     for (const auto& [file, text] : files)
     {
@@ -175,6 +175,18 @@ void LevelWriter::AddObject(const TiXmlElement& element, const std::string& pict
     entry->objects.push_back(object);
 }
 
+bool LevelWriter::DrawObjectPicture(const std::string& picture, const TiXmlElement& element)
+{
+    // A picture the code names with its extension ("seif_close.png") is drawn in that format.
+    const std::filesystem::path named(picture);
+    const std::string extension = named.extension().string();
+    if (extension != ".png" && extension != ".jpg")
+        return makePicture(picture, element);
+    TiXmlElement spec(element);
+    spec.SetAttribute("format", extension.substr(1));
+    return makePicture((named.parent_path() / named.stem()).string(), spec);
+}
+
 void LevelWriter::Object(const TiXmlElement& element)
 {
     const std::string picture = Attribute(element, "picture");
@@ -183,7 +195,7 @@ void LevelWriter::Object(const TiXmlElement& element)
         errors.push_back(path + ": an object without a picture");
         return;
     }
-    if (element.Attribute("size") && !makePicture(picture, element))
+    if (element.Attribute("size") && !DrawObjectPicture(picture, element))
         errors.push_back("cannot draw " + picture);
     int queue = 1;
     element.QueryIntAttribute("queue", &queue);

@@ -37,6 +37,7 @@ public:
 
 private:
     std::string PartPath(const char* suffix) const;
+    bool DrawObjectPicture(const std::string& picture, const TiXmlElement& element);
     void AddObject(const TiXmlElement& element, const std::string& picture, int queue);
 
     const TiXmlElement& level;

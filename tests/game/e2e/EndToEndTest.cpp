@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -43,6 +44,15 @@ protected:
                 name.find(".png") != std::string::npos || name.find(".jpg") != std::string::npos;
         }
         return count;
+    }
+
+    // The chapter's start fixture, made by the generator, becomes the player's save.dat.
+    void SeedSave(const std::string& chapter) const
+    {
+        const fs::path saves = fs::path(VORN_SAMPLE_SCENARIO).parent_path() / "saves";
+        const fs::path save = fs::path(home) / "share" / "Tavik" / "save.dat";
+        fs::create_directories(save.parent_path());
+        fs::copy_file(saves / chapter / "save.dat", save, fs::copy_options::overwrite_existing);
     }
 
     static constexpr const char* kDataFolder = VORN_SAMPLE_DATA;
@@ -135,16 +145,22 @@ TEST_F(EndToEndTest, EveryGeneratedLevelShowsItsObjectsWhereTheManifestSays)
     EXPECT_EQ(driver.Probe().MissingPictures(), 0);
 }
 
-TEST_F(EndToEndTest, ChapterOneZoneLinksLeadToRecordedLevelsAndARestartReturnsThere)
+TEST_F(EndToEndTest, ChapterTwoZoneLinksLeadToRecordedLevelsAndARestartReturnsThere)
 {
     driver.Start();
     ASSERT_TRUE(driver.WaitForLoading(60));
     driver.Update();
     ASSERT_TRUE(driver.App().GetProfileManager()->AddProfile(L"Walker"));
+    // A player who has met the farmer: the farm yard is shown, not its first comic.
+    driver.App().Story().SetFlag("has_dialog_whith_farmer", "yes");
     const VornTest::GameProbe& probe = driver.Probe();
 
-    // Every zone link reachable from the flat, each followed once.
-    std::vector<std::string> due{"data/levels/level_1_flat/level_1_flat.xml"};
+    // Every zone link of the chapter's levels, each followed once within the chapter.
+    const std::set<std::string> chapter = {
+        "data/levels/level_4_road_to_farm/level_4_road_to_farm.xml",
+        "data/levels/level_6_farm_yard/level_6_farm_yard.xml",
+        "data/levels/level_7_cowshed/level_7_cowshed.xml"};
+    std::vector<std::string> due{*chapter.begin()};
     std::set<std::string> seen(due.begin(), due.end());
     std::vector<std::pair<std::string, std::string>> links;
     while (!due.empty())
@@ -160,11 +176,11 @@ TEST_F(EndToEndTest, ChapterOneZoneLinksLeadToRecordedLevelsAndARestartReturnsTh
             if (zone.target.empty())
                 continue;
             links.emplace_back(level, zone.target);
-            if (seen.insert(zone.target).second)
+            if (chapter.count(zone.target) && seen.insert(zone.target).second)
                 due.push_back(zone.target);
         }
     }
-    EXPECT_EQ(seen.size(), 4u);
+    EXPECT_EQ(seen, chapter);
     EXPECT_GE(links.size(), 6u);
 
     // The last level is where the player is after a restart.
@@ -202,8 +218,51 @@ TEST_F(EndToEndTest, TheFlatShowsWaterCellsAnimationsAndEveryEmitter)
 {
     driver.Start();
     VornTest::Scenario scenario(driver, VORN_SAMPLE_SCENARIO, VORN_SAMPLE_MANIFEST);
-    EXPECT_EQ(scenario.Run({"chapter_1"}), "");
+    EXPECT_EQ(scenario.Run({"chapter_1_effects"}), "");
     EXPECT_EQ(driver.Probe().Effects("flag").animationTriangles, 2);
+}
+
+// The levels visited after the main menu, in order.
+std::vector<std::string> LevelsAfterTheMenu(const VornTest::GameProbe& probe)
+{
+    const std::vector<std::string> history = probe.LevelHistory();
+    const auto menu = std::find(history.begin(), history.end(), "data/levels/mainmenu.xml");
+    return menu == history.end() ? history : std::vector<std::string>(menu + 1, history.end());
+}
+
+TEST_F(EndToEndTest, ChapterOneLocationsArePlayedFromTheChapterStart)
+{
+    SeedSave("chapter_1_flat");
+    driver.Start();
+    VornTest::Scenario scenario(driver, VORN_SAMPLE_SCENARIO, VORN_SAMPLE_MANIFEST);
+    EXPECT_EQ(scenario.Run({"chapter_1_flat"}), "");
+    EXPECT_EQ(scenario.Skipped(), (std::vector<std::string>{"suitcase", "safe close-up",
+                                                            "comic on the way to the farm"}));
+    EXPECT_EQ(LevelsAfterTheMenu(driver.Probe()),
+              (std::vector<std::string>{
+                  "data/levels/level_1_flat/level_1_flat.xml",
+                  "data/levels/level_1_suitcase/level_1_suitcase.xml",
+                  "data/levels/level_2_hero_room_stickers/level_2_hero_room_stickers.xml",
+                  "data/levels/level_2_hero_room_with_seif/level_2_hero_room_with_seif.xml",
+                  "data/levels/level_2_hero_room_crow_bar/level_2_hero_room_crow_bar.xml",
+                  "data/comics/level_3_way_to_farm/level_3_way_to_farm.xml"}));
+}
+
+TEST_F(EndToEndTest, ChapterTwoLocationsArePlayedFromTheChapterStart)
+{
+    SeedSave("chapter_2_farm");
+    driver.Start();
+    VornTest::Scenario scenario(driver, VORN_SAMPLE_SCENARIO, VORN_SAMPLE_MANIFEST);
+    EXPECT_EQ(scenario.Run({"chapter_2_farm"}), "");
+    EXPECT_EQ(scenario.Skipped(),
+              (std::vector<std::string>{"crow-bar dialog", "comic with the farmer"}));
+    EXPECT_EQ(LevelsAfterTheMenu(driver.Probe()),
+              (std::vector<std::string>{"data/levels/level_4_road_to_farm/level_4_road_to_farm.xml",
+                                        "data/comics/level_6_farm_yard_dialog_with_farmer/"
+                                        "level_6_farm_yard_dialog_with_farmer.xml",
+                                        "data/levels/level_6_farm_yard/level_6_farm_yard.xml",
+                                        "data/levels/level_7_cowshed/level_7_cowshed.xml",
+                                        "data/levels/level_6_farm_yard/level_6_farm_yard.xml"}));
 }
 
 } // namespace

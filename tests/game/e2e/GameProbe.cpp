@@ -12,6 +12,7 @@
 #include "game/boards/CBaseBoard.h"
 #include "game/boards/CDrawableObject.h"
 #include "game/boards/CMainMenu.h"
+#include "game/boards/CXoBoard.h"
 #include "game/boards/MeshAnimation.h"
 
 #include <algorithm>
@@ -53,9 +54,9 @@ std::vector<GameProbe::BoardObject> GameProbe::BoardObjects() const
         // The frame around the centre, where the object is drawn and clicked.
         const Vorn::FloatPoint centre = object->GetPosition();
         const int width = object->GetFrameWidth(), height = object->GetFrameHeight();
-        result.push_back({object->GetName(), object->GetRenderQueue(),
-                          static_cast<int>(centre.x) - width / 2,
-                          static_cast<int>(centre.y) - height / 2, width, height});
+        result.push_back(
+            {object->GetName(), object->GetRenderQueue(), static_cast<int>(centre.x) - width / 2,
+             static_cast<int>(centre.y) - height / 2, width, height, object->IsVisible()});
     }
     return result;
 }
@@ -208,6 +209,40 @@ bool GameProbe::ButtonCentre(int dialogId, int buttonId, int& x, int& y) const
         }
     }
     return false;
+}
+
+GameProbe::LocationView GameProbe::Location() const
+{
+    LocationView view;
+    const auto* board = dynamic_cast<const Vorn::CXoBoard*>(app.GetBoard());
+    if (!board)
+        return view;
+    view.found = true;
+    for (const Vorn::FindListEntry& entry : board->FindList())
+    {
+        FindLine line;
+        for (const Vorn::FindTarget& target : entry.targets)
+            line.targets.emplace_back(target.name, target.clicked);
+        line.done = entry.done;
+        view.findList.push_back(std::move(line));
+    }
+    view.inventoryMode = board->IsInventoryMode();
+    view.startHelp = board->GetStartHelp() != nullptr;
+    view.hintPhase = static_cast<int>(board->GetHintPhase());
+    view.dialAngle = board->GetDialAngle();
+    view.itemFlying = board->GetFlyingItem() != nullptr;
+    for (const Vorn::TerrainItemRecord& item : board->TerrainItems())
+        view.terrainItems.push_back(item.name);
+    return view;
+}
+
+std::string GameProbe::ContainerOf(const std::string& objectName) const
+{
+    const auto* board = dynamic_cast<const Vorn::CXoBoard*>(app.GetBoard());
+    if (!board)
+        return "";
+    const auto found = board->Containers().find(objectName);
+    return found == board->Containers().end() ? "" : found->second;
 }
 
 std::wstring GameProbe::Greeting() const

@@ -22,6 +22,7 @@ public:
         std::string name;
         int queue = 0;
         int x = 0, y = 0, width = 0, height = 0;
+        bool visible = true;
         int HitX() const { return x + width / 2; }
         int HitY() const { return y + height / 2; }
     };
@@ -53,6 +54,25 @@ public:
         bool loaded = false;
     };
 
+    // A line of a location's find list: its targets (object name, clicked) and whether done.
+    struct FindLine
+    {
+        std::vector<std::pair<std::string, bool>> targets;
+        bool done = false;
+    };
+    // The location board's HUD and hint state (found = false on other boards).
+    struct LocationView
+    {
+        bool found = false;
+        std::vector<FindLine> findList;
+        bool inventoryMode = false;
+        bool startHelp = false;
+        int hintPhase = -1; // -1 idle, 1 dial turning, 2 flying, 3 burst
+        float dialAngle = 0;
+        bool itemFlying = false;
+        std::vector<std::string> terrainItems;
+    };
+
     explicit GameProbe(const Vorn::CGameApp& app) : app(app) {}
 
     // The current board's level path ("" without a board) and its "level_type" text.
@@ -74,6 +94,9 @@ public:
     // The screen point at the centre of the visible button of that id that belongs to the
     // open dialog of that id (dialogId -1: to the current board); false when there is none.
     bool ButtonCentre(int dialogId, int buttonId, int& x, int& y) const;
+    LocationView Location() const;
+    // The container object a board object is kept in ("" when none).
+    std::string ContainerOf(const std::string& objectName) const;
     // The main menu's greeting ("" on any other board).
     std::wstring Greeting() const;
 

@@ -1,6 +1,7 @@
 #include "Scenario.h"
 
 #include "GameDriver.h"
+#include "LocationSteps.h"
 
 #include "framework/core/Strings.h"
 #include "game/app/CGameApp.h"
@@ -288,28 +289,33 @@ std::string Screenshot(Scenario& s, const Vorn::XmlNode& step)
 
 const std::map<std::string, Scenario::Step>& Scenario::Steps()
 {
-    static const std::map<std::string, Step> steps = {
-        {"wait_level", WaitLevel},
-        {"wait_loading", WaitLoading},
-        {"expect_sounds_loaded", ExpectSoundsLoaded},
-        {"expect_no_missing_pictures", ExpectNoMissingPictures},
-        {"updates", Updates},
-        {"click", Click},
-        {"key", Key},
-        {"screenshot", Screenshot},
-        {"change_level", ChangeLevel},
-        {"expect_water", ExpectWater},
-        {"expect_cells", ExpectCells},
-        {"expect_animation", ExpectAnimation},
-        {"expect_particles", ExpectParticles},
-        {"click_button", ClickButton},
-        {"type", Type},
-        {"expect_dialog", ExpectDialog},
-        {"expect_profile", ExpectProfile},
-        {"expect_greeting", ExpectGreeting},
-        {"expect_flag", ExpectFlag},
-        {"expect_shutdown", ExpectShutdown},
-    };
+    static const std::map<std::string, Step> steps = []
+    {
+        std::map<std::string, Step> all = {
+            {"wait_level", WaitLevel},
+            {"wait_loading", WaitLoading},
+            {"expect_sounds_loaded", ExpectSoundsLoaded},
+            {"expect_no_missing_pictures", ExpectNoMissingPictures},
+            {"updates", Updates},
+            {"click", Click},
+            {"key", Key},
+            {"screenshot", Screenshot},
+            {"change_level", ChangeLevel},
+            {"expect_water", ExpectWater},
+            {"expect_cells", ExpectCells},
+            {"expect_animation", ExpectAnimation},
+            {"expect_particles", ExpectParticles},
+            {"click_button", ClickButton},
+            {"type", Type},
+            {"expect_dialog", ExpectDialog},
+            {"expect_profile", ExpectProfile},
+            {"expect_greeting", ExpectGreeting},
+            {"expect_flag", ExpectFlag},
+            {"expect_shutdown", ExpectShutdown},
+        };
+        LocationSteps::AddTo(all);
+        return all;
+    }();
     return steps;
 }
 
