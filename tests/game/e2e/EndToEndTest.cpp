@@ -30,6 +30,8 @@ protected:
     }
     ~EndToEndTest() override
     {
+        // Quitting saves the profile: it must not outlive the folder for the next test.
+        driver.Quit();
         std::error_code error;
         fs::remove_all(home, error);
     }
