@@ -19,6 +19,7 @@ class BoardHost;
 class CDrawableObject;
 class CFoundItemDialog;
 class CHelpDialog;
+class CInGameDialog;
 class Image;
 class ParticleEmitterList;
 struct FlyingItemRecord;
@@ -140,13 +141,12 @@ public:
     CFoundItemDialog* OpenFoundItemDialog(Image* itemImage, const std::wstring& text);
     CHelpDialog* OpenHelpDialog(const std::wstring& text, Image* image);
     CHelpDialog* ShowMessage(const std::wstring& text, Image* image);
-    // A close-up of a spot and the mower repair (their dialog classes come with the in-game
-    // dialogs; until then nothing opens).
-    virtual void OpenIncreaseDialog(const std::string& /*closeUpPath*/) {}
-    virtual void OpenRepairMowerDialog(const std::string& /*levelPath*/) {}
-    // The pocket-PC notes (their dialog comes with the in-game dialogs; until then nothing
-    // opens).
-    void OpenCpcDialog() {}
+    // The close-up of a spot (the board keeps running).
+    virtual void OpenIncreaseDialog(const std::string& closeUpPath);
+    // The mower repair (the board keeps running).
+    virtual void OpenRepairMowerDialog(const std::string& levelPath);
+    // The pocket-PC notes (the board pauses while they show).
+    void OpenCpcDialog();
 
     // The found item flying to the inventory bar (at most one).
     void SetFlyingItem(std::unique_ptr<FlyingItemRecord> record);
@@ -163,6 +163,8 @@ public:
 
 protected:
     BoardHost& Host() const;
+    // Sizes the dialog to its form, centres it on the board and adds it under its id.
+    void OpenInGameDialog(std::unique_ptr<CInGameDialog> dialog, bool pause);
     // A flag the story set ("no_flag" reads as unset).
     bool FlagSet(const std::string& flag) const;
     void UpdateDimmer();

@@ -7,6 +7,7 @@
 #include "game/app/HudBar.h"
 #include "game/boards/CCreditsBoard.h"
 #include "game/boards/CDrawableObject.h"
+#include "game/boards/CInGameDialog.h"
 #include "game/boards/CLoadScreen.h"
 #include "game/boards/CMainMenu.h"
 
@@ -28,12 +29,16 @@ std::vector<std::string> CodeNames::Pictures()
     for (const auto& front : {CLoadScreen::PicturePaths(), CMainMenu::PicturePaths(),
                               CUserManagerDialog::PicturePaths(), COptionsDialog::PicturePaths()})
         pictures.insert(pictures.end(), front.begin(), front.end());
+    for (const char* closeUp : {CInGameDialog::kCloseUpForm, CInGameDialog::kCloseButton,
+                                CInGameDialog::kCloseButtonOver, CInGameDialog::kCloseButtonDown})
+        pictures.push_back(closeUp);
     return pictures;
 }
 
 std::vector<std::string> CodeNames::Sounds()
 {
-    return {CGameApp::kFoundItemSound, CBaseBoard::kClickSound, CBaseBoard::kHoverSound};
+    return {CGameApp::kFoundItemSound, CBaseBoard::kClickSound, CBaseBoard::kHoverSound,
+            CInGameDialog::kGameClickSound};
 }
 
 std::vector<std::string> CodeNames::Fonts()

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,8 @@ protected:
         DataGen::DataGenerator generator((folder.Path() / "sample").string(),
                                          (folder.Path() / "data").string(), "no-ogg-needed");
         generator.Run();
+        scenario = generator.Scenario();
+        saves = generator.Saves();
         return generator.Errors();
     }
     std::string Read(const std::string& path) const
@@ -28,7 +31,18 @@ protected:
     }
 
     TempFolder folder;
+    std::string scenario;
+    std::map<std::string, std::string> saves;
 };
+
+// UTF-16 little-endian bytes of ASCII text, as the profile file holds it.
+std::string Utf16(const std::string& text)
+{
+    std::string bytes;
+    for (char c : text)
+        bytes += std::string{c, '\0'};
+    return bytes;
+}
 
 TEST_F(DataGeneratorTest, LevelSectionsBecomePartFilesNamedOnTheLevelRoot)
 {
@@ -105,6 +119,46 @@ TEST_F(DataGeneratorTest, ACloseUpIsWrittenToItsPathWithoutThePath)
     EXPECT_NE(file.find("<FoundItem name=\"pad\" image=\"images/p\" />"), std::string::npos)
         << file;
     EXPECT_EQ(file.find("path="), std::string::npos) << file;
+}
+
+TEST_F(DataGeneratorTest, ProfileStatesBecomeASaveFixtureAndACheckOfTheChapterEnd)
+{
+    ASSERT_TRUE(Generate("<profile_state of='start' name='Ann' level='data/levels/a.xml'>"
+                         "<flag name='seen' value='yes'/><item name='key' image='images/k' "
+                         "text='5'/><zone list='disabled' name='door'/><note id='6000'/>"
+                         "</profile_state>"
+                         "<profile_state of='end' level='data/levels/b.xml'><item name='key'/>"
+                         "</profile_state>")
+                    .empty());
+    ASSERT_EQ(saves.count("chapter"), 1u);
+    EXPECT_EQ(saves["chapter"],
+              Utf16("active_user\nAnn\nstart_user_info\nAnn\ncurent_level\ndata/levels/a.xml\n"
+                    "start_unlocked_zones\nend_unlocked_zones\nstart_disabled_zones\ndoor\n"
+                    "end_disabled_zones\nstart_enabled_zones\nend_enabled_zones\n"
+                    "start_locked_zones\nend_locked_zones\nstart_added_objects\n"
+                    "end_added_objects\nstart_deleted_objects\nend_deleted_objects\n"
+                    "start_flags\nseen\nyes\nend_flags\nstart_items\nkey\nimages/k\n0\n0\n5\n"
+                    "end_items\nstart_cpc_info\nempty\n6000\nend_cpc_info\nend_user_info\n"));
+    EXPECT_NE(scenario.find("<step level=\"data/levels/b.xml\" do=\"expect_state\" "
+                            "chapter=\"chapter.xml\"><item name=\"key\" /></step>"),
+              std::string::npos)
+        << scenario;
+    EXPECT_EQ(Generate("<profile_state of='middle'/>").size(), 1u);
+}
+
+TEST_F(DataGeneratorTest, AStandInGivesWayToTheLevelAChapterDefines)
+{
+    // Read after chapter.xml, as stand-ins are.
+    TempFolder::Write(folder.Path() / "sample" / "stand_ins.xml",
+                      "<chapter><level stand_in='1' path='data/levels/Room/Room.xml'/>"
+                      "<level stand_in='1' path='data/levels/hall/hall.xml'/></chapter>");
+    ASSERT_TRUE(Generate("<level path='data/levels/room/room.xml'>"
+                         "<zone name='door' rect='0 0 9 9'/></level>")
+                    .empty());
+    EXPECT_NE(Read("data/levels/room/room.xml").find("transfert_zones"), std::string::npos);
+    const std::string hall = Read("data/levels/hall/hall.xml");
+    EXPECT_NE(hall.find("<level "), std::string::npos);
+    EXPECT_EQ(hall.find("stand_in"), std::string::npos) << hall;
 }
 
 TEST_F(DataGeneratorTest, ACloseUpOutsideTheTreeIsRefused)

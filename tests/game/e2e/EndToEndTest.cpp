@@ -238,8 +238,8 @@ TEST_F(EndToEndTest, ChapterOneLocationsArePlayedFromTheChapterStart)
     driver.Start();
     VornTest::Scenario scenario(driver, VORN_SAMPLE_SCENARIO, VORN_SAMPLE_MANIFEST);
     EXPECT_EQ(scenario.Run({"chapter_1_flat"}), "");
-    EXPECT_EQ(scenario.Skipped(), (std::vector<std::string>{"suitcase", "safe close-up",
-                                                            "comic on the way to the farm"}));
+    EXPECT_EQ(scenario.Skipped(),
+              (std::vector<std::string>{"suitcase", "comic on the way to the farm"}));
     EXPECT_EQ(LevelsAfterTheMenu(driver.Probe()),
               (std::vector<std::string>{
                   "data/levels/level_1_flat/level_1_flat.xml",
@@ -256,8 +256,7 @@ TEST_F(EndToEndTest, ChapterTwoLocationsArePlayedFromTheChapterStart)
     driver.Start();
     VornTest::Scenario scenario(driver, VORN_SAMPLE_SCENARIO, VORN_SAMPLE_MANIFEST);
     EXPECT_EQ(scenario.Run({"chapter_2_farm"}), "");
-    EXPECT_EQ(scenario.Skipped(),
-              (std::vector<std::string>{"crow-bar dialog", "comic with the farmer"}));
+    EXPECT_EQ(scenario.Skipped(), (std::vector<std::string>{"comic with the farmer"}));
     EXPECT_EQ(LevelsAfterTheMenu(driver.Probe()),
               (std::vector<std::string>{"data/levels/level_4_road_to_farm/level_4_road_to_farm.xml",
                                         "data/comics/level_6_farm_yard_dialog_with_farmer/"

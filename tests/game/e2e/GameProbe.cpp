@@ -5,12 +5,15 @@
 #include "framework/widgets/WidgetManager.h"
 #include "game/app/CGameApp.h"
 #include "game/app/GameGlobals.h"
+#include "game/app/InventoryItemRecord.h"
 #include "game/app/MP_Emitter.h"
 #include "game/app/MP_Manager.h"
 #include "game/app/ProfileManager.h"
 #include "game/app/WaterEffect.h"
 #include "game/boards/CBaseBoard.h"
+#include "game/boards/CCrowBarGameDialog.h"
 #include "game/boards/CDrawableObject.h"
+#include "game/boards/CIncreaseDialog.h"
 #include "game/boards/CMainMenu.h"
 #include "game/boards/CXoBoard.h"
 #include "game/boards/MeshAnimation.h"
@@ -233,6 +236,47 @@ GameProbe::LocationView GameProbe::Location() const
     view.itemFlying = board->GetFlyingItem() != nullptr;
     for (const Vorn::TerrainItemRecord& item : board->TerrainItems())
         view.terrainItems.push_back(item.name);
+    view.heldItem = board->GetHeldItem() ? board->GetHeldItem()->name : "";
+    view.inventoryScroll = board->GetInventoryScroll();
+    return view;
+}
+
+GameProbe::CloseUpView GameProbe::CloseUp(int dialogId) const
+{
+    CloseUpView view;
+    const auto found = app.dialogs.find(dialogId);
+    auto* dialog =
+        found == app.dialogs.end() ? nullptr : dynamic_cast<Vorn::CInGameDialog*>(found->second);
+    if (!dialog)
+        return view;
+    view.open = true;
+    view.closing = dialog->IsClosing();
+    view.x = dialog->x;
+    view.y = dialog->y;
+    view.width = dialog->width;
+    view.height = dialog->height;
+    const Vorn::CloseUpFoundItem* item = nullptr;
+    if (const auto* closeUp = dynamic_cast<const Vorn::CIncreaseDialog*>(dialog))
+    {
+        view.path = closeUp->GetCloseUpPath();
+        item = &closeUp->GetFoundItem();
+    }
+    else if (const auto* game = dynamic_cast<const Vorn::CCrowBarGameDialog*>(dialog))
+    {
+        view.path = Vorn::CCrowBarGameDialog::kLetterBox;
+        item = &game->GetFoundItem();
+        view.state = game->GetState();
+        view.traveller = game->GetTravellerPosition();
+        view.cooldown = game->GetCooldown();
+        view.points = game->GetPoints();
+        view.pointsNeeded = game->GetPointsNeeded();
+    }
+    if (item)
+    {
+        view.itemShown = item->IsShown();
+        view.itemX = static_cast<int>(item->X());
+        view.itemY = static_cast<int>(item->Y());
+    }
     return view;
 }
 

@@ -71,6 +71,24 @@ public:
         float dialAngle = 0;
         bool itemFlying = false;
         std::vector<std::string> terrainItems;
+        std::string heldItem;
+        float inventoryScroll = 0;
+    };
+    // The open close-up (id 3) or crow-bar game (id 2): its place on the screen, the item
+    // lying in it (dialog coordinates) and, for the crow-bar game, its state.
+    struct CloseUpView
+    {
+        bool open = false;
+        bool closing = false;
+        int x = 0, y = 0, width = 0, height = 0;
+        std::string path;
+        bool itemShown = false;
+        int itemX = 0, itemY = 0;
+        int state = -1; // crow-bar game: 0 closed, 1 game, 2 open, 3 taken
+        float traveller = 0;
+        float cooldown = 0;
+        int points = 0;
+        int pointsNeeded = 0;
     };
 
     explicit GameProbe(const Vorn::CGameApp& app) : app(app) {}
@@ -95,6 +113,7 @@ public:
     // open dialog of that id (dialogId -1: to the current board); false when there is none.
     bool ButtonCentre(int dialogId, int buttonId, int& x, int& y) const;
     LocationView Location() const;
+    CloseUpView CloseUp(int dialogId) const;
     // The container object a board object is kept in ("" when none).
     std::string ContainerOf(const std::string& objectName) const;
     // The main menu's greeting ("" on any other board).

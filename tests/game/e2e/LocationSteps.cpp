@@ -24,6 +24,23 @@ constexpr int kOkButton = 1;
 constexpr int kIdleHint = -1;
 constexpr int kHintFlying = 2;
 constexpr int kHintBurst = 3;
+// The inventory bar: slot i's left edge is (i + scroll) * 101 + 217, slots 86 wide from y 670.
+constexpr int kSlotWidth = 101;
+constexpr int kFirstSlotX = 217;
+constexpr int kSlotCentreOffset = 43;
+constexpr int kSlotCentreY = 713;
+constexpr int kBarRiseUpdates = 60;
+// Where a close-up's picture lies in the dialog, and its middle.
+constexpr int kPictureCentreX = 33 + 270;
+constexpr int kPictureCentreY = 12 + 240;
+constexpr int kCloseUpDialog = 3;
+constexpr int kCrowBarDialog = 2;
+constexpr int kHelpDialog = 1;
+// The crow-bar game's band: a click scores while the traveller is strictly inside it.
+constexpr float kBandTop = 109;
+constexpr float kBandBottom = 163;
+constexpr int kCrowBarGame = 1;
+constexpr int kCrowBarOpen = 2;
 
 int IntOf(const Vorn::XmlNode& step, const char* name, int fallback)
 {
@@ -217,6 +234,124 @@ std::string ExpectInventory(Scenario& s, const Vorn::XmlNode& step)
     return held == wanted ? "" : "the inventory holds " + Joined(held);
 }
 
+// Points a short way into the item lying in a close-up, on the screen.
+void ItemPoint(const GameProbe::CloseUpView& view, int& x, int& y)
+{
+    x = view.x + view.itemX + 8;
+    y = view.y + view.itemY + 8;
+}
+
+// <step do="use_item" item="name" zone="z"/> or closeup="1": the mouse rests on the item's
+// slot of the inventory bar until the bar has risen, the item is picked up and clicked onto
+// the zone's centre or the middle of the open close-up's picture.
+std::string UseItem(Scenario& s, const Vorn::XmlNode& step)
+{
+    GameDriver& driver = s.Driver();
+    const GameProbe& probe = driver.Probe();
+    const std::string item = step.AttributeValue("item");
+    const std::vector<std::string> inventory = probe.Inventory();
+    const auto index = std::find(inventory.begin(), inventory.end(), item) - inventory.begin();
+    if (index == static_cast<long>(inventory.size()))
+        return "no " + item + " in the inventory";
+    const int slotX =
+        static_cast<int>((static_cast<float>(index) + probe.Location().inventoryScroll) *
+                         kSlotWidth) +
+        kFirstSlotX + kSlotCentreOffset;
+    driver.MoveMouse(slotX, kSlotCentreY);
+    for (int i = 0; i < kBarRiseUpdates; ++i)
+        driver.Update();
+    driver.Click(slotX, kSlotCentreY);
+    if (probe.Location().heldItem != item)
+        return "the bar's " + item + " is not picked up";
+    int x = 0, y = 0;
+    if (IntOf(step, "closeup", 0))
+    {
+        const GameProbe::CloseUpView view = probe.CloseUp(kCloseUpDialog);
+        if (!view.open)
+            return "no close-up is open";
+        x = view.x + kPictureCentreX;
+        y = view.y + kPictureCentreY;
+    }
+    else
+    {
+        const std::string name = step.AttributeValue("zone");
+        const auto zones = probe.Zones();
+        const auto zone = std::find_if(zones.begin(), zones.end(),
+                                       [&](const GameProbe::Zone& z) { return z.name == name; });
+        if (zone == zones.end())
+            return "no zone " + name;
+        x = zone->x + zone->width / 2;
+        y = zone->y + zone->height / 2;
+    }
+    driver.MoveMouse(x, y);
+    for (int i = 0; i < 3; ++i)
+        driver.Update();
+    driver.Click(x, y);
+    return "";
+}
+
+// <step do="take_closeup_item"/>: the item lying in the open close-up is clicked; the
+// close-up closes.
+std::string TakeCloseUpItem(Scenario& s, const Vorn::XmlNode&)
+{
+    GameDriver& driver = s.Driver();
+    const GameProbe& probe = driver.Probe();
+    if (!driver.UpdateUntil([&] { return probe.CloseUp(kCloseUpDialog).itemShown; }, 100))
+        return "the close-up shows no item";
+    int x = 0, y = 0;
+    ItemPoint(probe.CloseUp(kCloseUpDialog), x, y);
+    driver.Click(x, y);
+    return driver.UpdateUntil([&] { return !probe.CloseUp(kCloseUpDialog).open; }, 300)
+               ? ""
+               : "the close-up stays open";
+}
+
+// <step do="crow_bar_game"/>: the rules are closed, the crow bar strikes each time the
+// traveller is inside the band until the box opens, the success message is closed and the
+// item in the box is taken.
+std::string CrowBarGame(Scenario& s, const Vorn::XmlNode& step)
+{
+    GameDriver& driver = s.Driver();
+    const GameProbe& probe = driver.Probe();
+    if (!driver.UpdateUntil([&] { return probe.CloseUp(kCrowBarDialog).open; }, 100))
+        return "the crow-bar game does not open";
+    Vorn::XmlNode closeMessage("step");
+    closeMessage.AddAttribute("id", std::to_string(kHelpDialog));
+    if (std::string problem = CloseDialog(s, closeMessage); !problem.empty())
+        return "rules: " + problem;
+    const auto game = [&] { return probe.CloseUp(kCrowBarDialog); };
+    if (!driver.UpdateUntil([&] { return game().state == kCrowBarGame; }, 100))
+        return "the game does not start";
+    const int strikes = game().pointsNeeded;
+    for (int strike = 0; strike < strikes; ++strike)
+    {
+        const auto inBand = [&]
+        {
+            const GameProbe::CloseUpView view = game();
+            return view.cooldown <= 0 && view.traveller > kBandTop + 2 &&
+                   view.traveller < kBandBottom - 2;
+        };
+        if (!driver.UpdateUntil(inBand, IntOf(step, "updates", 2000)))
+            return "the traveller never reaches the band";
+        const GameProbe::CloseUpView view = game();
+        driver.Click(view.x + view.width / 2, view.y + view.height / 2);
+        if (game().points != strike + 1)
+            return "a strike inside the band did not score";
+    }
+    if (std::string problem = CloseDialog(s, closeMessage); !problem.empty())
+        return "success: " + problem;
+    if (!driver.UpdateUntil([&] { return game().state == kCrowBarOpen && game().itemShown; }, 100))
+        return "the box does not open";
+    int x = 0, y = 0;
+    ItemPoint(game(), x, y);
+    driver.Click(x, y);
+    if (!driver.UpdateUntil([&] { return !game().open; }, 300))
+        return "the crow-bar game stays open";
+    return driver.UpdateUntil([&] { return !probe.Location().itemFlying; }, 1000)
+               ? ""
+               : "the item from the box never arrives";
+}
+
 // Applies one story change written as a child of a step (as a board would have made it).
 void ApplyChange(Vorn::StoryServices& story, const Vorn::XmlNode& change)
 {
@@ -319,6 +454,9 @@ void LocationSteps::AddTo(std::map<std::string, Scenario::Step>& steps)
         {"expect_inventory", ExpectInventory},
         {"skip", Skip},
         {"expect_state", ExpectState},
+        {"use_item", UseItem},
+        {"take_closeup_item", TakeCloseUpItem},
+        {"crow_bar_game", CrowBarGame},
     });
 }
 
