@@ -2,6 +2,7 @@
 
 #include "framework/core/Strings.h"
 #include "game/app/ParseXmlFile.h"
+#include "game/boards/CXoBoard.h"
 #include "game/lint/DataLint.h"
 
 #include <algorithm>
@@ -60,6 +61,13 @@ bool HasObject(const LintManifest::Level& level, const std::string& name)
                        [&](const LintManifest::Object& object) { return object.name == wanted; });
 }
 
+// The taped photo is a terrain item of the attic table whose object only the glue board
+// places: the board picks it up as soon as it shows, so the background must not hold it.
+bool PlacedByTheStory(const LintManifest::Level& level, const std::string& item)
+{
+    return level.path == CXoBoard::kAtticTableLevel && item == CXoBoard::kTapedPhoto;
+}
+
 void ObjectExists(DataLint& lint, const LintManifest::Level& level, const std::string& name,
                   const std::string& user)
 {
@@ -110,9 +118,9 @@ void LocationLint::ListedObjectsExist(DataLint& lint)
     ForEachPartElement(lint, "on_terrain_items",
                        [&](const LintManifest::Level& level, const XmlNode& element)
                        {
-                           if (element.name == "Item")
-                               ObjectExists(lint, level, element.AttributeValue("name"),
-                                            "a terrain item");
+                           const std::string name = element.AttributeValue("name");
+                           if (element.name == "Item" && !PlacedByTheStory(level, name))
+                               ObjectExists(lint, level, name, "a terrain item");
                        });
 }
 

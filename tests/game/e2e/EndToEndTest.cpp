@@ -1,6 +1,7 @@
 #include "GameDriver.h"
 #include "Scenario.h"
 
+#include "framework/core/Strings.h"
 #include "game/app/CGameApp.h"
 #include "game/app/ParseXmlFile.h"
 #include "game/app/ProfileManager.h"
@@ -29,6 +30,8 @@ protected:
     }
     ~EndToEndTest() override
     {
+        // Quitting saves the profile: it must not outlive the folder for the next test.
+        driver.Quit();
         std::error_code error;
         fs::remove_all(home, error);
     }
@@ -98,9 +101,12 @@ TEST_F(EndToEndTest, EveryGeneratedLevelShowsItsObjectsWhereTheManifestSays)
     driver.Update(); // the game notices the end of loading and goes to the main menu
     VornTest::Scenario scenario(driver, VORN_SAMPLE_SCENARIO, VORN_SAMPLE_MANIFEST);
     ASSERT_TRUE(scenario.Manifest());
-    // A player who has met the farmer: the farm yard is shown, not its first comic.
+    // A player who has met everyone: each level is shown, not the comic of a first visit.
     ASSERT_TRUE(driver.App().GetProfileManager()->AddProfile(L"Tester"));
-    driver.App().Story().SetFlag("has_dialog_whith_farmer", "yes");
+    for (const char* met :
+         {"has_dialog_whith_farmer", "farmer_dialog_1", "dialog_with_farmet_in_cabinet",
+          "dialog_with_scientist", "goaf_sorted"})
+        driver.App().Story().SetFlag(met, "yes");
     int levels = 0;
     for (const Vorn::XmlNode* level : scenario.Manifest()->children)
     {
@@ -111,6 +117,9 @@ TEST_F(EndToEndTest, EveryGeneratedLevelShowsItsObjectsWhereTheManifestSays)
         driver.App().ChangeLevel(path);
         driver.Update();
         const VornTest::GameProbe& probe = driver.Probe();
+        // A level the story always replaces (the blocked way) is checked where it leads.
+        if (probe.LevelPath() != Vorn::LowerCaseCp1251(path))
+            continue;
         EXPECT_EQ(probe.BoardKind(), level->AttributeValue("type")) << path;
         size_t zones = 0;
         for (const Vorn::XmlNode* entry : level->children)
@@ -190,6 +199,22 @@ TEST_F(EndToEndTest, ChapterTwoZoneLinksLeadToRecordedLevelsAndARestartReturnsTh
     EXPECT_EQ(driver.Probe().LevelPath(), last);
     EXPECT_EQ(driver.Probe().MissingPictures(), 0);
 }
+
+// The walkthrough of a later chapter: each of its levels loads with every picture it names.
+class ChapterLevelsTest : public EndToEndTest, public ::testing::WithParamInterface<const char*>
+{
+};
+
+TEST_P(ChapterLevelsTest, EveryLevelLoadsWithAllItsPictures)
+{
+    driver.Start();
+    VornTest::Scenario scenario(driver, VORN_SAMPLE_SCENARIO, VORN_SAMPLE_MANIFEST);
+    EXPECT_EQ(scenario.Run({GetParam()}), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(LaterChapters, ChapterLevelsTest,
+                         ::testing::Values("chapter_3", "chapter_4", "chapter_5", "chapter_6",
+                                           "chapter_7", "chapter_8"));
 
 TEST_F(EndToEndTest, TheFlatShowsWaterCellsAnimationsAndEveryEmitter)
 {

@@ -164,4 +164,19 @@ TEST_F(DataLintTest, ALocationNamingItsOwnObjectsPicturesAndTextsPasses)
         EXPECT_EQ(messages.find(wrong), std::string::npos) << messages;
 }
 
+TEST_F(DataLintTest, OnlyTheAtticTableMayWaitForItsTapedPhotoObject)
+{
+    // The glue board places the photo later; anywhere else its object is missing.
+    const auto chapter = [](const std::string& level)
+    {
+        return "<picture path='images/a/icon'/><text id='1'>Photo</text><level path='" + level +
+               "'><terrain_items><Item name='photo_with_scotch' text='1' item_text='1' "
+               "item_image='images/a/icon' image='images/a/icon'/></terrain_items></level>";
+    };
+    const std::string attic =
+        Messages(chapter("data/levels/level_8_attic_table/level_8_attic_table.xml"));
+    EXPECT_EQ(attic.find("no object"), std::string::npos) << attic;
+    EXPECT_NE(Messages(chapter("data/levels/a.xml")).find("no object"), std::string::npos);
+}
+
 } // namespace
