@@ -163,6 +163,9 @@ public:
 
 protected:
     BoardHost& Host() const;
+    void SetNextLevelPath(const std::string& path) { nextLevelPath = path; }
+    // The board's own simple particle emitters (drawn where each board's order puts them).
+    void DrawSimpleEmitters(Graphics& graphics);
     // A flag the story set ("no_flag" reads as unset).
     bool FlagSet(const std::string& flag) const;
     void UpdateDimmer();

@@ -13,6 +13,7 @@
 #include "game/boards/AnimationFile.h"
 #include "game/boards/MeshAnimation.h"
 #include "game/lint/CodeNames.h"
+#include "game/lint/ComicsLint.h"
 #include "platform/particles/EmitterFile.h"
 #include "platform/system/PathResolver.h"
 #include "platform/system/TextEncoding.h"
@@ -325,6 +326,7 @@ const std::vector<DataLint::Rule>& DataLint::Rules()
         {"particles load", ParticlesLoad},
         {"animations load", AnimationsLoad},
         {"cell strips are sound", CellStripsAreSound},
+        {"comics are complete", ComicsAreComplete},
     };
     return rules;
 }

@@ -21,6 +21,8 @@ constexpr std::pair<const char*, Section> kSections[] = {
     {"background", &LevelWriter::Background},
     {"object", &LevelWriter::Object},
     {"zone", &LevelWriter::Zone},
+    {"Phrase", &LevelWriter::Phrase},
+    {"frame", &LevelWriter::Frame},
 };
 
 std::string Attribute(const TiXmlElement& element, const char* name, const char* fallback = "")
@@ -90,12 +92,14 @@ bool LevelWriter::Write(const std::string& dataFolder, Manifest& manifest)
         "<level level_type=\"" + type + "\" background=\"" + PartPath("_background") + "\"";
     if (!zonesXml.empty())
         root += " transfert_zones=\"" + PartPath("_zones") + "\"";
-    root += CopiedAttributes(level, {"path", "type", "label", "colour"}) + "/>\n";
-    const std::pair<std::string, std::string> files[] = {
+    root += CopiedAttributes(level, {"path", "type", "label", "colour"});
+    root += rootChildrenXml.empty() ? "/>\n" : ">\n" + rootChildrenXml + "</level>\n";
+    std::vector<std::pair<std::string, std::string>> files = {
         {path, root},
         {PartPath("_background"), "<background>\n" + backgroundXml + "</background>\n"},
         {PartPath("_zones"), zonesXml.empty() ? "" : "<zones>\n" + zonesXml + "</zones>\n"},
     };
+    files.insert(files.end(), frameFiles.begin(), frameFiles.end());
     for (const auto& [file, text] : files)
     {
         if (text.empty())
@@ -146,25 +150,34 @@ void LevelWriter::AddObject(const TiXmlElement& element, const std::string& pict
     entry->objects.push_back(object);
 }
 
-void LevelWriter::Object(const TiXmlElement& element)
+std::string LevelWriter::ObjectXml(const TiXmlElement& element)
 {
     const std::string picture = Attribute(element, "picture");
     if (picture.empty())
     {
         errors.push_back(path + ": an object without a picture");
-        return;
+        return "";
     }
     if (element.Attribute("size") && !makePicture(picture, element))
         errors.push_back("cannot draw " + picture);
     int queue = 1;
     element.QueryIntAttribute("queue", &queue);
-    backgroundXml +=
-        "  <Object image=\"" + picture + "\" pos=\"" + Attribute(element, "pos", "0 0") +
-        "\" render_queue=\"" + std::to_string(queue) + "\"" +
-        CopiedAttributes(element, {"picture", "pos", "queue", "size", "shape", "colour", "label",
-                                   "kind", "format", "cells", "frame_delay"}) +
-        "/>\n";
-    AddObject(element, picture, queue);
+    return "  <Object image=\"" + picture + "\" pos=\"" + Attribute(element, "pos", "0 0") +
+           "\" render_queue=\"" + std::to_string(queue) + "\"" +
+           CopiedAttributes(element, {"picture", "pos", "queue", "size", "shape", "colour", "label",
+                                      "kind", "format", "cells", "frame_delay"}) +
+           "/>\n";
+}
+
+void LevelWriter::Object(const TiXmlElement& element)
+{
+    const std::string xml = ObjectXml(element);
+    if (xml.empty())
+        return;
+    backgroundXml += xml;
+    int queue = 1;
+    element.QueryIntAttribute("queue", &queue);
+    AddObject(element, Attribute(element, "picture"), queue);
 }
 
 void LevelWriter::Zone(const TiXmlElement& element)
@@ -176,6 +189,35 @@ void LevelWriter::Zone(const TiXmlElement& element)
     std::istringstream rect(Attribute(element, "rect", "0 0 0 0"));
     rect >> zone.x1 >> zone.y1 >> zone.x2 >> zone.y2;
     entry->zones.push_back(zone);
+}
+
+void LevelWriter::Phrase(const TiXmlElement& element)
+{
+    rootChildrenXml += "  <Phrase" + CopiedAttributes(element, {}) + "/>\n";
+}
+
+void LevelWriter::Frame(const TiXmlElement& element)
+{
+    // A panel of a framed comic page: its <object> children make its frame file (the "xml"
+    // attribute), every other child is one of its bubbles, copied as written.
+    const std::string framePath = Attribute(element, "xml");
+    if (framePath.empty())
+    {
+        errors.push_back(path + ": a frame without its \"xml\" file");
+        return;
+    }
+    std::string objectsXml, bubblesXml;
+    for (const TiXmlElement* child = element.FirstChildElement(); child;
+         child = child->NextSiblingElement())
+    {
+        if (child->ValueStr() == "object")
+            objectsXml += ObjectXml(*child);
+        else
+            bubblesXml += "    <" + child->ValueStr() + CopiedAttributes(*child, {}) + "/>\n";
+    }
+    rootChildrenXml += "  <frame" + CopiedAttributes(element, {}) +
+                       (bubblesXml.empty() ? "/>\n" : ">\n" + bubblesXml + "  </frame>\n");
+    frameFiles.emplace_back(framePath, "<frame>\n" + objectsXml + "</frame>\n");
 }
 
 } // namespace DataGen

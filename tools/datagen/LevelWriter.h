@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 class TiXmlElement;
@@ -15,7 +16,9 @@ namespace DataGen
 // "path" and "type" name the file and its "level_type"; its other attributes are copied onto
 // the level file's root. Children (see kSections in the source): <background> (the
 // generated backdrop), <object> (a picture of the background file; drawn when it has a
-// "size"), <zone> (a hot zone, attributes copied as written).
+// "size"), <zone> (a hot zone, attributes copied as written), <Phrase> (a comic phrase,
+// copied), <frame> (a framed comic panel: its <object>s make its frame file, its other
+// children are bubbles, copied).
 class LevelWriter
 {
 public:
@@ -29,10 +32,16 @@ public:
     void Background(const TiXmlElement& element);
     void Object(const TiXmlElement& element);
     void Zone(const TiXmlElement& element);
+    // Comic scenes: a <Phrase> child of the level file, as written.
+    void Phrase(const TiXmlElement& element);
+    // Framed comic pages: a panel with its frame file and bubbles.
+    void Frame(const TiXmlElement& element);
 
 private:
     std::string PartPath(const char* suffix) const;
     void AddObject(const TiXmlElement& element, const std::string& picture, int queue);
+    // The <Object> line of a drawn object (its picture drawn when it has a size); "" on error.
+    std::string ObjectXml(const TiXmlElement& element);
 
     const TiXmlElement& level;
     PictureMaker makePicture;
@@ -40,6 +49,8 @@ private:
     std::string stem;
     std::string backgroundXml;
     std::string zonesXml;
+    std::string rootChildrenXml;
+    std::vector<std::pair<std::string, std::string>> frameFiles;
     Manifest::Level* entry = nullptr;
     std::vector<std::string> errors;
 };

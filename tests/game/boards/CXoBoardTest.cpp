@@ -773,7 +773,8 @@ TEST_F(XoDetectorTest, TheFlatsStartHelpBlocksTheBoardUntilTheFirstHint)
     host.story.profile.SetFlag("have_detector", "no_flag");
     auto board = MakeBoard(flat);
     ASSERT_TRUE(board->GetStartHelp());
-    EXPECT_EQ(board->GetStartHelp()->GetText(), L"text 6100");
+    ASSERT_EQ(board->GetStartHelp()->Phrases().size(), 1u);
+    EXPECT_EQ(board->GetStartHelp()->Phrases()[0].text, L"text 6100");
     host.story.log.clear();
     Click(*board, 10, 10); // the door zone
     EXPECT_TRUE(host.story.log.empty());

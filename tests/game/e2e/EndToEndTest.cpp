@@ -61,6 +61,7 @@ TEST_F(EndToEndTest, FreshStartMakesAProfileVisitsTheFrontEndAndASecondStartCont
     EXPECT_EQ(probe.LevelHistory(),
               (std::vector<std::string>{"data/levels/loadscreen.xml", menu,
                                         "data/comics/title_comics/page_1.xml",
+                                        "data/comics/title_comics/page_2.xml",
                                         "data/levels/level_1_flat/level_1_flat.xml", menu,
                                         "data/levels/credits.xml", menu}));
     EXPECT_EQ(probe.LoadedPictures(), PicturesUnder(fs::path(kDataFolder) / "images"));
@@ -173,6 +174,17 @@ TEST_F(EndToEndTest, ChapterOneZoneLinksLeadToRecordedLevelsAndARestartReturnsTh
     driver.Update();
     EXPECT_EQ(driver.Probe().LevelPath(), last);
     EXPECT_EQ(driver.Probe().MissingPictures(), 0);
+}
+
+TEST_F(EndToEndTest, AComicSceneIsPlayedByClicksIntoItsNextLevel)
+{
+    driver.Start();
+    ASSERT_TRUE(driver.WaitForLoading(60));
+    driver.Update();
+    ASSERT_TRUE(driver.App().GetProfileManager()->AddProfile(L"Reader"));
+    VornTest::Scenario scenario(driver, VORN_SAMPLE_SCENARIO, VORN_SAMPLE_MANIFEST);
+    EXPECT_EQ(scenario.Run({"comics"}), "");
+    EXPECT_EQ(driver.Probe().BoardKind(), "credits");
 }
 
 TEST_F(EndToEndTest, TheFlatShowsWaterCellsAnimationsAndEveryEmitter)

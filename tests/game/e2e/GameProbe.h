@@ -47,6 +47,14 @@ public:
         int emitterState = 0;
         int liveParticles = 0;
     };
+    // A comic scene's progress (found is false on any other board).
+    struct Comic
+    {
+        bool found = false;
+        int phrase = 0;
+        int phrases = 0;
+        float typedPercent = 0;
+    };
     struct SoundLoad
     {
         std::string name;
@@ -76,6 +84,9 @@ public:
     bool ButtonCentre(int dialogId, int buttonId, int& x, int& y) const;
     // The main menu's greeting ("" on any other board).
     std::wstring Greeting() const;
+    Comic ComicScene() const;
+    // Panels shown on a framed comic page (-1 on any other board).
+    int FramedPanels() const;
 
 private:
     const Vorn::CGameApp& app;
