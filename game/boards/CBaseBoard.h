@@ -100,6 +100,8 @@ public:
     const std::vector<ZoneRecord>& Zones() const { return zones; }
     const std::vector<TerrainItemRecord>& TerrainItems() const { return terrainItems; }
     const ZoneRecord* GetZoneUnderCursor() const { return zoneUnderCursor; }
+    // The board's own simple particle emitters (empty unless something adds one).
+    ParticleEmitterList& SimpleEmitters() { return *emitters; }
     // Stops and frees the particle emitter of every zone of that name.
     void DropZoneEmitters(const std::string& zoneName);
 
