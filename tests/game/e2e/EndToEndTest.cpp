@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -176,7 +177,7 @@ TEST_F(EndToEndTest, ChapterOneZoneLinksLeadToRecordedLevelsAndARestartReturnsTh
     EXPECT_EQ(driver.Probe().MissingPictures(), 0);
 }
 
-TEST_F(EndToEndTest, AComicSceneIsPlayedByClicksIntoItsNextLevel)
+TEST_F(EndToEndTest, SkipAllLeavesTheTitleComicAndClicksPlayAComicSceneToItsEnd)
 {
     driver.Start();
     ASSERT_TRUE(driver.WaitForLoading(60));
@@ -184,6 +185,13 @@ TEST_F(EndToEndTest, AComicSceneIsPlayedByClicksIntoItsNextLevel)
     ASSERT_TRUE(driver.App().GetProfileManager()->AddProfile(L"Reader"));
     VornTest::Scenario scenario(driver, VORN_SAMPLE_SCENARIO, VORN_SAMPLE_MANIFEST);
     EXPECT_EQ(scenario.Run({"comics"}), "");
+    const std::vector<std::string> history = driver.Probe().LevelHistory();
+    const std::vector<std::string> skipped{"data/comics/title_comics/page_1.xml",
+                                           "data/comics/title_comics/page_2.xml",
+                                           "data/levels/level_1_flat/level_1_flat.xml"};
+    EXPECT_NE(std::search(history.begin(), history.end(), skipped.begin(), skipped.end()),
+              history.end())
+        << "skip all passes the second page on its way";
     EXPECT_EQ(driver.Probe().BoardKind(), "credits");
 }
 
