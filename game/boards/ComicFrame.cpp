@@ -86,7 +86,7 @@ void ComicFrame::DrawBubbles(Graphics& graphics)
         const int alpha = BubbleAlpha(bubble, bubbleClock);
         graphics.SetTintImages(true);
         graphics.SetDrawColor(Color(255, 255, 255, alpha));
-        if (Image* image = host.GetImage(bubble.image, true))
+        if (Image* image = bubble.image.empty() ? nullptr : host.GetImage(bubble.image, true))
             graphics.DrawImageAt(image, static_cast<int>(bubble.x), static_cast<int>(bubble.y));
         graphics.SetDrawColor(Color(0, 0, 0, alpha));
         if (font)

@@ -228,6 +228,31 @@ TEST(ComicBubbleTest, BubblesFadeInOverAboutHalfASecond)
     }
 }
 
+TEST_F(FrameComicsBoardTest, PanelsDrawClippedAndTheirBubblesFromTheirStartTime)
+{
+    Vorn::MemoryImage& bubble = objects.Picture("images/title/bubble", 30, 20);
+    host.images["images/title/bubble"] = &bubble;
+    auto board = Make("<f xml='x.xml' clip_rect='100 100 300 200'>"
+                      "<b start_time='0' bulb_image='images/title/bubble' bulb_pos='120.7 130.2'/>"
+                      "<b start_time='0.5' bulb_image='images/title/bubble' bulb_pos='290 130'/>"
+                      "</f>");
+    board->Update();
+    Vorn::RecordingImage screen(1024, 768);
+    Vorn::Graphics graphics(&screen);
+    board->Frames()[0]->Draw(graphics);
+    ASSERT_EQ(screen.calls.size(), 1u) << "the later bubble waits";
+    EXPECT_EQ(screen.calls[0].dest, Rect(120, 130, 30, 20));
+    EXPECT_EQ(screen.calls[0].color.alpha, 5);
+    EXPECT_FALSE(graphics.TintImages());
+
+    Steps(*board, 60);
+    screen.calls.clear();
+    board->Frames()[0]->Draw(graphics);
+    ASSERT_EQ(screen.calls.size(), 2u);
+    EXPECT_EQ(screen.calls[1].dest, Rect(290, 130, 10, 20)) << "cut at the panel's edge";
+    EXPECT_EQ(screen.calls[1].color.alpha, 61) << "0.11 s after its start";
+}
+
 TEST_F(FrameComicsBoardTest, TheOverImageLeavesThePendingPanelsPlain)
 {
     Vorn::MemoryImage& over = objects.Picture("images/title/over", 1024, 768);
