@@ -2,7 +2,9 @@
 
 #include "game/app/CGameApp.h"
 #include "game/app/GameGlobals.h"
+#include "game/boards/CComicsBoard.h"
 #include "game/boards/CCreditsBoard.h"
+#include "game/boards/CFrameComicsBoard.h"
 #include "game/boards/CLoadScreen.h"
 #include "game/boards/CMainMenu.h"
 #include "game/boards/CPlainBoard.h"
@@ -31,6 +33,10 @@ std::unique_ptr<CBaseBoard> BoardFactory::Make(LevelType type, const std::string
     }
     if (type == LevelType::Xo)
         return std::make_unique<CXoBoard>(levelPath, playingSounds);
+    if (type == LevelType::Comics)
+        return std::make_unique<CComicsBoard>(levelPath, playingSounds);
+    if (type == LevelType::FrameComics)
+        return std::make_unique<CFrameComicsBoard>(levelPath, playingSounds);
     return std::make_unique<CPlainBoard>(levelPath, playingSounds, type);
 }
 

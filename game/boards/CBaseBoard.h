@@ -101,6 +101,8 @@ public:
     const std::vector<ZoneRecord>& Zones() const { return zones; }
     const std::vector<TerrainItemRecord>& TerrainItems() const { return terrainItems; }
     const ZoneRecord* GetZoneUnderCursor() const { return zoneUnderCursor; }
+    // The board's own simple particle emitters (empty unless something adds one).
+    ParticleEmitterList& SimpleEmitters() { return *emitters; }
     // Stops and frees the particle emitter of every zone of that name.
     void DropZoneEmitters(const std::string& zoneName);
 
@@ -165,6 +167,9 @@ protected:
     BoardHost& Host() const;
     // Sizes the dialog to its form, centres it on the board and adds it under its id.
     void OpenInGameDialog(std::unique_ptr<CInGameDialog> dialog, bool pause);
+    void SetNextLevelPath(const std::string& path) { nextLevelPath = path; }
+    // The board's own simple particle emitters (drawn where each board's order puts them).
+    void DrawSimpleEmitters(Graphics& graphics);
     // A flag the story set ("no_flag" reads as unset).
     bool FlagSet(const std::string& flag) const;
     void UpdateDimmer();

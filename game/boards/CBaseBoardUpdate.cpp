@@ -244,6 +244,11 @@ void CBaseBoard::Draw(Graphics& graphics)
     QueueOverlay(0);
 }
 
+void CBaseBoard::DrawSimpleEmitters(Graphics& graphics)
+{
+    emitters->DrawAll(graphics);
+}
+
 void CBaseBoard::DrawOverlay(Graphics& graphics)
 {
     ScreenFader& fader = ScreenFader::Instance();

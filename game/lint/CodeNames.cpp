@@ -5,29 +5,39 @@
 #include "game/app/COptionsDialog.h"
 #include "game/app/CUserManagerDialog.h"
 #include "game/app/HudBar.h"
+#include "game/boards/CComicsBoard.h"
 #include "game/boards/CCreditsBoard.h"
 #include "game/boards/CDrawableObject.h"
 #include "game/boards/CInGameDialog.h"
+#include "game/boards/CFrameComicsBoard.h"
 #include "game/boards/CLoadScreen.h"
 #include "game/boards/CMainMenu.h"
+#include "game/boards/ComicsPhrase.h"
 
 namespace Vorn
 {
 
 std::vector<std::string> CodeNames::Levels()
 {
-    return {CGameApp::kLoadScreenLevel, CGameApp::kMainMenuLevel, COptionsDialog::kCreditsLevel};
+    std::vector<std::string> levels = {CGameApp::kLoadScreenLevel, CGameApp::kMainMenuLevel,
+                                       COptionsDialog::kCreditsLevel, CMainMenu::kTitleComic};
+    for (const std::string& scene : CComicsBoard::SceneLevels())
+        levels.push_back(scene);
+    return levels;
 }
 
 std::vector<std::string> CodeNames::Pictures()
 {
     std::vector<std::string> pictures = AnimatedCursors::PicturePaths();
     pictures.push_back(CDrawableObject::kEmitterPlaceholder);
+    pictures.push_back(ComicsPhrase::kPanelImage);
+    pictures.push_back(ComicsPhrase::kIconBackImage);
     for (const char* bar : {kHudLinePictures, kHudTextBackPictures})
         for (const char* part : {"left", "middle", "right"})
             pictures.push_back(std::string(bar) + part);
     for (const auto& front : {CLoadScreen::PicturePaths(), CMainMenu::PicturePaths(),
-                              CUserManagerDialog::PicturePaths(), COptionsDialog::PicturePaths()})
+                              CUserManagerDialog::PicturePaths(), COptionsDialog::PicturePaths(),
+                              CFrameComicsBoard::PicturePaths()})
         pictures.insert(pictures.end(), front.begin(), front.end());
     for (const char* closeUp : {CInGameDialog::kCloseUpForm, CInGameDialog::kCloseButton,
                                 CInGameDialog::kCloseButtonOver, CInGameDialog::kCloseButtonDown})
@@ -38,7 +48,7 @@ std::vector<std::string> CodeNames::Pictures()
 std::vector<std::string> CodeNames::Sounds()
 {
     return {CGameApp::kFoundItemSound, CBaseBoard::kClickSound, CBaseBoard::kHoverSound,
-            CInGameDialog::kGameClickSound};
+            CInGameDialog::kGameClickSound, CComicsBoard::kClickSound};
 }
 
 std::vector<std::string> CodeNames::Fonts()

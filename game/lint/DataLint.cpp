@@ -14,6 +14,7 @@
 #include "game/boards/MeshAnimation.h"
 #include "game/lint/CodeNames.h"
 #include "game/lint/LocationLint.h"
+#include "game/lint/ComicsLint.h"
 #include "platform/particles/EmitterFile.h"
 #include "platform/system/PathResolver.h"
 #include "platform/system/TextEncoding.h"
@@ -330,6 +331,7 @@ const std::vector<DataLint::Rule>& DataLint::Rules()
         {"item pictures exist", LocationLint::ItemPicturesExist},
         {"close-up pictures exist", LocationLint::CloseUpPicturesExist},
         {"location texts exist", LocationLint::LocationTextsExist},
+        {"comics are complete", ComicsAreComplete},
     };
     return rules;
 }

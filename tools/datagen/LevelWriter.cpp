@@ -25,6 +25,8 @@ constexpr std::pair<const char*, Section> kSections[] = {
     {"containers", &LevelWriter::PartFile},
     {"terrain_items", &LevelWriter::PartFile},
     {"sounds", &LevelWriter::PartFile},
+    {"Phrase", &LevelWriter::Phrase},
+    {"frame", &LevelWriter::Frame},
 };
 
 // Sections whose children go verbatim into a part file of their own.
@@ -123,8 +125,10 @@ bool LevelWriter::Write(const std::string& dataFolder, Manifest& manifest)
         files.emplace_back(file, std::string("<") + kind.attribute + ">\n" + part->second + "</" +
                                      kind.attribute + ">\n");
     }
-    root += CopiedAttributes(level, {"path", "type", "label", "colour", "stand_in"}) + "/>\n";
+    root += CopiedAttributes(level, {"path", "type", "label", "colour", "stand_in"});
+    root += rootChildrenXml.empty() ? "/>\n" : ">\n" + rootChildrenXml + "</level>\n";
     files.emplace_back(path, root);
+    files.insert(files.end(), frameFiles.begin(), frameFiles.end());
     for (const auto& [file, text] : files)
     {
         if (text.empty())
@@ -187,25 +191,34 @@ bool LevelWriter::DrawObjectPicture(const std::string& picture, const TiXmlEleme
     return makePicture((named.parent_path() / named.stem()).string(), spec);
 }
 
-void LevelWriter::Object(const TiXmlElement& element)
+std::string LevelWriter::ObjectXml(const TiXmlElement& element)
 {
     const std::string picture = Attribute(element, "picture");
     if (picture.empty())
     {
         errors.push_back(path + ": an object without a picture");
-        return;
+        return "";
     }
     if (element.Attribute("size") && !DrawObjectPicture(picture, element))
         errors.push_back("cannot draw " + picture);
     int queue = 1;
     element.QueryIntAttribute("queue", &queue);
-    backgroundXml +=
-        "  <Object image=\"" + picture + "\" pos=\"" + Attribute(element, "pos", "0 0") +
-        "\" render_queue=\"" + std::to_string(queue) + "\"" +
-        CopiedAttributes(element, {"picture", "pos", "queue", "size", "shape", "colour", "label",
-                                   "kind", "format", "cells", "frame_delay"}) +
-        "/>\n";
-    AddObject(element, picture, queue);
+    return "  <Object image=\"" + picture + "\" pos=\"" + Attribute(element, "pos", "0 0") +
+           "\" render_queue=\"" + std::to_string(queue) + "\"" +
+           CopiedAttributes(element, {"picture", "pos", "queue", "size", "shape", "colour", "label",
+                                      "kind", "format", "cells", "frame_delay"}) +
+           "/>\n";
+}
+
+void LevelWriter::Object(const TiXmlElement& element)
+{
+    const std::string xml = ObjectXml(element);
+    if (xml.empty())
+        return;
+    backgroundXml += xml;
+    int queue = 1;
+    element.QueryIntAttribute("queue", &queue);
+    AddObject(element, Attribute(element, "picture"), queue);
 }
 
 void LevelWriter::Zone(const TiXmlElement& element)
@@ -231,6 +244,35 @@ void LevelWriter::PartFile(const TiXmlElement& element)
         child->Accept(&printer);
         xml += "  " + printer.Str() + "\n";
     }
+}
+
+void LevelWriter::Phrase(const TiXmlElement& element)
+{
+    rootChildrenXml += "  <Phrase" + CopiedAttributes(element, {}) + "/>\n";
+}
+
+void LevelWriter::Frame(const TiXmlElement& element)
+{
+    // A panel of a framed comic page: its <object> children make its frame file (the "xml"
+    // attribute), every other child is one of its bubbles, copied as written.
+    const std::string framePath = Attribute(element, "xml");
+    if (framePath.empty())
+    {
+        errors.push_back(path + ": a frame without its \"xml\" file");
+        return;
+    }
+    std::string objectsXml, bubblesXml;
+    for (const TiXmlElement* child = element.FirstChildElement(); child;
+         child = child->NextSiblingElement())
+    {
+        if (child->ValueStr() == "object")
+            objectsXml += ObjectXml(*child);
+        else
+            bubblesXml += "    <" + child->ValueStr() + CopiedAttributes(*child, {}) + "/>\n";
+    }
+    rootChildrenXml += "  <frame" + CopiedAttributes(element, {}) +
+                       (bubblesXml.empty() ? "/>\n" : ">\n" + bubblesXml + "  </frame>\n");
+    frameFiles.emplace_back(framePath, "<frame>\n" + objectsXml + "</frame>\n");
 }
 
 } // namespace DataGen

@@ -114,8 +114,12 @@ TEST_F(BoardTest, EveryLevelKindGetsABoardAndOnlyTheFrontEndLeavesTheLevelUnreco
         const bool frontEnd = type == LevelType::LoadScreen || type == LevelType::MainMenu ||
                               type == LevelType::Credits;
         EXPECT_EQ(host.story.profile.GetCurrentLevel(), frontEnd ? "before" : kLevel) << kind;
-        const bool applies = !frontEnd && type != LevelType::FrameComics;
-        EXPECT_EQ(board->Zones().front().enabled, !applies) << kind;
+        if (type == LevelType::Comics || type == LevelType::FrameComics)
+        {
+            EXPECT_TRUE(board->Zones().empty()) << "comics read no zones";
+            continue;
+        }
+        EXPECT_EQ(board->Zones().front().enabled, frontEnd) << kind;
     }
 }
 

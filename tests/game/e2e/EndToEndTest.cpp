@@ -74,6 +74,7 @@ TEST_F(EndToEndTest, FreshStartMakesAProfileVisitsTheFrontEndAndASecondStartCont
     EXPECT_EQ(probe.LevelHistory(),
               (std::vector<std::string>{"data/levels/loadscreen.xml", menu,
                                         "data/comics/title_comics/page_1.xml",
+                                        "data/comics/title_comics/page_2.xml",
                                         "data/levels/level_1_flat/level_1_flat.xml", menu,
                                         "data/levels/credits.xml", menu}));
     EXPECT_EQ(probe.LoadedPictures(), PicturesUnder(fs::path(kDataFolder) / "images"));
@@ -215,6 +216,24 @@ TEST_P(ChapterLevelsTest, EveryLevelLoadsWithAllItsPictures)
 INSTANTIATE_TEST_SUITE_P(LaterChapters, ChapterLevelsTest,
                          ::testing::Values("chapter_3", "chapter_4", "chapter_5", "chapter_6",
                                            "chapter_7", "chapter_8"));
+
+TEST_F(EndToEndTest, SkipAllLeavesTheTitleComicAndClicksPlayAComicSceneToItsEnd)
+{
+    driver.Start();
+    ASSERT_TRUE(driver.WaitForLoading(60));
+    driver.Update();
+    ASSERT_TRUE(driver.App().GetProfileManager()->AddProfile(L"Reader"));
+    VornTest::Scenario scenario(driver, VORN_SAMPLE_SCENARIO, VORN_SAMPLE_MANIFEST);
+    EXPECT_EQ(scenario.Run({"comics"}), "");
+    const std::vector<std::string> history = driver.Probe().LevelHistory();
+    const std::vector<std::string> skipped{"data/comics/title_comics/page_1.xml",
+                                           "data/comics/title_comics/page_2.xml",
+                                           "data/levels/level_1_flat/level_1_flat.xml"};
+    EXPECT_NE(std::search(history.begin(), history.end(), skipped.begin(), skipped.end()),
+              history.end())
+        << "skip all passes the second page on its way";
+    EXPECT_EQ(driver.Probe().BoardKind(), "credits");
+}
 
 TEST_F(EndToEndTest, TheFlatShowsWaterCellsAnimationsAndEveryEmitter)
 {

@@ -11,8 +11,10 @@
 #include "game/app/ProfileManager.h"
 #include "game/app/WaterEffect.h"
 #include "game/boards/CBaseBoard.h"
+#include "game/boards/CComicsBoard.h"
 #include "game/boards/CCrowBarGameDialog.h"
 #include "game/boards/CDrawableObject.h"
+#include "game/boards/CFrameComicsBoard.h"
 #include "game/boards/CIncreaseDialog.h"
 #include "game/boards/CMainMenu.h"
 #include "game/boards/CXoBoard.h"
@@ -293,6 +295,26 @@ std::wstring GameProbe::Greeting() const
 {
     const auto* menu = dynamic_cast<const Vorn::CMainMenu*>(app.GetBoard());
     return menu ? menu->Greeting() : std::wstring();
+}
+
+GameProbe::Comic GameProbe::ComicScene() const
+{
+    Comic comic;
+    const auto* board = dynamic_cast<const Vorn::CComicsBoard*>(app.GetBoard());
+    if (!board)
+        return comic;
+    comic.found = true;
+    comic.phrase = board->CurrentPhrase();
+    comic.phrases = static_cast<int>(board->Phrases().size());
+    if (!board->Phrases().empty())
+        comic.typedPercent = board->Phrases()[static_cast<size_t>(comic.phrase)].TypedPercent();
+    return comic;
+}
+
+int GameProbe::FramedPanels() const
+{
+    const auto* board = dynamic_cast<const Vorn::CFrameComicsBoard*>(app.GetBoard());
+    return board ? static_cast<int>(board->Frames().size()) : -1;
 }
 
 } // namespace VornTest

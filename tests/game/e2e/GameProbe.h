@@ -48,6 +48,14 @@ public:
         int emitterState = 0;
         int liveParticles = 0;
     };
+    // A comic scene's progress (found is false on any other board).
+    struct Comic
+    {
+        bool found = false;
+        int phrase = 0;
+        int phrases = 0;
+        float typedPercent = 0;
+    };
     struct SoundLoad
     {
         std::string name;
@@ -118,6 +126,9 @@ public:
     std::string ContainerOf(const std::string& objectName) const;
     // The main menu's greeting ("" on any other board).
     std::wstring Greeting() const;
+    Comic ComicScene() const;
+    // Panels shown on a framed comic page (-1 on any other board).
+    int FramedPanels() const;
 
 private:
     const Vorn::CGameApp& app;

@@ -86,6 +86,25 @@ TEST_F(DataLintTest, EachBrokenRuleIsReported)
          "animation data/animations/none.anm: cannot be read"},
         {"<picture path='images/a/c' size='8 4' cells='2 1' frame_delay='0'/>",
          "frame_delay must be above 0"},
+        {"<level path='data/comics/a.xml' type='comics'><Phrase text='77' icon='images/none'/>"
+         "</level>",
+         "data/comics/a.xml: phrase: text \"77\" is missing or empty"},
+        {"<level path='data/comics/a.xml' type='comics'><Phrase text='77' icon='images/none'/>"
+         "</level>",
+         "data/comics/a.xml: phrase icon: picture \"images/none\" is missing"},
+        {"<level path='data/comics/p.xml' type='frame_comics'/>",
+         "data/comics/p.xml: a framed comic page without panels"},
+        {"<level path='data/comics/p.xml' type='frame_comics' over_image='images/over'/>",
+         "data/comics/p.xml: over image: picture \"images/over\" is missing"},
+        {"<level path='data/comics/p.xml' type='frame_comics'><frame xml='data/comics/f.xml'>"
+         "<object picture='images/none'/></frame></level>",
+         "data/comics/f.xml: picture \"images/none\" is missing"},
+        {"<level path='data/comics/p.xml' type='frame_comics'><frame xml='data/comics/f.xml'>"
+         "<bubble text='77' bulb_image='images/b'/></frame></level>",
+         "data/comics/p.xml: bubble: text \"77\" is missing or empty"},
+        {"<level path='data/comics/p.xml' type='frame_comics'><frame clip_rect='0 0 1 1'/>"
+         "</level>",
+         "data/comics/p.xml: a frame without its \"xml\" file"},
         {"", "picture images/interface/cursors/pointer (named by the code) is missing"},
         {"", "font fonts/simpleFont.txt (named by the code) is missing"},
         {"<level path='data/levels/a.xml'><find_list><Object image='ghost'/></find_list></level>",
