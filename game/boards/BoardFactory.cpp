@@ -3,9 +3,12 @@
 #include "game/app/CGameApp.h"
 #include "game/app/GameGlobals.h"
 #include "game/boards/CCreditsBoard.h"
+#include "game/boards/CDressUpBoard.h"
 #include "game/boards/CLoadScreen.h"
 #include "game/boards/CMainMenu.h"
 #include "game/boards/CPlainBoard.h"
+#include "game/boards/CPuzzleBoard.h"
+#include "game/boards/CSuitcaseBoard.h"
 #include "game/boards/CXoBoard.h"
 
 namespace Vorn
@@ -29,8 +32,19 @@ std::unique_ptr<CBaseBoard> BoardFactory::Make(LevelType type, const std::string
             break;
         }
     }
-    if (type == LevelType::Xo)
+    switch (type)
+    {
+    case LevelType::Xo:
         return std::make_unique<CXoBoard>(levelPath, playingSounds);
+    case LevelType::Puzzle:
+        return std::make_unique<CPuzzleBoard>(levelPath, playingSounds);
+    case LevelType::Suitcase:
+        return std::make_unique<CSuitcaseBoard>(levelPath, playingSounds);
+    case LevelType::DressUp:
+        return std::make_unique<CDressUpBoard>(levelPath, playingSounds);
+    default:
+        break;
+    }
     return std::make_unique<CPlainBoard>(levelPath, playingSounds, type);
 }
 

@@ -21,6 +21,7 @@ constexpr std::pair<const char*, Section> kSections[] = {
     {"background", &LevelWriter::Background},
     {"object", &LevelWriter::Object},
     {"zone", &LevelWriter::Zone},
+    {"puzzle", &LevelWriter::Puzzle},
 };
 
 std::string Attribute(const TiXmlElement& element, const char* name, const char* fallback = "")
@@ -90,11 +91,14 @@ bool LevelWriter::Write(const std::string& dataFolder, Manifest& manifest)
         "<level level_type=\"" + type + "\" background=\"" + PartPath("_background") + "\"";
     if (!zonesXml.empty())
         root += " transfert_zones=\"" + PartPath("_zones") + "\"";
+    if (!puzzleXml.empty())
+        root += " puzzles=\"" + PartPath("_puzzles") + "\"";
     root += CopiedAttributes(level, {"path", "type", "label", "colour"}) + "/>\n";
     const std::pair<std::string, std::string> files[] = {
         {path, root},
         {PartPath("_background"), "<background>\n" + backgroundXml + "</background>\n"},
         {PartPath("_zones"), zonesXml.empty() ? "" : "<zones>\n" + zonesXml + "</zones>\n"},
+        {PartPath("_puzzles"), puzzleXml},
     };
     for (const auto& [file, text] : files)
     {
@@ -176,6 +180,24 @@ void LevelWriter::Zone(const TiXmlElement& element)
     std::istringstream rect(Attribute(element, "rect", "0 0 0 0"));
     rect >> zone.x1 >> zone.y1 >> zone.x2 >> zone.y2;
     entry->zones.push_back(zone);
+}
+
+void LevelWriter::Puzzle(const TiXmlElement& element)
+{
+    // The puzzle file: the element's attributes on "PuzzleConfig", one piece per child (its
+    // picture drawn when it has a "size").
+    std::string pieces;
+    for (const TiXmlElement* piece = element.FirstChildElement(); piece;
+         piece = piece->NextSiblingElement())
+    {
+        const std::string picture = Attribute(*piece, "image");
+        if (piece->Attribute("size") && !makePicture(picture, *piece))
+            errors.push_back("cannot draw " + picture);
+        pieces += "    <" + piece->ValueStr() +
+                  CopiedAttributes(*piece, {"size", "shape", "colour", "label", "format"}) + "/>\n";
+    }
+    puzzleXml = "<puzzles>\n  <PuzzleConfig" + CopiedAttributes(element, {}) + ">\n" + pieces +
+                "  </PuzzleConfig>\n</puzzles>\n";
 }
 
 } // namespace DataGen

@@ -15,7 +15,8 @@ namespace DataGen
 // "path" and "type" name the file and its "level_type"; its other attributes are copied onto
 // the level file's root. Children (see kSections in the source): <background> (the
 // generated backdrop), <object> (a picture of the background file; drawn when it has a
-// "size"), <zone> (a hot zone, attributes copied as written).
+// "size"), <zone> (a hot zone, attributes copied as written), <puzzle> (the puzzle file: its
+// attributes and pieces copied, piece pictures drawn when they have a "size").
 class LevelWriter
 {
 public:
@@ -29,6 +30,7 @@ public:
     void Background(const TiXmlElement& element);
     void Object(const TiXmlElement& element);
     void Zone(const TiXmlElement& element);
+    void Puzzle(const TiXmlElement& element);
 
 private:
     std::string PartPath(const char* suffix) const;
@@ -40,6 +42,7 @@ private:
     std::string stem;
     std::string backgroundXml;
     std::string zonesXml;
+    std::string puzzleXml;
     Manifest::Level* entry = nullptr;
     std::vector<std::string> errors;
 };

@@ -115,7 +115,11 @@ TEST_F(BoardTest, EveryLevelKindGetsABoardAndOnlyTheFrontEndLeavesTheLevelUnreco
                               type == LevelType::Credits;
         EXPECT_EQ(host.story.profile.GetCurrentLevel(), frontEnd ? "before" : kLevel) << kind;
         const bool applies = !frontEnd && type != LevelType::FrameComics;
-        EXPECT_EQ(board->Zones().front().enabled, !applies) << kind;
+        // The packing and dressing boards read no zones file.
+        if (type == LevelType::Suitcase || type == LevelType::DressUp)
+            EXPECT_TRUE(board->Zones().empty()) << kind;
+        else
+            EXPECT_EQ(board->Zones().front().enabled, !applies) << kind;
     }
 }
 
