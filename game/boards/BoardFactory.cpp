@@ -4,10 +4,13 @@
 #include "game/app/GameGlobals.h"
 #include "game/boards/CComicsBoard.h"
 #include "game/boards/CCreditsBoard.h"
+#include "game/boards/CDressUpBoard.h"
 #include "game/boards/CFrameComicsBoard.h"
 #include "game/boards/CLoadScreen.h"
 #include "game/boards/CMainMenu.h"
 #include "game/boards/CPlainBoard.h"
+#include "game/boards/CPuzzleBoard.h"
+#include "game/boards/CSuitcaseBoard.h"
 #include "game/boards/CXoBoard.h"
 
 namespace Vorn
@@ -31,12 +34,23 @@ std::unique_ptr<CBaseBoard> BoardFactory::Make(LevelType type, const std::string
             break;
         }
     }
-    if (type == LevelType::Xo)
+    switch (type)
+    {
+    case LevelType::Xo:
         return std::make_unique<CXoBoard>(levelPath, playingSounds);
-    if (type == LevelType::Comics)
+    case LevelType::Comics:
         return std::make_unique<CComicsBoard>(levelPath, playingSounds);
-    if (type == LevelType::FrameComics)
+    case LevelType::FrameComics:
         return std::make_unique<CFrameComicsBoard>(levelPath, playingSounds);
+    case LevelType::Puzzle:
+        return std::make_unique<CPuzzleBoard>(levelPath, playingSounds);
+    case LevelType::Suitcase:
+        return std::make_unique<CSuitcaseBoard>(levelPath, playingSounds);
+    case LevelType::DressUp:
+        return std::make_unique<CDressUpBoard>(levelPath, playingSounds);
+    default:
+        break;
+    }
     return std::make_unique<CPlainBoard>(levelPath, playingSounds, type);
 }
 

@@ -399,15 +399,17 @@ void DataGenerator::Closeup(const TiXmlElement& element)
 
 void DataGenerator::Walkthrough(const TiXmlElement& element)
 {
+    // A named walkthrough is played on its own (Scenario::Run with its name).
+    const std::string tag = Attribute(element, "name", chapter.c_str());
     for (const TiXmlElement* step = element.FirstChildElement("step"); step;
          step = step->NextSiblingElement("step"))
-        AddStep(*step);
+        AddStep(*step, tag);
 }
 
-void DataGenerator::AddStep(const TiXmlElement& step)
+void DataGenerator::AddStep(const TiXmlElement& step, const std::string& tag)
 {
     TiXmlElement copy(step);
-    copy.SetAttribute("chapter", chapter);
+    copy.SetAttribute("chapter", tag);
     TiXmlPrinter printer;
     printer.SetIndent("");
     printer.SetLineBreak("");
@@ -433,7 +435,7 @@ void DataGenerator::ProfileState(const TiXmlElement& element)
     step.SetValue("step");
     step.RemoveAttribute("of");
     step.SetAttribute("do", "expect_state");
-    AddStep(step);
+    AddStep(step, chapter);
 }
 
 } // namespace DataGen

@@ -57,7 +57,8 @@ public:
 
 private:
     bool ReadChapter(const std::string& path);
-    void AddStep(const TiXmlElement& step);
+    // One walkthrough step, tagged with the walkthrough it belongs to.
+    void AddStep(const TiXmlElement& step, const std::string& tag);
     bool WriteTexts();
     bool WriteFile(const std::string& path, const std::string& text);
     void DrawCells(Canvas& canvas, const TiXmlElement& element, uint32_t colour, int across,

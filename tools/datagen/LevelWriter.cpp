@@ -27,6 +27,7 @@ constexpr std::pair<const char*, Section> kSections[] = {
     {"sounds", &LevelWriter::PartFile},
     {"Phrase", &LevelWriter::Phrase},
     {"frame", &LevelWriter::Frame},
+    {"puzzle", &LevelWriter::Puzzle},
 };
 
 // Sections whose children go verbatim into a part file of their own.
@@ -111,9 +112,12 @@ bool LevelWriter::Write(const std::string& dataFolder, Manifest& manifest)
         "<level level_type=\"" + type + "\" background=\"" + PartPath("_background") + "\"";
     if (!zonesXml.empty())
         root += " transfert_zones=\"" + PartPath("_zones") + "\"";
+    if (!puzzleXml.empty())
+        root += " puzzles=\"" + PartPath("_puzzles") + "\"";
     std::vector<std::pair<std::string, std::string>> files = {
         {PartPath("_background"), "<background>\n" + backgroundXml + "</background>\n"},
         {PartPath("_zones"), zonesXml.empty() ? "" : "<zones>\n" + zonesXml + "</zones>\n"},
+        {PartPath("_puzzles"), puzzleXml},
     };
     for (const PartKind& kind : kPartKinds)
     {
@@ -273,6 +277,24 @@ void LevelWriter::Frame(const TiXmlElement& element)
     rootChildrenXml += "  <frame" + CopiedAttributes(element, {}) +
                        (bubblesXml.empty() ? "/>\n" : ">\n" + bubblesXml + "  </frame>\n");
     frameFiles.emplace_back(framePath, "<frame>\n" + objectsXml + "</frame>\n");
+}
+
+void LevelWriter::Puzzle(const TiXmlElement& element)
+{
+    // The puzzle file: the element's attributes on "PuzzleConfig", one piece per child (its
+    // picture drawn when it has a "size").
+    std::string pieces;
+    for (const TiXmlElement* piece = element.FirstChildElement(); piece;
+         piece = piece->NextSiblingElement())
+    {
+        const std::string picture = Attribute(*piece, "image");
+        if (piece->Attribute("size") && !makePicture(picture, *piece))
+            errors.push_back("cannot draw " + picture);
+        pieces += "    <" + piece->ValueStr() +
+                  CopiedAttributes(*piece, {"size", "shape", "colour", "label", "format"}) + "/>\n";
+    }
+    puzzleXml = "<puzzles>\n  <PuzzleConfig" + CopiedAttributes(element, {}) + ">\n" + pieces +
+                "  </PuzzleConfig>\n</puzzles>\n";
 }
 
 } // namespace DataGen

@@ -22,7 +22,8 @@ namespace DataGen
 // <find_list> (xo_objects), <containers> (objects_in_containers), <terrain_items>
 // (on_terrain_items), <sounds> (sounds); <Phrase> (a comic phrase, copied onto the level
 // file), <frame> (a framed comic panel: its <object>s make its frame file, its other children
-// are bubbles, copied).
+// are bubbles, copied); <puzzle> (the puzzle file: its attributes and pieces copied, piece
+// pictures drawn when they have a "size").
 class LevelWriter
 {
 public:
@@ -41,6 +42,7 @@ public:
     void Phrase(const TiXmlElement& element);
     // Framed comic pages: a panel with its frame file and bubbles.
     void Frame(const TiXmlElement& element);
+    void Puzzle(const TiXmlElement& element);
 
 private:
     std::string PartPath(const char* suffix) const;
@@ -58,6 +60,7 @@ private:
     std::map<std::string, std::string> partsXml; // section name -> its children as XML
     std::string rootChildrenXml;
     std::vector<std::pair<std::string, std::string>> frameFiles;
+    std::string puzzleXml;
     Manifest::Level* entry = nullptr;
     std::vector<std::string> errors;
 };

@@ -119,7 +119,11 @@ TEST_F(BoardTest, EveryLevelKindGetsABoardAndOnlyTheFrontEndLeavesTheLevelUnreco
             EXPECT_TRUE(board->Zones().empty()) << "comics read no zones";
             continue;
         }
-        EXPECT_EQ(board->Zones().front().enabled, frontEnd) << kind;
+        // The packing and dressing boards read no zones file.
+        if (type == LevelType::Suitcase || type == LevelType::DressUp)
+            EXPECT_TRUE(board->Zones().empty()) << kind;
+        else
+            EXPECT_EQ(board->Zones().front().enabled, frontEnd) << kind;
     }
 }
 

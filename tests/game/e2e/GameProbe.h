@@ -98,6 +98,19 @@ public:
         int points = 0;
         int pointsNeeded = 0;
     };
+    // An icon of the item tray: its object's name and centre.
+    struct TrayIcon
+    {
+        std::string name;
+        int x = 0, y = 0;
+    };
+    // A piece of the photo puzzle: its top-left corner, size and place.
+    struct PuzzlePiece
+    {
+        int x = 0, y = 0, width = 0, height = 0;
+        int rightX = 0, rightY = 0;
+        bool placed = false;
+    };
 
     explicit GameProbe(const Vorn::CGameApp& app) : app(app) {}
 
@@ -124,6 +137,10 @@ public:
     CloseUpView CloseUp(int dialogId) const;
     // The container object a board object is kept in ("" when none).
     std::string ContainerOf(const std::string& objectName) const;
+    // The icons of the current board's item tray, in tray order (none on other boards).
+    std::vector<TrayIcon> TrayIcons() const;
+    // The pieces of the current board's photo puzzle (none on other boards).
+    std::vector<PuzzlePiece> PuzzlePieces() const;
     // The main menu's greeting ("" on any other board).
     std::wstring Greeting() const;
     Comic ComicScene() const;
