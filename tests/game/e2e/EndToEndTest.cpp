@@ -206,21 +206,17 @@ TEST_F(EndToEndTest, ChapterTwoZoneLinksLeadToRecordedLevelsAndARestartReturnsTh
     EXPECT_EQ(driver.Probe().MissingPictures(), 0);
 }
 
-// The walkthrough of a later chapter: each of its levels loads with every picture it names.
-class ChapterLevelsTest : public EndToEndTest, public ::testing::WithParamInterface<const char*>
-{
-};
-
-TEST_P(ChapterLevelsTest, EveryLevelLoadsWithAllItsPictures)
+// The walkthroughs of the later chapters, in one game (its start-up is the slow part): each
+// level loads with every picture it names, and so does every close-up open at the start. The
+// game counts missing pictures from its start, so the first chapter reporting them is the one.
+TEST_F(EndToEndTest, LaterChaptersLevelsAndCloseUpsLoadWithAllTheirPictures)
 {
     driver.Start();
     VornTest::Scenario scenario(driver, VORN_SAMPLE_SCENARIO, VORN_SAMPLE_MANIFEST);
-    EXPECT_EQ(scenario.Run({GetParam()}), "");
+    for (const char* chapter :
+         {"chapter_3", "chapter_4", "chapter_5", "chapter_6", "chapter_7", "chapter_8"})
+        EXPECT_EQ(scenario.Run({chapter}), "") << chapter;
 }
-
-INSTANTIATE_TEST_SUITE_P(LaterChapters, ChapterLevelsTest,
-                         ::testing::Values("chapter_3", "chapter_4", "chapter_5", "chapter_6",
-                                           "chapter_7", "chapter_8"));
 
 TEST_F(EndToEndTest, SkipAllLeavesTheTitleComicAndClicksPlayAComicSceneToItsEnd)
 {
