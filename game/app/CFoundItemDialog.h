@@ -21,6 +21,7 @@ public:
 
     // The new inventory item that flies on OK; the dialog keeps it until then.
     void SetItem(std::unique_ptr<InventoryItemRecord> newItem);
+    const InventoryItemRecord* GetItem() const { return item.get(); }
     // Cleared for an item that has already arrived.
     void SetFlyOnClose(bool fly) { flyOnClose = fly; }
     bool FliesOnClose() const { return flyOnClose; }

@@ -102,6 +102,7 @@ public:
     void ReleaseFinishedSounds() { sounds.ReleaseFinishedSounds(); }
     void PlayMusic(const std::string& path) { music.PlayMusic(path); }
     const SoundCache& GetSoundCache() const { return sounds; }
+    SoundCache& GetSoundCache() { return sounds; }
     const MusicTracks& GetMusicTracks() const { return music; }
 
     // Levels: applies the story's redirects, builds the board the level file asks for and
@@ -171,6 +172,8 @@ private:
     void ShowPendingReports();
     std::string ProfileFilePath() const;
     void ReplaceBoard(CBaseBoard* next);
+    // The open dialog drawn first (null when none is open).
+    Widget* LowestOpenDialog();
 
     GameTexts texts;
     ImageCache images;

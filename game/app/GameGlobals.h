@@ -1,5 +1,7 @@
 #pragma once
 
+#include "game/app/FindListEntry.h"
+
 #include <string>
 #include <vector>
 
@@ -30,6 +32,12 @@ extern float gInventoryScroll;
 extern bool gSkipFrameComics;
 // The level a board remembers when the player leaves it for the main menu.
 extern std::string gAutoStartLevel;
+// The find list of that level, kept beside it.
+extern std::vector<FindListEntry> gRememberedFindList;
+// Pixels the bottom HUD of a location is slid down during a mode switch (0 = in place).
+extern float gHudSlideOffset;
+// Pixels the detector of a location is slid down (0..250; hidden beside the inventory bar).
+extern float gDialSlideOffset;
 // Instances of the found-item sound, made at start-up.
 extern std::vector<SoundInstance*> gFoundItemSoundPool;
 // The particle wrapper, made at start-up (null before and after the game runs).

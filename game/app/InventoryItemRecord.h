@@ -18,6 +18,8 @@ struct InventoryItemRecord
     std::string imagePath;
     std::string name;
     Image* image = nullptr; // not owned
+    // The location HUD's animation values (kept in the profile file): x is the hover
+    // highlight (0..1), y the slide shift by which the item makes room (0..1).
     float x = 0;
     float y = 0;
 };

@@ -2,10 +2,16 @@
 
 #include "game/app/CGameApp.h"
 #include "game/app/GameGlobals.h"
+#include "game/boards/CComicsBoard.h"
 #include "game/boards/CCreditsBoard.h"
+#include "game/boards/CDressUpBoard.h"
+#include "game/boards/CFrameComicsBoard.h"
 #include "game/boards/CLoadScreen.h"
 #include "game/boards/CMainMenu.h"
 #include "game/boards/CPlainBoard.h"
+#include "game/boards/CPuzzleBoard.h"
+#include "game/boards/CSuitcaseBoard.h"
+#include "game/boards/CXoBoard.h"
 
 namespace Vorn
 {
@@ -27,6 +33,23 @@ std::unique_ptr<CBaseBoard> BoardFactory::Make(LevelType type, const std::string
         default:
             break;
         }
+    }
+    switch (type)
+    {
+    case LevelType::Xo:
+        return std::make_unique<CXoBoard>(levelPath, playingSounds);
+    case LevelType::Comics:
+        return std::make_unique<CComicsBoard>(levelPath, playingSounds);
+    case LevelType::FrameComics:
+        return std::make_unique<CFrameComicsBoard>(levelPath, playingSounds);
+    case LevelType::Puzzle:
+        return std::make_unique<CPuzzleBoard>(levelPath, playingSounds);
+    case LevelType::Suitcase:
+        return std::make_unique<CSuitcaseBoard>(levelPath, playingSounds);
+    case LevelType::DressUp:
+        return std::make_unique<CDressUpBoard>(levelPath, playingSounds);
+    default:
+        break;
     }
     return std::make_unique<CPlainBoard>(levelPath, playingSounds, type);
 }

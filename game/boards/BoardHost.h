@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 namespace Vorn
@@ -9,6 +10,7 @@ class CBaseBoard;
 class Dialog;
 class Image;
 class ImageFont;
+class NotepadButton;
 class SoundPlayer;
 class StoryServices;
 class UserProfile;
@@ -38,9 +40,17 @@ public:
     virtual Image* GetImage(const std::string& path, bool report) = 0;
     // The game's simple font (null before start-up).
     virtual ImageFont* SimpleFont() = 0;
+    // The font of the find list (null where there is none).
+    virtual ImageFont* ListFont() { return nullptr; }
+    // The font of the framed comics' bubbles (null where there is none).
+    virtual ImageFont* FrameComicsFont() { return nullptr; }
     virtual SoundPlayer& Sounds() = 0;
     virtual void ReleaseFinishedSounds() = 0;
     virtual void PlayMusic(const std::string& path) = 0;
+    // The volume of a cached sound (0..1).
+    virtual void SetCachedSoundVolume(const std::string& /*path*/, float /*volume*/) {}
+    // The notepad button (null where there is none).
+    virtual NotepadButton* Notepad() { return nullptr; }
 
     virtual void SetCursorImage(int cursor, Image* image) = 0;
     // Selects a cursor when picture cursors are on.
@@ -50,6 +60,8 @@ public:
     virtual int MouseX() = 0;
     virtual int MouseY() = 0;
     virtual bool LeftButtonDown() = 0;
+    // The key is held down now.
+    virtual bool KeyHeld(uint32_t /*key*/) { return false; }
     virtual bool IsFocusWidget(const Widget* widget) = 0;
 
     // The current board (null before the first level).

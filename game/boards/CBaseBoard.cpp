@@ -146,6 +146,13 @@ MP_Emitter* CBaseBoard::DuplicateEmitter(const std::string& name)
                     : nullptr;
 }
 
+void CBaseBoard::DropZoneEmitters(const std::string& zoneName)
+{
+    for (ZoneRecord& zone : zones)
+        if (zone.name == zoneName)
+            ReleaseEmitter(zone.emitter);
+}
+
 void CBaseBoard::ReleaseZonesAndItems()
 {
     // Arrows and emitters are the board's; the records only point at them.

@@ -61,6 +61,16 @@ ImageFont* GameBoardHost::SimpleFont()
     return gGameApp->simpleFont.get();
 }
 
+ImageFont* GameBoardHost::FrameComicsFont()
+{
+    return gGameApp->frameComicsFont.get();
+}
+
+ImageFont* GameBoardHost::ListFont()
+{
+    return gGameApp->xoObjectsFont.get();
+}
+
 SoundPlayer& GameBoardHost::Sounds()
 {
     return *gGameApp;
@@ -74,6 +84,16 @@ void GameBoardHost::ReleaseFinishedSounds()
 void GameBoardHost::PlayMusic(const std::string& path)
 {
     gGameApp->PlayMusic(path);
+}
+
+void GameBoardHost::SetCachedSoundVolume(const std::string& path, float volume)
+{
+    gGameApp->GetSoundCache().SetSoundVolume(path, volume);
+}
+
+NotepadButton* GameBoardHost::Notepad()
+{
+    return gGameApp->GetNotepadButton();
 }
 
 void GameBoardHost::SetCursorImage(int cursor, Image* image)
@@ -104,6 +124,11 @@ int GameBoardHost::MouseY()
 bool GameBoardHost::LeftButtonDown()
 {
     return gGameApp->GetWidgetManager()->IsLeftButtonDown();
+}
+
+bool GameBoardHost::KeyHeld(uint32_t key)
+{
+    return gGameApp->GetWidgetManager()->IsKeyDown(key);
 }
 
 bool GameBoardHost::IsFocusWidget(const Widget* widget)

@@ -5,35 +5,65 @@
 #include "game/app/COptionsDialog.h"
 #include "game/app/CUserManagerDialog.h"
 #include "game/app/HudBar.h"
+#include "game/boards/CComicsBoard.h"
 #include "game/boards/CCreditsBoard.h"
 #include "game/boards/CDrawableObject.h"
+#include "game/boards/CDressUpBoard.h"
+#include "game/boards/CFrameComicsBoard.h"
+#include "game/boards/CInGameDialog.h"
 #include "game/boards/CLoadScreen.h"
 #include "game/boards/CMainMenu.h"
+#include "game/boards/CPuzzleBoard.h"
+#include "game/boards/CSuitcaseBoard.h"
+#include "game/boards/ComicsPhrase.h"
+#include "game/boards/ItemTray.h"
+#include "game/boards/MiniGameFrame.h"
 
 namespace Vorn
 {
 
 std::vector<std::string> CodeNames::Levels()
 {
-    return {CGameApp::kLoadScreenLevel, CGameApp::kMainMenuLevel, COptionsDialog::kCreditsLevel};
+    std::vector<std::string> levels = {CGameApp::kLoadScreenLevel,    CGameApp::kMainMenuLevel,
+                                       COptionsDialog::kCreditsLevel, CMainMenu::kTitleComic,
+                                       CDressUpBoard::kMexicanLevel,  CDressUpBoard::kTexanLevel};
+    for (const std::string& scene : CComicsBoard::SceneLevels())
+        levels.push_back(scene);
+    return levels;
 }
 
 std::vector<std::string> CodeNames::Pictures()
 {
     std::vector<std::string> pictures = AnimatedCursors::PicturePaths();
     pictures.push_back(CDrawableObject::kEmitterPlaceholder);
+    pictures.push_back(ComicsPhrase::kPanelImage);
+    pictures.push_back(ComicsPhrase::kIconBackImage);
     for (const char* bar : {kHudLinePictures, kHudTextBackPictures})
         for (const char* part : {"left", "middle", "right"})
             pictures.push_back(std::string(bar) + part);
     for (const auto& front : {CLoadScreen::PicturePaths(), CMainMenu::PicturePaths(),
-                              CUserManagerDialog::PicturePaths(), COptionsDialog::PicturePaths()})
+                              CUserManagerDialog::PicturePaths(), COptionsDialog::PicturePaths(),
+                              CFrameComicsBoard::PicturePaths()})
         pictures.insert(pictures.end(), front.begin(), front.end());
+    for (const char* closeUp : {CInGameDialog::kCloseUpForm, CInGameDialog::kCloseButton,
+                                CInGameDialog::kCloseButtonOver, CInGameDialog::kCloseButtonDown})
+        pictures.push_back(closeUp);
+    for (const auto& miniGames :
+         {MiniGameFrame::PicturePaths(), ItemTray::PicturePaths(), CSuitcaseBoard::IconPaths(),
+          CDressUpBoard::IconPaths(true), CDressUpBoard::IconPaths(false),
+          std::vector<std::string>{CPuzzleBoard::kPhotoOnTable}})
+        pictures.insert(pictures.end(), miniGames.begin(), miniGames.end());
     return pictures;
 }
 
 std::vector<std::string> CodeNames::Sounds()
 {
-    return {CGameApp::kFoundItemSound, CBaseBoard::kClickSound, CBaseBoard::kHoverSound};
+    std::vector<std::string> sounds{CGameApp::kFoundItemSound, CBaseBoard::kClickSound,
+                                    CBaseBoard::kHoverSound, CInGameDialog::kGameClickSound,
+                                    CComicsBoard::kClickSound};
+    for (const std::string& sound : ItemTray::SoundPaths())
+        sounds.push_back(sound);
+    return sounds;
 }
 
 std::vector<std::string> CodeNames::Fonts()
@@ -43,7 +73,12 @@ std::vector<std::string> CodeNames::Fonts()
 
 std::vector<int> CodeNames::TextIds()
 {
-    return {-1, 204, 205, 210, 211, 212, 220, 221, 222, 224, 230};
+    return {-1, 204, 205, 210, 211, 212, 220, 221, 222, 224, 230,
+            // the mini-games' rules, done texts and notes
+            CSuitcaseBoard::kRulesText, CSuitcaseBoard::kDoneText, CDressUpBoard::kRulesText,
+            CDressUpBoard::kMexicanDoneText, CDressUpBoard::kTexanDoneText,
+            CDressUpBoard::kMexicanNote, CPuzzleBoard::kRulesText, CPuzzleBoard::kDoneText,
+            CPuzzleBoard::kNote};
 }
 
 std::vector<std::string> CodeNames::Animations()

@@ -10,6 +10,7 @@
 #include "game/boards/ObjectHost.h"
 #include "tests/framework/graphics/RecordingImage.h"
 #include "tests/game/app/RecordingParticleLibrary.h"
+#include "tests/game/boards/FakeObjectHost.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -25,46 +26,7 @@ namespace
 
 using testing::ElementsAre;
 
-// Pictures by path, sounds and files on disk a test sets; what objects tell their board.
-class FakeObjectHost : public ObjectHost
-{
-public:
-    std::map<std::string, std::unique_ptr<MemoryImage>> pictures;
-    std::set<std::string> filesOnDisk;
-    std::vector<std::string> events;
-    std::vector<std::unique_ptr<CDrawableObject>> added;
-
-    // A picture whose alpha at (x, y) is alpha(x, y).
-    MemoryImage& Picture(const std::string& path, int width, int height,
-                         const std::function<uint32_t(int, int)>& alpha = {})
-    {
-        std::vector<uint32_t> pixels(static_cast<size_t>(width * height), 0xFF808080);
-        if (alpha)
-            for (int y = 0; y < height; ++y)
-                for (int x = 0; x < width; ++x)
-                    pixels[static_cast<size_t>(y * width + x)] = alpha(x, y) << 24 | 0x808080;
-        auto& picture = pictures[path];
-        picture = std::make_unique<MemoryImage>();
-        picture->ReplacePixels(pixels.data(), width, height, false);
-        return *picture;
-    }
-
-    Image* GetImage(const std::string& path, bool) override
-    {
-        const auto found = pictures.find(path);
-        return found == pictures.end() ? nullptr : found->second.get();
-    }
-    void PlaySound(const std::string& path) override { events.push_back("sound " + path); }
-    bool FileOnDisk(const std::string& path) override { return filesOnDisk.count(path) != 0; }
-    bool WireframeKeyHeld() override { return false; }
-    void AddObject(CDrawableObject* object) override { added.emplace_back(object); }
-    void OnContainerOpened(const std::string& name) override { events.push_back("opened " + name); }
-    void OnContainerClosed(const std::string& name) override { events.push_back("closed " + name); }
-    void OnCollectedObjectArrived(const std::string& name) override
-    {
-        events.push_back("arrived " + name);
-    }
-};
+using VornTest::FakeObjectHost;
 
 class DrawableObjectTest : public testing::Test
 {

@@ -41,8 +41,7 @@ GameDriver::GameDriver(std::string data, std::string homeFolder)
 
 GameDriver::~GameDriver()
 {
-    if (app)
-        Quit();
+    Quit();
     Vorn::Platform::SetClock(nullptr);
 }
 
@@ -65,6 +64,8 @@ void GameDriver::Start()
 
 void GameDriver::Quit()
 {
+    if (!app)
+        return;
     app->RequestShutdown();
     app->WaitForLoadingThread();
     app->ProcessDeferredDeletes();
@@ -74,14 +75,20 @@ void GameDriver::Quit()
 
 void GameDriver::Update()
 {
+    UpdateWithoutDrawing();
+    if (updates % kUpdatesPerDraw == 0)
+        app->Draw();
+}
+
+void GameDriver::UpdateWithoutDrawing()
+{
     clock.Advance(kUpdateMs);
     while (app->PumpDeferredMessage())
     {
     }
     app->UpdateStep();
     app->ProcessDeferredDeletes();
-    if (++updates % kUpdatesPerDraw == 0)
-        app->Draw();
+    ++updates;
 }
 
 bool GameDriver::UpdateUntil(const std::function<bool()>& done, int maxUpdates)

@@ -36,11 +36,14 @@ public:
 
     // Creates the game, runs its start-up and starts the loading thread.
     void Start();
-    // Ends the main loop as a closed window does and deletes the game.
+    // Ends the main loop as a closed window does and deletes the game (nothing once quit).
     void Quit();
     bool Running() const { return app != nullptr; }
 
+    // One 10 ms step on the virtual clock; every fourth is drawn.
     void Update();
+    // The same without drawing (long waits on the virtual clock).
+    void UpdateWithoutDrawing();
     // Updates until the predicate holds, at most maxUpdates; true when it held.
     bool UpdateUntil(const std::function<bool()>& done, int maxUpdates);
     // Waits (in real time, at most the given seconds) for the loading thread to finish.

@@ -1,18 +1,23 @@
 #include "Scenario.h"
 
 #include "GameDriver.h"
+#include "LocationSteps.h"
 
 #include "framework/core/Strings.h"
+#include "game/app/CDialog.h"
 #include "game/app/CGameApp.h"
+#include "game/app/CZoomDialog.h"
 #include "game/app/ParseXmlFile.h"
 #include "game/app/ProfileManager.h"
 #include "game/app/UserProfile.h"
 #include "platform/system/TextEncoding.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <sstream>
 
 namespace VornTest
@@ -77,11 +82,13 @@ std::string ExpectNoMissingPictures(Scenario& s, const Vorn::XmlNode&)
     return missing == 0 ? "" : std::to_string(missing) + " pictures are missing";
 }
 
-// <step do="updates" count="N"/>: N updates pass.
+// <step do="updates" count="N" draw="0|1"/>: N updates pass (with draw="0" nothing is
+// drawn meanwhile).
 std::string Updates(Scenario& s, const Vorn::XmlNode& step)
 {
+    const bool draw = IntOf(step, "draw", 1) != 0;
     for (int i = IntOf(step, "count", 1); i > 0; --i)
-        s.Driver().Update();
+        draw ? s.Driver().Update() : s.Driver().UpdateWithoutDrawing();
     return "";
 }
 
@@ -109,6 +116,34 @@ std::string Key(Scenario& s, const Vorn::XmlNode& step)
 {
     s.Driver().PressKey(static_cast<uint32_t>(IntOf(step, "vk", 0)));
     return "";
+}
+
+// <step do="expect_comic" phrase="N" phrases="N" typed="P"/>: the comic scene shows its
+// phrase N (of phrases, when given) typed to P percent (when given, within 1).
+std::string ExpectComic(Scenario& s, const Vorn::XmlNode& step)
+{
+    const GameProbe::Comic comic = s.Driver().Probe().ComicScene();
+    if (!comic.found)
+        return "no comic scene on " + s.Driver().Probe().LevelPath();
+    const int phrase = IntOf(step, "phrase", 0), phrases = IntOf(step, "phrases", comic.phrases);
+    if (comic.phrase != phrase || comic.phrases != phrases)
+        return "phrase " + std::to_string(comic.phrase) + " of " + std::to_string(comic.phrases);
+    if (const Vorn::XmlAttribute* typed = step.FindAttribute("typed"))
+        if (std::abs(comic.typedPercent - static_cast<float>(std::atof(typed->value.c_str()))) > 1)
+            return "typed " + std::to_string(comic.typedPercent) + "%";
+    return "";
+}
+
+// <step do="expect_panels" count="N" updates="U"/>: the framed comic page shows N panels
+// within U updates (default 0: now).
+std::string ExpectPanels(Scenario& s, const Vorn::XmlNode& step)
+{
+    const int count = IntOf(step, "count", 0);
+    const GameProbe& probe = s.Driver().Probe();
+    if (s.Driver().UpdateUntil([&] { return probe.FramedPanels() == count; },
+                               IntOf(step, "updates", 0)))
+        return "";
+    return std::to_string(probe.FramedPanels()) + " panels on " + probe.LevelPath();
 }
 
 // <step do="change_level" level="..."/>: the game switches to the level at once (as the
@@ -275,6 +310,92 @@ std::string ExpectGreeting(Scenario& s, const Vorn::XmlNode& step)
     return greeting == step.AttributeValue("text") ? "" : "the greeting is \"" + greeting + "\"";
 }
 
+// <step do="close_message" updates="N"/>: within N updates the message dialog opens; its OK
+// button is pressed once it has zoomed in, and it closes.
+std::string CloseMessage(Scenario& s, const Vorn::XmlNode& step)
+{
+    GameDriver& driver = s.Driver();
+    const auto open = [&]
+    {
+        const auto ids = driver.Probe().OpenDialogIds();
+        return std::find(ids.begin(), ids.end(), Vorn::CDialog::kHelpDialog) != ids.end();
+    };
+    if (!open() && !driver.UpdateUntil(open, IntOf(step, "updates", 100)))
+        return "no message opened";
+    int x = 0, y = 0;
+    if (!driver.UpdateUntil(
+            [&]
+            {
+                return driver.Probe().ButtonCentre(Vorn::CDialog::kHelpDialog,
+                                                   Vorn::CZoomDialog::kOkButtonId, x, y);
+            },
+            100))
+        return "the message has no OK button";
+    driver.Update(); // the zoom settles
+    for (int i = 0; i < 50; ++i)
+        driver.Update();
+    driver.Click(x, y);
+    return driver.UpdateUntil([&] { return !open(); }, 100) ? "" : "the message stays open";
+}
+
+// Carries the icon to the outline's centre with two clicks and a move between them.
+void Carry(GameDriver& driver, int fromX, int fromY, int toX, int toY)
+{
+    driver.Click(fromX, fromY);
+    driver.MoveMouse(toX, toY);
+    driver.Update();
+    driver.Click(toX, toY);
+}
+
+// <step do="fill_tray"/>: the first icon of the tray is carried onto its outline until the
+// tray is empty.
+std::string FillTray(Scenario& s, const Vorn::XmlNode&)
+{
+    GameDriver& driver = s.Driver();
+    for (auto icons = driver.Probe().TrayIcons(); !icons.empty();
+         icons = driver.Probe().TrayIcons())
+    {
+        const GameProbe::TrayIcon icon = icons.front();
+        const std::string outline = icon.name.substr(0, icon.name.find("_icon")) + "_contour";
+        const auto* target = driver.Probe().FindObject(outline);
+        if (!target)
+            return "no outline " + outline;
+        Carry(driver, icon.x, icon.y, target->HitX(), target->HitY());
+        if (driver.Probe().TrayIcons().size() != icons.size() - 1)
+            return icon.name + " did not fill " + outline;
+    }
+    return "";
+}
+
+// The first piece not yet in place, if any.
+std::optional<GameProbe::PuzzlePiece> FirstLoosePiece(const GameProbe& probe)
+{
+    for (const GameProbe::PuzzlePiece& piece : probe.PuzzlePieces())
+        if (!piece.placed)
+            return piece;
+    return std::nullopt;
+}
+
+// <step do="solve_puzzle"/>: the first loose piece is carried to its place by its centre
+// until none is loose.
+std::string SolvePuzzle(Scenario& s, const Vorn::XmlNode&)
+{
+    GameDriver& driver = s.Driver();
+    if (driver.Probe().PuzzlePieces().empty())
+        return "no puzzle pieces";
+    for (auto piece = FirstLoosePiece(driver.Probe()); piece;
+         piece = FirstLoosePiece(driver.Probe()))
+    {
+        const int grabX = piece->x + piece->width / 2, grabY = piece->y + piece->height / 2;
+        Carry(driver, grabX, grabY, grabX + piece->rightX - piece->x,
+              grabY + piece->rightY - piece->y);
+        const auto next = FirstLoosePiece(driver.Probe());
+        if (next && next->rightX == piece->rightX && next->rightY == piece->rightY)
+            return "a piece did not snap into place";
+    }
+    return "";
+}
+
 std::string Screenshot(Scenario& s, const Vorn::XmlNode& step)
 {
     const char* folder = std::getenv("VORN_E2E_SCREENSHOTS");
@@ -288,28 +409,38 @@ std::string Screenshot(Scenario& s, const Vorn::XmlNode& step)
 
 const std::map<std::string, Scenario::Step>& Scenario::Steps()
 {
-    static const std::map<std::string, Step> steps = {
-        {"wait_level", WaitLevel},
-        {"wait_loading", WaitLoading},
-        {"expect_sounds_loaded", ExpectSoundsLoaded},
-        {"expect_no_missing_pictures", ExpectNoMissingPictures},
-        {"updates", Updates},
-        {"click", Click},
-        {"key", Key},
-        {"screenshot", Screenshot},
-        {"change_level", ChangeLevel},
-        {"expect_water", ExpectWater},
-        {"expect_cells", ExpectCells},
-        {"expect_animation", ExpectAnimation},
-        {"expect_particles", ExpectParticles},
-        {"click_button", ClickButton},
-        {"type", Type},
-        {"expect_dialog", ExpectDialog},
-        {"expect_profile", ExpectProfile},
-        {"expect_greeting", ExpectGreeting},
-        {"expect_flag", ExpectFlag},
-        {"expect_shutdown", ExpectShutdown},
-    };
+    static const std::map<std::string, Step> steps = []
+    {
+        std::map<std::string, Step> all = {
+            {"wait_level", WaitLevel},
+            {"wait_loading", WaitLoading},
+            {"expect_sounds_loaded", ExpectSoundsLoaded},
+            {"expect_no_missing_pictures", ExpectNoMissingPictures},
+            {"updates", Updates},
+            {"click", Click},
+            {"key", Key},
+            {"screenshot", Screenshot},
+            {"change_level", ChangeLevel},
+            {"expect_comic", ExpectComic},
+            {"expect_panels", ExpectPanels},
+            {"expect_water", ExpectWater},
+            {"expect_cells", ExpectCells},
+            {"expect_animation", ExpectAnimation},
+            {"expect_particles", ExpectParticles},
+            {"click_button", ClickButton},
+            {"type", Type},
+            {"expect_dialog", ExpectDialog},
+            {"expect_profile", ExpectProfile},
+            {"expect_greeting", ExpectGreeting},
+            {"expect_flag", ExpectFlag},
+            {"expect_shutdown", ExpectShutdown},
+            {"close_message", CloseMessage},
+            {"fill_tray", FillTray},
+            {"solve_puzzle", SolvePuzzle},
+        };
+        LocationSteps::AddTo(all);
+        return all;
+    }();
     return steps;
 }
 

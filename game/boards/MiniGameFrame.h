@@ -1,0 +1,93 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace Vorn
+{
+
+class ButtonListener;
+class ButtonWidget;
+class CBaseBoard;
+class Graphics;
+class WidgetManager;
+
+// Where a mini-game puts its frame: the rules text and the skip and hint buttons.
+struct MiniGameLayout
+{
+    int rulesText;
+    int skipId;
+    int skipX, skipY;
+    int hintId;
+    int hintX, hintY;
+};
+
+// What every mini-game board repeats around its own rules: the rules text shown once shortly
+// after the start and on the hint button, the skip button that unlocks after a waiting time
+// (its image filling up meanwhile), and the completion timer of the win sequence. The board
+// owns one and calls its steps in its own order.
+class MiniGameFrame
+{
+public:
+    static constexpr float kStep = 0.01f;
+    static constexpr float kRulesDelay = 0.4f;
+    static constexpr float kSkipWaitingTime = 120.0f;
+    static constexpr uint32_t kDeveloperKey = 112; // F1
+    static constexpr const char* kImageFolder = "images/levels/level_18_laser_barrier_game/";
+
+    explicit MiniGameFrame(const MiniGameLayout& layout);
+    // Every picture of the frame.
+    static std::vector<std::string> PicturePaths();
+    ~MiniGameFrame();
+    MiniGameFrame(const MiniGameFrame&) = delete;
+    MiniGameFrame& operator=(const MiniGameFrame&) = delete;
+
+    // Makes the two buttons (the skip button disabled) and adds them to the manager.
+    void AddButtons(WidgetManager* manager, ButtonListener* listener);
+    void RemoveButtons(WidgetManager* manager);
+
+    // Whether the board's own step may run: the window is active and no dialog pauses it.
+    static bool Running(const CBaseBoard& board);
+    // The rules text once the delay has passed, then the skip wait.
+    void StepTimers(CBaseBoard& board);
+    // The hint button: the rules text now (and never again on its own).
+    void ShowRules(CBaseBoard& board);
+    bool IsSkipId(int id) const { return id == layout.skipId; }
+    bool IsHintId(int id) const { return id == layout.hintId; }
+    bool SkipUnlocked() const { return skipWait <= 0; }
+    bool RulesShown() const { return rulesShown; }
+
+    // The win sequence's clock.
+    float completionTimer = 0;
+    bool doneTextShown = false;
+    // Adds a step to the completion timer and tells whether it passed the time.
+    bool Advance(float time);
+    // Shows the text once the timer is above the time (once).
+    void ShowDoneTextAfter(CBaseBoard& board, float time, int textId);
+
+    // The plate under the skip button (the board's draw) and the skip progress bar (its
+    // overlay, while the button is locked).
+    void DrawSkipPlate(Graphics& graphics) const;
+    void DrawSkipProgress(Graphics& graphics) const;
+
+    // A button sized to its picture, with the "_over" and "_clicked" pictures beside it.
+    static std::unique_ptr<ButtonWidget> MakeButton(int id, ButtonListener* listener, int x, int y,
+                                                    const std::string& picture);
+
+    // The skip or the hint button of that id, or null.
+    ButtonWidget* FindButton(int id) const;
+    ButtonWidget* SkipButton() const { return skipButton.get(); }
+    ButtonWidget* HintButton() const { return hintButton.get(); }
+
+private:
+    MiniGameLayout layout;
+    float rulesTimer = 0;
+    bool rulesShown = false;
+    float skipWait = kSkipWaitingTime;
+    std::unique_ptr<ButtonWidget> skipButton;
+    std::unique_ptr<ButtonWidget> hintButton;
+};
+
+} // namespace Vorn

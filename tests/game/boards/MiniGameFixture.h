@@ -1,0 +1,89 @@
+#pragma once
+
+#include "tests/game/boards/DataFolder.h"
+#include "tests/game/boards/FakeBoardHost.h"
+#include "tests/game/boards/FakeObjectHost.h"
+
+#include "game/app/CDialog.h"
+#include "game/app/GameGlobals.h"
+#include "game/boards/CBaseBoard.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+
+namespace VornTest
+{
+
+// A board host that remembers the texts asked of it, in order.
+class TextLoggingHost : public FakeBoardHost
+{
+public:
+    std::wstring GetText(int id) override
+    {
+        texts.push_back(id);
+        return FakeBoardHost::GetText(id);
+    }
+    std::vector<int> texts;
+};
+
+// A data folder, the board and object hosts, and the steps the mini-game tests share: updates,
+// the open message and its closing, and what was played.
+class MiniGameFixture : public ::testing::Test
+{
+protected:
+    explicit MiniGameFixture(const std::string& folder) : data(folder)
+    {
+        Vorn::ObjectHost::SetCurrent(&objects);
+        Vorn::gDeveloperMode = false;
+    }
+    ~MiniGameFixture() override
+    {
+        Vorn::gDeveloperMode = false;
+        Vorn::ObjectHost::SetCurrent(nullptr);
+    }
+
+    // A picture both hosts know (objects and the board's own pictures).
+    Vorn::MemoryImage& Picture(const std::string& path, int width, int height,
+                               const std::function<uint32_t(int, int)>& alpha = {})
+    {
+        Vorn::MemoryImage& picture = objects.Picture(path, width, height, alpha);
+        host.images[path] = &picture;
+        return picture;
+    }
+    static void Steps(Vorn::CBaseBoard& board, int count)
+    {
+        for (int i = 0; i < count; ++i)
+            board.Update();
+    }
+    // The text of the open message, 0 without one.
+    int Message() const
+    {
+        return host.dialogs.count(Vorn::CDialog::kHelpDialog) && !host.texts.empty()
+                   ? host.texts.back()
+                   : 0;
+    }
+    // The player closes the message: the board goes on.
+    void CloseMessage(Vorn::CBaseBoard& board)
+    {
+        host.dialogs.clear();
+        board.SetPaused(false);
+    }
+    int Played(const std::string& sound) const
+    {
+        return static_cast<int>(
+            std::count(host.sounds.log.begin(), host.sounds.log.end(), "play " + sound));
+    }
+    bool Logged(const std::string& entry) const
+    {
+        const auto& log = host.story.log;
+        return std::find(log.begin(), log.end(), entry) != log.end();
+    }
+
+    DataFolder data;
+    TextLoggingHost host;
+    FakeObjectHost objects;
+};
+
+} // namespace VornTest
