@@ -6,9 +6,11 @@
 #include "game/app/CUserManagerDialog.h"
 #include "game/app/HudBar.h"
 #include "game/boards/CCreditsBoard.h"
+#include "game/boards/CDecodingRecordsBoard.h"
 #include "game/boards/CDrawableObject.h"
 #include "game/boards/CLoadScreen.h"
 #include "game/boards/CMainMenu.h"
+#include "game/boards/CSortOfGoafBoard.h"
 
 namespace Vorn
 {
@@ -25,15 +27,21 @@ std::vector<std::string> CodeNames::Pictures()
     for (const char* bar : {kHudLinePictures, kHudTextBackPictures})
         for (const char* part : {"left", "middle", "right"})
             pictures.push_back(std::string(bar) + part);
-    for (const auto& front : {CLoadScreen::PicturePaths(), CMainMenu::PicturePaths(),
-                              CUserManagerDialog::PicturePaths(), COptionsDialog::PicturePaths()})
+    for (const auto& front :
+         {CLoadScreen::PicturePaths(), CMainMenu::PicturePaths(),
+          CUserManagerDialog::PicturePaths(), COptionsDialog::PicturePaths(),
+          CSortOfGoafBoard::PicturePaths(), CDecodingRecordsBoard::PicturePaths()})
         pictures.insert(pictures.end(), front.begin(), front.end());
     return pictures;
 }
 
 std::vector<std::string> CodeNames::Sounds()
 {
-    return {CGameApp::kFoundItemSound, CBaseBoard::kClickSound, CBaseBoard::kHoverSound};
+    std::vector<std::string> sounds = {CGameApp::kFoundItemSound, CBaseBoard::kClickSound,
+                                       CBaseBoard::kHoverSound};
+    for (const auto& board : {CSortOfGoafBoard::SoundPaths(), CDecodingRecordsBoard::SoundPaths()})
+        sounds.insert(sounds.end(), board.begin(), board.end());
+    return sounds;
 }
 
 std::vector<std::string> CodeNames::Fonts()
@@ -43,7 +51,12 @@ std::vector<std::string> CodeNames::Fonts()
 
 std::vector<int> CodeNames::TextIds()
 {
-    return {-1, 204, 205, 210, 211, 212, 220, 221, 222, 224, 230};
+    std::vector<int> ids = {-1, 204, 205, 210, 211, 212, 220, 221, 222, 224, 230};
+    ids.push_back(CSortOfGoafBoard::kRulesText);
+    ids.push_back(CSortOfGoafBoard::kDoneText);
+    for (int id : CDecodingRecordsBoard::TextIds())
+        ids.push_back(id);
+    return ids;
 }
 
 std::vector<std::string> CodeNames::Animations()

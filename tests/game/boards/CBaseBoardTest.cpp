@@ -115,8 +115,9 @@ TEST_F(BoardTest, EveryLevelKindGetsABoardAndOnlyTheFrontEndLeavesTheLevelUnreco
                               type == LevelType::Credits;
         EXPECT_EQ(host.story.profile.GetCurrentLevel(), frontEnd ? "before" : kLevel) << kind;
         const bool applies = !frontEnd && type != LevelType::FrameComics;
-        // The packing and dressing boards read no zones file.
-        if (type == LevelType::Suitcase || type == LevelType::DressUp)
+        // The packing, dressing, stone and decode boards read no zones file.
+        if (type == LevelType::Suitcase || type == LevelType::DressUp ||
+            type == LevelType::SortOfGoaf || type == LevelType::DecodingRecords)
             EXPECT_TRUE(board->Zones().empty()) << kind;
         else
             EXPECT_EQ(board->Zones().front().enabled, !applies) << kind;

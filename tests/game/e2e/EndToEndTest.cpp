@@ -184,3 +184,45 @@ TEST_F(EndToEndTest, TheFlatShowsWaterCellsAnimationsAndEveryEmitter)
 }
 
 } // namespace
+
+namespace
+{
+
+// A mini-game played from a fresh profile by one of its named walkthroughs.
+class MiniGameEndToEndTest : public EndToEndTest
+{
+protected:
+    std::string Play(const std::string& walkthrough)
+    {
+        driver.Start();
+        if (!driver.WaitForLoading(60))
+            return "the loading thread did not finish";
+        driver.Update();
+        if (!driver.App().GetProfileManager()->AddProfile(L"Player"))
+            return "no profile";
+        VornTest::Scenario scenario(driver, VORN_SAMPLE_SCENARIO, VORN_SAMPLE_MANIFEST);
+        return scenario.Run({walkthrough});
+    }
+};
+
+TEST_F(MiniGameEndToEndTest, SortStonesIsWonByPlay)
+{
+    EXPECT_EQ(Play("sort_stones_play"), "");
+}
+
+TEST_F(MiniGameEndToEndTest, SortStonesIsWonBySkip)
+{
+    EXPECT_EQ(Play("sort_stones_skip"), "");
+}
+
+TEST_F(MiniGameEndToEndTest, DecodeRecordsIsWonByPlay)
+{
+    EXPECT_EQ(Play("decode_records_play"), "");
+}
+
+TEST_F(MiniGameEndToEndTest, DecodeRecordsIsWonBySkip)
+{
+    EXPECT_EQ(Play("decode_records_skip"), "");
+}
+
+} // namespace

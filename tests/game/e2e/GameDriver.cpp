@@ -72,7 +72,7 @@ void GameDriver::Quit()
     app.reset();
 }
 
-void GameDriver::Update()
+void GameDriver::Step()
 {
     clock.Advance(kUpdateMs);
     while (app->PumpDeferredMessage())
@@ -80,6 +80,11 @@ void GameDriver::Update()
     }
     app->UpdateStep();
     app->ProcessDeferredDeletes();
+}
+
+void GameDriver::Update()
+{
+    Step();
     if (++updates % kUpdatesPerDraw == 0)
         app->Draw();
 }
@@ -88,6 +93,13 @@ bool GameDriver::UpdateUntil(const std::function<bool()>& done, int maxUpdates)
 {
     for (int i = 0; i < maxUpdates && !done(); ++i)
         Update();
+    return done();
+}
+
+bool GameDriver::UpdateUntilWithoutDrawing(const std::function<bool()>& done, int maxUpdates)
+{
+    for (int i = 0; i < maxUpdates && !done(); ++i)
+        Step();
     return done();
 }
 

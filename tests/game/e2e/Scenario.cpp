@@ -1,6 +1,7 @@
 #include "Scenario.h"
 
 #include "GameDriver.h"
+#include "MiniGameSteps.h"
 
 #include "framework/core/Strings.h"
 #include "game/app/CGameApp.h"
@@ -309,6 +310,11 @@ const std::map<std::string, Scenario::Step>& Scenario::Steps()
         {"expect_greeting", ExpectGreeting},
         {"expect_flag", ExpectFlag},
         {"expect_shutdown", ExpectShutdown},
+        {"close_message", MiniGameSteps::CloseMessage},
+        {"wait_skip", MiniGameSteps::WaitSkip},
+        {"wait_left", MiniGameSteps::WaitLeft},
+        {"sort_stones", MiniGameSteps::SortStones},
+        {"decode_keys", MiniGameSteps::DecodeKeys},
     };
     return steps;
 }

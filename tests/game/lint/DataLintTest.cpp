@@ -88,6 +88,10 @@ TEST_F(DataLintTest, EachBrokenRuleIsReported)
          "frame_delay must be above 0"},
         {"", "picture images/interface/cursors/pointer (named by the code) is missing"},
         {"", "font fonts/simpleFont.txt (named by the code) is missing"},
+        {"<text id='4898'>a b</text><text id='4902'>abz</text><text id='4903'>ba</text>",
+         "text 4902: \"z\" is on no key"},
+        {"<text id='4898'>a B</text><text id='4902'>Ab</text><text id='4903'>aB</text>",
+         "the decode words need two different words"},
     };
     for (const Case& c : cases)
         EXPECT_NE(Messages(c.chapter).find(c.message), std::string::npos) << c.chapter;
