@@ -72,7 +72,14 @@ void GameDriver::Quit()
     app.reset();
 }
 
-void GameDriver::Step()
+void GameDriver::Update()
+{
+    UpdateWithoutDrawing();
+    if (updates % kUpdatesPerDraw == 0)
+        app->Draw();
+}
+
+void GameDriver::UpdateWithoutDrawing()
 {
     clock.Advance(kUpdateMs);
     while (app->PumpDeferredMessage())
@@ -80,26 +87,13 @@ void GameDriver::Step()
     }
     app->UpdateStep();
     app->ProcessDeferredDeletes();
-}
-
-void GameDriver::Update()
-{
-    Step();
-    if (++updates % kUpdatesPerDraw == 0)
-        app->Draw();
+    ++updates;
 }
 
 bool GameDriver::UpdateUntil(const std::function<bool()>& done, int maxUpdates)
 {
     for (int i = 0; i < maxUpdates && !done(); ++i)
         Update();
-    return done();
-}
-
-bool GameDriver::UpdateUntilWithoutDrawing(const std::function<bool()>& done, int maxUpdates)
-{
-    for (int i = 0; i < maxUpdates && !done(); ++i)
-        Step();
     return done();
 }
 

@@ -40,12 +40,12 @@ public:
     void Quit();
     bool Running() const { return app != nullptr; }
 
+    // One 10 ms step on the virtual clock; every fourth is drawn.
     void Update();
+    // The same without drawing (long waits on the virtual clock).
+    void UpdateWithoutDrawing();
     // Updates until the predicate holds, at most maxUpdates; true when it held.
     bool UpdateUntil(const std::function<bool()>& done, int maxUpdates);
-    // Advances the clock update by update without drawing (long waits: a skip button) until
-    // done or the count is used up.
-    bool UpdateUntilWithoutDrawing(const std::function<bool()>& done, int maxUpdates);
     // Waits (in real time, at most the given seconds) for the loading thread to finish.
     bool WaitForLoading(int seconds);
 
@@ -65,8 +65,6 @@ public:
 
 private:
     void Send(uint32_t message, uint32_t wParam, int32_t lParam);
-    // One 10 ms update: the clock, the queued input, the game's step and deferred deletes.
-    void Step();
 
     std::string dataFolder;
     std::string home;

@@ -3,9 +3,7 @@
 #include "GameDriver.h"
 
 #include "framework/core/Strings.h"
-#include "game/app/CDialog.h"
 #include "game/app/CGameApp.h"
-#include "game/app/CZoomDialog.h"
 #include "game/boards/CDecodingRecordsBoard.h"
 #include "game/boards/CDrawableObject.h"
 #include "game/boards/CSortOfGoafBoard.h"
@@ -29,12 +27,6 @@ int IntOf(const Vorn::XmlNode& step, const char* name, int fallback)
 {
     const Vorn::XmlAttribute* attribute = step.FindAttribute(name);
     return attribute ? std::atoi(attribute->value.c_str()) : fallback;
-}
-
-bool MessageOpen(GameDriver& driver)
-{
-    const auto ids = driver.Probe().OpenDialogIds();
-    return std::find(ids.begin(), ids.end(), Vorn::CDialog::kHelpDialog) != ids.end();
 }
 
 template <typename Board> Board* CurrentBoard(GameDriver& driver)
@@ -63,23 +55,6 @@ std::string CarryStone(GameDriver& driver, const std::string& stone, const std::
 }
 
 } // namespace
-
-std::string CloseMessage(Scenario& s, const Vorn::XmlNode& step)
-{
-    GameDriver& driver = s.Driver();
-    int x = 0, y = 0;
-    const auto okShown = [&]
-    {
-        return driver.Probe().ButtonCentre(Vorn::CDialog::kHelpDialog,
-                                           Vorn::CZoomDialog::kOkButtonId, x, y);
-    };
-    if (!driver.UpdateUntil(okShown, IntOf(step, "updates", 200)))
-        return "no message to close";
-    driver.Click(x, y);
-    if (!driver.UpdateUntil([&] { return !MessageOpen(driver); }, 200))
-        return "the message stays open";
-    return "";
-}
 
 std::string WaitSkip(Scenario& s, const Vorn::XmlNode& step)
 {

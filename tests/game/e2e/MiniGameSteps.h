@@ -5,13 +5,10 @@
 namespace VornTest
 {
 
-// Scenario steps that play the mini-games and wait through their frame.
+// Scenario steps that play the sort-stones and decode boards and wait for a skip button.
 namespace MiniGameSteps
 {
 
-// <step do="close_message" updates="N"/>: within N updates the message dialog is open; its
-// OK button is clicked and the dialog closes.
-std::string CloseMessage(Scenario& s, const Vorn::XmlNode& step);
 // <step do="wait_skip" id="N"/>: the clock runs on without drawing until the board's skip
 // button N unlocks (at most 130 s), then it is clicked.
 std::string WaitSkip(Scenario& s, const Vorn::XmlNode& step);
