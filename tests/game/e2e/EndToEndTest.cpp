@@ -207,48 +207,6 @@ TEST_P(MiniGameEndToEndTest, IsWonByPlayAndBySkipping)
 
 INSTANTIATE_TEST_SUITE_P(Boards, MiniGameEndToEndTest,
                          ::testing::Values("suitcase", "mexican_dress_up", "texas_dress_up",
-                                           "photo_puzzle"));
-
-} // namespace
-
-namespace
-{
-
-// A mini-game played from a fresh profile by one of its named walkthroughs.
-class MiniGameEndToEndTest : public EndToEndTest
-{
-protected:
-    std::string Play(const std::string& walkthrough)
-    {
-        driver.Start();
-        if (!driver.WaitForLoading(60))
-            return "the loading thread did not finish";
-        driver.Update();
-        if (!driver.App().GetProfileManager()->AddProfile(L"Player"))
-            return "no profile";
-        VornTest::Scenario scenario(driver, VORN_SAMPLE_SCENARIO, VORN_SAMPLE_MANIFEST);
-        return scenario.Run({walkthrough});
-    }
-};
-
-TEST_F(MiniGameEndToEndTest, SortStonesIsWonByPlay)
-{
-    EXPECT_EQ(Play("sort_stones_play"), "");
-}
-
-TEST_F(MiniGameEndToEndTest, SortStonesIsWonBySkip)
-{
-    EXPECT_EQ(Play("sort_stones_skip"), "");
-}
-
-TEST_F(MiniGameEndToEndTest, DecodeRecordsIsWonByPlay)
-{
-    EXPECT_EQ(Play("decode_records_play"), "");
-}
-
-TEST_F(MiniGameEndToEndTest, DecodeRecordsIsWonBySkip)
-{
-    EXPECT_EQ(Play("decode_records_skip"), "");
-}
+                                           "photo_puzzle", "sort_stones", "decode_records"));
 
 } // namespace

@@ -61,8 +61,9 @@ std::string WaitSkip(Scenario& s, const Vorn::XmlNode& step)
     GameDriver& driver = s.Driver();
     const int id = IntOf(step, "id", 0);
     int x = 0, y = 0;
-    if (!driver.UpdateUntilWithoutDrawing([&] { return driver.Probe().ButtonCentre(-1, id, x, y); },
-                                          kSkipWaitUpdates))
+    for (int i = 0; i < kSkipWaitUpdates && !driver.Probe().ButtonCentre(-1, id, x, y); ++i)
+        driver.UpdateWithoutDrawing();
+    if (!driver.Probe().ButtonCentre(-1, id, x, y))
         return "the skip button " + std::to_string(id) + " stays locked";
     driver.Click(x, y);
     return "";
