@@ -6,8 +6,8 @@
 #include "framework/graphics/Graphics.h"
 #include "framework/graphics/Image.h"
 #include "framework/graphics/ImageFont.h"
-#include "game/app/CountText.h"
 #include "game/app/GameGlobals.h"
+#include "game/app/GameTextFormat.h"
 #include "game/app/GameTextLines.h"
 #include "game/app/SoundPlayer.h"
 #include "game/app/StoryServices.h"
@@ -315,7 +315,7 @@ void CDecodingRecordsBoard::Draw(Graphics& graphics)
 void CDecodingRecordsBoard::DrawTriesAndFields(Graphics& graphics, Font* font)
 {
     BoardHost& host = Host();
-    DrawCentred(graphics, font, FormatCountText(host.GetText(kTriesText), tries), kCentreX,
+    DrawCentred(graphics, font, FormatTextWithInt(host.GetText(kTriesText), tries), kCentreX,
                 kTriesY);
     const bool failed = tries < 1;
     if (failed)

@@ -1,6 +1,5 @@
 #include "tests/game/boards/MiniGameFixture.h"
 
-#include "game/app/CountText.h"
 #include "game/boards/BoardFactory.h"
 #include "game/boards/CDecodingRecordsBoard.h"
 
@@ -206,25 +205,6 @@ TEST_F(DecodingRecordsBoardTest, PlayAndF1ShowTheDoneTextBeforeTheStoryChanges)
     again->KeyDown(Vorn::MiniGameFrame::kDeveloperKey);
     again->Update();
     EXPECT_TRUE(Logged("flag need_found_code_dlg=yes"));
-}
-
-TEST(CountTextTest, OnlyAFormatWithOneIntegerIsFormatted)
-{
-    struct Case
-    {
-        const wchar_t* format;
-        const wchar_t* shown;
-    };
-    const Case cases[] = {
-        {L"Tries left: %d", L"Tries left: 7"},
-        {L"%i of them", L"7 of them"},
-        {L"no count", L"no count"},
-        {L"%s tries", L"%s tries"},
-        {L"%d of %d", L"%d of %d"},
-        {L"%n", L"%n"},
-    };
-    for (const Case& c : cases)
-        EXPECT_EQ(Vorn::FormatCountText(c.format, 7), c.shown) << c.format;
 }
 
 } // namespace
