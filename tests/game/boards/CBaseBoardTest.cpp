@@ -114,13 +114,17 @@ TEST_F(BoardTest, EveryLevelKindGetsABoardAndOnlyTheFrontEndLeavesTheLevelUnreco
         const bool frontEnd = type == LevelType::LoadScreen || type == LevelType::MainMenu ||
                               type == LevelType::Credits;
         EXPECT_EQ(host.story.profile.GetCurrentLevel(), frontEnd ? "before" : kLevel) << kind;
-        const bool applies = !frontEnd && type != LevelType::FrameComics;
+        if (type == LevelType::Comics || type == LevelType::FrameComics)
+        {
+            EXPECT_TRUE(board->Zones().empty()) << "comics read no zones";
+            continue;
+        }
         // The packing, dressing, stone and decode boards read no zones file.
         if (type == LevelType::Suitcase || type == LevelType::DressUp ||
             type == LevelType::SortOfGoaf || type == LevelType::DecodingRecords)
             EXPECT_TRUE(board->Zones().empty()) << kind;
         else
-            EXPECT_EQ(board->Zones().front().enabled, !applies) << kind;
+            EXPECT_EQ(board->Zones().front().enabled, frontEnd) << kind;
     }
 }
 
