@@ -4,12 +4,14 @@
 #include "game/app/GameGlobals.h"
 #include "game/boards/CComicsBoard.h"
 #include "game/boards/CCreditsBoard.h"
+#include "game/boards/CDecodingRecordsBoard.h"
 #include "game/boards/CDressUpBoard.h"
 #include "game/boards/CFrameComicsBoard.h"
 #include "game/boards/CLoadScreen.h"
 #include "game/boards/CMainMenu.h"
 #include "game/boards/CPlainBoard.h"
 #include "game/boards/CPuzzleBoard.h"
+#include "game/boards/CSortOfGoafBoard.h"
 #include "game/boards/CSuitcaseBoard.h"
 #include "game/boards/CXoBoard.h"
 
@@ -48,6 +50,10 @@ std::unique_ptr<CBaseBoard> BoardFactory::Make(LevelType type, const std::string
         return std::make_unique<CSuitcaseBoard>(levelPath, playingSounds);
     case LevelType::DressUp:
         return std::make_unique<CDressUpBoard>(levelPath, playingSounds);
+    case LevelType::SortOfGoaf:
+        return std::make_unique<CSortOfGoafBoard>(levelPath, playingSounds);
+    case LevelType::DecodingRecords:
+        return std::make_unique<CDecodingRecordsBoard>(levelPath, playingSounds);
     default:
         break;
     }

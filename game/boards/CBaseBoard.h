@@ -97,6 +97,9 @@ public:
     // Objects in list order; the board owns them.
     CDrawableObject* FindObject(const std::string& name) const;
     void AddObject(CDrawableObject* object);
+    // The object hit at the point with the highest render queue (the later one among equals),
+    // answered by its parent where it has one; null when none is hit.
+    CDrawableObject* FindTopObjectAt(float x, float y) const;
     const std::vector<CDrawableObject*>& Objects() const { return objects; }
     const std::vector<ZoneRecord>& Zones() const { return zones; }
     const std::vector<TerrainItemRecord>& TerrainItems() const { return terrainItems; }

@@ -7,6 +7,7 @@
 #include "game/app/HudBar.h"
 #include "game/boards/CComicsBoard.h"
 #include "game/boards/CCreditsBoard.h"
+#include "game/boards/CDecodingRecordsBoard.h"
 #include "game/boards/CDrawableObject.h"
 #include "game/boards/CDressUpBoard.h"
 #include "game/boards/CFrameComicsBoard.h"
@@ -14,6 +15,7 @@
 #include "game/boards/CLoadScreen.h"
 #include "game/boards/CMainMenu.h"
 #include "game/boards/CPuzzleBoard.h"
+#include "game/boards/CSortOfGoafBoard.h"
 #include "game/boards/CSuitcaseBoard.h"
 #include "game/boards/ComicsPhrase.h"
 #include "game/boards/ItemTray.h"
@@ -43,7 +45,8 @@ std::vector<std::string> CodeNames::Pictures()
             pictures.push_back(std::string(bar) + part);
     for (const auto& front : {CLoadScreen::PicturePaths(), CMainMenu::PicturePaths(),
                               CUserManagerDialog::PicturePaths(), COptionsDialog::PicturePaths(),
-                              CFrameComicsBoard::PicturePaths()})
+                              CFrameComicsBoard::PicturePaths(), CSortOfGoafBoard::PicturePaths(),
+                              CDecodingRecordsBoard::PicturePaths()})
         pictures.insert(pictures.end(), front.begin(), front.end());
     for (const char* closeUp : {CInGameDialog::kCloseUpForm, CInGameDialog::kCloseButton,
                                 CInGameDialog::kCloseButtonOver, CInGameDialog::kCloseButtonDown})
@@ -63,6 +66,8 @@ std::vector<std::string> CodeNames::Sounds()
                                     CComicsBoard::kClickSound};
     for (const std::string& sound : ItemTray::SoundPaths())
         sounds.push_back(sound);
+    for (const auto& board : {CSortOfGoafBoard::SoundPaths(), CDecodingRecordsBoard::SoundPaths()})
+        sounds.insert(sounds.end(), board.begin(), board.end());
     return sounds;
 }
 
@@ -73,12 +78,17 @@ std::vector<std::string> CodeNames::Fonts()
 
 std::vector<int> CodeNames::TextIds()
 {
-    return {-1, 204, 205, 210, 211, 212, 220, 221, 222, 224, 230,
-            // the mini-games' rules, done texts and notes
-            CSuitcaseBoard::kRulesText, CSuitcaseBoard::kDoneText, CDressUpBoard::kRulesText,
-            CDressUpBoard::kMexicanDoneText, CDressUpBoard::kTexanDoneText,
-            CDressUpBoard::kMexicanNote, CPuzzleBoard::kRulesText, CPuzzleBoard::kDoneText,
-            CPuzzleBoard::kNote};
+    std::vector<int> ids = {-1, 204, 205, 210, 211, 212, 220, 221, 222, 224, 230,
+                            // the mini-games' rules, done texts and notes
+                            CSuitcaseBoard::kRulesText, CSuitcaseBoard::kDoneText,
+                            CDressUpBoard::kRulesText, CDressUpBoard::kMexicanDoneText,
+                            CDressUpBoard::kTexanDoneText, CDressUpBoard::kMexicanNote,
+                            CPuzzleBoard::kRulesText, CPuzzleBoard::kDoneText, CPuzzleBoard::kNote};
+    ids.push_back(CSortOfGoafBoard::kRulesText);
+    ids.push_back(CSortOfGoafBoard::kDoneText);
+    for (int id : CDecodingRecordsBoard::TextIds())
+        ids.push_back(id);
+    return ids;
 }
 
 std::vector<std::string> CodeNames::Animations()

@@ -119,8 +119,9 @@ TEST_F(BoardTest, EveryLevelKindGetsABoardAndOnlyTheFrontEndLeavesTheLevelUnreco
             EXPECT_TRUE(board->Zones().empty()) << "comics read no zones";
             continue;
         }
-        // The packing and dressing boards read no zones file.
-        if (type == LevelType::Suitcase || type == LevelType::DressUp)
+        // The packing, dressing, stone and decode boards read no zones file.
+        if (type == LevelType::Suitcase || type == LevelType::DressUp ||
+            type == LevelType::SortOfGoaf || type == LevelType::DecodingRecords)
             EXPECT_TRUE(board->Zones().empty()) << kind;
         else
             EXPECT_EQ(board->Zones().front().enabled, frontEnd) << kind;

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 #include <string>
 
 namespace VornTest
@@ -23,9 +24,12 @@ public:
     std::wstring GetText(int id) override
     {
         texts.push_back(id);
-        return FakeBoardHost::GetText(id);
+        const auto given = textValues.find(id);
+        return given != textValues.end() ? given->second : FakeBoardHost::GetText(id);
     }
     std::vector<int> texts;
+    // Texts a test gives; the others read "text <id>".
+    std::map<int, std::wstring> textValues;
 };
 
 // A data folder, the board and object hosts, and the steps the mini-game tests share: updates,

@@ -304,6 +304,6 @@ TEST_P(MiniGameEndToEndTest, IsWonByPlayAndBySkipping)
 
 INSTANTIATE_TEST_SUITE_P(Boards, MiniGameEndToEndTest,
                          ::testing::Values("suitcase", "mexican_dress_up", "texas_dress_up",
-                                           "photo_puzzle"));
+                                           "photo_puzzle", "sort_stones", "decode_records"));
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "GameDriver.h"
 #include "LocationSteps.h"
+#include "MiniGameSteps.h"
 
 #include "framework/core/Strings.h"
 #include "game/app/CDialog.h"
@@ -437,6 +438,10 @@ const std::map<std::string, Scenario::Step>& Scenario::Steps()
             {"close_message", CloseMessage},
             {"fill_tray", FillTray},
             {"solve_puzzle", SolvePuzzle},
+            {"wait_skip", MiniGameSteps::WaitSkip},
+            {"wait_left", MiniGameSteps::WaitLeft},
+            {"sort_stones", MiniGameSteps::SortStones},
+            {"decode_keys", MiniGameSteps::DecodeKeys},
         };
         LocationSteps::AddTo(all);
         return all;
