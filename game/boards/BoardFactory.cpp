@@ -2,9 +2,11 @@
 
 #include "game/app/CGameApp.h"
 #include "game/app/GameGlobals.h"
+#include "game/boards/CBalanceCalculatingBoard.h"
 #include "game/boards/CCreditsBoard.h"
 #include "game/boards/CDressUpBoard.h"
 #include "game/boards/CLoadScreen.h"
+#include "game/boards/CLownMowerBoard.h"
 #include "game/boards/CMainMenu.h"
 #include "game/boards/CPlainBoard.h"
 #include "game/boards/CPuzzleBoard.h"
@@ -42,6 +44,10 @@ std::unique_ptr<CBaseBoard> BoardFactory::Make(LevelType type, const std::string
         return std::make_unique<CSuitcaseBoard>(levelPath, playingSounds);
     case LevelType::DressUp:
         return std::make_unique<CDressUpBoard>(levelPath, playingSounds);
+    case LevelType::BalanceCalculating:
+        return std::make_unique<CBalanceCalculatingBoard>(levelPath, playingSounds);
+    case LevelType::LownMower:
+        return std::make_unique<CLownMowerBoard>(levelPath, playingSounds);
     default:
         break;
     }
