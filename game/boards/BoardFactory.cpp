@@ -5,6 +5,7 @@
 #include "game/boards/CBalanceCalculatingBoard.h"
 #include "game/boards/CCreditsBoard.h"
 #include "game/boards/CDressUpBoard.h"
+#include "game/boards/CLaserLockBoard.h"
 #include "game/boards/CLoadScreen.h"
 #include "game/boards/CLownMowerBoard.h"
 #include "game/boards/CMainMenu.h"
@@ -46,6 +47,8 @@ std::unique_ptr<CBaseBoard> BoardFactory::Make(LevelType type, const std::string
         return std::make_unique<CDressUpBoard>(levelPath, playingSounds);
     case LevelType::BalanceCalculating:
         return std::make_unique<CBalanceCalculatingBoard>(levelPath, playingSounds);
+    case LevelType::LaserLock:
+        return std::make_unique<CLaserLockBoard>(levelPath, playingSounds);
     case LevelType::LownMower:
         return std::make_unique<CLownMowerBoard>(levelPath, playingSounds);
     default:
