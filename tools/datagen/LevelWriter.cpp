@@ -22,6 +22,8 @@ constexpr std::pair<const char*, Section> kSections[] = {
     {"object", &LevelWriter::Object},
     {"zone", &LevelWriter::Zone},
     {"puzzle", &LevelWriter::Puzzle},
+    {"Locked", &LevelWriter::LawnCells},
+    {"Fuel", &LevelWriter::LawnCells},
 };
 
 std::string Attribute(const TiXmlElement& element, const char* name, const char* fallback = "")
@@ -93,7 +95,8 @@ bool LevelWriter::Write(const std::string& dataFolder, Manifest& manifest)
         root += " transfert_zones=\"" + PartPath("_zones") + "\"";
     if (!puzzleXml.empty())
         root += " puzzles=\"" + PartPath("_puzzles") + "\"";
-    root += CopiedAttributes(level, {"path", "type", "label", "colour"}) + "/>\n";
+    root += CopiedAttributes(level, {"path", "type", "label", "colour"});
+    root += rootChildrenXml.empty() ? "/>\n" : ">\n" + rootChildrenXml + "</level>\n";
     const std::pair<std::string, std::string> files[] = {
         {path, root},
         {PartPath("_background"), "<background>\n" + backgroundXml + "</background>\n"},
@@ -180,6 +183,16 @@ void LevelWriter::Zone(const TiXmlElement& element)
     std::istringstream rect(Attribute(element, "rect", "0 0 0 0"));
     rect >> zone.x1 >> zone.y1 >> zone.x2 >> zone.y2;
     entry->zones.push_back(zone);
+}
+
+void LevelWriter::LawnCells(const TiXmlElement& element)
+{
+    // The lawn mower's own lists, on the level file's root as written.
+    rootChildrenXml += "  <" + element.ValueStr() + ">\n";
+    for (const TiXmlElement* cell = element.FirstChildElement(); cell;
+         cell = cell->NextSiblingElement())
+        rootChildrenXml += "    <" + cell->ValueStr() + CopiedAttributes(*cell, {}) + "/>\n";
+    rootChildrenXml += "  </" + element.ValueStr() + ">\n";
 }
 
 void LevelWriter::Puzzle(const TiXmlElement& element)

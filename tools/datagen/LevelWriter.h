@@ -31,6 +31,7 @@ public:
     void Object(const TiXmlElement& element);
     void Zone(const TiXmlElement& element);
     void Puzzle(const TiXmlElement& element);
+    void LawnCells(const TiXmlElement& element);
 
 private:
     std::string PartPath(const char* suffix) const;
@@ -43,6 +44,8 @@ private:
     std::string backgroundXml;
     std::string zonesXml;
     std::string puzzleXml;
+    // Elements of the level file's root itself.
+    std::string rootChildrenXml;
     Manifest::Level* entry = nullptr;
     std::vector<std::string> errors;
 };
