@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace Vorn
 {
@@ -37,6 +38,8 @@ public:
     static constexpr const char* kImageFolder = "images/levels/level_18_laser_barrier_game/";
 
     explicit MiniGameFrame(const MiniGameLayout& layout);
+    // Every picture of the frame.
+    static std::vector<std::string> PicturePaths();
     ~MiniGameFrame();
     MiniGameFrame(const MiniGameFrame&) = delete;
     MiniGameFrame& operator=(const MiniGameFrame&) = delete;

@@ -7,15 +7,21 @@
 #include "game/app/HudBar.h"
 #include "game/boards/CCreditsBoard.h"
 #include "game/boards/CDrawableObject.h"
+#include "game/boards/CDressUpBoard.h"
 #include "game/boards/CLoadScreen.h"
 #include "game/boards/CMainMenu.h"
+#include "game/boards/CPuzzleBoard.h"
+#include "game/boards/CSuitcaseBoard.h"
+#include "game/boards/ItemTray.h"
+#include "game/boards/MiniGameFrame.h"
 
 namespace Vorn
 {
 
 std::vector<std::string> CodeNames::Levels()
 {
-    return {CGameApp::kLoadScreenLevel, CGameApp::kMainMenuLevel, COptionsDialog::kCreditsLevel};
+    return {CGameApp::kLoadScreenLevel, CGameApp::kMainMenuLevel, COptionsDialog::kCreditsLevel,
+            CDressUpBoard::kMexicanLevel, CDressUpBoard::kTexanLevel};
 }
 
 std::vector<std::string> CodeNames::Pictures()
@@ -28,12 +34,21 @@ std::vector<std::string> CodeNames::Pictures()
     for (const auto& front : {CLoadScreen::PicturePaths(), CMainMenu::PicturePaths(),
                               CUserManagerDialog::PicturePaths(), COptionsDialog::PicturePaths()})
         pictures.insert(pictures.end(), front.begin(), front.end());
+    for (const auto& miniGames :
+         {MiniGameFrame::PicturePaths(), ItemTray::PicturePaths(), CSuitcaseBoard::IconPaths(),
+          CDressUpBoard::IconPaths(true), CDressUpBoard::IconPaths(false),
+          std::vector<std::string>{CPuzzleBoard::kPhotoOnTable}})
+        pictures.insert(pictures.end(), miniGames.begin(), miniGames.end());
     return pictures;
 }
 
 std::vector<std::string> CodeNames::Sounds()
 {
-    return {CGameApp::kFoundItemSound, CBaseBoard::kClickSound, CBaseBoard::kHoverSound};
+    std::vector<std::string> sounds{CGameApp::kFoundItemSound, CBaseBoard::kClickSound,
+                                    CBaseBoard::kHoverSound};
+    for (const std::string& sound : ItemTray::SoundPaths())
+        sounds.push_back(sound);
+    return sounds;
 }
 
 std::vector<std::string> CodeNames::Fonts()
@@ -43,7 +58,12 @@ std::vector<std::string> CodeNames::Fonts()
 
 std::vector<int> CodeNames::TextIds()
 {
-    return {-1, 204, 205, 210, 211, 212, 220, 221, 222, 224, 230};
+    return {-1, 204, 205, 210, 211, 212, 220, 221, 222, 224, 230,
+            // the mini-games' rules, done texts and notes
+            CSuitcaseBoard::kRulesText, CSuitcaseBoard::kDoneText, CDressUpBoard::kRulesText,
+            CDressUpBoard::kMexicanDoneText, CDressUpBoard::kTexanDoneText,
+            CDressUpBoard::kMexicanNote, CPuzzleBoard::kRulesText, CPuzzleBoard::kDoneText,
+            CPuzzleBoard::kNote};
 }
 
 std::vector<std::string> CodeNames::Animations()

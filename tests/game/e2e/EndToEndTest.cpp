@@ -112,8 +112,13 @@ TEST_F(EndToEndTest, EveryGeneratedLevelShowsItsObjectsWhereTheManifestSays)
         {
             if (object->name != "object")
                 continue;
-            const auto* found = probe.FindObject(object->AttributeValue("name"));
-            ASSERT_TRUE(found) << path << " " << object->AttributeValue("name");
+            const std::string name = object->AttributeValue("name");
+            // An outline a board fills at its start shows its item from then on.
+            const std::string filled = name.substr(0, name.rfind("_contour"));
+            if (!probe.FindObject(name) && filled != name && probe.FindObject(filled))
+                continue;
+            const auto* found = probe.FindObject(name);
+            ASSERT_TRUE(found) << path << " " << name;
             // Emitter objects have no size of their own in the manifest.
             std::string expected = object->AttributeValue("rect");
             std::string rect = std::to_string(found->x) + " " + std::to_string(found->y);
@@ -182,5 +187,26 @@ TEST_F(EndToEndTest, TheFlatShowsWaterCellsAnimationsAndEveryEmitter)
     EXPECT_EQ(scenario.Run({"chapter_1"}), "");
     EXPECT_EQ(driver.Probe().Effects("flag").animationTriangles, 2);
 }
+
+// Each mini-game board of the sample, won once by play and once by its skip button after two
+// minutes on the virtual clock.
+class MiniGameEndToEndTest : public EndToEndTest, public ::testing::WithParamInterface<const char*>
+{
+};
+
+TEST_P(MiniGameEndToEndTest, IsWonByPlayAndBySkipping)
+{
+    driver.Start();
+    ASSERT_TRUE(driver.WaitForLoading(60));
+    driver.Update();
+    ASSERT_TRUE(driver.App().GetProfileManager()->AddProfile(L"Player"));
+    VornTest::Scenario scenario(driver, VORN_SAMPLE_SCENARIO, VORN_SAMPLE_MANIFEST);
+    EXPECT_EQ(scenario.Run({std::string(GetParam()) + "_play"}), "");
+    EXPECT_EQ(scenario.Run({std::string(GetParam()) + "_skip"}), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Boards, MiniGameEndToEndTest,
+                         ::testing::Values("suitcase", "mexican_dress_up", "texas_dress_up",
+                                           "photo_puzzle"));
 
 } // namespace

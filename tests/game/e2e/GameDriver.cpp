@@ -74,14 +74,20 @@ void GameDriver::Quit()
 
 void GameDriver::Update()
 {
+    UpdateWithoutDrawing();
+    if (updates % kUpdatesPerDraw == 0)
+        app->Draw();
+}
+
+void GameDriver::UpdateWithoutDrawing()
+{
     clock.Advance(kUpdateMs);
     while (app->PumpDeferredMessage())
     {
     }
     app->UpdateStep();
     app->ProcessDeferredDeletes();
-    if (++updates % kUpdatesPerDraw == 0)
-        app->Draw();
+    ++updates;
 }
 
 bool GameDriver::UpdateUntil(const std::function<bool()>& done, int maxUpdates)

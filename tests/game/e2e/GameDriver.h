@@ -40,7 +40,10 @@ public:
     void Quit();
     bool Running() const { return app != nullptr; }
 
+    // One 10 ms step on the virtual clock; every fourth is drawn.
     void Update();
+    // The same without drawing (long waits on the virtual clock).
+    void UpdateWithoutDrawing();
     // Updates until the predicate holds, at most maxUpdates; true when it held.
     bool UpdateUntil(const std::function<bool()>& done, int maxUpdates);
     // Waits (in real time, at most the given seconds) for the loading thread to finish.
