@@ -81,22 +81,14 @@ std::string Sound(const char* name)
     return std::string(CLownMowerBoard::kSoundFolder) + name;
 }
 
+// Through the image cache on each draw (a cache lookup): a picture kept for the run would
+// outlive a cache that is made again.
 Image* CanisterPicture(int count)
 {
-    // Fetched once and kept for the run.
-    static Image* pictures[std::size(kCanisterCounts) + 1] = {};
-    static bool fetched = false;
-    if (!fetched)
-    {
-        fetched = true;
-        BoardHost& host = BoardHost::Current();
-        for (size_t i = 0; i < std::size(kCanisterCounts); ++i)
-            pictures[i] =
-                host.GetImage(Picture("kanistra_" + std::to_string(kCanisterCounts[i])), true);
-        pictures[std::size(kCanisterCounts)] = host.GetImage(Picture("kanistra"), true);
-    }
-    const auto* found = std::find(std::begin(kCanisterCounts), std::end(kCanisterCounts), count);
-    return pictures[found - std::begin(kCanisterCounts)];
+    const bool known = std::find(std::begin(kCanisterCounts), std::end(kCanisterCounts), count) !=
+                       std::end(kCanisterCounts);
+    return BoardHost::Current().GetImage(
+        Picture(known ? "kanistra_" + std::to_string(count) : "kanistra"), true);
 }
 
 float Clamp01(float value)
