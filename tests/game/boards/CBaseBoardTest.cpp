@@ -114,14 +114,18 @@ TEST_F(BoardTest, EveryLevelKindGetsABoardAndOnlyTheFrontEndLeavesTheLevelUnreco
         const bool frontEnd = type == LevelType::LoadScreen || type == LevelType::MainMenu ||
                               type == LevelType::Credits;
         EXPECT_EQ(host.story.profile.GetCurrentLevel(), frontEnd ? "before" : kLevel) << kind;
-        const bool applies = !frontEnd && type != LevelType::FrameComics;
+        if (type == LevelType::Comics || type == LevelType::FrameComics)
+        {
+            EXPECT_TRUE(board->Zones().empty()) << "comics read no zones";
+            continue;
+        }
         // The packing, dressing and mini-game boards read no zones file.
         if (type == LevelType::Suitcase || type == LevelType::DressUp ||
             type == LevelType::LownMower || type == LevelType::BalanceCalculating ||
             type == LevelType::LaserLock)
             EXPECT_TRUE(board->Zones().empty()) << kind;
         else
-            EXPECT_EQ(board->Zones().front().enabled, !applies) << kind;
+            EXPECT_EQ(board->Zones().front().enabled, frontEnd) << kind;
     }
 }
 
