@@ -5,6 +5,7 @@
 #include "game/app/COptionsDialog.h"
 #include "game/app/CUserManagerDialog.h"
 #include "game/app/HudBar.h"
+#include "game/boards/CBalanceCalculatingBoard.h"
 #include "game/boards/CComicsBoard.h"
 #include "game/boards/CCreditsBoard.h"
 #include "game/boards/CDecodingRecordsBoard.h"
@@ -12,7 +13,9 @@
 #include "game/boards/CDressUpBoard.h"
 #include "game/boards/CFrameComicsBoard.h"
 #include "game/boards/CInGameDialog.h"
+#include "game/boards/CLaserLockBoard.h"
 #include "game/boards/CLoadScreen.h"
+#include "game/boards/CLownMowerBoard.h"
 #include "game/boards/CMainMenu.h"
 #include "game/boards/CPuzzleBoard.h"
 #include "game/boards/CSortOfGoafBoard.h"
@@ -56,6 +59,9 @@ std::vector<std::string> CodeNames::Pictures()
           CDressUpBoard::IconPaths(true), CDressUpBoard::IconPaths(false),
           std::vector<std::string>{CPuzzleBoard::kPhotoOnTable}})
         pictures.insert(pictures.end(), miniGames.begin(), miniGames.end());
+    for (const auto& board : {CLownMowerBoard::PicturePaths(), CLaserLockBoard::PicturePaths(),
+                              std::vector<std::string>{CBalanceCalculatingBoard::kStrikePicture}})
+        pictures.insert(pictures.end(), board.begin(), board.end());
     return pictures;
 }
 
@@ -66,7 +72,10 @@ std::vector<std::string> CodeNames::Sounds()
                                     CComicsBoard::kClickSound};
     for (const std::string& sound : ItemTray::SoundPaths())
         sounds.push_back(sound);
-    for (const auto& board : {CSortOfGoafBoard::SoundPaths(), CDecodingRecordsBoard::SoundPaths()})
+    for (const auto& board : {CSortOfGoafBoard::SoundPaths(), CDecodingRecordsBoard::SoundPaths(),
+                              CLownMowerBoard::SoundPaths(), CLaserLockBoard::SoundPaths(),
+                              std::vector<std::string>{CBalanceCalculatingBoard::kHitSound,
+                                                       CBalanceCalculatingBoard::kMissSound}})
         sounds.insert(sounds.end(), board.begin(), board.end());
     return sounds;
 }
@@ -78,14 +87,21 @@ std::vector<std::string> CodeNames::Fonts()
 
 std::vector<int> CodeNames::TextIds()
 {
-    std::vector<int> ids = {-1, 204, 205, 210, 211, 212, 220, 221, 222, 224, 230,
-                            // the mini-games' rules, done texts and notes
-                            CSuitcaseBoard::kRulesText, CSuitcaseBoard::kDoneText,
-                            CDressUpBoard::kRulesText, CDressUpBoard::kMexicanDoneText,
-                            CDressUpBoard::kTexanDoneText, CDressUpBoard::kMexicanNote,
-                            CPuzzleBoard::kRulesText, CPuzzleBoard::kDoneText, CPuzzleBoard::kNote};
-    ids.push_back(CSortOfGoafBoard::kRulesText);
-    ids.push_back(CSortOfGoafBoard::kDoneText);
+    std::vector<int> ids = {
+        -1, 204, 205, 210, 211, 212, 220, 221, 222, 224, 230,
+        // the mini-games' rules, done texts and notes
+        CSuitcaseBoard::kRulesText, CSuitcaseBoard::kDoneText, CDressUpBoard::kRulesText,
+        CDressUpBoard::kMexicanDoneText, CDressUpBoard::kTexanDoneText, CDressUpBoard::kMexicanNote,
+        CPuzzleBoard::kRulesText, CPuzzleBoard::kDoneText, CPuzzleBoard::kNote,
+        // the lawn mower, balance and laser lock boards
+        CLownMowerBoard::kRulesText, CLownMowerBoard::kDoneText, CLownMowerBoard::kOutOfFuelText,
+        CLownMowerBoard::kFuelText, CLownMowerBoard::kNote, CBalanceCalculatingBoard::kRulesText,
+        CBalanceCalculatingBoard::kFirstHintText, CBalanceCalculatingBoard::kSecondHintText,
+        CBalanceCalculatingBoard::kSecondPhaseText, CBalanceCalculatingBoard::kFinishedText,
+        CBalanceCalculatingBoard::kDoneText, CBalanceCalculatingBoard::kNote,
+        CLaserLockBoard::kRulesText, CLaserLockBoard::kDoneText,
+        // the stone and decode boards
+        CSortOfGoafBoard::kRulesText, CSortOfGoafBoard::kDoneText};
     for (int id : CDecodingRecordsBoard::TextIds())
         ids.push_back(id);
     return ids;

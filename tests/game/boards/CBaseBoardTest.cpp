@@ -119,9 +119,11 @@ TEST_F(BoardTest, EveryLevelKindGetsABoardAndOnlyTheFrontEndLeavesTheLevelUnreco
             EXPECT_TRUE(board->Zones().empty()) << "comics read no zones";
             continue;
         }
-        // The packing, dressing, stone and decode boards read no zones file.
+        // The packing, dressing and mini-game boards read no zones file.
         if (type == LevelType::Suitcase || type == LevelType::DressUp ||
-            type == LevelType::SortOfGoaf || type == LevelType::DecodingRecords)
+            type == LevelType::LownMower || type == LevelType::BalanceCalculating ||
+            type == LevelType::LaserLock || type == LevelType::SortOfGoaf ||
+            type == LevelType::DecodingRecords)
             EXPECT_TRUE(board->Zones().empty()) << kind;
         else
             EXPECT_EQ(board->Zones().front().enabled, frontEnd) << kind;

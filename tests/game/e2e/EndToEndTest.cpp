@@ -305,5 +305,7 @@ TEST_P(MiniGameEndToEndTest, IsWonByPlayAndBySkipping)
 INSTANTIATE_TEST_SUITE_P(Boards, MiniGameEndToEndTest,
                          ::testing::Values("suitcase", "mexican_dress_up", "texas_dress_up",
                                            "photo_puzzle", "sort_stones", "decode_records"));
+INSTANTIATE_TEST_SUITE_P(MowerBalanceLaser, MiniGameEndToEndTest,
+                         ::testing::Values("lawn_mower", "balance", "laser_lock"));
 
 } // namespace

@@ -11,6 +11,7 @@
 #include "game/app/MP_Manager.h"
 #include "game/app/ProfileManager.h"
 #include "game/app/WaterEffect.h"
+#include "game/boards/CBalanceCalculatingBoard.h"
 #include "game/boards/CBaseBoard.h"
 #include "game/boards/CComicsBoard.h"
 #include "game/boards/CCrowBarGameDialog.h"
@@ -324,6 +325,25 @@ std::vector<GameProbe::PuzzlePiece> GameProbe::PuzzlePieces() const
                           static_cast<int>(piece->rightX), static_cast<int>(piece->rightY),
                           piece->placed});
     return pieces;
+}
+
+std::vector<GameProbe::BalanceFigure> GameProbe::BalanceFigures() const
+{
+    std::vector<BalanceFigure> figures;
+    auto* board = dynamic_cast<Vorn::CBalanceCalculatingBoard*>(app.GetBoard());
+    if (!board)
+        return figures;
+    const auto add = [&](const Vorn::BalanceEntry& entry, bool result)
+    {
+        figures.push_back({entry.value, entry.rect.x + entry.rect.width / 2,
+                           entry.rect.y + entry.rect.height / 2, entry.struck, result});
+    };
+    for (const auto& row : board->Rows())
+        for (const Vorn::BalanceEntry& entry : row)
+            add(entry, false);
+    for (const Vorn::BalanceEntry& entry : board->Results())
+        add(entry, true);
+    return figures;
 }
 
 std::wstring GameProbe::Greeting() const

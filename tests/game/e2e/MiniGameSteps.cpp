@@ -69,16 +69,6 @@ std::string WaitSkip(Scenario& s, const Vorn::XmlNode& step)
     return "";
 }
 
-std::string WaitLeft(Scenario& s, const Vorn::XmlNode& step)
-{
-    const std::string level = Vorn::LowerCaseCp1251(step.AttributeValue("level"));
-    const GameProbe& probe = s.Driver().Probe();
-    if (s.Driver().UpdateUntil([&] { return probe.LevelPath() != level; },
-                               IntOf(step, "updates", 400)))
-        return "";
-    return "the board is still " + level;
-}
-
 std::string SortStones(Scenario& s, const Vorn::XmlNode&)
 {
     GameDriver& driver = s.Driver();

@@ -397,6 +397,93 @@ std::string SolvePuzzle(Scenario& s, const Vorn::XmlNode&)
     return "";
 }
 
+// <step do="carry" from="x y" to="x y"/>: picks up at one point, carries the mouse to the
+// other and clicks there.
+std::string CarryStep(Scenario& s, const Vorn::XmlNode& step)
+{
+    int fromX = 0, fromY = 0, toX = 0, toY = 0;
+    std::istringstream(step.AttributeValue("from")) >> fromX >> fromY;
+    std::istringstream(step.AttributeValue("to")) >> toX >> toY;
+    Carry(s.Driver(), fromX, fromY, toX, toY);
+    return "";
+}
+
+bool MessageOpen(GameDriver& driver)
+{
+    const auto ids = driver.Probe().OpenDialogIds();
+    return std::find(ids.begin(), ids.end(), Vorn::CDialog::kHelpDialog) != ids.end();
+}
+
+// <step do="wait_left" level="..." updates="N"/>: the board of that level (case folded) has
+// given way to another within N updates, wherever the story sends the player; messages are
+// closed as they come.
+std::string WaitLeft(Scenario& s, const Vorn::XmlNode& step)
+{
+    const std::string level = Vorn::LowerCaseCp1251(step.AttributeValue("level"));
+    GameDriver& driver = s.Driver();
+    const Vorn::XmlNode noStep;
+    for (int left = IntOf(step, "updates", 100); left > 0; --left)
+    {
+        if (driver.Probe().LevelPath() != level)
+            return "";
+        if (!MessageOpen(driver))
+            driver.Update();
+        else if (std::string problem = CloseMessage(s, noStep); !problem.empty())
+            return problem;
+    }
+    return "the board is still " + level;
+}
+
+// The balance figure to strike next: the first unstruck digit of the lowest digit left, then
+// the results of the value being struck, else of the first value that occurs more than once.
+std::optional<GameProbe::BalanceFigure> NextBalanceFigure(const GameProbe& probe)
+{
+    const auto figures = probe.BalanceFigures();
+    std::optional<GameProbe::BalanceFigure> next;
+    for (const auto& figure : figures)
+        if (!figure.result && !figure.struck && (!next || figure.value < next->value))
+            next = figure;
+    if (next)
+        return next;
+    const auto count = [&](int value, bool struck)
+    {
+        return std::count_if(figures.begin(), figures.end(),
+                             [&](const auto& f)
+                             { return f.result && f.value == value && (!struck || f.struck); });
+    };
+    for (const auto& figure : figures)
+        if (figure.result && !figure.struck && count(figure.value, true) > 0)
+            return figure;
+    for (const auto& figure : figures)
+        if (figure.result && !figure.struck && count(figure.value, false) > 1)
+            return figure;
+    return std::nullopt;
+}
+
+// <step do="solve_balance"/>: every digit 0 to 9 in turn, then the equal results, closing the
+// hints as they come.
+std::string SolveBalance(Scenario& s, const Vorn::XmlNode&)
+{
+    GameDriver& driver = s.Driver();
+    if (driver.Probe().BalanceFigures().empty())
+        return "not on the balance board";
+    const Vorn::XmlNode noStep;
+    for (int clicks = 0; clicks < 200; ++clicks)
+    {
+        const auto next = NextBalanceFigure(driver.Probe());
+        if (!next)
+            return "";
+        if (MessageOpen(driver))
+        {
+            if (std::string problem = CloseMessage(s, noStep); !problem.empty())
+                return problem;
+            continue;
+        }
+        driver.Click(next->x, next->y);
+    }
+    return "the balance is not struck after 200 clicks";
+}
+
 std::string Screenshot(Scenario& s, const Vorn::XmlNode& step)
 {
     const char* folder = std::getenv("VORN_E2E_SCREENSHOTS");
@@ -415,6 +502,7 @@ const std::map<std::string, Scenario::Step>& Scenario::Steps()
         std::map<std::string, Step> all = {
             {"wait_level", WaitLevel},
             {"wait_loading", WaitLoading},
+            {"wait_left", WaitLeft},
             {"expect_sounds_loaded", ExpectSoundsLoaded},
             {"expect_no_missing_pictures", ExpectNoMissingPictures},
             {"updates", Updates},
@@ -439,9 +527,10 @@ const std::map<std::string, Scenario::Step>& Scenario::Steps()
             {"fill_tray", FillTray},
             {"solve_puzzle", SolvePuzzle},
             {"wait_skip", MiniGameSteps::WaitSkip},
-            {"wait_left", MiniGameSteps::WaitLeft},
             {"sort_stones", MiniGameSteps::SortStones},
             {"decode_keys", MiniGameSteps::DecodeKeys},
+            {"carry", CarryStep},
+            {"solve_balance", SolveBalance},
         };
         LocationSteps::AddTo(all);
         return all;
