@@ -100,9 +100,6 @@ public:
     // among equals), answered by its parent where it has one; null when none is hit.
     CDrawableObject* FindTopObjectAt(float x, float y) const;
     void AddObject(CDrawableObject* object);
-    // The object hit at the point with the highest render queue (the later one among equals),
-    // answered by its parent where it has one; null when none is hit.
-    CDrawableObject* FindTopObjectAt(float x, float y) const;
     const std::vector<CDrawableObject*>& Objects() const { return objects; }
     const std::vector<ZoneRecord>& Zones() const { return zones; }
     const std::vector<TerrainItemRecord>& TerrainItems() const { return terrainItems; }
