@@ -42,6 +42,8 @@ public:
     virtual ImageFont* SimpleFont() = 0;
     // The font of the find list (null where there is none).
     virtual ImageFont* ListFont() { return nullptr; }
+    // The font of the figures on the shooting and balance boards (null where there is none).
+    virtual ImageFont* BalanceFont() { return nullptr; }
     virtual SoundPlayer& Sounds() = 0;
     virtual void ReleaseFinishedSounds() = 0;
     virtual void PlayMusic(const std::string& path) = 0;

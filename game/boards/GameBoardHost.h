@@ -16,6 +16,7 @@ public:
     Image* GetImage(const std::string& path, bool report) override;
     ImageFont* SimpleFont() override;
     ImageFont* ListFont() override;
+    ImageFont* BalanceFont() override;
     SoundPlayer& Sounds() override;
     void ReleaseFinishedSounds() override;
     void PlayMusic(const std::string& path) override;
