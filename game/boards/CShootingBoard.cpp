@@ -32,22 +32,10 @@ constexpr int kReloadX = 830;
 constexpr int kReloadY = 680;
 constexpr int kRightClick = -1;
 
-// A shelf: where its glasses come in and the render queue they are drawn in.
-struct Shelf
-{
-    float x, y;
-    int queue;
-};
+using Shelf = CShootingBoard::Shelf;
 constexpr Shelf kLowShelf{-100, 505, 2};
 constexpr Shelf kMiddleShelf{1120, 465, 1};
 constexpr Shelf kHighShelf{-100, 415, 0};
-
-const Shelf& ShelfFor(int value)
-{
-    if (value <= 2)
-        return kLowShelf;
-    return value > 5 ? kHighShelf : kMiddleShelf;
-}
 
 std::string Picture(const char* name)
 {
@@ -55,6 +43,13 @@ std::string Picture(const char* name)
 }
 
 } // namespace
+
+CShootingBoard::Shelf CShootingBoard::ShelfFor(int value)
+{
+    if (value <= 2)
+        return kLowShelf;
+    return value > 5 ? kHighShelf : kMiddleShelf;
+}
 
 CShootingBoard::CShootingBoard(const std::string& levelPath,
                                const std::vector<std::string>& playingSounds)
@@ -140,7 +135,7 @@ void CShootingBoard::SpawnGlass()
     glass->empty = RandomFloat(10) > 5;
     glass->object =
         std::make_unique<CDrawableObject>(Picture(glass->empty ? "glass_empty" : "glass_full"));
-    const Shelf& shelf = ShelfFor(RandomInt(10));
+    const Shelf shelf = ShelfFor(RandomInt(10));
     glass->object->SetPosition(shelf.x, shelf.y);
     glass->object->SetRenderQueue(shelf.queue);
     glass->speedX = shelf.x < 0 ? glassSpeed : -glassSpeed;

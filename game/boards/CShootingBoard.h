@@ -52,6 +52,14 @@ public:
     void MouseDown(int32_t x, int32_t y, int clickCount) override;
     void ButtonReleased(int id) override;
 
+    // A shelf: where its glasses come in and the render queue they are drawn in.
+    struct Shelf
+    {
+        float x, y;
+        int queue;
+    };
+    // The shelf of a random value 0..9.
+    static Shelf ShelfFor(int value);
     // A new glass at the end of the list, its shelf chosen at random.
     void SpawnGlass();
 

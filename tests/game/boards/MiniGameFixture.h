@@ -6,11 +6,13 @@
 
 #include "game/app/CDialog.h"
 #include "game/app/GameGlobals.h"
+#include "game/boards/BoardFactory.h"
 #include "game/boards/CBaseBoard.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 #include <string>
 
 namespace VornTest
@@ -51,6 +53,18 @@ protected:
         Vorn::MemoryImage& picture = objects.Picture(path, width, height, alpha);
         host.images[path] = &picture;
         return picture;
+    }
+    // The board the factory builds for the level type, as the host's current board.
+    template <typename Board>
+    std::unique_ptr<Board> MakeMiniGame(Vorn::LevelType type, const std::string& level)
+    {
+        std::unique_ptr<Vorn::CBaseBoard> made = Vorn::BoardFactory::Make(type, level, {});
+        auto* board = dynamic_cast<Board*>(made.get());
+        EXPECT_TRUE(board) << "the factory builds the board of the level type";
+        if (board)
+            made.release();
+        host.board = board;
+        return std::unique_ptr<Board>(board);
     }
     static void Steps(Vorn::CBaseBoard& board, int count)
     {

@@ -74,14 +74,20 @@ void GameDriver::Quit()
 
 void GameDriver::Update()
 {
+    Step();
+    if (updates % kUpdatesPerDraw == 0)
+        app->Draw();
+}
+
+void GameDriver::Step()
+{
     clock.Advance(kUpdateMs);
     while (app->PumpDeferredMessage())
     {
     }
     app->UpdateStep();
     app->ProcessDeferredDeletes();
-    if (++updates % kUpdatesPerDraw == 0)
-        app->Draw();
+    ++updates;
 }
 
 bool GameDriver::UpdateUntil(const std::function<bool()>& done, int maxUpdates)
@@ -131,6 +137,34 @@ void GameDriver::Click(int x, int y)
     Update();
     Send(Vorn::Platform::Msg::LButtonUp, 0, Position(x, y));
     Update();
+}
+
+void GameDriver::PressMouse(int x, int y)
+{
+    MoveMouse(x, y);
+    Send(Vorn::Platform::Msg::LButtonDown, 1, Position(x, y));
+    Update();
+}
+
+void GameDriver::ReleaseMouse(int x, int y)
+{
+    Send(Vorn::Platform::Msg::LButtonUp, 0, Position(x, y));
+    Update();
+}
+
+void GameDriver::RightClick(int x, int y)
+{
+    MoveMouse(x, y);
+    Send(Vorn::Platform::Msg::RButtonDown, 2, Position(x, y));
+    Update();
+    Send(Vorn::Platform::Msg::RButtonUp, 0, Position(x, y));
+    Update();
+}
+
+void GameDriver::Advance(int count)
+{
+    for (int i = 0; i < count; ++i)
+        Step();
 }
 
 void GameDriver::PressKey(uint32_t virtualKey)

@@ -51,6 +51,12 @@ public:
 
     void MoveMouse(int x, int y);
     void Click(int x, int y);
+    // The left button pressed or released at the point, one update after it.
+    void PressMouse(int x, int y);
+    void ReleaseMouse(int x, int y);
+    void RightClick(int x, int y);
+    // Updates without drawing (long waits on the virtual clock).
+    void Advance(int updates);
     void PressKey(uint32_t virtualKey);
     // Types the text as characters, one update after each.
     void TypeText(const std::wstring& text);
@@ -61,6 +67,8 @@ public:
     int Updates() const { return updates; }
 
 private:
+    // One update without drawing.
+    void Step();
     void Send(uint32_t message, uint32_t wParam, int32_t lParam);
 
     std::string dataFolder;

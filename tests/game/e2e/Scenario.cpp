@@ -1,6 +1,7 @@
 #include "Scenario.h"
 
 #include "GameDriver.h"
+#include "MiniGameSteps.h"
 
 #include "framework/core/Strings.h"
 #include "game/app/CGameApp.h"
@@ -309,6 +310,10 @@ const std::map<std::string, Scenario::Step>& Scenario::Steps()
         {"expect_greeting", ExpectGreeting},
         {"expect_flag", ExpectFlag},
         {"expect_shutdown", ExpectShutdown},
+        {"close_message", CloseMessage},
+        {"drag", Drag},
+        {"advance", Advance},
+        {"shoot_glasses", ShootGlasses},
     };
     return steps;
 }
@@ -341,12 +346,32 @@ std::string Scenario::Run(const std::vector<std::string>& chapters)
             std::none_of(chapters.begin(), chapters.end(),
                          [&](const std::string& prefix) { return chapter.rfind(prefix, 0) == 0; }))
             continue;
-        const std::string name = step->AttributeValue("do");
-        const auto handler = Steps().find(name);
-        const std::string failure =
-            handler == Steps().end() ? "unknown step" : handler->second(*this, *step);
-        if (!failure.empty())
-            return chapter + " step " + std::to_string(number) + " (" + name + "): " + failure;
+        if (const std::string failure = RunStep(*step); !failure.empty())
+            return chapter + " step " + std::to_string(number) + failure;
+    }
+    return "";
+}
+
+std::string Scenario::RunStep(const Vorn::XmlNode& step)
+{
+    const std::string name = step.AttributeValue("do");
+    const auto handler = Steps().find(name);
+    const std::string failure =
+        handler == Steps().end() ? "unknown step" : handler->second(*this, step);
+    return failure.empty() ? "" : " (" + name + "): " + failure;
+}
+
+std::string Scenario::RunSteps(const std::string& stepsXml)
+{
+    const std::unique_ptr<Vorn::XmlNode> list = Vorn::ParseXmlText(stepsXml);
+    if (!list)
+        return "the steps cannot be read";
+    int number = 0;
+    for (const Vorn::XmlNode* step : list->children)
+    {
+        ++number;
+        if (const std::string failure = RunStep(*step); !failure.empty())
+            return "step " + std::to_string(number) + failure;
     }
     return "";
 }
