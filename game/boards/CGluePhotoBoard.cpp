@@ -94,6 +94,14 @@ void CGluePhotoBoard::PlaySound(const std::string& path)
     Host().Sounds().PlaySound(path, false);
 }
 
+std::vector<std::string> CGluePhotoBoard::SoundPaths()
+{
+    std::vector<std::string> paths;
+    for (const char* name : {"scotch1", "scotch2", "scotch3", "scotch_win", "scotch_out"})
+        paths.push_back(std::string(kSoundFolder) + name);
+    return paths;
+}
+
 std::string CGluePhotoBoard::TapeSound(int value)
 {
     const char* name = value < 30 ? "scotch1" : value >= 60 ? "scotch3" : "scotch2";

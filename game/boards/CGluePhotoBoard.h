@@ -47,6 +47,8 @@ public:
     void MouseUp(int32_t x, int32_t y) override;
     void ButtonReleased(int id) override;
 
+    // The sounds the board names (for the data check).
+    static std::vector<std::string> SoundPaths();
     // The tape sound for a random value below 100.
     static std::string TapeSound(int value);
 

@@ -44,6 +44,23 @@ std::string Picture(const char* name)
 
 } // namespace
 
+std::vector<std::string> CShootingBoard::PicturePaths()
+{
+    std::vector<std::string> paths;
+    for (const char* name : {"form", "full_point", "empty_point", "cartridge", "cartridge_over",
+                             "cartridge_clicked", "glass_empty", "glass_full"})
+        paths.push_back(Picture(name));
+    return paths;
+}
+
+std::vector<std::string> CShootingBoard::SoundPaths()
+{
+    std::vector<std::string> paths;
+    for (const char* name : {"no_shot", "shot_out", "shot_right", "shot_wrong", "reload"})
+        paths.push_back(std::string(kSoundFolder) + name);
+    return paths;
+}
+
 CShootingBoard::Shelf CShootingBoard::ShelfFor(int value)
 {
     if (value <= 2)

@@ -52,6 +52,9 @@ public:
     void MouseDown(int32_t x, int32_t y, int clickCount) override;
     void ButtonReleased(int id) override;
 
+    // The pictures and sounds the board names (for the data check).
+    static std::vector<std::string> PicturePaths();
+    static std::vector<std::string> SoundPaths();
     // A shelf: where its glasses come in and the render queue they are drawn in.
     struct Shelf
     {

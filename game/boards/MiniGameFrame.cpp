@@ -22,6 +22,16 @@ Image* FrameImage(const char* name)
 
 } // namespace
 
+std::vector<std::string> MiniGameFrame::PicturePaths()
+{
+    std::vector<std::string> paths;
+    for (const char* name :
+         {"button_skip", "button_skip_over", "button_skip_clicked", "button_skip_inert",
+          "button_hint", "button_hint_over", "button_hint_clicked", "button_skip_sub"})
+        paths.push_back(std::string(kImageFolder) + name);
+    return paths;
+}
+
 MiniGameFrame::MiniGameFrame(const MiniGameLayout& layout) : layout(layout) {}
 
 MiniGameFrame::~MiniGameFrame() = default;

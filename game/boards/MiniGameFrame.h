@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace Vorn
 {
@@ -69,6 +70,8 @@ public:
     void DrawSkipPlate(Graphics& graphics) const;
     void DrawSkipProgress(Graphics& graphics) const;
 
+    // Every picture of the frame (for the data check).
+    static std::vector<std::string> PicturePaths();
     // A button sized to its picture, with the "_over" and "_clicked" pictures beside it.
     static std::unique_ptr<ButtonWidget> MakeButton(int id, ButtonListener* listener, int x, int y,
                                                     const std::string& picture);

@@ -5,10 +5,14 @@
 #include "game/app/COptionsDialog.h"
 #include "game/app/CUserManagerDialog.h"
 #include "game/app/HudBar.h"
+#include "game/boards/CComparePalmatogramBoard.h"
 #include "game/boards/CCreditsBoard.h"
 #include "game/boards/CDrawableObject.h"
+#include "game/boards/CGluePhotoBoard.h"
 #include "game/boards/CLoadScreen.h"
 #include "game/boards/CMainMenu.h"
+#include "game/boards/CShootingBoard.h"
+#include "game/boards/MiniGameFrame.h"
 
 namespace Vorn
 {
@@ -26,14 +30,19 @@ std::vector<std::string> CodeNames::Pictures()
         for (const char* part : {"left", "middle", "right"})
             pictures.push_back(std::string(bar) + part);
     for (const auto& front : {CLoadScreen::PicturePaths(), CMainMenu::PicturePaths(),
-                              CUserManagerDialog::PicturePaths(), COptionsDialog::PicturePaths()})
+                              CUserManagerDialog::PicturePaths(), COptionsDialog::PicturePaths(),
+                              MiniGameFrame::PicturePaths(), CShootingBoard::PicturePaths()})
         pictures.insert(pictures.end(), front.begin(), front.end());
     return pictures;
 }
 
 std::vector<std::string> CodeNames::Sounds()
 {
-    return {CGameApp::kFoundItemSound, CBaseBoard::kClickSound, CBaseBoard::kHoverSound};
+    std::vector<std::string> sounds{CGameApp::kFoundItemSound, CBaseBoard::kClickSound,
+                                    CBaseBoard::kHoverSound};
+    for (const auto& board : {CGluePhotoBoard::SoundPaths(), CShootingBoard::SoundPaths()})
+        sounds.insert(sounds.end(), board.begin(), board.end());
+    return sounds;
 }
 
 std::vector<std::string> CodeNames::Fonts()
@@ -43,7 +52,22 @@ std::vector<std::string> CodeNames::Fonts()
 
 std::vector<int> CodeNames::TextIds()
 {
-    return {-1, 204, 205, 210, 211, 212, 220, 221, 222, 224, 230};
+    std::vector<int> ids{-1, 204, 205, 210, 211, 212, 220, 221, 222, 224, 230};
+    const int boardTexts[] = {
+        CGluePhotoBoard::kRulesText,
+        CGluePhotoBoard::kDoneText,
+        CShootingBoard::kRulesText,
+        CShootingBoard::kDoneText,
+        CShootingBoard::kFirstMissText,
+        CShootingBoard::kRestartText,
+        CComparePalmatogramBoard::kRulesText,
+        CComparePalmatogramBoard::kDoneText,
+        CComparePalmatogramBoard::kSecondText,
+        CComparePalmatogramBoard::kCountText,
+    };
+    ids.insert(ids.end(), std::begin(boardTexts), std::end(boardTexts));
+    return ids;
+};
 }
 
 std::vector<std::string> CodeNames::Animations()
