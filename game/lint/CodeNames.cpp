@@ -67,7 +67,6 @@ std::vector<int> CodeNames::TextIds()
     };
     ids.insert(ids.end(), std::begin(boardTexts), std::end(boardTexts));
     return ids;
-};
 }
 
 std::vector<std::string> CodeNames::Animations()

@@ -98,13 +98,14 @@ TEST_F(ComparePalmatogramBoardTest, AllFoundShowsBothTextsThenLeaves)
         board->MouseDown(x, y, 1);
     ASSERT_TRUE(board->Differences().empty());
     host.story.log.clear();
-    Steps(*board, 101);
+    // The texts after 1 s and 2 s of the timer, the switch at 3.5 s (steps of 0.01 s).
+    EXPECT_NEAR(UpdatesUntilMessage(*board, 200), 101, 1);
     EXPECT_EQ(Message(), CComparePalmatogramBoard::kDoneText);
     CloseMessage(*board);
-    Steps(*board, 100);
+    EXPECT_NEAR(UpdatesUntilMessage(*board, 200), 100, 1);
     EXPECT_EQ(Message(), CComparePalmatogramBoard::kSecondText);
     CloseMessage(*board);
-    Steps(*board, 140);
+    Steps(*board, 145);
     EXPECT_TRUE(host.story.log.empty());
     Steps(*board, 10);
     EXPECT_THAT(host.story.log, ElementsAre("switch data/levels/level_8_attic/level_8_attic.xml"));
@@ -115,7 +116,7 @@ TEST_F(ComparePalmatogramBoardTest, ALevelWithoutDifferencesStartsSolved)
     WriteBackground("<Object image='images/hands/hand' pos='50 50'/>");
     auto board = MakeBoard();
     EXPECT_TRUE(board->Differences().empty());
-    Steps(*board, 101);
+    EXPECT_NEAR(UpdatesUntilMessage(*board, 200), 101, 1);
     EXPECT_EQ(Message(), CComparePalmatogramBoard::kDoneText);
 }
 

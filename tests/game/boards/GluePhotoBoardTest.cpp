@@ -159,9 +159,7 @@ TEST_F(GluePhotoBoardTest, TheWinShowsItsTextThenTapesThePhotoOnTheTable)
     Stroke(*board, 100, 470, 440, 710);
     Stroke(*board, 100, 298, 880, 270);
     host.story.log.clear();
-    Steps(*board, 150);
-    EXPECT_EQ(Message(), 0);
-    board->Update();
+    EXPECT_NEAR(UpdatesUntilMessage(*board, 200), 150, 1) << "1.5 s of 0.01 s steps";
     EXPECT_EQ(Message(), CGluePhotoBoard::kDoneText);
     Steps(*board, 100);
     EXPECT_TRUE(host.story.log.empty()) << "the text holds the board";

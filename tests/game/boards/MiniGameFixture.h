@@ -71,6 +71,18 @@ protected:
         for (int i = 0; i < count; ++i)
             board.Update();
     }
+    // Updates until a message opens (the one that opened it counted), at most limit; limit + 1
+    // when none opens.
+    int UpdatesUntilMessage(Vorn::CBaseBoard& board, int limit)
+    {
+        for (int count = 1; count <= limit; ++count)
+        {
+            board.Update();
+            if (Message() != 0)
+                return count;
+        }
+        return limit + 1;
+    }
     // The text of the open message, 0 without one.
     int Message() const
     {

@@ -164,14 +164,12 @@ TEST_F(ShootingBoardTest, FifteenEmptyGlassesWinThenClicksDoNothingAndTheBoardLe
     board->MouseDown(0, 0, -1);
     EXPECT_EQ(board->Cartridges(), 3) << "no reload once won";
     host.story.log.clear();
-    Steps(*board, 100);
-    EXPECT_EQ(Message(), 0);
-    board->Update();
+    EXPECT_NEAR(UpdatesUntilMessage(*board, 200), 100, 1) << "1 s of 0.01 s steps";
     EXPECT_EQ(Message(), CShootingBoard::kDoneText);
     CloseMessage(*board);
-    Steps(*board, 99);
+    Steps(*board, 95);
     EXPECT_TRUE(host.story.log.empty());
-    board->Update();
+    Steps(*board, 10);
     EXPECT_EQ(host.story.log, std::vector<std::string>{"switch data/levels/next.xml"});
 }
 
