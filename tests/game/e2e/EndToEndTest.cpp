@@ -237,13 +237,13 @@ TEST_F(EndToEndTest, TheGluePhotoIsWonByTapingEachTearAndByItsSkipButton)
 TEST_F(EndToEndTest, TheShootingMatchIsWonByShootingEmptyGlassesAndByItsSkipButton)
 {
     StartWithPlayer();
-    const std::string bar =
-        "data/levels/level_12_bar_table_and_farmer/level_12_bar_table_and_farmer.xml";
+    const std::string scene = "data/comics/level_12_bar_table_and_farmer_dialog_3/"
+                              "level_12_bar_table_and_farmer_dialog_3.xml";
     VornTest::Scenario scenario(driver, VORN_SAMPLE_SCENARIO, VORN_SAMPLE_MANIFEST);
     EXPECT_EQ(scenario.Run({"chapter_5_shooting"}), "");
     EXPECT_EQ(
         scenario.RunSteps(SkipSteps(
-            "data/levels/level_12_shoot_to_glasses/level_12_shoot_to_glasses.xml", 2, 1, bar)),
+            "data/levels/level_12_shoot_to_glasses/level_12_shoot_to_glasses.xml", 2, 1, scene)),
         "");
 }
 
