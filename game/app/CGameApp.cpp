@@ -402,7 +402,19 @@ void CGameApp::ReplaceBoard(CBaseBoard* next)
     }
     board->Resize(0, 0, gScreenWidth, gScreenHeight);
     GetWidgetManager()->AddWidget(board);
+    // A message the old board opened as it left (a mini-game's done text) stays in front.
+    if (Widget* dialog = LowestOpenDialog())
+        GetWidgetManager()->PutBehind(board, dialog);
     GetWidgetManager()->SetFocus(board);
+}
+
+Widget* CGameApp::LowestOpenDialog()
+{
+    for (Widget* widget : GetWidgetManager()->Children())
+        if (std::any_of(dialogs.begin(), dialogs.end(),
+                        [&](const auto& entry) { return entry.second == widget; }))
+            return widget;
+    return nullptr;
 }
 
 void CGameApp::ForgetRememberedLevel()

@@ -172,6 +172,8 @@ private:
     void ShowPendingReports();
     std::string ProfileFilePath() const;
     void ReplaceBoard(CBaseBoard* next);
+    // The open dialog drawn first (null when none is open).
+    Widget* LowestOpenDialog();
 
     GameTexts texts;
     ImageCache images;

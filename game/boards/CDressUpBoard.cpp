@@ -57,16 +57,26 @@ void CDressUpBoard::ReadLevelFile()
         imagesPath = root->AttributeValue("images_path");
 }
 
+std::vector<std::string> CDressUpBoard::IconPaths(bool mexican)
+{
+    const std::string folder = std::string(mexican ? kMexicanFolder : kTexanFolder) + "/";
+    std::vector<std::string> paths;
+    const auto add = [&](const auto& icons)
+    {
+        for (const char* icon : icons)
+            paths.push_back(folder + icon + "_icon");
+    };
+    if (mexican)
+        add(kMexicanIcons);
+    else
+        add(kTexanIcons);
+    return paths;
+}
+
 void CDressUpBoard::BuildTray()
 {
-    const bool mexican = imagesPath == kMexicanFolder;
-    const std::string folder = std::string(mexican ? kMexicanFolder : kTexanFolder) + "/";
-    if (mexican)
-        for (const char* icon : kMexicanIcons)
-            tray.AddSlot(folder + icon + "_icon");
-    else
-        for (const char* icon : kTexanIcons)
-            tray.AddSlot(folder + icon + "_icon");
+    for (const std::string& icon : IconPaths(imagesPath == kMexicanFolder))
+        tray.AddSlot(icon);
     tray.Layout();
 }
 

@@ -31,6 +31,8 @@ public:
         "data/levels/level_12_texas_dress_up/level_12_texas_dress_up.xml";
 
     CDressUpBoard(const std::string& levelPath, const std::vector<std::string>& playingSounds);
+    // The icons of the Mexican or the Texan tray, in tray order.
+    static std::vector<std::string> IconPaths(bool mexican);
     ~CDressUpBoard() override;
 
     void Update() override;

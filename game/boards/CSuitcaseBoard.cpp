@@ -28,14 +28,22 @@ FloatPoint gTileAnchor;
 
 } // namespace
 
+std::vector<std::string> CSuitcaseBoard::IconPaths()
+{
+    std::vector<std::string> paths;
+    for (const char* icon : kIcons)
+        paths.push_back(std::string(kIconFolder) + icon + "_icon");
+    return paths;
+}
+
 CSuitcaseBoard::CSuitcaseBoard(const std::string& levelPath,
                                const std::vector<std::string>& playingSounds)
     : CTrayBoard(levelPath, playingSounds, ItemTrayStyle{}, kLayout)
 {
     ReadBackgroundAndNextLevel();
     ApplyProfileState();
-    for (const char* icon : kIcons)
-        tray.AddSlot(std::string(kIconFolder) + icon + "_icon");
+    for (const std::string& icon : IconPaths())
+        tray.AddSlot(icon);
     tray.Layout();
     tray.HideAllContours();
     tray.ShowContourLayer(1);

@@ -23,6 +23,8 @@ public:
     static constexpr const char* kIconFolder = "images/levels/level_1_suitcase/";
 
     CSuitcaseBoard(const std::string& levelPath, const std::vector<std::string>& playingSounds);
+    // The tray's icons, in tray order.
+    static std::vector<std::string> IconPaths();
     ~CSuitcaseBoard() override;
 
     void Update() override;

@@ -39,6 +39,20 @@ ItemTray::ItemTray(CBaseBoard& board, const ItemTrayStyle& style) : board(board)
 
 ItemTray::~ItemTray() = default;
 
+std::vector<std::string> ItemTray::PicturePaths()
+{
+    std::vector<std::string> paths{kTileImage, kFrameImage};
+    for (const std::string arrow : {kLeftArrowImage, kRightArrowImage})
+        for (const char* state : {"", "_over", "_clicked"})
+            paths.push_back(arrow + state);
+    return paths;
+}
+
+std::vector<std::string> ItemTray::SoundPaths()
+{
+    return {kClickSound, kRightSound, kWrongSound};
+}
+
 // ---------------------------------------------------------------------------
 // Scroll buttons
 

@@ -58,6 +58,9 @@ public:
     static constexpr int kArrowY = 670;
 
     ItemTray(CBaseBoard& board, const ItemTrayStyle& style);
+    // The tray's own pictures and sounds.
+    static std::vector<std::string> PicturePaths();
+    static std::vector<std::string> SoundPaths();
     ~ItemTray();
     ItemTray(const ItemTray&) = delete;
     ItemTray& operator=(const ItemTray&) = delete;

@@ -22,19 +22,19 @@ Image* FrameImage(const char* name)
 
 } // namespace
 
+MiniGameFrame::MiniGameFrame(const MiniGameLayout& layout) : layout(layout) {}
+
+MiniGameFrame::~MiniGameFrame() = default;
+
 std::vector<std::string> MiniGameFrame::PicturePaths()
 {
     std::vector<std::string> paths;
     for (const char* name :
          {"button_skip", "button_skip_over", "button_skip_clicked", "button_skip_inert",
-          "button_hint", "button_hint_over", "button_hint_clicked", "button_skip_sub"})
+          "button_skip_sub", "button_hint", "button_hint_over", "button_hint_clicked"})
         paths.push_back(std::string(kImageFolder) + name);
     return paths;
 }
-
-MiniGameFrame::MiniGameFrame(const MiniGameLayout& layout) : layout(layout) {}
-
-MiniGameFrame::~MiniGameFrame() = default;
 
 std::unique_ptr<ButtonWidget> MiniGameFrame::MakeButton(int id, ButtonListener* listener, int x,
                                                         int y, const std::string& picture)

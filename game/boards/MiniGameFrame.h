@@ -38,6 +38,8 @@ public:
     static constexpr const char* kImageFolder = "images/levels/level_18_laser_barrier_game/";
 
     explicit MiniGameFrame(const MiniGameLayout& layout);
+    // Every picture of the frame.
+    static std::vector<std::string> PicturePaths();
     ~MiniGameFrame();
     MiniGameFrame(const MiniGameFrame&) = delete;
     MiniGameFrame& operator=(const MiniGameFrame&) = delete;
@@ -70,8 +72,6 @@ public:
     void DrawSkipPlate(Graphics& graphics) const;
     void DrawSkipProgress(Graphics& graphics) const;
 
-    // Every picture of the frame (for the data check).
-    static std::vector<std::string> PicturePaths();
     // A button sized to its picture, with the "_over" and "_clicked" pictures beside it.
     static std::unique_ptr<ButtonWidget> MakeButton(int id, ButtonListener* listener, int x, int y,
                                                     const std::string& picture);

@@ -8,10 +8,14 @@
 #include "game/boards/CComparePalmatogramBoard.h"
 #include "game/boards/CCreditsBoard.h"
 #include "game/boards/CDrawableObject.h"
+#include "game/boards/CDressUpBoard.h"
 #include "game/boards/CGluePhotoBoard.h"
 #include "game/boards/CLoadScreen.h"
 #include "game/boards/CMainMenu.h"
+#include "game/boards/CPuzzleBoard.h"
 #include "game/boards/CShootingBoard.h"
+#include "game/boards/CSuitcaseBoard.h"
+#include "game/boards/ItemTray.h"
 #include "game/boards/MiniGameFrame.h"
 
 namespace Vorn
@@ -19,7 +23,8 @@ namespace Vorn
 
 std::vector<std::string> CodeNames::Levels()
 {
-    return {CGameApp::kLoadScreenLevel, CGameApp::kMainMenuLevel, COptionsDialog::kCreditsLevel};
+    return {CGameApp::kLoadScreenLevel, CGameApp::kMainMenuLevel, COptionsDialog::kCreditsLevel,
+            CDressUpBoard::kMexicanLevel, CDressUpBoard::kTexanLevel};
 }
 
 std::vector<std::string> CodeNames::Pictures()
@@ -30,9 +35,14 @@ std::vector<std::string> CodeNames::Pictures()
         for (const char* part : {"left", "middle", "right"})
             pictures.push_back(std::string(bar) + part);
     for (const auto& front : {CLoadScreen::PicturePaths(), CMainMenu::PicturePaths(),
-                              CUserManagerDialog::PicturePaths(), COptionsDialog::PicturePaths(),
-                              MiniGameFrame::PicturePaths(), CShootingBoard::PicturePaths()})
+                              CUserManagerDialog::PicturePaths(), COptionsDialog::PicturePaths()})
         pictures.insert(pictures.end(), front.begin(), front.end());
+    for (const auto& miniGames :
+         {MiniGameFrame::PicturePaths(), ItemTray::PicturePaths(), CSuitcaseBoard::IconPaths(),
+          CDressUpBoard::IconPaths(true), CDressUpBoard::IconPaths(false),
+          std::vector<std::string>{CPuzzleBoard::kPhotoOnTable, CGluePhotoBoard::kTapedPhoto},
+          CShootingBoard::PicturePaths()})
+        pictures.insert(pictures.end(), miniGames.begin(), miniGames.end());
     return pictures;
 }
 
@@ -40,8 +50,9 @@ std::vector<std::string> CodeNames::Sounds()
 {
     std::vector<std::string> sounds{CGameApp::kFoundItemSound, CBaseBoard::kClickSound,
                                     CBaseBoard::kHoverSound};
-    for (const auto& board : {CGluePhotoBoard::SoundPaths(), CShootingBoard::SoundPaths()})
-        sounds.insert(sounds.end(), board.begin(), board.end());
+    for (const auto& miniGames :
+         {ItemTray::SoundPaths(), CGluePhotoBoard::SoundPaths(), CShootingBoard::SoundPaths()})
+        sounds.insert(sounds.end(), miniGames.begin(), miniGames.end());
     return sounds;
 }
 
@@ -52,21 +63,17 @@ std::vector<std::string> CodeNames::Fonts()
 
 std::vector<int> CodeNames::TextIds()
 {
-    std::vector<int> ids{-1, 204, 205, 210, 211, 212, 220, 221, 222, 224, 230};
-    const int boardTexts[] = {
-        CGluePhotoBoard::kRulesText,
-        CGluePhotoBoard::kDoneText,
-        CShootingBoard::kRulesText,
-        CShootingBoard::kDoneText,
-        CShootingBoard::kFirstMissText,
-        CShootingBoard::kRestartText,
-        CComparePalmatogramBoard::kRulesText,
-        CComparePalmatogramBoard::kDoneText,
-        CComparePalmatogramBoard::kSecondText,
-        CComparePalmatogramBoard::kCountText,
-    };
-    ids.insert(ids.end(), std::begin(boardTexts), std::end(boardTexts));
-    return ids;
+    return {-1, 204, 205, 210, 211, 212, 220, 221, 222, 224, 230,
+            // the mini-games' rules, done texts and notes
+            CSuitcaseBoard::kRulesText, CSuitcaseBoard::kDoneText, CDressUpBoard::kRulesText,
+            CDressUpBoard::kMexicanDoneText, CDressUpBoard::kTexanDoneText,
+            CDressUpBoard::kMexicanNote, CPuzzleBoard::kRulesText, CPuzzleBoard::kDoneText,
+            CPuzzleBoard::kNote, CGluePhotoBoard::kRulesText, CGluePhotoBoard::kDoneText,
+            CShootingBoard::kRulesText, CShootingBoard::kDoneText, CShootingBoard::kFirstMissText,
+            CShootingBoard::kRestartText, CShootingBoard::kNote,
+            CComparePalmatogramBoard::kRulesText, CComparePalmatogramBoard::kDoneText,
+            CComparePalmatogramBoard::kSecondText, CComparePalmatogramBoard::kCountText,
+            CComparePalmatogramBoard::kNote};
 }
 
 std::vector<std::string> CodeNames::Animations()

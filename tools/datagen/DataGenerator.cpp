@@ -371,11 +371,13 @@ void DataGenerator::Copy(const TiXmlElement& element)
 
 void DataGenerator::Walkthrough(const TiXmlElement& element)
 {
+    // A named walkthrough is played on its own (Scenario::Run with its name).
+    const std::string tag = Attribute(element, "name", chapter.c_str());
     for (const TiXmlElement* step = element.FirstChildElement("step"); step;
          step = step->NextSiblingElement("step"))
     {
         TiXmlElement copy(*step);
-        copy.SetAttribute("chapter", chapter);
+        copy.SetAttribute("chapter", tag);
         TiXmlPrinter printer;
         printer.SetIndent("");
         printer.SetLineBreak("");

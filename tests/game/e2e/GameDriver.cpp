@@ -74,12 +74,12 @@ void GameDriver::Quit()
 
 void GameDriver::Update()
 {
-    Step();
+    UpdateWithoutDrawing();
     if (updates % kUpdatesPerDraw == 0)
         app->Draw();
 }
 
-void GameDriver::Step()
+void GameDriver::UpdateWithoutDrawing()
 {
     clock.Advance(kUpdateMs);
     while (app->PumpDeferredMessage())
@@ -159,12 +159,6 @@ void GameDriver::RightClick(int x, int y)
     Update();
     Send(Vorn::Platform::Msg::RButtonUp, 0, Position(x, y));
     Update();
-}
-
-void GameDriver::Advance(int count)
-{
-    for (int i = 0; i < count; ++i)
-        Step();
 }
 
 void GameDriver::PressKey(uint32_t virtualKey)

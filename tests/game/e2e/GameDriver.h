@@ -40,7 +40,10 @@ public:
     void Quit();
     bool Running() const { return app != nullptr; }
 
+    // One 10 ms step on the virtual clock; every fourth is drawn.
     void Update();
+    // The same without drawing (long waits on the virtual clock).
+    void UpdateWithoutDrawing();
     // Updates until the predicate holds, at most maxUpdates; true when it held.
     bool UpdateUntil(const std::function<bool()>& done, int maxUpdates);
     // Waits (in real time, at most the given seconds) for the loading thread to finish.
@@ -55,8 +58,6 @@ public:
     void PressMouse(int x, int y);
     void ReleaseMouse(int x, int y);
     void RightClick(int x, int y);
-    // Updates without drawing (long waits on the virtual clock).
-    void Advance(int updates);
     void PressKey(uint32_t virtualKey);
     // Types the text as characters, one update after each.
     void TypeText(const std::wstring& text);
@@ -67,8 +68,6 @@ public:
     int Updates() const { return updates; }
 
 private:
-    // One update without drawing.
-    void Step();
     void Send(uint32_t message, uint32_t wParam, int32_t lParam);
 
     std::string dataFolder;

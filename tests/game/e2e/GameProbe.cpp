@@ -1,5 +1,6 @@
 #include "GameProbe.h"
 
+#include "framework/graphics/Image.h"
 #include "framework/widgets/ButtonWidget.h"
 #include "framework/widgets/Dialog.h"
 #include "framework/widgets/WidgetManager.h"
@@ -12,7 +13,12 @@
 #include "game/boards/CBaseBoard.h"
 #include "game/boards/CDrawableObject.h"
 #include "game/boards/CMainMenu.h"
+#include "game/boards/CPuzzleBoard.h"
+#include "game/boards/CTrayBoard.h"
 #include "game/boards/MeshAnimation.h"
+#include "game/boards/PhotoPuzzle.h"
+#include "game/boards/PuzzlePiece.h"
+#include "game/boards/SuitcaseItemSlot.h"
 
 #include <algorithm>
 #include <cmath>
@@ -208,6 +214,35 @@ bool GameProbe::ButtonCentre(int dialogId, int buttonId, int& x, int& y) const
         }
     }
     return false;
+}
+
+std::vector<GameProbe::TrayIcon> GameProbe::TrayIcons() const
+{
+    std::vector<TrayIcon> icons;
+    auto* board = dynamic_cast<Vorn::CTrayBoard*>(app.GetBoard());
+    if (!board)
+        return icons;
+    for (const auto& slot : board->Tray().Slots())
+    {
+        const Vorn::FloatPoint centre = slot->Object().GetPosition();
+        icons.push_back(
+            {slot->Object().GetName(), static_cast<int>(centre.x), static_cast<int>(centre.y)});
+    }
+    return icons;
+}
+
+std::vector<GameProbe::PuzzlePiece> GameProbe::PuzzlePieces() const
+{
+    std::vector<PuzzlePiece> pieces;
+    auto* board = dynamic_cast<Vorn::CPuzzleBoard*>(app.GetBoard());
+    if (!board)
+        return pieces;
+    for (const auto& piece : board->Puzzle().Pieces())
+        pieces.push_back({static_cast<int>(piece->x), static_cast<int>(piece->y),
+                          piece->image->Width(), piece->image->Height(),
+                          static_cast<int>(piece->rightX), static_cast<int>(piece->rightY),
+                          piece->placed});
+    return pieces;
 }
 
 std::wstring GameProbe::Greeting() const

@@ -53,6 +53,20 @@ public:
         bool loaded = false;
     };
 
+    // An icon of the item tray: its object's name and centre.
+    struct TrayIcon
+    {
+        std::string name;
+        int x = 0, y = 0;
+    };
+    // A piece of the photo puzzle: its top-left corner, size and place.
+    struct PuzzlePiece
+    {
+        int x = 0, y = 0, width = 0, height = 0;
+        int rightX = 0, rightY = 0;
+        bool placed = false;
+    };
+
     explicit GameProbe(const Vorn::CGameApp& app) : app(app) {}
 
     // The current board's level path ("" without a board) and its "level_type" text.
@@ -74,6 +88,10 @@ public:
     // The screen point at the centre of the visible button of that id that belongs to the
     // open dialog of that id (dialogId -1: to the current board); false when there is none.
     bool ButtonCentre(int dialogId, int buttonId, int& x, int& y) const;
+    // The icons of the current board's item tray, in tray order (none on other boards).
+    std::vector<TrayIcon> TrayIcons() const;
+    // The pieces of the current board's photo puzzle (none on other boards).
+    std::vector<PuzzlePiece> PuzzlePieces() const;
     // The main menu's greeting ("" on any other board).
     std::wstring Greeting() const;
 

@@ -4,7 +4,6 @@
 
 #include "game/app/CDialog.h"
 #include "game/app/CGameApp.h"
-#include "game/app/CZoomDialog.h"
 #include "game/app/GameGlobals.h"
 #include "game/boards/CDrawableObject.h"
 #include "game/boards/CShootingBoard.h"
@@ -19,8 +18,6 @@ namespace VornTest
 namespace
 {
 
-// Updates a dialog needs to zoom in before its button takes clicks.
-constexpr int kZoomUpdates = 60;
 // Empty glasses are shot only this far inside the screen's edges.
 constexpr float kShotMargin = 60;
 // Above a glass's centre, clear of the glasses of the shelf below.
@@ -40,22 +37,6 @@ bool MessageOpen(const GameDriver& driver)
 
 } // namespace
 
-std::string CloseMessage(Scenario& s, const Vorn::XmlNode& step)
-{
-    GameDriver& driver = s.Driver();
-    if (!driver.UpdateUntil([&] { return MessageOpen(driver); }, IntOf(step, "updates", 100)))
-        return "no message opened";
-    driver.Advance(kZoomUpdates);
-    int x = 0, y = 0;
-    if (!driver.Probe().ButtonCentre(Vorn::CDialog::kHelpDialog, Vorn::CZoomDialog::kOkButtonId, x,
-                                     y))
-        return "the message has no button";
-    driver.Click(x, y);
-    if (!driver.UpdateUntil([&] { return !MessageOpen(driver); }, 200))
-        return "the message stays open";
-    return "";
-}
-
 std::string Drag(Scenario& s, const Vorn::XmlNode& step)
 {
     int fromX = 0, fromY = 0, toX = 0, toY = 0;
@@ -70,12 +51,6 @@ std::string Drag(Scenario& s, const Vorn::XmlNode& step)
         driver.Update();
     }
     driver.ReleaseMouse(toX, toY);
-    return "";
-}
-
-std::string Advance(Scenario& s, const Vorn::XmlNode& step)
-{
-    s.Driver().Advance(IntOf(step, "count", 1));
     return "";
 }
 

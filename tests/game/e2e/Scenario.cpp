@@ -4,7 +4,9 @@
 #include "MiniGameSteps.h"
 
 #include "framework/core/Strings.h"
+#include "game/app/CDialog.h"
 #include "game/app/CGameApp.h"
+#include "game/app/CZoomDialog.h"
 #include "game/app/ParseXmlFile.h"
 #include "game/app/ProfileManager.h"
 #include "game/app/UserProfile.h"
@@ -14,6 +16,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <sstream>
 
 namespace VornTest
@@ -78,11 +81,13 @@ std::string ExpectNoMissingPictures(Scenario& s, const Vorn::XmlNode&)
     return missing == 0 ? "" : std::to_string(missing) + " pictures are missing";
 }
 
-// <step do="updates" count="N"/>: N updates pass.
+// <step do="updates" count="N" draw="0|1"/>: N updates pass (with draw="0" nothing is
+// drawn meanwhile).
 std::string Updates(Scenario& s, const Vorn::XmlNode& step)
 {
+    const bool draw = IntOf(step, "draw", 1) != 0;
     for (int i = IntOf(step, "count", 1); i > 0; --i)
-        s.Driver().Update();
+        draw ? s.Driver().Update() : s.Driver().UpdateWithoutDrawing();
     return "";
 }
 
@@ -276,6 +281,92 @@ std::string ExpectGreeting(Scenario& s, const Vorn::XmlNode& step)
     return greeting == step.AttributeValue("text") ? "" : "the greeting is \"" + greeting + "\"";
 }
 
+// <step do="close_message" updates="N"/>: within N updates the message dialog opens; its OK
+// button is pressed once it has zoomed in, and it closes.
+std::string CloseMessage(Scenario& s, const Vorn::XmlNode& step)
+{
+    GameDriver& driver = s.Driver();
+    const auto open = [&]
+    {
+        const auto ids = driver.Probe().OpenDialogIds();
+        return std::find(ids.begin(), ids.end(), Vorn::CDialog::kHelpDialog) != ids.end();
+    };
+    if (!open() && !driver.UpdateUntil(open, IntOf(step, "updates", 100)))
+        return "no message opened";
+    int x = 0, y = 0;
+    if (!driver.UpdateUntil(
+            [&]
+            {
+                return driver.Probe().ButtonCentre(Vorn::CDialog::kHelpDialog,
+                                                   Vorn::CZoomDialog::kOkButtonId, x, y);
+            },
+            100))
+        return "the message has no OK button";
+    driver.Update(); // the zoom settles
+    for (int i = 0; i < 50; ++i)
+        driver.Update();
+    driver.Click(x, y);
+    return driver.UpdateUntil([&] { return !open(); }, 100) ? "" : "the message stays open";
+}
+
+// Carries the icon to the outline's centre with two clicks and a move between them.
+void Carry(GameDriver& driver, int fromX, int fromY, int toX, int toY)
+{
+    driver.Click(fromX, fromY);
+    driver.MoveMouse(toX, toY);
+    driver.Update();
+    driver.Click(toX, toY);
+}
+
+// <step do="fill_tray"/>: the first icon of the tray is carried onto its outline until the
+// tray is empty.
+std::string FillTray(Scenario& s, const Vorn::XmlNode&)
+{
+    GameDriver& driver = s.Driver();
+    for (auto icons = driver.Probe().TrayIcons(); !icons.empty();
+         icons = driver.Probe().TrayIcons())
+    {
+        const GameProbe::TrayIcon icon = icons.front();
+        const std::string outline = icon.name.substr(0, icon.name.find("_icon")) + "_contour";
+        const auto* target = driver.Probe().FindObject(outline);
+        if (!target)
+            return "no outline " + outline;
+        Carry(driver, icon.x, icon.y, target->HitX(), target->HitY());
+        if (driver.Probe().TrayIcons().size() != icons.size() - 1)
+            return icon.name + " did not fill " + outline;
+    }
+    return "";
+}
+
+// The first piece not yet in place, if any.
+std::optional<GameProbe::PuzzlePiece> FirstLoosePiece(const GameProbe& probe)
+{
+    for (const GameProbe::PuzzlePiece& piece : probe.PuzzlePieces())
+        if (!piece.placed)
+            return piece;
+    return std::nullopt;
+}
+
+// <step do="solve_puzzle"/>: the first loose piece is carried to its place by its centre
+// until none is loose.
+std::string SolvePuzzle(Scenario& s, const Vorn::XmlNode&)
+{
+    GameDriver& driver = s.Driver();
+    if (driver.Probe().PuzzlePieces().empty())
+        return "no puzzle pieces";
+    for (auto piece = FirstLoosePiece(driver.Probe()); piece;
+         piece = FirstLoosePiece(driver.Probe()))
+    {
+        const int grabX = piece->x + piece->width / 2, grabY = piece->y + piece->height / 2;
+        Carry(driver, grabX, grabY, grabX + piece->rightX - piece->x,
+              grabY + piece->rightY - piece->y);
+        const auto next = FirstLoosePiece(driver.Probe());
+        if (next && next->rightX == piece->rightX && next->rightY == piece->rightY)
+            return "a piece did not snap into place";
+    }
+    return "";
+}
+
 std::string Screenshot(Scenario& s, const Vorn::XmlNode& step)
 {
     const char* folder = std::getenv("VORN_E2E_SCREENSHOTS");
@@ -311,8 +402,9 @@ const std::map<std::string, Scenario::Step>& Scenario::Steps()
         {"expect_flag", ExpectFlag},
         {"expect_shutdown", ExpectShutdown},
         {"close_message", CloseMessage},
+        {"fill_tray", FillTray},
+        {"solve_puzzle", SolvePuzzle},
         {"drag", Drag},
-        {"advance", Advance},
         {"shoot_glasses", ShootGlasses},
     };
     return steps;
@@ -346,32 +438,12 @@ std::string Scenario::Run(const std::vector<std::string>& chapters)
             std::none_of(chapters.begin(), chapters.end(),
                          [&](const std::string& prefix) { return chapter.rfind(prefix, 0) == 0; }))
             continue;
-        if (const std::string failure = RunStep(*step); !failure.empty())
-            return chapter + " step " + std::to_string(number) + failure;
-    }
-    return "";
-}
-
-std::string Scenario::RunStep(const Vorn::XmlNode& step)
-{
-    const std::string name = step.AttributeValue("do");
-    const auto handler = Steps().find(name);
-    const std::string failure =
-        handler == Steps().end() ? "unknown step" : handler->second(*this, step);
-    return failure.empty() ? "" : " (" + name + "): " + failure;
-}
-
-std::string Scenario::RunSteps(const std::string& stepsXml)
-{
-    const std::unique_ptr<Vorn::XmlNode> list = Vorn::ParseXmlText(stepsXml);
-    if (!list)
-        return "the steps cannot be read";
-    int number = 0;
-    for (const Vorn::XmlNode* step : list->children)
-    {
-        ++number;
-        if (const std::string failure = RunStep(*step); !failure.empty())
-            return "step " + std::to_string(number) + failure;
+        const std::string name = step->AttributeValue("do");
+        const auto handler = Steps().find(name);
+        const std::string failure =
+            handler == Steps().end() ? "unknown step" : handler->second(*this, *step);
+        if (!failure.empty())
+            return chapter + " step " + std::to_string(number) + " (" + name + "): " + failure;
     }
     return "";
 }

@@ -28,8 +28,6 @@ public:
     // when empty), in order; stops at the first failure and returns its message with the
     // step, "" when every step passed.
     std::string Run(const std::vector<std::string>& chapters = {});
-    // Runs the steps of a <steps> element given as text, as Run does.
-    std::string RunSteps(const std::string& stepsXml);
     static const std::map<std::string, Step>& Steps();
 
     GameDriver& Driver() { return driver; }
@@ -38,9 +36,6 @@ public:
     const Vorn::XmlNode* ManifestLevel(const std::string& path) const;
 
 private:
-    // "" when the step passed, else " (name): what went wrong".
-    std::string RunStep(const Vorn::XmlNode& step);
-
     GameDriver& driver;
     std::unique_ptr<Vorn::XmlNode> steps;
     std::unique_ptr<Vorn::XmlNode> manifest;
