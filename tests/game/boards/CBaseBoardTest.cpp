@@ -115,8 +115,10 @@ TEST_F(BoardTest, EveryLevelKindGetsABoardAndOnlyTheFrontEndLeavesTheLevelUnreco
                               type == LevelType::Credits;
         EXPECT_EQ(host.story.profile.GetCurrentLevel(), frontEnd ? "before" : kLevel) << kind;
         const bool applies = !frontEnd && type != LevelType::FrameComics;
-        // The packing and dressing boards read no zones file.
-        if (type == LevelType::Suitcase || type == LevelType::DressUp)
+        // The mini-games other than the puzzle read no zones file.
+        if (type == LevelType::Suitcase || type == LevelType::DressUp ||
+            type == LevelType::GluePhoto || type == LevelType::Shooting ||
+            type == LevelType::ComparePalmatogram)
             EXPECT_TRUE(board->Zones().empty()) << kind;
         else
             EXPECT_EQ(board->Zones().front().enabled, !applies) << kind;
