@@ -2,9 +2,11 @@
 
 #include "game/app/CGameApp.h"
 #include "game/app/GameGlobals.h"
+#include "game/boards/CComicsBoard.h"
 #include "game/boards/CComparePalmatogramBoard.h"
 #include "game/boards/CCreditsBoard.h"
 #include "game/boards/CDressUpBoard.h"
+#include "game/boards/CFrameComicsBoard.h"
 #include "game/boards/CGluePhotoBoard.h"
 #include "game/boards/CLoadScreen.h"
 #include "game/boards/CMainMenu.h"
@@ -39,6 +41,10 @@ std::unique_ptr<CBaseBoard> BoardFactory::Make(LevelType type, const std::string
     {
     case LevelType::Xo:
         return std::make_unique<CXoBoard>(levelPath, playingSounds);
+    case LevelType::Comics:
+        return std::make_unique<CComicsBoard>(levelPath, playingSounds);
+    case LevelType::FrameComics:
+        return std::make_unique<CFrameComicsBoard>(levelPath, playingSounds);
     case LevelType::Puzzle:
         return std::make_unique<CPuzzleBoard>(levelPath, playingSounds);
     case LevelType::Suitcase:

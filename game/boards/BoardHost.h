@@ -44,6 +44,8 @@ public:
     virtual ImageFont* ListFont() { return nullptr; }
     // The font of the figures on the shooting and balance boards (null where there is none).
     virtual ImageFont* BalanceFont() { return nullptr; }
+    // The font of the framed comics' bubbles (null where there is none).
+    virtual ImageFont* FrameComicsFont() { return nullptr; }
     virtual SoundPlayer& Sounds() = 0;
     virtual void ReleaseFinishedSounds() = 0;
     virtual void PlayMusic(const std::string& path) = 0;

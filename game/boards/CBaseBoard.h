@@ -19,6 +19,7 @@ class BoardHost;
 class CDrawableObject;
 class CFoundItemDialog;
 class CHelpDialog;
+class CInGameDialog;
 class Image;
 class ParticleEmitterList;
 struct FlyingItemRecord;
@@ -100,6 +101,8 @@ public:
     const std::vector<ZoneRecord>& Zones() const { return zones; }
     const std::vector<TerrainItemRecord>& TerrainItems() const { return terrainItems; }
     const ZoneRecord* GetZoneUnderCursor() const { return zoneUnderCursor; }
+    // The board's own simple particle emitters (empty unless something adds one).
+    ParticleEmitterList& SimpleEmitters() { return *emitters; }
     // Stops and frees the particle emitter of every zone of that name.
     void DropZoneEmitters(const std::string& zoneName);
 
@@ -140,13 +143,12 @@ public:
     CFoundItemDialog* OpenFoundItemDialog(Image* itemImage, const std::wstring& text);
     CHelpDialog* OpenHelpDialog(const std::wstring& text, Image* image);
     CHelpDialog* ShowMessage(const std::wstring& text, Image* image);
-    // A close-up of a spot and the mower repair (their dialog classes come with the in-game
-    // dialogs; until then nothing opens).
-    virtual void OpenIncreaseDialog(const std::string& /*closeUpPath*/) {}
-    virtual void OpenRepairMowerDialog(const std::string& /*levelPath*/) {}
-    // The pocket-PC notes (their dialog comes with the in-game dialogs; until then nothing
-    // opens).
-    void OpenCpcDialog() {}
+    // The close-up of a spot (the board keeps running).
+    virtual void OpenIncreaseDialog(const std::string& closeUpPath);
+    // The mower repair (the board keeps running).
+    virtual void OpenRepairMowerDialog(const std::string& levelPath);
+    // The pocket-PC notes (the board pauses while they show).
+    void OpenCpcDialog();
 
     // The found item flying to the inventory bar (at most one).
     void SetFlyingItem(std::unique_ptr<FlyingItemRecord> record);
@@ -163,6 +165,11 @@ public:
 
 protected:
     BoardHost& Host() const;
+    // Sizes the dialog to its form, centres it on the board and adds it under its id.
+    void OpenInGameDialog(std::unique_ptr<CInGameDialog> dialog, bool pause);
+    void SetNextLevelPath(const std::string& path) { nextLevelPath = path; }
+    // The board's own simple particle emitters (drawn where each board's order puts them).
+    void DrawSimpleEmitters(Graphics& graphics);
     // A flag the story set ("no_flag" reads as unset).
     bool FlagSet(const std::string& flag) const;
     void UpdateDimmer();

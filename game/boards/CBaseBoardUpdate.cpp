@@ -16,7 +16,10 @@
 #include "game/app/ScreenFader.h"
 #include "game/app/StoryServices.h"
 #include "game/boards/BoardHost.h"
+#include "game/boards/CCpcDialog.h"
 #include "game/boards/CDrawableObject.h"
+#include "game/boards/CIncreaseDialog.h"
+#include "game/boards/CRepairLownMower.h"
 #include "game/boards/PanelMessage.h"
 #include "game/boards/ParticleEmitterList.h"
 #include "platform/system/Clock.h"
@@ -241,6 +244,11 @@ void CBaseBoard::Draw(Graphics& graphics)
     QueueOverlay(0);
 }
 
+void CBaseBoard::DrawSimpleEmitters(Graphics& graphics)
+{
+    emitters->DrawAll(graphics);
+}
+
 void CBaseBoard::DrawOverlay(Graphics& graphics)
 {
     ScreenFader& fader = ScreenFader::Instance();
@@ -344,6 +352,28 @@ CHelpDialog* CBaseBoard::OpenHelpDialog(const std::wstring& text, Image* image)
     Image* form = Host().GetImage(kHelpForm, true);
     return OpenDialog(std::make_unique<CHelpDialog>(form, image, text), form, CDialog::kHelpDialog,
                       true);
+}
+
+void CBaseBoard::OpenInGameDialog(std::unique_ptr<CInGameDialog> dialog, bool pause)
+{
+    Image* form = dialog->GetForm();
+    const int id = dialog->dialogId;
+    OpenDialog(std::move(dialog), form, id, pause);
+}
+
+void CBaseBoard::OpenIncreaseDialog(const std::string& closeUpPath)
+{
+    OpenInGameDialog(std::make_unique<CIncreaseDialog>(closeUpPath), false);
+}
+
+void CBaseBoard::OpenRepairMowerDialog(const std::string& levelPath)
+{
+    OpenInGameDialog(std::make_unique<CRepairLownMower>(levelPath), false);
+}
+
+void CBaseBoard::OpenCpcDialog()
+{
+    OpenInGameDialog(std::make_unique<CCpcDialog>(), true);
 }
 
 CHelpDialog* CBaseBoard::ShowMessage(const std::wstring& text, Image* image)

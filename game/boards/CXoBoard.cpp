@@ -103,41 +103,30 @@ void CXoBoard::LoadLevelParts()
 void CXoBoard::ReadXoObjects(const std::string& path)
 {
     BoardHost& host = Host();
-    LevelFile::ForEachElement(
-        path,
-        [&](const XmlNode& element)
-        {
-            if (element.name == "Object")
-            {
-                FindListEntry entry;
-                for (const XmlAttribute* attribute : element.attributes)
-                    if (attribute->name.find("image") != std::string::npos)
-                        entry.targets.push_back({LowerCaseCp1251(attribute->value)});
-                entry.label = host.GetText(TextId(element, "text"));
-                findList.push_back(std::move(entry));
-            }
-            else if (element.name == "FoundItem")
-            {
-                FoundItemRecord record;
-                record.text = host.GetText(TextId(element, "text"));
-                record.itemTextId = TextId(element, "item_text");
-                record.itemText = host.GetText(record.itemTextId);
-                record.itemImagePath = element.AttributeValue("item_image");
-                if (!record.itemImagePath.empty())
-                    record.itemImage = host.GetImage(record.itemImagePath, true);
-                const std::string image = element.AttributeValue("image");
-                if (!image.empty())
-                    record.image = host.GetImage(image, true);
-                record.name = element.AttributeValue("name");
-                foundItems.push_back(std::move(record));
-            }
-            else if (element.name == "LockZoneAfterCollect")
-            {
-                lockAfterCollectZone = element.AttributeValue("name");
-                lockAfterCollectTextId = TextId(element, "text");
-                lockAfterCollectText = host.GetText(lockAfterCollectTextId);
-            }
-        });
+    LevelFile::ForEachElement(path,
+                              [&](const XmlNode& element)
+                              {
+                                  if (element.name == "Object")
+                                  {
+                                      FindListEntry entry;
+                                      for (const XmlAttribute* attribute : element.attributes)
+                                          if (attribute->name.find("image") != std::string::npos)
+                                              entry.targets.push_back(
+                                                  {LowerCaseCp1251(attribute->value)});
+                                      entry.label = host.GetText(TextId(element, "text"));
+                                      findList.push_back(std::move(entry));
+                                  }
+                                  else if (element.name == "FoundItem")
+                                  {
+                                      foundItems.push_back(ReadFoundItemRecord(element, host));
+                                  }
+                                  else if (element.name == "LockZoneAfterCollect")
+                                  {
+                                      lockAfterCollectZone = element.AttributeValue("name");
+                                      lockAfterCollectTextId = TextId(element, "text");
+                                      lockAfterCollectText = host.GetText(lockAfterCollectTextId);
+                                  }
+                              });
 }
 
 void CXoBoard::ReadObjectsInContainers(const std::string& path)

@@ -3,6 +3,7 @@
 #include "game/app/FindListEntry.h"
 #include "game/app/GameMath.h"
 #include "game/boards/CBaseBoard.h"
+#include "game/boards/FoundItemRecord.h"
 
 #include <map>
 #include <memory>
@@ -17,18 +18,6 @@ namespace Vorn
 
 class ButtonWidget;
 class StartHelpPanel;
-
-// The reward for a complete find list.
-struct FoundItemRecord
-{
-    std::wstring text;
-    std::string name;
-    Image* image = nullptr; // not owned (image cache)
-    std::string itemImagePath;
-    std::wstring itemText;
-    int itemTextId = 0;
-    Image* itemImage = nullptr; // not owned (image cache)
-};
 
 // Object name -> the container object it is kept in.
 using ObjectContainerMap = std::map<std::string, std::string>;
@@ -107,9 +96,8 @@ public:
     void ActivateLockedZone();
     void ActivateZone();
 
-    // The crow-bar game over the letter box (its dialog class comes with the in-game
-    // dialogs; until then nothing opens).
-    virtual void OpenCrowBarDialog() {}
+    // The crow-bar game over the letter box (the board keeps running).
+    virtual void OpenCrowBarDialog();
 
     // HUD steps.
     void UpdateHudSlide();
@@ -219,7 +207,7 @@ private:
     void FadeAwayObject(CDrawableObject* object, const std::vector<std::string>& levels);
 
     std::vector<FindListEntry> findList;
-    std::vector<FoundItemRecord> foundItems;
+    std::vector<FoundItemRecord> foundItems; // the reward for a complete find list
     ObjectContainerMap containers;
     std::string lockAfterCollectZone;
     std::wstring lockAfterCollectText;

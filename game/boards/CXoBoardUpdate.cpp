@@ -157,6 +157,7 @@ void CXoBoard::Draw(Graphics& graphics)
         DrawInventoryHud(graphics);
     else
         DrawFindListHud(graphics);
+    DrawSimpleEmitters(graphics);
     gParticleGraphics = &graphics;
     for (MP_Emitter* emitter : {hintEmitter, burstEmitter})
         if (emitter)

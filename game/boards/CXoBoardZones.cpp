@@ -6,6 +6,7 @@
 #include "game/app/SoundPlayer.h"
 #include "game/app/StoryServices.h"
 #include "game/boards/BoardHost.h"
+#include "game/boards/CCrowBarGameDialog.h"
 #include "game/boards/CDrawableObject.h"
 
 namespace Vorn
@@ -124,6 +125,11 @@ void CXoBoard::UseItemOnLockedZone(const ZoneRecord& zone)
 
 // ---------------------------------------------------------------------------
 // Open zones
+
+void CXoBoard::OpenCrowBarDialog()
+{
+    OpenInGameDialog(std::make_unique<CCrowBarGameDialog>(CCrowBarGameDialog::kLetterBox), false);
+}
 
 void CXoBoard::ActivateZone()
 {

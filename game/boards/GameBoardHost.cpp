@@ -61,6 +61,11 @@ ImageFont* GameBoardHost::SimpleFont()
     return gGameApp->simpleFont.get();
 }
 
+ImageFont* GameBoardHost::FrameComicsFont()
+{
+    return gGameApp->frameComicsFont.get();
+}
+
 ImageFont* GameBoardHost::ListFont()
 {
     return gGameApp->xoObjectsFont.get();

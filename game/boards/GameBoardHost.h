@@ -15,6 +15,7 @@ public:
     std::wstring GetText(int id) override;
     Image* GetImage(const std::string& path, bool report) override;
     ImageFont* SimpleFont() override;
+    ImageFont* FrameComicsFont() override;
     ImageFont* ListFont() override;
     ImageFont* BalanceFont() override;
     SoundPlayer& Sounds() override;

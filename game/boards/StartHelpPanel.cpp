@@ -14,9 +14,7 @@ namespace Vorn
 namespace
 {
 
-constexpr const char* kIconBack = "images/interface/comics_icons/icons_back";
 constexpr const char* kHeroIcon = "images/interface/comics_icons/hero";
-constexpr int kPanelX = 15, kPanelY = 15;
 constexpr int kArrowX = 930, kArrowY = 675;
 
 std::string ArrowFramePath(int number)
@@ -29,9 +27,9 @@ std::string ArrowFramePath(int number)
 } // namespace
 
 StartHelpPanel::StartHelpPanel(BoardHost& host)
-    : text(host.GetText(kTextId)), icon(host.GetImage(kHeroIcon, true)),
-      iconBack(host.GetImage(kIconBack, true))
+    : iconBack(host.GetImage(ComicsPhrase::kIconBackImage, true))
 {
+    phrases.emplace_back(host, kTextId, kHeroIcon);
     for (int number = 1; number <= kArrowFrames; ++number)
         arrowFrames.push_back(host.GetImage(ArrowFramePath(number), true));
 }
@@ -41,14 +39,16 @@ void StartHelpPanel::Update()
     frame += kFramesPerStep;
     if (frame >= kArrowFrames)
         frame = 0;
+    for (int index = 0; index < static_cast<int>(phrases.size()); ++index)
+        PhraseFade(phrases[static_cast<size_t>(index)], index, currentPhrase);
 }
 
 void StartHelpPanel::Draw(Graphics& graphics)
 {
-    if (iconBack)
-        graphics.DrawImageAt(iconBack, kPanelX, kPanelY);
-    if (icon)
-        graphics.DrawImageAt(icon, kPanelX, kPanelY);
+    if (iconBack && !phrases.empty())
+        graphics.DrawImageAt(iconBack, ComicsPhrase::kIconX, ComicsPhrase::kIconY);
+    for (int index = 0; index < static_cast<int>(phrases.size()); ++index)
+        phrases[static_cast<size_t>(index)].Draw(graphics, index, currentPhrase);
     if (Image* arrow = arrowFrames[static_cast<size_t>(frame)])
         graphics.DrawImageAt(arrow, kArrowX, kArrowY);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "game/boards/ComicsPhrase.h"
+
 #include <string>
 #include <vector>
 
@@ -10,8 +12,8 @@ class BoardHost;
 class Graphics;
 class Image;
 
-// The flat's one-time help on the first visit: a message with the hero's icon in the top
-// left corner and an animated arrow pointing at the hint button. The board ignores clicks
+// The flat's one-time help on the first visit: a comic phrase with the hero's icon in the
+// top left corner and an animated arrow pointing at the hint button. The board ignores clicks
 // while it shows; releasing the hint button ends it.
 class StartHelpPanel
 {
@@ -26,11 +28,11 @@ public:
     void Draw(Graphics& graphics);
 
     float GetFrame() const { return frame; }
-    const std::wstring& GetText() const { return text; }
+    const std::vector<ComicsPhrase>& Phrases() const { return phrases; }
 
 private:
-    std::wstring text;
-    Image* icon = nullptr;           // not owned (image cache)
+    std::vector<ComicsPhrase> phrases;
+    int currentPhrase = 0;           // never moves on: the one phrase stays
     Image* iconBack = nullptr;       // not owned (image cache)
     std::vector<Image*> arrowFrames; // not owned (image cache)
     float frame = 0;

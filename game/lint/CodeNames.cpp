@@ -5,16 +5,20 @@
 #include "game/app/COptionsDialog.h"
 #include "game/app/CUserManagerDialog.h"
 #include "game/app/HudBar.h"
+#include "game/boards/CComicsBoard.h"
 #include "game/boards/CComparePalmatogramBoard.h"
 #include "game/boards/CCreditsBoard.h"
 #include "game/boards/CDrawableObject.h"
 #include "game/boards/CDressUpBoard.h"
+#include "game/boards/CFrameComicsBoard.h"
 #include "game/boards/CGluePhotoBoard.h"
+#include "game/boards/CInGameDialog.h"
 #include "game/boards/CLoadScreen.h"
 #include "game/boards/CMainMenu.h"
 #include "game/boards/CPuzzleBoard.h"
 #include "game/boards/CShootingBoard.h"
 #include "game/boards/CSuitcaseBoard.h"
+#include "game/boards/ComicsPhrase.h"
 #include "game/boards/ItemTray.h"
 #include "game/boards/MiniGameFrame.h"
 
@@ -23,20 +27,30 @@ namespace Vorn
 
 std::vector<std::string> CodeNames::Levels()
 {
-    return {CGameApp::kLoadScreenLevel, CGameApp::kMainMenuLevel, COptionsDialog::kCreditsLevel,
-            CDressUpBoard::kMexicanLevel, CDressUpBoard::kTexanLevel};
+    std::vector<std::string> levels = {CGameApp::kLoadScreenLevel,    CGameApp::kMainMenuLevel,
+                                       COptionsDialog::kCreditsLevel, CMainMenu::kTitleComic,
+                                       CDressUpBoard::kMexicanLevel,  CDressUpBoard::kTexanLevel};
+    for (const std::string& scene : CComicsBoard::SceneLevels())
+        levels.push_back(scene);
+    return levels;
 }
 
 std::vector<std::string> CodeNames::Pictures()
 {
     std::vector<std::string> pictures = AnimatedCursors::PicturePaths();
     pictures.push_back(CDrawableObject::kEmitterPlaceholder);
+    pictures.push_back(ComicsPhrase::kPanelImage);
+    pictures.push_back(ComicsPhrase::kIconBackImage);
     for (const char* bar : {kHudLinePictures, kHudTextBackPictures})
         for (const char* part : {"left", "middle", "right"})
             pictures.push_back(std::string(bar) + part);
     for (const auto& front : {CLoadScreen::PicturePaths(), CMainMenu::PicturePaths(),
-                              CUserManagerDialog::PicturePaths(), COptionsDialog::PicturePaths()})
+                              CUserManagerDialog::PicturePaths(), COptionsDialog::PicturePaths(),
+                              CFrameComicsBoard::PicturePaths()})
         pictures.insert(pictures.end(), front.begin(), front.end());
+    for (const char* closeUp : {CInGameDialog::kCloseUpForm, CInGameDialog::kCloseButton,
+                                CInGameDialog::kCloseButtonOver, CInGameDialog::kCloseButtonDown})
+        pictures.push_back(closeUp);
     for (const auto& miniGames :
          {MiniGameFrame::PicturePaths(), ItemTray::PicturePaths(), CSuitcaseBoard::IconPaths(),
           CDressUpBoard::IconPaths(true), CDressUpBoard::IconPaths(false),
@@ -49,7 +63,8 @@ std::vector<std::string> CodeNames::Pictures()
 std::vector<std::string> CodeNames::Sounds()
 {
     std::vector<std::string> sounds{CGameApp::kFoundItemSound, CBaseBoard::kClickSound,
-                                    CBaseBoard::kHoverSound};
+                                    CBaseBoard::kHoverSound, CInGameDialog::kGameClickSound,
+                                    CComicsBoard::kClickSound};
     for (const auto& miniGames :
          {ItemTray::SoundPaths(), CGluePhotoBoard::SoundPaths(), CShootingBoard::SoundPaths()})
         sounds.insert(sounds.end(), miniGames.begin(), miniGames.end());

@@ -13,6 +13,8 @@
 #include "game/boards/AnimationFile.h"
 #include "game/boards/MeshAnimation.h"
 #include "game/lint/CodeNames.h"
+#include "game/lint/ComicsLint.h"
+#include "game/lint/LocationLint.h"
 #include "platform/particles/EmitterFile.h"
 #include "platform/system/PathResolver.h"
 #include "platform/system/TextEncoding.h"
@@ -325,6 +327,11 @@ const std::vector<DataLint::Rule>& DataLint::Rules()
         {"particles load", ParticlesLoad},
         {"animations load", AnimationsLoad},
         {"cell strips are sound", CellStripsAreSound},
+        {"listed objects exist", LocationLint::ListedObjectsExist},
+        {"item pictures exist", LocationLint::ItemPicturesExist},
+        {"close-up pictures exist", LocationLint::CloseUpPicturesExist},
+        {"location texts exist", LocationLint::LocationTextsExist},
+        {"comics are complete", ComicsAreComplete},
     };
     return rules;
 }

@@ -108,6 +108,8 @@ bool Canvas::Inside(const std::string& shape, double u, double v) const
         return r <= 1 && r >= 0.55;
     if (shape == "frame") // a border with a clear middle, for text drawn through it
         return std::fabs(u) >= 0.94 || std::fabs(v) >= 0.85;
+    if (shape == "panel") // a box whose left eighth stays clear, for icons drawn under it
+        return u >= -0.75 && std::fabs(v) <= 1;
     if (shape == "diamond")
         return std::fabs(u) + std::fabs(v) <= 1;
     if (shape == "triangle")

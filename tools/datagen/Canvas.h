@@ -32,7 +32,7 @@ public:
     void FillGradient(uint32_t top, uint32_t bottom);
     void FillRect(int x, int y, int w, int h, uint32_t argb);
     // Shapes fill the whole canvas less a margin: "disc", "box", "triangle", "star",
-    // "diamond", "ring", "arrow"; an outline of outlineWidth pixels in a darker colour.
+    // "diamond", "ring", "arrow", "panel"; an outline of outlineWidth pixels in a darker colour.
     void FillShape(const std::string& shape, uint32_t argb, int outlineWidth);
     // Text centred on (cx, cy) in DejaVu Sans Bold at pixelSize, in colour rgb.
     void DrawLabel(const std::wstring& text, int cx, int cy, int pixelSize, uint32_t rgb);

@@ -3,6 +3,8 @@
 //
 //   datagen <sample folder> <data folder> <manifest file> <scenario file>
 //
+// Beside the scenario file, saves/<chapter>/save.dat holds each chapter's start fixture.
+//
 // The data folder is emptied first, so the tree holds exactly what sample/ defines. Exit
 // status 1 (with the reasons on stderr) when a definition is malformed or a file cannot be
 // written.
@@ -37,6 +39,11 @@ int main(int argc, char** argv)
     if (!generator.GetManifest().Write(argv[3]) ||
         !DataGen::TextFile::Write(argv[4], generator.Scenario()))
         return 1;
+    const std::filesystem::path saves = std::filesystem::path(argv[4]).parent_path() / "saves";
+    std::filesystem::remove_all(saves, error);
+    for (const auto& [chapter, bytes] : generator.Saves())
+        if (!DataGen::TextFile::Write((saves / chapter / "save.dat").string(), bytes))
+            return 1;
     std::printf("datagen: %zu files\n", generator.GetManifest().Files().size());
     return 0;
 }

@@ -4,6 +4,7 @@
 #include "tools/datagen/Canvas.h"
 #include "tools/datagen/FontBaker.h"
 #include "tools/datagen/LevelWriter.h"
+#include "tools/datagen/SaveFixture.h"
 #include "tools/datagen/SoundSynth.h"
 #include "tools/datagen/TextFile.h"
 
@@ -30,11 +31,17 @@ namespace
 using Handler = void (DataGenerator::*)(const TiXmlElement&);
 
 constexpr std::pair<const char*, Handler> kHandlers[] = {
-    {"text", &DataGenerator::Text},       {"font", &DataGenerator::Font},
-    {"picture", &DataGenerator::Picture}, {"series", &DataGenerator::Series},
-    {"sound", &DataGenerator::Sound},     {"music", &DataGenerator::Music},
-    {"level", &DataGenerator::Level},     {"walkthrough", &DataGenerator::Walkthrough},
+    {"text", &DataGenerator::Text},
+    {"font", &DataGenerator::Font},
+    {"picture", &DataGenerator::Picture},
+    {"series", &DataGenerator::Series},
+    {"sound", &DataGenerator::Sound},
+    {"music", &DataGenerator::Music},
+    {"level", &DataGenerator::Level},
+    {"walkthrough", &DataGenerator::Walkthrough},
     {"copy", &DataGenerator::Copy},
+    {"closeup", &DataGenerator::Closeup},
+    {"profile_state", &DataGenerator::ProfileState},
 };
 
 std::string Attribute(const TiXmlElement& element, const char* name, const char* fallback = "")
@@ -337,6 +344,10 @@ void DataGenerator::Music(const TiXmlElement& element)
 
 void DataGenerator::Level(const TiXmlElement& element)
 {
+    // A stand-in (stand_in="1") holds a place until the real level is defined: it is left
+    // out when a chapter read before it has the level.
+    if (Attribute(element, "stand_in") == "1" && manifest.HasLevel(Attribute(element, "path")))
+        return;
     LevelWriter writer(element, [this](const std::string& path, const TiXmlElement& e)
                        { return MakePicture(path, e, 0); });
     if (!writer.Write(dataFolder, manifest))
@@ -369,21 +380,62 @@ void DataGenerator::Copy(const TiXmlElement& element)
         Fail("cannot write " + path);
 }
 
+void DataGenerator::Closeup(const TiXmlElement& element)
+{
+    // The close-up file: the element itself, its "path" naming the file.
+    const std::string path = Attribute(element, "path");
+    if (path.empty() || path.find("..") != std::string::npos)
+    {
+        Fail("a close-up needs a path inside the data tree");
+        return;
+    }
+    TiXmlElement closeup(element);
+    closeup.RemoveAttribute("path");
+    TiXmlPrinter printer;
+    printer.SetIndent("  ");
+    closeup.Accept(&printer);
+    WriteFile(path, printer.Str());
+}
+
 void DataGenerator::Walkthrough(const TiXmlElement& element)
 {
     // A named walkthrough is played on its own (Scenario::Run with its name).
     const std::string tag = Attribute(element, "name", chapter.c_str());
     for (const TiXmlElement* step = element.FirstChildElement("step"); step;
          step = step->NextSiblingElement("step"))
+        AddStep(*step, tag);
+}
+
+void DataGenerator::AddStep(const TiXmlElement& step, const std::string& tag)
+{
+    TiXmlElement copy(step);
+    copy.SetAttribute("chapter", tag);
+    TiXmlPrinter printer;
+    printer.SetIndent("");
+    printer.SetLineBreak("");
+    copy.Accept(&printer);
+    scenario += "  " + printer.Str() + "\n";
+}
+
+void DataGenerator::ProfileState(const TiXmlElement& element)
+{
+    const std::string of = Attribute(element, "of");
+    if (of == "start")
     {
-        TiXmlElement copy(*step);
-        copy.SetAttribute("chapter", tag);
-        TiXmlPrinter printer;
-        printer.SetIndent("");
-        printer.SetLineBreak("");
-        copy.Accept(&printer);
-        scenario += "  " + printer.Str() + "\n";
+        saves[std::filesystem::path(chapter).stem().string()] = SaveFixture::Bytes(element);
+        return;
     }
+    if (of != "end")
+    {
+        Fail("a profile_state is of=\"start\" or of=\"end\"");
+        return;
+    }
+    // The chapter's end state becomes a step of its walkthrough.
+    TiXmlElement step(element);
+    step.SetValue("step");
+    step.RemoveAttribute("of");
+    step.SetAttribute("do", "expect_state");
+    AddStep(step, chapter);
 }
 
 } // namespace DataGen

@@ -29,6 +29,8 @@ public:
     const std::vector<std::string>& Errors() const { return errors; }
     // The walkthrough steps of every chapter, in order, as XML.
     std::string Scenario() const { return scenario; }
+    // The "save.dat" fixture of each chapter that defines its start, by chapter file stem.
+    const std::map<std::string, std::string>& Saves() const { return saves; }
 
     // Handlers of the chapter elements.
     void Text(const TiXmlElement& element);
@@ -40,6 +42,11 @@ public:
     void Level(const TiXmlElement& element);
     void Walkthrough(const TiXmlElement& element);
     void Copy(const TiXmlElement& element);
+    // <closeup path=...>: a close-up file, the element without "path", children as written.
+    void Closeup(const TiXmlElement& element);
+    // <profile_state of="start">: the chapter's save.dat fixture (SaveFixture); of="end": the
+    // state expected after the chapter's walkthrough, checked by an "expect_state" step.
+    void ProfileState(const TiXmlElement& element);
 
     // Draws and writes one picture (path without extension) from an element's attributes:
     // "size", "kind" (object or background), "shape", "colour", "label", "format".
@@ -50,6 +57,8 @@ public:
 
 private:
     bool ReadChapter(const std::string& path);
+    // One walkthrough step, tagged with the walkthrough it belongs to.
+    void AddStep(const TiXmlElement& step, const std::string& tag);
     bool WriteTexts();
     bool WriteFile(const std::string& path, const std::string& text);
     void DrawCells(Canvas& canvas, const TiXmlElement& element, uint32_t colour, int across,
@@ -68,6 +77,7 @@ private:
     Manifest manifest;
     std::map<int, std::wstring> texts;
     std::string scenario;
+    std::map<std::string, std::string> saves;
     std::vector<std::string> errors;
 };
 

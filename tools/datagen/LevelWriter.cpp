@@ -21,7 +21,28 @@ constexpr std::pair<const char*, Section> kSections[] = {
     {"background", &LevelWriter::Background},
     {"object", &LevelWriter::Object},
     {"zone", &LevelWriter::Zone},
+    {"find_list", &LevelWriter::PartFile},
+    {"containers", &LevelWriter::PartFile},
+    {"terrain_items", &LevelWriter::PartFile},
+    {"sounds", &LevelWriter::PartFile},
+    {"Phrase", &LevelWriter::Phrase},
+    {"frame", &LevelWriter::Frame},
     {"puzzle", &LevelWriter::Puzzle},
+};
+
+// Sections whose children go verbatim into a part file of their own.
+struct PartKind
+{
+    const char* section;
+    const char* suffix;    // of the part file's name
+    const char* attribute; // on the level file's root, naming the part file
+};
+
+constexpr PartKind kPartKinds[] = {
+    {"find_list", "_xo_objects", "xo_objects"},
+    {"containers", "_objects_in_containers", "objects_in_containers"},
+    {"terrain_items", "_on_terrain_items", "on_terrain_items"},
+    {"sounds", "_sounds", "sounds"},
 };
 
 std::string Attribute(const TiXmlElement& element, const char* name, const char* fallback = "")
@@ -93,13 +114,25 @@ bool LevelWriter::Write(const std::string& dataFolder, Manifest& manifest)
         root += " transfert_zones=\"" + PartPath("_zones") + "\"";
     if (!puzzleXml.empty())
         root += " puzzles=\"" + PartPath("_puzzles") + "\"";
-    root += CopiedAttributes(level, {"path", "type", "label", "colour"}) + "/>\n";
-    const std::pair<std::string, std::string> files[] = {
-        {path, root},
+    std::vector<std::pair<std::string, std::string>> files = {
         {PartPath("_background"), "<background>\n" + backgroundXml + "</background>\n"},
         {PartPath("_zones"), zonesXml.empty() ? "" : "<zones>\n" + zonesXml + "</zones>\n"},
         {PartPath("_puzzles"), puzzleXml},
     };
+    for (const PartKind& kind : kPartKinds)
+    {
+        const auto part = partsXml.find(kind.section);
+        if (part == partsXml.end())
+            continue;
+        const std::string file = PartPath(kind.suffix);
+        root += std::string(" ") + kind.attribute + "=\"" + file + "\"";
+        files.emplace_back(file, std::string("<") + kind.attribute + ">\n" + part->second + "</" +
+                                     kind.attribute + ">\n");
+    }
+    root += CopiedAttributes(level, {"path", "type", "label", "colour", "stand_in"});
+    root += rootChildrenXml.empty() ? "/>\n" : ">\n" + rootChildrenXml + "</level>\n";
+    files.emplace_back(path, root);
+    files.insert(files.end(), frameFiles.begin(), frameFiles.end());
     for (const auto& [file, text] : files)
     {
         if (text.empty())
@@ -150,25 +183,46 @@ void LevelWriter::AddObject(const TiXmlElement& element, const std::string& pict
     entry->objects.push_back(object);
 }
 
-void LevelWriter::Object(const TiXmlElement& element)
+bool LevelWriter::DrawObjectPicture(const std::string& picture, const TiXmlElement& element)
+{
+    // A picture the code names with its extension ("seif_close.png") is drawn in that format.
+    const std::filesystem::path named(picture);
+    const std::string extension = named.extension().string();
+    if (extension != ".png" && extension != ".jpg")
+        return makePicture(picture, element);
+    TiXmlElement spec(element);
+    spec.SetAttribute("format", extension.substr(1));
+    return makePicture((named.parent_path() / named.stem()).string(), spec);
+}
+
+std::string LevelWriter::ObjectXml(const TiXmlElement& element)
 {
     const std::string picture = Attribute(element, "picture");
     if (picture.empty())
     {
         errors.push_back(path + ": an object without a picture");
-        return;
+        return "";
     }
-    if (element.Attribute("size") && !makePicture(picture, element))
+    if (element.Attribute("size") && !DrawObjectPicture(picture, element))
         errors.push_back("cannot draw " + picture);
     int queue = 1;
     element.QueryIntAttribute("queue", &queue);
-    backgroundXml +=
-        "  <Object image=\"" + picture + "\" pos=\"" + Attribute(element, "pos", "0 0") +
-        "\" render_queue=\"" + std::to_string(queue) + "\"" +
-        CopiedAttributes(element, {"picture", "pos", "queue", "size", "shape", "colour", "label",
-                                   "kind", "format", "cells", "frame_delay"}) +
-        "/>\n";
-    AddObject(element, picture, queue);
+    return "  <Object image=\"" + picture + "\" pos=\"" + Attribute(element, "pos", "0 0") +
+           "\" render_queue=\"" + std::to_string(queue) + "\"" +
+           CopiedAttributes(element, {"picture", "pos", "queue", "size", "shape", "colour", "label",
+                                      "kind", "format", "cells", "frame_delay"}) +
+           "/>\n";
+}
+
+void LevelWriter::Object(const TiXmlElement& element)
+{
+    const std::string xml = ObjectXml(element);
+    if (xml.empty())
+        return;
+    backgroundXml += xml;
+    int queue = 1;
+    element.QueryIntAttribute("queue", &queue);
+    AddObject(element, Attribute(element, "picture"), queue);
 }
 
 void LevelWriter::Zone(const TiXmlElement& element)
@@ -180,6 +234,49 @@ void LevelWriter::Zone(const TiXmlElement& element)
     std::istringstream rect(Attribute(element, "rect", "0 0 0 0"));
     rect >> zone.x1 >> zone.y1 >> zone.x2 >> zone.y2;
     entry->zones.push_back(zone);
+}
+
+void LevelWriter::PartFile(const TiXmlElement& element)
+{
+    std::string& xml = partsXml[element.ValueStr()];
+    for (const TiXmlElement* child = element.FirstChildElement(); child;
+         child = child->NextSiblingElement())
+    {
+        TiXmlPrinter printer;
+        printer.SetIndent("");
+        printer.SetLineBreak("");
+        child->Accept(&printer);
+        xml += "  " + printer.Str() + "\n";
+    }
+}
+
+void LevelWriter::Phrase(const TiXmlElement& element)
+{
+    rootChildrenXml += "  <Phrase" + CopiedAttributes(element, {}) + "/>\n";
+}
+
+void LevelWriter::Frame(const TiXmlElement& element)
+{
+    // A panel of a framed comic page: its <object> children make its frame file (the "xml"
+    // attribute), every other child is one of its bubbles, copied as written.
+    const std::string framePath = Attribute(element, "xml");
+    if (framePath.empty())
+    {
+        errors.push_back(path + ": a frame without its \"xml\" file");
+        return;
+    }
+    std::string objectsXml, bubblesXml;
+    for (const TiXmlElement* child = element.FirstChildElement(); child;
+         child = child->NextSiblingElement())
+    {
+        if (child->ValueStr() == "object")
+            objectsXml += ObjectXml(*child);
+        else
+            bubblesXml += "    <" + child->ValueStr() + CopiedAttributes(*child, {}) + "/>\n";
+    }
+    rootChildrenXml += "  <frame" + CopiedAttributes(element, {}) +
+                       (bubblesXml.empty() ? "/>\n" : ">\n" + bubblesXml + "  </frame>\n");
+    frameFiles.emplace_back(framePath, "<frame>\n" + objectsXml + "</frame>\n");
 }
 
 void LevelWriter::Puzzle(const TiXmlElement& element)

@@ -2,6 +2,7 @@
 
 #include "tools/datagen/TextFile.h"
 
+#include <algorithm>
 #include <sstream>
 
 namespace DataGen
@@ -11,6 +12,17 @@ Manifest::Level& Manifest::AddLevel(const std::string& path, const std::string& 
 {
     levels.push_back({path, type, {}, {}});
     return levels.back();
+}
+
+bool Manifest::HasLevel(const std::string& path) const
+{
+    const auto folded = [](std::string text)
+    {
+        std::transform(text.begin(), text.end(), text.begin(), ::tolower);
+        return text;
+    };
+    return std::any_of(levels.begin(), levels.end(),
+                       [&](const Level& level) { return folded(level.path) == folded(path); });
 }
 
 bool Manifest::Write(const std::string& path) const

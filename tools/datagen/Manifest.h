@@ -37,6 +37,8 @@ public:
     void AddFile(const std::string& path) { files.push_back(path); }
     void AddSound(const std::string& path) { sounds.push_back(path); }
     Level& AddLevel(const std::string& path, const std::string& type);
+    // Paths compared with letter case folded, as the game finds files.
+    bool HasLevel(const std::string& path) const;
     void AddText(int id, const std::wstring& text) { texts[id] = text; }
 
     const std::vector<std::string>& Files() const { return files; }

@@ -114,14 +114,18 @@ TEST_F(BoardTest, EveryLevelKindGetsABoardAndOnlyTheFrontEndLeavesTheLevelUnreco
         const bool frontEnd = type == LevelType::LoadScreen || type == LevelType::MainMenu ||
                               type == LevelType::Credits;
         EXPECT_EQ(host.story.profile.GetCurrentLevel(), frontEnd ? "before" : kLevel) << kind;
-        const bool applies = !frontEnd && type != LevelType::FrameComics;
+        if (type == LevelType::Comics || type == LevelType::FrameComics)
+        {
+            EXPECT_TRUE(board->Zones().empty()) << "comics read no zones";
+            continue;
+        }
         // The mini-games other than the puzzle read no zones file.
         if (type == LevelType::Suitcase || type == LevelType::DressUp ||
             type == LevelType::GluePhoto || type == LevelType::Shooting ||
             type == LevelType::ComparePalmatogram)
             EXPECT_TRUE(board->Zones().empty()) << kind;
         else
-            EXPECT_EQ(board->Zones().front().enabled, !applies) << kind;
+            EXPECT_EQ(board->Zones().front().enabled, frontEnd) << kind;
     }
 }
 

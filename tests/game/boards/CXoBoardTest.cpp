@@ -1,8 +1,10 @@
+#include "tests/framework/graphics/RecordingImage.h"
 #include "tests/framework/widgets/TestWidgetHost.h"
 #include "tests/game/boards/DataFolder.h"
 #include "tests/game/boards/FakeBoardHost.h"
 #include "tests/game/boards/FakeObjectHost.h"
 
+#include "framework/graphics/Graphics.h"
 #include "framework/widgets/ButtonWidget.h"
 #include "framework/widgets/WidgetManager.h"
 #include "game/app/CFoundItemDialog.h"
@@ -13,6 +15,7 @@
 #include "game/boards/CXoBoard.h"
 #include "game/boards/FlyingItemRecord.h"
 #include "game/boards/PanelMessage.h"
+#include "game/boards/ParticleEmitterList.h"
 #include "game/boards/StartHelpPanel.h"
 
 #include <gmock/gmock.h>
@@ -137,6 +140,28 @@ protected:
     FakeBoardHost host;
     FakeObjectHost objects;
 };
+
+TEST_F(XoBoardTest, TheBoardsSimpleEmittersAreDrawnOverItsObjects)
+{
+    auto board = MakeBoard();
+    Vorn::RecordingImage sprite(7, 5), screen(1024, 768);
+    auto emitter = std::make_unique<Vorn::SimpleEmitter>();
+    emitter->image = &sprite;
+    emitter->rate = 10;
+    emitter->duration = 5;
+    emitter->lifeMin = emitter->lifeMax = 5;
+    emitter->SetPosition(512, 300, false);
+    ASSERT_TRUE(board->SimpleEmitters().Add(std::move(emitter)));
+    board->Update();
+    Vorn::Graphics graphics(&screen);
+    board->Draw(graphics);
+    const auto isSprite = [](const auto& call) { return call.source == Vorn::Rect(0, 0, 7, 5); };
+    const auto isObject = [](const auto& call) { return call.source.width == 20; };
+    const auto particle = std::find_if(screen.calls.begin(), screen.calls.end(), isSprite);
+    ASSERT_NE(particle, screen.calls.end()) << "the particle is drawn";
+    EXPECT_EQ(std::find_if(particle, screen.calls.end(), isObject), screen.calls.end())
+        << "after every object";
+}
 
 TEST_F(XoBoardTest, ReadsTheFindListRewardLockAndContainers)
 {
@@ -773,7 +798,8 @@ TEST_F(XoDetectorTest, TheFlatsStartHelpBlocksTheBoardUntilTheFirstHint)
     host.story.profile.SetFlag("have_detector", "no_flag");
     auto board = MakeBoard(flat);
     ASSERT_TRUE(board->GetStartHelp());
-    EXPECT_EQ(board->GetStartHelp()->GetText(), L"text 6100");
+    ASSERT_EQ(board->GetStartHelp()->Phrases().size(), 1u);
+    EXPECT_EQ(board->GetStartHelp()->Phrases()[0].text, L"text 6100");
     host.story.log.clear();
     Click(*board, 10, 10); // the door zone
     EXPECT_TRUE(host.story.log.empty());
@@ -795,6 +821,33 @@ TEST(StartHelpPanelTest, TheArrowRunsTwentyFramesAtTwentyFivePerSecond)
     EXPECT_NEAR(panel.GetFrame(), 19.75f, 1e-3);
     panel.Update();
     EXPECT_EQ(panel.GetFrame(), 0) << "back to the first frame after the twentieth";
+}
+
+TEST(StartHelpPanelTest, ItsPhraseShowsAtOnceAndIsDrawnAsAComicLineUnderTheArrow)
+{
+    FakeBoardHost host;
+    Vorn::RecordingImage back(100, 100), hero(90, 90), panel(1024, 160), arrow(60, 40);
+    host.images = {{Vorn::ComicsPhrase::kIconBackImage, &back},
+                   {"images/interface/comics_icons/hero", &hero},
+                   {Vorn::ComicsPhrase::kPanelImage, &panel},
+                   {"images/interface/arrow/arrow_0001", &arrow}};
+    Vorn::StartHelpPanel help(host);
+    help.Update();
+    ASSERT_EQ(help.Phrases().size(), 1u);
+    EXPECT_EQ(help.Phrases()[0].alpha, 255);
+    EXPECT_FLOAT_EQ(help.Phrases()[0].progress, -1.49f);
+
+    Vorn::RecordingImage screen(1024, 768);
+    Vorn::Graphics graphics(&screen);
+    help.Draw(graphics);
+    std::vector<int> widths;
+    for (const auto& call : screen.calls)
+        widths.push_back(call.source.width);
+    EXPECT_EQ(widths, (std::vector<int>{100, 90, 1024, 60})) << "back, hero, panel, arrow";
+
+    for (int step = 0; step < 5000; ++step)
+        help.Update();
+    EXPECT_EQ(help.Phrases()[0].alpha, 255) << "the one phrase stays";
 }
 
 TEST_F(XoDetectorTest, TheHintButtonRechargesForFortyFiveSecondsAfterAHint)

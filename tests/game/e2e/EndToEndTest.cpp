@@ -1,12 +1,14 @@
 #include "GameDriver.h"
 #include "Scenario.h"
 
+#include "framework/core/Strings.h"
 #include "game/app/CGameApp.h"
 #include "game/app/ParseXmlFile.h"
 #include "game/app/ProfileManager.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -28,6 +30,8 @@ protected:
     }
     ~EndToEndTest() override
     {
+        // Quitting saves the profile: it must not outlive the folder for the next test.
+        driver.Quit();
         std::error_code error;
         fs::remove_all(home, error);
     }
@@ -42,6 +46,15 @@ protected:
                 name.find(".png") != std::string::npos || name.find(".jpg") != std::string::npos;
         }
         return count;
+    }
+
+    // The chapter's start fixture, made by the generator, becomes the player's save.dat.
+    void SeedSave(const std::string& chapter) const
+    {
+        const fs::path saves = fs::path(VORN_SAMPLE_SCENARIO).parent_path() / "saves";
+        const fs::path save = fs::path(home) / "share" / "Tavik" / "save.dat";
+        fs::create_directories(save.parent_path());
+        fs::copy_file(saves / chapter / "save.dat", save, fs::copy_options::overwrite_existing);
     }
 
     static constexpr const char* kDataFolder = VORN_SAMPLE_DATA;
@@ -61,6 +74,7 @@ TEST_F(EndToEndTest, FreshStartMakesAProfileVisitsTheFrontEndAndASecondStartCont
     EXPECT_EQ(probe.LevelHistory(),
               (std::vector<std::string>{"data/levels/loadscreen.xml", menu,
                                         "data/comics/title_comics/page_1.xml",
+                                        "data/comics/title_comics/page_2.xml",
                                         "data/levels/level_1_flat/level_1_flat.xml", menu,
                                         "data/levels/credits.xml", menu}));
     EXPECT_EQ(probe.LoadedPictures(), PicturesUnder(fs::path(kDataFolder) / "images"));
@@ -88,9 +102,12 @@ TEST_F(EndToEndTest, EveryGeneratedLevelShowsItsObjectsWhereTheManifestSays)
     driver.Update(); // the game notices the end of loading and goes to the main menu
     VornTest::Scenario scenario(driver, VORN_SAMPLE_SCENARIO, VORN_SAMPLE_MANIFEST);
     ASSERT_TRUE(scenario.Manifest());
-    // A player who has met the farmer: the farm yard is shown, not its first comic.
+    // A player who has met everyone: each level is shown, not the comic of a first visit.
     ASSERT_TRUE(driver.App().GetProfileManager()->AddProfile(L"Tester"));
-    driver.App().Story().SetFlag("has_dialog_whith_farmer", "yes");
+    for (const char* met :
+         {"has_dialog_whith_farmer", "farmer_dialog_1", "dialog_with_farmet_in_cabinet",
+          "dialog_with_scientist", "goaf_sorted"})
+        driver.App().Story().SetFlag(met, "yes");
     int levels = 0;
     for (const Vorn::XmlNode* level : scenario.Manifest()->children)
     {
@@ -101,6 +118,9 @@ TEST_F(EndToEndTest, EveryGeneratedLevelShowsItsObjectsWhereTheManifestSays)
         driver.App().ChangeLevel(path);
         driver.Update();
         const VornTest::GameProbe& probe = driver.Probe();
+        // A level the story always replaces (the blocked way) is checked where it leads.
+        if (probe.LevelPath() != Vorn::LowerCaseCp1251(path))
+            continue;
         EXPECT_EQ(probe.BoardKind(), level->AttributeValue("type")) << path;
         size_t zones = 0;
         for (const Vorn::XmlNode* entry : level->children)
@@ -133,16 +153,22 @@ TEST_F(EndToEndTest, EveryGeneratedLevelShowsItsObjectsWhereTheManifestSays)
     EXPECT_EQ(driver.Probe().MissingPictures(), 0);
 }
 
-TEST_F(EndToEndTest, ChapterOneZoneLinksLeadToRecordedLevelsAndARestartReturnsThere)
+TEST_F(EndToEndTest, ChapterTwoZoneLinksLeadToRecordedLevelsAndARestartReturnsThere)
 {
     driver.Start();
     ASSERT_TRUE(driver.WaitForLoading(60));
     driver.Update();
     ASSERT_TRUE(driver.App().GetProfileManager()->AddProfile(L"Walker"));
+    // A player who has met the farmer: the farm yard is shown, not its first comic.
+    driver.App().Story().SetFlag("has_dialog_whith_farmer", "yes");
     const VornTest::GameProbe& probe = driver.Probe();
 
-    // Every zone link reachable from the flat, each followed once.
-    std::vector<std::string> due{"data/levels/level_1_flat/level_1_flat.xml"};
+    // Every zone link of the chapter's levels, each followed once within the chapter.
+    const std::set<std::string> chapter = {
+        "data/levels/level_4_road_to_farm/level_4_road_to_farm.xml",
+        "data/levels/level_6_farm_yard/level_6_farm_yard.xml",
+        "data/levels/level_7_cowshed/level_7_cowshed.xml"};
+    std::vector<std::string> due{*chapter.begin()};
     std::set<std::string> seen(due.begin(), due.end());
     std::vector<std::pair<std::string, std::string>> links;
     while (!due.empty())
@@ -158,11 +184,11 @@ TEST_F(EndToEndTest, ChapterOneZoneLinksLeadToRecordedLevelsAndARestartReturnsTh
             if (zone.target.empty())
                 continue;
             links.emplace_back(level, zone.target);
-            if (seen.insert(zone.target).second)
+            if (chapter.count(zone.target) && seen.insert(zone.target).second)
                 due.push_back(zone.target);
         }
     }
-    EXPECT_EQ(seen.size(), 4u);
+    EXPECT_EQ(seen, chapter);
     EXPECT_GE(links.size(), 6u);
 
     // The last level is where the player is after a restart.
@@ -180,14 +206,85 @@ TEST_F(EndToEndTest, ChapterOneZoneLinksLeadToRecordedLevelsAndARestartReturnsTh
     EXPECT_EQ(driver.Probe().MissingPictures(), 0);
 }
 
+// The walkthroughs of the later chapters, in one game (its start-up is the slow part): each
+// level loads with every picture it names, and so does every close-up open at the start. The
+// game counts missing pictures from its start, so the first chapter reporting them is the one.
+TEST_F(EndToEndTest, LaterChaptersLevelsAndCloseUpsLoadWithAllTheirPictures)
+{
+    driver.Start();
+    VornTest::Scenario scenario(driver, VORN_SAMPLE_SCENARIO, VORN_SAMPLE_MANIFEST);
+    for (const char* chapter :
+         {"chapter_3", "chapter_4", "chapter_5", "chapter_6", "chapter_7", "chapter_8"})
+        EXPECT_EQ(scenario.Run({chapter}), "") << chapter;
+}
+
+TEST_F(EndToEndTest, SkipAllLeavesTheTitleComicAndClicksPlayAComicSceneToItsEnd)
+{
+    driver.Start();
+    ASSERT_TRUE(driver.WaitForLoading(60));
+    driver.Update();
+    ASSERT_TRUE(driver.App().GetProfileManager()->AddProfile(L"Reader"));
+    VornTest::Scenario scenario(driver, VORN_SAMPLE_SCENARIO, VORN_SAMPLE_MANIFEST);
+    EXPECT_EQ(scenario.Run({"comics"}), "");
+    const std::vector<std::string> history = driver.Probe().LevelHistory();
+    const std::vector<std::string> skipped{"data/comics/title_comics/page_1.xml",
+                                           "data/comics/title_comics/page_2.xml",
+                                           "data/levels/level_1_flat/level_1_flat.xml"};
+    EXPECT_NE(std::search(history.begin(), history.end(), skipped.begin(), skipped.end()),
+              history.end())
+        << "skip all passes the second page on its way";
+    EXPECT_EQ(driver.Probe().BoardKind(), "credits");
+}
+
 TEST_F(EndToEndTest, TheFlatShowsWaterCellsAnimationsAndEveryEmitter)
 {
     driver.Start();
     VornTest::Scenario scenario(driver, VORN_SAMPLE_SCENARIO, VORN_SAMPLE_MANIFEST);
-    EXPECT_EQ(scenario.Run({"chapter_1"}), "");
+    EXPECT_EQ(scenario.Run({"chapter_1_effects"}), "");
     EXPECT_EQ(driver.Probe().Effects("flag").animationTriangles, 2);
 }
 
+// The levels visited after the main menu, in order.
+std::vector<std::string> LevelsAfterTheMenu(const VornTest::GameProbe& probe)
+{
+    const std::vector<std::string> history = probe.LevelHistory();
+    const auto menu = std::find(history.begin(), history.end(), "data/levels/mainmenu.xml");
+    return menu == history.end() ? history : std::vector<std::string>(menu + 1, history.end());
+}
+
+TEST_F(EndToEndTest, ChapterOneLocationsArePlayedFromTheChapterStart)
+{
+    SeedSave("chapter_1_flat");
+    driver.Start();
+    VornTest::Scenario scenario(driver, VORN_SAMPLE_SCENARIO, VORN_SAMPLE_MANIFEST);
+    EXPECT_EQ(scenario.Run({"chapter_1_flat"}), "");
+    EXPECT_EQ(scenario.Skipped(),
+              (std::vector<std::string>{"suitcase", "comic on the way to the farm"}));
+    EXPECT_EQ(LevelsAfterTheMenu(driver.Probe()),
+              (std::vector<std::string>{
+                  "data/levels/level_1_flat/level_1_flat.xml",
+                  "data/levels/level_1_suitcase/level_1_suitcase.xml",
+                  "data/levels/level_2_hero_room_stickers/level_2_hero_room_stickers.xml",
+                  "data/levels/level_2_hero_room_with_seif/level_2_hero_room_with_seif.xml",
+                  "data/levels/level_2_hero_room_crow_bar/level_2_hero_room_crow_bar.xml",
+                  "data/comics/level_3_way_to_farm/level_3_way_to_farm.xml"}));
+}
+
+TEST_F(EndToEndTest, ChapterTwoLocationsArePlayedFromTheChapterStart)
+{
+    SeedSave("chapter_2_farm");
+    driver.Start();
+    VornTest::Scenario scenario(driver, VORN_SAMPLE_SCENARIO, VORN_SAMPLE_MANIFEST);
+    EXPECT_EQ(scenario.Run({"chapter_2_farm"}), "");
+    EXPECT_EQ(scenario.Skipped(), (std::vector<std::string>{"comic with the farmer"}));
+    EXPECT_EQ(LevelsAfterTheMenu(driver.Probe()),
+              (std::vector<std::string>{"data/levels/level_4_road_to_farm/level_4_road_to_farm.xml",
+                                        "data/comics/level_6_farm_yard_dialog_with_farmer/"
+                                        "level_6_farm_yard_dialog_with_farmer.xml",
+                                        "data/levels/level_6_farm_yard/level_6_farm_yard.xml",
+                                        "data/levels/level_7_cowshed/level_7_cowshed.xml",
+                                        "data/levels/level_6_farm_yard/level_6_farm_yard.xml"}));
+}
 // Each mini-game board of the sample, won once by play and once by its skip button after two
 // minutes on the virtual clock.
 class MiniGameEndToEndTest : public EndToEndTest, public ::testing::WithParamInterface<const char*>

@@ -41,8 +41,7 @@ GameDriver::GameDriver(std::string data, std::string homeFolder)
 
 GameDriver::~GameDriver()
 {
-    if (app)
-        Quit();
+    Quit();
     Vorn::Platform::SetClock(nullptr);
 }
 
@@ -65,6 +64,8 @@ void GameDriver::Start()
 
 void GameDriver::Quit()
 {
+    if (!app)
+        return;
     app->RequestShutdown();
     app->WaitForLoadingThread();
     app->ProcessDeferredDeletes();

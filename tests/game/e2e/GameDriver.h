@@ -36,7 +36,7 @@ public:
 
     // Creates the game, runs its start-up and starts the loading thread.
     void Start();
-    // Ends the main loop as a closed window does and deletes the game.
+    // Ends the main loop as a closed window does and deletes the game (nothing once quit).
     void Quit();
     bool Running() const { return app != nullptr; }
 

@@ -6,15 +6,21 @@
 #include "framework/widgets/WidgetManager.h"
 #include "game/app/CGameApp.h"
 #include "game/app/GameGlobals.h"
+#include "game/app/InventoryItemRecord.h"
 #include "game/app/MP_Emitter.h"
 #include "game/app/MP_Manager.h"
 #include "game/app/ProfileManager.h"
 #include "game/app/WaterEffect.h"
 #include "game/boards/CBaseBoard.h"
+#include "game/boards/CComicsBoard.h"
+#include "game/boards/CCrowBarGameDialog.h"
 #include "game/boards/CDrawableObject.h"
+#include "game/boards/CFrameComicsBoard.h"
+#include "game/boards/CIncreaseDialog.h"
 #include "game/boards/CMainMenu.h"
 #include "game/boards/CPuzzleBoard.h"
 #include "game/boards/CTrayBoard.h"
+#include "game/boards/CXoBoard.h"
 #include "game/boards/MeshAnimation.h"
 #include "game/boards/PhotoPuzzle.h"
 #include "game/boards/PuzzlePiece.h"
@@ -59,9 +65,9 @@ std::vector<GameProbe::BoardObject> GameProbe::BoardObjects() const
         // The frame around the centre, where the object is drawn and clicked.
         const Vorn::FloatPoint centre = object->GetPosition();
         const int width = object->GetFrameWidth(), height = object->GetFrameHeight();
-        result.push_back({object->GetName(), object->GetRenderQueue(),
-                          static_cast<int>(centre.x) - width / 2,
-                          static_cast<int>(centre.y) - height / 2, width, height});
+        result.push_back(
+            {object->GetName(), object->GetRenderQueue(), static_cast<int>(centre.x) - width / 2,
+             static_cast<int>(centre.y) - height / 2, width, height, object->IsVisible()});
     }
     return result;
 }
@@ -216,6 +222,81 @@ bool GameProbe::ButtonCentre(int dialogId, int buttonId, int& x, int& y) const
     return false;
 }
 
+GameProbe::LocationView GameProbe::Location() const
+{
+    LocationView view;
+    const auto* board = dynamic_cast<const Vorn::CXoBoard*>(app.GetBoard());
+    if (!board)
+        return view;
+    view.found = true;
+    for (const Vorn::FindListEntry& entry : board->FindList())
+    {
+        FindLine line;
+        for (const Vorn::FindTarget& target : entry.targets)
+            line.targets.emplace_back(target.name, target.clicked);
+        line.done = entry.done;
+        view.findList.push_back(std::move(line));
+    }
+    view.inventoryMode = board->IsInventoryMode();
+    view.startHelp = board->GetStartHelp() != nullptr;
+    view.hintPhase = static_cast<int>(board->GetHintPhase());
+    view.dialAngle = board->GetDialAngle();
+    view.itemFlying = board->GetFlyingItem() != nullptr;
+    for (const Vorn::TerrainItemRecord& item : board->TerrainItems())
+        view.terrainItems.push_back(item.name);
+    view.heldItem = board->GetHeldItem() ? board->GetHeldItem()->name : "";
+    view.inventoryScroll = board->GetInventoryScroll();
+    return view;
+}
+
+GameProbe::CloseUpView GameProbe::CloseUp(int dialogId) const
+{
+    CloseUpView view;
+    const auto found = app.dialogs.find(dialogId);
+    auto* dialog =
+        found == app.dialogs.end() ? nullptr : dynamic_cast<Vorn::CInGameDialog*>(found->second);
+    if (!dialog)
+        return view;
+    view.open = true;
+    view.closing = dialog->IsClosing();
+    view.x = dialog->x;
+    view.y = dialog->y;
+    view.width = dialog->width;
+    view.height = dialog->height;
+    const Vorn::CloseUpFoundItem* item = nullptr;
+    if (const auto* closeUp = dynamic_cast<const Vorn::CIncreaseDialog*>(dialog))
+    {
+        view.path = closeUp->GetCloseUpPath();
+        item = &closeUp->GetFoundItem();
+    }
+    else if (const auto* game = dynamic_cast<const Vorn::CCrowBarGameDialog*>(dialog))
+    {
+        view.path = Vorn::CCrowBarGameDialog::kLetterBox;
+        item = &game->GetFoundItem();
+        view.state = game->GetState();
+        view.traveller = game->GetTravellerPosition();
+        view.cooldown = game->GetCooldown();
+        view.points = game->GetPoints();
+        view.pointsNeeded = game->GetPointsNeeded();
+    }
+    if (item)
+    {
+        view.itemShown = item->IsShown();
+        view.itemX = static_cast<int>(item->X());
+        view.itemY = static_cast<int>(item->Y());
+    }
+    return view;
+}
+
+std::string GameProbe::ContainerOf(const std::string& objectName) const
+{
+    const auto* board = dynamic_cast<const Vorn::CXoBoard*>(app.GetBoard());
+    if (!board)
+        return "";
+    const auto found = board->Containers().find(objectName);
+    return found == board->Containers().end() ? "" : found->second;
+}
+
 std::vector<GameProbe::TrayIcon> GameProbe::TrayIcons() const
 {
     std::vector<TrayIcon> icons;
@@ -249,6 +330,26 @@ std::wstring GameProbe::Greeting() const
 {
     const auto* menu = dynamic_cast<const Vorn::CMainMenu*>(app.GetBoard());
     return menu ? menu->Greeting() : std::wstring();
+}
+
+GameProbe::Comic GameProbe::ComicScene() const
+{
+    Comic comic;
+    const auto* board = dynamic_cast<const Vorn::CComicsBoard*>(app.GetBoard());
+    if (!board)
+        return comic;
+    comic.found = true;
+    comic.phrase = board->CurrentPhrase();
+    comic.phrases = static_cast<int>(board->Phrases().size());
+    if (!board->Phrases().empty())
+        comic.typedPercent = board->Phrases()[static_cast<size_t>(comic.phrase)].TypedPercent();
+    return comic;
+}
+
+int GameProbe::FramedPanels() const
+{
+    const auto* board = dynamic_cast<const Vorn::CFrameComicsBoard*>(app.GetBoard());
+    return board ? static_cast<int>(board->Frames().size()) : -1;
 }
 
 } // namespace VornTest

@@ -22,6 +22,7 @@ public:
         std::string name;
         int queue = 0;
         int x = 0, y = 0, width = 0, height = 0;
+        bool visible = true;
         int HitX() const { return x + width / 2; }
         int HitY() const { return y + height / 2; }
     };
@@ -47,12 +48,56 @@ public:
         int emitterState = 0;
         int liveParticles = 0;
     };
+    // A comic scene's progress (found is false on any other board).
+    struct Comic
+    {
+        bool found = false;
+        int phrase = 0;
+        int phrases = 0;
+        float typedPercent = 0;
+    };
     struct SoundLoad
     {
         std::string name;
         bool loaded = false;
     };
 
+    // A line of a location's find list: its targets (object name, clicked) and whether done.
+    struct FindLine
+    {
+        std::vector<std::pair<std::string, bool>> targets;
+        bool done = false;
+    };
+    // The location board's HUD and hint state (found = false on other boards).
+    struct LocationView
+    {
+        bool found = false;
+        std::vector<FindLine> findList;
+        bool inventoryMode = false;
+        bool startHelp = false;
+        int hintPhase = -1; // -1 idle, 1 dial turning, 2 flying, 3 burst
+        float dialAngle = 0;
+        bool itemFlying = false;
+        std::vector<std::string> terrainItems;
+        std::string heldItem;
+        float inventoryScroll = 0;
+    };
+    // The open close-up (id 3) or crow-bar game (id 2): its place on the screen, the item
+    // lying in it (dialog coordinates) and, for the crow-bar game, its state.
+    struct CloseUpView
+    {
+        bool open = false;
+        bool closing = false;
+        int x = 0, y = 0, width = 0, height = 0;
+        std::string path;
+        bool itemShown = false;
+        int itemX = 0, itemY = 0;
+        int state = -1; // crow-bar game: 0 closed, 1 game, 2 open, 3 taken
+        float traveller = 0;
+        float cooldown = 0;
+        int points = 0;
+        int pointsNeeded = 0;
+    };
     // An icon of the item tray: its object's name and centre.
     struct TrayIcon
     {
@@ -88,12 +133,19 @@ public:
     // The screen point at the centre of the visible button of that id that belongs to the
     // open dialog of that id (dialogId -1: to the current board); false when there is none.
     bool ButtonCentre(int dialogId, int buttonId, int& x, int& y) const;
+    LocationView Location() const;
+    CloseUpView CloseUp(int dialogId) const;
+    // The container object a board object is kept in ("" when none).
+    std::string ContainerOf(const std::string& objectName) const;
     // The icons of the current board's item tray, in tray order (none on other boards).
     std::vector<TrayIcon> TrayIcons() const;
     // The pieces of the current board's photo puzzle (none on other boards).
     std::vector<PuzzlePiece> PuzzlePieces() const;
     // The main menu's greeting ("" on any other board).
     std::wstring Greeting() const;
+    Comic ComicScene() const;
+    // Panels shown on a framed comic page (-1 on any other board).
+    int FramedPanels() const;
 
 private:
     const Vorn::CGameApp& app;

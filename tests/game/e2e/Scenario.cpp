@@ -1,6 +1,7 @@
 #include "Scenario.h"
 
 #include "GameDriver.h"
+#include "LocationSteps.h"
 #include "MiniGameSteps.h"
 
 #include "framework/core/Strings.h"
@@ -13,6 +14,7 @@
 #include "platform/system/TextEncoding.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -115,6 +117,34 @@ std::string Key(Scenario& s, const Vorn::XmlNode& step)
 {
     s.Driver().PressKey(static_cast<uint32_t>(IntOf(step, "vk", 0)));
     return "";
+}
+
+// <step do="expect_comic" phrase="N" phrases="N" typed="P"/>: the comic scene shows its
+// phrase N (of phrases, when given) typed to P percent (when given, within 1).
+std::string ExpectComic(Scenario& s, const Vorn::XmlNode& step)
+{
+    const GameProbe::Comic comic = s.Driver().Probe().ComicScene();
+    if (!comic.found)
+        return "no comic scene on " + s.Driver().Probe().LevelPath();
+    const int phrase = IntOf(step, "phrase", 0), phrases = IntOf(step, "phrases", comic.phrases);
+    if (comic.phrase != phrase || comic.phrases != phrases)
+        return "phrase " + std::to_string(comic.phrase) + " of " + std::to_string(comic.phrases);
+    if (const Vorn::XmlAttribute* typed = step.FindAttribute("typed"))
+        if (std::abs(comic.typedPercent - static_cast<float>(std::atof(typed->value.c_str()))) > 1)
+            return "typed " + std::to_string(comic.typedPercent) + "%";
+    return "";
+}
+
+// <step do="expect_panels" count="N" updates="U"/>: the framed comic page shows N panels
+// within U updates (default 0: now).
+std::string ExpectPanels(Scenario& s, const Vorn::XmlNode& step)
+{
+    const int count = IntOf(step, "count", 0);
+    const GameProbe& probe = s.Driver().Probe();
+    if (s.Driver().UpdateUntil([&] { return probe.FramedPanels() == count; },
+                               IntOf(step, "updates", 0)))
+        return "";
+    return std::to_string(probe.FramedPanels()) + " panels on " + probe.LevelPath();
 }
 
 // <step do="change_level" level="..."/>: the game switches to the level at once (as the
@@ -380,33 +410,40 @@ std::string Screenshot(Scenario& s, const Vorn::XmlNode& step)
 
 const std::map<std::string, Scenario::Step>& Scenario::Steps()
 {
-    static const std::map<std::string, Step> steps = {
-        {"wait_level", WaitLevel},
-        {"wait_loading", WaitLoading},
-        {"expect_sounds_loaded", ExpectSoundsLoaded},
-        {"expect_no_missing_pictures", ExpectNoMissingPictures},
-        {"updates", Updates},
-        {"click", Click},
-        {"key", Key},
-        {"screenshot", Screenshot},
-        {"change_level", ChangeLevel},
-        {"expect_water", ExpectWater},
-        {"expect_cells", ExpectCells},
-        {"expect_animation", ExpectAnimation},
-        {"expect_particles", ExpectParticles},
-        {"click_button", ClickButton},
-        {"type", Type},
-        {"expect_dialog", ExpectDialog},
-        {"expect_profile", ExpectProfile},
-        {"expect_greeting", ExpectGreeting},
-        {"expect_flag", ExpectFlag},
-        {"expect_shutdown", ExpectShutdown},
-        {"close_message", CloseMessage},
-        {"fill_tray", FillTray},
-        {"solve_puzzle", SolvePuzzle},
-        {"drag", Drag},
-        {"shoot_glasses", ShootGlasses},
-    };
+    static const std::map<std::string, Step> steps = []
+    {
+        std::map<std::string, Step> all = {
+            {"wait_level", WaitLevel},
+            {"wait_loading", WaitLoading},
+            {"expect_sounds_loaded", ExpectSoundsLoaded},
+            {"expect_no_missing_pictures", ExpectNoMissingPictures},
+            {"updates", Updates},
+            {"click", Click},
+            {"key", Key},
+            {"screenshot", Screenshot},
+            {"change_level", ChangeLevel},
+            {"expect_comic", ExpectComic},
+            {"expect_panels", ExpectPanels},
+            {"expect_water", ExpectWater},
+            {"expect_cells", ExpectCells},
+            {"expect_animation", ExpectAnimation},
+            {"expect_particles", ExpectParticles},
+            {"click_button", ClickButton},
+            {"type", Type},
+            {"expect_dialog", ExpectDialog},
+            {"expect_profile", ExpectProfile},
+            {"expect_greeting", ExpectGreeting},
+            {"expect_flag", ExpectFlag},
+            {"expect_shutdown", ExpectShutdown},
+            {"close_message", CloseMessage},
+            {"fill_tray", FillTray},
+            {"solve_puzzle", SolvePuzzle},
+            {"drag", Drag},
+            {"shoot_glasses", ShootGlasses},
+        };
+        LocationSteps::AddTo(all);
+        return all;
+    }();
     return steps;
 }
 

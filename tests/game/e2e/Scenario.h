@@ -31,6 +31,8 @@ public:
     static const std::map<std::string, Step>& Steps();
 
     GameDriver& Driver() { return driver; }
+    // The boards and dialogs the steps skipped because this build does not have them yet.
+    std::vector<std::string>& Skipped() { return skipped; }
     const Vorn::XmlNode* Manifest() const { return manifest.get(); }
     // The manifest's entry of a level, or null.
     const Vorn::XmlNode* ManifestLevel(const std::string& path) const;
@@ -39,6 +41,7 @@ private:
     GameDriver& driver;
     std::unique_ptr<Vorn::XmlNode> steps;
     std::unique_ptr<Vorn::XmlNode> manifest;
+    std::vector<std::string> skipped;
 };
 
 } // namespace VornTest

@@ -86,8 +86,54 @@ TEST_F(DataLintTest, EachBrokenRuleIsReported)
          "animation data/animations/none.anm: cannot be read"},
         {"<picture path='images/a/c' size='8 4' cells='2 1' frame_delay='0'/>",
          "frame_delay must be above 0"},
+        {"<level path='data/comics/a.xml' type='comics'><Phrase text='77' icon='images/none'/>"
+         "</level>",
+         "data/comics/a.xml: phrase: text \"77\" is missing or empty"},
+        {"<level path='data/comics/a.xml' type='comics'><Phrase text='77' icon='images/none'/>"
+         "</level>",
+         "data/comics/a.xml: phrase icon: picture \"images/none\" is missing"},
+        {"<level path='data/comics/p.xml' type='frame_comics'/>",
+         "data/comics/p.xml: a framed comic page without panels"},
+        {"<level path='data/comics/p.xml' type='frame_comics' over_image='images/over'/>",
+         "data/comics/p.xml: over image: picture \"images/over\" is missing"},
+        {"<level path='data/comics/p.xml' type='frame_comics'><frame xml='data/comics/f.xml'>"
+         "<object picture='images/none'/></frame></level>",
+         "data/comics/f.xml: picture \"images/none\" is missing"},
+        {"<level path='data/comics/p.xml' type='frame_comics'><frame xml='data/comics/f.xml'>"
+         "<bubble text='77' bulb_image='images/b'/></frame></level>",
+         "data/comics/p.xml: bubble: text \"77\" is missing or empty"},
+        {"<level path='data/comics/p.xml' type='frame_comics'><frame clip_rect='0 0 1 1'/>"
+         "</level>",
+         "data/comics/p.xml: a frame without its \"xml\" file"},
         {"", "picture images/interface/cursors/pointer (named by the code) is missing"},
         {"", "font fonts/simpleFont.txt (named by the code) is missing"},
+        {"<level path='data/levels/a.xml'><find_list><Object image='ghost'/></find_list></level>",
+         "data/levels/a.xml: the find list names ghost, which is no object"},
+        {"<level path='data/levels/a.xml'><containers><Pair object='key' container='box'/>"
+         "</containers></level>",
+         "a container pair names key, which is no object"},
+        {"<level path='data/levels/a.xml'><terrain_items><Item "
+         "name='cup'/></terrain_items></level>",
+         "a terrain item names cup, which is no object"},
+        {"<level path='data/levels/a.xml'><find_list><FoundItem name='key' image='images/none'/>"
+         "</find_list></level>",
+         "data/levels/a.xml: picture images/none of item key is missing"},
+        {"<level path='data/levels/a.xml'><terrain_items><Item name='cup' "
+         "item_image='images/gone'/>"
+         "</terrain_items></level>",
+         "picture images/gone of item cup is missing"},
+        {"<closeup path='data/levels/c/c.xml' back1='images/none'/>",
+         "data/levels/c/c.xml: close-up picture images/none is missing"},
+        {"<closeup path='data/levels/c/c.xml' foundItem='images/f'><FoundItem image='images/g'/>"
+         "</closeup>",
+         "picture images/g of item"},
+        {"<closeup path='data/levels/c/c.xml'><FoundItem name='n' text='88'/></closeup>",
+         "data/levels/c/c.xml: FoundItem names missing text 88"},
+        {"<level path='data/levels/a.xml'><find_list><Object text='89'/></find_list></level>",
+         "Object names missing text 89"},
+        {"<level path='data/levels/a.xml'><terrain_items><Item item_text='90'/></terrain_items>"
+         "</level>",
+         "Item names missing text 90"},
     };
     for (const Case& c : cases)
         EXPECT_NE(Messages(c.chapter).find(c.message), std::string::npos) << c.chapter;
@@ -116,6 +162,40 @@ TEST_F(DataLintTest, AMaskBesideItsPictureAndAFreeHitPointPass)
     EXPECT_EQ(messages.find("alpha masks"), std::string::npos) << messages;
     EXPECT_EQ(messages.find("covers"), std::string::npos) << messages;
     EXPECT_EQ(messages.find("data/levels/a.xml"), std::string::npos) << messages;
+}
+
+TEST_F(DataLintTest, ALocationNamingItsOwnObjectsPicturesAndTextsPasses)
+{
+    const std::string messages = Messages(
+        "<text id='1'>Cup</text><picture path='images/a/icon'/><picture path='images/a/back'/>"
+        "<level path='data/levels/a.xml'>"
+        "<object picture='images/a/Cup' pos='0 0' size='40 40'/>"
+        "<object picture='images/a/box' pos='100 0' size='40 40'/>"
+        "<find_list><Object text='1' image='CUP' image2='box'/>"
+        "<FoundItem name='cup' text='1' item_text='1' item_image='images/a/icon' "
+        "image='images/a/icon.png'/></find_list>"
+        "<containers><Pair object='cup' container='box'/></containers>"
+        "<terrain_items><Item name='box' item_image='images/a/icon' text='1'/></terrain_items>"
+        "</level>"
+        "<closeup path='data/levels/a_closeup.xml' back='images/a/back' foundItem='images/a/icon'>"
+        "<FoundItem name='cup' text='1' image='images/a/icon'/></closeup>");
+    for (const char* wrong : {"data/levels/a", "no object"})
+        EXPECT_EQ(messages.find(wrong), std::string::npos) << messages;
+}
+
+TEST_F(DataLintTest, OnlyTheAtticTableMayWaitForItsTapedPhotoObject)
+{
+    // The glue board places the photo later; anywhere else its object is missing.
+    const auto chapter = [](const std::string& level)
+    {
+        return "<picture path='images/a/icon'/><text id='1'>Photo</text><level path='" + level +
+               "'><terrain_items><Item name='photo_with_scotch' text='1' item_text='1' "
+               "item_image='images/a/icon' image='images/a/icon'/></terrain_items></level>";
+    };
+    const std::string attic =
+        Messages(chapter("data/levels/level_8_attic_table/level_8_attic_table.xml"));
+    EXPECT_EQ(attic.find("no object"), std::string::npos) << attic;
+    EXPECT_NE(Messages(chapter("data/levels/a.xml")).find("no object"), std::string::npos);
 }
 
 } // namespace

@@ -1,0 +1,77 @@
+// The frame of the busiest generated location (the level of the manifest with the most board
+// objects): one fixed update and one draw, headless on one core, with the background, every
+// object and emitter, the find-list HUD and the detector.
+#include "game/app/CGameApp.h"
+#include "game/app/ParseXmlFile.h"
+#include "game/app/ProfileManager.h"
+#include "game/app/StoryServices.h"
+#include "tests/game/e2e/GameDriver.h"
+
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <unistd.h>
+
+namespace
+{
+
+namespace fs = std::filesystem;
+
+// The location level of the manifest with the most objects, and their count.
+std::pair<std::string, int> BusiestLocation()
+{
+    std::ifstream in(VORN_SAMPLE_MANIFEST, std::ios::binary);
+    const auto manifest = Vorn::ParseXmlText(
+        std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()));
+    std::pair<std::string, int> busiest{"", -1};
+    for (const Vorn::XmlNode* level : manifest ? manifest->children : std::vector<Vorn::XmlNode*>{})
+    {
+        if (level->name != "level" || level->AttributeValue("type") != "xo")
+            continue;
+        int objects = 0;
+        for (const Vorn::XmlNode* child : level->children)
+            objects += child->name == "object";
+        if (objects > busiest.second)
+            busiest = {level->AttributeValue("path"), objects};
+    }
+    return busiest;
+}
+
+void BM_BusiestLocationFrame(benchmark::State& state)
+{
+    const auto [level, objects] = BusiestLocation();
+    if (level.empty())
+    {
+        state.SkipWithError("no location in the manifest");
+        return;
+    }
+    const fs::path home =
+        fs::temp_directory_path() / ("tavik_location_bench_" + std::to_string(getpid()));
+    {
+        VornTest::GameDriver driver(VORN_SAMPLE_DATA, home.string());
+        driver.Start();
+        driver.WaitForLoading(60);
+        driver.Update();
+        driver.App().GetProfileManager()->AddProfile(L"Bench");
+        // The detector shows; the first visit's start help is already over.
+        driver.App().Story().SetFlag("have_detector", "yes");
+        driver.App().Story().SetFlag("start_help", "started");
+        driver.App().ChangeLevel(level);
+        for (int i = 0; i < 300; ++i) // fade in, HUD slide and emitters under way
+            driver.Update();
+        for (auto _ : state)
+        {
+            driver.Update();
+            driver.App().forceDraw = true;
+            driver.App().Draw();
+        }
+        state.SetLabel(level + " (" + std::to_string(objects) + " objects)");
+    }
+    fs::remove_all(home);
+}
+BENCHMARK(BM_BusiestLocationFrame)->Unit(benchmark::kMicrosecond);
+
+} // namespace
+BENCHMARK_MAIN();

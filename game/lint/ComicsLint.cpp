@@ -1,0 +1,95 @@
+#include "game/lint/ComicsLint.h"
+
+#include "game/app/ParseXmlFile.h"
+#include "game/app/XmlNode.h"
+#include "game/boards/AnimationFile.h"
+#include "game/boards/MeshAnimation.h"
+#include "game/lint/DataLint.h"
+
+#include <cstdlib>
+
+namespace Vorn
+{
+
+namespace
+{
+
+void TextExists(DataLint& lint, const std::string& where, const XmlNode& element)
+{
+    const std::string id = element.AttributeValue("text");
+    if (id.empty() || lint.Texts().Lookup(std::atoi(id.c_str())).empty())
+        lint.Fail(where + ": text \"" + id + "\" is missing or empty");
+}
+
+void PictureExists(DataLint& lint, const std::string& where, const std::string& picture)
+{
+    if (picture.empty() || !lint.PictureExists(picture))
+        lint.Fail(where + ": picture \"" + picture + "\" is missing");
+}
+
+void PhrasesAreComplete(DataLint& lint, const std::string& level, const XmlNode& root)
+{
+    for (const XmlNode* phrase : root.children)
+    {
+        if (phrase->name != "Phrase")
+            continue;
+        TextExists(lint, level + ": phrase", *phrase);
+        PictureExists(lint, level + ": phrase icon", phrase->AttributeValue("icon"));
+    }
+}
+
+void FrameFileIsComplete(DataLint& lint, const std::string& level, const std::string& path)
+{
+    const auto frame = path.empty() ? nullptr : ParseXmlFile(path);
+    if (!frame)
+    {
+        lint.Fail(level + ": frame file \"" + path + "\" does not read");
+        return;
+    }
+    for (const XmlNode* object : frame->children)
+    {
+        if (object->name != "Object")
+            continue;
+        PictureExists(lint, path, object->AttributeValue("image"));
+        const std::string animation = object->AttributeValue("animation");
+        std::string problem;
+        if (!animation.empty() && !AnimationFile::Load(animation, &problem))
+            lint.Fail(path + ": animation " + problem);
+    }
+}
+
+void PanelsAreComplete(DataLint& lint, const std::string& level, const XmlNode& root)
+{
+    if (root.children.empty())
+        lint.Fail(level + ": a framed comic page without panels");
+    if (const XmlAttribute* over = root.FindAttribute("over_image"))
+        PictureExists(lint, level + ": over image", over->value);
+    for (const XmlNode* panel : root.children)
+    {
+        FrameFileIsComplete(lint, level, panel->AttributeValue("xml"));
+        for (const XmlNode* bubble : panel->children)
+        {
+            TextExists(lint, level + ": bubble", *bubble);
+            PictureExists(lint, level + ": bubble", bubble->AttributeValue("bulb_image"));
+        }
+    }
+}
+
+} // namespace
+
+void ComicsAreComplete(DataLint& lint)
+{
+    for (const LintManifest::Level& level : lint.GetManifest().levels)
+    {
+        const auto root = ParseXmlFile(level.path);
+        if (!root)
+            continue; // reported by the level rule
+        const std::string type = root->AttributeValue("level_type");
+        if (type == "comics")
+            PhrasesAreComplete(lint, level.path, *root);
+        else if (type == "frame_comics")
+            PanelsAreComplete(lint, level.path, *root);
+    }
+}
+
+} // namespace Vorn

@@ -1,0 +1,172 @@
+#include "game/lint/LocationLint.h"
+
+#include "framework/core/Strings.h"
+#include "game/app/ParseXmlFile.h"
+#include "game/boards/CXoBoard.h"
+#include "game/lint/DataLint.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace Vorn
+{
+
+namespace
+{
+
+// Elements of a level's part file (root attribute "part" of the level file) with their file.
+using ElementVisitor =
+    std::function<void(const LintManifest::Level& level, const XmlNode& element)>;
+
+void ForEachPartElement(DataLint& lint, const char* part, const ElementVisitor& visit)
+{
+    for (const LintManifest::Level& level : lint.GetManifest().levels)
+    {
+        const auto root = ParseXmlFile(level.path);
+        const std::string file = root ? root->AttributeValue(part) : "";
+        if (file.empty())
+            continue;
+        const auto elements = ParseXmlFile(file);
+        if (!elements)
+        {
+            lint.Fail(level.path + ": " + part + " file " + file + " is missing");
+            continue;
+        }
+        for (const XmlNode* element : elements->children)
+            visit(level, *element);
+    }
+}
+
+// The close-up files of the tree (root element "closeup").
+void ForEachCloseUp(DataLint& lint,
+                    const std::function<void(const std::string& file, const XmlNode& root)>& visit)
+{
+    for (const std::string& file : lint.FilesUnder("data/levels"))
+    {
+        if (std::filesystem::path(file).extension() != ".xml")
+            continue;
+        if (const auto root = ParseXmlFile(file); root && root->name == "closeup")
+            visit(file, *root);
+    }
+}
+
+bool HasObject(const LintManifest::Level& level, const std::string& name)
+{
+    const std::string wanted = LowerCaseCp1251(name);
+    return std::any_of(level.objects.begin(), level.objects.end(),
+                       [&](const LintManifest::Object& object) { return object.name == wanted; });
+}
+
+// The taped photo is a terrain item of the attic table whose object only the glue board
+// places: the board picks it up as soon as it shows, so the background must not hold it.
+bool PlacedByTheStory(const LintManifest::Level& level, const std::string& item)
+{
+    return level.path == CXoBoard::kAtticTableLevel && item == CXoBoard::kTapedPhoto;
+}
+
+void ObjectExists(DataLint& lint, const LintManifest::Level& level, const std::string& name,
+                  const std::string& user)
+{
+    if (!HasObject(level, name))
+        lint.Fail(level.path + ": " + user + " names " + name +
+                  ", which is no object of the level's background");
+}
+
+// The "image" and "item_image" pictures of an item element.
+void ItemPicturesOf(DataLint& lint, const std::string& file, const XmlNode& item)
+{
+    for (const char* attribute : {"image", "item_image"})
+        if (const XmlAttribute* picture = item.FindAttribute(attribute))
+            if (!lint.PictureExists(picture->value))
+                lint.Fail(file + ": picture " + picture->value + " of item " +
+                          item.AttributeValue("name") + " is missing");
+}
+
+void TextsOf(DataLint& lint, const std::string& file, const XmlNode& element)
+{
+    for (const char* attribute : {"text", "item_text"})
+        if (const XmlAttribute* id = element.FindAttribute(attribute))
+            if (!lint.Texts().Has(std::atoi(id->value.c_str())))
+                lint.Fail(file + ": " + element.name + " names missing text " + id->value);
+}
+
+} // namespace
+
+void LocationLint::ListedObjectsExist(DataLint& lint)
+{
+    ForEachPartElement(lint, "xo_objects",
+                       [&](const LintManifest::Level& level, const XmlNode& element)
+                       {
+                           if (element.name != "Object")
+                               return;
+                           // The board takes every attribute naming an "image" as a target.
+                           for (const XmlAttribute* attribute : element.attributes)
+                               if (attribute->name.find("image") != std::string::npos)
+                                   ObjectExists(lint, level, attribute->value, "the find list");
+                       });
+    ForEachPartElement(lint, "objects_in_containers",
+                       [&](const LintManifest::Level& level, const XmlNode& element)
+                       {
+                           for (const char* attribute : {"object", "container"})
+                               ObjectExists(lint, level, element.AttributeValue(attribute),
+                                            "a container pair");
+                       });
+    ForEachPartElement(lint, "on_terrain_items",
+                       [&](const LintManifest::Level& level, const XmlNode& element)
+                       {
+                           const std::string name = element.AttributeValue("name");
+                           if (element.name == "Item" && !PlacedByTheStory(level, name))
+                               ObjectExists(lint, level, name, "a terrain item");
+                       });
+}
+
+void LocationLint::ItemPicturesExist(DataLint& lint)
+{
+    ForEachPartElement(lint, "xo_objects",
+                       [&](const LintManifest::Level& level, const XmlNode& element)
+                       {
+                           if (element.name == "FoundItem")
+                               ItemPicturesOf(lint, level.path, element);
+                       });
+    ForEachPartElement(lint, "on_terrain_items",
+                       [&](const LintManifest::Level& level, const XmlNode& element)
+                       {
+                           if (element.name == "Item")
+                               ItemPicturesOf(lint, level.path, element);
+                       });
+}
+
+void LocationLint::CloseUpPicturesExist(DataLint& lint)
+{
+    ForEachCloseUp(
+        lint,
+        [&](const std::string& file, const XmlNode& root)
+        {
+            for (const XmlAttribute* attribute : root.attributes)
+                if ((attribute->name.rfind("back", 0) == 0 || attribute->name == "foundItem") &&
+                    !lint.PictureExists(attribute->value))
+                    lint.Fail(file + ": close-up picture " + attribute->value + " is missing");
+            if (const XmlNode* item = root.FindChild("FoundItem"))
+                ItemPicturesOf(lint, file, *item);
+        });
+}
+
+void LocationLint::LocationTextsExist(DataLint& lint)
+{
+    for (const char* part : {"xo_objects", "on_terrain_items"})
+        ForEachPartElement(lint, part,
+                           [&](const LintManifest::Level& level, const XmlNode& element)
+                           { TextsOf(lint, level.path, element); });
+    ForEachCloseUp(lint,
+                   [&](const std::string& file, const XmlNode& root)
+                   {
+                       if (const XmlNode* item = root.FindChild("FoundItem"))
+                           TextsOf(lint, file, *item);
+                   });
+}
+
+} // namespace Vorn

@@ -1,0 +1,24 @@
+#pragma once
+
+namespace Vorn
+{
+
+class DataLint;
+
+// Rules of the location boards' part files (find lists, containers, terrain items) and of
+// the close-up files: what they name exists.
+class LocationLint
+{
+public:
+    // Every find-list target names an object of its level's background; container pairs and
+    // terrain items name objects of the background too.
+    static void ListedObjectsExist(DataLint& lint);
+    // The pictures of rewards ("FoundItem") and terrain items ("Item") exist.
+    static void ItemPicturesExist(DataLint& lint);
+    // The pictures a close-up file names ("back...", "foundItem" and its item's) exist.
+    static void CloseUpPicturesExist(DataLint& lint);
+    // Every text id of find lists, items and close-ups exists.
+    static void LocationTextsExist(DataLint& lint);
+};
+
+} // namespace Vorn

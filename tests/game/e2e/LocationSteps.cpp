@@ -1,0 +1,463 @@
+#include "LocationSteps.h"
+
+#include "GameDriver.h"
+
+#include "framework/core/Strings.h"
+#include "game/app/CGameApp.h"
+#include "game/app/ProfileManager.h"
+#include "game/app/StoryServices.h"
+#include "game/app/UserProfile.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <set>
+#include <sstream>
+
+namespace VornTest
+{
+
+namespace
+{
+
+constexpr int kHintButton = 1;
+constexpr int kOkButton = 1;
+constexpr int kIdleHint = -1;
+constexpr int kHintFlying = 2;
+constexpr int kHintBurst = 3;
+// The inventory bar: slot i's left edge is (i + scroll) * 101 + 217, slots 86 wide from y 670.
+constexpr int kSlotWidth = 101;
+constexpr int kFirstSlotX = 217;
+constexpr int kSlotCentreOffset = 43;
+constexpr int kSlotCentreY = 713;
+constexpr int kBarRiseUpdates = 60;
+// Where a close-up's picture lies in the dialog, and its middle.
+constexpr int kPictureCentreX = 33 + 270;
+constexpr int kPictureCentreY = 12 + 240;
+constexpr int kCloseUpDialog = 3;
+constexpr int kCrowBarDialog = 2;
+constexpr int kHelpDialog = 1;
+// The crow-bar game's band: a click scores while the traveller is strictly inside it.
+constexpr float kBandTop = 109;
+constexpr float kBandBottom = 163;
+constexpr int kCrowBarGame = 1;
+constexpr int kCrowBarOpen = 2;
+
+int IntOf(const Vorn::XmlNode& step, const char* name, int fallback)
+{
+    const Vorn::XmlAttribute* attribute = step.FindAttribute(name);
+    return attribute ? std::atoi(attribute->value.c_str()) : fallback;
+}
+
+std::set<std::string> WordsOf(const std::string& text)
+{
+    std::istringstream in(text);
+    std::set<std::string> words;
+    for (std::string word; in >> word;)
+        words.insert(word);
+    return words;
+}
+
+std::string Joined(const std::set<std::string>& words)
+{
+    std::string text;
+    for (const std::string& word : words)
+        text += (text.empty() ? "" : " ") + word;
+    return "\"" + text + "\"";
+}
+
+const Vorn::UserProfile* Profile(Scenario& s)
+{
+    return s.Driver().App().GetProfileManager()->GetActiveProfile();
+}
+
+std::set<std::string> InventoryNames(Scenario& s)
+{
+    const std::vector<std::string> names = s.Driver().Probe().Inventory();
+    return {names.begin(), names.end()};
+}
+
+bool DialogOpen(Scenario& s, int id)
+{
+    const auto ids = s.Driver().Probe().OpenDialogIds();
+    return std::find(ids.begin(), ids.end(), id) != ids.end();
+}
+
+// <step do="click_zone" name="z"/>: the mouse rests on the centre of the enabled zone (the board
+// finds the zone under the mouse in its step), then clicks it.
+std::string ClickZone(Scenario& s, const Vorn::XmlNode& step)
+{
+    const std::string name = step.AttributeValue("name");
+    for (const GameProbe::Zone& zone : s.Driver().Probe().Zones())
+    {
+        if (zone.name != name || !zone.enabled)
+            continue;
+        const int x = zone.x + zone.width / 2, y = zone.y + zone.height / 2;
+        s.Driver().MoveMouse(x, y);
+        for (int i = 0; i < 3; ++i)
+            s.Driver().Update();
+        s.Driver().Click(x, y);
+        return "";
+    }
+    return "no enabled zone " + name + " on " + s.Driver().Probe().LevelPath();
+}
+
+// <step do="hint"/>: the hint button is pressed once it can be; the detector's needle turns
+// to an unfound listed object, the hint flies there and bursts, and the start help is gone.
+std::string Hint(Scenario& s, const Vorn::XmlNode& step)
+{
+    GameDriver& driver = s.Driver();
+    const GameProbe& probe = driver.Probe();
+    int x = 0, y = 0;
+    if (!driver.UpdateUntil([&] { return probe.ButtonCentre(-1, kHintButton, x, y); },
+                            IntOf(step, "updates", 600)))
+        return "the hint button never shows";
+    const float angle = probe.Location().dialAngle;
+    driver.Click(x, y);
+    if (!driver.UpdateUntil([&] { return probe.Location().hintPhase != kIdleHint; }, 10))
+        return "the hint does not start";
+    bool flew = false, burst = false;
+    const bool ended = driver.UpdateUntil(
+        [&]
+        {
+            const int phase = probe.Location().hintPhase;
+            flew = flew || phase == kHintFlying;
+            burst = burst || phase == kHintBurst;
+            return phase == kIdleHint;
+        },
+        3000);
+    if (!ended || !flew || !burst)
+        return "the hint did not fly and burst";
+    if (probe.Location().dialAngle == angle)
+        return "the detector's needle did not turn";
+    if (probe.Location().startHelp)
+        return "the start help is still shown";
+    return "";
+}
+
+// The first find-list target not clicked yet ("" when every one is).
+std::string NextTarget(const GameProbe& probe)
+{
+    for (const GameProbe::FindLine& line : probe.Location().findList)
+        for (const auto& [name, clicked] : line.targets)
+            if (!clicked)
+                return name;
+    return "";
+}
+
+bool IsClicked(const GameProbe& probe, const std::string& name)
+{
+    for (const GameProbe::FindLine& line : probe.Location().findList)
+        for (const auto& [target, clicked] : line.targets)
+            if (target == name && clicked)
+                return true;
+    return false;
+}
+
+// Opens the container a hidden object is kept in; what went wrong, or "".
+std::string OpenContainerOf(Scenario& s, const std::string& name)
+{
+    const GameProbe& probe = s.Driver().Probe();
+    const std::string container = probe.ContainerOf(name);
+    const GameProbe::BoardObject* holder = probe.FindObject(container);
+    if (!holder)
+        return name + " is hidden and in no container";
+    s.Driver().Click(holder->HitX(), holder->HitY());
+    const GameProbe::BoardObject* object = probe.FindObject(name);
+    return object && object->visible ? "" : "opening " + container + " does not show " + name;
+}
+
+// <step do="collect"/>: every listed object is clicked at its hit point (its container opened
+// first); the list is then done, line by line.
+std::string Collect(Scenario& s, const Vorn::XmlNode& step)
+{
+    GameDriver& driver = s.Driver();
+    const GameProbe& probe = driver.Probe();
+    if (probe.Location().findList.empty())
+        return "no find list on " + probe.LevelPath();
+    for (std::string name = NextTarget(probe); !name.empty(); name = NextTarget(probe))
+    {
+        const GameProbe::BoardObject* object = probe.FindObject(name);
+        if (!object)
+            return "no object " + name;
+        if (!object->visible)
+            if (std::string problem = OpenContainerOf(s, name); !problem.empty())
+                return problem;
+        object = probe.FindObject(name);
+        driver.Click(object->HitX(), object->HitY());
+        if (!driver.UpdateUntil([&] { return IsClicked(probe, name); }, 5))
+            return "clicking " + name + " at its hit point does not collect it";
+    }
+    const auto allDone = [&]
+    {
+        const auto lines = probe.Location().findList;
+        return std::all_of(lines.begin(), lines.end(), [](const auto& l) { return l.done; });
+    };
+    return driver.UpdateUntil(allDone, IntOf(step, "updates", 1000)) ? ""
+                                                                     : "the find list is not done";
+}
+
+// <step do="close_dialog" id="N"/>: the dialog opens, its OK button is clicked and it closes.
+std::string CloseDialog(Scenario& s, const Vorn::XmlNode& step)
+{
+    GameDriver& driver = s.Driver();
+    const int id = IntOf(step, "id", 0);
+    const std::string dialog = "dialog " + std::to_string(id);
+    if (!driver.UpdateUntil([&] { return DialogOpen(s, id); }, IntOf(step, "updates", 1000)))
+        return dialog + " does not open";
+    int x = 0, y = 0;
+    if (!driver.UpdateUntil([&] { return driver.Probe().ButtonCentre(id, kOkButton, x, y); }, 200))
+        return dialog + " shows no OK button";
+    driver.Click(x, y);
+    return driver.UpdateUntil([&] { return !DialogOpen(s, id); }, 200) ? ""
+                                                                       : dialog + " stays open";
+}
+
+// <step do="pick_up" item="name"/>: the item lying on the level is clicked and reaches the
+// inventory.
+std::string PickUp(Scenario& s, const Vorn::XmlNode& step)
+{
+    const std::string item = step.AttributeValue("item");
+    const GameProbe::BoardObject* object = s.Driver().Probe().FindObject(item);
+    if (!object || !object->visible)
+        return "no visible " + item + " on " + s.Driver().Probe().LevelPath();
+    s.Driver().Click(object->HitX(), object->HitY());
+    if (s.Driver().UpdateUntil([&] { return InventoryNames(s).count(item) != 0; }, 1000))
+        return "";
+    return item + " never reaches the inventory";
+}
+
+// <step do="expect_inventory" items="a b"/>: the inventory holds exactly these items.
+std::string ExpectInventory(Scenario& s, const Vorn::XmlNode& step)
+{
+    const std::set<std::string> wanted = WordsOf(step.AttributeValue("items"));
+    const std::set<std::string> held = InventoryNames(s);
+    return held == wanted ? "" : "the inventory holds " + Joined(held);
+}
+
+// Points a short way into the item lying in a close-up, on the screen.
+void ItemPoint(const GameProbe::CloseUpView& view, int& x, int& y)
+{
+    x = view.x + view.itemX + 8;
+    y = view.y + view.itemY + 8;
+}
+
+// <step do="use_item" item="name" zone="z"/> or closeup="1": the mouse rests on the item's
+// slot of the inventory bar until the bar has risen, the item is picked up and clicked onto
+// the zone's centre or the middle of the open close-up's picture.
+std::string UseItem(Scenario& s, const Vorn::XmlNode& step)
+{
+    GameDriver& driver = s.Driver();
+    const GameProbe& probe = driver.Probe();
+    const std::string item = step.AttributeValue("item");
+    const std::vector<std::string> inventory = probe.Inventory();
+    const auto index = std::find(inventory.begin(), inventory.end(), item) - inventory.begin();
+    if (index == static_cast<long>(inventory.size()))
+        return "no " + item + " in the inventory";
+    const int slotX =
+        static_cast<int>((static_cast<float>(index) + probe.Location().inventoryScroll) *
+                         kSlotWidth) +
+        kFirstSlotX + kSlotCentreOffset;
+    driver.MoveMouse(slotX, kSlotCentreY);
+    for (int i = 0; i < kBarRiseUpdates; ++i)
+        driver.Update();
+    driver.Click(slotX, kSlotCentreY);
+    if (probe.Location().heldItem != item)
+        return "the bar's " + item + " is not picked up";
+    int x = 0, y = 0;
+    if (IntOf(step, "closeup", 0))
+    {
+        const GameProbe::CloseUpView view = probe.CloseUp(kCloseUpDialog);
+        if (!view.open)
+            return "no close-up is open";
+        x = view.x + kPictureCentreX;
+        y = view.y + kPictureCentreY;
+    }
+    else
+    {
+        const std::string name = step.AttributeValue("zone");
+        const auto zones = probe.Zones();
+        const auto zone = std::find_if(zones.begin(), zones.end(),
+                                       [&](const GameProbe::Zone& z) { return z.name == name; });
+        if (zone == zones.end())
+            return "no zone " + name;
+        x = zone->x + zone->width / 2;
+        y = zone->y + zone->height / 2;
+    }
+    driver.MoveMouse(x, y);
+    for (int i = 0; i < 3; ++i)
+        driver.Update();
+    driver.Click(x, y);
+    return "";
+}
+
+// <step do="take_closeup_item"/>: the item lying in the open close-up is clicked; the
+// close-up closes.
+std::string TakeCloseUpItem(Scenario& s, const Vorn::XmlNode&)
+{
+    GameDriver& driver = s.Driver();
+    const GameProbe& probe = driver.Probe();
+    if (!driver.UpdateUntil([&] { return probe.CloseUp(kCloseUpDialog).itemShown; }, 100))
+        return "the close-up shows no item";
+    int x = 0, y = 0;
+    ItemPoint(probe.CloseUp(kCloseUpDialog), x, y);
+    driver.Click(x, y);
+    return driver.UpdateUntil([&] { return !probe.CloseUp(kCloseUpDialog).open; }, 300)
+               ? ""
+               : "the close-up stays open";
+}
+
+// <step do="crow_bar_game"/>: the rules are closed, the crow bar strikes each time the
+// traveller is inside the band until the box opens, the success message is closed and the
+// item in the box is taken.
+std::string CrowBarGame(Scenario& s, const Vorn::XmlNode& step)
+{
+    GameDriver& driver = s.Driver();
+    const GameProbe& probe = driver.Probe();
+    if (!driver.UpdateUntil([&] { return probe.CloseUp(kCrowBarDialog).open; }, 100))
+        return "the crow-bar game does not open";
+    Vorn::XmlNode closeMessage("step");
+    closeMessage.AddAttribute("id", std::to_string(kHelpDialog));
+    if (std::string problem = CloseDialog(s, closeMessage); !problem.empty())
+        return "rules: " + problem;
+    const auto game = [&] { return probe.CloseUp(kCrowBarDialog); };
+    if (!driver.UpdateUntil([&] { return game().state == kCrowBarGame; }, 100))
+        return "the game does not start";
+    const int strikes = game().pointsNeeded;
+    for (int strike = 0; strike < strikes; ++strike)
+    {
+        const auto inBand = [&]
+        {
+            const GameProbe::CloseUpView view = game();
+            return view.cooldown <= 0 && view.traveller > kBandTop + 2 &&
+                   view.traveller < kBandBottom - 2;
+        };
+        if (!driver.UpdateUntil(inBand, IntOf(step, "updates", 2000)))
+            return "the traveller never reaches the band";
+        const GameProbe::CloseUpView view = game();
+        driver.Click(view.x + view.width / 2, view.y + view.height / 2);
+        if (game().points != strike + 1)
+            return "a strike inside the band did not score";
+    }
+    if (std::string problem = CloseDialog(s, closeMessage); !problem.empty())
+        return "success: " + problem;
+    if (!driver.UpdateUntil([&] { return game().state == kCrowBarOpen && game().itemShown; }, 100))
+        return "the box does not open";
+    int x = 0, y = 0;
+    ItemPoint(game(), x, y);
+    driver.Click(x, y);
+    if (!driver.UpdateUntil([&] { return !game().open; }, 300))
+        return "the crow-bar game stays open";
+    return driver.UpdateUntil([&] { return !probe.Location().itemFlying; }, 1000)
+               ? ""
+               : "the item from the box never arrives";
+}
+
+// Applies one story change written as a child of a step (as a board would have made it).
+void ApplyChange(Vorn::StoryServices& story, const Vorn::XmlNode& change)
+{
+    const std::string name = change.AttributeValue("name");
+    if (change.name == "flag")
+        story.SetFlag(name, change.AttributeValue("value"));
+    else if (change.name == "remove_item")
+        story.RemoveItem(name);
+    else if (change.name == "note")
+        story.AddNote(change.AttributeValue("key"), std::atoi(change.AttributeValue("id").c_str()));
+    else if (change.name == "zone")
+    {
+        const std::string list = change.AttributeValue("list");
+        if (list == "disabled")
+            story.DisableZone(name);
+        else if (list == "enabled")
+            story.EnableZone(name);
+        else if (list == "unlocked")
+            story.UnlockZone(name);
+    }
+}
+
+// <step do="skip" board="what" next="level">changes</step>: a board or dialog this build does
+// not have yet is recorded; the story changes it would make are applied and, with "next", the
+// game goes on at that level.
+std::string Skip(Scenario& s, const Vorn::XmlNode& step)
+{
+    s.Skipped().push_back(step.AttributeValue("board"));
+    for (const Vorn::XmlNode* change : step.children)
+        ApplyChange(s.Driver().App().Story(), *change);
+    const std::string next = step.AttributeValue("next");
+    if (next.empty())
+        return "";
+    s.Driver().App().ChangeLevel(next);
+    const std::string wanted = Vorn::LowerCaseCp1251(next);
+    return s.Driver().UpdateUntil([&] { return s.Driver().Probe().LevelPath() == wanted; }, 10)
+               ? ""
+               : "the game did not go on at " + next;
+}
+
+std::string ExpectZoneLists(const Vorn::UserProfile& profile, const Vorn::XmlNode& state)
+{
+    for (const Vorn::XmlNode* zone : state.children)
+    {
+        if (zone->name != "zone")
+            continue;
+        const std::string list = zone->AttributeValue("list");
+        const auto& zones = list == "disabled"  ? profile.DisabledZones()
+                            : list == "enabled" ? profile.EnabledZones()
+                                                : profile.UnlockedZones();
+        const std::string name = zone->AttributeValue("name");
+        if (std::find(zones.begin(), zones.end(), name) == zones.end())
+            return "the zone " + name + " is not " + list;
+    }
+    return "";
+}
+
+// <step do="expect_state" level="...">flags, items, zones, notes</step>: the chapter's end as
+// the story defines it (a <profile_state of="end"> of the chapter file): the current level,
+// every flag's value, exactly these items, the zones in their lists and the notes.
+std::string ExpectState(Scenario& s, const Vorn::XmlNode& step)
+{
+    const Vorn::UserProfile* profile = Profile(s);
+    if (!profile)
+        return "no active profile";
+    const std::string level = step.AttributeValue("level");
+    if (Vorn::LowerCaseCp1251(profile->GetCurrentLevel()) != Vorn::LowerCaseCp1251(level))
+        return "the profile's level is " + profile->GetCurrentLevel();
+    std::set<std::string> items;
+    std::set<int> notes;
+    for (const Vorn::XmlNode* entry : step.children)
+    {
+        const std::string name = entry->AttributeValue("name");
+        if (entry->name == "flag" && profile->GetFlag(name) != entry->AttributeValue("value"))
+            return "the flag " + name + " is \"" + profile->GetFlag(name) + "\"";
+        if (entry->name == "item")
+            items.insert(name);
+        if (entry->name == "note")
+            notes.insert(std::atoi(entry->AttributeValue("id").c_str()));
+    }
+    if (InventoryNames(s) != items)
+        return "the inventory holds " + Joined(InventoryNames(s));
+    for (const auto& note : profile->GetCpcNotes())
+        notes.erase(note.noteId);
+    if (!notes.empty())
+        return "note " + std::to_string(*notes.begin()) + " is missing";
+    return ExpectZoneLists(*profile, step);
+}
+
+} // namespace
+
+void LocationSteps::AddTo(std::map<std::string, Scenario::Step>& steps)
+{
+    steps.insert({
+        {"click_zone", ClickZone},
+        {"hint", Hint},
+        {"collect", Collect},
+        {"close_dialog", CloseDialog},
+        {"pick_up", PickUp},
+        {"expect_inventory", ExpectInventory},
+        {"skip", Skip},
+        {"expect_state", ExpectState},
+        {"use_item", UseItem},
+        {"take_closeup_item", TakeCloseUpItem},
+        {"crow_bar_game", CrowBarGame},
+    });
+}
+
+} // namespace VornTest

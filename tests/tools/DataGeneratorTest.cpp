@@ -1,0 +1,176 @@
+#include "tools/datagen/DataGenerator.h"
+#include "tests/framework/resources/TempFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+namespace
+{
+
+// Runs the generator on one chapter file inside a temporary folder.
+class DataGeneratorTest : public ::testing::Test
+{
+protected:
+    std::vector<std::string> Generate(const std::string& chapter)
+    {
+        TempFolder::Write(folder.Path() / "sample" / "chapter.xml",
+                          "<chapter>" + chapter + "</chapter>");
+        DataGen::DataGenerator generator((folder.Path() / "sample").string(),
+                                         (folder.Path() / "data").string(), "no-ogg-needed");
+        generator.Run();
+        scenario = generator.Scenario();
+        saves = generator.Saves();
+        return generator.Errors();
+    }
+    std::string Read(const std::string& path) const
+    {
+        return TempFolder::Read(folder.Path() / "data" / path);
+    }
+
+    TempFolder folder;
+    std::string scenario;
+    std::map<std::string, std::string> saves;
+};
+
+// UTF-16 little-endian bytes of ASCII text, as the profile file holds it.
+std::string Utf16(const std::string& text)
+{
+    std::string bytes;
+    for (char c : text)
+        bytes += std::string{c, '\0'};
+    return bytes;
+}
+
+TEST_F(DataGeneratorTest, LevelSectionsBecomePartFilesNamedOnTheLevelRoot)
+{
+    ASSERT_TRUE(Generate("<level path='data/levels/room/room.xml' music='music/a.ogg'>"
+                         "<find_list><Object text='5' image2='mug' image='cup'/>"
+                         "<FoundItem name='key' text='6' item_text='7' item_image='images/k'/>"
+                         "</find_list>"
+                         "<containers><Pair object='key' container='drawer'/></containers>"
+                         "<terrain_items><Item name='cup' emitter_pos='1 2'/></terrain_items>"
+                         "<sounds><Sound path='sounds/a' looped='1'/></sounds></level>")
+                    .empty());
+    const std::string root = Read("data/levels/room/room.xml");
+    struct Part
+    {
+        const char* attribute;
+        const char* file;
+        const char* content;
+    };
+    const Part parts[] = {
+        {"xo_objects", "data/levels/room/room_xo_objects.xml",
+         "<Object text=\"5\" image2=\"mug\" image=\"cup\" />\n"
+         "  <FoundItem name=\"key\" text=\"6\" item_text=\"7\" item_image=\"images/k\" />"},
+        {"objects_in_containers", "data/levels/room/room_objects_in_containers.xml",
+         "<Pair object=\"key\" container=\"drawer\" />"},
+        {"on_terrain_items", "data/levels/room/room_on_terrain_items.xml",
+         "<Item name=\"cup\" emitter_pos=\"1 2\" />"},
+        {"sounds", "data/levels/room/room_sounds.xml", "<Sound path=\"sounds/a\" looped=\"1\" />"},
+    };
+    for (const Part& part : parts)
+    {
+        EXPECT_NE(root.find(std::string(part.attribute) + "=\"" + part.file + "\""),
+                  std::string::npos)
+            << root;
+        const std::string file = Read(part.file);
+        EXPECT_NE(file.find(part.content), std::string::npos) << file;
+        EXPECT_EQ(file.rfind(std::string("<") + part.attribute + ">", 0), 0u) << file;
+    }
+    // The level's own attributes still follow.
+    EXPECT_NE(root.find("music=\"music/a.ogg\""), std::string::npos) << root;
+}
+
+TEST_F(DataGeneratorTest, ALevelWithoutSectionsNamesNoPartFiles)
+{
+    ASSERT_TRUE(Generate("<level path='data/levels/room/room.xml'/>").empty());
+    const std::string root = Read("data/levels/room/room.xml");
+    for (const char* attribute :
+         {"xo_objects", "objects_in_containers", "on_terrain_items", "sounds", "transfert_zones"})
+        EXPECT_EQ(root.find(attribute), std::string::npos) << attribute;
+}
+
+TEST_F(DataGeneratorTest, AnObjectPictureNamedWithItsExtensionIsDrawnInThatFormat)
+{
+    ASSERT_TRUE(Generate("<level path='data/levels/room/room.xml'>"
+                         "<object picture='images/room/safe.png' pos='0 0' size='8 8'/></level>")
+                    .empty());
+    EXPECT_FALSE(Read("images/room/safe.png").empty());
+    EXPECT_TRUE(Read("images/room/safe.png.png").empty());
+    EXPECT_NE(Read("data/levels/room/room_background.xml").find("image=\"images/room/safe.png\""),
+              std::string::npos);
+}
+
+TEST_F(DataGeneratorTest, ACloseUpIsWrittenToItsPathWithoutThePath)
+{
+    ASSERT_TRUE(Generate("<closeup path='data/levels/room/safe.xml' back='images/b' "
+                         "foundItem='images/f' foundItemPos='10 20'>"
+                         "<FoundItem name='pad' image='images/p'/></closeup>")
+                    .empty());
+    const std::string file = Read("data/levels/room/safe.xml");
+    EXPECT_EQ(file.rfind("<closeup back=\"images/b\" foundItem=\"images/f\" "
+                         "foundItemPos=\"10 20\">",
+                         0),
+              0u)
+        << file;
+    EXPECT_NE(file.find("<FoundItem name=\"pad\" image=\"images/p\" />"), std::string::npos)
+        << file;
+    EXPECT_EQ(file.find("path="), std::string::npos) << file;
+}
+
+TEST_F(DataGeneratorTest, ProfileStatesBecomeASaveFixtureAndACheckOfTheChapterEnd)
+{
+    ASSERT_TRUE(Generate("<profile_state of='start' name='Ann' level='data/levels/a.xml'>"
+                         "<flag name='seen' value='yes'/><item name='key' image='images/k' "
+                         "text='5'/><zone list='disabled' name='door'/><note id='6000'/>"
+                         "</profile_state>"
+                         "<profile_state of='end' level='data/levels/b.xml'><item name='key'/>"
+                         "</profile_state>")
+                    .empty());
+    ASSERT_EQ(saves.count("chapter"), 1u);
+    EXPECT_EQ(saves["chapter"],
+              Utf16("active_user\nAnn\nstart_user_info\nAnn\ncurent_level\ndata/levels/a.xml\n"
+                    "start_unlocked_zones\nend_unlocked_zones\nstart_disabled_zones\ndoor\n"
+                    "end_disabled_zones\nstart_enabled_zones\nend_enabled_zones\n"
+                    "start_locked_zones\nend_locked_zones\nstart_added_objects\n"
+                    "end_added_objects\nstart_deleted_objects\nend_deleted_objects\n"
+                    "start_flags\nseen\nyes\nend_flags\nstart_items\nkey\nimages/k\n0\n0\n5\n"
+                    "end_items\nstart_cpc_info\nempty\n6000\nend_cpc_info\nend_user_info\n"));
+    EXPECT_NE(scenario.find("<step level=\"data/levels/b.xml\" do=\"expect_state\" "
+                            "chapter=\"chapter.xml\"><item name=\"key\" /></step>"),
+              std::string::npos)
+        << scenario;
+    EXPECT_EQ(Generate("<profile_state of='middle'/>").size(), 1u);
+}
+
+TEST_F(DataGeneratorTest, AStandInGivesWayToTheLevelAChapterDefines)
+{
+    // Read after chapter.xml, as stand-ins are.
+    TempFolder::Write(folder.Path() / "sample" / "stand_ins.xml",
+                      "<chapter><level stand_in='1' path='data/levels/Room/Room.xml'/>"
+                      "<level stand_in='1' path='data/levels/hall/hall.xml'/></chapter>");
+    ASSERT_TRUE(Generate("<level path='data/levels/room/room.xml'>"
+                         "<zone name='door' rect='0 0 9 9'/></level>")
+                    .empty());
+    EXPECT_NE(Read("data/levels/room/room.xml").find("transfert_zones"), std::string::npos);
+    const std::string hall = Read("data/levels/hall/hall.xml");
+    EXPECT_NE(hall.find("<level "), std::string::npos);
+    EXPECT_EQ(hall.find("stand_in"), std::string::npos) << hall;
+}
+
+TEST_F(DataGeneratorTest, ACloseUpOutsideTheTreeIsRefused)
+{
+    for (const char* path : {"", "../escape.xml"})
+    {
+        const std::vector<std::string> errors =
+            Generate(std::string("<closeup path='") + path + "' back='images/b'/>");
+        ASSERT_EQ(errors.size(), 1u) << path;
+        EXPECT_NE(errors[0].find("close-up needs a path inside the data tree"), std::string::npos)
+            << errors[0];
+    }
+}
+
+} // namespace

@@ -1,0 +1,79 @@
+#include "tools/datagen/SaveFixture.h"
+
+#include <tinyxml.h>
+
+#include <string>
+#include <vector>
+
+namespace DataGen
+{
+
+namespace
+{
+
+std::string Attribute(const TiXmlElement& element, const char* name, const char* fallback)
+{
+    const char* value = element.Attribute(name);
+    return value && *value ? value : fallback;
+}
+
+// The children of one kind, each with the attributes asked for (each line "empty" when unset,
+// as the game writes empty words).
+std::vector<std::string> Lines(const TiXmlElement& state, const char* kind,
+                               std::initializer_list<std::pair<const char*, const char*>> fields,
+                               const char* onlyList = nullptr)
+{
+    std::vector<std::string> lines;
+    for (const TiXmlElement* child = state.FirstChildElement(kind); child;
+         child = child->NextSiblingElement(kind))
+    {
+        if (onlyList && Attribute(*child, "list", "") != onlyList)
+            continue;
+        for (const auto& [name, fallback] : fields)
+            lines.push_back(Attribute(*child, name, fallback));
+    }
+    return lines;
+}
+
+void Section(std::vector<std::string>& out, const std::string& word,
+             const std::vector<std::string>& lines)
+{
+    out.push_back("start_" + word);
+    out.insert(out.end(), lines.begin(), lines.end());
+    out.push_back("end_" + word);
+}
+
+} // namespace
+
+std::string SaveFixture::Bytes(const TiXmlElement& state)
+{
+    const std::string player = Attribute(state, "name", "Tester");
+    std::vector<std::string> lines = {"active_user",     player,
+                                      "start_user_info", player,
+                                      "curent_level",    Attribute(state, "level", "empty")};
+    for (const char* list : {"unlocked", "disabled", "enabled"})
+        Section(lines, std::string(list) + "_zones",
+                Lines(state, "zone", {{"name", "empty"}}, list));
+    Section(lines, "locked_zones", Lines(state, "locked", {{"zone", "empty_zone"}, {"text", "0"}}));
+    const std::initializer_list<std::pair<const char*, const char*>> placed = {
+        {"level", "empty"}, {"image", "empty"}, {"pos", "0 0"}, {"layer", "254"}};
+    Section(lines, "added_objects", Lines(state, "added", placed));
+    Section(lines, "deleted_objects", Lines(state, "deleted", placed));
+    Section(lines, "flags", Lines(state, "flag", {{"name", "empty"}, {"value", "empty"}}));
+    Section(lines, "items",
+            Lines(state, "item",
+                  {{"name", "empty"}, {"image", ""}, {"x", "0"}, {"y", "0"}, {"text", "-1"}}));
+    Section(lines, "cpc_info", Lines(state, "note", {{"key", "empty"}, {"id", "0"}}));
+    lines.push_back("end_user_info");
+
+    std::string bytes;
+    for (const std::string& line : lines)
+        for (char c : line + "\n")
+        {
+            bytes += c;
+            bytes += '\0';
+        }
+    return bytes;
+}
+
+} // namespace DataGen
