@@ -7,17 +7,20 @@
 #include "game/app/HudBar.h"
 #include "game/boards/CBalanceCalculatingBoard.h"
 #include "game/boards/CComicsBoard.h"
+#include "game/boards/CComparePalmatogramBoard.h"
 #include "game/boards/CCreditsBoard.h"
 #include "game/boards/CDecodingRecordsBoard.h"
 #include "game/boards/CDrawableObject.h"
 #include "game/boards/CDressUpBoard.h"
 #include "game/boards/CFrameComicsBoard.h"
+#include "game/boards/CGluePhotoBoard.h"
 #include "game/boards/CInGameDialog.h"
 #include "game/boards/CLaserLockBoard.h"
 #include "game/boards/CLoadScreen.h"
 #include "game/boards/CLownMowerBoard.h"
 #include "game/boards/CMainMenu.h"
 #include "game/boards/CPuzzleBoard.h"
+#include "game/boards/CShootingBoard.h"
 #include "game/boards/CSortOfGoafBoard.h"
 #include "game/boards/CSuitcaseBoard.h"
 #include "game/boards/ComicsPhrase.h"
@@ -57,7 +60,8 @@ std::vector<std::string> CodeNames::Pictures()
     for (const auto& miniGames :
          {MiniGameFrame::PicturePaths(), ItemTray::PicturePaths(), CSuitcaseBoard::IconPaths(),
           CDressUpBoard::IconPaths(true), CDressUpBoard::IconPaths(false),
-          std::vector<std::string>{CPuzzleBoard::kPhotoOnTable}})
+          std::vector<std::string>{CPuzzleBoard::kPhotoOnTable, CGluePhotoBoard::kTapedPhoto},
+          CShootingBoard::PicturePaths()})
         pictures.insert(pictures.end(), miniGames.begin(), miniGames.end());
     for (const auto& board : {CLownMowerBoard::PicturePaths(), CLaserLockBoard::PicturePaths(),
                               std::vector<std::string>{CBalanceCalculatingBoard::kStrikePicture}})
@@ -70,12 +74,12 @@ std::vector<std::string> CodeNames::Sounds()
     std::vector<std::string> sounds{CGameApp::kFoundItemSound, CBaseBoard::kClickSound,
                                     CBaseBoard::kHoverSound, CInGameDialog::kGameClickSound,
                                     CComicsBoard::kClickSound};
-    for (const std::string& sound : ItemTray::SoundPaths())
-        sounds.push_back(sound);
-    for (const auto& board : {CSortOfGoafBoard::SoundPaths(), CDecodingRecordsBoard::SoundPaths(),
-                              CLownMowerBoard::SoundPaths(), CLaserLockBoard::SoundPaths(),
-                              std::vector<std::string>{CBalanceCalculatingBoard::kHitSound,
-                                                       CBalanceCalculatingBoard::kMissSound}})
+    for (const auto& board :
+         {ItemTray::SoundPaths(), CGluePhotoBoard::SoundPaths(), CShootingBoard::SoundPaths(),
+          CSortOfGoafBoard::SoundPaths(), CDecodingRecordsBoard::SoundPaths(),
+          CLownMowerBoard::SoundPaths(), CLaserLockBoard::SoundPaths(),
+          std::vector<std::string>{CBalanceCalculatingBoard::kHitSound,
+                                   CBalanceCalculatingBoard::kMissSound}})
         sounds.insert(sounds.end(), board.begin(), board.end());
     return sounds;
 }
@@ -101,7 +105,13 @@ std::vector<int> CodeNames::TextIds()
         CBalanceCalculatingBoard::kDoneText, CBalanceCalculatingBoard::kNote,
         CLaserLockBoard::kRulesText, CLaserLockBoard::kDoneText,
         // the stone and decode boards
-        CSortOfGoafBoard::kRulesText, CSortOfGoafBoard::kDoneText};
+        CSortOfGoafBoard::kRulesText, CSortOfGoafBoard::kDoneText,
+        // the glue photo, shooting and compare boards
+        CGluePhotoBoard::kRulesText, CGluePhotoBoard::kDoneText, CShootingBoard::kRulesText,
+        CShootingBoard::kDoneText, CShootingBoard::kFirstMissText, CShootingBoard::kRestartText,
+        CShootingBoard::kNote, CComparePalmatogramBoard::kRulesText,
+        CComparePalmatogramBoard::kDoneText, CComparePalmatogramBoard::kSecondText,
+        CComparePalmatogramBoard::kCountText, CComparePalmatogramBoard::kNote};
     for (int id : CDecodingRecordsBoard::TextIds())
         ids.push_back(id);
     return ids;

@@ -123,7 +123,8 @@ TEST_F(BoardTest, EveryLevelKindGetsABoardAndOnlyTheFrontEndLeavesTheLevelUnreco
         if (type == LevelType::Suitcase || type == LevelType::DressUp ||
             type == LevelType::LownMower || type == LevelType::BalanceCalculating ||
             type == LevelType::LaserLock || type == LevelType::SortOfGoaf ||
-            type == LevelType::DecodingRecords)
+            type == LevelType::DecodingRecords || type == LevelType::GluePhoto ||
+            type == LevelType::Shooting || type == LevelType::ComparePalmatogram)
             EXPECT_TRUE(board->Zones().empty()) << kind;
         else
             EXPECT_EQ(board->Zones().front().enabled, frontEnd) << kind;

@@ -304,7 +304,8 @@ TEST_P(MiniGameEndToEndTest, IsWonByPlayAndBySkipping)
 
 INSTANTIATE_TEST_SUITE_P(Boards, MiniGameEndToEndTest,
                          ::testing::Values("suitcase", "mexican_dress_up", "texas_dress_up",
-                                           "photo_puzzle", "sort_stones", "decode_records"));
+                                           "photo_puzzle", "sort_stones", "decode_records",
+                                           "glue_photo", "shooting", "compare_palmatogram"));
 INSTANTIATE_TEST_SUITE_P(MowerBalanceLaser, MiniGameEndToEndTest,
                          ::testing::Values("lawn_mower", "balance", "laser_lock"));
 

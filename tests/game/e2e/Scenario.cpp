@@ -1,6 +1,7 @@
 #include "Scenario.h"
 
 #include "GameDriver.h"
+#include "GlueShootingSteps.h"
 #include "LocationSteps.h"
 #include "MiniGameSteps.h"
 
@@ -531,6 +532,8 @@ const std::map<std::string, Scenario::Step>& Scenario::Steps()
             {"decode_keys", MiniGameSteps::DecodeKeys},
             {"carry", CarryStep},
             {"solve_balance", SolveBalance},
+            {"drag", Drag},
+            {"shoot_glasses", ShootGlasses},
         };
         LocationSteps::AddTo(all);
         return all;
