@@ -6,7 +6,9 @@
 #include "game/app/CUserManagerDialog.h"
 #include "game/app/HudBar.h"
 #include "game/boards/CComicsBoard.h"
+#include "game/boards/CCpcDialog.h"
 #include "game/boards/CCreditsBoard.h"
+#include "game/boards/CCrowBarGameDialog.h"
 #include "game/boards/CDrawableObject.h"
 #include "game/boards/CDressUpBoard.h"
 #include "game/boards/CFrameComicsBoard.h"
@@ -14,6 +16,7 @@
 #include "game/boards/CLoadScreen.h"
 #include "game/boards/CMainMenu.h"
 #include "game/boards/CPuzzleBoard.h"
+#include "game/boards/CRepairLownMower.h"
 #include "game/boards/CSuitcaseBoard.h"
 #include "game/boards/ComicsPhrase.h"
 #include "game/boards/ItemTray.h"
@@ -48,6 +51,9 @@ std::vector<std::string> CodeNames::Pictures()
     for (const char* closeUp : {CInGameDialog::kCloseUpForm, CInGameDialog::kCloseButton,
                                 CInGameDialog::kCloseButtonOver, CInGameDialog::kCloseButtonDown})
         pictures.push_back(closeUp);
+    for (const auto& dialog : {CCrowBarGameDialog::PicturePaths(), CRepairLownMower::PicturePaths(),
+                               CCpcDialog::PicturePaths()})
+        pictures.insert(pictures.end(), dialog.begin(), dialog.end());
     for (const auto& miniGames :
          {MiniGameFrame::PicturePaths(), ItemTray::PicturePaths(), CSuitcaseBoard::IconPaths(),
           CDressUpBoard::IconPaths(true), CDressUpBoard::IconPaths(false),
