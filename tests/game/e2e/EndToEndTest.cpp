@@ -286,6 +286,22 @@ TEST_F(EndToEndTest, ChapterTwoLocationsArePlayedFromTheChapterStart)
                                         "data/levels/level_7_cowshed/level_7_cowshed.xml",
                                         "data/levels/level_6_farm_yard/level_6_farm_yard.xml"}));
 }
+TEST_F(EndToEndTest, MowerIsRepairedWithItsThreePartsFromTheInventory)
+{
+    SeedSave("dialogs_play");
+    driver.Start();
+    VornTest::Scenario scenario(driver, VORN_SAMPLE_SCENARIO, VORN_SAMPLE_MANIFEST);
+    EXPECT_EQ(scenario.Run({"mower_repair"}), "");
+}
+
+TEST_F(EndToEndTest, PocketComputerNotesOpenFromTheBookAndPageBothWays)
+{
+    SeedSave("dialogs_play");
+    driver.Start();
+    VornTest::Scenario scenario(driver, VORN_SAMPLE_SCENARIO, VORN_SAMPLE_MANIFEST);
+    EXPECT_EQ(scenario.Run({"cpc_notes"}), "");
+}
+
 // Each mini-game board of the sample, won once by play and once by its skip button after two
 // minutes on the virtual clock.
 class MiniGameEndToEndTest : public EndToEndTest, public ::testing::WithParamInterface<const char*>
