@@ -8,7 +8,9 @@
 #include "game/boards/CBalanceCalculatingBoard.h"
 #include "game/boards/CComicsBoard.h"
 #include "game/boards/CComparePalmatogramBoard.h"
+#include "game/boards/CCpcDialog.h"
 #include "game/boards/CCreditsBoard.h"
+#include "game/boards/CCrowBarGameDialog.h"
 #include "game/boards/CDecodingRecordsBoard.h"
 #include "game/boards/CDrawableObject.h"
 #include "game/boards/CDressUpBoard.h"
@@ -20,6 +22,7 @@
 #include "game/boards/CLownMowerBoard.h"
 #include "game/boards/CMainMenu.h"
 #include "game/boards/CPuzzleBoard.h"
+#include "game/boards/CRepairLownMower.h"
 #include "game/boards/CShootingBoard.h"
 #include "game/boards/CSortOfGoafBoard.h"
 #include "game/boards/CSuitcaseBoard.h"
@@ -57,6 +60,9 @@ std::vector<std::string> CodeNames::Pictures()
     for (const char* closeUp : {CInGameDialog::kCloseUpForm, CInGameDialog::kCloseButton,
                                 CInGameDialog::kCloseButtonOver, CInGameDialog::kCloseButtonDown})
         pictures.push_back(closeUp);
+    for (const auto& dialog : {CCrowBarGameDialog::PicturePaths(), CRepairLownMower::PicturePaths(),
+                               CCpcDialog::PicturePaths()})
+        pictures.insert(pictures.end(), dialog.begin(), dialog.end());
     for (const auto& miniGames :
          {MiniGameFrame::PicturePaths(), ItemTray::PicturePaths(), CSuitcaseBoard::IconPaths(),
           CDressUpBoard::IconPaths(true), CDressUpBoard::IconPaths(false),

@@ -14,6 +14,7 @@
 #include "game/boards/CBalanceCalculatingBoard.h"
 #include "game/boards/CBaseBoard.h"
 #include "game/boards/CComicsBoard.h"
+#include "game/boards/CCpcDialog.h"
 #include "game/boards/CCrowBarGameDialog.h"
 #include "game/boards/CDrawableObject.h"
 #include "game/boards/CFrameComicsBoard.h"
@@ -54,6 +55,14 @@ std::vector<int> GameProbe::OpenDialogIds() const
     for (const auto& [id, dialog] : app.dialogs)
         ids.push_back(id);
     return ids;
+}
+
+int GameProbe::NotesPage() const
+{
+    const auto found = app.dialogs.find(Vorn::CDialog::kCpcDialog);
+    const auto* notes =
+        found == app.dialogs.end() ? nullptr : dynamic_cast<Vorn::CCpcDialog*>(found->second);
+    return notes ? notes->GetPage() : -1;
 }
 
 std::vector<GameProbe::BoardObject> GameProbe::BoardObjects() const

@@ -128,6 +128,8 @@ public:
     std::string BoardKind() const;
     std::vector<std::string> LevelHistory() const;
     std::vector<int> OpenDialogIds() const;
+    // The page the open pocket-PC notes dialog shows (-1 when it is not open or has no notes).
+    int NotesPage() const;
     std::vector<BoardObject> BoardObjects() const;
     const BoardObject* FindObject(const std::string& name) const;
     std::vector<Zone> Zones() const;

@@ -64,12 +64,20 @@ std::string WaitLoading(Scenario& s, const Vorn::XmlNode& step)
 
 // <step do="expect_sounds_loaded"/>: every sound asked of the sound manager loaded, and
 // every sound the code names was asked for.
-std::string ExpectSoundsLoaded(Scenario& s, const Vorn::XmlNode&)
+// The first sound asked of the sound manager that did not load, or "".
+std::string SoundNotLoaded(const GameProbe& probe)
 {
-    const auto loads = s.Driver().Probe().SoundLoads();
-    for (const auto& load : loads)
+    for (const auto& load : probe.SoundLoads())
         if (!load.loaded)
             return "the sound " + load.name + " did not load";
+    return "";
+}
+
+std::string ExpectSoundsLoaded(Scenario& s, const Vorn::XmlNode&)
+{
+    if (std::string failed = SoundNotLoaded(s.Driver().Probe()); !failed.empty())
+        return failed;
+    const auto loads = s.Driver().Probe().SoundLoads();
     for (const char* named : {Vorn::CGameApp::kFoundItemSound})
         if (std::none_of(loads.begin(), loads.end(),
                          [&](const auto& l) { return l.name == named; }))
@@ -82,6 +90,15 @@ std::string ExpectNoMissingPictures(Scenario& s, const Vorn::XmlNode&)
 {
     const int missing = s.Driver().Probe().MissingPictures();
     return missing == 0 ? "" : std::to_string(missing) + " pictures are missing";
+}
+
+// <step do="expect_nothing_missing"/>: no picture was reported missing and every sound asked
+// for so far loaded.
+std::string ExpectNothingMissing(Scenario& s, const Vorn::XmlNode& step)
+{
+    if (std::string missing = ExpectNoMissingPictures(s, step); !missing.empty())
+        return missing;
+    return SoundNotLoaded(s.Driver().Probe());
 }
 
 // <step do="updates" count="N" draw="0|1"/>: N updates pass (with draw="0" nothing is
@@ -506,6 +523,7 @@ const std::map<std::string, Scenario::Step>& Scenario::Steps()
             {"wait_left", WaitLeft},
             {"expect_sounds_loaded", ExpectSoundsLoaded},
             {"expect_no_missing_pictures", ExpectNoMissingPictures},
+            {"expect_nothing_missing", ExpectNothingMissing},
             {"updates", Updates},
             {"click", Click},
             {"key", Key},
