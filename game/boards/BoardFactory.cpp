@@ -2,14 +2,22 @@
 
 #include "game/app/CGameApp.h"
 #include "game/app/GameGlobals.h"
+#include "game/boards/CBalanceCalculatingBoard.h"
 #include "game/boards/CComicsBoard.h"
+#include "game/boards/CComparePalmatogramBoard.h"
 #include "game/boards/CCreditsBoard.h"
+#include "game/boards/CDecodingRecordsBoard.h"
 #include "game/boards/CDressUpBoard.h"
 #include "game/boards/CFrameComicsBoard.h"
+#include "game/boards/CGluePhotoBoard.h"
+#include "game/boards/CLaserLockBoard.h"
 #include "game/boards/CLoadScreen.h"
+#include "game/boards/CLownMowerBoard.h"
 #include "game/boards/CMainMenu.h"
 #include "game/boards/CPlainBoard.h"
 #include "game/boards/CPuzzleBoard.h"
+#include "game/boards/CShootingBoard.h"
+#include "game/boards/CSortOfGoafBoard.h"
 #include "game/boards/CSuitcaseBoard.h"
 #include "game/boards/CXoBoard.h"
 
@@ -48,6 +56,22 @@ std::unique_ptr<CBaseBoard> BoardFactory::Make(LevelType type, const std::string
         return std::make_unique<CSuitcaseBoard>(levelPath, playingSounds);
     case LevelType::DressUp:
         return std::make_unique<CDressUpBoard>(levelPath, playingSounds);
+    case LevelType::SortOfGoaf:
+        return std::make_unique<CSortOfGoafBoard>(levelPath, playingSounds);
+    case LevelType::DecodingRecords:
+        return std::make_unique<CDecodingRecordsBoard>(levelPath, playingSounds);
+    case LevelType::BalanceCalculating:
+        return std::make_unique<CBalanceCalculatingBoard>(levelPath, playingSounds);
+    case LevelType::LaserLock:
+        return std::make_unique<CLaserLockBoard>(levelPath, playingSounds);
+    case LevelType::LownMower:
+        return std::make_unique<CLownMowerBoard>(levelPath, playingSounds);
+    case LevelType::GluePhoto:
+        return std::make_unique<CGluePhotoBoard>(levelPath, playingSounds);
+    case LevelType::Shooting:
+        return std::make_unique<CShootingBoard>(levelPath, playingSounds);
+    case LevelType::ComparePalmatogram:
+        return std::make_unique<CComparePalmatogramBoard>(levelPath, playingSounds);
     default:
         break;
     }

@@ -42,6 +42,8 @@ public:
     virtual ImageFont* SimpleFont() = 0;
     // The font of the find list (null where there is none).
     virtual ImageFont* ListFont() { return nullptr; }
+    // The font of the balance and shooting boards (null where there is none).
+    virtual ImageFont* BalanceFont() { return nullptr; }
     // The font of the framed comics' bubbles (null where there is none).
     virtual ImageFont* FrameComicsFont() { return nullptr; }
     virtual SoundPlayer& Sounds() = 0;

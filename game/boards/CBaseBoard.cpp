@@ -248,6 +248,17 @@ CDrawableObject* CBaseBoard::FindObject(const std::string& name) const
     return found == objects.end() ? nullptr : *found;
 }
 
+CDrawableObject* CBaseBoard::FindTopObjectAt(float x, float y) const
+{
+    CDrawableObject* top = nullptr;
+    for (auto it = objects.rbegin(); it != objects.rend(); ++it)
+        if ((!top || (*it)->GetRenderQueue() > top->GetRenderQueue()) && (*it)->HitTest(x, y))
+            top = *it;
+    if (top && top->GetParent())
+        return top->GetParent();
+    return top;
+}
+
 void CBaseBoard::AddObject(CDrawableObject* object)
 {
     if (object)

@@ -96,6 +96,9 @@ public:
 
     // Objects in list order; the board owns them.
     CDrawableObject* FindObject(const std::string& name) const;
+    // Of the objects hit at the point, the one in the highest render queue (the later one
+    // among equals), answered by its parent where it has one; null when none is hit.
+    CDrawableObject* FindTopObjectAt(float x, float y) const;
     void AddObject(CDrawableObject* object);
     const std::vector<CDrawableObject*>& Objects() const { return objects; }
     const std::vector<ZoneRecord>& Zones() const { return zones; }

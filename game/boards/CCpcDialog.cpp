@@ -29,20 +29,39 @@ const std::vector<CpcNoteRecord>* Notes()
     return profile ? &profile->GetCpcNotes() : nullptr;
 }
 
+// The buttons, added to the manager in this order.
+struct ButtonSpec
+{
+    int id;
+    const char* name;
+};
+
+constexpr ButtonSpec kButtons[] = {{CCpcDialog::kOkButtonId, "button_ok"},
+                                   {CCpcDialog::kPreviousButtonId, "button_prev"},
+                                   {CCpcDialog::kNextButtonId, "button_next"}};
+constexpr const char* kButtonStates[] = {"", "_over", "_clicked"};
+
+std::string Picture(const char* button, const char* state)
+{
+    return std::string("images/interface/cpc_dialog/") + button + state;
+}
+
 } // namespace
+
+std::vector<std::string> CCpcDialog::PicturePaths()
+{
+    std::vector<std::string> paths{kForm};
+    for (const ButtonSpec& button : kButtons)
+        for (const char* state : kButtonStates)
+            paths.push_back(Picture(button.name, state));
+    return paths;
+}
 
 CCpcDialog::CCpcDialog() : CInGameDialog(kCpcDialog, kForm, false)
 {
-    // Added to the manager in this order: OK, previous, next.
-    AddButton(kOkButtonId, "images/interface/cpc_dialog/button_ok",
-              "images/interface/cpc_dialog/button_ok_over",
-              "images/interface/cpc_dialog/button_ok_clicked");
-    AddButton(kPreviousButtonId, "images/interface/cpc_dialog/button_prev",
-              "images/interface/cpc_dialog/button_prev_over",
-              "images/interface/cpc_dialog/button_prev_clicked");
-    AddButton(kNextButtonId, "images/interface/cpc_dialog/button_next",
-              "images/interface/cpc_dialog/button_next_over",
-              "images/interface/cpc_dialog/button_next_clicked");
+    for (const ButtonSpec& button : kButtons)
+        AddButton(button.id, Picture(button.name, "").c_str(),
+                  Picture(button.name, "_over").c_str(), Picture(button.name, "_clicked").c_str());
     TypewriterText::ResetTypewriterText();
     page = NoteCount() - 1;
 }

@@ -2,6 +2,9 @@
 
 #include "game/boards/CInGameDialog.h"
 
+#include <string>
+#include <vector>
+
 namespace Vorn
 {
 
@@ -16,6 +19,9 @@ public:
     static constexpr int kPreviousButtonId = 3;
     static constexpr const char* kForm = "images/interface/cpc_dialog/dialog_form";
     static constexpr float kRevealStep = 2.5f;
+
+    // The form and the button pictures.
+    static std::vector<std::string> PicturePaths();
 
     CCpcDialog();
     ~CCpcDialog() override;

@@ -32,6 +32,7 @@ constexpr float kStep = 0.01f;
 constexpr int kFinalClickPoints = 5;
 constexpr float kTargetX = 28;
 constexpr float kTargetY = 670;
+constexpr int kPointPictures = 4; // "picture_3" .. "picture_6"
 
 std::string Picture(const char* name)
 {
@@ -50,6 +51,17 @@ int Height(const std::string& path)
 }
 
 } // namespace
+
+std::vector<std::string> CCrowBarGameDialog::PicturePaths()
+{
+    std::vector<std::string> paths{kBoxWithPayment, kBoxWithoutPayment, kBoxClosed};
+    for (const char* name :
+         {"horizontal_scale", "vertical_scale", "traveler", "full_point", "empty_point"})
+        paths.push_back(Picture(name));
+    for (int points = 1; points <= kPointPictures; ++points)
+        paths.push_back(Picture("picture_") + std::to_string(points + 2));
+    return paths;
+}
 
 CCrowBarGameDialog::CCrowBarGameDialog(const std::string& path)
     : CInGameDialog(kCrowBarGameDialog, kCloseUpForm, true), closeUpPath(path)
@@ -150,7 +162,7 @@ void CCrowBarGameDialog::DrawLive(Graphics& graphics)
 
 std::string CCrowBarGameDialog::GamePicture() const
 {
-    if (points >= 1 && points <= 4)
+    if (points >= 1 && points <= kPointPictures)
         return Picture("picture_") + std::to_string(points + 2);
     return gamePicture;
 }

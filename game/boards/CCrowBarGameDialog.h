@@ -4,6 +4,7 @@
 #include "game/boards/CloseUpFoundItem.h"
 
 #include <string>
+#include <vector>
 
 namespace Vorn
 {
@@ -32,6 +33,9 @@ public:
     // What the file may ask for; other values leave the defaults.
     static constexpr int kMaxPointsNeeded = 10;
     static constexpr float kMaxSpeed = 100;
+
+    // The scale, the points, the game pictures by points and the letter box on the road.
+    static std::vector<std::string> PicturePaths();
 
     explicit CCrowBarGameDialog(const std::string& closeUpPath);
     ~CCrowBarGameDialog() override;

@@ -50,6 +50,17 @@ std::string FlagOf(const std::string& itemName)
 
 } // namespace
 
+std::vector<std::string> CRepairLownMower::PicturePaths()
+{
+    std::vector<std::string> paths{kHandle};
+    for (const PartSpec& part : kParts)
+    {
+        paths.push_back(part.image);
+        paths.push_back(part.objectOnSteps);
+    }
+    return paths;
+}
+
 CRepairLownMower::CRepairLownMower(const std::string& levelPath)
     : CInGameDialog(kRepairLawnMowerDialog, kCloseUpForm, true), closeUpPath(levelPath)
 {

@@ -36,6 +36,9 @@ public:
         "data/levels/level_10_lawn_mower_in_action/level_10_lawn_mower_in_action.xml";
     static constexpr float kFinishDelay = 3.5f;
 
+    // The parts, their objects on the steps and the handle.
+    static std::vector<std::string> PicturePaths();
+
     explicit CRepairLownMower(const std::string& levelPath);
     ~CRepairLownMower() override;
 

@@ -71,6 +71,11 @@ ImageFont* GameBoardHost::ListFont()
     return gGameApp->xoObjectsFont.get();
 }
 
+ImageFont* GameBoardHost::BalanceFont()
+{
+    return gGameApp->balanceFont.get();
+}
+
 SoundPlayer& GameBoardHost::Sounds()
 {
     return *gGameApp;

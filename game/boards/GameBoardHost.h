@@ -17,6 +17,7 @@ public:
     ImageFont* SimpleFont() override;
     ImageFont* FrameComicsFont() override;
     ImageFont* ListFont() override;
+    ImageFont* BalanceFont() override;
     SoundPlayer& Sounds() override;
     void ReleaseFinishedSounds() override;
     void PlayMusic(const std::string& path) override;

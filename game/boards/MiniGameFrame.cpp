@@ -84,9 +84,19 @@ bool MiniGameFrame::Running(const CBaseBoard& board)
 
 void MiniGameFrame::StepTimers(CBaseBoard& board)
 {
+    StepRules(board);
+    StepSkipWait();
+}
+
+void MiniGameFrame::StepRules(CBaseBoard& board)
+{
     rulesTimer += kStep;
     if (rulesTimer > kRulesDelay && !rulesShown)
         ShowRules(board);
+}
+
+void MiniGameFrame::StepSkipWait()
+{
     if (skipWait > 0)
     {
         skipWait -= kStep;

@@ -52,12 +52,16 @@ public:
     static bool Running(const CBaseBoard& board);
     // The rules text once the delay has passed, then the skip wait.
     void StepTimers(CBaseBoard& board);
+    // The two halves of StepTimers, for boards that run them apart.
+    void StepRules(CBaseBoard& board);
+    void StepSkipWait();
     // The hint button: the rules text now (and never again on its own).
     void ShowRules(CBaseBoard& board);
     bool IsSkipId(int id) const { return id == layout.skipId; }
     bool IsHintId(int id) const { return id == layout.hintId; }
     bool SkipUnlocked() const { return skipWait <= 0; }
     bool RulesShown() const { return rulesShown; }
+    float RulesTimer() const { return rulesTimer; }
 
     // The win sequence's clock.
     float completionTimer = 0;

@@ -5,15 +5,26 @@
 #include "game/app/COptionsDialog.h"
 #include "game/app/CUserManagerDialog.h"
 #include "game/app/HudBar.h"
+#include "game/boards/CBalanceCalculatingBoard.h"
 #include "game/boards/CComicsBoard.h"
+#include "game/boards/CComparePalmatogramBoard.h"
+#include "game/boards/CCpcDialog.h"
 #include "game/boards/CCreditsBoard.h"
+#include "game/boards/CCrowBarGameDialog.h"
+#include "game/boards/CDecodingRecordsBoard.h"
 #include "game/boards/CDrawableObject.h"
 #include "game/boards/CDressUpBoard.h"
 #include "game/boards/CFrameComicsBoard.h"
+#include "game/boards/CGluePhotoBoard.h"
 #include "game/boards/CInGameDialog.h"
+#include "game/boards/CLaserLockBoard.h"
 #include "game/boards/CLoadScreen.h"
+#include "game/boards/CLownMowerBoard.h"
 #include "game/boards/CMainMenu.h"
 #include "game/boards/CPuzzleBoard.h"
+#include "game/boards/CRepairLownMower.h"
+#include "game/boards/CShootingBoard.h"
+#include "game/boards/CSortOfGoafBoard.h"
 #include "game/boards/CSuitcaseBoard.h"
 #include "game/boards/ComicsPhrase.h"
 #include "game/boards/ItemTray.h"
@@ -43,16 +54,24 @@ std::vector<std::string> CodeNames::Pictures()
             pictures.push_back(std::string(bar) + part);
     for (const auto& front : {CLoadScreen::PicturePaths(), CMainMenu::PicturePaths(),
                               CUserManagerDialog::PicturePaths(), COptionsDialog::PicturePaths(),
-                              CFrameComicsBoard::PicturePaths()})
+                              CFrameComicsBoard::PicturePaths(), CSortOfGoafBoard::PicturePaths(),
+                              CDecodingRecordsBoard::PicturePaths()})
         pictures.insert(pictures.end(), front.begin(), front.end());
     for (const char* closeUp : {CInGameDialog::kCloseUpForm, CInGameDialog::kCloseButton,
                                 CInGameDialog::kCloseButtonOver, CInGameDialog::kCloseButtonDown})
         pictures.push_back(closeUp);
+    for (const auto& dialog : {CCrowBarGameDialog::PicturePaths(), CRepairLownMower::PicturePaths(),
+                               CCpcDialog::PicturePaths()})
+        pictures.insert(pictures.end(), dialog.begin(), dialog.end());
     for (const auto& miniGames :
          {MiniGameFrame::PicturePaths(), ItemTray::PicturePaths(), CSuitcaseBoard::IconPaths(),
           CDressUpBoard::IconPaths(true), CDressUpBoard::IconPaths(false),
-          std::vector<std::string>{CPuzzleBoard::kPhotoOnTable}})
+          std::vector<std::string>{CPuzzleBoard::kPhotoOnTable, CGluePhotoBoard::kTapedPhoto},
+          CShootingBoard::PicturePaths()})
         pictures.insert(pictures.end(), miniGames.begin(), miniGames.end());
+    for (const auto& board : {CLownMowerBoard::PicturePaths(), CLaserLockBoard::PicturePaths(),
+                              std::vector<std::string>{CBalanceCalculatingBoard::kStrikePicture}})
+        pictures.insert(pictures.end(), board.begin(), board.end());
     return pictures;
 }
 
@@ -61,8 +80,13 @@ std::vector<std::string> CodeNames::Sounds()
     std::vector<std::string> sounds{CGameApp::kFoundItemSound, CBaseBoard::kClickSound,
                                     CBaseBoard::kHoverSound, CInGameDialog::kGameClickSound,
                                     CComicsBoard::kClickSound};
-    for (const std::string& sound : ItemTray::SoundPaths())
-        sounds.push_back(sound);
+    for (const auto& board :
+         {ItemTray::SoundPaths(), CGluePhotoBoard::SoundPaths(), CShootingBoard::SoundPaths(),
+          CSortOfGoafBoard::SoundPaths(), CDecodingRecordsBoard::SoundPaths(),
+          CLownMowerBoard::SoundPaths(), CLaserLockBoard::SoundPaths(),
+          std::vector<std::string>{CBalanceCalculatingBoard::kHitSound,
+                                   CBalanceCalculatingBoard::kMissSound}})
+        sounds.insert(sounds.end(), board.begin(), board.end());
     return sounds;
 }
 
@@ -73,12 +97,30 @@ std::vector<std::string> CodeNames::Fonts()
 
 std::vector<int> CodeNames::TextIds()
 {
-    return {-1, 204, 205, 210, 211, 212, 220, 221, 222, 224, 230,
-            // the mini-games' rules, done texts and notes
-            CSuitcaseBoard::kRulesText, CSuitcaseBoard::kDoneText, CDressUpBoard::kRulesText,
-            CDressUpBoard::kMexicanDoneText, CDressUpBoard::kTexanDoneText,
-            CDressUpBoard::kMexicanNote, CPuzzleBoard::kRulesText, CPuzzleBoard::kDoneText,
-            CPuzzleBoard::kNote};
+    std::vector<int> ids = {
+        -1, 204, 205, 210, 211, 212, 220, 221, 222, 224, 230,
+        // the mini-games' rules, done texts and notes
+        CSuitcaseBoard::kRulesText, CSuitcaseBoard::kDoneText, CDressUpBoard::kRulesText,
+        CDressUpBoard::kMexicanDoneText, CDressUpBoard::kTexanDoneText, CDressUpBoard::kMexicanNote,
+        CPuzzleBoard::kRulesText, CPuzzleBoard::kDoneText, CPuzzleBoard::kNote,
+        // the lawn mower, balance and laser lock boards
+        CLownMowerBoard::kRulesText, CLownMowerBoard::kDoneText, CLownMowerBoard::kOutOfFuelText,
+        CLownMowerBoard::kFuelText, CLownMowerBoard::kNote, CBalanceCalculatingBoard::kRulesText,
+        CBalanceCalculatingBoard::kFirstHintText, CBalanceCalculatingBoard::kSecondHintText,
+        CBalanceCalculatingBoard::kSecondPhaseText, CBalanceCalculatingBoard::kFinishedText,
+        CBalanceCalculatingBoard::kDoneText, CBalanceCalculatingBoard::kNote,
+        CLaserLockBoard::kRulesText, CLaserLockBoard::kDoneText,
+        // the stone and decode boards
+        CSortOfGoafBoard::kRulesText, CSortOfGoafBoard::kDoneText,
+        // the glue photo, shooting and compare boards
+        CGluePhotoBoard::kRulesText, CGluePhotoBoard::kDoneText, CShootingBoard::kRulesText,
+        CShootingBoard::kDoneText, CShootingBoard::kFirstMissText, CShootingBoard::kRestartText,
+        CShootingBoard::kNote, CComparePalmatogramBoard::kRulesText,
+        CComparePalmatogramBoard::kDoneText, CComparePalmatogramBoard::kSecondText,
+        CComparePalmatogramBoard::kCountText, CComparePalmatogramBoard::kNote};
+    for (int id : CDecodingRecordsBoard::TextIds())
+        ids.push_back(id);
+    return ids;
 }
 
 std::vector<std::string> CodeNames::Animations()

@@ -7,10 +7,12 @@
 #include "framework/graphics/MemoryImage.h"
 #include "framework/resources/ImageLib.h"
 #include "game/app/CGameApp.h"
+#include "game/app/GameTextLines.h"
 #include "game/app/GameTexts.h"
 #include "game/app/LevelType.h"
 #include "game/app/ParseXmlFile.h"
 #include "game/boards/AnimationFile.h"
+#include "game/boards/CDecodingRecordsBoard.h"
 #include "game/boards/MeshAnimation.h"
 #include "game/lint/CodeNames.h"
 #include "game/lint/ComicsLint.h"
@@ -314,6 +316,34 @@ void HitPointsAreFree(DataLint& lint)
 
 } // namespace
 
+// The decode board's words: each letter on a key (else it can never be revealed), and two
+// different words at least (a failed word is followed by another one).
+void DecodeWordsAreGuessable(DataLint& lint)
+{
+    const GameTexts& texts = lint.Texts();
+    std::vector<std::wstring> keys;
+    for (int row = 0; row < CDecodingRecordsBoard::kRowCount; ++row)
+        SplitWideWords(texts.Lookup(CDecodingRecordsBoard::kFirstRowText + row), keys);
+    for (std::wstring& key : keys)
+        key = LowerCaseCp1251W(key);
+    std::vector<std::wstring> words;
+    for (int id = CDecodingRecordsBoard::kFirstWordText; id <= CDecodingRecordsBoard::kLastWordText;
+         ++id)
+    {
+        const std::wstring word = LowerCaseCp1251W(texts.Lookup(id));
+        if (word.empty())
+            continue;
+        for (wchar_t letter : word)
+            if (std::find(keys.begin(), keys.end(), std::wstring(1, letter)) == keys.end())
+                lint.Fail("text " + std::to_string(id) + ": \"" +
+                          Platform::WideToUtf8(std::wstring(1, letter)) + "\" is on no key");
+        if (std::find(words.begin(), words.end(), word) == words.end())
+            words.push_back(word);
+    }
+    if (words.size() < 2)
+        lint.Fail("the decode words need two different words");
+}
+
 const std::vector<DataLint::Rule>& DataLint::Rules()
 {
     static const std::vector<Rule> rules = {
@@ -332,6 +362,7 @@ const std::vector<DataLint::Rule>& DataLint::Rules()
         {"close-up pictures exist", LocationLint::CloseUpPicturesExist},
         {"location texts exist", LocationLint::LocationTextsExist},
         {"comics are complete", ComicsAreComplete},
+        {"decode words are guessable", DecodeWordsAreGuessable},
     };
     return rules;
 }

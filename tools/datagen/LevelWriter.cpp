@@ -28,6 +28,8 @@ constexpr std::pair<const char*, Section> kSections[] = {
     {"Phrase", &LevelWriter::Phrase},
     {"frame", &LevelWriter::Frame},
     {"puzzle", &LevelWriter::Puzzle},
+    {"Locked", &LevelWriter::LawnCells},
+    {"Fuel", &LevelWriter::LawnCells},
 };
 
 // Sections whose children go verbatim into a part file of their own.
@@ -248,6 +250,16 @@ void LevelWriter::PartFile(const TiXmlElement& element)
         child->Accept(&printer);
         xml += "  " + printer.Str() + "\n";
     }
+}
+
+void LevelWriter::LawnCells(const TiXmlElement& element)
+{
+    // The lawn mower's own lists, on the level file's root as written.
+    rootChildrenXml += "  <" + element.ValueStr() + ">\n";
+    for (const TiXmlElement* cell = element.FirstChildElement(); cell;
+         cell = cell->NextSiblingElement())
+        rootChildrenXml += "    <" + cell->ValueStr() + CopiedAttributes(*cell, {}) + "/>\n";
+    rootChildrenXml += "  </" + element.ValueStr() + ">\n";
 }
 
 void LevelWriter::Phrase(const TiXmlElement& element)

@@ -43,6 +43,7 @@ public:
     // Framed comic pages: a panel with its frame file and bubbles.
     void Frame(const TiXmlElement& element);
     void Puzzle(const TiXmlElement& element);
+    void LawnCells(const TiXmlElement& element);
 
 private:
     std::string PartPath(const char* suffix) const;

@@ -119,8 +119,12 @@ TEST_F(BoardTest, EveryLevelKindGetsABoardAndOnlyTheFrontEndLeavesTheLevelUnreco
             EXPECT_TRUE(board->Zones().empty()) << "comics read no zones";
             continue;
         }
-        // The packing and dressing boards read no zones file.
-        if (type == LevelType::Suitcase || type == LevelType::DressUp)
+        // The packing, dressing and mini-game boards read no zones file.
+        if (type == LevelType::Suitcase || type == LevelType::DressUp ||
+            type == LevelType::LownMower || type == LevelType::BalanceCalculating ||
+            type == LevelType::LaserLock || type == LevelType::SortOfGoaf ||
+            type == LevelType::DecodingRecords || type == LevelType::GluePhoto ||
+            type == LevelType::Shooting || type == LevelType::ComparePalmatogram)
             EXPECT_TRUE(board->Zones().empty()) << kind;
         else
             EXPECT_EQ(board->Zones().front().enabled, frontEnd) << kind;

@@ -6,11 +6,14 @@
 
 #include "game/app/CDialog.h"
 #include "game/app/GameGlobals.h"
+#include "game/boards/BoardFactory.h"
 #include "game/boards/CBaseBoard.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
+#include <memory>
 #include <string>
 
 namespace VornTest
@@ -23,9 +26,12 @@ public:
     std::wstring GetText(int id) override
     {
         texts.push_back(id);
-        return FakeBoardHost::GetText(id);
+        const auto given = textValues.find(id);
+        return given != textValues.end() ? given->second : FakeBoardHost::GetText(id);
     }
     std::vector<int> texts;
+    // Texts a test gives; the others read "text <id>".
+    std::map<int, std::wstring> textValues;
 };
 
 // A data folder, the board and object hosts, and the steps the mini-game tests share: updates,
@@ -52,10 +58,34 @@ protected:
         host.images[path] = &picture;
         return picture;
     }
+    // The board the factory builds for the level type, as the host's current board.
+    template <typename Board>
+    std::unique_ptr<Board> MakeMiniGame(Vorn::LevelType type, const std::string& level)
+    {
+        std::unique_ptr<Vorn::CBaseBoard> made = Vorn::BoardFactory::Make(type, level, {});
+        auto* board = dynamic_cast<Board*>(made.get());
+        EXPECT_TRUE(board) << "the factory builds the board of the level type";
+        if (board)
+            made.release();
+        host.board = board;
+        return std::unique_ptr<Board>(board);
+    }
     static void Steps(Vorn::CBaseBoard& board, int count)
     {
         for (int i = 0; i < count; ++i)
             board.Update();
+    }
+    // Updates until a message opens (the one that opened it counted), at most limit; limit + 1
+    // when none opens.
+    int UpdatesUntilMessage(Vorn::CBaseBoard& board, int limit)
+    {
+        for (int count = 1; count <= limit; ++count)
+        {
+            board.Update();
+            if (Message() != 0)
+                return count;
+        }
+        return limit + 1;
     }
     // The text of the open message, 0 without one.
     int Message() const

@@ -258,8 +258,7 @@ TEST_F(EndToEndTest, ChapterOneLocationsArePlayedFromTheChapterStart)
     driver.Start();
     VornTest::Scenario scenario(driver, VORN_SAMPLE_SCENARIO, VORN_SAMPLE_MANIFEST);
     EXPECT_EQ(scenario.Run({"chapter_1_flat"}), "");
-    EXPECT_EQ(scenario.Skipped(),
-              (std::vector<std::string>{"suitcase", "comic on the way to the farm"}));
+    EXPECT_EQ(scenario.Skipped(), std::vector<std::string>{});
     EXPECT_EQ(LevelsAfterTheMenu(driver.Probe()),
               (std::vector<std::string>{
                   "data/levels/level_1_flat/level_1_flat.xml",
@@ -267,7 +266,9 @@ TEST_F(EndToEndTest, ChapterOneLocationsArePlayedFromTheChapterStart)
                   "data/levels/level_2_hero_room_stickers/level_2_hero_room_stickers.xml",
                   "data/levels/level_2_hero_room_with_seif/level_2_hero_room_with_seif.xml",
                   "data/levels/level_2_hero_room_crow_bar/level_2_hero_room_crow_bar.xml",
-                  "data/comics/level_3_way_to_farm/level_3_way_to_farm.xml"}));
+                  "data/comics/level_3_way_to_farm/level_3_way_to_farm.xml",
+                  "data/levels/level_3_mexican_dress_up/level_3_mexican_dress_up.xml",
+                  "data/levels/level_4_road_to_farm/level_4_road_to_farm.xml"}));
 }
 
 TEST_F(EndToEndTest, ChapterTwoLocationsArePlayedFromTheChapterStart)
@@ -276,7 +277,7 @@ TEST_F(EndToEndTest, ChapterTwoLocationsArePlayedFromTheChapterStart)
     driver.Start();
     VornTest::Scenario scenario(driver, VORN_SAMPLE_SCENARIO, VORN_SAMPLE_MANIFEST);
     EXPECT_EQ(scenario.Run({"chapter_2_farm"}), "");
-    EXPECT_EQ(scenario.Skipped(), (std::vector<std::string>{"comic with the farmer"}));
+    EXPECT_EQ(scenario.Skipped(), std::vector<std::string>{});
     EXPECT_EQ(LevelsAfterTheMenu(driver.Probe()),
               (std::vector<std::string>{"data/levels/level_4_road_to_farm/level_4_road_to_farm.xml",
                                         "data/comics/level_6_farm_yard_dialog_with_farmer/"
@@ -285,6 +286,22 @@ TEST_F(EndToEndTest, ChapterTwoLocationsArePlayedFromTheChapterStart)
                                         "data/levels/level_7_cowshed/level_7_cowshed.xml",
                                         "data/levels/level_6_farm_yard/level_6_farm_yard.xml"}));
 }
+TEST_F(EndToEndTest, MowerIsRepairedWithItsThreePartsFromTheInventory)
+{
+    SeedSave("dialogs_play");
+    driver.Start();
+    VornTest::Scenario scenario(driver, VORN_SAMPLE_SCENARIO, VORN_SAMPLE_MANIFEST);
+    EXPECT_EQ(scenario.Run({"mower_repair"}), "");
+}
+
+TEST_F(EndToEndTest, PocketComputerNotesOpenFromTheBookAndPageBothWays)
+{
+    SeedSave("dialogs_play");
+    driver.Start();
+    VornTest::Scenario scenario(driver, VORN_SAMPLE_SCENARIO, VORN_SAMPLE_MANIFEST);
+    EXPECT_EQ(scenario.Run({"cpc_notes"}), "");
+}
+
 // Each mini-game board of the sample, won once by play and once by its skip button after two
 // minutes on the virtual clock.
 class MiniGameEndToEndTest : public EndToEndTest, public ::testing::WithParamInterface<const char*>
@@ -304,6 +321,9 @@ TEST_P(MiniGameEndToEndTest, IsWonByPlayAndBySkipping)
 
 INSTANTIATE_TEST_SUITE_P(Boards, MiniGameEndToEndTest,
                          ::testing::Values("suitcase", "mexican_dress_up", "texas_dress_up",
-                                           "photo_puzzle"));
+                                           "photo_puzzle", "sort_stones", "decode_records",
+                                           "glue_photo", "shooting", "compare_palmatogram"));
+INSTANTIATE_TEST_SUITE_P(MowerBalanceLaser, MiniGameEndToEndTest,
+                         ::testing::Values("lawn_mower", "balance", "laser_lock"));
 
 } // namespace

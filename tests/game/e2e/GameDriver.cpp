@@ -140,6 +140,28 @@ void GameDriver::Click(int x, int y)
     Update();
 }
 
+void GameDriver::PressMouse(int x, int y)
+{
+    MoveMouse(x, y);
+    Send(Vorn::Platform::Msg::LButtonDown, 1, Position(x, y));
+    Update();
+}
+
+void GameDriver::ReleaseMouse(int x, int y)
+{
+    Send(Vorn::Platform::Msg::LButtonUp, 0, Position(x, y));
+    Update();
+}
+
+void GameDriver::RightClick(int x, int y)
+{
+    MoveMouse(x, y);
+    Send(Vorn::Platform::Msg::RButtonDown, 2, Position(x, y));
+    Update();
+    Send(Vorn::Platform::Msg::RButtonUp, 0, Position(x, y));
+    Update();
+}
+
 void GameDriver::PressKey(uint32_t virtualKey)
 {
     Send(Vorn::Platform::Msg::KeyDown, virtualKey, 1);

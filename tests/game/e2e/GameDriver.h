@@ -54,6 +54,10 @@ public:
 
     void MoveMouse(int x, int y);
     void Click(int x, int y);
+    // The left button pressed or released at the point, one update after it.
+    void PressMouse(int x, int y);
+    void ReleaseMouse(int x, int y);
+    void RightClick(int x, int y);
     void PressKey(uint32_t virtualKey);
     // Types the text as characters, one update after each.
     void TypeText(const std::wstring& text);

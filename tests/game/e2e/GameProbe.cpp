@@ -11,8 +11,10 @@
 #include "game/app/MP_Manager.h"
 #include "game/app/ProfileManager.h"
 #include "game/app/WaterEffect.h"
+#include "game/boards/CBalanceCalculatingBoard.h"
 #include "game/boards/CBaseBoard.h"
 #include "game/boards/CComicsBoard.h"
+#include "game/boards/CCpcDialog.h"
 #include "game/boards/CCrowBarGameDialog.h"
 #include "game/boards/CDrawableObject.h"
 #include "game/boards/CFrameComicsBoard.h"
@@ -53,6 +55,14 @@ std::vector<int> GameProbe::OpenDialogIds() const
     for (const auto& [id, dialog] : app.dialogs)
         ids.push_back(id);
     return ids;
+}
+
+int GameProbe::NotesPage() const
+{
+    const auto found = app.dialogs.find(Vorn::CDialog::kCpcDialog);
+    const auto* notes =
+        found == app.dialogs.end() ? nullptr : dynamic_cast<Vorn::CCpcDialog*>(found->second);
+    return notes ? notes->GetPage() : -1;
 }
 
 std::vector<GameProbe::BoardObject> GameProbe::BoardObjects() const
@@ -324,6 +334,25 @@ std::vector<GameProbe::PuzzlePiece> GameProbe::PuzzlePieces() const
                           static_cast<int>(piece->rightX), static_cast<int>(piece->rightY),
                           piece->placed});
     return pieces;
+}
+
+std::vector<GameProbe::BalanceFigure> GameProbe::BalanceFigures() const
+{
+    std::vector<BalanceFigure> figures;
+    auto* board = dynamic_cast<Vorn::CBalanceCalculatingBoard*>(app.GetBoard());
+    if (!board)
+        return figures;
+    const auto add = [&](const Vorn::BalanceEntry& entry, bool result)
+    {
+        figures.push_back({entry.value, entry.rect.x + entry.rect.width / 2,
+                           entry.rect.y + entry.rect.height / 2, entry.struck, result});
+    };
+    for (const auto& row : board->Rows())
+        for (const Vorn::BalanceEntry& entry : row)
+            add(entry, false);
+    for (const Vorn::BalanceEntry& entry : board->Results())
+        add(entry, true);
+    return figures;
 }
 
 std::wstring GameProbe::Greeting() const

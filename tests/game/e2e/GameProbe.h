@@ -112,6 +112,15 @@ public:
         bool placed = false;
     };
 
+    // A digit or result figure of the balance board: its value, click point and state.
+    struct BalanceFigure
+    {
+        int value = 0;
+        int x = 0, y = 0;
+        bool struck = false;
+        bool result = false;
+    };
+
     explicit GameProbe(const Vorn::CGameApp& app) : app(app) {}
 
     // The current board's level path ("" without a board) and its "level_type" text.
@@ -119,6 +128,8 @@ public:
     std::string BoardKind() const;
     std::vector<std::string> LevelHistory() const;
     std::vector<int> OpenDialogIds() const;
+    // The page the open pocket-PC notes dialog shows (-1 when it is not open or has no notes).
+    int NotesPage() const;
     std::vector<BoardObject> BoardObjects() const;
     const BoardObject* FindObject(const std::string& name) const;
     std::vector<Zone> Zones() const;
@@ -141,6 +152,8 @@ public:
     std::vector<TrayIcon> TrayIcons() const;
     // The pieces of the current board's photo puzzle (none on other boards).
     std::vector<PuzzlePiece> PuzzlePieces() const;
+    // The balance board's digits, then its results (none on another board).
+    std::vector<BalanceFigure> BalanceFigures() const;
     // The main menu's greeting ("" on any other board).
     std::wstring Greeting() const;
     Comic ComicScene() const;

@@ -243,7 +243,8 @@ void ItemPoint(const GameProbe::CloseUpView& view, int& x, int& y)
 
 // <step do="use_item" item="name" zone="z"/> or closeup="1": the mouse rests on the item's
 // slot of the inventory bar until the bar has risen, the item is picked up and clicked onto
-// the zone's centre or the middle of the open close-up's picture.
+// the zone's centre or the middle of the open close-up's picture (closeup="N" with N > 1: of
+// the in-game dialog N, e.g. 4 for the mower repair).
 std::string UseItem(Scenario& s, const Vorn::XmlNode& step)
 {
     GameDriver& driver = s.Driver();
@@ -264,9 +265,9 @@ std::string UseItem(Scenario& s, const Vorn::XmlNode& step)
     if (probe.Location().heldItem != item)
         return "the bar's " + item + " is not picked up";
     int x = 0, y = 0;
-    if (IntOf(step, "closeup", 0))
+    if (const int closeUp = IntOf(step, "closeup", 0))
     {
-        const GameProbe::CloseUpView view = probe.CloseUp(kCloseUpDialog);
+        const GameProbe::CloseUpView view = probe.CloseUp(closeUp == 1 ? kCloseUpDialog : closeUp);
         if (!view.open)
             return "no close-up is open";
         x = view.x + kPictureCentreX;
@@ -409,9 +410,32 @@ std::string ExpectZoneLists(const Vorn::UserProfile& profile, const Vorn::XmlNod
     return "";
 }
 
-// <step do="expect_state" level="...">flags, items, zones, notes</step>: the chapter's end as
-// the story defines it (a <profile_state of="end"> of the chapter file): the current level,
-// every flag's value, exactly these items, the zones in their lists and the notes.
+// The first <added level image/> of the state that the profile's added objects lack (paths
+// compared case-folded), or "".
+std::string MissingAddedObject(const Vorn::UserProfile& profile, const Vorn::XmlNode& state)
+{
+    for (const Vorn::XmlNode* entry : state.children)
+    {
+        if (entry->name != "added")
+            continue;
+        const std::string level = Vorn::LowerCaseCp1251(entry->AttributeValue("level"));
+        const std::string image = Vorn::LowerCaseCp1251(entry->AttributeValue("image"));
+        const auto& added = profile.AddedObjects();
+        if (std::none_of(added.begin(), added.end(),
+                         [&](const Vorn::PlacedObjectRecord& object)
+                         {
+                             return Vorn::LowerCaseCp1251(object.level) == level &&
+                                    Vorn::LowerCaseCp1251(object.image) == image;
+                         }))
+            return image + " on " + level;
+    }
+    return "";
+}
+
+// <step do="expect_state" level="...">flags, items, zones, notes, added objects</step>: the
+// chapter's end as the story defines it (a <profile_state of="end"> of the chapter file): the
+// current level, every flag's value, exactly these items, the zones in their lists, the notes
+// and the objects the story added to levels.
 std::string ExpectState(Scenario& s, const Vorn::XmlNode& step)
 {
     const Vorn::UserProfile* profile = Profile(s);
@@ -438,7 +462,22 @@ std::string ExpectState(Scenario& s, const Vorn::XmlNode& step)
         notes.erase(note.noteId);
     if (!notes.empty())
         return "note " + std::to_string(*notes.begin()) + " is missing";
+    if (const std::string missing = MissingAddedObject(*profile, step); !missing.empty())
+        return "no added object " + missing;
     return ExpectZoneLists(*profile, step);
+}
+
+// <step do="expect_notes" page="N" updates="U"/>: within U updates (default 1) the open
+// pocket-PC notes dialog shows page N (0 is the oldest note).
+std::string ExpectNotes(Scenario& s, const Vorn::XmlNode& step)
+{
+    const int page = IntOf(step, "page", 0);
+    const GameProbe& probe = s.Driver().Probe();
+    if (probe.NotesPage() == page ||
+        s.Driver().UpdateUntil([&] { return probe.NotesPage() == page; },
+                               IntOf(step, "updates", 1)))
+        return "";
+    return "the notes show page " + std::to_string(probe.NotesPage());
 }
 
 } // namespace
@@ -457,6 +496,7 @@ void LocationSteps::AddTo(std::map<std::string, Scenario::Step>& steps)
         {"use_item", UseItem},
         {"take_closeup_item", TakeCloseUpItem},
         {"crow_bar_game", CrowBarGame},
+        {"expect_notes", ExpectNotes},
     });
 }
 

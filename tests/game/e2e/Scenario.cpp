@@ -1,7 +1,9 @@
 #include "Scenario.h"
 
 #include "GameDriver.h"
+#include "GlueShootingSteps.h"
 #include "LocationSteps.h"
+#include "MiniGameSteps.h"
 
 #include "framework/core/Strings.h"
 #include "game/app/CDialog.h"
@@ -62,12 +64,20 @@ std::string WaitLoading(Scenario& s, const Vorn::XmlNode& step)
 
 // <step do="expect_sounds_loaded"/>: every sound asked of the sound manager loaded, and
 // every sound the code names was asked for.
-std::string ExpectSoundsLoaded(Scenario& s, const Vorn::XmlNode&)
+// The first sound asked of the sound manager that did not load, or "".
+std::string SoundNotLoaded(const GameProbe& probe)
 {
-    const auto loads = s.Driver().Probe().SoundLoads();
-    for (const auto& load : loads)
+    for (const auto& load : probe.SoundLoads())
         if (!load.loaded)
             return "the sound " + load.name + " did not load";
+    return "";
+}
+
+std::string ExpectSoundsLoaded(Scenario& s, const Vorn::XmlNode&)
+{
+    if (std::string failed = SoundNotLoaded(s.Driver().Probe()); !failed.empty())
+        return failed;
+    const auto loads = s.Driver().Probe().SoundLoads();
     for (const char* named : {Vorn::CGameApp::kFoundItemSound})
         if (std::none_of(loads.begin(), loads.end(),
                          [&](const auto& l) { return l.name == named; }))
@@ -80,6 +90,15 @@ std::string ExpectNoMissingPictures(Scenario& s, const Vorn::XmlNode&)
 {
     const int missing = s.Driver().Probe().MissingPictures();
     return missing == 0 ? "" : std::to_string(missing) + " pictures are missing";
+}
+
+// <step do="expect_nothing_missing"/>: no picture was reported missing and every sound asked
+// for so far loaded.
+std::string ExpectNothingMissing(Scenario& s, const Vorn::XmlNode& step)
+{
+    if (std::string missing = ExpectNoMissingPictures(s, step); !missing.empty())
+        return missing;
+    return SoundNotLoaded(s.Driver().Probe());
 }
 
 // <step do="updates" count="N" draw="0|1"/>: N updates pass (with draw="0" nothing is
@@ -396,6 +415,93 @@ std::string SolvePuzzle(Scenario& s, const Vorn::XmlNode&)
     return "";
 }
 
+// <step do="carry" from="x y" to="x y"/>: picks up at one point, carries the mouse to the
+// other and clicks there.
+std::string CarryStep(Scenario& s, const Vorn::XmlNode& step)
+{
+    int fromX = 0, fromY = 0, toX = 0, toY = 0;
+    std::istringstream(step.AttributeValue("from")) >> fromX >> fromY;
+    std::istringstream(step.AttributeValue("to")) >> toX >> toY;
+    Carry(s.Driver(), fromX, fromY, toX, toY);
+    return "";
+}
+
+bool MessageOpen(GameDriver& driver)
+{
+    const auto ids = driver.Probe().OpenDialogIds();
+    return std::find(ids.begin(), ids.end(), Vorn::CDialog::kHelpDialog) != ids.end();
+}
+
+// <step do="wait_left" level="..." updates="N"/>: the board of that level (case folded) has
+// given way to another within N updates, wherever the story sends the player; messages are
+// closed as they come.
+std::string WaitLeft(Scenario& s, const Vorn::XmlNode& step)
+{
+    const std::string level = Vorn::LowerCaseCp1251(step.AttributeValue("level"));
+    GameDriver& driver = s.Driver();
+    const Vorn::XmlNode noStep;
+    for (int left = IntOf(step, "updates", 100); left > 0; --left)
+    {
+        if (driver.Probe().LevelPath() != level)
+            return "";
+        if (!MessageOpen(driver))
+            driver.Update();
+        else if (std::string problem = CloseMessage(s, noStep); !problem.empty())
+            return problem;
+    }
+    return "the board is still " + level;
+}
+
+// The balance figure to strike next: the first unstruck digit of the lowest digit left, then
+// the results of the value being struck, else of the first value that occurs more than once.
+std::optional<GameProbe::BalanceFigure> NextBalanceFigure(const GameProbe& probe)
+{
+    const auto figures = probe.BalanceFigures();
+    std::optional<GameProbe::BalanceFigure> next;
+    for (const auto& figure : figures)
+        if (!figure.result && !figure.struck && (!next || figure.value < next->value))
+            next = figure;
+    if (next)
+        return next;
+    const auto count = [&](int value, bool struck)
+    {
+        return std::count_if(figures.begin(), figures.end(),
+                             [&](const auto& f)
+                             { return f.result && f.value == value && (!struck || f.struck); });
+    };
+    for (const auto& figure : figures)
+        if (figure.result && !figure.struck && count(figure.value, true) > 0)
+            return figure;
+    for (const auto& figure : figures)
+        if (figure.result && !figure.struck && count(figure.value, false) > 1)
+            return figure;
+    return std::nullopt;
+}
+
+// <step do="solve_balance"/>: every digit 0 to 9 in turn, then the equal results, closing the
+// hints as they come.
+std::string SolveBalance(Scenario& s, const Vorn::XmlNode&)
+{
+    GameDriver& driver = s.Driver();
+    if (driver.Probe().BalanceFigures().empty())
+        return "not on the balance board";
+    const Vorn::XmlNode noStep;
+    for (int clicks = 0; clicks < 200; ++clicks)
+    {
+        const auto next = NextBalanceFigure(driver.Probe());
+        if (!next)
+            return "";
+        if (MessageOpen(driver))
+        {
+            if (std::string problem = CloseMessage(s, noStep); !problem.empty())
+                return problem;
+            continue;
+        }
+        driver.Click(next->x, next->y);
+    }
+    return "the balance is not struck after 200 clicks";
+}
+
 std::string Screenshot(Scenario& s, const Vorn::XmlNode& step)
 {
     const char* folder = std::getenv("VORN_E2E_SCREENSHOTS");
@@ -414,8 +520,10 @@ const std::map<std::string, Scenario::Step>& Scenario::Steps()
         std::map<std::string, Step> all = {
             {"wait_level", WaitLevel},
             {"wait_loading", WaitLoading},
+            {"wait_left", WaitLeft},
             {"expect_sounds_loaded", ExpectSoundsLoaded},
             {"expect_no_missing_pictures", ExpectNoMissingPictures},
+            {"expect_nothing_missing", ExpectNothingMissing},
             {"updates", Updates},
             {"click", Click},
             {"key", Key},
@@ -437,6 +545,13 @@ const std::map<std::string, Scenario::Step>& Scenario::Steps()
             {"close_message", CloseMessage},
             {"fill_tray", FillTray},
             {"solve_puzzle", SolvePuzzle},
+            {"wait_skip", MiniGameSteps::WaitSkip},
+            {"sort_stones", MiniGameSteps::SortStones},
+            {"decode_keys", MiniGameSteps::DecodeKeys},
+            {"carry", CarryStep},
+            {"solve_balance", SolveBalance},
+            {"drag", Drag},
+            {"shoot_glasses", ShootGlasses},
         };
         LocationSteps::AddTo(all);
         return all;

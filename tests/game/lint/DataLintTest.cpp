@@ -134,6 +134,10 @@ TEST_F(DataLintTest, EachBrokenRuleIsReported)
         {"<level path='data/levels/a.xml'><terrain_items><Item item_text='90'/></terrain_items>"
          "</level>",
          "Item names missing text 90"},
+        {"<text id='4898'>a b</text><text id='4902'>abz</text><text id='4903'>ba</text>",
+         "text 4902: \"z\" is on no key"},
+        {"<text id='4898'>a B</text><text id='4902'>Ab</text><text id='4903'>aB</text>",
+         "the decode words need two different words"},
     };
     for (const Case& c : cases)
         EXPECT_NE(Messages(c.chapter).find(c.message), std::string::npos) << c.chapter;
