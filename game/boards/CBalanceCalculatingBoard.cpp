@@ -219,9 +219,7 @@ bool CBalanceCalculatingBoard::ClickResult(int x, int y)
 void CBalanceCalculatingBoard::ButtonReleased(int id)
 {
     CBaseBoard::ButtonReleased(id);
-    if (frame.IsHintId(id))
-        frame.ShowRules(*this);
-    else if (frame.IsSkipId(id) && frame.SkipUnlocked())
+    if (frame.SkipReleased(*this, id))
     {
         phase = 2;
         for (BalanceEntry& entry : results)

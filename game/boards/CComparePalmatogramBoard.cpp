@@ -159,9 +159,7 @@ void CComparePalmatogramBoard::DrawOverlay(Graphics& graphics)
 void CComparePalmatogramBoard::ButtonReleased(int id)
 {
     CBaseBoard::ButtonReleased(id);
-    if (frame.IsHintId(id))
-        frame.ShowRules(*this);
-    else if (frame.IsSkipId(id) && frame.SkipUnlocked())
+    if (frame.SkipReleased(*this, id))
     {
         for (const auto& [name, place] : differences)
             Reveal(name);

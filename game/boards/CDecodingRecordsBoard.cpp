@@ -283,9 +283,7 @@ void CDecodingRecordsBoard::RunStoryActions()
 void CDecodingRecordsBoard::ButtonReleased(int id)
 {
     CBaseBoard::ButtonReleased(id);
-    if (frame.IsHintId(id))
-        frame.ShowRules(*this);
-    else if (frame.IsSkipId(id) && frame.SkipUnlocked())
+    if (frame.SkipReleased(*this, id))
     {
         solved = true;
         frame.completionTimer = kSkipTime;

@@ -258,9 +258,7 @@ void CGluePhotoBoard::DrawOverlay(Graphics& graphics)
 void CGluePhotoBoard::ButtonReleased(int id)
 {
     CBaseBoard::ButtonReleased(id);
-    if (frame.IsHintId(id))
-        frame.ShowRules(*this);
-    else if (frame.IsSkipId(id) && frame.SkipUnlocked() && !solved)
+    if (frame.SkipReleased(*this, id) && !solved)
     {
         solved = true;
         frame.completionTimer = kSkipTime;

@@ -403,9 +403,7 @@ void CLaserLockBoard::StepWinSequence()
 void CLaserLockBoard::ButtonReleased(int id)
 {
     CBaseBoard::ButtonReleased(id);
-    if (frame.IsHintId(id))
-        frame.ShowRules(*this);
-    else if (frame.IsSkipId(id) && frame.SkipUnlocked())
+    if (frame.SkipReleased(*this, id))
     {
         solved = true;
         frame.completionTimer = kSkipTime;

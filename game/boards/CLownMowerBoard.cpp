@@ -244,9 +244,7 @@ void CLownMowerBoard::HideButtons()
 void CLownMowerBoard::ButtonReleased(int id)
 {
     CBaseBoard::ButtonReleased(id);
-    if (frame.IsHintId(id))
-        frame.ShowRules(*this);
-    else if (frame.IsSkipId(id) && frame.SkipUnlocked())
+    if (frame.SkipReleased(*this, id))
     {
         solved = true;
         frame.completionTimer = kSkipTime;

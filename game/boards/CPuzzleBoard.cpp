@@ -130,9 +130,7 @@ void CPuzzleBoard::SetPaused(bool pause)
 void CPuzzleBoard::ButtonReleased(int id)
 {
     CBaseBoard::ButtonReleased(id);
-    if (frame.IsHintId(id))
-        frame.ShowRules(*this);
-    else if (frame.IsSkipId(id) && frame.SkipUnlocked())
+    if (frame.SkipReleased(*this, id))
         puzzle->Solve();
 }
 

@@ -251,9 +251,7 @@ void CShootingBoard::ButtonReleased(int id)
     CBaseBoard::ButtonReleased(id);
     if (id == kReloadButton)
         Reload();
-    else if (frame.IsHintId(id))
-        frame.ShowRules(*this);
-    else if (frame.IsSkipId(id) && frame.SkipUnlocked())
+    else if (frame.SkipReleased(*this, id))
         hitsNeeded = 0;
 }
 

@@ -224,9 +224,7 @@ void CSortOfGoafBoard::ButtonReleased(int id)
     CBaseBoard::ButtonReleased(id);
     if (id == kMenuButton)
         Host().Story().ChangeLevel(kMainMenuLevel);
-    else if (frame.IsHintId(id))
-        frame.ShowRules(*this);
-    else if (frame.IsSkipId(id) && frame.SkipUnlocked())
+    else if (frame.SkipReleased(*this, id))
     {
         solved = true;
         frame.completionTimer = kSkipTime;

@@ -68,9 +68,7 @@ void CTrayBoard::ButtonReleased(int id)
     CBaseBoard::ButtonReleased(id);
     if (tray.ArrowReleased(id) || finished)
         return;
-    if (frame.IsHintId(id))
-        frame.ShowRules(*this);
-    else if (frame.IsSkipId(id) && frame.SkipUnlocked())
+    if (frame.SkipReleased(*this, id))
         Skip();
 }
 

@@ -105,6 +105,13 @@ void MiniGameFrame::StepSkipWait()
     }
 }
 
+bool MiniGameFrame::SkipReleased(CBaseBoard& board, int id)
+{
+    if (IsHintId(id))
+        ShowRules(board);
+    return IsSkipId(id) && SkipUnlocked();
+}
+
 void MiniGameFrame::ShowRules(CBaseBoard& board)
 {
     rulesShown = true;

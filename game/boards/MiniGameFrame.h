@@ -60,6 +60,9 @@ public:
     bool IsSkipId(int id) const { return id == layout.skipId; }
     bool IsHintId(int id) const { return id == layout.hintId; }
     bool SkipUnlocked() const { return skipWait <= 0; }
+    // A released frame button: the hint button shows the rules; true for the skip button once
+    // it has unlocked (the board then skips).
+    bool SkipReleased(CBaseBoard& board, int id);
     bool RulesShown() const { return rulesShown; }
     float RulesTimer() const { return rulesTimer; }
 
