@@ -146,6 +146,24 @@ TEST_F(DataGeneratorTest, ProfileStatesBecomeASaveFixtureAndACheckOfTheChapterEn
     EXPECT_EQ(Generate("<profile_state of='middle'/>").size(), 1u);
 }
 
+TEST_F(DataGeneratorTest, AChapterStartsFromTheEndStateOfTheChapterItNames)
+{
+    // Read after chapter.xml (file-name order), as a later chapter is.
+    TempFolder::Write(folder.Path() / "sample" / "chapter_next.xml",
+                      "<chapter><profile_state of='start' name='Ann' after='chapter'/></chapter>");
+    TempFolder::Write(folder.Path() / "sample" / "chapter_wrong.xml",
+                      "<chapter><profile_state of='start' after='missing'/></chapter>");
+    const std::vector<std::string> errors =
+        Generate("<profile_state of='end' level='data/levels/b.xml'><flag name='seen' "
+                 "value='yes'/></profile_state>");
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find("no end state of missing"), std::string::npos) << errors[0];
+    ASSERT_EQ(saves.count("chapter_next"), 1u);
+    const std::string save = saves["chapter_next"];
+    EXPECT_NE(save.find(Utf16("Ann\ncurent_level\ndata/levels/b.xml\n")), std::string::npos);
+    EXPECT_NE(save.find(Utf16("start_flags\nseen\nyes\nend_flags\n")), std::string::npos);
+}
+
 TEST_F(DataGeneratorTest, AStandInGivesWayToTheLevelAChapterDefines)
 {
     // Read after chapter.xml, as stand-ins are.

@@ -119,6 +119,8 @@ void DataGenerator::Fail(const std::string& message)
     errors.push_back(chapter + ": " + message);
 }
 
+DataGenerator::~DataGenerator() = default;
+
 bool DataGenerator::Run()
 {
     std::vector<std::string> chapters;
@@ -422,7 +424,7 @@ void DataGenerator::ProfileState(const TiXmlElement& element)
     const std::string of = Attribute(element, "of");
     if (of == "start")
     {
-        saves[std::filesystem::path(chapter).stem().string()] = SaveFixture::Bytes(element);
+        saves[std::filesystem::path(chapter).stem().string()] = StartState(element);
         return;
     }
     if (of != "end")
@@ -430,12 +432,32 @@ void DataGenerator::ProfileState(const TiXmlElement& element)
         Fail("a profile_state is of=\"start\" or of=\"end\"");
         return;
     }
+    endStates[std::filesystem::path(chapter).stem().string()] =
+        std::make_unique<TiXmlElement>(element);
     // The chapter's end state becomes a step of its walkthrough.
     TiXmlElement step(element);
     step.SetValue("step");
     step.RemoveAttribute("of");
     step.SetAttribute("do", "expect_state");
     AddStep(step, chapter);
+}
+
+// A start state written out, or after="<chapter stem>": the end state of that chapter (read
+// earlier, files go in name order), so each chapter starts exactly where the one before ends.
+std::string DataGenerator::StartState(const TiXmlElement& element)
+{
+    const std::string after = Attribute(element, "after", "");
+    if (after.empty())
+        return SaveFixture::Bytes(element);
+    const auto end = endStates.find(after);
+    if (end == endStates.end())
+    {
+        Fail("no end state of " + after + " before this start state");
+        return "";
+    }
+    TiXmlElement state(*end->second);
+    state.SetAttribute("name", Attribute(element, "name", "Tester"));
+    return SaveFixture::Bytes(state);
 }
 
 } // namespace DataGen

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,7 @@ class DataGenerator
 public:
     // oggEncoder: the datagen-ogg program that encodes the Ogg files at the end.
     DataGenerator(std::string sampleFolder, std::string dataFolder, std::string oggEncoder);
+    ~DataGenerator();
 
     // False (with the errors) when a definition is malformed or a file cannot be written.
     bool Run();
@@ -57,6 +59,7 @@ public:
 
 private:
     bool ReadChapter(const std::string& path);
+    std::string StartState(const TiXmlElement& element);
     // One walkthrough step, tagged with the walkthrough it belongs to.
     void AddStep(const TiXmlElement& step, const std::string& tag);
     bool WriteTexts();
@@ -78,6 +81,7 @@ private:
     std::map<int, std::wstring> texts;
     std::string scenario;
     std::map<std::string, std::string> saves;
+    std::map<std::string, std::unique_ptr<TiXmlElement>> endStates; // by chapter stem
     std::vector<std::string> errors;
 };
 

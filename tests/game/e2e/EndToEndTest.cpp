@@ -1,3 +1,4 @@
+#include "EndToEndFixture.h"
 #include "GameDriver.h"
 #include "Scenario.h"
 
@@ -18,49 +19,7 @@ namespace
 {
 
 namespace fs = std::filesystem;
-
-// The generated sample data of the build tree (paths given by the build).
-class EndToEndTest : public ::testing::Test
-{
-protected:
-    EndToEndTest()
-        : home((fs::path(testing::TempDir()) / ("tavik_e2e_" + std::to_string(getpid()))).string()),
-          driver(kDataFolder, home)
-    {
-    }
-    ~EndToEndTest() override
-    {
-        // Quitting saves the profile: it must not outlive the folder for the next test.
-        driver.Quit();
-        std::error_code error;
-        fs::remove_all(home, error);
-    }
-
-    static int PicturesUnder(const fs::path& folder)
-    {
-        int count = 0;
-        for (const auto& entry : fs::recursive_directory_iterator(folder))
-        {
-            const std::string name = entry.path().filename().string();
-            count +=
-                name.find(".png") != std::string::npos || name.find(".jpg") != std::string::npos;
-        }
-        return count;
-    }
-
-    // The chapter's start fixture, made by the generator, becomes the player's save.dat.
-    void SeedSave(const std::string& chapter) const
-    {
-        const fs::path saves = fs::path(VORN_SAMPLE_SCENARIO).parent_path() / "saves";
-        const fs::path save = fs::path(home) / "share" / "Tavik" / "save.dat";
-        fs::create_directories(save.parent_path());
-        fs::copy_file(saves / chapter / "save.dat", save, fs::copy_options::overwrite_existing);
-    }
-
-    static constexpr const char* kDataFolder = VORN_SAMPLE_DATA;
-    std::string home;
-    VornTest::GameDriver driver;
-};
+using VornTest::EndToEndTest;
 
 TEST_F(EndToEndTest, FreshStartMakesAProfileVisitsTheFrontEndAndASecondStartContinues)
 {
@@ -213,8 +172,8 @@ TEST_F(EndToEndTest, LaterChaptersLevelsAndCloseUpsLoadWithAllTheirPictures)
 {
     driver.Start();
     VornTest::Scenario scenario(driver, VORN_SAMPLE_SCENARIO, VORN_SAMPLE_MANIFEST);
-    for (const char* chapter :
-         {"chapter_3", "chapter_4", "chapter_5", "chapter_6", "chapter_7", "chapter_8"})
+    for (const char* chapter : {"levels_chapter_3", "levels_chapter_4", "levels_chapter_5",
+                                "levels_chapter_6", "levels_chapter_7", "levels_chapter_8"})
         EXPECT_EQ(scenario.Run({chapter}), "") << chapter;
 }
 
@@ -244,48 +203,6 @@ TEST_F(EndToEndTest, TheFlatShowsWaterCellsAnimationsAndEveryEmitter)
     EXPECT_EQ(driver.Probe().Effects("flag").animationTriangles, 2);
 }
 
-// The levels visited after the main menu, in order.
-std::vector<std::string> LevelsAfterTheMenu(const VornTest::GameProbe& probe)
-{
-    const std::vector<std::string> history = probe.LevelHistory();
-    const auto menu = std::find(history.begin(), history.end(), "data/levels/mainmenu.xml");
-    return menu == history.end() ? history : std::vector<std::string>(menu + 1, history.end());
-}
-
-TEST_F(EndToEndTest, ChapterOneLocationsArePlayedFromTheChapterStart)
-{
-    SeedSave("chapter_1_flat");
-    driver.Start();
-    VornTest::Scenario scenario(driver, VORN_SAMPLE_SCENARIO, VORN_SAMPLE_MANIFEST);
-    EXPECT_EQ(scenario.Run({"chapter_1_flat"}), "");
-    EXPECT_EQ(scenario.Skipped(), std::vector<std::string>{});
-    EXPECT_EQ(LevelsAfterTheMenu(driver.Probe()),
-              (std::vector<std::string>{
-                  "data/levels/level_1_flat/level_1_flat.xml",
-                  "data/levels/level_1_suitcase/level_1_suitcase.xml",
-                  "data/levels/level_2_hero_room_stickers/level_2_hero_room_stickers.xml",
-                  "data/levels/level_2_hero_room_with_seif/level_2_hero_room_with_seif.xml",
-                  "data/levels/level_2_hero_room_crow_bar/level_2_hero_room_crow_bar.xml",
-                  "data/comics/level_3_way_to_farm/level_3_way_to_farm.xml",
-                  "data/levels/level_3_mexican_dress_up/level_3_mexican_dress_up.xml",
-                  "data/levels/level_4_road_to_farm/level_4_road_to_farm.xml"}));
-}
-
-TEST_F(EndToEndTest, ChapterTwoLocationsArePlayedFromTheChapterStart)
-{
-    SeedSave("chapter_2_farm");
-    driver.Start();
-    VornTest::Scenario scenario(driver, VORN_SAMPLE_SCENARIO, VORN_SAMPLE_MANIFEST);
-    EXPECT_EQ(scenario.Run({"chapter_2_farm"}), "");
-    EXPECT_EQ(scenario.Skipped(), std::vector<std::string>{});
-    EXPECT_EQ(LevelsAfterTheMenu(driver.Probe()),
-              (std::vector<std::string>{"data/levels/level_4_road_to_farm/level_4_road_to_farm.xml",
-                                        "data/comics/level_6_farm_yard_dialog_with_farmer/"
-                                        "level_6_farm_yard_dialog_with_farmer.xml",
-                                        "data/levels/level_6_farm_yard/level_6_farm_yard.xml",
-                                        "data/levels/level_7_cowshed/level_7_cowshed.xml",
-                                        "data/levels/level_6_farm_yard/level_6_farm_yard.xml"}));
-}
 TEST_F(EndToEndTest, MowerIsRepairedWithItsThreePartsFromTheInventory)
 {
     SeedSave("dialogs_play");

@@ -32,6 +32,9 @@ GameDriver::GameDriver(std::string data, std::string homeFolder)
     for (const char* folder : {"config", "share", "run"})
         fs::create_directories(fs::path(home) / folder);
     fs::permissions(fs::path(home) / "run", fs::perms::owner_all);
+    // No display and no sound card: the SDL dummy drivers, unless the caller chose others.
+    setenv("SDL_VIDEODRIVER", "dummy", 0);
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
     setenv("XDG_CONFIG_HOME", (fs::path(home) / "config").c_str(), 1);
     setenv("XDG_DATA_HOME", (fs::path(home) / "share").c_str(), 1);
     setenv("XDG_RUNTIME_DIR", (fs::path(home) / "run").c_str(), 1);

@@ -1,6 +1,7 @@
 #include "LocationSteps.h"
 
 #include "GameDriver.h"
+#include "ProfileState.h"
 
 #include "framework/core/Strings.h"
 #include "game/app/CGameApp.h"
@@ -393,78 +394,15 @@ std::string Skip(Scenario& s, const Vorn::XmlNode& step)
                : "the game did not go on at " + next;
 }
 
-std::string ExpectZoneLists(const Vorn::UserProfile& profile, const Vorn::XmlNode& state)
-{
-    for (const Vorn::XmlNode* zone : state.children)
-    {
-        if (zone->name != "zone")
-            continue;
-        const std::string list = zone->AttributeValue("list");
-        const auto& zones = list == "disabled"  ? profile.DisabledZones()
-                            : list == "enabled" ? profile.EnabledZones()
-                                                : profile.UnlockedZones();
-        const std::string name = zone->AttributeValue("name");
-        if (std::find(zones.begin(), zones.end(), name) == zones.end())
-            return "the zone " + name + " is not " + list;
-    }
-    return "";
-}
-
-// The first <added level image/> of the state that the profile's added objects lack (paths
-// compared case-folded), or "".
-std::string MissingAddedObject(const Vorn::UserProfile& profile, const Vorn::XmlNode& state)
-{
-    for (const Vorn::XmlNode* entry : state.children)
-    {
-        if (entry->name != "added")
-            continue;
-        const std::string level = Vorn::LowerCaseCp1251(entry->AttributeValue("level"));
-        const std::string image = Vorn::LowerCaseCp1251(entry->AttributeValue("image"));
-        const auto& added = profile.AddedObjects();
-        if (std::none_of(added.begin(), added.end(),
-                         [&](const Vorn::PlacedObjectRecord& object)
-                         {
-                             return Vorn::LowerCaseCp1251(object.level) == level &&
-                                    Vorn::LowerCaseCp1251(object.image) == image;
-                         }))
-            return image + " on " + level;
-    }
-    return "";
-}
-
-// <step do="expect_state" level="...">flags, items, zones, notes, added objects</step>: the
-// chapter's end as the story defines it (a <profile_state of="end"> of the chapter file): the
-// current level, every flag's value, exactly these items, the zones in their lists, the notes
-// and the objects the story added to levels.
+// <step do="expect_state" level="...">flags, items, zones, locks, notes, placed objects</step>:
+// the chapter's end as the story defines it (a <profile_state of="end"> of the chapter file).
+// The profile must hold exactly that state; a failure lists the differences and the profile.
 std::string ExpectState(Scenario& s, const Vorn::XmlNode& step)
 {
     const Vorn::UserProfile* profile = Profile(s);
     if (!profile)
         return "no active profile";
-    const std::string level = step.AttributeValue("level");
-    if (Vorn::LowerCaseCp1251(profile->GetCurrentLevel()) != Vorn::LowerCaseCp1251(level))
-        return "the profile's level is " + profile->GetCurrentLevel();
-    std::set<std::string> items;
-    std::set<int> notes;
-    for (const Vorn::XmlNode* entry : step.children)
-    {
-        const std::string name = entry->AttributeValue("name");
-        if (entry->name == "flag" && profile->GetFlag(name) != entry->AttributeValue("value"))
-            return "the flag " + name + " is \"" + profile->GetFlag(name) + "\"";
-        if (entry->name == "item")
-            items.insert(name);
-        if (entry->name == "note")
-            notes.insert(std::atoi(entry->AttributeValue("id").c_str()));
-    }
-    if (InventoryNames(s) != items)
-        return "the inventory holds " + Joined(InventoryNames(s));
-    for (const auto& note : profile->GetCpcNotes())
-        notes.erase(note.noteId);
-    if (!notes.empty())
-        return "note " + std::to_string(*notes.begin()) + " is missing";
-    if (const std::string missing = MissingAddedObject(*profile, step); !missing.empty())
-        return "no added object " + missing;
-    return ExpectZoneLists(*profile, step);
+    return ProfileState::Compare(*profile, step);
 }
 
 // <step do="expect_notes" page="N" updates="U"/>: within U updates (default 1) the open

@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <optional>
@@ -507,6 +508,8 @@ std::string Screenshot(Scenario& s, const Vorn::XmlNode& step)
     const char* folder = std::getenv("VORN_E2E_SCREENSHOTS");
     if (!folder || !*folder)
         return "";
+    std::error_code error;
+    std::filesystem::create_directories(folder, error);
     const std::string path = std::string(folder) + "/" + step.AttributeValue("name") + ".png";
     return s.Driver().Screenshot(path) ? "" : "cannot write " + path;
 }
@@ -574,6 +577,38 @@ const Vorn::XmlNode* Scenario::ManifestLevel(const std::string& path) const
     return nullptr;
 }
 
+namespace
+{
+
+// A step's walkthrough is one of the chapters when its tag starts with one (all when none).
+bool InChapters(const Vorn::XmlNode& step, const std::vector<std::string>& chapters)
+{
+    const std::string chapter = step.AttributeValue("chapter");
+    return chapters.empty() ||
+           std::any_of(chapters.begin(), chapters.end(),
+                       [&](const std::string& prefix) { return chapter.rfind(prefix, 0) == 0; });
+}
+
+} // namespace
+
+bool Scenario::Has(const std::string& chapter) const
+{
+    return steps &&
+           std::any_of(steps->children.begin(), steps->children.end(),
+                       [&](const Vorn::XmlNode* step) { return InChapters(*step, {chapter}); });
+}
+
+std::vector<std::string> Scenario::WaitedLevels(const std::string& chapter) const
+{
+    std::vector<std::string> levels;
+    if (!steps)
+        return levels;
+    for (const Vorn::XmlNode* step : steps->children)
+        if (InChapters(*step, {chapter}) && step->AttributeValue("do") == "wait_level")
+            levels.push_back(Vorn::LowerCaseCp1251(step->AttributeValue("level")));
+    return levels;
+}
+
 std::string Scenario::Run(const std::vector<std::string>& chapters)
 {
     if (!steps || !manifest)
@@ -583,9 +618,7 @@ std::string Scenario::Run(const std::vector<std::string>& chapters)
     {
         ++number;
         const std::string chapter = step->AttributeValue("chapter");
-        if (!chapters.empty() &&
-            std::none_of(chapters.begin(), chapters.end(),
-                         [&](const std::string& prefix) { return chapter.rfind(prefix, 0) == 0; }))
+        if (!InChapters(*step, chapters))
             continue;
         const std::string name = step->AttributeValue("do");
         const auto handler = Steps().find(name);

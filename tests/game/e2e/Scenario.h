@@ -29,6 +29,11 @@ public:
     // step, "" when every step passed.
     std::string Run(const std::vector<std::string>& chapters = {});
     static const std::map<std::string, Step>& Steps();
+    // True when a walkthrough of that name (or file stem) has steps.
+    bool Has(const std::string& chapter) const;
+    // The levels its wait_level steps wait for, in order (case folded): the level switches
+    // the walkthrough makes.
+    std::vector<std::string> WaitedLevels(const std::string& chapter) const;
 
     GameDriver& Driver() { return driver; }
     // The boards and dialogs the steps skipped because this build does not have them yet.

@@ -1,0 +1,62 @@
+#pragma once
+
+#include "GameDriver.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <unistd.h>
+
+namespace VornTest
+{
+
+// The generated sample data of the build tree (paths given by the build).
+class EndToEndTest : public ::testing::Test
+{
+protected:
+    EndToEndTest()
+        : home((std::filesystem::path(testing::TempDir()) /
+                ("tavik_e2e_" + std::to_string(getpid())))
+                   .string()),
+          driver(kDataFolder, home)
+    {
+    }
+    ~EndToEndTest() override
+    {
+        // Quitting saves the profile: it must not outlive the folder for the next test.
+        driver.Quit();
+        std::error_code error;
+        std::filesystem::remove_all(home, error);
+    }
+
+    static int PicturesUnder(const std::filesystem::path& folder)
+    {
+        int count = 0;
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(folder))
+        {
+            const std::string name = entry.path().filename().string();
+            count +=
+                name.find(".png") != std::string::npos || name.find(".jpg") != std::string::npos;
+        }
+        return count;
+    }
+
+    // The chapter's start fixture, made by the generator, becomes the player's save.dat.
+    void SeedSave(const std::string& chapter) const
+    {
+        const std::filesystem::path saves =
+            std::filesystem::path(VORN_SAMPLE_SCENARIO).parent_path() / "saves";
+        const std::filesystem::path save =
+            std::filesystem::path(home) / "share" / "Tavik" / "save.dat";
+        std::filesystem::create_directories(save.parent_path());
+        std::filesystem::copy_file(saves / chapter / "save.dat", save,
+                                   std::filesystem::copy_options::overwrite_existing);
+    }
+
+    static constexpr const char* kDataFolder = VORN_SAMPLE_DATA;
+    std::string home;
+    VornTest::GameDriver driver;
+};
+
+} // namespace VornTest

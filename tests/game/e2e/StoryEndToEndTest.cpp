@@ -1,0 +1,95 @@
+#include "EndToEndFixture.h"
+#include "GameDriver.h"
+#include "Scenario.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <iostream>
+#include <string>
+#include <vector>
+
+namespace
+{
+
+using VornTest::EndToEndTest;
+
+// The story's chapters in playing order: each sample file's walkthrough plays one from the
+// level its save.dat fixture resumes ("resume_<chapter>") to the state its end defines.
+const std::vector<std::string> kChapters = {
+    "chapter_1_flat", "chapter_2_farm",         "chapter_3_stable",      "chapter_4_garage",
+    "chapter_5_bar",  "chapter_6_farmer_house", "chapter_7_underground", "chapter_8_laboratory"};
+
+// The levels switched to from the given point of the game's history on.
+std::vector<std::string> HistoryFrom(const VornTest::GameProbe& probe, size_t start)
+{
+    const std::vector<std::string> history = probe.LevelHistory();
+    return start >= history.size()
+               ? std::vector<std::string>{}
+               : std::vector<std::string>(history.begin() + start, history.end());
+}
+
+void Append(std::vector<std::string>& to, const std::vector<std::string>& levels)
+{
+    to.insert(to.end(), levels.begin(), levels.end());
+}
+
+// Each chapter from its own save.dat fixture, in a process of its own: the walkthrough's steps
+// pass, its level switches are exactly the ones it waits for, and it ends in the chapter's
+// end state (the walkthrough's last check).
+class ChapterPlayTest : public EndToEndTest, public ::testing::WithParamInterface<std::string>
+{
+};
+
+TEST_P(ChapterPlayTest, IsPlayedFromItsSaveToItsEndState)
+{
+    const std::string chapter = GetParam();
+    VornTest::Scenario scenario(driver, VORN_SAMPLE_SCENARIO, VORN_SAMPLE_MANIFEST);
+    if (!scenario.Has("resume_" + chapter))
+        GTEST_SKIP() << chapter << " has no play yet";
+    SeedSave(chapter);
+    driver.Start();
+    const std::string resumed = scenario.Run({"resume_" + chapter});
+    ASSERT_TRUE(resumed.empty()) << resumed;
+    const size_t start = driver.Probe().LevelHistory().size();
+    const std::string played = scenario.Run({chapter});
+    EXPECT_TRUE(played.empty()) << played;
+    EXPECT_EQ(scenario.Skipped(), std::vector<std::string>{});
+    EXPECT_EQ(HistoryFrom(driver.Probe(), start), scenario.WaitedLevels(chapter));
+}
+
+INSTANTIATE_TEST_SUITE_P(Story, ChapterPlayTest, ::testing::ValuesIn(kChapters),
+                         [](const auto& info) { return info.param; });
+
+// The whole walkthrough in one game from a fresh start, to the credits and the main menu after
+// them: the level switches are the walkthrough's, each chapter ends in its end state, and a
+// screenshot of each chapter's start is kept for review.
+TEST_F(EndToEndTest, TheWholeStoryIsPlayedFromAFreshStart)
+{
+    // Screenshots need the software screen, chosen at the start; this test runs alone.
+    setenv("VORN_E2E_SCREENSHOTS", VORN_STORY_SCREENSHOTS, 0);
+    driver.Start();
+    VornTest::Scenario scenario(driver, VORN_SAMPLE_SCENARIO, VORN_SAMPLE_MANIFEST);
+    const std::string started = scenario.Run({"story_start"});
+    ASSERT_TRUE(started.empty()) << started;
+    std::vector<std::string> expected = scenario.WaitedLevels("story_start");
+    for (const std::string& chapter : kChapters)
+    {
+        if (!scenario.Has("resume_" + chapter))
+        {
+            std::cout << "the story is played up to " << chapter << "\n";
+            break;
+        }
+        std::filesystem::create_directories(VORN_STORY_SCREENSHOTS);
+        EXPECT_TRUE(
+            driver.Screenshot(std::string(VORN_STORY_SCREENSHOTS) + "/story_" + chapter + ".png"));
+        const std::string played = scenario.Run({chapter});
+        ASSERT_TRUE(played.empty()) << played;
+        Append(expected, scenario.WaitedLevels(chapter));
+    }
+    EXPECT_EQ(scenario.Skipped(), std::vector<std::string>{});
+    EXPECT_EQ(driver.Probe().LevelHistory(), expected);
+}
+
+} // namespace
