@@ -1,0 +1,19 @@
+#pragma once
+
+#include "Scenario.h"
+
+#include <map>
+#include <string>
+
+namespace VornTest
+{
+
+// Scenario steps for the detours a story walkthrough takes to see a script fire: a close-up
+// clicked with nothing in hand, the help panel's text, and the looping sounds of a level.
+class StoryCheckSteps
+{
+public:
+    static void AddTo(std::map<std::string, Scenario::Step>& steps);
+};
+
+} // namespace VornTest
