@@ -52,16 +52,20 @@ std::string ClickCloseUp(Scenario& s, const Vorn::XmlNode&)
 }
 
 // <step do="expect_panel_text" text="N" updates="U"/>: within U updates (default 10) the
-// help panel shows the text of id N.
+// help panel shows the text of id N; text="none": it has closed.
 std::string ExpectPanelText(Scenario& s, const Vorn::XmlNode& step)
 {
     GameDriver& driver = s.Driver();
+    const int updates = IntOf(step, "updates", 10);
+    if (step.AttributeValue("text") == "none")
+        return driver.UpdateUntil([&] { return driver.Probe().PanelText().empty(); }, updates)
+                   ? ""
+                   : "the help panel stays open";
     const int id = IntOf(step, "text", 0);
     const std::wstring wanted = driver.App().GetText(id);
     if (wanted.empty())
         return "text " + std::to_string(id) + " is empty";
-    if (driver.UpdateUntil([&] { return driver.Probe().PanelText() == wanted; },
-                           IntOf(step, "updates", 10)))
+    if (driver.UpdateUntil([&] { return driver.Probe().PanelText() == wanted; }, updates))
         return "";
     return "the help panel does not show text " + std::to_string(id);
 }
