@@ -15,6 +15,8 @@ namespace
 {
 
 constexpr int kCloseUpDialog = 3;
+constexpr int kHintButton = 1;
+constexpr int kIdleHint = -1;
 // The middle of a close-up's picture, from the dialog's corner.
 constexpr int kPictureCentreX = 33 + 270;
 constexpr int kPictureCentreY = 12 + 240;
@@ -85,6 +87,22 @@ std::string ExpectLevelSound(Scenario& s, const Vorn::XmlNode& step)
            s.Driver().Probe().LevelPath();
 }
 
+// <step do="hint_refused" updates="U"/>: the hint button is pressed, and for U updates
+// (default 100) no hint starts.
+std::string HintRefused(Scenario& s, const Vorn::XmlNode& step)
+{
+    GameDriver& driver = s.Driver();
+    const GameProbe& probe = driver.Probe();
+    int x = 0, y = 0;
+    if (!driver.UpdateUntil([&] { return probe.ButtonCentre(-1, kHintButton, x, y); }, 600))
+        return "the hint button never shows";
+    driver.Click(x, y);
+    return driver.UpdateUntil([&] { return probe.Location().hintPhase != kIdleHint; },
+                              IntOf(step, "updates", 100))
+               ? "the hint starts"
+               : "";
+}
+
 } // namespace
 
 void StoryCheckSteps::AddTo(std::map<std::string, Scenario::Step>& steps)
@@ -93,6 +111,7 @@ void StoryCheckSteps::AddTo(std::map<std::string, Scenario::Step>& steps)
         {"click_closeup", ClickCloseUp},
         {"expect_panel_text", ExpectPanelText},
         {"expect_level_sound", ExpectLevelSound},
+        {"hint_refused", HintRefused},
     });
 }
 
