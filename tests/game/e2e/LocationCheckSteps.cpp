@@ -6,6 +6,7 @@
 #include "game/app/CGameApp.h"
 #include "game/boards/CBaseBoard.h"
 #include "game/boards/PanelMessage.h"
+#include "game/boards/ZoneRecord.h"
 #include "platform/system/TextEncoding.h"
 
 #include <cstdlib>
@@ -51,6 +52,36 @@ std::string WaitFlight(Scenario& s, const Vorn::XmlNode& step)
                                   IntOf(step, "updates", 1000))
                ? ""
                : "the found item is still flying";
+}
+
+std::string ExpectObject(Scenario& s, const Vorn::XmlNode& step)
+{
+    const std::string name = step.AttributeValue("name");
+    const GameProbe::BoardObject* object = s.Driver().Probe().FindObject(name);
+    if (!object)
+        return "no object " + name + " on " + s.Driver().Probe().LevelPath();
+    const bool visible = IntOf(step, "visible", 1) != 0;
+    return object->visible == visible ? "" : name + (visible ? " is hidden" : " is shown");
+}
+
+std::string ExpectZone(Scenario& s, const Vorn::XmlNode& step)
+{
+    const std::string name = step.AttributeValue("name");
+    const Vorn::CBaseBoard* board = s.Driver().App().GetBoard();
+    if (!board)
+        return "no board";
+    for (const Vorn::ZoneRecord& zone : board->Zones())
+    {
+        if (zone.name != name)
+            continue;
+        if (IntOf(step, "locked", zone.locked) != zone.locked)
+            return name + (zone.locked ? " is locked" : " is not locked");
+        const bool emitter = zone.emitter != nullptr;
+        if (IntOf(step, "emitter", emitter) != emitter)
+            return name + (emitter ? " has an emitter" : " has no emitter");
+        return "";
+    }
+    return "no zone " + name + " on " + board->GetLevelPath();
 }
 
 } // namespace VornTest

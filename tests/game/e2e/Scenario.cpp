@@ -558,6 +558,8 @@ const std::map<std::string, Scenario::Step>& Scenario::Steps()
             {"shoot_glasses", ShootGlasses},
             {"expect_panel", ExpectPanel},
             {"wait_flight", WaitFlight},
+            {"expect_object", ExpectObject},
+            {"expect_zone", ExpectZone},
         };
         LocationSteps::AddTo(all);
         return all;
