@@ -3,7 +3,6 @@
 #include "GameDriver.h"
 
 #include "framework/core/Strings.h"
-#include "game/app/CGameApp.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -53,25 +52,6 @@ std::string ClickCloseUp(Scenario& s, const Vorn::XmlNode&)
     return "";
 }
 
-// <step do="expect_panel_text" text="N" updates="U"/>: within U updates (default 10) the
-// help panel shows the text of id N; text="none": it has closed.
-std::string ExpectPanelText(Scenario& s, const Vorn::XmlNode& step)
-{
-    GameDriver& driver = s.Driver();
-    const int updates = IntOf(step, "updates", 10);
-    if (step.AttributeValue("text") == "none")
-        return driver.UpdateUntil([&] { return driver.Probe().PanelText().empty(); }, updates)
-                   ? ""
-                   : "the help panel stays open";
-    const int id = IntOf(step, "text", 0);
-    const std::wstring wanted = driver.App().GetText(id);
-    if (wanted.empty())
-        return "text " + std::to_string(id) + " is empty";
-    if (driver.UpdateUntil([&] { return driver.Probe().PanelText() == wanted; }, updates))
-        return "";
-    return "the help panel does not show text " + std::to_string(id);
-}
-
 // <step do="expect_level_sound" sound="path" playing="0|1"/>: the level's looping sound of
 // that path plays (playing="1", the default) or is not among them.
 std::string ExpectLevelSound(Scenario& s, const Vorn::XmlNode& step)
@@ -109,7 +89,6 @@ void StoryCheckSteps::AddTo(std::map<std::string, Scenario::Step>& steps)
 {
     steps.insert({
         {"click_closeup", ClickCloseUp},
-        {"expect_panel_text", ExpectPanelText},
         {"expect_level_sound", ExpectLevelSound},
         {"hint_refused", HintRefused},
     });
