@@ -1,10 +1,10 @@
 #include "Scenario.h"
 
+#include "CloseUpCheckSteps.h"
 #include "GameDriver.h"
 #include "GlueShootingSteps.h"
 #include "LocationSteps.h"
 #include "MiniGameSteps.h"
-#include "PanelMessageSteps.h"
 
 #include "framework/core/Strings.h"
 #include "game/app/CDialog.h"
@@ -558,7 +558,7 @@ const std::map<std::string, Scenario::Step>& Scenario::Steps()
             {"shoot_glasses", ShootGlasses},
         };
         LocationSteps::AddTo(all);
-        PanelMessageSteps::AddTo(all);
+        CloseUpCheckSteps::AddTo(all);
         return all;
     }();
     return steps;

@@ -1,9 +1,10 @@
-#include "PanelMessageSteps.h"
+#include "CloseUpCheckSteps.h"
 
 #include "GameDriver.h"
 
 #include "game/app/CGameApp.h"
 #include "game/boards/CBaseBoard.h"
+#include "game/boards/CIncreaseDialog.h"
 #include "game/boards/PanelMessage.h"
 
 #include <cstdlib>
@@ -62,13 +63,31 @@ std::string ExpectPanelMessage(Scenario& s, const Vorn::XmlNode& step)
     return "the panel does not show text " + std::to_string(id);
 }
 
+// <step do="expect_closeup_picture" picture="images/..."/>: the open close-up shows that
+// picture.
+std::string ExpectCloseUpPicture(Scenario& s, const Vorn::XmlNode& step)
+{
+    const auto& dialogs = s.Driver().App().dialogs;
+    const auto found = dialogs.find(kCloseUpDialog);
+    const auto* closeUp = found == dialogs.end()
+                              ? nullptr
+                              : dynamic_cast<const Vorn::CIncreaseDialog*>(found->second);
+    if (!closeUp)
+        return "no close-up is open";
+    const std::string wanted = step.AttributeValue("picture");
+    return closeUp->GetPicturePath() == wanted
+               ? ""
+               : "the close-up shows " + closeUp->GetPicturePath() + ", not " + wanted;
+}
+
 } // namespace
 
-void PanelMessageSteps::AddTo(std::map<std::string, Scenario::Step>& steps)
+void CloseUpCheckSteps::AddTo(std::map<std::string, Scenario::Step>& steps)
 {
     steps.insert({
         {"click_closeup", ClickCloseUp},
         {"expect_panel_message", ExpectPanelMessage},
+        {"expect_closeup_picture", ExpectCloseUpPicture},
     });
 }
 

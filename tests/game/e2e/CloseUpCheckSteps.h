@@ -8,9 +8,9 @@
 namespace VornTest
 {
 
-// Scenario steps of the hint texts a board slides in on its panel: a click into the open
-// close-up with nothing held, and the text the panel shows.
-class PanelMessageSteps
+// Scenario steps that check the open close-up: a click into it with nothing held, the hint
+// text the board's panel then shows, and the picture the close-up shows.
+class CloseUpCheckSteps
 {
 public:
     static void AddTo(std::map<std::string, Scenario::Step>& steps);
