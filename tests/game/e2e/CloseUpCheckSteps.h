@@ -8,8 +8,8 @@
 namespace VornTest
 {
 
-// Scenario steps that check the open close-up: a click into it with nothing held, the hint
-// text the board's panel then shows, and the picture the close-up shows.
+// Scenario steps of the open close-up: a click into it with nothing held (the board's panel
+// then shows the close-up's hint text), and the picture the close-up shows.
 class CloseUpCheckSteps
 {
 public:
