@@ -13,12 +13,8 @@ namespace VornTest
 namespace
 {
 
-constexpr int kCloseUpDialog = 3;
 constexpr int kHintButton = 1;
 constexpr int kIdleHint = -1;
-// The middle of a close-up's picture, from the dialog's corner.
-constexpr int kPictureCentreX = 33 + 270;
-constexpr int kPictureCentreY = 12 + 240;
 
 int IntOf(const Vorn::XmlNode& step, const char* name, int fallback)
 {
@@ -32,24 +28,6 @@ std::string SoundKey(const std::string& path)
     std::string key = Vorn::LowerCaseCp1251(path);
     std::replace(key.begin(), key.end(), '\\', '/');
     return key;
-}
-
-// <step do="click_closeup"/>: with nothing in hand, the middle of the open close-up's picture
-// is clicked (the close-up answers with its hint text).
-std::string ClickCloseUp(Scenario& s, const Vorn::XmlNode&)
-{
-    GameDriver& driver = s.Driver();
-    const GameProbe& probe = driver.Probe();
-    if (!driver.UpdateUntil([&] { return probe.CloseUp(kCloseUpDialog).open; }, 100))
-        return "no close-up is open";
-    if (!probe.Location().heldItem.empty())
-        return "the hand holds " + probe.Location().heldItem;
-    const GameProbe::CloseUpView view = probe.CloseUp(kCloseUpDialog);
-    const int x = view.x + kPictureCentreX, y = view.y + kPictureCentreY;
-    driver.MoveMouse(x, y);
-    driver.Update();
-    driver.Click(x, y);
-    return "";
 }
 
 // <step do="expect_level_sound" sound="path" playing="0|1"/>: the level's looping sound of
@@ -88,7 +66,6 @@ std::string HintRefused(Scenario& s, const Vorn::XmlNode& step)
 void StoryCheckSteps::AddTo(std::map<std::string, Scenario::Step>& steps)
 {
     steps.insert({
-        {"click_closeup", ClickCloseUp},
         {"expect_level_sound", ExpectLevelSound},
         {"hint_refused", HintRefused},
     });

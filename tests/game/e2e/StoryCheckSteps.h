@@ -8,8 +8,8 @@
 namespace VornTest
 {
 
-// Scenario steps for the detours a story walkthrough takes to see a script fire: a close-up
-// clicked with nothing in hand, the looping sounds of a level, and a hint the board refuses.
+// Scenario steps for the detours a story walkthrough takes to see a script fire: the looping
+// sounds of a level, and a hint the board refuses.
 class StoryCheckSteps
 {
 public:
