@@ -1,10 +1,10 @@
 #include "Scenario.h"
 
+#include "BoardViewSteps.h"
 #include "GameDriver.h"
 #include "GlueShootingSteps.h"
 #include "LocationSteps.h"
 #include "MiniGameSteps.h"
-#include "PanelSteps.h"
 
 #include "framework/core/Strings.h"
 #include "game/app/CDialog.h"
@@ -558,7 +558,7 @@ const std::map<std::string, Scenario::Step>& Scenario::Steps()
             {"shoot_glasses", ShootGlasses},
         };
         LocationSteps::AddTo(all);
-        PanelSteps::AddTo(all);
+        BoardViewSteps::AddTo(all);
         return all;
     }();
     return steps;

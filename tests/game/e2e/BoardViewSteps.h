@@ -8,9 +8,9 @@
 namespace VornTest
 {
 
-// Scenario steps for what a board answers on its sliding panel: a locked zone's text, a
-// close-up item that cannot be taken yet.
-class PanelSteps
+// Scenario steps that check what the board shows: its panel's text (a locked zone's answer, a
+// close-up item that cannot be taken yet) and whether a board object is shown.
+class BoardViewSteps
 {
 public:
     static void AddTo(std::map<std::string, Scenario::Step>& steps);

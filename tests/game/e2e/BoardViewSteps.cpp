@@ -1,4 +1,4 @@
-#include "PanelSteps.h"
+#include "BoardViewSteps.h"
 
 #include "GameDriver.h"
 
@@ -57,11 +57,24 @@ std::string ClickCloseUpItem(Scenario& s, const Vorn::XmlNode&)
     return after.itemShown && !probe.Location().itemFlying ? "" : "the item is taken";
 }
 
+// <step do="expect_object" name="n" visible="0|1"/>: the board has object n, shown or hidden.
+std::string ExpectObject(Scenario& s, const Vorn::XmlNode& step)
+{
+    const std::string name = step.AttributeValue("name");
+    const GameProbe::BoardObject* object = s.Driver().Probe().FindObject(name);
+    if (!object)
+        return "no object " + name + " on " + s.Driver().Probe().LevelPath();
+    const bool wanted = step.AttributeValue("visible") != "0";
+    return object->visible == wanted ? "" : name + (wanted ? " is hidden" : " is shown");
+}
+
 } // namespace
 
-void PanelSteps::AddTo(std::map<std::string, Scenario::Step>& steps)
+void BoardViewSteps::AddTo(std::map<std::string, Scenario::Step>& steps)
 {
-    steps.insert({{"expect_panel", ExpectPanel}, {"click_closeup_item", ClickCloseUpItem}});
+    steps.insert({{"expect_panel", ExpectPanel},
+                  {"click_closeup_item", ClickCloseUpItem},
+                  {"expect_object", ExpectObject}});
 }
 
 } // namespace VornTest
