@@ -1,6 +1,6 @@
 #include "Scenario.h"
 
-#include "BoardViewSteps.h"
+#include "CloseUpItemSteps.h"
 #include "GameDriver.h"
 #include "GlueShootingSteps.h"
 #include "LocationCheckSteps.h"
@@ -563,7 +563,7 @@ const std::map<std::string, Scenario::Step>& Scenario::Steps()
             {"expect_zone", ExpectZone},
         };
         LocationSteps::AddTo(all);
-        BoardViewSteps::AddTo(all);
+        CloseUpItemSteps::AddTo(all);
         return all;
     }();
     return steps;

@@ -8,9 +8,8 @@
 namespace VornTest
 {
 
-// Scenario steps that check what the board shows: its panel's text (a locked zone's answer, a
-// close-up item that cannot be taken yet) and whether a board object is shown.
-class BoardViewSteps
+// Scenario steps for the item lying in an open close-up when it cannot be taken yet.
+class CloseUpItemSteps
 {
 public:
     static void AddTo(std::map<std::string, Scenario::Step>& steps);
