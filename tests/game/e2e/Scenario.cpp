@@ -1,5 +1,6 @@
 #include "Scenario.h"
 
+#include "CloseUpCheckSteps.h"
 #include "CloseUpItemSteps.h"
 #include "GameDriver.h"
 #include "GlueShootingSteps.h"
@@ -563,6 +564,7 @@ const std::map<std::string, Scenario::Step>& Scenario::Steps()
             {"expect_zone", ExpectZone},
         };
         LocationSteps::AddTo(all);
+        CloseUpCheckSteps::AddTo(all);
         CloseUpItemSteps::AddTo(all);
         return all;
     }();
