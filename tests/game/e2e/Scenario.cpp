@@ -1,7 +1,6 @@
 #include "Scenario.h"
 
 #include "CloseUpCheckSteps.h"
-#include "CloseUpItemSteps.h"
 #include "GameDriver.h"
 #include "GlueShootingSteps.h"
 #include "LocationCheckSteps.h"
@@ -565,7 +564,6 @@ const std::map<std::string, Scenario::Step>& Scenario::Steps()
         };
         LocationSteps::AddTo(all);
         CloseUpCheckSteps::AddTo(all);
-        CloseUpItemSteps::AddTo(all);
         return all;
     }();
     return steps;
