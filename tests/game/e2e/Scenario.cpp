@@ -6,6 +6,7 @@
 #include "LocationCheckSteps.h"
 #include "LocationSteps.h"
 #include "MiniGameSteps.h"
+#include "StoryCheckSteps.h"
 
 #include "framework/core/Strings.h"
 #include "game/app/CDialog.h"
@@ -564,6 +565,7 @@ const std::map<std::string, Scenario::Step>& Scenario::Steps()
         };
         LocationSteps::AddTo(all);
         CloseUpCheckSteps::AddTo(all);
+        StoryCheckSteps::AddTo(all);
         return all;
     }();
     return steps;
