@@ -4,6 +4,7 @@
 #include "GlueShootingSteps.h"
 #include "LocationSteps.h"
 #include "MiniGameSteps.h"
+#include "StoryCheckSteps.h"
 
 #include "framework/core/Strings.h"
 #include "game/app/CDialog.h"
@@ -558,6 +559,7 @@ const std::map<std::string, Scenario::Step>& Scenario::Steps()
             {"shoot_glasses", ShootGlasses},
         };
         LocationSteps::AddTo(all);
+        StoryCheckSteps::AddTo(all);
         return all;
     }();
     return steps;
