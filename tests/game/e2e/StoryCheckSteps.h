@@ -8,8 +8,9 @@
 namespace VornTest
 {
 
-// Scenario steps that check what a story script showed or silenced on the current board: the
-// panel message and the level's looped sounds.
+// Scenario steps for the detours a story walkthrough takes to see a script fire: a close-up
+// clicked with nothing in hand, the help panel's text, the looping sounds of a level, and a
+// hint the board refuses.
 class StoryCheckSteps
 {
 public:
