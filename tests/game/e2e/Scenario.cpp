@@ -2,6 +2,7 @@
 
 #include "GameDriver.h"
 #include "GlueShootingSteps.h"
+#include "LocationCheckSteps.h"
 #include "LocationSteps.h"
 #include "MiniGameSteps.h"
 #include "StoryCheckSteps.h"
@@ -557,6 +558,10 @@ const std::map<std::string, Scenario::Step>& Scenario::Steps()
             {"solve_balance", SolveBalance},
             {"drag", Drag},
             {"shoot_glasses", ShootGlasses},
+            {"expect_panel", ExpectPanel},
+            {"wait_flight", WaitFlight},
+            {"expect_object", ExpectObject},
+            {"expect_zone", ExpectZone},
         };
         LocationSteps::AddTo(all);
         StoryCheckSteps::AddTo(all);
