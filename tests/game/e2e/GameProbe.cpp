@@ -25,7 +25,6 @@
 #include "game/boards/CTrayBoard.h"
 #include "game/boards/CXoBoard.h"
 #include "game/boards/MeshAnimation.h"
-#include "game/boards/PanelMessage.h"
 #include "game/boards/PhotoPuzzle.h"
 #include "game/boards/PuzzlePiece.h"
 #include "game/boards/SuitcaseItemSlot.h"
@@ -384,13 +383,6 @@ int GameProbe::FramedPanels() const
 {
     const auto* board = dynamic_cast<const Vorn::CFrameComicsBoard*>(app.GetBoard());
     return board ? static_cast<int>(board->Frames().size()) : -1;
-}
-
-std::wstring GameProbe::PanelText() const
-{
-    const Vorn::CBaseBoard* board = app.GetBoard();
-    const Vorn::PanelMessage* message = board ? board->GetPanelMessage() : nullptr;
-    return message ? message->text : std::wstring();
 }
 
 std::vector<std::string> GameProbe::LevelSounds() const

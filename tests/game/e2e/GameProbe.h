@@ -160,8 +160,6 @@ public:
     Comic ComicScene() const;
     // Panels shown on a framed comic page (-1 on any other board).
     int FramedPanels() const;
-    // The text the current board's help panel shows ("" when it shows none).
-    std::wstring PanelText() const;
     // The current board's looping level sounds, as the board keeps their paths.
     std::vector<std::string> LevelSounds() const;
 

@@ -1,5 +1,6 @@
 #include "Scenario.h"
 
+#include "CloseUpCheckSteps.h"
 #include "GameDriver.h"
 #include "GlueShootingSteps.h"
 #include "LocationCheckSteps.h"
@@ -564,6 +565,7 @@ const std::map<std::string, Scenario::Step>& Scenario::Steps()
             {"expect_zone", ExpectZone},
         };
         LocationSteps::AddTo(all);
+        CloseUpCheckSteps::AddTo(all);
         StoryCheckSteps::AddTo(all);
         return all;
     }();

@@ -8,9 +8,8 @@
 namespace VornTest
 {
 
-// Scenario steps for the detours a story walkthrough takes to see a script fire: a close-up
-// clicked with nothing in hand, the help panel's text, the looping sounds of a level, and a
-// hint the board refuses.
+// Scenario steps that check what a story script silenced or started on the current board: the
+// level's looping sounds.
 class StoryCheckSteps
 {
 public:
