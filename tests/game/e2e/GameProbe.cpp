@@ -1,5 +1,6 @@
 #include "GameProbe.h"
 
+#include "framework/core/Strings.h"
 #include "framework/graphics/Image.h"
 #include "framework/widgets/ButtonWidget.h"
 #include "framework/widgets/Dialog.h"
@@ -46,7 +47,10 @@ std::string GameProbe::BoardKind() const
 
 std::vector<std::string> GameProbe::LevelHistory() const
 {
-    return app.LevelHistory();
+    std::vector<std::string> history;
+    for (const std::string& level : app.LevelHistory())
+        history.push_back(Vorn::LowerCaseCp1251(level));
+    return history;
 }
 
 std::vector<int> GameProbe::OpenDialogIds() const

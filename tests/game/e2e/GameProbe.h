@@ -126,6 +126,7 @@ public:
     // The current board's level path ("" without a board) and its "level_type" text.
     std::string LevelPath() const;
     std::string BoardKind() const;
+    // The levels switched to since the start, case folded.
     std::vector<std::string> LevelHistory() const;
     std::vector<int> OpenDialogIds() const;
     // The page the open pocket-PC notes dialog shows (-1 when it is not open or has no notes).

@@ -246,7 +246,7 @@ void ItemPoint(const GameProbe::CloseUpView& view, int& x, int& y)
 // <step do="use_item" item="name" zone="z"/> or closeup="1": the mouse rests on the item's
 // slot of the inventory bar until the bar has risen, the item is picked up and clicked onto
 // the zone's centre or the middle of the open close-up's picture (closeup="N" with N > 1: of
-// the in-game dialog N, e.g. 4 for the mower repair).
+// the in-game dialog N, e.g. 4 for the mower repair; at="x y": that point of the dialog instead).
 std::string UseItem(Scenario& s, const Vorn::XmlNode& step)
 {
     GameDriver& driver = s.Driver();
@@ -275,8 +275,11 @@ std::string UseItem(Scenario& s, const Vorn::XmlNode& step)
         const GameProbe::CloseUpView view = probe.CloseUp(closeUp == 1 ? kCloseUpDialog : closeUp);
         if (!view.open)
             return "no close-up is open";
-        x = view.x + kPictureCentreX;
-        y = view.y + kPictureCentreY;
+        int px = kPictureCentreX, py = kPictureCentreY;
+        if (step.FindAttribute("at"))
+            std::istringstream(step.AttributeValue("at")) >> px >> py;
+        x = view.x + px;
+        y = view.y + py;
     }
     else
     {

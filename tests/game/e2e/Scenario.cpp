@@ -51,7 +51,8 @@ std::string WaitLevel(Scenario& s, const Vorn::XmlNode& step)
 {
     const std::string level = Vorn::LowerCaseCp1251(step.AttributeValue("level"));
     const GameProbe& probe = s.Driver().Probe();
-    if (s.Driver().UpdateUntil([&] { return probe.LevelPath() == level; },
+    // Case folded: a redirect may switch to a path with capitals, as the game names it.
+    if (s.Driver().UpdateUntil([&] { return Vorn::LowerCaseCp1251(probe.LevelPath()) == level; },
                                IntOf(step, "updates", 100)))
         return "";
     return "the board is " + probe.LevelPath() + ", not " + level;
