@@ -1,3 +1,4 @@
+#include "CoverageReport.h"
 #include "EndToEndFixture.h"
 #include "GameDriver.h"
 #include "Scenario.h"
@@ -29,6 +30,23 @@ std::vector<std::string> HistoryFrom(const VornTest::GameProbe& probe, size_t st
                ? std::vector<std::string>{}
                : std::vector<std::string>(history.begin() + start, history.end());
 }
+
+// Script rows no data of the story can reach, as "table / row".
+const std::vector<std::string> kUnreachableRows = {
+    // The detector is the flat's find-list reward, handed over at once with its help dialog;
+    // nothing ever flies it to the bar, so its arrival script (and the found-item dialog's
+    // (900, 700) flight target) never runs.
+    "arrival / special: universal_detector",
+    // No board creates a simple emitter; the boards' particles are the library's.
+    "effect / simple emitter",
+};
+
+// Prints the script coverage of the run when it goes out of scope, whatever ended the test.
+struct CoverageOnExit
+{
+    CoverageOnExit() { Vorn::ScriptCoverage::Reset(); }
+    ~CoverageOnExit() { std::cout << VornTest::CoverageReport(Vorn::ScriptCoverage::Tables()); }
+};
 
 void Append(std::vector<std::string>& to, const std::vector<std::string>& levels)
 {
@@ -64,9 +82,11 @@ INSTANTIATE_TEST_SUITE_P(Story, ChapterPlayTest, ::testing::ValuesIn(kChapters),
 
 // The whole walkthrough in one game from a fresh start, to the credits and the main menu after
 // them: the level switches are the walkthrough's, each chapter ends in its end state, and a
-// screenshot of each chapter's start is kept for review.
+// screenshot of each chapter's start is kept for review. The script coverage is printed; once
+// every chapter has a play, every script row fires but the unreachable ones.
 TEST_F(EndToEndTest, TheWholeStoryIsPlayedFromAFreshStart)
 {
+    const CoverageOnExit coverage;
     // Screenshots need the software screen, chosen at the start; this test runs alone.
     setenv("VORN_E2E_SCREENSHOTS", VORN_STORY_SCREENSHOTS, 0);
     driver.Start();
@@ -74,11 +94,13 @@ TEST_F(EndToEndTest, TheWholeStoryIsPlayedFromAFreshStart)
     const std::string started = scenario.Run({"story_start"});
     ASSERT_TRUE(started.empty()) << started;
     std::vector<std::string> expected = scenario.WaitedLevels("story_start");
+    bool wholeStory = true;
     for (const std::string& chapter : kChapters)
     {
         if (!scenario.Has("resume_" + chapter))
         {
             std::cout << "the story is played up to " << chapter << "\n";
+            wholeStory = false;
             break;
         }
         std::filesystem::create_directories(VORN_STORY_SCREENSHOTS);
@@ -90,6 +112,10 @@ TEST_F(EndToEndTest, TheWholeStoryIsPlayedFromAFreshStart)
     }
     EXPECT_EQ(scenario.Skipped(), std::vector<std::string>{});
     EXPECT_EQ(driver.Probe().LevelHistory(), expected);
+    if (wholeStory)
+    {
+        EXPECT_EQ(VornTest::UnfiredRows(Vorn::ScriptCoverage::Tables()), kUnreachableRows);
+    }
 }
 
 } // namespace
