@@ -55,7 +55,7 @@ void Append(std::vector<std::string>& to, const std::vector<std::string>& levels
 
 // Each chapter from its own save.dat fixture, in a process of its own: the walkthrough's steps
 // pass, its level switches are exactly the ones it waits for, and it ends in the chapter's
-// end state (the walkthrough's last check).
+// end state (the walkthrough's last check). The script rows it fired are printed.
 class ChapterPlayTest : public EndToEndTest, public ::testing::WithParamInterface<std::string>
 {
 };
@@ -66,6 +66,7 @@ TEST_P(ChapterPlayTest, IsPlayedFromItsSaveToItsEndState)
     VornTest::Scenario scenario(driver, VORN_SAMPLE_SCENARIO, VORN_SAMPLE_MANIFEST);
     if (!scenario.Has("resume_" + chapter))
         GTEST_SKIP() << chapter << " has no play yet";
+    const CoverageOnExit coverage;
     SeedSave(chapter);
     driver.Start();
     const std::string resumed = scenario.Run({"resume_" + chapter});
