@@ -1,7 +1,9 @@
 #include "Scenario.h"
 
+#include "CloseUpCheckSteps.h"
 #include "GameDriver.h"
 #include "GlueShootingSteps.h"
+#include "LocationCheckSteps.h"
 #include "LocationSteps.h"
 #include "MiniGameSteps.h"
 
@@ -555,8 +557,13 @@ const std::map<std::string, Scenario::Step>& Scenario::Steps()
             {"solve_balance", SolveBalance},
             {"drag", Drag},
             {"shoot_glasses", ShootGlasses},
+            {"expect_panel", ExpectPanel},
+            {"wait_flight", WaitFlight},
+            {"expect_object", ExpectObject},
+            {"expect_zone", ExpectZone},
         };
         LocationSteps::AddTo(all);
+        CloseUpCheckSteps::AddTo(all);
         return all;
     }();
     return steps;
