@@ -152,7 +152,9 @@ TEST_F(XoBoardTest, TheBoardsSimpleEmittersAreDrawnOverItsObjects)
     emitter->duration = 5;
     emitter->lifeMin = emitter->lifeMax = 5;
     emitter->SetPosition(512, 300, false);
+    Vorn::ScriptCoverage::Reset();
     ASSERT_TRUE(board->SimpleEmitters().Add(std::move(emitter)));
+    EXPECT_EQ(Vorn::ScriptCoverage::FiredRows("effect"), std::set<std::string>{"simple emitter"});
     board->Update();
     Vorn::Graphics graphics(&screen);
     board->Draw(graphics);
