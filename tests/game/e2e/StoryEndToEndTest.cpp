@@ -1,4 +1,5 @@
 #include "CoverageReport.h"
+#include "DemoReplay.h"
 #include "EndToEndFixture.h"
 #include "GameDriver.h"
 #include "Scenario.h"
@@ -83,14 +84,17 @@ INSTANTIATE_TEST_SUITE_P(Story, ChapterPlayTest, ::testing::ValuesIn(kChapters),
 
 // The whole walkthrough in one game from a fresh start, to the credits and the main menu after
 // them: the level switches are the walkthrough's, each chapter ends in its end state, and a
-// screenshot of each chapter's start is kept for review. The script coverage is printed; once
-// every chapter has a play, every script row fires but the unreachable ones.
+// screenshot of each chapter's start is kept for review. The game is recorded as a demo, and
+// its replay by a second game ends with the same level switches and the same save.dat. The
+// script coverage is printed; once every chapter has a play, every script row fires but the
+// unreachable ones.
 TEST_F(EndToEndTest, TheWholeStoryIsPlayedFromAFreshStart)
 {
     const CoverageOnExit coverage;
     // Screenshots need the software screen, chosen at the start; this test runs alone.
     setenv("VORN_E2E_SCREENSHOTS", VORN_STORY_SCREENSHOTS, 0);
-    driver.Start();
+    const std::string demo = home + "/story.dmo";
+    driver.Start(VornTest::DemoReplay::RecordArguments(demo));
     VornTest::Scenario scenario(driver, VORN_SAMPLE_SCENARIO, VORN_SAMPLE_MANIFEST);
     const std::string started = scenario.Run({"story_start"});
     ASSERT_TRUE(started.empty()) << started;
@@ -117,6 +121,15 @@ TEST_F(EndToEndTest, TheWholeStoryIsPlayedFromAFreshStart)
     {
         EXPECT_EQ(VornTest::UnfiredRows(Vorn::ScriptCoverage::Tables()), kUnreachableRows);
     }
+
+    const VornTest::GameOutcome recorded = VornTest::DemoReplay::Finish(driver);
+    std::string problems;
+    const VornTest::GameOutcome replayed = VornTest::DemoReplay::PlayInNewProcess(
+        VORN_DEMO_PLAYER, kDataFolder, home + "/replay", demo, problems);
+    EXPECT_EQ(problems, "");
+    EXPECT_EQ(replayed.levels, recorded.levels);
+    EXPECT_FALSE(recorded.save.empty());
+    EXPECT_TRUE(replayed.save == recorded.save) << "the replay's save.dat differs";
 }
 
 } // namespace
