@@ -9,10 +9,11 @@ namespace Vorn
 namespace
 {
 
+// Never destroyed: a board that goes away late at exit may still mark a row.
 std::vector<ScriptCoverage::Table>& AllTables()
 {
-    static std::vector<ScriptCoverage::Table> tables;
-    return tables;
+    static auto* tables = new std::vector<ScriptCoverage::Table>;
+    return *tables;
 }
 
 ScriptCoverage::Table& TableNamed(const std::string& name)
