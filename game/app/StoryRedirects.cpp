@@ -1,7 +1,13 @@
 #include "game/app/StoryRedirects.h"
 
+#include "framework/core/Paths.h"
 #include "framework/core/Strings.h"
+#include "game/app/ScriptCoverage.h"
 #include "game/app/StoryServices.h"
+
+#include <iterator>
+#include <string>
+#include <vector>
 
 namespace Vorn
 {
@@ -69,6 +75,22 @@ constexpr Redirect kRedirects[] = {
      "data/levels/level_21_sort_of_goaf/level_21_sort_of_goaf.xml", nullptr, nullptr, 0},
 };
 
+// The coverage rows: each redirect by its number, level and target, then the note check.
+constexpr const char* kNoteCheckRow = "note check: house steps note 6008";
+
+std::vector<std::string> CoverageRowNames()
+{
+    std::vector<std::string> names;
+    for (size_t i = 0; i < std::size(kRedirects); ++i)
+        names.push_back("row " + std::to_string(i + 1) + " " +
+                        GetFileName(kRedirects[i].level, true) + " -> " +
+                        GetFileName(kRedirects[i].target, true));
+    names.push_back(kNoteCheckRow);
+    return names;
+}
+
+const ScriptCoverage::Rows kCoverage("redirect", CoverageRowNames());
+
 bool Holds(const Redirect& row, const StoryServices& story)
 {
     return (!row.unsetFlag || story.GetFlag(row.unsetFlag) == StoryServices::kNoFlag) &&
@@ -97,12 +119,15 @@ std::string StoryRedirects::Apply(const std::string& path, StoryServices& story)
     {
         story.AddNote("", kHouseStepsNote);
         story.SetFlag(kCpcNoteFlag, "no");
+        kCoverage.Fire(kNoteCheckRow);
     }
-    for (const Redirect& row : kRedirects)
+    for (size_t i = 0; i < std::size(kRedirects); ++i)
     {
+        const Redirect& row = kRedirects[i];
         if (levelPath != row.level || !Holds(row, story))
             continue;
         Run(row, story);
+        kCoverage.Fire(i);
         return row.target;
     }
     return levelPath;

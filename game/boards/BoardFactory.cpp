@@ -2,6 +2,7 @@
 
 #include "game/app/CGameApp.h"
 #include "game/app/GameGlobals.h"
+#include "game/app/ScriptCoverage.h"
 #include "game/boards/CBalanceCalculatingBoard.h"
 #include "game/boards/CComicsBoard.h"
 #include "game/boards/CComparePalmatogramBoard.h"
@@ -24,9 +25,26 @@
 namespace Vorn
 {
 
+namespace
+{
+
+// The coverage rows: every board kind by its level type.
+std::vector<std::string> CoverageRowNames()
+{
+    std::vector<std::string> names;
+    for (int kind = 0; kind <= static_cast<int>(LevelType::FrameComics); ++kind)
+        names.push_back(LevelTypeText(static_cast<LevelType>(kind)));
+    return names;
+}
+
+const ScriptCoverage::Rows kCoverage("board", CoverageRowNames());
+
+} // namespace
+
 std::unique_ptr<CBaseBoard> BoardFactory::Make(LevelType type, const std::string& levelPath,
                                                const std::vector<std::string>& playingSounds)
 {
+    kCoverage.Fire(static_cast<size_t>(type));
     if (gGameApp)
     {
         FrontEndHost& host = *gGameApp;

@@ -10,6 +10,7 @@
 #include "game/app/ParseXmlFile.h"
 #include "game/app/SamePath.h"
 #include "game/app/ScreenFader.h"
+#include "game/app/ScriptCoverage.h"
 #include "game/app/SoundPlayer.h"
 #include "game/app/StoryServices.h"
 #include "game/app/UserProfile.h"
@@ -65,6 +66,17 @@ constexpr SilencedSound kSilencedSounds[] = {
     {"data/levels/level_20_cow_shed/level_20_cow_shed.xml", "walking_stick_used", "yes", false,
      "sounds/levels/level_20_cow_shed_feeder/pump"},
 };
+
+std::vector<std::string> CoverageRowNames()
+{
+    std::vector<std::string> names;
+    for (const SilencedSound& row : kSilencedSounds)
+        names.push_back("sound stop: " + GetFileName(row.level, true) + " " +
+                        GetFileName(row.sound));
+    return names;
+}
+
+const ScriptCoverage::Rows kCoverage("level script", CoverageRowNames());
 
 // Sound paths as the sound cache keys them: lower case, "\" separators.
 std::string SoundKey(const std::string& path)
@@ -386,15 +398,18 @@ void CBaseBoard::ReadLevelSounds(const std::string& soundsPath)
 
 void CBaseBoard::StopSilencedSounds()
 {
-    for (const SilencedSound& row : kSilencedSounds)
+    for (size_t i = 0; i < std::size(kSilencedSounds); ++i)
     {
+        const SilencedSound& row = kSilencedSounds[i];
         if (!SamePath(levelPath, row.level))
             continue;
         const std::string value = Host().Story().GetFlag(row.flag);
         const bool unset = value == StoryServices::kNoFlag;
         const bool holds = row.value ? value == row.value : unset == row.whenUnset;
-        if (holds)
-            StopLevelSound(row.sound);
+        if (!holds)
+            continue;
+        StopLevelSound(row.sound);
+        kCoverage.Fire(i);
     }
 }
 

@@ -6,6 +6,7 @@
 #include "game/app/CFoundItemDialog.h"
 #include "game/app/GameMath.h"
 #include "game/app/InventoryItemRecord.h"
+#include "game/app/ScriptCoverage.h"
 #include "game/app/StoryServices.h"
 #include "game/boards/BoardHost.h"
 #include "game/boards/FlyingItemRecord.h"
@@ -137,6 +138,23 @@ const ArrivalRow kArrivals[] = {
     {"crow_bar", {{A::Switch, "data/comics/level_3_way_to_farm/level_3_way_to_farm.xml"}}},
 };
 
+// The coverage rows: the table's rows by item name, then the items with a script of their own.
+constexpr const char* kDetectorRow = "special: universal_detector";
+constexpr const char* kNotepadRow = "special: hero_notepad";
+constexpr const char* kPaymentRow = "special: payment";
+constexpr const char* kTapedPhotoRow = "special: photo_with_scotch kept out of the inventory";
+
+std::vector<std::string> CoverageRowNames()
+{
+    std::vector<std::string> names;
+    for (const ArrivalRow& row : kArrivals)
+        names.push_back(row.item);
+    names.insert(names.end(), {kDetectorRow, kNotepadRow, kPaymentRow, kTapedPhotoRow});
+    return names;
+}
+
+const ScriptCoverage::Rows kCoverage("arrival", CoverageRowNames());
+
 void RunArrivalAction(CBaseBoard& board, const ArrivalAction& action, bool force)
 {
     BoardHost& host = BoardHost::Current();
@@ -241,6 +259,7 @@ void CBaseBoard::ShowArrivalDialog(FlyingItemRecord& flight, const std::string& 
         story.SetFlag("have_payment", StoryServices::kYes);
         story.DisableZone("start_crow_bar_game");
         story.AddNote("", 6002);
+        kCoverage.Fire(kPaymentRow);
     }
     else
     {
@@ -253,6 +272,8 @@ void CBaseBoard::ShowArrivalDialog(FlyingItemRecord& flight, const std::string& 
             flight.itemName = name;
             story.AddItem(std::move(flight.item), true);
         }
+        if (name == kTapedPhoto)
+            kCoverage.Fire(kTapedPhotoRow);
     }
     flight.dialogFirst = false;
     flight.landed = true;
@@ -267,6 +288,7 @@ void CBaseBoard::RunArrival(FlyingItemRecord& flight, const std::string& name, b
     {
         story.SetFlag("have_detector", StoryServices::kYes);
         story.SetFlag(kSpecialAction, "need_suitcase_board");
+        kCoverage.Fire(kDetectorRow);
         if (force)
             return;
         OnItemAdded(kDetector);
@@ -279,6 +301,7 @@ void CBaseBoard::RunArrival(FlyingItemRecord& flight, const std::string& name, b
         story.DisableZone("to_seif");
         story.SetFlag("have_notepad", StoryServices::kYes);
         story.AddNote("", 6000);
+        kCoverage.Fire(kNotepadRow);
         if (!force)
             ShowMessage(host.GetText(306), nullptr);
         return;
@@ -291,6 +314,7 @@ void CBaseBoard::RunArrival(FlyingItemRecord& flight, const std::string& name, b
             continue;
         for (const ArrivalAction& action : row.actions)
             RunArrivalAction(*this, action, force);
+        kCoverage.Fire(name);
         return;
     }
 }

@@ -14,6 +14,7 @@
 #include "game/app/MP_Manager.h"
 #include "game/app/ParticleClock.h"
 #include "game/app/ScreenFader.h"
+#include "game/app/ScriptCoverage.h"
 #include "game/app/StoryServices.h"
 #include "game/boards/BoardHost.h"
 #include "game/boards/CCpcDialog.h"
@@ -53,6 +54,16 @@ constexpr SpecialAction kSpecialActions[] = {
 };
 constexpr const char* kSpecialActionFlag = "special_action";
 constexpr const char* kNoSpecialAction = "empty";
+
+std::vector<std::string> CoverageRowNames()
+{
+    std::vector<std::string> names;
+    for (const SpecialAction& row : kSpecialActions)
+        names.push_back(std::string("special action: ") + row.value);
+    return names;
+}
+
+const ScriptCoverage::Rows kCoverage("level script", CoverageRowNames());
 
 bool DialogOpenNotClosing(BoardHost& host, int id)
 {
@@ -198,12 +209,14 @@ void CBaseBoard::RunSpecialAction()
 {
     StoryServices& story = Host().Story();
     const std::string action = story.GetFlag(kSpecialActionFlag);
-    for (const SpecialAction& row : kSpecialActions)
+    for (size_t i = 0; i < std::size(kSpecialActions); ++i)
     {
+        const SpecialAction& row = kSpecialActions[i];
         if (action != row.value)
             continue;
         story.SetFlag(kSpecialActionFlag, kNoSpecialAction);
         story.ChangeLevel(row.level);
+        kCoverage.Fire(i);
         return;
     }
 }

@@ -1,8 +1,10 @@
 #include "game/boards/CComicsBoard.h"
 
+#include "framework/core/Paths.h"
 #include "framework/graphics/Graphics.h"
 #include "framework/graphics/Image.h"
 #include "game/app/ParseXmlFile.h"
+#include "game/app/ScriptCoverage.h"
 #include "game/app/SoundPlayer.h"
 #include "game/app/StoryServices.h"
 #include "game/app/XmlNode.h"
@@ -73,6 +75,21 @@ const std::vector<Scene>& Scenes()
     };
     return scenes;
 }
+
+std::string SceneRow(const Scene& scene)
+{
+    return "scene: " + GetFileName(scene.level, true);
+}
+
+std::vector<std::string> CoverageRowNames()
+{
+    std::vector<std::string> names;
+    for (const Scene& scene : Scenes())
+        names.push_back(SceneRow(scene));
+    return names;
+}
+
+const ScriptCoverage::Rows kCoverage("level script", CoverageRowNames());
 
 void Apply(StoryServices& story, const SceneAction& action)
 {
@@ -152,6 +169,7 @@ void CComicsBoard::ApplySceneActions()
         StoryServices& story = Host().Story();
         for (const SceneAction& action : scene.actions)
             Apply(story, action);
+        kCoverage.Fire(SceneRow(scene));
         return;
     }
 }

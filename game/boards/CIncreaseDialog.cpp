@@ -5,6 +5,7 @@
 #include "framework/graphics/Graphics.h"
 #include "game/app/InventoryItemRecord.h"
 #include "game/app/ParseXmlFile.h"
+#include "game/app/ScriptCoverage.h"
 #include "game/app/StoryServices.h"
 #include "game/boards/BoardHost.h"
 #include "game/boards/CBaseBoard.h"
@@ -19,6 +20,9 @@ namespace
 constexpr float kInventoryTargetX = 217;
 constexpr float kInventoryTargetY = 670;
 constexpr int kSilverMirrorText = 1751;
+constexpr const char* kSilverMirrorRow = "silver mirror without the screwdriver: text 1751";
+
+const ScriptCoverage::Rows kCoverage("close-up", {kSilverMirrorRow});
 
 } // namespace
 
@@ -88,7 +92,10 @@ void CIncreaseDialog::MouseDown(int32_t px, int32_t py, int clickCount)
     if (!itemTaken && !IsClosing() && foundItem.Contains(px, py))
     {
         if (foundItem.FirstName() == "silver_mirror" && HeldItemName() != "screwdriver")
+        {
             ShowMessage(kSilverMirrorText);
+            kCoverage.Fire(kSilverMirrorRow);
+        }
         else
             TakeFoundItem();
     }

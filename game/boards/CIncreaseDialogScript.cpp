@@ -3,9 +3,11 @@
 // lantern hand-over, what taking particular items changes, the feeder animation).
 #include "game/boards/CIncreaseDialog.h"
 
+#include "framework/core/Paths.h"
 #include "framework/core/Rect.h"
 #include "framework/graphics/Graphics.h"
 #include "game/app/InventoryItemRecord.h"
+#include "game/app/ScriptCoverage.h"
 #include "game/app/StoryServices.h"
 #include "game/boards/BoardHost.h"
 #include "game/boards/CBaseBoard.h"
@@ -334,6 +336,50 @@ constexpr float kFeederLastFrame = 24;
 constexpr float kInventoryTargetX = 217;
 constexpr float kInventoryTargetY = 670;
 
+// The coverage rows: the item uses by close-up and item, the picture rules, the mirror slots,
+// the barrier closing, the lantern hand-over, the found-item extras and the feeder strip.
+constexpr const char* kApparatPictureRow = "picture: level_8_apparat after the lamp";
+constexpr const char* kLanternPictureRow = "picture: level_10_house_steps_lantern after kerosene";
+constexpr const char* kBarrierClosedRow = "laser barrier full: to its game";
+constexpr const char* kLanternRow = "lantern hand-over";
+constexpr const char* kExtraItems[] = {"hero_notepad", "lawn_mower_tank", "corn_coctail"};
+constexpr const char* kFeederRow = "feeder strip";
+
+std::string ItemUseRow(const ItemUse& use)
+{
+    std::string row = GetFileName(use.closeUp, true) + ":";
+    for (size_t i = 0; i < use.items.size(); ++i)
+        row += (i ? " or " : " ") + std::string(use.items[i]);
+    return row;
+}
+
+std::string MirrorSlotRow(const MirrorSlot& slot)
+{
+    return std::string("mirror slot ") + slot.flag;
+}
+
+std::string ExtraRow(const std::string& item)
+{
+    return "found-item extra: " + item;
+}
+
+std::vector<std::string> CoverageRowNames()
+{
+    std::vector<std::string> names;
+    for (const ItemUse& use : ItemUses())
+        names.push_back(ItemUseRow(use));
+    names.insert(names.end(), {kApparatPictureRow, kLanternPictureRow});
+    for (const MirrorSlot& slot : kMirrorSlots)
+        names.push_back(MirrorSlotRow(slot));
+    names.insert(names.end(), {kBarrierClosedRow, kLanternRow});
+    for (const char* item : kExtraItems)
+        names.push_back(ExtraRow(item));
+    names.push_back(kFeederRow);
+    return names;
+}
+
+const ScriptCoverage::Rows kCoverage("close-up", CoverageRowNames());
+
 } // namespace
 
 // ---------------------------------------------------------------------------
@@ -344,12 +390,16 @@ void CIncreaseDialog::ChoosePicture()
     const StoryServices& story = Host().Story();
     if (closeUpPath == kApparat && story.GetFlag("lampa_in_apparat") == "true")
     {
+        kCoverage.Fire(kApparatPictureRow);
         picturePath = "images/levels/level_8_apparat/picture_2";
         if (story.GetFlag("palmatogram_in_apparat") == "true")
             picturePath = "images/levels/level_8_apparat/picture_3";
     }
     else if (closeUpPath == kLantern && story.GetFlag("kerosine_in_lantern") == kYes)
+    {
+        kCoverage.Fire(kLanternPictureRow);
         picturePath = "images/levels/level_10_house_steps_lantern/picture_2";
+    }
 }
 
 // ---------------------------------------------------------------------------
@@ -369,6 +419,7 @@ void CIncreaseDialog::UseHeldItem(int px, int py)
         ShowMessage(use->message);
         return;
     }
+    kCoverage.Fire(static_cast<size_t>(use - ItemUses().begin()));
     bool used = true;
     for (const Step& step : use->steps)
         used = RunStep(step, held, px, py) && used;
@@ -463,6 +514,7 @@ bool CIncreaseDialog::PlaceMirror(const std::string& mirror, int px, int py)
     {
         if (story.GetFlag(slot.flag) != kNoFlag || !slot.click.Contains(px, py))
             continue;
+        kCoverage.Fire(MirrorSlotRow(slot));
         story.SetFlag(slot.flag, mirror);
         story.RemoveItem(mirror);
         RebuildImage();
@@ -496,6 +548,7 @@ void CIncreaseDialog::CloseFilledLaserBarrier()
     for (const MirrorSlot& slot : kMirrorSlots)
         if (story.GetFlag(slot.flag) == kNoFlag)
             return;
+    kCoverage.Fire(kBarrierClosedRow);
     StartClosing();
     pendingLevel = "data/levels/level_18_laser_barrier_game/level_18_laser_barrier_game.xml";
     story.DisableZone("to_laser_barrier");
@@ -513,6 +566,7 @@ void CIncreaseDialog::HandOverLantern()
     StoryServices& story = host.Story();
     if (closeUpPath != kLantern || story.GetFlag("matches_in_lantern") != kYes)
         return;
+    kCoverage.Fire(kLanternRow);
     story.DisableZone("to_cerosine_lantern");
     story.DeleteLevelObject({kHouseSteps, "kerosene_lantern"});
     CBaseBoard* board = Board();
@@ -535,6 +589,8 @@ void CIncreaseDialog::RunFoundItemExtras(FlyingItemRecord& flight)
 {
     const std::string& name = flight.item->name;
     StoryServices& story = Host().Story();
+    if (std::find(std::begin(kExtraItems), std::end(kExtraItems), name) != std::end(kExtraItems))
+        kCoverage.Fire(ExtraRow(name));
     if (name == "hero_notepad")
     {
         // To the notepad button rather than the inventory.
@@ -572,6 +628,7 @@ void CIncreaseDialog::DrawFeeder(Graphics& graphics)
         feederStrip = Host().GetImage(kFeederStrip, true);
     if (!feederStrip)
         return;
+    kCoverage.Fire(kFeederRow);
     const int frame = static_cast<int>(animationFrame);
     const Rect cell((frame % kFeederColumns) * kFeederCellWidth,
                     (frame / kFeederColumns) * kFeederCellHeight, kFeederCellWidth,

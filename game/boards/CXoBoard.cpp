@@ -2,11 +2,13 @@
 // scripts of particular levels and the find list remembered across a visit to the menu.
 #include "game/boards/CXoBoard.h"
 
+#include "framework/core/Paths.h"
 #include "framework/core/Strings.h"
 #include "framework/widgets/ButtonWidget.h"
 #include "game/app/GameGlobals.h"
 #include "game/app/MP_Emitter.h"
 #include "game/app/MP_Manager.h"
+#include "game/app/ScriptCoverage.h"
 #include "game/app/StoryServices.h"
 #include "game/app/XmlNode.h"
 #include "game/boards/BoardHost.h"
@@ -45,6 +47,27 @@ constexpr EnableOnceScript kEnableOnceScripts[] = {
     {CXoBoard::kCowShedLevel, "to_cowhed_2_enabled", "from_farm_yard_to_cowshed_2"},
     {kRoadForkLevel, "to_cabinet_wardrobe_matches", "to_cabinet_wardrobe_matches"},
 };
+
+// The coverage rows of the start scripts.
+constexpr const char* kStartHelpRow = "start: level_1_flat start help";
+constexpr const char* kDustHoleRow = "start: level_5_dust_hole inventory while the skunk is there";
+constexpr const char* kUndergroundRow = "start: level_20_underground note 6014";
+
+std::string EnableOnceRow(const EnableOnceScript& script)
+{
+    return "start: " + GetFileName(script.level, true) + " enables " + script.zone;
+}
+
+std::vector<std::string> CoverageRowNames()
+{
+    std::vector<std::string> names = {kStartHelpRow, kDustHoleRow};
+    for (const EnableOnceScript& script : kEnableOnceScripts)
+        names.push_back(EnableOnceRow(script));
+    names.push_back(kUndergroundRow);
+    return names;
+}
+
+const ScriptCoverage::Rows kCoverage("level script", CoverageRowNames());
 
 int TextId(const XmlNode& element, const char* attribute)
 {
@@ -148,18 +171,26 @@ void CXoBoard::RunStartScripts()
         startHelp = std::make_unique<StartHelpPanel>(Host());
         story.SetFlag("start_help", "started");
         story.SetFlag("have_detector", StoryServices::kYes);
+        kCoverage.Fire(kStartHelpRow);
     }
     if (level == kDustHoleLevel && story.GetFlag("skunk") == StoryServices::kNoFlag)
+    {
         inventoryMode = true;
+        kCoverage.Fire(kDustHoleRow);
+    }
     for (const EnableOnceScript& script : kEnableOnceScripts)
         if (level == script.level && story.GetFlag(script.flag) != StoryServices::kYes)
         {
             story.SetFlag(script.flag, StoryServices::kYes);
             story.EnableZone(script.zone);
+            kCoverage.Fire(EnableOnceRow(script));
         }
     if (level == kUndergroundLevel)
+    {
+        kCoverage.Fire(kUndergroundRow);
         if (NotepadButton* notepad = Host().Notepad())
             notepad->AddNote("", kUndergroundNote);
+    }
 }
 
 void CXoBoard::RestoreRememberedProgress()

@@ -7,6 +7,7 @@
 #include "framework/sound/SoundInstance.h"
 #include "game/app/GameGlobals.h"
 #include "game/app/InventoryItemRecord.h"
+#include "game/app/ScriptCoverage.h"
 #include "game/app/SoundPlayer.h"
 #include "game/app/StoryServices.h"
 #include "game/boards/BoardHost.h"
@@ -47,6 +48,20 @@ constexpr int kPreferRadius = 2;
 constexpr int kNoQueue = -255;
 constexpr int kHiddenCursor = 1;
 
+// The coverage rows of the click rules and the container hook.
+constexpr const char* kPhotoTextRow = "click: level_8_attic_table photo without an item, text 1202";
+constexpr const char* kPhotoGlueRow =
+    "click: level_8_attic_table photo with scotch_tape, to the glue";
+constexpr const char* kPiecesTextRow =
+    "click: level_8_attic_table puzzle zone without the pieces, text 1203";
+constexpr const char* kCowShedRow =
+    "click: level_20_cow_shed before the farmer has eaten, text 2360";
+constexpr const char* kDustHoleRow = "click: level_5_dust_hole object beside the skunk, text 400";
+constexpr const char* kTelekRow = "container: telek mutes the tv";
+
+const ScriptCoverage::Rows kCoverage("level script", {kPhotoTextRow, kPhotoGlueRow, kPiecesTextRow,
+                                                      kCowShedRow, kDustHoleRow, kTelekRow});
+
 } // namespace
 
 // ---------------------------------------------------------------------------
@@ -80,7 +95,10 @@ void CXoBoard::MouseDown(int32_t px, int32_t py, int clickKind)
     StoryServices& story = Host().Story();
     if (GetLevelPath() == kCowShedLevel &&
         story.GetFlag("farmer_end_eat_combicorm") != StoryServices::kYes)
+    {
         ShowPanelMessage(Host().GetText(2360));
+        kCoverage.Fire(kCowShedRow);
+    }
     if (hoveredItem)
     {
         HoldItem(hoveredItem);
@@ -104,9 +122,13 @@ bool CXoBoard::RunAtticTableClick(CDrawableObject* object)
     if (object->GetName() == "photo_on_table")
     {
         if (!GetHeldItem())
+        {
             ShowPanelMessage(host.GetText(1202));
+            kCoverage.Fire(kPhotoTextRow);
+        }
         if (host.Story().HasItem("scotch_tape"))
         {
+            kCoverage.Fire(kPhotoGlueRow);
             host.Story().ChangeLevel(kPhotoGlueLevel);
             return true;
         }
@@ -114,7 +136,10 @@ bool CXoBoard::RunAtticTableClick(CDrawableObject* object)
     const ZoneRecord* zone = GetZoneUnderCursor();
     if (zone && zone->itemName == "pieces_of_photo" &&
         (!GetHeldItem() || GetHeldItem()->name != "pieces_of_photo"))
+    {
         ShowPanelMessage(host.GetText(1203));
+        kCoverage.Fire(kPiecesTextRow);
+    }
     return false;
 }
 
@@ -128,6 +153,7 @@ void CXoBoard::ClickObject(float x, float y)
     {
         PlayOnce(kWrongClickSound);
         ShowPanelMessage(Host().GetText(400));
+        kCoverage.Fire(kDustHoleRow);
         return;
     }
     const std::string& name = object->GetName();
@@ -298,7 +324,10 @@ bool CXoBoard::IsFindListComplete() const
 void CXoBoard::OnContainerOpened(const std::string& name)
 {
     if (name == "telek")
+    {
         Host().SetCachedSoundVolume(kTvSound, 0);
+        kCoverage.Fire(kTelekRow);
+    }
     ShowContained(name, true);
 }
 

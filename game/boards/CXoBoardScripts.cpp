@@ -5,6 +5,7 @@
 #include "game/app/CFoundItemDialog.h"
 #include "game/app/GameGlobals.h"
 #include "game/app/InventoryItemRecord.h"
+#include "game/app/ScriptCoverage.h"
 #include "game/app/SoundPlayer.h"
 #include "game/app/StoryServices.h"
 #include "game/boards/BoardHost.h"
@@ -27,6 +28,19 @@ constexpr float kBlenderTime = 2;
 constexpr int kStickersText = 311;
 constexpr int kTelescopeText = 1210;
 
+// The coverage rows of the timed and the dialog scripts.
+constexpr const char* kDoorLightsRow = "timed: level_22_server_room door lights";
+constexpr const char* kLaserRow = "timed: any level laser fades";
+constexpr const char* kStickersRow = "timed: level_2_hero_room_stickers message 311";
+constexpr const char* kBlenderRow = "timed: level_22_laboratory blender gruel";
+constexpr const char* kCodeDialogRow = "dialog: computer_code";
+constexpr const char* kTelescopeRow = "dialog: telescope message 1210";
+constexpr const char* kNoteDialogRow = "dialog: note";
+
+const ScriptCoverage::Rows kCoverage("level script",
+                                     {kDoorLightsRow, kLaserRow, kStickersRow, kBlenderRow,
+                                      kCodeDialogRow, kTelescopeRow, kNoteDialogRow});
+
 // The stickers message shows once per run; the blender timer is never reset.
 bool gStickersMessageShown = false;
 float gBlenderTimer = 0;
@@ -45,6 +59,7 @@ void CXoBoard::RunTimedScripts()
     if (GetLevelPath() == kStickersLevel && !gStickersMessageShown)
     {
         gStickersMessageShown = true;
+        kCoverage.Fire(kStickersRow);
         ShowMessage(Host().GetText(kStickersText), nullptr);
     }
     if (GetLevelPath() == kLaboratoryLevel)
@@ -53,6 +68,7 @@ void CXoBoard::RunTimedScripts()
 
 void CXoBoard::OpenServerRoomDoor()
 {
+    kCoverage.Fire(kDoorLightsRow);
     StoryServices& story = Host().Story();
     story.AddLevelObject(
         {kServerRoomLevel, "images/levels/level_22_server_room/lights_of_door", 50, 292, 2});
@@ -64,6 +80,7 @@ void CXoBoard::OpenServerRoomDoor()
 
 void CXoBoard::SwitchOffLaser()
 {
+    kCoverage.Fire(kLaserRow);
     StoryServices& story = Host().Story();
     story.DeleteLevelObject({kLaserLevel, "laser"});
     if (CDrawableObject* laser = FindObject("laser"))
@@ -82,6 +99,7 @@ void CXoBoard::RunBlender()
     gBlenderTimer += gUpdateStep;
     if (gBlenderTimer <= kBlenderTime)
         return;
+    kCoverage.Fire(kBlenderRow);
     const std::string images = kLaboratoryImages;
     StoryServices& story = Host().Story();
     story.AddLevelObject({kLaboratoryLevel, images + "blender_with_gruel", 839, 295, 5});
@@ -94,18 +112,21 @@ bool CXoBoard::RunDialogScripts()
     const bool flying = GetFlyingItem() != nullptr;
     if (story.GetFlag("need_found_code_dlg") == StoryServices::kYes && !flying)
     {
+        kCoverage.Fire(kCodeDialogRow);
         GrantStoryItem(2602, "computer_code", "images/interface/icons/computer_code",
                        "images/interface/icons/computer_code_big", 2603);
         return true;
     }
     if (story.GetFlag("need_telescope_message") == "true")
     {
+        kCoverage.Fire(kTelescopeRow);
         ShowMessage(Host().GetText(kTelescopeText), nullptr);
         story.SetFlag("need_telescope_message", "false");
         return true;
     }
     if (story.GetFlag("need_note_dlg") == StoryServices::kYes && !flying)
     {
+        kCoverage.Fire(kNoteDialogRow);
         GrantStoryItem(2000, "note", "images/interface/icons/note",
                        "images/interface/icons/note_big", 2001);
         return true;

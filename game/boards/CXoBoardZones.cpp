@@ -3,6 +3,7 @@
 #include "game/boards/CXoBoard.h"
 
 #include "game/app/InventoryItemRecord.h"
+#include "game/app/ScriptCoverage.h"
 #include "game/app/SoundPlayer.h"
 #include "game/app/StoryServices.h"
 #include "game/boards/BoardHost.h"
@@ -73,6 +74,56 @@ constexpr WrongItemText kWrongItemTexts[] = {
     {"thin_whisky_bottle", 5610},
 };
 
+// The coverage rows: the zones that open a dialog (the telescope and the safe by branch), the
+// item zones by the item they take, the locked item zones, and the texts of a zone clicked
+// without its item.
+constexpr const char* kCrowBarRow = "start_crow_bar_game";
+constexpr const char* kMowerRow = "to_repair_lown_mower";
+constexpr const char* kTelescopeCloseUpRow = "telescope: close-up";
+constexpr const char* kTelescopeTransferRow = "telescope: transfer";
+constexpr const char* kClosedSafeRow = "to_seif: closed safe";
+constexpr const char* kOpenSafeRow = "to_seif: open safe";
+constexpr const char* kPhotoZonesRow = "pieces_of_photo or scotch_tape";
+constexpr const char* kItemZones[] = {
+    "stairs",           "aromatizator", kPhotoZonesRow,    "thin_whisky_bottle",
+    "kerosene_lantern", "scrap",        "ventilation_part"};
+constexpr const char* kLockedItemZones[] = {"whisky_bottle", "car_mirror"};
+constexpr const char* kDustHoleTextRow = "without the item: dust hole text 400";
+
+std::string ItemZoneRow(const std::string& item)
+{
+    return "item zone " + item;
+}
+
+std::string LockedZoneRow(const std::string& item)
+{
+    return "locked item zone " + item;
+}
+
+std::string WrongItemRow(const WrongItemText& entry)
+{
+    return "without the item: " + std::string(entry.item) + " text " + std::to_string(entry.text);
+}
+
+std::vector<std::string> CoverageRowNames()
+{
+    std::vector<std::string> names = {kCrowBarRow};
+    for (const CloseUpZone& entry : kCloseUpZones)
+        names.push_back(entry.zone);
+    names.insert(names.end(), {kMowerRow, kTelescopeCloseUpRow, kTelescopeTransferRow,
+                               kClosedSafeRow, kOpenSafeRow});
+    for (const char* item : kItemZones)
+        names.push_back(ItemZoneRow(item));
+    for (const char* item : kLockedItemZones)
+        names.push_back(LockedZoneRow(item));
+    for (const WrongItemText& entry : kWrongItemTexts)
+        names.push_back(WrongItemRow(entry));
+    names.push_back(kDustHoleTextRow);
+    return names;
+}
+
+const ScriptCoverage::Rows kCoverage("zone script", CoverageRowNames());
+
 const char* FindCloseUp(const std::string& zone)
 {
     for (const CloseUpZone& entry : kCloseUpZones)
@@ -107,6 +158,7 @@ void CXoBoard::UseItemOnLockedZone(const ZoneRecord& zone)
     StoryServices& story = Host().Story();
     if (zone.itemName == "whisky_bottle")
     {
+        kCoverage.Fire(LockedZoneRow("whisky_bottle"));
         story.RemoveItem("whisky_bottle");
         story.DisableZone("bar_table");
         story.ChangeLevel("data/comics/level_12_bar_table_and_farmer_dialog_2/"
@@ -114,6 +166,7 @@ void CXoBoard::UseItemOnLockedZone(const ZoneRecord& zone)
     }
     else if (zone.itemName == "car_mirror")
     {
+        kCoverage.Fire(LockedZoneRow("car_mirror"));
         const ZoneRecord copy = zone; // the story changes below may rebuild the zone list
         story.AddLevelObject({"data/levels/level_12_bar_toilet/level_12_bar_toilet.xml",
                               "images/levels/level_12_bar_toilet/car_mirror", 800, 220, 2});
@@ -146,10 +199,16 @@ void CXoBoard::ActivateZone()
         DropHeldItem();
         for (const WrongItemText& entry : kWrongItemTexts)
             if (zone->itemName == entry.item)
+            {
                 ShowPanelMessage(Host().GetText(entry.text));
+                kCoverage.Fire(WrongItemRow(entry));
+            }
         if (GetLevelPath() == kDustHoleLevel &&
             Host().Story().GetFlag("skunk") == StoryServices::kNoFlag)
+        {
             ShowPanelMessage(Host().GetText(400));
+            kCoverage.Fire(kDustHoleTextRow);
+        }
         return;
     }
     UseItemOnZone(*zone);
@@ -160,20 +219,38 @@ void CXoBoard::OpenZoneByName(const ZoneRecord& zone)
     const std::string& name = zone.name;
     StoryServices& story = Host().Story();
     if (name == "start_crow_bar_game")
+    {
+        kCoverage.Fire(kCrowBarRow);
         OpenCrowBarDialog();
+    }
     else if (const char* closeUp = FindCloseUp(name))
+    {
+        kCoverage.Fire(name);
         OpenIncreaseDialog(closeUp);
+    }
     else if (name == "to_repair_lown_mower")
+    {
+        kCoverage.Fire(kMowerRow);
         OpenRepairMowerDialog(kMowerLevel);
+    }
     else if (name == "telescope" &&
              story.GetFlag("telescope_lens_installed") == StoryServices::kNoFlag)
+    {
+        kCoverage.Fire(kTelescopeCloseUpRow);
         OpenIncreaseDialog(kTelescopeCloseUp);
+    }
     else if (name == "to_seif")
-        OpenIncreaseDialog(story.GetFlag("seif_opened") == StoryServices::kYes
-                               ? kOpenSafeCloseUp
-                               : kClosedSafeCloseUp);
+    {
+        const bool open = story.GetFlag("seif_opened") == StoryServices::kYes;
+        kCoverage.Fire(open ? kOpenSafeRow : kClosedSafeRow);
+        OpenIncreaseDialog(open ? kOpenSafeCloseUp : kClosedSafeCloseUp);
+    }
     else
+    {
+        if (name == "telescope")
+            kCoverage.Fire(kTelescopeTransferRow);
         Transfer(zone);
+    }
 }
 
 void CXoBoard::Transfer(const ZoneRecord& zone)
@@ -191,6 +268,7 @@ void CXoBoard::UseItemOnZone(const ZoneRecord& zone)
     const std::string item = zone.itemName;
     if (item == "stairs")
     {
+        kCoverage.Fire(ItemZoneRow(item));
         story.AddLevelObject(
             {GetLevelPath(), "images/levels/level_8_stable_outside/stair", 255, 223, 254});
         DropZoneEmitters("window_to_attic");
@@ -198,13 +276,23 @@ void CXoBoard::UseItemOnZone(const ZoneRecord& zone)
         story.UnlockZone("window_to_attic");
     }
     else if (item == "aromatizator")
+    {
+        kCoverage.Fire(ItemZoneRow(item));
         DriveSkunkAway();
+    }
     else if (item == "pieces_of_photo" || item == "scotch_tape")
+    {
+        kCoverage.Fire(ItemZoneRow(kPhotoZonesRow));
         Transfer(ZoneRecord(zone));
+    }
     else if (item == "thin_whisky_bottle")
+    {
+        kCoverage.Fire(ItemZoneRow(item));
         PutTaurusToSleep();
+    }
     else if (item == "kerosene_lantern")
     {
+        kCoverage.Fire(ItemZoneRow(item));
         story.RemoveItem("kerosene_lantern");
         story.DisableZone("to_use_kerosene_lantern");
         story.UnlockZone("to_secret_way_lighting");
@@ -216,9 +304,13 @@ void CXoBoard::UseItemOnZone(const ZoneRecord& zone)
             road->FadeIn();
     }
     else if (item == "scrap")
+    {
+        kCoverage.Fire(ItemZoneRow(item));
         BreakFan();
+    }
     else if (item == "ventilation_part")
     {
+        kCoverage.Fire(ItemZoneRow(item));
         story.RemoveItem("ventilation_part");
         story.DisableZone("use_ventilation_part");
         story.EnableZone("to_use_corn_cob");

@@ -1,7 +1,18 @@
 #include "game/boards/ParticleEmitterList.h"
 
+#include "game/app/ScriptCoverage.h"
+
 namespace Vorn
 {
+
+namespace
+{
+
+constexpr const char* kSimpleEmitterRow = "simple emitter";
+
+const ScriptCoverage::Rows kCoverage("effect", {kSimpleEmitterRow});
+
+} // namespace
 
 void ParticleEmitterList::Init(float value)
 {
@@ -14,6 +25,7 @@ bool ParticleEmitterList::Add(std::unique_ptr<SimpleEmitter> emitter)
     if (!emitter || count >= kSlots)
         return false;
     emitters[static_cast<size_t>(count++)] = std::move(emitter);
+    kCoverage.Fire(kSimpleEmitterRow);
     return true;
 }
 

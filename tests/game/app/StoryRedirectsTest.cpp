@@ -1,10 +1,12 @@
 #include "tests/game/app/FakeStory.h"
 
+#include "game/app/ScriptCoverage.h"
 #include "game/app/StoryRedirects.h"
 
 #include <gtest/gtest.h>
 
 #include <map>
+#include <set>
 
 namespace
 {
@@ -156,6 +158,24 @@ TEST(StoryRedirectsTest, ARedirectHappensOnceAndTheHouseStepsNoteOnce)
     Vorn::StoryRedirects::Apply(kSteps, story);
     Vorn::StoryRedirects::Apply(kSteps, story);
     EXPECT_EQ(story.log, (Log{"note 6008", "flag need_to_cpc_note_info=no"}));
+}
+
+TEST(StoryRedirectsTest, TheRowThatAppliesIsMarkedForTheCoverageReport)
+{
+    Vorn::ScriptCoverage::Reset();
+    VornTest::FakeStory story;
+    story.profile.SetFlag("dialog_with_farmet_in_cabinet", "yes");
+    auto drugs = std::make_unique<Vorn::InventoryItemRecord>();
+    drugs->name = "drugs";
+    story.profile.AddItem(std::move(drugs), false);
+    story.profile.SetFlag("need_to_cpc_note_info", "yes");
+    Vorn::StoryRedirects::Apply(kCabinet, story);
+    Vorn::StoryRedirects::Apply(kSteps, story);
+
+    EXPECT_EQ(Vorn::ScriptCoverage::FiredRows("redirect"),
+              (std::set<std::string>{
+                  "row 6 level_14_farmer_house_cabinet -> level_14_farmer_house_cabinet_comics_3",
+                  "note check: house steps note 6008"}));
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include "framework/widgets/WidgetManager.h"
 #include "game/app/CDialog.h"
 #include "game/app/InventoryItemRecord.h"
+#include "game/app/ScriptCoverage.h"
 #include "game/boards/CIncreaseDialog.h"
 #include "game/boards/CPlainBoard.h"
 #include "game/boards/FlyingItemRecord.h"
@@ -448,6 +449,7 @@ TEST_F(IncreaseDialogTest, ItemUseTable)
     };
     data.Write("data/levels/level_2_hero_room_seif/level_2_hero_room_seif.xml",
                "<c back='images/seif_open'/>");
+    Vorn::ScriptCoverage::Reset();
     for (const Case& test : cases)
     {
         host.dialogs.clear();
@@ -470,6 +472,10 @@ TEST_F(IncreaseDialogTest, ItemUseTable)
         EXPECT_FALSE(Played("sounds/game/game_click")) << test.closeUp;
         EXPECT_FALSE(board->GetHeldItem()) << test.closeUp;
     }
+    // The three states of the apparatus are three rows of the coverage report.
+    EXPECT_THAT(Vorn::ScriptCoverage::FiredRows("close-up"),
+                testing::IsSupersetOf({"level_8_apparat: lampa", "level_8_apparat: palmatogram",
+                                       "level_8_apparat: bottle_of_perfume"}));
 }
 
 TEST_F(IncreaseDialogTest, TheWrongItemMessagesFollowTheStoryState)

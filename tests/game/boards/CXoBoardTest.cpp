@@ -11,6 +11,7 @@
 #include "game/app/CHelpDialog.h"
 #include "game/app/GameGlobals.h"
 #include "game/app/ScreenFader.h"
+#include "game/app/ScriptCoverage.h"
 #include "game/boards/BoardFactory.h"
 #include "game/boards/CXoBoard.h"
 #include "game/boards/FlyingItemRecord.h"
@@ -151,7 +152,9 @@ TEST_F(XoBoardTest, TheBoardsSimpleEmittersAreDrawnOverItsObjects)
     emitter->duration = 5;
     emitter->lifeMin = emitter->lifeMax = 5;
     emitter->SetPosition(512, 300, false);
+    Vorn::ScriptCoverage::Reset();
     ASSERT_TRUE(board->SimpleEmitters().Add(std::move(emitter)));
+    EXPECT_EQ(Vorn::ScriptCoverage::FiredRows("effect"), std::set<std::string>{"simple emitter"});
     board->Update();
     Vorn::Graphics graphics(&screen);
     board->Draw(graphics);
@@ -186,12 +189,14 @@ TEST_F(XoBoardTest, ReadsTheFindListRewardLockAndContainers)
 TEST_F(XoBoardTest, ALevelWithoutFindListStartsInInventoryModeAndIsBuiltForLocations)
 {
     data.Write("data/levels/room/xo.xml", "<xo><FoundItem name='torch'/></xo>");
+    Vorn::ScriptCoverage::Reset();
     auto board = Vorn::BoardFactory::Make(Vorn::LevelType::Xo, kLevel, {});
     auto* location = dynamic_cast<CXoBoard*>(board.get());
     ASSERT_TRUE(location);
     EXPECT_TRUE(location->IsInventoryMode());
     EXPECT_FALSE(dynamic_cast<CXoBoard*>(
         Vorn::BoardFactory::Make(Vorn::LevelType::Puzzle, kLevel, {}).get()));
+    EXPECT_EQ(Vorn::ScriptCoverage::FiredRows("board"), (std::set<std::string>{"xo", "puzzle"}));
 }
 
 TEST_F(XoBoardTest, StartScriptsRunOnTheirLevelsOnce)
@@ -392,6 +397,7 @@ TEST_F(XoBoardTest, ZoneClicksRunTheZoneScripts)
         std::vector<std::string> opened;
         std::string panel;
         std::vector<std::string> sounds;
+        const char* row = ""; // the zone-script row marked for the coverage report
     };
     const Case cases[] = {
         {"plain zone", 25, "", "", {"switch data/b.xml"}, {}, "", {"play s/door"}},
@@ -405,8 +411,17 @@ TEST_F(XoBoardTest, ZoneClicksRunTheZoneScripts)
           "disable texas_dressup", "switch data/c.xml"},
          {},
          "",
-         {}},
-        {"item zone, nothing held", 125, "", "", {}, {}, "text 5603", {}},
+         {},
+         "locked item zone car_mirror"},
+        {"item zone, nothing held",
+         125,
+         "",
+         "",
+         {},
+         {},
+         "text 5603",
+         {},
+         "without the item: scrap text 5603"},
         {"item zone, right item",
          125,
          "scrap",
@@ -415,7 +430,8 @@ TEST_F(XoBoardTest, ZoneClicksRunTheZoneScripts)
           "flag air_trunc_fun_broken=yes", "delete images/levels/level_21_blockage_way/big_fun"},
          {},
          "",
-         {"play sounds/levels/level_21_air_trunk/fan_crash"}},
+         {"play sounds/levels/level_21_air_trunk/fan_crash"},
+         "item zone scrap"},
         {"telescope",
          175,
          "",
@@ -423,7 +439,8 @@ TEST_F(XoBoardTest, ZoneClicksRunTheZoneScripts)
          {},
          {"data/levels/level_8_telescope/level_8_telescope.xml"},
          "",
-         {}},
+         {},
+         "telescope: close-up"},
         {"telescope with its lens",
          175,
          "",
@@ -431,7 +448,8 @@ TEST_F(XoBoardTest, ZoneClicksRunTheZoneScripts)
          {"switch data/t.xml"},
          {},
          "",
-         {}},
+         {},
+         "telescope: transfer"},
         {"closed safe",
          225,
          "",
@@ -439,7 +457,8 @@ TEST_F(XoBoardTest, ZoneClicksRunTheZoneScripts)
          {},
          {"data/levels/level_2_hero_room_seif/level_2_hero_room_seif_closed.xml"},
          "",
-         {}},
+         {},
+         "to_seif: closed safe"},
         {"open safe",
          225,
          "",
@@ -447,7 +466,8 @@ TEST_F(XoBoardTest, ZoneClicksRunTheZoneScripts)
          {},
          {"data/levels/level_2_hero_room_seif/level_2_hero_room_seif.xml"},
          "",
-         {}},
+         {},
+         "to_seif: open safe"},
         {"mower",
          275,
          "",
@@ -455,7 +475,8 @@ TEST_F(XoBoardTest, ZoneClicksRunTheZoneScripts)
          {},
          {"mower data/levels/level_10_lawn_mower/level_10_lawn_mower.xml"},
          "",
-         {}},
+         {},
+         "to_repair_lown_mower"},
     };
     for (const Case& test : cases)
     {
@@ -473,12 +494,16 @@ TEST_F(XoBoardTest, ZoneClicksRunTheZoneScripts)
             board->HoldItem(&item);
         host.story.log.clear();
         host.sounds.log.clear();
+        Vorn::ScriptCoverage::Reset();
         Click(*board, test.x, 25);
         EXPECT_EQ(host.story.log, test.log) << test.what;
         EXPECT_EQ(board->opened, test.opened) << test.what;
         EXPECT_EQ(Panel(*board), test.panel) << test.what;
         std::erase(host.sounds.log, "play sounds/game/game_click");
         EXPECT_EQ(host.sounds.log, test.sounds) << test.what;
+        EXPECT_EQ(Vorn::ScriptCoverage::FiredRows("zone script"),
+                  *test.row ? std::set<std::string>{test.row} : std::set<std::string>{})
+            << test.what;
     }
 }
 
@@ -624,6 +649,7 @@ TEST_F(XoBoardTest, TimedScriptsActOnceTheirFlagsAreSet)
          {"delete laser", "flag laser_rays_disabled_from_back=yes"}},
         {kLevel, {{"laser_rays_disabled", "yes"}, {"laser_rays_disabled_from_back", "yes"}}, {}},
     };
+    Vorn::ScriptCoverage::Reset();
     for (const Case& test : cases)
     {
         host.story.profile = Vorn::UserProfile(L"Tester", false);
@@ -642,6 +668,9 @@ TEST_F(XoBoardTest, TimedScriptsActOnceTheirFlagsAreSet)
         board->Update();
         EXPECT_EQ(host.story.log, test.log) << test.level << " " << test.flags.front().first;
     }
+    EXPECT_EQ(Vorn::ScriptCoverage::FiredRows("level script"),
+              (std::set<std::string>{"timed: level_22_server_room door lights",
+                                     "timed: any level laser fades"}));
 }
 
 TEST_F(XoBoardTest, TheTelescopeMessageNeedsTheTextTrue)

@@ -4,6 +4,7 @@
 #include "tests/game/boards/FakeObjectHost.h"
 
 #include "framework/graphics/Graphics.h"
+#include "game/app/ScriptCoverage.h"
 #include "game/boards/CComicsBoard.h"
 #include "game/boards/ComicsPhrase.h"
 
@@ -244,6 +245,7 @@ TEST_F(ComicsBoardTest, ScenesChangeTheStoryAsTheyOpen)
           "delete images/levels/level_20_cow_shed/farmer_eating"}},
         {"data/comics/LEVEL_20_COW_SHED/level_20_cow_shed.xml", {}},
     };
+    Vorn::ScriptCoverage::Reset();
     for (const Case& c : cases)
     {
         host.story.log.clear();
@@ -256,6 +258,11 @@ TEST_F(ComicsBoardTest, ScenesChangeTheStoryAsTheyOpen)
     EXPECT_EQ(deleted[0].level,
               "data/levels/level_12_bar_table_and_farmer/level_12_bar_table_and_farmer.xml");
     EXPECT_EQ(deleted[0].layer, 254);
+    EXPECT_EQ(Vorn::ScriptCoverage::FiredRows("level script"),
+              (std::set<std::string>{"scene: level_8_bar_telescope_view",
+                                     "scene: level_12_bar_table_and_farmer_dialog_3",
+                                     "scene: level_14_farmer_house_cabinet_comics_3",
+                                     "scene: level_20_cow_shed"}));
 }
 
 TEST_F(ComicsBoardTest, DrawsIconsThenThePanelOfTheCurrentPhrase)

@@ -6,6 +6,7 @@
 #include "game/app/CFoundItemDialog.h"
 #include "game/app/CHelpDialog.h"
 #include "game/app/InventoryItemRecord.h"
+#include "game/app/ScriptCoverage.h"
 #include "game/boards/CPlainBoard.h"
 #include "game/boards/FlyingItemRecord.h"
 
@@ -104,6 +105,7 @@ TEST_F(ArrivalTest, EachItemRunsItsRowOfTheArrivalTable)
         {"universal_detector",
          {"flag have_detector=yes", "flag special_action=need_suitcase_board"}},
     };
+    Vorn::ScriptCoverage::Reset();
     for (const Row& row : rows)
     {
         host.story.log.clear();
@@ -117,6 +119,11 @@ TEST_F(ArrivalTest, EachItemRunsItsRowOfTheArrivalTable)
     EXPECT_TRUE(host.FindDialog(CDialog::kHelpDialog)); // the detector's help
     EXPECT_TRUE(board->IsPaused());
     EXPECT_FALSE(host.story.profile.HasItem("universal_detector"));
+    // The rows that ran are marked for the coverage report; the cup has none.
+    EXPECT_EQ(
+        Vorn::ScriptCoverage::FiredRows("arrival"),
+        (std::set<std::string>{"sticker_with_code", "note", "pieces_of_photo", "thin_whisky_bottle",
+                               "silver_mirror", "note_on_wing", "special: universal_detector"}));
 }
 
 TEST_F(ArrivalTest, ADialogFirstItemShowsItsDialogThenRunsItsRowAfterItCloses)

@@ -1,3 +1,4 @@
+#include "CoverageReport.h"
 #include "DemoReplay.h"
 #include "EndToEndFixture.h"
 #include "GameDriver.h"
@@ -31,6 +32,23 @@ std::vector<std::string> HistoryFrom(const VornTest::GameProbe& probe, size_t st
                : std::vector<std::string>(history.begin() + start, history.end());
 }
 
+// Script rows no data of the story can reach, as "table / row".
+const std::vector<std::string> kUnreachableRows = {
+    // The detector is the flat's find-list reward, handed over at once with its help dialog;
+    // nothing ever flies it to the bar, so its arrival script (and the found-item dialog's
+    // (900, 700) flight target) never runs.
+    "arrival / special: universal_detector",
+    // No board creates a simple emitter; the boards' particles are the library's.
+    "effect / simple emitter",
+};
+
+// Prints the script coverage of the run when it goes out of scope, whatever ended the test.
+struct CoverageOnExit
+{
+    CoverageOnExit() { Vorn::ScriptCoverage::Reset(); }
+    ~CoverageOnExit() { std::cout << VornTest::CoverageReport(Vorn::ScriptCoverage::Tables()); }
+};
+
 void Append(std::vector<std::string>& to, const std::vector<std::string>& levels)
 {
     to.insert(to.end(), levels.begin(), levels.end());
@@ -38,7 +56,7 @@ void Append(std::vector<std::string>& to, const std::vector<std::string>& levels
 
 // Each chapter from its own save.dat fixture, in a process of its own: the walkthrough's steps
 // pass, its level switches are exactly the ones it waits for, and it ends in the chapter's
-// end state (the walkthrough's last check).
+// end state (the walkthrough's last check). The script rows it fired are printed.
 class ChapterPlayTest : public EndToEndTest, public ::testing::WithParamInterface<std::string>
 {
 };
@@ -49,6 +67,7 @@ TEST_P(ChapterPlayTest, IsPlayedFromItsSaveToItsEndState)
     VornTest::Scenario scenario(driver, VORN_SAMPLE_SCENARIO, VORN_SAMPLE_MANIFEST);
     if (!scenario.Has("resume_" + chapter))
         GTEST_SKIP() << chapter << " has no play yet";
+    const CoverageOnExit coverage;
     SeedSave(chapter);
     driver.Start();
     const std::string resumed = scenario.Run({"resume_" + chapter});
@@ -66,9 +85,12 @@ INSTANTIATE_TEST_SUITE_P(Story, ChapterPlayTest, ::testing::ValuesIn(kChapters),
 // The whole walkthrough in one game from a fresh start, to the credits and the main menu after
 // them: the level switches are the walkthrough's, each chapter ends in its end state, and a
 // screenshot of each chapter's start is kept for review. The game is recorded as a demo, and
-// its replay by a second game ends with the same level switches and the same save.dat.
+// its replay by a second game ends with the same level switches and the same save.dat. The
+// script coverage is printed; once every chapter has a play, every script row fires but the
+// unreachable ones.
 TEST_F(EndToEndTest, TheWholeStoryIsPlayedFromAFreshStart)
 {
+    const CoverageOnExit coverage;
     // Screenshots need the software screen, chosen at the start; this test runs alone.
     setenv("VORN_E2E_SCREENSHOTS", VORN_STORY_SCREENSHOTS, 0);
     const std::string demo = home + "/story.dmo";
@@ -77,11 +99,13 @@ TEST_F(EndToEndTest, TheWholeStoryIsPlayedFromAFreshStart)
     const std::string started = scenario.Run({"story_start"});
     ASSERT_TRUE(started.empty()) << started;
     std::vector<std::string> expected = scenario.WaitedLevels("story_start");
+    bool wholeStory = true;
     for (const std::string& chapter : kChapters)
     {
         if (!scenario.Has("resume_" + chapter))
         {
             std::cout << "the story is played up to " << chapter << "\n";
+            wholeStory = false;
             break;
         }
         std::filesystem::create_directories(VORN_STORY_SCREENSHOTS);
@@ -93,6 +117,10 @@ TEST_F(EndToEndTest, TheWholeStoryIsPlayedFromAFreshStart)
     }
     EXPECT_EQ(scenario.Skipped(), std::vector<std::string>{});
     EXPECT_EQ(driver.Probe().LevelHistory(), expected);
+    if (wholeStory)
+    {
+        EXPECT_EQ(VornTest::UnfiredRows(Vorn::ScriptCoverage::Tables()), kUnreachableRows);
+    }
 
     const VornTest::GameOutcome recorded = VornTest::DemoReplay::Finish(driver);
     std::string problems;
