@@ -1,5 +1,6 @@
 #include "Scenario.h"
 
+#include "BoardCheckSteps.h"
 #include "GameDriver.h"
 #include "GlueShootingSteps.h"
 #include "LocationSteps.h"
@@ -557,6 +558,7 @@ const std::map<std::string, Scenario::Step>& Scenario::Steps()
             {"shoot_glasses", ShootGlasses},
         };
         LocationSteps::AddTo(all);
+        BoardCheckSteps::AddTo(all);
         return all;
     }();
     return steps;
