@@ -3,6 +3,10 @@
 #include "GameDriver.h"
 
 #include "framework/widgets/ButtonWidget.h"
+#include "game/app/CGameApp.h"
+#include "game/boards/CBaseBoard.h"
+#include "game/boards/PanelMessage.h"
+#include "platform/system/TextEncoding.h"
 
 #include <cstdlib>
 
@@ -51,11 +55,29 @@ std::string ExpectObject(Scenario& s, const Vorn::XmlNode& step)
     return name + (visible ? " is not shown on " : " is still shown on ") + probe.LevelPath();
 }
 
+std::string ExpectPanel(Scenario& s, const Vorn::XmlNode& step)
+{
+    const int id = NumberOf(step, "text", 0);
+    const std::wstring wanted = s.Driver().App().GetText(id);
+    const auto shown = [&]
+    {
+        const Vorn::CBaseBoard* board = s.Driver().App().GetBoard();
+        const Vorn::PanelMessage* panel = board ? board->GetPanelMessage() : nullptr;
+        return panel ? panel->text : std::wstring();
+    };
+    if (shown() == wanted ||
+        s.Driver().UpdateUntil([&] { return shown() == wanted; }, NumberOf(step, "updates", 5)))
+        return "";
+    return "the panel shows \"" + Vorn::Platform::WideToUtf8(shown()) + "\", not text " +
+           std::to_string(id);
+}
+
 void AddTo(std::map<std::string, Scenario::Step>& steps)
 {
     steps.insert({
         {"expect_button", ExpectButton},
         {"expect_object", ExpectObject},
+        {"expect_panel", ExpectPanel},
     });
 }
 

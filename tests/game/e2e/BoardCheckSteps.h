@@ -16,6 +16,9 @@ std::string ExpectButton(Scenario& s, const Vorn::XmlNode& step);
 // <step do="expect_object" name="x" visible="0|1" updates="U"/>: within U updates (default 1)
 // the board object x is shown (visible="1", the default) or hidden or gone (visible="0").
 std::string ExpectObject(Scenario& s, const Vorn::XmlNode& step);
+// <step do="expect_panel" text="id" updates="U"/>: within U updates (default 5) the board's
+// sliding help panel shows the game text of that id.
+std::string ExpectPanel(Scenario& s, const Vorn::XmlNode& step);
 
 void AddTo(std::map<std::string, Scenario::Step>& steps);
 
