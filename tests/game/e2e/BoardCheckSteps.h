@@ -19,6 +19,9 @@ std::string ExpectObject(Scenario& s, const Vorn::XmlNode& step);
 // <step do="expect_panel" text="id" updates="U"/>: within U updates (default 5) the board's
 // sliding help panel shows the game text of that id.
 std::string ExpectPanel(Scenario& s, const Vorn::XmlNode& step);
+// <step do="expect_sound" path="sounds/..." playing="0|1"/>: the sound plays now (playing="1",
+// the default) or not.
+std::string ExpectSound(Scenario& s, const Vorn::XmlNode& step);
 
 void AddTo(std::map<std::string, Scenario::Step>& steps);
 
