@@ -3,6 +3,7 @@
 #include "BoardCheckSteps.h"
 #include "GameDriver.h"
 #include "GlueShootingSteps.h"
+#include "LocationCheckSteps.h"
 #include "LocationSteps.h"
 #include "MiniGameSteps.h"
 
@@ -556,6 +557,10 @@ const std::map<std::string, Scenario::Step>& Scenario::Steps()
             {"solve_balance", SolveBalance},
             {"drag", Drag},
             {"shoot_glasses", ShootGlasses},
+            {"expect_panel", ExpectPanel},
+            {"wait_flight", WaitFlight},
+            {"expect_object", ExpectObject},
+            {"expect_zone", ExpectZone},
         };
         LocationSteps::AddTo(all);
         BoardCheckSteps::AddTo(all);

@@ -1,0 +1,87 @@
+#include "LocationCheckSteps.h"
+
+#include "GameDriver.h"
+#include "GameProbe.h"
+
+#include "game/app/CGameApp.h"
+#include "game/boards/CBaseBoard.h"
+#include "game/boards/PanelMessage.h"
+#include "game/boards/ZoneRecord.h"
+#include "platform/system/TextEncoding.h"
+
+#include <cstdlib>
+
+namespace VornTest
+{
+
+namespace
+{
+
+// The text the board's help panel shows ("" when it shows none).
+std::wstring PanelText(GameDriver& driver)
+{
+    const Vorn::CBaseBoard* board = driver.App().GetBoard();
+    const Vorn::PanelMessage* message = board ? board->GetPanelMessage() : nullptr;
+    return message ? message->text : std::wstring();
+}
+
+int IntOf(const Vorn::XmlNode& step, const char* name, int fallback)
+{
+    const Vorn::XmlAttribute* attribute = step.FindAttribute(name);
+    return attribute ? std::atoi(attribute->value.c_str()) : fallback;
+}
+
+} // namespace
+
+std::string ExpectPanel(Scenario& s, const Vorn::XmlNode& step)
+{
+    GameDriver& driver = s.Driver();
+    const int id = std::atoi(step.AttributeValue("text").c_str());
+    const std::wstring wanted = driver.App().GetText(id);
+    if (PanelText(driver) == wanted ||
+        driver.UpdateUntil([&] { return PanelText(driver) == wanted; }, IntOf(step, "updates", 1)))
+        return "";
+    return "the help panel shows \"" + Vorn::Platform::WideToUtf8(PanelText(driver)) +
+           "\", not text " + std::to_string(id);
+}
+
+std::string WaitFlight(Scenario& s, const Vorn::XmlNode& step)
+{
+    const GameProbe& probe = s.Driver().Probe();
+    return s.Driver().UpdateUntil([&] { return !probe.Location().itemFlying; },
+                                  IntOf(step, "updates", 1000))
+               ? ""
+               : "the found item is still flying";
+}
+
+std::string ExpectObject(Scenario& s, const Vorn::XmlNode& step)
+{
+    const std::string name = step.AttributeValue("name");
+    const GameProbe::BoardObject* object = s.Driver().Probe().FindObject(name);
+    if (!object)
+        return "no object " + name + " on " + s.Driver().Probe().LevelPath();
+    const bool visible = IntOf(step, "visible", 1) != 0;
+    return object->visible == visible ? "" : name + (visible ? " is hidden" : " is shown");
+}
+
+std::string ExpectZone(Scenario& s, const Vorn::XmlNode& step)
+{
+    const std::string name = step.AttributeValue("name");
+    const Vorn::CBaseBoard* board = s.Driver().App().GetBoard();
+    if (!board)
+        return "no board";
+    for (const Vorn::ZoneRecord& zone : board->Zones())
+    {
+        if (zone.name != name)
+            continue;
+        if (IntOf(step, "locked", zone.locked) != zone.locked)
+            return name + (zone.locked ? " is locked" : " is not locked");
+        const bool emitter = zone.emitter != nullptr;
+        if (IntOf(step, "emitter", emitter) != emitter)
+            return name + (emitter ? " has an emitter" : " has no emitter");
+        return "";
+    }
+    return "no zone " + name + " on " + board->GetLevelPath();
+}
+
+} // namespace VornTest
