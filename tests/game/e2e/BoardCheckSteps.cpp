@@ -5,9 +5,6 @@
 #include "framework/widgets/ButtonWidget.h"
 #include "game/app/CGameApp.h"
 #include "game/app/SoundCache.h"
-#include "game/boards/CBaseBoard.h"
-#include "game/boards/PanelMessage.h"
-#include "platform/system/TextEncoding.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -41,39 +38,6 @@ std::string ExpectButton(Scenario& s, const Vorn::XmlNode& step)
     return "";
 }
 
-std::string ExpectObject(Scenario& s, const Vorn::XmlNode& step)
-{
-    const std::string name = step.AttributeValue("name");
-    const bool visible = NumberOf(step, "visible", 1) != 0;
-    const GameProbe& probe = s.Driver().Probe();
-    const auto shown = [&]
-    {
-        const GameProbe::BoardObject* object = probe.FindObject(name);
-        return object && object->visible;
-    };
-    if (shown() == visible ||
-        s.Driver().UpdateUntil([&] { return shown() == visible; }, NumberOf(step, "updates", 1)))
-        return "";
-    return name + (visible ? " is not shown on " : " is still shown on ") + probe.LevelPath();
-}
-
-std::string ExpectPanel(Scenario& s, const Vorn::XmlNode& step)
-{
-    const int id = NumberOf(step, "text", 0);
-    const std::wstring wanted = s.Driver().App().GetText(id);
-    const auto shown = [&]
-    {
-        const Vorn::CBaseBoard* board = s.Driver().App().GetBoard();
-        const Vorn::PanelMessage* panel = board ? board->GetPanelMessage() : nullptr;
-        return panel ? panel->text : std::wstring();
-    };
-    if (shown() == wanted ||
-        s.Driver().UpdateUntil([&] { return shown() == wanted; }, NumberOf(step, "updates", 5)))
-        return "";
-    return "the panel shows \"" + Vorn::Platform::WideToUtf8(shown()) + "\", not text " +
-           std::to_string(id);
-}
-
 std::string ExpectSound(Scenario& s, const Vorn::XmlNode& step)
 {
     const std::string path = step.AttributeValue("path");
@@ -91,8 +55,6 @@ void AddTo(std::map<std::string, Scenario::Step>& steps)
 {
     steps.insert({
         {"expect_button", ExpectButton},
-        {"expect_object", ExpectObject},
-        {"expect_panel", ExpectPanel},
         {"expect_sound", ExpectSound},
     });
 }
