@@ -1,6 +1,7 @@
 #include "Scenario.h"
 
 #include "BoardCheckSteps.h"
+#include "CloseUpCheckSteps.h"
 #include "GameDriver.h"
 #include "GlueShootingSteps.h"
 #include "LocationCheckSteps.h"
@@ -564,6 +565,7 @@ const std::map<std::string, Scenario::Step>& Scenario::Steps()
         };
         LocationSteps::AddTo(all);
         BoardCheckSteps::AddTo(all);
+        CloseUpCheckSteps::AddTo(all);
         return all;
     }();
     return steps;

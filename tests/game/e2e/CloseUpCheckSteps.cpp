@@ -1,0 +1,63 @@
+#include "CloseUpCheckSteps.h"
+
+#include "GameDriver.h"
+
+#include "game/app/CGameApp.h"
+#include "game/boards/CIncreaseDialog.h"
+
+#include <string>
+
+namespace VornTest
+{
+
+namespace
+{
+
+constexpr int kCloseUpDialog = 3;
+// The middle of a close-up's picture, which lies at (33, 12) in the dialog.
+constexpr int kPictureCentreX = 33 + 270;
+constexpr int kPictureCentreY = 12 + 240;
+
+// <step do="click_closeup"/>: the open close-up's picture is clicked in its middle with no
+// item held (the close-up answers with its hint text).
+std::string ClickCloseUp(Scenario& s, const Vorn::XmlNode&)
+{
+    GameDriver& driver = s.Driver();
+    const GameProbe& probe = driver.Probe();
+    if (!driver.UpdateUntil([&] { return probe.CloseUp(kCloseUpDialog).open; }, 100))
+        return "no close-up is open";
+    if (!probe.Location().heldItem.empty())
+        return "the player holds " + probe.Location().heldItem;
+    const GameProbe::CloseUpView view = probe.CloseUp(kCloseUpDialog);
+    driver.Click(view.x + kPictureCentreX, view.y + kPictureCentreY);
+    return "";
+}
+
+// <step do="expect_closeup_picture" picture="images/..."/>: the open close-up shows that
+// picture.
+std::string ExpectCloseUpPicture(Scenario& s, const Vorn::XmlNode& step)
+{
+    const auto& dialogs = s.Driver().App().dialogs;
+    const auto found = dialogs.find(kCloseUpDialog);
+    const auto* closeUp = found == dialogs.end()
+                              ? nullptr
+                              : dynamic_cast<const Vorn::CIncreaseDialog*>(found->second);
+    if (!closeUp)
+        return "no close-up is open";
+    const std::string wanted = step.AttributeValue("picture");
+    return closeUp->GetPicturePath() == wanted
+               ? ""
+               : "the close-up shows " + closeUp->GetPicturePath() + ", not " + wanted;
+}
+
+} // namespace
+
+void CloseUpCheckSteps::AddTo(std::map<std::string, Scenario::Step>& steps)
+{
+    steps.insert({
+        {"click_closeup", ClickCloseUp},
+        {"expect_closeup_picture", ExpectCloseUpPicture},
+    });
+}
+
+} // namespace VornTest
