@@ -48,7 +48,7 @@ GameDriver::~GameDriver()
     Vorn::Platform::SetClock(nullptr);
 }
 
-void GameDriver::Start()
+void GameDriver::Start(const std::vector<std::string>& arguments)
 {
     app = std::make_unique<Vorn::CGameApp>();
     probe = std::make_unique<GameProbe>(*app);
@@ -57,7 +57,10 @@ void GameDriver::Start()
     // Screenshots read the screen's pixels back, which the software path keeps.
     if (std::getenv("VORN_E2E_SCREENSHOTS") != nullptr)
         app->autoEnable3D = false;
-    app->SetCommandLine("tavik \"-changedir=" + dataFolder + "\"");
+    std::string commandLine = "tavik \"-changedir=" + dataFolder + "\"";
+    for (const std::string& argument : arguments)
+        commandLine += " \"" + argument + "\"";
+    app->SetCommandLine(commandLine);
     app->Init();
     // The window is the active one, as on a desktop: boards move on only then.
     Send(Vorn::Platform::Msg::ActivateApp, 1, 0);
@@ -79,8 +82,7 @@ void GameDriver::Quit()
 void GameDriver::Update()
 {
     UpdateWithoutDrawing();
-    if (updates % kUpdatesPerDraw == 0)
-        app->Draw();
+    DrawOnSchedule();
 }
 
 void GameDriver::UpdateWithoutDrawing()
@@ -92,6 +94,37 @@ void GameDriver::UpdateWithoutDrawing()
     app->UpdateStep();
     app->ProcessDeferredDeletes();
     ++updates;
+}
+
+void GameDriver::DrawOnSchedule()
+{
+    if (updates % kUpdatesPerDraw == 0)
+        app->Draw();
+}
+
+bool GameDriver::PlayDemoToItsEnd(int maxUpdates)
+{
+    const int length = app->GetDemoRecorder().GetDemoLength();
+    for (int i = 0; i < maxUpdates; ++i)
+    {
+        if (app->shuttingDown || app->updateCount >= length)
+            return true;
+        clock.Advance(kUpdateMs);
+        while (app->PumpDeferredMessage())
+        {
+        }
+        app->ReplayDemoCommands();
+        if (app->shuttingDown)
+            return true;
+        // An update the demo holds back until the preload has ended, as it had when recorded.
+        const bool updated =
+            app->UpdateStep() || (!app->loadingDone && WaitForLoading(60) && app->UpdateStep());
+        if (!updated)
+            return false;
+        app->ProcessDeferredDeletes();
+        ++updates;
+    }
+    return app->shuttingDown || app->updateCount >= length;
 }
 
 bool GameDriver::UpdateUntil(const std::function<bool()>& done, int maxUpdates)

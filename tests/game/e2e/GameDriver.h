@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace Vorn
 {
@@ -34,8 +35,9 @@ public:
     GameDriver(const GameDriver&) = delete;
     GameDriver& operator=(const GameDriver&) = delete;
 
-    // Creates the game, runs its start-up and starts the loading thread.
-    void Start();
+    // Creates the game, runs its start-up and starts the loading thread. The arguments follow
+    // the data folder on the game's command line (e.g. "-record", "-demofile=...").
+    void Start(const std::vector<std::string>& arguments = {});
     // Ends the main loop as a closed window does and deletes the game (nothing once quit).
     void Quit();
     bool Running() const { return app != nullptr; }
@@ -48,6 +50,11 @@ public:
     bool UpdateUntil(const std::function<bool()>& done, int maxUpdates);
     // Waits (in real time, at most the given seconds) for the loading thread to finish.
     bool WaitForLoading(int seconds);
+    // A game started with "-play": updates until the demo's recorded updates have all run or
+    // the game shuts down; false when the demo holds an update back (it waits for an answer
+    // the game never asked for) or maxUpdates pass. Nothing is drawn: a demo replays the same
+    // whatever the frame rate, as its fast-forward does.
+    bool PlayDemoToItsEnd(int maxUpdates);
 
     // Draws a frame and writes the screen as a PNG picture; false when it cannot.
     bool Screenshot(const std::string& path);
@@ -68,6 +75,7 @@ public:
     int Updates() const { return updates; }
 
 private:
+    void DrawOnSchedule();
     void Send(uint32_t message, uint32_t wParam, int32_t lParam);
 
     std::string dataFolder;

@@ -1,3 +1,4 @@
+#include "DemoReplay.h"
 #include "EndToEndFixture.h"
 #include "GameDriver.h"
 #include "Scenario.h"
@@ -64,12 +65,14 @@ INSTANTIATE_TEST_SUITE_P(Story, ChapterPlayTest, ::testing::ValuesIn(kChapters),
 
 // The whole walkthrough in one game from a fresh start, to the credits and the main menu after
 // them: the level switches are the walkthrough's, each chapter ends in its end state, and a
-// screenshot of each chapter's start is kept for review.
+// screenshot of each chapter's start is kept for review. The game is recorded as a demo, and
+// its replay by a second game ends with the same level switches and the same save.dat.
 TEST_F(EndToEndTest, TheWholeStoryIsPlayedFromAFreshStart)
 {
     // Screenshots need the software screen, chosen at the start; this test runs alone.
     setenv("VORN_E2E_SCREENSHOTS", VORN_STORY_SCREENSHOTS, 0);
-    driver.Start();
+    const std::string demo = home + "/story.dmo";
+    driver.Start(VornTest::DemoReplay::RecordArguments(demo));
     VornTest::Scenario scenario(driver, VORN_SAMPLE_SCENARIO, VORN_SAMPLE_MANIFEST);
     const std::string started = scenario.Run({"story_start"});
     ASSERT_TRUE(started.empty()) << started;
@@ -90,6 +93,15 @@ TEST_F(EndToEndTest, TheWholeStoryIsPlayedFromAFreshStart)
     }
     EXPECT_EQ(scenario.Skipped(), std::vector<std::string>{});
     EXPECT_EQ(driver.Probe().LevelHistory(), expected);
+
+    const VornTest::GameOutcome recorded = VornTest::DemoReplay::Finish(driver);
+    std::string problems;
+    const VornTest::GameOutcome replayed = VornTest::DemoReplay::PlayInNewProcess(
+        VORN_DEMO_PLAYER, kDataFolder, home + "/replay", demo, problems);
+    EXPECT_EQ(problems, "");
+    EXPECT_EQ(replayed.levels, recorded.levels);
+    EXPECT_FALSE(recorded.save.empty());
+    EXPECT_TRUE(replayed.save == recorded.save) << "the replay's save.dat differs";
 }
 
 } // namespace
