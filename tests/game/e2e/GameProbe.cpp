@@ -386,4 +386,9 @@ int GameProbe::FramedPanels() const
     return board ? static_cast<int>(board->Frames().size()) : -1;
 }
 
+std::vector<std::string> GameProbe::LevelSounds() const
+{
+    return app.GetBoard() ? app.GetBoard()->GetPlayingLevelSounds() : std::vector<std::string>{};
+}
+
 } // namespace VornTest

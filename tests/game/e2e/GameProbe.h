@@ -163,6 +163,8 @@ public:
     Comic ComicScene() const;
     // Panels shown on a framed comic page (-1 on any other board).
     int FramedPanels() const;
+    // The current board's looping level sounds, as the board keeps their paths.
+    std::vector<std::string> LevelSounds() const;
 
 private:
     const Vorn::CGameApp& app;

@@ -31,6 +31,7 @@ constexpr int kFirstSlotX = 217;
 constexpr int kSlotCentreOffset = 43;
 constexpr int kSlotCentreY = 713;
 constexpr int kBarRiseUpdates = 60;
+constexpr int kScreenBottom = 766;
 // Where a close-up's picture lies in the dialog, and its middle.
 constexpr int kPictureCentreX = 33 + 270;
 constexpr int kPictureCentreY = 12 + 240;
@@ -259,9 +260,12 @@ std::string UseItem(Scenario& s, const Vorn::XmlNode& step)
         static_cast<int>((static_cast<float>(index) + probe.Location().inventoryScroll) *
                          kSlotWidth) +
         kFirstSlotX + kSlotCentreOffset;
-    driver.MoveMouse(slotX, kSlotCentreY);
+    // A hidden bar rises only for a mouse below its top: rest at the screen's bottom edge first.
+    driver.MoveMouse(slotX, kScreenBottom);
     for (int i = 0; i < kBarRiseUpdates; ++i)
         driver.Update();
+    driver.MoveMouse(slotX, kSlotCentreY);
+    driver.Update();
     driver.Click(slotX, kSlotCentreY);
     if (probe.Location().heldItem != item)
         return "the bar's " + item + " is not picked up";

@@ -7,6 +7,7 @@
 #include "LocationCheckSteps.h"
 #include "LocationSteps.h"
 #include "MiniGameSteps.h"
+#include "StoryCheckSteps.h"
 
 #include "framework/core/Strings.h"
 #include "game/app/CDialog.h"
@@ -566,6 +567,7 @@ const std::map<std::string, Scenario::Step>& Scenario::Steps()
         LocationSteps::AddTo(all);
         BoardCheckSteps::AddTo(all);
         CloseUpCheckSteps::AddTo(all);
+        StoryCheckSteps::AddTo(all);
         return all;
     }();
     return steps;
