@@ -3,10 +3,7 @@
 #include "GameDriver.h"
 
 #include "framework/widgets/ButtonWidget.h"
-#include "game/app/CGameApp.h"
-#include "game/app/SoundCache.h"
 
-#include <algorithm>
 #include <cstdlib>
 
 namespace VornTest::BoardCheckSteps
@@ -38,24 +35,10 @@ std::string ExpectButton(Scenario& s, const Vorn::XmlNode& step)
     return "";
 }
 
-std::string ExpectSound(Scenario& s, const Vorn::XmlNode& step)
-{
-    const std::string path = step.AttributeValue("path");
-    const bool playing = NumberOf(step, "playing", 1) != 0;
-    // Level sounds are kept under their path with back slashes, the scripts' under forward ones.
-    std::string backSlashed = path;
-    std::replace(backSlashed.begin(), backSlashed.end(), '/', '\\');
-    const Vorn::SoundCache& sounds = s.Driver().App().GetSoundCache();
-    if ((sounds.IsSoundPlaying(path) || sounds.IsSoundPlaying(backSlashed)) == playing)
-        return "";
-    return path + (playing ? " is not playing" : " is still playing");
-}
-
 void AddTo(std::map<std::string, Scenario::Step>& steps)
 {
     steps.insert({
         {"expect_button", ExpectButton},
-        {"expect_sound", ExpectSound},
     });
 }
 

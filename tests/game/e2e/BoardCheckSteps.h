@@ -5,7 +5,7 @@
 namespace VornTest
 {
 
-// Scenario steps that check what a board offers and plays: its buttons and its sounds.
+// Scenario steps that check what a board offers: its buttons.
 namespace BoardCheckSteps
 {
 
@@ -13,9 +13,6 @@ namespace BoardCheckSteps
 // usable (enabled="1", the default) or disabled (enabled="0"); dialog="D" checks the button of
 // the open dialog D instead.
 std::string ExpectButton(Scenario& s, const Vorn::XmlNode& step);
-// <step do="expect_sound" path="sounds/..." playing="0|1"/>: the sound plays now (playing="1",
-// the default) or not.
-std::string ExpectSound(Scenario& s, const Vorn::XmlNode& step);
 
 void AddTo(std::map<std::string, Scenario::Step>& steps);
 
