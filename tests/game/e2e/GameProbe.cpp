@@ -214,6 +214,16 @@ bool GameProbe::LoadingDone() const
 
 bool GameProbe::ButtonCentre(int dialogId, int buttonId, int& x, int& y) const
 {
+    const Vorn::ButtonWidget* button = FindButton(dialogId, buttonId);
+    if (!button || button->disabled)
+        return false;
+    x = button->x + button->width / 2;
+    y = button->y + button->height / 2;
+    return true;
+}
+
+const Vorn::ButtonWidget* GameProbe::FindButton(int dialogId, int buttonId) const
+{
     auto& game = const_cast<Vorn::CGameApp&>(app);
     Vorn::ButtonListener* owner = nullptr;
     if (dialogId < 0)
@@ -221,19 +231,14 @@ bool GameProbe::ButtonCentre(int dialogId, int buttonId, int& x, int& y) const
     else if (const auto found = app.dialogs.find(dialogId); found != app.dialogs.end())
         owner = found->second;
     if (!owner)
-        return false;
+        return nullptr;
     for (const Vorn::Widget* widget : game.GetWidgetManager()->Children())
     {
         const auto* button = dynamic_cast<const Vorn::ButtonWidget*>(widget);
-        if (button && button->visible && !button->disabled && button->listener == owner &&
-            button->id == buttonId)
-        {
-            x = button->x + button->width / 2;
-            y = button->y + button->height / 2;
-            return true;
-        }
+        if (button && button->visible && button->listener == owner && button->id == buttonId)
+            return button;
     }
-    return false;
+    return nullptr;
 }
 
 GameProbe::LocationView GameProbe::Location() const

@@ -5,6 +5,7 @@
 
 namespace Vorn
 {
+class ButtonWidget;
 class CGameApp;
 class UserProfile;
 } // namespace Vorn
@@ -145,6 +146,9 @@ public:
     // The screen point at the centre of the visible button of that id that belongs to the
     // open dialog of that id (dialogId -1: to the current board); false when there is none.
     bool ButtonCentre(int dialogId, int buttonId, int& x, int& y) const;
+    // The visible button of that id that belongs to the open dialog of that id (dialogId -1:
+    // to the current board), usable or disabled; null when there is none.
+    const Vorn::ButtonWidget* FindButton(int dialogId, int buttonId) const;
     LocationView Location() const;
     CloseUpView CloseUp(int dialogId) const;
     // The container object a board object is kept in ("" when none).

@@ -57,11 +57,18 @@ std::string WaitFlight(Scenario& s, const Vorn::XmlNode& step)
 std::string ExpectObject(Scenario& s, const Vorn::XmlNode& step)
 {
     const std::string name = step.AttributeValue("name");
-    const GameProbe::BoardObject* object = s.Driver().Probe().FindObject(name);
-    if (!object)
-        return "no object " + name + " on " + s.Driver().Probe().LevelPath();
     const bool visible = IntOf(step, "visible", 1) != 0;
-    return object->visible == visible ? "" : name + (visible ? " is hidden" : " is shown");
+    const GameProbe& probe = s.Driver().Probe();
+    const auto matches = [&]
+    {
+        const GameProbe::BoardObject* object = probe.FindObject(name);
+        return object && object->visible == visible;
+    };
+    if (s.Driver().UpdateUntil(matches, IntOf(step, "updates", 0)))
+        return "";
+    if (!probe.FindObject(name))
+        return "no object " + name + " on " + probe.LevelPath();
+    return name + (visible ? " is hidden" : " is shown");
 }
 
 std::string ExpectZone(Scenario& s, const Vorn::XmlNode& step)

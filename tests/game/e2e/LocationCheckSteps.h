@@ -15,7 +15,8 @@ std::string ExpectPanel(Scenario& s, const Vorn::XmlNode& step);
 // <step do="wait_flight" updates="U"/>: within U updates (default 1000) a flying found item
 // has arrived (at the inventory or the notepad) and none flies any more.
 std::string WaitFlight(Scenario& s, const Vorn::XmlNode& step);
-// <step do="expect_object" name="n" visible="0|1"/>: the board has the object, shown or hidden.
+// <step do="expect_object" name="n" visible="0|1" updates="U"/>: within U updates (default 0:
+// now) the board has the object, shown or hidden.
 std::string ExpectObject(Scenario& s, const Vorn::XmlNode& step);
 // <step do="expect_zone" name="z" locked="0|1" emitter="0|1"/>: the board's zone is locked or
 // not and has a particle emitter or none (each attribute only when given).

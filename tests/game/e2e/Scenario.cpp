@@ -1,5 +1,6 @@
 #include "Scenario.h"
 
+#include "BoardCheckSteps.h"
 #include "CloseUpCheckSteps.h"
 #include "GameDriver.h"
 #include "GlueShootingSteps.h"
@@ -565,6 +566,7 @@ const std::map<std::string, Scenario::Step>& Scenario::Steps()
             {"expect_zone", ExpectZone},
         };
         LocationSteps::AddTo(all);
+        BoardCheckSteps::AddTo(all);
         CloseUpCheckSteps::AddTo(all);
         StoryCheckSteps::AddTo(all);
         return all;
