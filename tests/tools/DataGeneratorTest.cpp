@@ -164,6 +164,16 @@ TEST_F(DataGeneratorTest, AChapterStartsFromTheEndStateOfTheChapterItNames)
     EXPECT_NE(save.find(Utf16("start_flags\nseen\nyes\nend_flags\n")), std::string::npos);
 }
 
+TEST_F(DataGeneratorTest, ATextIdGivenTwoDifferentTextsIsAnError)
+{
+    EXPECT_TRUE(Generate("<text id='7'>Same</text><text id='7'>Same</text>").empty());
+    const std::vector<std::string> errors =
+        Generate("<text id='7'>First</text><text id='7'>Second</text>");
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find("text 7 is given two different texts"), std::string::npos)
+        << errors[0];
+}
+
 TEST_F(DataGeneratorTest, AStandInGivesWayToTheLevelAChapterDefines)
 {
     // Read after chapter.xml, as stand-ins are.

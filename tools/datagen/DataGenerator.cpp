@@ -169,8 +169,15 @@ void DataGenerator::Text(const TiXmlElement& element)
         return;
     }
     const char* text = element.GetText();
-    texts[id] = Vorn::Platform::Utf8ToWide(text ? text : "");
-    manifest.AddText(id, texts[id]);
+    const std::wstring wide = Vorn::Platform::Utf8ToWide(text ? text : "");
+    // One text per id: a second, different one would silently replace the first.
+    if (const auto known = texts.find(id); known != texts.end() && known->second != wide)
+    {
+        Fail("text " + std::to_string(id) + " is given two different texts");
+        return;
+    }
+    texts[id] = wide;
+    manifest.AddText(id, wide);
 }
 
 bool DataGenerator::WriteTexts()
