@@ -23,12 +23,6 @@ constexpr float kShotMargin = 60;
 // Above a glass's centre, clear of the glasses of the shelf below.
 constexpr float kShotRise = 35;
 
-int IntOf(const Vorn::XmlNode& step, const char* name, int fallback)
-{
-    const Vorn::XmlAttribute* attribute = step.FindAttribute(name);
-    return attribute ? std::atoi(attribute->value.c_str()) : fallback;
-}
-
 bool MessageOpen(const GameDriver& driver)
 {
     const auto ids = driver.Probe().OpenDialogIds();

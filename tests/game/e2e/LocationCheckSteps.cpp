@@ -25,12 +25,6 @@ std::wstring PanelText(GameDriver& driver)
     return message ? message->text : std::wstring();
 }
 
-int IntOf(const Vorn::XmlNode& step, const char* name, int fallback)
-{
-    const Vorn::XmlAttribute* attribute = step.FindAttribute(name);
-    return attribute ? std::atoi(attribute->value.c_str()) : fallback;
-}
-
 } // namespace
 
 std::string ExpectPanel(Scenario& s, const Vorn::XmlNode& step)

@@ -44,12 +44,6 @@ constexpr float kBandBottom = 163;
 constexpr int kCrowBarGame = 1;
 constexpr int kCrowBarOpen = 2;
 
-int IntOf(const Vorn::XmlNode& step, const char* name, int fallback)
-{
-    const Vorn::XmlAttribute* attribute = step.FindAttribute(name);
-    return attribute ? std::atoi(attribute->value.c_str()) : fallback;
-}
-
 std::set<std::string> WordsOf(const std::string& text)
 {
     std::istringstream in(text);

@@ -23,12 +23,6 @@ constexpr int kSkipWaitUpdates = 13000;
 // Updates for a carried stone to follow the mouse.
 constexpr int kCarryUpdates = 3;
 
-int IntOf(const Vorn::XmlNode& step, const char* name, int fallback)
-{
-    const Vorn::XmlAttribute* attribute = step.FindAttribute(name);
-    return attribute ? std::atoi(attribute->value.c_str()) : fallback;
-}
-
 template <typename Board> Board* CurrentBoard(GameDriver& driver)
 {
     return dynamic_cast<Board*>(driver.App().GetBoard());

@@ -40,12 +40,6 @@ std::unique_ptr<Vorn::XmlNode> ReadXml(const std::string& path)
         std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()));
 }
 
-int IntOf(const Vorn::XmlNode& step, const char* name, int fallback)
-{
-    const Vorn::XmlAttribute* attribute = step.FindAttribute(name);
-    return attribute ? std::atoi(attribute->value.c_str()) : fallback;
-}
-
 // <step do="wait_level" level="..." updates="N"/>: the board of that level (case folded)
 // is current within N updates.
 std::string WaitLevel(Scenario& s, const Vorn::XmlNode& step)
@@ -602,6 +596,12 @@ bool InChapters(const Vorn::XmlNode& step, const std::vector<std::string>& chapt
 }
 
 } // namespace
+
+int IntOf(const Vorn::XmlNode& step, const char* name, int fallback)
+{
+    const Vorn::XmlAttribute* attribute = step.FindAttribute(name);
+    return attribute ? std::atoi(attribute->value.c_str()) : fallback;
+}
 
 bool Scenario::Has(const std::string& chapter) const
 {

@@ -13,6 +13,9 @@ namespace VornTest
 
 class GameDriver;
 
+// A step's integer attribute, or the fallback when the step has none.
+int IntOf(const Vorn::XmlNode& step, const char* name, int fallback);
+
 // The end-to-end scenario: the walkthrough steps of sample/ (build/sample/scenario.xml)
 // played against a GameDriver, with the generated manifest at hand. A step is an element
 // <step do="name" .../>; each name has one handler in Steps(). A handler returns "" when the

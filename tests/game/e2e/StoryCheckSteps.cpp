@@ -16,12 +16,6 @@ namespace
 constexpr int kHintButton = 1;
 constexpr int kIdleHint = -1;
 
-int IntOf(const Vorn::XmlNode& step, const char* name, int fallback)
-{
-    const Vorn::XmlAttribute* attribute = step.FindAttribute(name);
-    return attribute ? std::atoi(attribute->value.c_str()) : fallback;
-}
-
 // A sound path as the board may keep it (either slash, any case) in one spelling.
 std::string SoundKey(const std::string& path)
 {
