@@ -2,7 +2,7 @@
 
 set(VORN_WARNINGS -Wall -Wextra -Wno-unused-parameter)
 
-if(VORN_SANITIZE)
+if(VORN_SANITIZE OR VORN_BUILD_FUZZ)
   add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
   add_link_options(-fsanitize=address,undefined)
 endif()
@@ -25,6 +25,11 @@ function(vorn_library target)
   endif()
 endfunction()
 
+# The outer limit of a test program's run. Tests wait for events, never for the machine to be
+# fast; this only ends a hung program, and leaves room for a sanitized build on two busy
+# cores.
+set(VORN_TEST_TIMEOUT 3600)
+
 # vorn_test(<name> [SOURCES ...] [LIBS ...])
 # One GoogleTest program (every .cpp of the folder unless SOURCES names them),
 # registered with ctest as one test.
@@ -38,16 +43,18 @@ function(vorn_test name)
   add_executable(${name} ${ARG_SOURCES})
   target_compile_options(${name} PRIVATE ${VORN_WARNINGS})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
+  # GoogleTest's headers are most of what a small test file compiles: parsed once a program.
+  target_precompile_headers(${name} PRIVATE <gtest/gtest.h> <gmock/gmock.h>)
   if(ARG_EACH_TEST)
     # Every test case is its own ctest entry, so each runs in a process of its own. Discovered
     # tests take no environment list: such a program sets up its own.
-    gtest_discover_tests(${name} EXTRA_ARGS --gtest_brief=1 DISCOVERY_TIMEOUT 60
-      PROPERTIES TIMEOUT 900)
+    gtest_discover_tests(${name} EXTRA_ARGS --gtest_brief=1 DISCOVERY_TIMEOUT 600
+      PROPERTIES TIMEOUT ${VORN_TEST_TIMEOUT})
   else()
     add_test(NAME ${name} COMMAND ${name} --gtest_brief=1)
     set_tests_properties(${name} PROPERTIES
       ENVIRONMENT "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy;VORN_TEST_FIXTURES=${PROJECT_SOURCE_DIR}/tests/fixtures"
-      TIMEOUT 600)
+      TIMEOUT ${VORN_TEST_TIMEOUT})
   endif()
 endfunction()
 
@@ -60,11 +67,16 @@ function(vorn_bench name)
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} benchmark::benchmark)
 endfunction()
 
-# Fuzz builds (clang): every library gets coverage instrumentation and the sanitizers.
+# Fuzz builds (clang): every library gets coverage instrumentation beside the sanitizers.
+# A build that also runs the sanitized tests (CI's one build) counts edges only: tracing
+# every comparison would slow the tests several times over. A build for fuzzing alone traces
+# them too, which lets the fuzzer solve compared values.
 if(VORN_BUILD_FUZZ)
-  add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=undefined
-                      -fno-omit-frame-pointer)
-  add_link_options(-fsanitize=address,undefined)
+  if(VORN_SANITIZE)
+    add_compile_options(-fsanitize-coverage=inline-8bit-counters,pc-table)
+  else()
+    add_compile_options(-fsanitize=fuzzer-no-link)
+  endif()
   add_custom_target(vorn_fuzz_targets)
 endif()
 

@@ -1,4 +1,5 @@
 #include "tests/platform/crash/ChildProcess.h"
+#include "tests/platform/system/EventWait.h"
 #include "tests/platform/system/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -12,8 +13,6 @@ namespace Vorn
 {
 namespace
 {
-
-constexpr int kTimeoutSeconds = 60;
 
 std::string ReadFile(const std::filesystem::path& path)
 {
@@ -29,7 +28,7 @@ Test::ChildProcess::Outcome RunHelper(const TempFolder& folder, const std::strin
         arguments.push_back(option);
     return Test::ChildProcess::Run(VORN_CRASH_HELPER, arguments,
                                    {"SDL_VIDEODRIVER=dummy", "ASAN_OPTIONS=detect_leaks=0"},
-                                   folder.Path().string(), kTimeoutSeconds);
+                                   folder.Path().string(), VornTest::kEventWaitLimitSeconds);
 }
 
 struct FaultCase

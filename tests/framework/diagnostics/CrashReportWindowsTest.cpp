@@ -9,6 +9,7 @@
 #include "platform/display/MemoryScreen.h"
 #include "tests/framework/app/FakeWindowSystem.h"
 #include "tests/platform/net/LoopbackServer.h"
+#include "tests/platform/system/EventWait.h"
 
 #include <gtest/gtest.h>
 
@@ -86,11 +87,8 @@ protected:
     // Polls as the progress window's timer does, until the flow has left the upload.
     void PollUpload()
     {
-        for (int i = 0; i < 1000 && flow->GetState() == CrashReportFlow::State::Uploading; ++i)
-        {
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-            Send(Msg::Timer, CrashReportWindows::kPollTimer);
-        }
+        VornTest::WaitFor([&] { return flow->GetState() != CrashReportFlow::State::Uploading; },
+                          [&] { Send(Msg::Timer, CrashReportWindows::kPollTimer); });
     }
 
     VornTest::FakeWindowSystem system;

@@ -3,6 +3,7 @@
 #include "framework/diagnostics/CrashReportServer.h"
 #include "framework/diagnostics/HTTPTransfer.h"
 #include "tests/platform/net/LoopbackServer.h"
+#include "tests/platform/system/EventWait.h"
 #include "tests/platform/system/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -115,11 +116,8 @@ TEST(CrashReportFlowTest, AbortWhileSendingEndsWithoutTheQuestion)
     flow.Continue("comment");
     ASSERT_EQ(flow.GetState(), CrashReportFlow::State::Uploading);
     flow.AbortUpload();
-    for (int i = 0; i < 500 && flow.GetState() == CrashReportFlow::State::Uploading; ++i)
-    {
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        flow.Poll();
-    }
+    VornTest::WaitFor([&] { return flow.GetState() != CrashReportFlow::State::Uploading; },
+                      [&] { flow.Poll(); });
     EXPECT_EQ(flow.GetState(), CrashReportFlow::State::Finished);
 }
 

@@ -4,6 +4,7 @@
 #include "framework/diagnostics/HttpResponseParser.h"
 #include "framework/diagnostics/TransferDemoHost.h"
 #include "tests/platform/net/LoopbackServer.h"
+#include "tests/platform/system/EventWait.h"
 
 #include <gtest/gtest.h>
 
@@ -18,18 +19,16 @@ namespace
 
 using Server = Test::LoopbackServer;
 
-// Polls until the transfer has an outcome; fails after ten seconds.
+// Polls until the transfer has an outcome.
 int PollResult(HTTPTransfer& transfer)
 {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    int code = transfer.GetResultCode();
-    while ((code == HTTPTransfer::Idle || code == HTTPTransfer::Running) &&
-           std::chrono::steady_clock::now() < deadline)
-    {
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        code = transfer.GetResultCode();
-    }
-    return code;
+    VornTest::WaitFor(
+        [&]
+        {
+            const int code = transfer.GetResultCode();
+            return code != HTTPTransfer::Idle && code != HTTPTransfer::Running;
+        });
+    return transfer.GetResultCode();
 }
 
 const std::string kRequest = "POST /x HTTP/1.1\r\nContent-Length: 4\r\n\r\nbody";

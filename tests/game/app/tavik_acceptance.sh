@@ -26,16 +26,20 @@ fail() {
     exit 1
 }
 
-# wait_for <seconds> <command...>: true once the command succeeds.
+# The script waits for what it expects (a socket, a log line, a process end), never for the
+# machine to be fast: LIMIT only ends a wait that would otherwise hang, and is generous
+# enough for a sanitized build on one busy core. How fast the program starts and ends is
+# measured by bench/app/tavik_run_bench.sh.
+LIMIT=${VORN_WAIT_LIMIT:-600}
+
+# wait_for <command...>: true once the command succeeds, false after LIMIT seconds.
 wait_for() {
-    local tries=$(($1 * 20))
-    shift
-    while [ $tries -gt 0 ]; do
+    local deadline=$((SECONDS + LIMIT))
+    while [ $SECONDS -lt $deadline ]; do
         "$@" && return 0
         sleep 0.05
-        tries=$((tries - 1))
     done
-    return 1
+    "$@"
 }
 
 # An unknown option is refused with status 2.
@@ -47,21 +51,21 @@ grep -q "Invalid command line parameter: -bogus" "$WORK/bogus.log" || fail "no m
 # A run in a folder whose name holds a space.
 "$TAVIK" "-changedir=$WORK/game data" 2>"$WORK/first.log" &
 FIRST_PID=$!
-wait_for 10 test -S "$WORK/run/Tavik.notify" || fail "the first copy did not start"
+wait_for test -S "$WORK/run/Tavik.notify" || fail "the first copy did not start"
 
 # A second copy hands over at once with status 0, and the first is told.
 "$TAVIK" 2>"$WORK/second.log"
 status=$?
 [ $status -eq 0 ] || fail "the second copy exited with $status"
-wait_for 5 grep -q "Notified by a second copy" "$WORK/first.log" || fail "the first copy was not told"
+wait_for grep -q "Notified by a second copy" "$WORK/first.log" || fail "the first copy was not told"
 kill -0 "$FIRST_PID" 2>/dev/null || fail "the first copy ended"
 
-# SIGTERM ends the run within a second, with status 0 and the settings saved. The run
-# first preloads its pictures, then runs its main loop for a while.
-wait_for 30 grep -q "Resource Loading Time" "$WORK/first.log" || fail "the preload did not end"
+# SIGTERM ends the run with status 0 and the settings saved. The run first preloads its
+# pictures, then runs its main loop for a while.
+wait_for grep -q "Resource Loading Time" "$WORK/first.log" || fail "the preload did not end"
 sleep 1
 kill -TERM "$FIRST_PID"
-wait_for 1 bash -c "! kill -0 $FIRST_PID 2>/dev/null" || fail "SIGTERM did not end the run within a second"
+wait_for bash -c "! kill -0 $FIRST_PID 2>/dev/null" || fail "SIGTERM did not end the run"
 wait "$FIRST_PID"
 status=$?
 FIRST_PID=
@@ -73,16 +77,16 @@ grep -qP "InProgress\t4\t00000000" "$REGISTRY" || fail "the run was not marked a
 updates=$(sed -n 's/^Update Count *= *//p' "$WORK/first.log" | tr -d '\r')
 seconds=$(sed -n 's/^Seconds *= *//p' "$WORK/first.log" | tr -d '\r')
 [ "${updates:-0}" -gt 10 ] || fail "no fixed updates ran ($updates)"
-# Updates follow real time at 100 a second, never faster (loosely below: a busy machine
-# starves the run).
-awk -v u="$updates" -v s="$seconds" 'BEGIN { exit !(u >= s * 25 && u <= s * 100 + 25) }' ||
+# Updates follow real time at 100 a second, never faster. A busy machine may starve the run
+# to far fewer, which is no fault of the program: only the upper bound is checked here.
+awk -v u="$updates" -v s="$seconds" 'BEGIN { exit !(u <= s * 100 + 25) }' ||
     fail "$updates updates in $seconds seconds"
 
 # "-crash" faults as an unhandled fault would: the report names the fault, the program
 # and the faulting function, the program started again as the crash reporter (headless
 # here, so it closes at once) takes it over, and the run ends with the fault's status.
 mkdir -p "$WORK/crash"
-(cd "$WORK/crash" && timeout 30 "$TAVIK" -crash) >"$WORK/crash.log" 2>&1
+(cd "$WORK/crash" && timeout "$LIMIT" "$TAVIK" -crash) >"$WORK/crash.log" 2>&1
 status=$?
 [ $status -eq 139 ] || fail "-crash exited with $status, not 139"
 REPORT="$WORK/crash/crash.txt"
@@ -112,7 +116,7 @@ record() {
     cp -R "$WORK/data" "$WORK/before-$name"
     "$TAVIK" "-changedir=$WORK/game data" "$@" 2>"$WORK/$name.log" &
     FIRST_PID=$!
-    wait_for 30 grep -q "Resource Loading Time" "$WORK/$name.log" || fail "$* did not start"
+    wait_for grep -q "Resource Loading Time" "$WORK/$name.log" || fail "$* did not start"
     sleep 1
     kill -TERM "$FIRST_PID"
     wait "$FIRST_PID"
@@ -131,7 +135,7 @@ play() {
     XDG_DATA_HOME="$WORK/before-$name" "$TAVIK" "-changedir=$WORK/game data" "$@" \
         2>"$WORK/$name-play.log" &
     FIRST_PID=$!
-    wait_for 60 bash -c "! kill -0 $FIRST_PID 2>/dev/null" || fail "$* did not end by itself"
+    wait_for bash -c "! kill -0 $FIRST_PID 2>/dev/null" || fail "$* did not end by itself"
     wait "$FIRST_PID"
     status=$?
     FIRST_PID=

@@ -57,7 +57,7 @@ TEST_F(EndToEndTest, FreshStartMakesAProfileVisitsTheFrontEndAndASecondStartCont
 TEST_F(EndToEndTest, EveryGeneratedLevelShowsItsObjectsWhereTheManifestSays)
 {
     driver.Start();
-    ASSERT_TRUE(driver.WaitForLoading(60));
+    ASSERT_TRUE(driver.WaitForLoading());
     driver.Update(); // the game notices the end of loading and goes to the main menu
     VornTest::Scenario scenario(driver, VORN_SAMPLE_SCENARIO, VORN_SAMPLE_MANIFEST);
     ASSERT_TRUE(scenario.Manifest());
@@ -115,7 +115,7 @@ TEST_F(EndToEndTest, EveryGeneratedLevelShowsItsObjectsWhereTheManifestSays)
 TEST_F(EndToEndTest, ChapterTwoZoneLinksLeadToRecordedLevelsAndARestartReturnsThere)
 {
     driver.Start();
-    ASSERT_TRUE(driver.WaitForLoading(60));
+    ASSERT_TRUE(driver.WaitForLoading());
     driver.Update();
     ASSERT_TRUE(driver.App().GetProfileManager()->AddProfile(L"Walker"));
     // A player who has met the farmer: the farm yard is shown, not its first comic.
@@ -154,7 +154,7 @@ TEST_F(EndToEndTest, ChapterTwoZoneLinksLeadToRecordedLevelsAndARestartReturnsTh
     const std::string last = probe.LevelPath();
     driver.Quit();
     driver.Start();
-    ASSERT_TRUE(driver.WaitForLoading(60));
+    ASSERT_TRUE(driver.WaitForLoading());
     driver.Update();
     ASSERT_TRUE(driver.Probe().ActiveProfile());
     const std::string resumed = driver.Probe().ActiveProfile()->GetCurrentLevel();
@@ -180,7 +180,7 @@ TEST_F(EndToEndTest, LaterChaptersLevelsAndCloseUpsLoadWithAllTheirPictures)
 TEST_F(EndToEndTest, SkipAllLeavesTheTitleComicAndClicksPlayAComicSceneToItsEnd)
 {
     driver.Start();
-    ASSERT_TRUE(driver.WaitForLoading(60));
+    ASSERT_TRUE(driver.WaitForLoading());
     driver.Update();
     ASSERT_TRUE(driver.App().GetProfileManager()->AddProfile(L"Reader"));
     VornTest::Scenario scenario(driver, VORN_SAMPLE_SCENARIO, VORN_SAMPLE_MANIFEST);
@@ -228,7 +228,7 @@ class MiniGameEndToEndTest : public EndToEndTest, public ::testing::WithParamInt
 TEST_P(MiniGameEndToEndTest, IsWonByPlayAndBySkipping)
 {
     driver.Start();
-    ASSERT_TRUE(driver.WaitForLoading(60));
+    ASSERT_TRUE(driver.WaitForLoading());
     driver.Update();
     ASSERT_TRUE(driver.App().GetProfileManager()->AddProfile(L"Player"));
     VornTest::Scenario scenario(driver, VORN_SAMPLE_SCENARIO, VORN_SAMPLE_MANIFEST);

@@ -5,6 +5,7 @@
 #include "framework/resources/ImageLib.h"
 #include "game/app/CGameApp.h"
 #include "platform/window/WindowMessage.h"
+#include "tests/platform/system/EventWait.h"
 
 #include <chrono>
 #include <cstdlib>
@@ -118,7 +119,7 @@ bool GameDriver::PlayDemoToItsEnd(int maxUpdates)
             return true;
         // An update the demo holds back until the preload has ended, as it had when recorded.
         const bool updated =
-            app->UpdateStep() || (!app->loadingDone && WaitForLoading(60) && app->UpdateStep());
+            app->UpdateStep() || (!app->loadingDone && WaitForLoading() && app->UpdateStep());
         if (!updated)
             return false;
         app->ProcessDeferredDeletes();
@@ -134,12 +135,10 @@ bool GameDriver::UpdateUntil(const std::function<bool()>& done, int maxUpdates)
     return done();
 }
 
-bool GameDriver::WaitForLoading(int seconds)
+bool GameDriver::WaitForLoading()
 {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
-    while (!app->loadingDone && std::chrono::steady_clock::now() < deadline)
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    return app->loadingDone;
+    return VornTest::WaitFor([this] { return app->loadingDone.load(); }, [] {},
+                             std::chrono::milliseconds(2));
 }
 
 bool GameDriver::Screenshot(const std::string& path)

@@ -48,8 +48,8 @@ public:
     void UpdateWithoutDrawing();
     // Updates until the predicate holds, at most maxUpdates; true when it held.
     bool UpdateUntil(const std::function<bool()>& done, int maxUpdates);
-    // Waits (in real time, at most the given seconds) for the loading thread to finish.
-    bool WaitForLoading(int seconds);
+    // Waits (in real time, up to the tests' outer limit) for the loading thread to finish.
+    bool WaitForLoading();
     // A game started with "-play": updates until the demo's recorded updates have all run or
     // the game shuts down; false when the demo holds an update back (it waits for an answer
     // the game never asked for) or maxUpdates pass. Nothing is drawn: a demo replays the same

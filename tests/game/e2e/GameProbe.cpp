@@ -11,6 +11,7 @@
 #include "game/app/MP_Emitter.h"
 #include "game/app/MP_Manager.h"
 #include "game/app/ProfileManager.h"
+#include "game/app/ScreenFader.h"
 #include "game/app/WaterEffect.h"
 #include "game/boards/CBalanceCalculatingBoard.h"
 #include "game/boards/CBaseBoard.h"
@@ -210,6 +211,11 @@ int GameProbe::MissingPictures() const
 bool GameProbe::LoadingDone() const
 {
     return app.loadingDone;
+}
+
+bool GameProbe::FadedIn() const
+{
+    return Vorn::ScreenFader::Instance().GetAlpha() <= 0;
 }
 
 bool GameProbe::ButtonCentre(int dialogId, int buttonId, int& x, int& y) const

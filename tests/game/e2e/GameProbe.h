@@ -143,6 +143,8 @@ public:
     // Pictures reported missing.
     int MissingPictures() const;
     bool LoadingDone() const;
+    // The fade from black that starts each board has ended.
+    bool FadedIn() const;
     // The screen point at the centre of the visible button of that id that belongs to the
     // open dialog of that id (dialogId -1: to the current board); false when there is none.
     bool ButtonCentre(int dialogId, int buttonId, int& x, int& y) const;

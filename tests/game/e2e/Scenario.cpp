@@ -53,10 +53,10 @@ std::string WaitLevel(Scenario& s, const Vorn::XmlNode& step)
     return "the board is " + probe.LevelPath() + ", not " + level;
 }
 
-// <step do="wait_loading" seconds="N"/>: the loading thread has preloaded every picture.
+// <step do="wait_loading"/>: the loading thread has preloaded every picture.
 std::string WaitLoading(Scenario& s, const Vorn::XmlNode& step)
 {
-    if (!s.Driver().WaitForLoading(IntOf(step, "seconds", 60)))
+    if (!s.Driver().WaitForLoading())
         return "the loading thread did not finish";
     s.Driver().Update();
     return "";

@@ -32,6 +32,9 @@ std::vector<std::string> HistoryFrom(const VornTest::GameProbe& probe, size_t st
                : std::vector<std::string>(history.begin() + start, history.end());
 }
 
+// Updates a board's fade from black takes, with room to spare.
+constexpr int kFadeUpdates = 300;
+
 // Script rows no data of the story can reach, as "table / row".
 const std::vector<std::string> kUnreachableRows = {
     // The detector is the flat's find-list reward, handed over at once with its help dialog;
@@ -109,6 +112,8 @@ TEST_F(EndToEndTest, TheWholeStoryIsPlayedFromAFreshStart)
             break;
         }
         std::filesystem::create_directories(VORN_STORY_SCREENSHOTS);
+        // Each board fades in from black: the review picture waits for the fade's end.
+        EXPECT_TRUE(driver.UpdateUntil([&] { return driver.Probe().FadedIn(); }, kFadeUpdates));
         EXPECT_TRUE(
             driver.Screenshot(std::string(VORN_STORY_SCREENSHOTS) + "/story_" + chapter + ".png"));
         const std::string played = scenario.Run({chapter});

@@ -1,4 +1,5 @@
 #include "platform/audio/SdlAudioDevice.h"
+#include "tests/platform/system/EventWait.h"
 #include "tests/platform/system/ScopedVariable.h"
 #include "tests/platform/system/WarningCapture.h"
 
@@ -24,9 +25,7 @@ TEST(SdlAudioDeviceTest, PlaysThroughTheDriverAndIsSharedWhileHeld)
     format.samplesPerSecond = 44100;
     auto buffer = device->CreateBuffer(format, 441 * 2);
     ASSERT_TRUE(buffer->Play(false));
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-    while (buffer->IsPlaying() && std::chrono::steady_clock::now() < deadline)
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    VornTest::WaitFor([&] { return !buffer->IsPlaying(); });
     EXPECT_FALSE(buffer->IsPlaying()) << "the driver pulled the sound to its end";
 }
 

@@ -137,8 +137,10 @@ std::string LoopbackServer::ReadRequestFrom(int connection)
     char buffer[4096];
     while (received.size() < wanted && !stopping)
     {
-        if (!WaitReadable(connection, 2000))
-            break;
+        // The client may be slow (a sanitized build on a busy machine): wait until it sends,
+        // closes, or the server stops.
+        if (!WaitReadable(connection, 20))
+            continue;
         const ssize_t count = recv(connection, buffer, sizeof buffer, 0);
         if (count <= 0)
             break;
