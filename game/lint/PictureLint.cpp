@@ -250,6 +250,12 @@ const std::vector<TextOnPicture>& TextsOnPictures()
         {"the hint button's charging", {0x000000}, "images/interface/hud/hint_button_on"},
         {"the hint button's charging", {0x000000}, "images/interface/hud/hint_button_off"},
         {"the option labels", {0x000000}, "images/interface/settings/dialog_form"},
+        {"the found-item and message texts",
+         {0x000000},
+         "images/interface/dialog_form/dialog_form"},
+        {"the help texts", {0x000000}, "images/interface/help_dialog/dialog_form"},
+        {"the help texts", {0x000000}, "images/interface/help_dialog/dialog_form_mini"},
+        {"the shooting score", {0x000000}, "images/levels/level_12_shoot_to_glasses/form"},
     };
     return texts;
 }
