@@ -133,4 +133,9 @@ std::vector<CodeNames::Format> CodeNames::Formats()
     return {{204, "s"}, {210, "s"}, {1207, "i"}, {1691, "i"}, {4901, "i"}};
 }
 
+std::vector<int> CodeNames::TextsBeforeANumber()
+{
+    return {310}; // the sticker counter
+}
+
 } // namespace Vorn

@@ -24,6 +24,8 @@ struct CodeNames
         const char* argument;
     };
     static std::vector<Format> Formats();
+    // Texts the code writes a number straight after: they end with their own space.
+    static std::vector<int> TextsBeforeANumber();
 };
 
 } // namespace Vorn

@@ -2,9 +2,7 @@
 
 #include "framework/core/Paths.h"
 #include "framework/core/Strings.h"
-#include "framework/graphics/FontHost.h"
 #include "framework/graphics/ImageFont.h"
-#include "framework/graphics/MemoryImage.h"
 #include "framework/resources/ImageLib.h"
 #include "game/app/CGameApp.h"
 #include "game/app/GameTextLines.h"
@@ -16,7 +14,9 @@
 #include "game/boards/MeshAnimation.h"
 #include "game/lint/CodeNames.h"
 #include "game/lint/ComicsLint.h"
+#include "game/lint/LintFontHost.h"
 #include "game/lint/LocationLint.h"
+#include "game/lint/PictureLint.h"
 #include "platform/particles/EmitterFile.h"
 #include "platform/system/PathResolver.h"
 #include "platform/system/TextEncoding.h"
@@ -193,24 +193,6 @@ void CellStripsAreSound(DataLint& lint)
     }
 }
 
-// Glyph pictures decoded into memory, descriptor errors kept.
-class LintFontHost : public FontHost
-{
-public:
-    std::unique_ptr<Image> LoadImageFromFile(const std::string& path) override
-    {
-        const auto picture = ImageLib::GetImage(path, true);
-        if (!picture)
-            return nullptr;
-        auto image = std::make_unique<MemoryImage>(nullptr);
-        image->ReplacePixels(picture->GetBits(), picture->mWidth, picture->mHeight, true);
-        return image;
-    }
-    void ShowFatalError(const std::wstring& text) override { errors.push_back(text); }
-
-    std::vector<std::wstring> errors;
-};
-
 // Every font the code loads reads without an error and measures text.
 void FontsLoad(DataLint& lint)
 {
@@ -253,6 +235,9 @@ void TextsFit(DataLint& lint)
             FormatArguments(lint.Texts().Lookup(format.id)) != format.argument)
             lint.Fail("text " + std::to_string(format.id) + " must hold exactly one %" +
                       (format.argument[0] == 's' ? "s" : "d"));
+    for (const int id : CodeNames::TextsBeforeANumber())
+        if (lint.Texts().Has(id) && !lint.Texts().Lookup(id).ends_with(L' '))
+            lint.Fail("text " + std::to_string(id) + " must end with a space before its number");
     for (const LintManifest::Level& level : lint.GetManifest().levels)
     {
         const auto root = ParseXmlFile(level.path);
@@ -363,6 +348,14 @@ const std::vector<DataLint::Rule>& DataLint::Rules()
         {"location texts exist", LocationLint::LocationTextsExist},
         {"comics are complete", ComicsAreComplete},
         {"decode words are guessable", DecodeWordsAreGuessable},
+        {"labels fit and stand out", PictureLint::LabelsFitAndStandOut},
+        {"labels are distinct", PictureLint::LabelsAreDistinct},
+        {"texts stand out", PictureLint::TextsStandOut},
+        {"buttons are labelled", PictureLint::ButtonsAreLabelled},
+        {"arrows point their way", PictureLint::ArrowsPointTheirWay},
+        {"close-ups are centred", PictureLint::CloseUpsAreCentred},
+        {"item icons match their pictures", PictureLint::ItemIconsMatchTheirPictures},
+        {"bubbles hold their text", PictureLint::BubblesHoldTheirText},
     };
     return rules;
 }

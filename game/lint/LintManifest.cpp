@@ -2,12 +2,31 @@
 
 #include "game/app/ParseXmlFile.h"
 
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <sstream>
 
 namespace Vorn
 {
+
+namespace
+{
+
+LintManifest::Label ReadLabel(const XmlNode& node)
+{
+    LintManifest::Label label;
+    label.picture = node.AttributeValue("picture");
+    label.text = node.AttributeValue("text");
+    std::istringstream(node.AttributeValue("rect")) >> label.x >> label.y >> label.width >>
+        label.height;
+    label.rgb =
+        static_cast<uint32_t>(std::strtoul(node.AttributeValue("colour").c_str(), nullptr, 16));
+    label.frameNumber = node.AttributeValue("frame_number") == "1";
+    return label;
+}
+
+} // namespace
 
 bool LintManifest::Read(const std::string& path)
 {
@@ -23,6 +42,8 @@ bool LintManifest::Parse(const std::string& text)
         return false;
     for (const XmlNode* node : root->children)
     {
+        if (node->name == "label")
+            labels.push_back(ReadLabel(*node));
         if (node->name != "level")
             continue;
         Level level{node->AttributeValue("path"), {}, {}};
@@ -32,6 +53,7 @@ bool LintManifest::Parse(const std::string& text)
             {
                 Object object;
                 object.name = entry->AttributeValue("name");
+                object.picture = entry->AttributeValue("picture");
                 object.queue = std::stoi(entry->AttributeValue("queue", "1"));
                 std::istringstream(entry->AttributeValue("rect")) >> object.x >> object.y >>
                     object.width >> object.height;

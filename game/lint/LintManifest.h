@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,7 @@ struct LintManifest
     struct Object
     {
         std::string name;
+        std::string picture;
         int queue = 1;
         int x = 0, y = 0, width = 0, height = 0;
         int hitX = 0, hitY = 0;
@@ -21,6 +23,16 @@ struct LintManifest
     {
         std::string name;
         std::string target;
+    };
+    // Text the generator wrote on a picture: the box it covers and its colour (0xRRGGBB);
+    // frame numbers number the cells of a strip.
+    struct Label
+    {
+        std::string picture;
+        std::string text;
+        int x = 0, y = 0, width = 0, height = 0;
+        uint32_t rgb = 0;
+        bool frameNumber = false;
     };
     struct Level
     {
@@ -34,6 +46,7 @@ struct LintManifest
     bool Parse(const std::string& text);
 
     std::vector<Level> levels;
+    std::vector<Label> labels;
 };
 
 } // namespace Vorn

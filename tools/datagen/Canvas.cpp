@@ -1,5 +1,6 @@
 #include "tools/datagen/Canvas.h"
 
+#include "framework/core/ContrastRatio.h"
 #include "framework/resources/Image.h"
 #include "framework/resources/ImageLib.h"
 #include "platform/fonts/FontFace.h"
@@ -7,6 +8,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <iterator>
+#include <vector>
 
 namespace DataGen
 {
@@ -33,6 +36,89 @@ uint32_t Hash(const std::string& text)
     for (unsigned char c : text)
         h = (h ^ c) * 16777619u;
     return h;
+}
+
+// The half width (a share of the shape's half width) a centred line block of the given half
+// height (a share of the shape's half height) has inside a shape, and the block's centre; the
+// shapes whose middle stays clear give no room.
+struct LabelSpan
+{
+    double halfWidth = 0, u = 0, v = 0;
+};
+
+LabelSpan SpanInside(const std::string& shape, double halfHeight)
+{
+    const double h = std::min(halfHeight, 1.0);
+    if (shape == "disc")
+        return {std::sqrt(1 - h * h)};
+    if (shape == "star") // its inner circle
+        return {h < 0.55 ? std::sqrt(0.55 * 0.55 - h * h) : 0};
+    if (shape == "diamond")
+        return {1 - h};
+    if (shape == "panel")
+        return {0.875, 0.125, 0};
+    // A triangle's block sits against its base, where it is widest.
+    if (shape == "triangle")
+        return {1 - h, 0, 1 - h};
+    if (shape == "triangle_down")
+        return {1 - h, 0, h - 1};
+    if (shape == "triangle_left")
+        return {1 - h, h, 0};
+    if (shape == "triangle_right")
+        return {1 - h, -h, 0};
+    if (shape == "ring" || shape == "frame" || shape == "arrow")
+        return {};
+    return {1};
+}
+
+constexpr int kSmallestType = 8;
+// Below this contrast with what is behind it a label gets a plate of its own, reaching
+// kPlateMargin pixels past its text.
+constexpr double kPlateBelow = 7;
+constexpr int kPlateMargin = 4;
+// Pixels kept clear beside a line for the ink of its first and last glyph.
+constexpr int kInkMargin = 2;
+
+// The text's words, split at spaces and "_".
+std::vector<std::wstring> Words(const std::wstring& text)
+{
+    std::vector<std::wstring> words(1);
+    for (wchar_t c : text)
+        if (c == L' ' || c == L'_')
+            words.emplace_back();
+        else
+            words.back() += c;
+    std::erase(words, std::wstring());
+    return words;
+}
+
+// The words in lines no wider than width; empty when a word alone is wider.
+std::vector<std::wstring> WrapWords(const std::vector<std::wstring>& words,
+                                    const Vorn::Platform::FontFace& face, int width)
+{
+    std::vector<std::wstring> lines;
+    for (const std::wstring& word : words)
+    {
+        if (face.MeasureText(word) > width)
+            return {};
+        if (!lines.empty() && face.MeasureText(lines.back() + L" " + word) <= width)
+            lines.back() += L" " + word;
+        else
+            lines.push_back(word);
+    }
+    return lines;
+}
+
+// Up-pointing triangle test for a triangle pointing the named way.
+bool InsideTriangle(const std::string& shape, double u, double v)
+{
+    if (shape == "triangle_down")
+        v = -v;
+    else if (shape == "triangle_left")
+        std::swap(u, v);
+    else if (shape == "triangle_right")
+        u = -u, std::swap(u, v);
+    return v >= -1 && v <= 1 && std::fabs(u) <= (v + 1) / 2;
 }
 
 } // namespace
@@ -112,8 +198,8 @@ bool Canvas::Inside(const std::string& shape, double u, double v) const
         return u >= -0.75 && std::fabs(v) <= 1;
     if (shape == "diamond")
         return std::fabs(u) + std::fabs(v) <= 1;
-    if (shape == "triangle")
-        return v >= -1 && v <= 1 && std::fabs(u) <= (v + 1) / 2;
+    if (shape.starts_with("triangle"))
+        return InsideTriangle(shape, u, v);
     if (shape == "arrow") // pointing up-left, its tip at the centre of the canvas
         return u >= 0 && v >= 0 && (u + v <= 1 || (std::fabs(u - v) < 0.25 && u + v <= 1.8));
     if (shape == "star")
@@ -146,15 +232,76 @@ void Canvas::FillShape(const std::string& shape, uint32_t argb, int outlineWidth
     Set(width / 2, height / 2, argb | 0xFF000000);
 }
 
-void Canvas::DrawLabel(const std::wstring& text, int cx, int cy, int pixelSize, uint32_t rgb)
+Box Canvas::LabelRoom(const std::string& shape, int outlineWidth, int blockHeight) const
 {
-    auto face = Vorn::Platform::FontFace::Open("DejaVu Sans", pixelSize, true, false, false);
-    if (!face || text.empty())
-        return;
-    const int w = face->MeasureText(text);
+    const double hw = (width - 2) / 2.0, hh = (height - 2) / 2.0;
+    const int inset = outlineWidth + 2;
+    const LabelSpan span = SpanInside(shape, (blockHeight / 2.0 + inset) / hh);
+    const int halfWidth = static_cast<int>(span.halfWidth * hw) - inset;
+    if (halfWidth <= 0 || blockHeight + 2 * inset > height)
+        return {};
+    const int cx = static_cast<int>(std::lround(width / 2.0 + span.u * hw));
+    const int cy = static_cast<int>(std::lround(height / 2.0 + span.v * (hh - inset)));
+    const int top = std::clamp(cy - blockHeight / 2, inset, height - inset - blockHeight);
+    return {cx - halfWidth, top, 2 * halfWidth, blockHeight};
+}
+
+std::optional<DrawnLabel> Canvas::DrawFittedLabel(const std::wstring& text, const RoomFor& roomFor,
+                                                  int maxSize, uint32_t behind)
+{
+    const std::vector<std::wstring> words = Words(text);
+    if (words.empty())
+        return std::nullopt;
+    const uint32_t rgb =
+        Vorn::ContrastRatio(0xFFFFFF, behind) >= Vorn::ContrastRatio(0, behind) ? 0xFFFFFF : 0;
+    for (int size = maxSize; size >= kSmallestType; --size)
+    {
+        auto face = Vorn::Platform::FontFace::Open("DejaVu Sans", size, true, false, false);
+        if (!face)
+            return std::nullopt;
+        // Fewer lines first: each try wraps into the room one more line gives.
+        for (size_t count = 1; count <= words.size(); ++count)
+        {
+            const int blockHeight = static_cast<int>(count) * face->Height();
+            const Box room = roomFor(blockHeight);
+            const std::vector<std::wstring> lines =
+                WrapWords(words, *face, room.width - 2 * kInkMargin);
+            if (room.width <= 0 || lines.empty() || lines.size() > count)
+                continue;
+            return DrawLines(lines, *face, room, rgb, behind);
+        }
+    }
+    return std::nullopt;
+}
+
+DrawnLabel Canvas::DrawLines(const std::vector<std::wstring>& lines,
+                             const Vorn::Platform::FontFace& face, const Box& room, uint32_t rgb,
+                             uint32_t behind)
+{
+    const int blockHeight = static_cast<int>(lines.size()) * face.Height();
+    DrawnLabel drawn{
+        {room.x + room.width, room.y + (room.height - blockHeight) / 2, 0, blockHeight}, rgb};
+    std::vector<int> lefts;
+    for (const std::wstring& line : lines)
+    {
+        const int lineWidth = face.MeasureText(line);
+        lefts.push_back(room.x + (room.width - lineWidth) / 2);
+        drawn.box.x = std::min(drawn.box.x, lefts.back());
+        drawn.box.width = std::max(drawn.box.width, lineWidth);
+    }
+    // On a middle tone a plate leaning away from the text's colour keeps it readable.
+    if (Vorn::ContrastRatio(rgb, behind) < kPlateBelow)
+        FillRect(drawn.box.x - kPlateMargin, drawn.box.y - kPlateMargin,
+                 drawn.box.width + 2 * kPlateMargin, drawn.box.height + 2 * kPlateMargin,
+                 Mix(behind, rgb ? 0 : 0xFFFFFF, 0.6));
     const Vorn::Platform::PixelBuffer buffer{pixels.data(), width, height, width};
-    face->DrawText(buffer, {0, 0, width, height}, cx - w / 2, cy - face->Height() / 2, text,
-                   rgb & 0xFFFFFF);
+    for (size_t i = 0; i < lines.size(); ++i)
+        face.DrawText(buffer, {0, 0, width, height}, lefts[i],
+                      drawn.box.y + static_cast<int>(i) * face.Height(), lines[i], rgb);
+    // Glyphs may reach a little past their advance ("j" to the left).
+    drawn.box.x -= kInkMargin;
+    drawn.box.width += 2 * kInkMargin;
+    return drawn;
 }
 
 void Canvas::ScaleAlpha(int alpha)

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -10,8 +12,26 @@ namespace ImageLib
 class Image;
 }
 
+namespace Vorn::Platform
+{
+class FontFace;
+}
+
 namespace DataGen
 {
+
+// A rectangle of a picture, in pixels.
+struct Box
+{
+    int x = 0, y = 0, width = 0, height = 0;
+};
+
+// A label as drawn: the box its text covers and its colour.
+struct DrawnLabel
+{
+    Box box;
+    uint32_t rgb = 0;
+};
 
 // A picture being drawn: 0xAARRGGBB pixels, rows from the top, transparent at first.
 class Canvas
@@ -31,11 +51,23 @@ public:
     // Top to bottom from one colour to the other (opaque).
     void FillGradient(uint32_t top, uint32_t bottom);
     void FillRect(int x, int y, int w, int h, uint32_t argb);
-    // Shapes fill the whole canvas less a margin: "disc", "box", "triangle", "star",
-    // "diamond", "ring", "arrow", "panel"; an outline of outlineWidth pixels in a darker colour.
+    // Shapes fill the whole canvas less a margin: "disc", "box", "triangle" (pointing up;
+    // "triangle_down", "triangle_left", "triangle_right" point the other ways), "star",
+    // "diamond", "ring", "arrow", "panel", "frame"; an outline of outlineWidth pixels in a
+    // darker colour.
     void FillShape(const std::string& shape, uint32_t argb, int outlineWidth);
-    // Text centred on (cx, cy) in DejaVu Sans Bold at pixelSize, in colour rgb.
-    void DrawLabel(const std::wstring& text, int cx, int cy, int pixelSize, uint32_t rgb);
+    // The room a block of text blockHeight pixels high has inside the shape and its outline,
+    // where it is widest; empty for the shapes whose middle stays clear ("ring", "frame",
+    // "arrow").
+    Box LabelRoom(const std::string& shape, int outlineWidth, int blockHeight) const;
+    // The room for a block of text of a height.
+    using RoomFor = std::function<Box(int blockHeight)>;
+    // Draws the text centred in its room in DejaVu Sans Bold, in the largest type from maxSize
+    // down that fits, on as few lines as it can, wrapped at spaces and "_" (shown as spaces),
+    // in black or white: whichever contrasts more with `behind`. Nothing when it fits in no
+    // legible type.
+    std::optional<DrawnLabel> DrawFittedLabel(const std::wstring& text, const RoomFor& roomFor,
+                                              int maxSize, uint32_t behind);
     // Every pixel with the alpha scaled by alpha / 255.
     void ScaleAlpha(int alpha);
 
@@ -45,6 +77,9 @@ public:
 private:
     size_t Index(int x, int y) const { return static_cast<size_t>(y) * width + x; }
     bool Inside(const std::string& shape, double u, double v) const;
+    DrawnLabel DrawLines(const std::vector<std::wstring>& lines,
+                         const Vorn::Platform::FontFace& face, const Box& room, uint32_t rgb,
+                         uint32_t behind);
     std::unique_ptr<ImageLib::Image> ToImage() const;
 
     int width;

@@ -28,6 +28,9 @@ namespace DataGen
 namespace
 {
 
+// Pixels of the darker outline round every drawn shape.
+constexpr int kOutlineWidth = 2;
+
 using Handler = void (DataGenerator::*)(const TiXmlElement&);
 
 constexpr std::pair<const char*, Handler> kHandlers[] = {
@@ -141,6 +144,8 @@ bool DataGenerator::Run()
 bool DataGenerator::ReadChapter(const std::string& path)
 {
     chapter = std::filesystem::path(path).filename().string();
+    // Texts keep their spaces as written ("Stickers: " is followed by a number).
+    TiXmlBase::SetCondenseWhiteSpace(false);
     TiXmlDocument document;
     if (!document.LoadFile(path.c_str(), TIXML_ENCODING_UTF8) || !document.RootElement())
     {
@@ -232,25 +237,42 @@ bool DataGenerator::MakePicture(const std::string& path, const TiXmlElement& ele
         return false;
     }
     Canvas canvas(w, h);
+    const std::string file = path + "." + format;
+    manifest.ForgetLabels(file);
     const std::wstring label = Vorn::Platform::Utf8ToWide(Attribute(element, "label"));
+    const std::string shape = Attribute(element, "shape", "box");
+    int outline = kOutlineWidth;
+    element.QueryIntAttribute("outline", &outline);
     if (kind == "background")
     {
-        canvas.FillGradient(colour, Darker(colour));
-        canvas.DrawLabel(label, w / 2, 40, 36, 0xFFFFFF);
+        uint32_t bottom = Darker(colour);
+        const std::string bottomText = Attribute(element, "colour_to");
+        if (!bottomText.empty() && !HexColour(bottomText, bottom))
+            Fail("bad colour_to \"" + bottomText + "\" for " + path);
+        canvas.FillGradient(colour, bottom);
+        DrawLabel(
+            canvas, file, label,
+            [w](int) {
+                return Box{10, 10, w - 20, 60};
+            },
+            36, colour);
     }
     else if (across * down > 1)
-        DrawCells(canvas, element, colour, across, down);
+        DrawCells(canvas, file, shape, colour, across, down);
     else
     {
-        canvas.FillShape(Attribute(element, "shape", "box"), colour, 2);
-        canvas.DrawLabel(label, w / 2, h / 2, std::clamp(h / 3, 8, 28), 0xFFFFFF);
+        canvas.FillShape(shape, colour, outline);
+        if (!ClearOpening(canvas, element, path))
+            return false;
+        DrawLabel(
+            canvas, file, label, [&](int block) { return canvas.LabelRoom(shape, outline, block); },
+            std::clamp(h / 3, 8, 28), colour);
     }
     if (across * down > 1 &&
         !WriteFile(path + ".xml", "<image cols=\"" + std::to_string(across) + "\" rows=\"" +
                                       std::to_string(down) + "\" frame_delay=\"" +
                                       Attribute(element, "frame_delay", "0.1") + "\"/>\n"))
         return false;
-    const std::string file = path + "." + format;
     std::error_code error;
     std::filesystem::create_directories(std::filesystem::path(Out(file)).parent_path(), error);
     const bool written = format == "jpg" ? canvas.WriteJpeg(Out(file)) : canvas.WritePng(Out(file));
@@ -263,22 +285,58 @@ bool DataGenerator::MakePicture(const std::string& path, const TiXmlElement& ele
     return true;
 }
 
-void DataGenerator::DrawCells(Canvas& canvas, const TiXmlElement& element, uint32_t colour,
-                              int across, int down)
+void DataGenerator::DrawCells(Canvas& canvas, const std::string& file, const std::string& shape,
+                              uint32_t colour, int across, int down)
 {
     const int cellWidth = canvas.Width() / across, cellHeight = canvas.Height() / down;
     for (int cell = 0; cell < across * down; ++cell)
     {
         Canvas one(cellWidth, cellHeight);
-        one.FillShape(Attribute(element, "shape", "box"), cell % 2 ? (colour | 0xFF404040) : colour,
-                      2);
-        one.DrawLabel(std::to_wstring(cell + 1), cellWidth / 2, cellHeight / 2,
-                      std::clamp(cellHeight / 2, 8, 28), 0xFFFFFF);
+        const uint32_t shade = cell % 2 ? (colour | 0xFF404040) : colour;
+        one.FillShape(shape, shade, kOutlineWidth);
+        const auto number = one.DrawFittedLabel(
+            std::to_wstring(cell + 1),
+            [&](int block) { return one.LabelRoom(shape, kOutlineWidth, block); },
+            std::clamp(cellHeight / 2, 8, 28), shade);
         const int left = (cell % across) * cellWidth, top = (cell / across) * cellHeight;
+        if (number)
+            manifest.AddLabel({file, std::to_string(cell + 1),
+                               Box{left + number->box.x, top + number->box.y, number->box.width,
+                                   number->box.height},
+                               number->rgb, true});
         for (int y = 0; y < cellHeight; ++y)
             for (int x = 0; x < cellWidth; ++x)
                 canvas.Set(left + x, top + y, one.At(x, y));
     }
+}
+
+bool DataGenerator::ClearOpening(Canvas& canvas, const TiXmlElement& element,
+                                 const std::string& path)
+{
+    // opening="x y w h": a clear window through the picture (a form a picture shows through).
+    if (!element.Attribute("opening"))
+        return true;
+    Box opening;
+    std::istringstream in(Attribute(element, "opening"));
+    if (!(in >> opening.x >> opening.y >> opening.width >> opening.height) || opening.width <= 0 ||
+        opening.height <= 0)
+    {
+        Fail("bad opening for " + path + " (x y width height)");
+        return false;
+    }
+    canvas.FillRect(opening.x, opening.y, opening.width, opening.height, 0);
+    return true;
+}
+
+void DataGenerator::DrawLabel(Canvas& canvas, const std::string& file, const std::wstring& text,
+                              const Canvas::RoomFor& room, int maxSize, uint32_t behind)
+{
+    if (text.empty())
+        return;
+    if (const auto drawn = canvas.DrawFittedLabel(text, room, maxSize, behind))
+        manifest.AddLabel({file, Vorn::Platform::WideToUtf8(text), drawn->box, drawn->rgb, false});
+    else
+        Fail("the label \"" + Vorn::Platform::WideToUtf8(text) + "\" does not fit " + file);
 }
 
 bool DataGenerator::WriteFile(const std::string& path, const std::string& text)

@@ -3,6 +3,7 @@
 #include "tools/datagen/Manifest.h"
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -14,6 +15,7 @@ namespace DataGen
 {
 
 class Canvas;
+struct Box;
 
 // Turns the story definitions of sample/ (one XML file per chapter, read in file-name
 // order) into the game's data tree. Each element of a chapter has its handler (see
@@ -51,7 +53,9 @@ public:
     void ProfileState(const TiXmlElement& element);
 
     // Draws and writes one picture (path without extension) from an element's attributes:
-    // "size", "kind" (object or background), "shape", "colour", "label", "format".
+    // "size", "kind" (object or background), "shape", "colour", "label", "format", "outline"
+    // (its width, 2 by default), "opening" (a clear window "x y w h"), "colour_to" (the
+    // bottom colour of a background's gradient).
     // variant > 0 changes the colour (button states, animation frames). "cells" ("c r") makes
     // a strip of cells, each drawn in its own shade with its number, and "frame_delay" goes
     // with it into the picture's side file.
@@ -64,8 +68,14 @@ private:
     void AddStep(const TiXmlElement& step, const std::string& tag);
     bool WriteTexts();
     bool WriteFile(const std::string& path, const std::string& text);
-    void DrawCells(Canvas& canvas, const TiXmlElement& element, uint32_t colour, int across,
-                   int down);
+    // A strip of cells, each numbered; the numbers go into the manifest as frame numbers.
+    void DrawCells(Canvas& canvas, const std::string& file, const std::string& shape,
+                   uint32_t colour, int across, int down);
+    // Clears the element's "opening" rectangle; false (with the error) when it is malformed.
+    bool ClearOpening(Canvas& canvas, const TiXmlElement& element, const std::string& path);
+    // The label fitted into the room and recorded in the manifest; an error when it cannot fit.
+    void DrawLabel(Canvas& canvas, const std::string& file, const std::wstring& text,
+                   const std::function<Box(int)>& room, int maxSize, uint32_t behind);
     // WAV samples now, encoded to Ogg by EncodeOggFiles.
     bool QueueOgg(const std::string& file, const std::vector<int16_t>& samples);
     bool EncodeOggFiles();

@@ -131,7 +131,7 @@ bool LevelWriter::Write(const std::string& dataFolder, Manifest& manifest)
         files.emplace_back(file, std::string("<") + kind.attribute + ">\n" + part->second + "</" +
                                      kind.attribute + ">\n");
     }
-    root += CopiedAttributes(level, {"path", "type", "label", "colour", "stand_in"});
+    root += CopiedAttributes(level, {"path", "type", "label", "colour", "colour_to", "stand_in"});
     root += rootChildrenXml.empty() ? "/>\n" : ">\n" + rootChildrenXml + "</level>\n";
     files.emplace_back(path, root);
     files.insert(files.end(), frameFiles.begin(), frameFiles.end());
@@ -156,8 +156,9 @@ void LevelWriter::Background(const TiXmlElement& element)
     spec.SetAttribute("size", "1024 768");
     if (!element.Attribute("label"))
         spec.SetAttribute("label", Attribute(level, "label", stem.c_str()));
-    if (!element.Attribute("colour") && level.Attribute("colour"))
-        spec.SetAttribute("colour", Attribute(level, "colour"));
+    for (const char* colour : {"colour", "colour_to"})
+        if (!element.Attribute(colour) && level.Attribute(colour))
+            spec.SetAttribute(colour, Attribute(level, colour));
     if (!makePicture(picture, spec))
         errors.push_back("cannot draw " + picture);
     backgroundXml += "  <Object image=\"" + picture + "\" pos=\"0 0\" render_queue=\"0\"/>\n";
@@ -211,8 +212,9 @@ std::string LevelWriter::ObjectXml(const TiXmlElement& element)
     element.QueryIntAttribute("queue", &queue);
     return "  <Object image=\"" + picture + "\" pos=\"" + Attribute(element, "pos", "0 0") +
            "\" render_queue=\"" + std::to_string(queue) + "\"" +
-           CopiedAttributes(element, {"picture", "pos", "queue", "size", "shape", "colour", "label",
-                                      "kind", "format", "cells", "frame_delay"}) +
+           CopiedAttributes(element,
+                            {"picture", "pos", "queue", "size", "shape", "colour", "label", "kind",
+                             "format", "cells", "frame_delay", "outline", "opening"}) +
            "/>\n";
 }
 
@@ -302,8 +304,10 @@ void LevelWriter::Puzzle(const TiXmlElement& element)
         const std::string picture = Attribute(*piece, "image");
         if (piece->Attribute("size") && !makePicture(picture, *piece))
             errors.push_back("cannot draw " + picture);
-        pieces += "    <" + piece->ValueStr() +
-                  CopiedAttributes(*piece, {"size", "shape", "colour", "label", "format"}) + "/>\n";
+        pieces +=
+            "    <" + piece->ValueStr() +
+            CopiedAttributes(*piece, {"size", "shape", "colour", "label", "format", "outline"}) +
+            "/>\n";
     }
     puzzleXml = "<puzzles>\n  <PuzzleConfig" + CopiedAttributes(element, {}) + ">\n" + pieces +
                 "  </PuzzleConfig>\n</puzzles>\n";

@@ -3,15 +3,34 @@
 #include "tools/datagen/TextFile.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <sstream>
 
 namespace DataGen
 {
 
+namespace
+{
+
+std::string Escaped(const std::string& text)
+{
+    std::string out;
+    for (char c : text)
+        out += c == '"' ? "&quot;" : c == '&' ? "&amp;" : c == '<' ? "&lt;" : std::string(1, c);
+    return out;
+}
+
+} // namespace
+
 Manifest::Level& Manifest::AddLevel(const std::string& path, const std::string& type)
 {
     levels.push_back({path, type, {}, {}});
     return levels.back();
+}
+
+void Manifest::ForgetLabels(const std::string& picture)
+{
+    std::erase_if(labels, [&](const Label& label) { return label.picture == picture; });
 }
 
 bool Manifest::HasLevel(const std::string& path) const
@@ -33,6 +52,15 @@ bool Manifest::Write(const std::string& path) const
         out << "  <file path=\"" << file << "\"/>\n";
     for (const std::string& sound : sounds)
         out << "  <sound path=\"" << sound << "\"/>\n";
+    for (const Label& label : labels)
+    {
+        char colour[8];
+        std::snprintf(colour, sizeof(colour), "%06X", label.rgb & 0xFFFFFFu);
+        out << "  <label picture=\"" << label.picture << "\" text=\"" << Escaped(label.text)
+            << "\" rect=\"" << label.box.x << ' ' << label.box.y << ' ' << label.box.width << ' '
+            << label.box.height << "\" colour=\"" << colour << "\""
+            << (label.frameNumber ? " frame_number=\"1\"" : "") << "/>\n";
+    }
     for (const Level& level : levels)
     {
         out << "  <level path=\"" << level.path << "\" type=\"" << level.type << "\">\n";

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "tools/datagen/Canvas.h"
+
 #include <map>
 #include <string>
 #include <vector>
@@ -26,6 +28,16 @@ public:
         std::string target;
         int x1 = 0, y1 = 0, x2 = 0, y2 = 0;
     };
+    // Text written on a picture: the picture file, the text, the box it covers, its colour;
+    // frame numbers are the numbers of a strip's cells.
+    struct Label
+    {
+        std::string picture;
+        std::string text;
+        Box box;
+        uint32_t rgb = 0;
+        bool frameNumber = false;
+    };
     struct Level
     {
         std::string path;
@@ -39,6 +51,9 @@ public:
     Level& AddLevel(const std::string& path, const std::string& type);
     // Paths compared with letter case folded, as the game finds files.
     bool HasLevel(const std::string& path) const;
+    void AddLabel(const Label& label) { labels.push_back(label); }
+    // A picture drawn again keeps only the labels of its last drawing.
+    void ForgetLabels(const std::string& picture);
     void AddText(int id, const std::wstring& text) { texts[id] = text; }
 
     const std::vector<std::string>& Files() const { return files; }
@@ -52,6 +67,7 @@ private:
     std::vector<std::string> files;
     std::vector<std::string> sounds;
     std::vector<Level> levels;
+    std::vector<Label> labels;
     std::map<int, std::wstring> texts;
 };
 

@@ -138,6 +138,39 @@ TEST_F(DataLintTest, EachBrokenRuleIsReported)
          "text 4902: \"z\" is on no key"},
         {"<text id='4898'>a B</text><text id='4902'>Ab</text><text id='4903'>aB</text>",
          "the decode words need two different words"},
+        {"<picture path='images/a/x' size='20 20' label='a label far too long'/>",
+         "the label \"a label far too long\" does not fit images/a/x.png"},
+        {"<picture path='images/a/r' shape='ring' label='r'/>", "does not fit images/a/r.png"},
+        {"<level path='data/levels/a.xml'>"
+         "<object picture='images/a/one' pos='0 0' size='90 40' label='twin'/>"
+         "<object picture='images/a/two' pos='100 0' size='90 40' label='twin'/></level>",
+         "data/levels/a.xml: images/a/two and images/a/one both show \"twin\""},
+        {"<picture path='images/interface/hud/central_panel_2' size='64 32' colour='e0e0e0'/>",
+         "images/interface/hud/central_panel_2: the find list has too little contrast"},
+        {"<text id='230'>Loading...</text><font path='fonts/simpleFont.txt' size='16'/>"
+         "<level path='data/levels/loadscreen.xml' type='load_screen' colour='202040'/>",
+         "data/levels/loadscreen.xml: \"Loading...\" has too little contrast"},
+        {"", "images/interface/hud/hint_button_on: the button has no label"},
+        {"<picture path='images/interface/settings/button_left' size='24 24' shape='triangle'/>",
+         "images/interface/settings/button_left: the arrow does not point left"},
+        {"<picture path='images/interface/increase_dialog/dialog_form' size='569 561' "
+         "opening='43 22 483 460'/><picture path='images/c/back' size='540 480'/>"
+         "<closeup path='data/levels/c/c.xml' back='images/c/back'/>",
+         "data/levels/c/c.xml: images/c/back (540 x 480) does not fill the close-up form's "
+         "opening centred"},
+        {"<picture path='images/a/icon' shape='disc' colour='ff0000'/>"
+         "<picture path='images/a/big' size='200 160' colour='00ff00'/>"
+         "<level path='data/levels/a.xml'><find_list><FoundItem name='k' "
+         "item_image='images/a/icon' image='images/a/big'/></find_list></level>",
+         "data/levels/a.xml: item k: the icon images/a/icon does not look like its picture"},
+        {"<text id='5'>A bubble with far more words than it can hold</text>"
+         "<font path='fonts/frameComicsFont.txt' size='16'/>"
+         "<picture path='images/b' size='120 40' shape='disc'/>"
+         "<level path='data/comics/p.xml' type='frame_comics'><frame xml='data/comics/f.xml'>"
+         "<bubble text='5' bulb_image='images/b' bulb_pos='0 0' text_pos='10 20 100 -1'/>"
+         "</frame></level>",
+         "data/comics/p.xml: the text of bubble 5 runs out of its bubble"},
+        {"<text id='310'>Stickers:</text>", "text 310 must end with a space before its number"},
     };
     for (const Case& c : cases)
         EXPECT_NE(Messages(c.chapter).find(c.message), std::string::npos) << c.chapter;
@@ -185,6 +218,28 @@ TEST_F(DataLintTest, ALocationNamingItsOwnObjectsPicturesAndTextsPasses)
         "<FoundItem name='cup' text='1' image='images/a/icon'/></closeup>");
     for (const char* wrong : {"data/levels/a", "no object"})
         EXPECT_EQ(messages.find(wrong), std::string::npos) << messages;
+}
+
+TEST_F(DataLintTest, LongLabelsAreFittedAndTextsKeepTheirSpaces)
+{
+    // Smaller type and wrapping fit a long label on a small disc; the trailing space of a
+    // text written before a number survives; the arrows, close-up and item pictures pass.
+    const std::string messages =
+        Messages("<picture path='images/a/x' size='80 80' shape='disc' label='Thin whisky bottle'/>"
+                 "<picture path='images/a/y' size='80 80' shape='disc' colour='f0e0c0' label='y'/>"
+                 "<text id='310'>Stickers: </text>"
+                 "<picture path='images/interface/settings/button_left' size='24 24' "
+                 "shape='triangle_left'/>"
+                 "<picture path='images/interface/increase_dialog/dialog_form' size='569 561' "
+                 "opening='43 22 483 460'/><picture path='images/c/back' size='503 480'/>"
+                 "<closeup path='data/levels/c/c.xml' back='images/c/back'/>"
+                 "<picture path='images/a/icon' shape='disc' colour='ff0000'/>"
+                 "<picture path='images/a/big' size='200 160' shape='disc' colour='ff0000'/>"
+                 "<level path='data/levels/a.xml'><find_list><FoundItem name='k' "
+                 "item_image='images/a/icon' image='images/a/big'/></find_list></level>");
+    for (const char* wrong : {"images/a/x", "images/a/y", "text 310", "button_left: the arrow",
+                              "images/c/back", "item k"})
+        EXPECT_EQ(messages.find(wrong), std::string::npos) << wrong << "\n" << messages;
 }
 
 TEST_F(DataLintTest, OnlyTheAtticTableMayWaitForItsTapedPhotoObject)

@@ -1,0 +1,626 @@
+#include "game/lint/PictureLint.h"
+
+#include "framework/core/ContrastRatio.h"
+#include "framework/graphics/Graphics.h"
+#include "framework/graphics/ImageFont.h"
+#include "framework/resources/ImageLib.h"
+#include "game/app/ParseXmlFile.h"
+#include "game/app/XmlNode.h"
+#include "game/lint/DataLint.h"
+#include "game/lint/LintFontHost.h"
+#include "platform/system/TextEncoding.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <sstream>
+
+namespace Vorn
+{
+
+namespace
+{
+
+namespace fs = std::filesystem;
+
+constexpr int kScreenWidth = 1024, kScreenHeight = 768;
+constexpr uint32_t kOpaque = 128; // alpha from which a pixel counts as seen
+
+// A picture's pixels (0xAARRGGBB), empty when it does not load.
+struct Pixels
+{
+    int width = 0, height = 0;
+    std::vector<uint32_t> argb;
+
+    bool Empty() const { return argb.empty(); }
+    bool Inside(int x, int y) const { return x >= 0 && y >= 0 && x < width && y < height; }
+    uint32_t At(int x, int y) const { return argb[static_cast<size_t>(y) * width + x]; }
+    bool Seen(int x, int y) const { return Inside(x, y) && At(x, y) >> 24 >= kOpaque; }
+};
+
+Pixels Load(const std::string& path)
+{
+    Pixels pixels;
+    if (const auto image = ImageLib::GetImage(path, true))
+    {
+        pixels.width = image->mWidth;
+        pixels.height = image->mHeight;
+        pixels.argb.assign(image->GetBits(), image->GetBits() + image->PixelCount());
+    }
+    return pixels;
+}
+
+std::string WithoutExtension(const std::string& path)
+{
+    const fs::path p(path);
+    return p.has_extension() ? (p.parent_path() / p.stem()).string() : path;
+}
+
+std::string Ratio(double ratio)
+{
+    char text[16];
+    std::snprintf(text, sizeof(text), "%.1f", ratio);
+    return text;
+}
+
+// The least contrast of the colour against the seen pixels of the rectangle, skipping the
+// skipped rectangles (labels of the picture); 21 when no pixel counts.
+double LeastContrast(const Pixels& pixels, uint32_t rgb, int x, int y, int width, int height,
+                     const std::vector<const LintManifest::Label*>& skipped = {})
+{
+    double least = 21;
+    for (int j = std::max(y, 0); j < std::min(y + height, pixels.height); ++j)
+        for (int i = std::max(x, 0); i < std::min(x + width, pixels.width); ++i)
+        {
+            const auto inLabel = [&](const LintManifest::Label* l)
+            { return i >= l->x && i < l->x + l->width && j >= l->y && j < l->y + l->height; };
+            if (pixels.Seen(i, j) && std::none_of(skipped.begin(), skipped.end(), inLabel))
+                least = std::min(least, ContrastRatio(rgb, pixels.At(i, j)));
+        }
+    return least;
+}
+
+// ---- labels ----
+
+void LabelFitsAndStandsOut(DataLint& lint, const Pixels& pixels, const LintManifest::Label& label)
+{
+    const std::string where = label.picture + ": the label \"" + label.text + "\"";
+    // The ring of pixels just round the text's box: on the picture, seen, and contrasting.
+    bool fits = true;
+    double least = 21;
+    for (int y = label.y - 1; y <= label.y + label.height; ++y)
+        for (int x = label.x - 1; x <= label.x + label.width; ++x)
+        {
+            const bool ring = y < label.y || y == label.y + label.height || x < label.x ||
+                              x == label.x + label.width;
+            if (!ring)
+                continue;
+            if (!pixels.Inside(x, y) || pixels.At(x, y) >> 24 != 0xFF)
+                fits = false;
+            else
+                least = std::min(least, ContrastRatio(label.rgb, pixels.At(x, y)));
+        }
+    if (!fits)
+        lint.Fail(where + " does not fit inside the picture");
+    else if (least < kReadableContrast)
+        lint.Fail(where + " has too little contrast (" + Ratio(least) + ")");
+}
+
+// The thing a picture shows: the picture less the suffixes of its states, frames and
+// variants (an icon, a contour, an opened or completed form).
+std::string ThingOf(const std::string& picture)
+{
+    static const char* const kSuffixes[] = {"_over", "_clicked", "_disabled", "_on",        "_off",
+                                            "_icon", "_contour", "_opened",   "_completed", "_big"};
+    std::string thing = WithoutExtension(picture);
+    for (bool changed = true; changed;)
+    {
+        changed = false;
+        while (!thing.empty() && std::isdigit(static_cast<unsigned char>(thing.back())))
+            thing.pop_back(), changed = true;
+        for (const char* suffix : kSuffixes)
+            if (thing.ends_with(suffix))
+                thing.resize(thing.size() - std::string(suffix).size()), changed = true;
+    }
+    return thing;
+}
+
+// ---- items ----
+
+struct ItemPictures
+{
+    std::string where;
+    std::string icon;
+    std::string picture;
+};
+
+// Every item a find list, terrain list or close-up grants, with its two pictures.
+std::vector<ItemPictures> Items(DataLint& lint)
+{
+    std::vector<ItemPictures> items;
+    const auto add = [&](const std::string& where, const XmlNode& item)
+    {
+        const std::string icon = item.AttributeValue("item_image");
+        const std::string picture = item.AttributeValue("image");
+        if (!icon.empty() && !picture.empty())
+            items.push_back({where + ": item " + item.AttributeValue("name"), icon, picture});
+    };
+    for (const LintManifest::Level& level : lint.GetManifest().levels)
+    {
+        const auto root = ParseXmlFile(level.path);
+        for (const char* part : {"xo_objects", "on_terrain_items"})
+        {
+            const std::string path = root ? root->AttributeValue(part) : "";
+            if (const auto list = path.empty() ? nullptr : ParseXmlFile(path))
+                for (const XmlNode* item : list->children)
+                    if (item->name == "FoundItem" || item->name == "Item")
+                        add(level.path, *item);
+        }
+    }
+    for (const std::string& file : lint.FilesUnder("data/levels"))
+        if (fs::path(file).extension() == ".xml")
+            if (const auto root = ParseXmlFile(file); root && root->name == "closeup")
+                if (const XmlNode* item = root->FindChild("FoundItem"))
+                    add(file, *item);
+    return items;
+}
+
+// The mean colour (0xRRGGBB) of the seen pixels and the share of the picture they cover,
+// on a grid of cells x cells.
+struct Look
+{
+    uint32_t rgb = 0;
+    std::vector<bool> mask;
+};
+
+Look LookOf(const Pixels& pixels, int cells)
+{
+    Look look;
+    double sum[3] = {0, 0, 0};
+    long count = 0;
+    for (int j = 0; j < cells; ++j)
+        for (int i = 0; i < cells; ++i)
+        {
+            const int x = (2 * i + 1) * pixels.width / (2 * cells);
+            const int y = (2 * j + 1) * pixels.height / (2 * cells);
+            look.mask.push_back(pixels.Seen(x, y));
+        }
+    for (int y = 0; y < pixels.height; ++y)
+        for (int x = 0; x < pixels.width; ++x)
+            if (pixels.Seen(x, y))
+            {
+                for (int c = 0; c < 3; ++c)
+                    sum[c] += (pixels.At(x, y) >> (16 - 8 * c)) & 0xFF;
+                ++count;
+            }
+    for (int c = 0; c < 3 && count; ++c)
+        look.rgb |= static_cast<uint32_t>(sum[c] / count) << (16 - 8 * c);
+    return look;
+}
+
+double ColourDistance(uint32_t a, uint32_t b)
+{
+    double squares = 0;
+    for (int shift = 0; shift < 24; shift += 8)
+    {
+        const double d = double((a >> shift) & 0xFF) - double((b >> shift) & 0xFF);
+        squares += d * d;
+    }
+    return std::sqrt(squares);
+}
+
+// ---- texts the code draws ----
+
+// A text the code draws on a picture (anywhere on it) in each of its colours.
+struct TextOnPicture
+{
+    const char* what;
+    std::vector<uint32_t> colours;
+    const char* picture;
+};
+
+// A text the code draws over a level's background, in each of its colours, at its place.
+struct TextOnLevel
+{
+    const char* what;
+    std::vector<uint32_t> colours;
+    const char* level;
+    const char* font;
+    int textId;
+    int x; // the left end, or the centre when centred
+    bool centred;
+    int baseline;
+};
+
+constexpr const char* kSimpleFont = "fonts/simpleFont.txt";
+
+const std::vector<TextOnPicture>& TextsOnPictures()
+{
+    // Done find-list entries fade to grey; tooltips and item labels lie on the text backing.
+    static const std::vector<TextOnPicture> texts = {
+        {"the find list", {0xFFFFFF, 0x808080}, "images/interface/hud/central_panel_2"},
+        {"tooltips and item labels", {0x000000}, "images/interface/hud/text_back_left"},
+        {"tooltips and item labels", {0x000000}, "images/interface/hud/text_back_middle"},
+        {"tooltips and item labels", {0x000000}, "images/interface/hud/text_back_right"},
+        {"the start help panel", {0x000000}, "images/interface/hud/help_panel"},
+        {"the hint button's charging", {0x000000}, "images/interface/hud/hint_button_on"},
+        {"the hint button's charging", {0x000000}, "images/interface/hud/hint_button_off"},
+        {"the option labels", {0x000000}, "images/interface/settings/dialog_form"},
+        {"the found-item and message texts",
+         {0x000000},
+         "images/interface/dialog_form/dialog_form"},
+        {"the help texts", {0x000000}, "images/interface/help_dialog/dialog_form"},
+        {"the help texts", {0x000000}, "images/interface/help_dialog/dialog_form_mini"},
+        {"the shooting score", {0x000000}, "images/levels/level_12_shoot_to_glasses/form"},
+    };
+    return texts;
+}
+
+const std::vector<TextOnLevel>& TextsOnLevels()
+{
+    static const std::vector<TextOnLevel> texts = {
+        {"\"Loading...\"",
+         {0x000000},
+         "data/levels/loadscreen.xml",
+         kSimpleFont,
+         230,
+         kScreenWidth / 2,
+         true,
+         650},
+        // Centred on the profiles button (253, 430, 300 wide); red while the mouse is on it.
+        {"the greeting",
+         {0xFAE8B8, 0xDF5046},
+         "data/levels/mainmenu.xml",
+         kSimpleFont,
+         204,
+         253 + 150,
+         true,
+         455},
+        {"the greeting",
+         {0xFAE8B8, 0xDF5046},
+         "data/levels/mainmenu.xml",
+         kSimpleFont,
+         205,
+         253 + 150,
+         true,
+         475},
+        {"\"Differences left\"",
+         {0x000000},
+         "data/levels/level_8_attic_compare_palmatogram/"
+         "level_8_attic_compare_palmatogram_bottle_of_perfume.xml",
+         kSimpleFont,
+         1207,
+         700,
+         false,
+         40},
+    };
+    return texts;
+}
+
+// The level's background objects drawn as the board draws them, in render-queue order.
+Pixels Scene(const std::string& level)
+{
+    Pixels scene{kScreenWidth, kScreenHeight,
+                 std::vector<uint32_t>(size_t(kScreenWidth) * kScreenHeight, 0xFF000000)};
+    const auto root = ParseXmlFile(level);
+    const std::string background = root ? root->AttributeValue("background") : "";
+    const auto objects = background.empty() ? nullptr : ParseXmlFile(background);
+    std::vector<const XmlNode*> order;
+    for (const XmlNode* object : objects ? objects->children : std::vector<XmlNode*>{})
+        if (object->name == "Object" &&
+            object->AttributeValue("image").find(".emt") == std::string::npos)
+            order.push_back(object);
+    std::stable_sort(order.begin(), order.end(),
+                     [](const XmlNode* a, const XmlNode* b)
+                     {
+                         return std::atoi(a->AttributeValue("render_queue", "1").c_str()) <
+                                std::atoi(b->AttributeValue("render_queue", "1").c_str());
+                     });
+    for (const XmlNode* object : order)
+    {
+        const Pixels picture = Load(object->AttributeValue("image"));
+        int left = 0, top = 0;
+        std::istringstream(object->AttributeValue("pos", "0 0")) >> left >> top;
+        for (int y = 0; y < picture.height; ++y)
+            for (int x = 0; x < picture.width; ++x)
+                if (picture.Seen(x, y) && scene.Inside(left + x, top + y))
+                    scene.argb[size_t(top + y) * kScreenWidth + left + x] = picture.At(x, y);
+    }
+    return scene;
+}
+
+void TextOnLevelStandsOut(DataLint& lint, const TextOnLevel& text)
+{
+    LintFontHost host;
+    ImageFont font(&host, text.font);
+    const std::wstring words = lint.Texts().Lookup(text.textId);
+    const int width = font.MeasureText(words);
+    const int left = text.centred ? text.x - width / 2 : text.x;
+    const Pixels scene = Scene(text.level);
+    for (uint32_t colour : text.colours)
+    {
+        const double least =
+            LeastContrast(scene, colour, left, text.baseline - font.Ascent(), width, font.Height());
+        if (least < kReadableContrast)
+            lint.Fail(std::string(text.level) + ": " + text.what + " has too little contrast (" +
+                      Ratio(least) + ")");
+    }
+}
+
+void TextOnPictureStandsOut(DataLint& lint, const TextOnPicture& text)
+{
+    const Pixels pixels = Load(text.picture);
+    std::vector<const LintManifest::Label*> labels;
+    for (const LintManifest::Label& label : lint.GetManifest().labels)
+        if (WithoutExtension(label.picture) == text.picture)
+            labels.push_back(&label);
+    for (uint32_t colour : text.colours)
+    {
+        const double least =
+            LeastContrast(pixels, colour, 0, 0, pixels.width, pixels.height, labels);
+        if (least < kReadableContrast)
+            lint.Fail(std::string(text.picture) + ": " + text.what + " has too little contrast (" +
+                      Ratio(least) + ")");
+    }
+}
+
+// ---- arrows ----
+
+enum class Way
+{
+    Up,
+    Down,
+    Left,
+    Right
+};
+
+struct Arrow
+{
+    const char* picture; // without the state suffix
+    Way way;
+};
+
+constexpr Arrow kArrows[] = {
+    {"images/interface/settings/button_left", Way::Left},
+    {"images/interface/settings/button_right", Way::Right},
+    {"images/interface/user_manager_dialog/button_up", Way::Up},
+    {"images/interface/user_manager_dialog/button_down", Way::Down},
+    {"images/interface/hud/button_left", Way::Left},
+    {"images/interface/hud/button_right", Way::Right},
+    {"images/interface/cursors/arrow_top", Way::Up},
+    {"images/interface/cursors/arrow_bottom", Way::Down},
+    {"images/interface/cursors/arrow_left", Way::Left},
+    {"images/interface/cursors/arrow_right", Way::Right},
+    {"images/interface/cursors/move_up/move_up0000", Way::Up},
+    {"images/interface/cursors/move_down/move_down0000", Way::Down},
+    {"images/interface/cursors/move_left/move_left0000", Way::Left},
+    {"images/interface/cursors/move_right/move_right0000", Way::Right},
+};
+
+// The way an arrow points: from the middle of its seen pixels toward its box's centre and
+// on (an arrow's mass lies behind its tip).
+bool PointsTheWay(const Pixels& pixels, Way way)
+{
+    double sumX = 0, sumY = 0;
+    long count = 0;
+    for (int y = 0; y < pixels.height; ++y)
+        for (int x = 0; x < pixels.width; ++x)
+            if (pixels.Seen(x, y))
+                sumX += x + 0.5, sumY += y + 0.5, ++count;
+    if (!count)
+        return false;
+    // The shift of the mass from the centre, as a share of the picture's size.
+    const double dx = (sumX / count - pixels.width / 2.0) / pixels.width;
+    const double dy = (sumY / count - pixels.height / 2.0) / pixels.height;
+    constexpr double kBehind = 0.05, kAside = 0.02;
+    switch (way)
+    {
+    case Way::Up:
+        return dy > kBehind && std::fabs(dx) < kAside;
+    case Way::Down:
+        return dy < -kBehind && std::fabs(dx) < kAside;
+    case Way::Left:
+        return dx > kBehind && std::fabs(dy) < kAside;
+    default:
+        return dx < -kBehind && std::fabs(dy) < kAside;
+    }
+}
+
+// ---- close-ups ----
+
+constexpr const char* kCloseUpForm = "images/interface/increase_dialog/dialog_form";
+constexpr int kCloseUpPictureX = 33, kCloseUpPictureY = 12;
+
+// The clear opening of a form round a point: the run of unseen pixels along its row and
+// column; false when the point itself is seen.
+bool Opening(const Pixels& form, int x, int y, int& left, int& top, int& right, int& bottom)
+{
+    if (!form.Inside(x, y) || form.Seen(x, y))
+        return false;
+    for (left = x; form.Inside(left - 1, y) && !form.Seen(left - 1, y);)
+        --left;
+    for (right = x; form.Inside(right + 1, y) && !form.Seen(right + 1, y);)
+        ++right;
+    for (top = y; form.Inside(x, top - 1) && !form.Seen(x, top - 1);)
+        --top;
+    for (bottom = y; form.Inside(x, bottom + 1) && !form.Seen(x, bottom + 1);)
+        ++bottom;
+    return true;
+}
+
+} // namespace
+
+void PictureLint::LabelsFitAndStandOut(DataLint& lint)
+{
+    std::map<std::string, Pixels> pictures;
+    for (const LintManifest::Label& label : lint.GetManifest().labels)
+    {
+        auto known = pictures.find(label.picture);
+        if (known == pictures.end())
+            known = pictures.emplace(label.picture, Load(label.picture)).first;
+        if (known->second.Empty())
+            lint.Fail(label.picture + ": the picture of a label does not load");
+        else
+            LabelFitsAndStandsOut(lint, known->second, label);
+    }
+}
+
+void PictureLint::LabelsAreDistinct(DataLint& lint)
+{
+    std::map<std::string, std::vector<const LintManifest::Label*>> labelsOf; // by picture
+    for (const LintManifest::Label& label : lint.GetManifest().labels)
+        if (!label.frameNumber)
+            labelsOf[WithoutExtension(label.picture)].push_back(&label);
+    for (const LintManifest::Level& level : lint.GetManifest().levels)
+    {
+        std::map<std::string, std::string> shown; // text -> the picture showing it
+        for (const LintManifest::Object& object : level.objects)
+        {
+            const auto labels = labelsOf.find(WithoutExtension(object.picture));
+            if (labels == labelsOf.end())
+                continue;
+            for (const LintManifest::Label* label : labels->second)
+            {
+                const auto [first, added] = shown.emplace(label->text, object.picture);
+                if (!added && ThingOf(first->second) != ThingOf(object.picture))
+                    lint.Fail(level.path + ": " + object.picture + " and " + first->second +
+                              " both show \"" + label->text + "\"");
+            }
+        }
+    }
+}
+
+void PictureLint::TextsStandOut(DataLint& lint)
+{
+    for (const TextOnPicture& text : TextsOnPictures())
+        TextOnPictureStandsOut(lint, text);
+    for (const TextOnLevel& text : TextsOnLevels())
+        TextOnLevelStandsOut(lint, text);
+}
+
+void PictureLint::ButtonsAreLabelled(DataLint& lint)
+{
+    // The hint button shows what it does when it is ready (its "off" picture is the charge).
+    static const char* const kButtons[] = {
+        "images/interface/hud/hint_button_on",
+        "images/interface/hud/hint_button_over",
+        "images/interface/hud/hint_button_clicked",
+    };
+    for (const char* button : kButtons)
+    {
+        const auto& labels = lint.GetManifest().labels;
+        if (std::none_of(labels.begin(), labels.end(),
+                         [&](const LintManifest::Label& label)
+                         { return WithoutExtension(label.picture) == button; }))
+            lint.Fail(std::string(button) + ": the button has no label");
+    }
+}
+
+void PictureLint::ArrowsPointTheirWay(DataLint& lint)
+{
+    static const char* const kWays[] = {"up", "down", "left", "right"};
+    for (const Arrow& arrow : kArrows)
+        for (const char* state : {"", "_over", "_clicked"})
+        {
+            const std::string picture = std::string(arrow.picture) + state;
+            if (!lint.PictureExists(picture))
+                continue; // a missing picture the code names is reported as such
+            if (!PointsTheWay(Load(picture), arrow.way))
+                lint.Fail(picture + ": the arrow does not point " +
+                          kWays[static_cast<int>(arrow.way)]);
+        }
+}
+
+void PictureLint::CloseUpsAreCentred(DataLint& lint)
+{
+    const Pixels form = Load(kCloseUpForm);
+    if (form.Empty())
+        return; // reported as a missing picture the code names
+    for (const std::string& file : lint.FilesUnder("data/levels"))
+    {
+        const auto root = fs::path(file).extension() == ".xml" ? ParseXmlFile(file) : nullptr;
+        if (!root || root->name != "closeup")
+            continue;
+        for (const XmlAttribute* attribute : root->attributes)
+        {
+            if (attribute->name.rfind("back", 0) != 0)
+                continue;
+            const Pixels picture = Load(attribute->value);
+            const int cx = kCloseUpPictureX + picture.width / 2;
+            const int cy = kCloseUpPictureY + picture.height / 2;
+            int left = 0, top = 0, right = 0, bottom = 0;
+            const bool open = Opening(form, cx, cy, left, top, right, bottom);
+            const bool centred = open && std::abs(left + right - 2 * cx) <= 2 &&
+                                 std::abs(top + bottom - 2 * cy) <= 2;
+            const bool fills = open && left >= kCloseUpPictureX && top >= kCloseUpPictureY &&
+                               right < kCloseUpPictureX + picture.width &&
+                               bottom < kCloseUpPictureY + picture.height;
+            if (!centred || !fills)
+                lint.Fail(file + ": " + attribute->value + " (" + std::to_string(picture.width) +
+                          " x " + std::to_string(picture.height) +
+                          ") does not fill the close-up form's opening centred");
+        }
+    }
+}
+
+void PictureLint::ItemIconsMatchTheirPictures(DataLint& lint)
+{
+    constexpr int kCells = 8;
+    constexpr double kSameShape = 0.85, kSameColour = 60;
+    for (const ItemPictures& item : Items(lint))
+    {
+        const Pixels icon = Load(item.icon), picture = Load(item.picture);
+        if (icon.Empty() || picture.Empty())
+            continue; // reported by the item rules
+        const Look a = LookOf(icon, kCells), b = LookOf(picture, kCells);
+        int same = 0;
+        for (size_t i = 0; i < a.mask.size(); ++i)
+            same += a.mask[i] == b.mask[i];
+        if (same < kSameShape * a.mask.size() || ColourDistance(a.rgb, b.rgb) > kSameColour)
+            lint.Fail(item.where + ": the icon " + item.icon + " does not look like its picture " +
+                      item.picture);
+    }
+}
+
+void PictureLint::BubblesHoldTheirText(DataLint& lint)
+{
+    LintFontHost host;
+    ImageFont font(&host, "fonts/frameComicsFont.txt");
+    Graphics measuring(nullptr);
+    measuring.SetTextFont(&font);
+    for (const LintManifest::Level& level : lint.GetManifest().levels)
+    {
+        const auto root = ParseXmlFile(level.path);
+        if (!root || root->AttributeValue("level_type") != "frame_comics")
+            continue;
+        for (const XmlNode* panel : root->children)
+            for (const XmlNode* bubble : panel->children)
+            {
+                const Pixels picture = Load(bubble->AttributeValue("bulb_image"));
+                double bubbleX = 0, bubbleY = 0, textX = 0, textY = 0;
+                int width = 0, spacing = -1;
+                std::istringstream(bubble->AttributeValue("bulb_pos")) >> bubbleX >> bubbleY;
+                std::istringstream(bubble->AttributeValue("text_pos")) >> textX >> textY >> width >>
+                    spacing;
+                const std::wstring text =
+                    lint.Texts().Lookup(std::atoi(bubble->AttributeValue("text").c_str()));
+                const int height = Graphics::MeasureWrappedHeight(
+                    measuring, width, text, spacing < 0 ? Graphics::kFontLineSpacing : spacing);
+                const int left = static_cast<int>(textX - bubbleX);
+                const int top =
+                    static_cast<int>(textY - bubbleY) + font.AscentPadding() - font.Ascent();
+                const bool inside = picture.Seen(left, top) && picture.Seen(left + width, top) &&
+                                    picture.Seen(left, top + height) &&
+                                    picture.Seen(left + width, top + height);
+                if (!inside)
+                    lint.Fail(level.path + ": the text of bubble " +
+                              bubble->AttributeValue("text") + " runs out of its bubble");
+            }
+    }
+}
+
+} // namespace Vorn

@@ -1,0 +1,34 @@
+#pragma once
+
+namespace Vorn
+{
+
+class DataLint;
+
+// Rules of what a player reads and sees on the pictures: labels, text contrast, arrows,
+// close-up frames, item pictures and comic bubbles.
+class PictureLint
+{
+public:
+    // Each label the generator wrote lies whole on its picture's opaque pixels (nothing cut
+    // off) and stands out from the pixels round it (contrast ratio 4.5 or more).
+    static void LabelsFitAndStandOut(DataLint& lint);
+    // Two objects of one board never show the same label, unless they picture one thing (an
+    // item's icon and contour, the frames of one series).
+    static void LabelsAreDistinct(DataLint& lint);
+    // Every text the code draws stands out from the picture behind it.
+    static void TextsStandOut(DataLint& lint);
+    // The buttons whose picture alone tells the player what they do carry a label.
+    static void ButtonsAreLabelled(DataLint& lint);
+    // The arrow pictures (scroll and slider buttons, move cursors, exit arrows) point the way
+    // their use says.
+    static void ArrowsPointTheirWay(DataLint& lint);
+    // A close-up's picture sits centred behind the opening of the close-up form and fills it.
+    static void CloseUpsAreCentred(DataLint& lint);
+    // An item's inventory icon and its big picture share their shape and colour.
+    static void ItemIconsMatchTheirPictures(DataLint& lint);
+    // A comic bubble's text, wrapped as the board wraps it, lies inside its bubble.
+    static void BubblesHoldTheirText(DataLint& lint);
+};
+
+} // namespace Vorn
