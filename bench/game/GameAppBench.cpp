@@ -112,7 +112,7 @@ void BM_IdleFrame(benchmark::State& state)
     {
         VornTest::GameDriver driver(VORN_SAMPLE_DATA, home.string());
         driver.Start();
-        driver.WaitForLoading(60);
+        driver.WaitForLoading();
         driver.UpdateUntil([&] { return driver.Probe().BoardKind() == "main_menu"; }, 100);
         for (auto _ : state)
         {

@@ -52,7 +52,7 @@ void BM_BusiestLocationFrame(benchmark::State& state)
     {
         VornTest::GameDriver driver(VORN_SAMPLE_DATA, home.string());
         driver.Start();
-        driver.WaitForLoading(60);
+        driver.WaitForLoading();
         driver.Update();
         driver.App().GetProfileManager()->AddProfile(L"Bench");
         // The detector shows; the first visit's start help is already over.

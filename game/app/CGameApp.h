@@ -107,7 +107,7 @@ public:
 
     // Levels: applies the story's redirects, builds the board the level file asks for and
     // makes it current; the old board is deleted after the update.
-    void ChangeLevel(const std::string& levelPath);
+    void ChangeLevel(const std::string& levelPath) override;
     LevelType GetLevelType(const std::string& levelPath) const;
     // Every level switched to, in order.
     const std::vector<std::string>& LevelHistory() const { return levelHistory; }

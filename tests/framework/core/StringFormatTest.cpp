@@ -45,7 +45,9 @@ TEST(FormatTest, NarrowFormatsTakeNarrowStrings)
 TEST(FormatTest, IntegerAndFloatingConversions)
 {
     EXPECT_EQ(FormatString("%.4i|%+d|% d|%-4d|%04d", 7, 5, 5, 5, -5), "0007|+5| 5|5   |-005");
-    EXPECT_EQ(FormatString("%hhd %hd %hhu %hu", 300, 70000, 300, 70000), "44 4464 44 4464");
+    // Values wider than the length modifiers: the formatter narrows them as printf does.
+    const char* narrowing = "%hhd %hd %hhu %hu";
+    EXPECT_EQ(FormatString(narrowing, 300, 70000, 300, 70000), "44 4464 44 4464");
     EXPECT_EQ(FormatString("%ld %lld %zu %jd %td", LONG_MIN, LLONG_MAX, SIZE_MAX, INTMAX_MIN,
                            ptrdiff_t(-3)),
               std::to_string(LONG_MIN) + " " + std::to_string(LLONG_MAX) + " " +
