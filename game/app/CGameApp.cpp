@@ -21,6 +21,7 @@
 #include "game/app/ParseXmlFile.h"
 #include "game/app/ParticleWorkFolder.h"
 #include "game/app/ProfileManager.h"
+#include "game/app/SamePath.h"
 #include "game/app/ScreenFader.h"
 #include "game/app/StoryRedirects.h"
 #include "game/boards/BoardFactory.h"
@@ -31,6 +32,7 @@
 #include "platform/particles/ParticleEngine.h"
 #include "platform/system/PathResolver.h"
 #include "platform/system/TextEncoding.h"
+#include "platform/system/WarningOutput.h"
 
 #include <algorithm>
 #include <thread>
@@ -368,8 +370,10 @@ LevelType CGameApp::GetLevelType(const std::string& levelPath) const
 
 void CGameApp::ChangeLevel(const std::string& levelPath)
 {
+    LevelType type = LevelType::Xo;
+    if (RefusesLevel(levelPath, type))
+        return;
     const std::string level = StoryRedirects::Apply(levelPath, story);
-    const LevelType type = GetLevelType(level);
     const std::vector<std::string> playing =
         board ? board->GetPlayingLevelSounds() : std::vector<std::string>();
     if (type != LevelType::FrameComics)
@@ -387,6 +391,33 @@ void CGameApp::ChangeLevel(const std::string& levelPath)
     boardType = type;
     levelHistory.push_back(level);
     ReplaceBoard(next);
+}
+
+bool CGameApp::RefusesLevel(const std::string& levelPath, LevelType& type)
+{
+    const std::string target = StoryRedirects::Target(levelPath, story);
+    std::string problem;
+    type = ReadLevelType(target, &problem);
+    if (problem.empty() && LoopsBack(levelPath, target))
+        problem = "the \"next_level\" of " + board->GetLevelPath() + " leads back to it";
+    if (problem.empty())
+        return false;
+    if (refusedLevels.insert(target).second)
+        Platform::WarningOutput::Write("level " + target + " cannot be shown: " + problem);
+    return board != nullptr; // the first level is built whatever it holds
+}
+
+bool CGameApp::LoopsBack(const std::string& levelPath, const std::string& target)
+{
+    if (!board || board->GetNextLevelPath().empty() || levelPath != board->GetNextLevelPath())
+    {
+        nextLevelRun.clear();
+        return false;
+    }
+    if (nextLevelRun.empty() || nextLevelRun.back() != board->GetLevelPath())
+        nextLevelRun.push_back(board->GetLevelPath());
+    return std::any_of(nextLevelRun.begin(), nextLevelRun.end(),
+                       [&](const std::string& level) { return SamePath(level, target); });
 }
 
 void CGameApp::ReplaceBoard(CBaseBoard* next)

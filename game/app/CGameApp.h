@@ -18,6 +18,7 @@
 #include <atomic>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -172,6 +173,12 @@ private:
     void ShowPendingReports();
     std::string ProfileFilePath() const;
     void ReplaceBoard(CBaseBoard* next);
+    // A switch to a level file that cannot be read, or round a loop of "next_level" links, is
+    // refused (the current board stays) with one warning per level. type: the level's kind.
+    bool RefusesLevel(const std::string& levelPath, LevelType& type);
+    // Whether a switch that follows the board's "next_level" goes to a level already left
+    // through "next_level" in this run.
+    bool LoopsBack(const std::string& levelPath, const std::string& target);
     // The open dialog drawn first (null when none is open).
     Widget* LowestOpenDialog();
 
@@ -188,6 +195,8 @@ private:
     CBaseBoard* board = nullptr; // owned; deleted through the framework when replaced
     LevelType boardType = LevelType::Xo;
     std::vector<std::string> levelHistory;
+    std::vector<std::string> nextLevelRun; // the levels left through "next_level" in a row
+    std::set<std::string> refusedLevels;   // the levels whose refusal was reported
     std::mutex reportLock;
     std::vector<std::string> pendingReports; // missing pictures seen on the loading thread
     std::atomic<int> reportedMissing{0};

@@ -1,6 +1,7 @@
 #include "game/app/LevelType.h"
 
 #include "game/app/ParseXmlFile.h"
+#include "platform/system/PathResolver.h"
 
 #include <iterator>
 
@@ -47,10 +48,16 @@ const char* LevelTypeText(LevelType type)
     return kTexts[static_cast<size_t>(type)];
 }
 
-LevelType ReadLevelType(const std::string& levelPath)
+LevelType ReadLevelType(const std::string& levelPath, std::string* problem)
 {
     const auto root = ParseXmlFile(levelPath);
-    return root ? LevelTypeOf(root->AttributeValue("level_type")) : LevelType::Xo;
+    if (root)
+        return LevelTypeOf(root->AttributeValue("level_type"));
+    if (problem)
+        *problem = Platform::PathResolver::Shared().Find(levelPath, Platform::PathSource::Data)
+                       ? "it is not a well-formed level file"
+                       : "it is missing";
+    return LevelType::Xo;
 }
 
 } // namespace Vorn

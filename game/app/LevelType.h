@@ -31,7 +31,8 @@ enum class LevelType
 LevelType LevelTypeOf(const std::string& text);
 // The text of a kind ("xo" for locations).
 const char* LevelTypeText(LevelType type);
-// The kind a level file names; Xo when the file cannot be read.
-LevelType ReadLevelType(const std::string& levelPath);
+// The kind a level file names; Xo when the file cannot be read, and then problem (when given)
+// says why.
+LevelType ReadLevelType(const std::string& levelPath, std::string* problem = nullptr);
 
 } // namespace Vorn

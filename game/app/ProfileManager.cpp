@@ -1,16 +1,15 @@
 #include "game/app/ProfileManager.h"
 
 #include "game/app/ProfileFileReader.h"
+#include "game/app/ProfileFileText.h"
 #include "game/app/ProfileFileWriter.h"
 #include "game/app/ProfileHost.h"
-#include "platform/system/AtomicFile.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
+#include <optional>
+#include <tuple>
 #include <utility>
 
 namespace Vorn
@@ -28,10 +27,77 @@ double ProfileVolume(const std::string& text)
     return std::clamp(value, 0.0, 1.0);
 }
 
+constexpr const char* kCutOff = "it ends inside a player's record";
+constexpr const char* kDamaged = "a player's record is damaged";
+constexpr const char* kStray = "it holds text outside the players' records";
+
+// How much of a store a reading of the file gave.
+struct StoreRead
+{
+    std::vector<std::unique_ptr<UserProfile>> profiles;
+    std::wstring activeUser;
+    std::string problem; // the first damage found, empty when the file read whole
+    int wholeProfiles = 0;
+
+    bool Before(const StoreRead& other) const
+    {
+        return std::make_tuple(wholeProfiles, profiles.size(), !activeUser.empty()) >
+               std::make_tuple(other.wholeProfiles, other.profiles.size(),
+                               !other.activeUser.empty());
+    }
+};
+
+// Reads the whole file; after damage it goes on at the next player's record.
+StoreRead ReadStore(ProfileFileReader& reader, const ProfileHost* host)
+{
+    StoreRead store;
+    auto note = [&](const char* problem)
+    {
+        if (store.problem.empty())
+            store.problem = problem;
+    };
+    for (std::string line = reader.ReadLine(); !line.empty();)
+    {
+        const size_t start = reader.LastLineStart();
+        if (line == "active_user")
+        {
+            store.activeUser = reader.ReadWideLine();
+            if (store.activeUser.empty())
+                note(kCutOff);
+            line = reader.ReadLine();
+            continue;
+        }
+        if (line == ProfileFileReader::kProfileStart)
+        {
+            auto profile = std::make_unique<UserProfile>(std::wstring(), false);
+            const bool whole = profile->Read(reader, host);
+            if (!profile->GetName().empty())
+                store.profiles.push_back(std::move(profile));
+            if (whole)
+            {
+                ++store.wholeProfiles;
+                line = reader.ReadLine();
+                continue;
+            }
+            note(reader.AtEnd() ? kCutOff : kDamaged);
+        }
+        else
+            note(kStray);
+        line = reader.SkipToProfileAfter(start) ? ProfileFileReader::kProfileStart : "";
+    }
+    return store;
+}
+
+std::string PlayersUsed(int count)
+{
+    return count == 0 ? "no player could be read"
+                      : "the players that could be read (" + std::to_string(count) + ") are used";
+}
+
 } // namespace
 
 ProfileManager::ProfileManager(ProfileHost* profileHost, std::string path)
-    : host(profileHost), filePath(std::move(path))
+    : host(profileHost), file("progress", std::move(path))
 {
     Load();
 }
@@ -43,36 +109,36 @@ ProfileManager::~ProfileManager()
 
 void ProfileManager::Load()
 {
-    std::ifstream in(filePath, std::ios::binary);
-    if (!in)
+    std::string bytes;
+    std::string problem;
+    const auto result = file.Read(bytes, problem);
+    if (result == Platform::UserStoreFile::ReadResult::Read)
+        problem = Deserialize(bytes);
+    else if (host)
     {
-        if (host)
-        {
-            host->SetMusicVolume(kDefaultVolume);
-            host->SetSfxVolume(kDefaultVolume);
-        }
-        return;
+        host->SetMusicVolume(kDefaultVolume);
+        host->SetSfxVolume(kDefaultVolume);
     }
-    Deserialize(std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()));
+    if (!problem.empty())
+        file.KeepAside(problem, PlayersUsed(GetProfileCount()));
 }
 
-void ProfileManager::Deserialize(const std::string& bytes)
+std::string ProfileManager::Deserialize(const std::string& bytes)
 {
-    profiles.clear();
-    activeUser.clear();
-    ProfileFileReader reader(bytes);
-    for (std::string line = reader.ReadLine(); !line.empty(); line = reader.ReadLine())
+    std::optional<StoreRead> best;
+    for (const ProfileFileText::Reading& reading : ProfileFileText::Readings(bytes))
     {
-        if (line == "active_user")
-            activeUser = reader.ReadWideLine();
-        else if (line == "start_user_info")
-        {
-            auto profile = std::make_unique<UserProfile>(std::wstring(), false);
-            profile->Read(reader, host);
-            if (!profile->GetName().empty()) // cut off by the end of the file
-                profiles.push_back(std::move(profile));
-        }
+        ProfileFileReader reader(reading.bytes, reading.foldCrLf);
+        StoreRead store = ReadStore(reader, host);
+        const bool whole = store.problem.empty();
+        if (whole || !best || store.Before(*best))
+            best = std::move(store);
+        if (whole)
+            break;
     }
+    profiles = std::move(best->profiles);
+    activeUser = std::move(best->activeUser);
+    return best->problem;
 }
 
 std::string ProfileManager::Serialize() const
@@ -91,13 +157,7 @@ std::string ProfileManager::Serialize() const
 
 bool ProfileManager::Save()
 {
-    if (filePath.empty())
-        return false;
-    const std::filesystem::path path(filePath);
-    std::error_code error;
-    if (path.has_parent_path())
-        std::filesystem::create_directories(path.parent_path(), error);
-    return Platform::WriteFileAtomically(path, Serialize());
+    return !file.Path().empty() && file.Write(Serialize());
 }
 
 bool ProfileManager::AddProfile(const std::wstring& name)

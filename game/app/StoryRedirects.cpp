@@ -110,7 +110,23 @@ void Run(const Redirect& row, StoryServices& story)
         story.AddNote("", row.note);
 }
 
+// The row that applies to an arrival at levelPath (lower case), or null.
+const Redirect* RowFor(const std::string& levelPath, const StoryServices& story)
+{
+    for (const Redirect& row : kRedirects)
+        if (levelPath == row.level && Holds(row, story))
+            return &row;
+    return nullptr;
+}
+
 } // namespace
+
+std::string StoryRedirects::Target(const std::string& path, const StoryServices& story)
+{
+    const std::string levelPath = LowerCaseCp1251(path);
+    const Redirect* row = RowFor(levelPath, story);
+    return row ? row->target : levelPath;
+}
 
 std::string StoryRedirects::Apply(const std::string& path, StoryServices& story)
 {
@@ -121,16 +137,12 @@ std::string StoryRedirects::Apply(const std::string& path, StoryServices& story)
         story.SetFlag(kCpcNoteFlag, "no");
         kCoverage.Fire(kNoteCheckRow);
     }
-    for (size_t i = 0; i < std::size(kRedirects); ++i)
-    {
-        const Redirect& row = kRedirects[i];
-        if (levelPath != row.level || !Holds(row, story))
-            continue;
-        Run(row, story);
-        kCoverage.Fire(i);
-        return row.target;
-    }
-    return levelPath;
+    const Redirect* row = RowFor(levelPath, story);
+    if (!row)
+        return levelPath;
+    Run(*row, story);
+    kCoverage.Fire(static_cast<size_t>(row - kRedirects));
+    return row->target;
 }
 
 } // namespace Vorn

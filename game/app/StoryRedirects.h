@@ -17,6 +17,8 @@ public:
     // replacement as written. Adds the house-steps note when due and applies at most one
     // redirect.
     static std::string Apply(const std::string& levelPath, StoryServices& story);
+    // The level Apply would go to, changing nothing.
+    static std::string Target(const std::string& levelPath, const StoryServices& story);
 };
 
 } // namespace Vorn

@@ -2,7 +2,6 @@
 
 #include "framework/core/Strings.h"
 #include "game/app/GameGlobals.h"
-#include "game/app/GameTextLines.h"
 #include "game/app/ProfileFileReader.h"
 #include "game/app/ProfileFileWriter.h"
 #include "game/app/ProfileHost.h"
@@ -40,18 +39,29 @@ void AppendUnique(std::vector<std::string>& list, const std::string& value)
         list.push_back(value);
 }
 
-// Skips the start line, then hands each line to record until endWord or the end of the file.
-void ReadSection(ProfileFileReader& in, const char* endWord,
-                 const std::function<void(const std::string&)>& record)
+// Reads a section from its start line on: hands the first line of each record to record
+// (which reads the rest of it) until endWord. False when the section is damaged: another start
+// line, a record that does not read, or the end of the file before endWord.
+bool ReadSection(ProfileFileReader& in, const char* startWord, const char* endWord,
+                 const std::function<bool(const std::string&)>& record)
 {
-    in.ReadLine(); // the start line
+    if (in.ReadLine() != startWord)
+        return false;
     for (;;)
     {
         const std::string line = in.ReadLine();
-        if (line == endWord || (line.empty() && in.AtEnd()))
-            return;
-        record(line);
+        if (line == endWord)
+            return true;
+        if (line.empty() || line == ProfileFileReader::kProfileStart || !record(line))
+            return false;
     }
+}
+
+// A text field of a record (false at the end of the file).
+bool ReadText(ProfileFileReader& in, std::string& text)
+{
+    text = in.ReadLine();
+    return !text.empty();
 }
 
 void WriteZones(ProfileFileWriter& out, const char* start, const std::vector<std::string>& zones,
@@ -69,29 +79,39 @@ void WriteObjects(ProfileFileWriter& out, const char* start,
     out.WriteLine(start);
     for (const PlacedObjectRecord& object : objects)
     {
-        out.WriteLine(object.level);
-        out.WriteLine(object.image);
+        out.WriteLineOr(object.level, kEmpty);
+        out.WriteLineOr(object.image, kEmpty);
         out.WriteFloatPair(object.x, object.y);
         out.WriteInt(object.layer);
     }
     out.WriteLine(end);
 }
 
-void ReadObjects(ProfileFileReader& in, const char* end, std::vector<PlacedObjectRecord>& objects)
+bool ReadObjects(ProfileFileReader& in, const char* start, const char* end,
+                 std::vector<PlacedObjectRecord>& objects)
 {
-    ReadSection(in, end,
-                [&](const std::string& level)
-                {
-                    PlacedObjectRecord record;
-                    record.level = level;
-                    record.image = in.ReadLine();
-                    std::vector<std::string> words;
-                    SplitWords(in.ReadLine(), words);
-                    record.x = words.size() > 0 ? std::strtof(words[0].c_str(), nullptr) : 0;
-                    record.y = words.size() > 1 ? std::strtof(words[1].c_str(), nullptr) : 0;
-                    record.layer = in.ReadInt();
-                    objects.push_back(record);
-                });
+    return ReadSection(in, start, end,
+                       [&](const std::string& level)
+                       {
+                           PlacedObjectRecord record;
+                           record.level = level;
+                           if (!ReadText(in, record.image) ||
+                               !in.ReadFloatPair(record.x, record.y) || !in.ReadInt(record.layer))
+                               return false;
+                           objects.push_back(record);
+                           return true;
+                       });
+}
+
+bool ReadZones(ProfileFileReader& in, const char* start, const char* end,
+               std::vector<std::string>& zones)
+{
+    return ReadSection(in, start, end,
+                       [&](const std::string& zone)
+                       {
+                           zones.push_back(zone);
+                           return true;
+                       });
 }
 
 } // namespace
@@ -227,8 +247,8 @@ void UserProfile::Write(ProfileFileWriter& out) const
     out.WriteLine("start_items");
     for (const auto& item : items)
     {
-        out.WriteLine(item->name);
-        out.WriteLine(item->imagePath);
+        out.WriteLineOr(item->name, kEmpty);
+        out.WriteLineOr(item->imagePath, kEmpty);
         out.WriteFloat(item->x);
         out.WriteFloat(item->y);
         out.WriteInt(item->textId);
@@ -244,42 +264,55 @@ void UserProfile::Write(ProfileFileWriter& out) const
     out.WriteLine("end_user_info");
 }
 
-void UserProfile::Read(ProfileFileReader& in, const ProfileHost* host)
+bool UserProfile::Read(ProfileFileReader& in, const ProfileHost* host)
 {
     name = in.ReadWideLine();
-    in.ReadLine(); // "curent_level"
-    currentLevel = in.ReadLine();
-    ReadSection(in, "end_unlocked_zones",
-                [&](const std::string& z) { unlockedZones.push_back(z); });
-    ReadSection(in, "end_disabled_zones",
-                [&](const std::string& z) { disabledZones.push_back(z); });
-    ReadSection(in, "end_enabled_zones", [&](const std::string& z) { enabledZones.push_back(z); });
-    ReadSection(in, "end_locked_zones",
-                [&](const std::string& zone)
-                {
-                    const int id = in.ReadInt();
-                    lockedZones.push_back({zone, host ? host->GetText(id) : std::wstring(), id});
-                });
-    ReadObjects(in, "end_added_objects", addedObjects);
-    ReadObjects(in, "end_deleted_objects", deletedObjects);
-    ReadSection(in, "end_flags", [&](const std::string& flag) { flags[flag] = in.ReadLine(); });
-    ReadSection(in, "end_items",
-                [&](const std::string& itemName)
-                {
-                    auto item = std::make_unique<InventoryItemRecord>(-1);
-                    item->name = itemName;
-                    item->imagePath = in.ReadLine();
-                    item->x = in.ReadFloat();
-                    item->y = in.ReadFloat();
-                    item->textId = in.ReadInt();
-                    items.push_back(std::move(item));
-                });
-    ReadSection(in, "end_cpc_info",
-                [&](const std::string& key)
-                {
-                    const int id = in.ReadInt();
-                    cpcNotes.push_back({id, key == kEmpty ? std::string() : key});
-                });
+    return in.ReadLine() == "curent_level" && ReadText(in, currentLevel) &&
+           ReadZones(in, "start_unlocked_zones", "end_unlocked_zones", unlockedZones) &&
+           ReadZones(in, "start_disabled_zones", "end_disabled_zones", disabledZones) &&
+           ReadZones(in, "start_enabled_zones", "end_enabled_zones", enabledZones) &&
+           ReadSection(
+               in, "start_locked_zones", "end_locked_zones",
+               [&](const std::string& zone)
+               {
+                   int id = 0;
+                   if (!in.ReadInt(id))
+                       return false;
+                   lockedZones.push_back({zone, host ? host->GetText(id) : std::wstring(), id});
+                   return true;
+               }) &&
+           ReadObjects(in, "start_added_objects", "end_added_objects", addedObjects) &&
+           ReadObjects(in, "start_deleted_objects", "end_deleted_objects", deletedObjects) &&
+           ReadSection(in, "start_flags", "end_flags",
+                       [&](const std::string& flag)
+                       {
+                           std::string value;
+                           if (!ReadText(in, value))
+                               return false;
+                           flags[flag] = value;
+                           return true;
+                       }) &&
+           ReadSection(in, "start_items", "end_items",
+                       [&](const std::string& itemName)
+                       {
+                           auto item = std::make_unique<InventoryItemRecord>(-1);
+                           item->name = itemName;
+                           if (!ReadText(in, item->imagePath) || !in.ReadFloat(item->x) ||
+                               !in.ReadFloat(item->y) || !in.ReadInt(item->textId))
+                               return false;
+                           items.push_back(std::move(item));
+                           return true;
+                       }) &&
+           ReadSection(in, "start_cpc_info", "end_cpc_info",
+                       [&](const std::string& key)
+                       {
+                           int id = 0;
+                           if (!in.ReadInt(id))
+                               return false;
+                           cpcNotes.push_back({id, key == kEmpty ? std::string() : key});
+                           return true;
+                       }) &&
+           in.ReadLine() == "end_user_info";
 }
 
 } // namespace Vorn

@@ -72,8 +72,9 @@ public:
 
     // One block of the profile file, from its "start_user_info" line on.
     void Write(ProfileFileWriter& out) const;
-    // Reads a block after its "start_user_info" line; locked-zone texts come from host.
-    void Read(ProfileFileReader& in, const ProfileHost* host);
+    // Reads a block after its "start_user_info" line; locked-zone texts come from host. False
+    // when the block is damaged or cut off: reading stops there, keeping what was read.
+    bool Read(ProfileFileReader& in, const ProfileHost* host);
 
 private:
     std::string currentLevel = kNoLevel;

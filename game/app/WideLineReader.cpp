@@ -5,10 +5,7 @@
 namespace Vorn
 {
 
-WideLineReader::WideLineReader(std::wstring source, Escapes mode)
-    : text(std::move(source)), escapes(mode)
-{
-}
+WideLineReader::WideLineReader(std::wstring source) : text(std::move(source)) {}
 
 std::wstring WideLineReader::ReadLine()
 {
@@ -27,16 +24,11 @@ std::wstring WideLineReader::ReadLine()
             line += L"    ";
             continue;
         }
-        if (c == L'\\' && position < text.size())
+        if (c == L'\\' && position < text.size() && text[position] == L'n')
         {
-            const wchar_t next = text[position];
-            const bool profile = escapes == Escapes::Profile;
-            if (next == L'n' || (profile && (next == L'\\' || next == L't')))
-            {
-                ++position;
-                line += next == L'n' ? L'\n' : next == L't' ? L'\t' : L'\\';
-                continue;
-            }
+            ++position;
+            line += L'\n';
+            continue;
         }
         line += c;
     }

@@ -22,6 +22,7 @@
 #include "game/boards/ParticleEmitterList.h"
 
 #include <algorithm>
+#include <iterator>
 
 namespace Vorn
 {
@@ -91,6 +92,15 @@ bool Listed(const std::vector<std::string>& names, const std::string& name)
     return std::find(names.begin(), names.end(), name) != names.end();
 }
 
+// The front end's levels, which are never the player's level whatever their files hold.
+bool IsFrontEndLevel(const std::string& level)
+{
+    static const char* const kFrontEnd[] = {CBaseBoard::kLoadScreenLevel,
+                                            CBaseBoard::kMainMenuLevel, "data/levels/credits.xml"};
+    return std::any_of(std::begin(kFrontEnd), std::end(kFrontEnd),
+                       [&](const char* path) { return SamePath(level, path); });
+}
+
 } // namespace
 
 // ---------------------------------------------------------------------------
@@ -101,7 +111,7 @@ CBaseBoard::CBaseBoard(const std::string& level, const std::vector<std::string>&
     : levelPath(level)
 {
     BoardHost& host = Host();
-    if (recordLevel)
+    if (recordLevel && !IsFrontEndLevel(levelPath))
     {
         if (UserProfile* profile = host.ActiveProfile())
         {

@@ -1,23 +1,14 @@
 #include "platform/system/FileRegistryStore.h"
 
-#include "platform/system/AtomicFile.h"
 #include "platform/system/UserFolders.h"
-#include "platform/system/WarningOutput.h"
 
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
-#include <filesystem>
 #include <sstream>
-#include <unistd.h>
 
 namespace Vorn::Platform
 {
 
 namespace
 {
-
-namespace fs = std::filesystem;
 
 constexpr const char* kHeader = "VornRegistry 1";
 constexpr const char* kHex = "0123456789abcdef";
@@ -91,59 +82,20 @@ bool ParseHex(const std::string& text, std::vector<uint8_t>& out)
 
 } // namespace
 
-FileRegistryStore::FileRegistryStore(std::string filePath) : path(std::move(filePath))
+FileRegistryStore::FileRegistryStore(std::string filePath) : file("settings", std::move(filePath))
 {
-    if (!path.empty())
-        RemoveStaleTemporaries(path);
     Load();
 }
 
 void FileRegistryStore::Load()
 {
-    if (path.empty())
-        return;
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (!file)
-    {
-        if (errno != ENOENT && errno != ENOTDIR)
-            KeepAside(std::strerror(errno));
-        return;
-    }
     std::string text;
-    char block[65536];
-    for (size_t got; (got = std::fread(block, 1, sizeof block, file)) > 0;)
-        text.append(block, got);
-    const bool failed = std::ferror(file) != 0;
-    std::fclose(file);
-    std::string problem = failed ? "reading failed" : std::string();
-    if (!failed && !text.empty())
+    std::string problem;
+    if (file.Read(text, problem) == UserStoreFile::ReadResult::Read && !text.empty())
         entries = Parse(text, &problem);
     if (!problem.empty())
-        KeepAside(problem);
-}
-
-void FileRegistryStore::KeepAside(const std::string& problem)
-{
-    const std::string unread = "settings file " + path + " could not be read (" + problem + ")";
-    std::string aside;
-    for (int n = 1; n < 1000 && aside.empty(); ++n)
-    {
-        const std::string candidate = path + ".unreadable" + (n > 1 ? "." + std::to_string(n) : "");
-        std::error_code error;
-        if (!fs::exists(fs::symlink_status(candidate, error)))
-            aside = candidate;
-    }
-    if (aside.empty() || std::rename(path.c_str(), aside.c_str()) != 0)
-    {
-        saveRefused = true;
-        WarningOutput::Write(unread + " and could not be kept aside (" +
-                             (aside.empty() ? "no free name" : std::strerror(errno)) +
-                             "); settings will not be saved");
-        return;
-    }
-    WarningOutput::Write(
-        unread + "; it was kept as " + aside + " and " +
-        (entries.empty() ? "the defaults are used" : "the values that could be read are used"));
+        file.KeepAside(problem, entries.empty() ? "the defaults are used"
+                                                : "the values that could be read are used");
 }
 
 std::string FileRegistryStore::DefaultPath(const std::string& product)
@@ -218,33 +170,7 @@ MemoryRegistryStore::Entries FileRegistryStore::Parse(const std::string& text, s
 
 bool FileRegistryStore::Save()
 {
-    if (saveRefused)
-        return false;
-    if (path.empty())
-    {
-        TellSaveFailure("there is no folder for them");
-        return false;
-    }
-    std::error_code ec;
-    const fs::path target(path);
-    if (target.has_parent_path() && !fs::exists(target.parent_path(), ec))
-    {
-        fs::create_directories(target.parent_path(), ec);
-        fs::permissions(target.parent_path(), fs::perms::owner_all, ec);
-    }
-    if (WriteFileAtomically(target, Serialize(entries)))
-        return true;
-    TellSaveFailure(path + " cannot be written (" + std::strerror(errno) + ")");
-    return false;
-}
-
-void FileRegistryStore::TellSaveFailure(const std::string& why)
-{
-    if (saveFailureTold)
-        return;
-    saveFailureTold = true;
-    WarningOutput::Write("settings cannot be saved: " + why +
-                         "; changes made now are lost when the program ends");
+    return file.Write(Serialize(entries));
 }
 
 bool FileRegistryStore::Write(const std::string& key, const std::string& name,

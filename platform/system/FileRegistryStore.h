@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/system/MemoryRegistryStore.h"
+#include "platform/system/UserStoreFile.h"
 
 #include <string>
 
@@ -15,9 +16,7 @@ namespace Vorn::Platform
 // key, tab, value name, tab, type number, tab, data as hexadecimal bytes. Bytes
 // below 0x20 and "%" in key and name are written as %XX.
 //
-// Nothing is lost silently: a file that cannot be read completely is kept aside under another
-// name, and the first save that fails says so; each with a one-line warning. Temporary files
-// that a killed copy left behind are removed when the store is made.
+// Nothing is lost silently: the file is a UserStoreFile.
 class FileRegistryStore : public MemoryRegistryStore
 {
 public:
@@ -27,7 +26,7 @@ public:
                const RegistryValue& value) override;
     bool Delete(const std::string& key, const std::string& name) override;
 
-    const std::string& GetPath() const { return path; }
+    const std::string& GetPath() const { return file.Path(); }
 
     // "<config home>/<product>/registry" (see UserFolders::ConfigHome); in a private folder
     // under the temporary folder when there is no home folder at all, and empty (nothing can
@@ -41,13 +40,9 @@ public:
 
 private:
     void Load();
-    void KeepAside(const std::string& problem);
     bool Save();
-    void TellSaveFailure(const std::string& why);
 
-    std::string path;
-    bool saveRefused = false; // a file that could not be read is still in the way
-    bool saveFailureTold = false;
+    UserStoreFile file;
 };
 
 } // namespace Vorn::Platform

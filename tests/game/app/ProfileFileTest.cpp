@@ -1,12 +1,16 @@
 #include "FakeProfileHost.h"
+#include "UserToolCopies.h"
 
 #include "game/app/GameTextLines.h"
 #include "game/app/ProfileManager.h"
+
+#include "tests/platform/system/WarningCapture.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <unistd.h>
 
 namespace
@@ -204,6 +208,221 @@ TEST_F(ProfileFileTest, SaveReplacesTheFileAndAMissingFileSetsDefaultVolumes)
     EXPECT_EQ(again.GetActiveUserName(), L"Bob");
     EXPECT_EQ(host.musicVolume, -1); // loading applies no volumes
     fs::remove_all(folder);
+}
+
+// Three players, the middle one with every field; names with letters whose UTF-16 units hold
+// the bytes of a line feed and a carriage return.
+std::string ThreePlayers(VornTest::FakeProfileHost& host)
+{
+    ProfileManager store(&host, "");
+    store.AddProfile(L"Anna \x40A\x40D");
+    store.AddProfile(L"Bob");
+    FillEveryField(*store.FindProfile(L"Bob"));
+    store.AddProfile(L"Cleo");
+    store.FindProfile(L"Cleo")->SetFlag("farm_visited", "yes");
+    store.SetActiveUser(L"Bob");
+    return store.Serialize();
+}
+
+std::string ReadFile(const std::filesystem::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+void WriteFile(const std::filesystem::path& path, const std::string& bytes)
+{
+    std::ofstream(path, std::ios::binary) << bytes;
+}
+
+TEST_F(ProfileFileTest, WhatUsersToolsMakeOfTheFileReadsAsTheSamePlayers)
+{
+    using Copies = VornTest::UserToolCopies;
+    const std::string original = ThreePlayers(host);
+    const struct
+    {
+        const char* what;
+        std::function<std::string(const std::string&)> make;
+    } cases[] = {
+        {"CR LF as UTF-16 units", Copies::CrLfUnits},
+        {"CR LF byte by byte", Copies::CrLfBytes},
+        {"a byte-order mark", [](const std::string& b) { return "\xFF\xFE" + b; }},
+        {"a byte-order mark and CR LF",
+         [](const std::string& b) { return "\xFF\xFE" + Copies::CrLfUnits(b); }},
+        {"big-endian with its mark", Copies::BigEndian},
+        {"UTF-8", Copies::Utf8},
+        {"UTF-8 with its mark",
+         [](const std::string& b) { return "\xEF\xBB\xBF" + Copies::Utf8(b); }},
+        {"UTF-8 with CR LF",
+         [](const std::string& b) { return Copies::CrLfBytes(Copies::Utf8(b)); }},
+    };
+    for (const auto& c : cases)
+    {
+        ProfileManager copy = Store();
+        EXPECT_EQ(copy.Deserialize(c.make(original)), "") << c.what;
+        EXPECT_EQ(copy.GetActiveUserName(), L"Bob") << c.what;
+        EXPECT_TRUE(copy.Serialize() == original) << c.what;
+    }
+}
+
+TEST_F(ProfileFileTest, ADamagedFileKeepsThePlayersBeforeAndAfterTheDamage)
+{
+    const std::string original = ThreePlayers(host);
+    ProfileManager whole = Store();
+    whole.Deserialize(original);
+    const size_t bob = original.find(std::string("B\0o\0b\0\n\0c\0u\0r", 14));
+    const size_t cleo = original.find(std::string("C\0l\0e\0o\0\n\0c\0u\0r", 16));
+    ASSERT_NE(bob, std::string::npos);
+    ASSERT_NE(cleo, std::string::npos);
+    const size_t middle = (bob + cleo) / 2 & ~size_t{1};
+    const size_t lockedEnd = original.find(std::string("e\0n\0d\0_\0l\0o\0c\0k", 16), bob);
+    ASSERT_LT(lockedEnd, cleo);
+    const struct
+    {
+        const char* what;
+        std::string bytes;
+        std::vector<std::wstring> wholePlayers; // read exactly as written
+    } cases[] = {
+        {"cut in half", original.substr(0, middle), {L"Anna \x40A\x40D"}},
+        {"three bytes lost",
+         original.substr(0, middle) + original.substr(middle + 3),
+         {L"Anna \x40A\x40D", L"Cleo"}},
+        {"three garbage bytes",
+         original.substr(0, middle) + "\x01\x02\x03" + original.substr(middle),
+         {L"Anna \x40A\x40D", L"Cleo"}},
+        {"garbage over some lines",
+         original.substr(0, lockedEnd) + std::string(64, '\xEE') + original.substr(lockedEnd + 64),
+         {L"Anna \x40A\x40D", L"Cleo"}},
+    };
+    for (const auto& c : cases)
+    {
+        ProfileManager copy = Store();
+        EXPECT_NE(copy.Deserialize(c.bytes), "") << c.what;
+        EXPECT_EQ(copy.GetActiveUserName(), L"Bob") << c.what;
+        for (const std::wstring& name : c.wholePlayers)
+        {
+            ASSERT_NE(copy.FindProfile(name), nullptr) << c.what;
+            ExpectSameProfile(*copy.FindProfile(name), *whole.FindProfile(name));
+        }
+    }
+    ProfileManager garbage = Store();
+    EXPECT_NE(garbage.Deserialize("\x13\x37 not a save file \x80\x81\xFF"), "");
+    EXPECT_EQ(garbage.GetProfileCount(), 0);
+}
+
+TEST_F(ProfileFileTest, EmptyTextsAreWrittenAsLinesTheReaderReads)
+{
+    ProfileManager store = Store();
+    store.AddProfile(L"Anna");
+    UserProfile& anna = *store.FindProfile(L"Anna");
+    anna.AddAddedObject({"", "", 1, 2, 3});
+    anna.AddItem(std::make_unique<InventoryItemRecord>(7), false);
+    anna.SetFlag("after", "yes");
+    const std::string written = store.Serialize();
+    EXPECT_EQ(Vorn::DecodeUtf16Le(written).find(L"\n\n"), std::wstring::npos);
+    ProfileManager copy = Store();
+    EXPECT_EQ(copy.Deserialize(written), "");
+    EXPECT_EQ(copy.FindProfile(L"Anna")->GetFlag("after"), "yes");
+    EXPECT_EQ(copy.FindProfile(L"Anna")->Items().at(0)->textId, 7);
+    EXPECT_EQ(copy.Serialize(), written);
+}
+
+// A save.dat in a folder of its own, removed at the end.
+class ProfileFileOnDiskTest : public ProfileFileTest
+{
+protected:
+    ProfileFileOnDiskTest()
+    {
+        std::filesystem::remove_all(folder);
+        std::filesystem::create_directories(folder);
+    }
+    ~ProfileFileOnDiskTest() override
+    {
+        std::filesystem::permissions(folder, std::filesystem::perms::owner_all);
+        std::filesystem::remove_all(folder);
+    }
+
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("profile_disk_test_" + std::to_string(getpid()));
+    const std::filesystem::path path = folder / "save.dat";
+};
+
+TEST_F(ProfileFileOnDiskTest, AFileThatDoesNotReadWholeIsKeptAsideAndNeverOverwritten)
+{
+    const std::string original = ThreePlayers(host);
+    const struct
+    {
+        const char* what;
+        std::string bytes;
+        int players;
+    } cases[] = {
+        {"cut off", original.substr(0, original.size() / 2 & ~size_t{1}), 1},
+        {"garbage", "\x13\x37 not a save file", 0},
+    };
+    for (const auto& c : cases)
+    {
+        WriteFile(path, c.bytes);
+        WriteFile(folder / "save.dat.unreadable", "older");
+        const std::filesystem::path aside = folder / "save.dat.unreadable.2";
+        WarningCapture warnings;
+        int players = 0;
+        {
+            ProfileManager store(&host, path.string());
+            players = store.GetProfileCount();
+            EXPECT_GE(store.GetProfileCount(), c.players) << c.what;
+            ASSERT_EQ(warnings.lines.size(), 1u) << c.what;
+            EXPECT_NE(
+                warnings.lines[0].find("progress file " + path.string() + " could not be read"),
+                std::string::npos)
+                << warnings.lines[0];
+            EXPECT_NE(warnings.lines[0].find("kept as " + aside.string()), std::string::npos)
+                << warnings.lines[0];
+            EXPECT_TRUE(store.Save());
+        }
+        EXPECT_EQ(ReadFile(aside), c.bytes) << c.what;
+        EXPECT_EQ(ProfileManager(&host, path.string()).GetProfileCount(), players) << c.what;
+        std::filesystem::remove(aside);
+    }
+}
+
+TEST_F(ProfileFileOnDiskTest, AFailedSaveIsReportedOnceAndLeavesTheFileAsItWas)
+{
+    namespace fs = std::filesystem;
+    const std::string original = ThreePlayers(host);
+    const struct
+    {
+        const char* what;
+        fs::path marked;
+    } cases[] = {
+        {"a read-only file", path},
+        {"a read-only folder", folder},
+    };
+    for (const auto& c : cases)
+    {
+        WriteFile(path, original);
+        ProfileManager store(&host, path.string());
+        store.AddProfile(L"Dora");
+        const fs::perms before = fs::status(c.marked).permissions();
+        fs::permissions(c.marked,
+                        fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                        fs::perm_options::remove);
+        WarningCapture warnings;
+        EXPECT_FALSE(store.Save()) << c.what;
+        EXPECT_FALSE(store.Save()) << c.what;
+        ASSERT_EQ(warnings.lines.size(), 1u) << c.what;
+        EXPECT_EQ(warnings.lines[0].rfind("progress cannot be saved: " + path.string(), 0), 0u)
+            << warnings.lines[0];
+        EXPECT_TRUE(ReadFile(path) == original) << c.what;
+        fs::permissions(c.marked, before);
+        EXPECT_TRUE(store.Save()) << c.what << ": the next save tries again";
+    }
+}
+
+TEST_F(ProfileFileOnDiskTest, TemporariesOfAKilledSaveAreRemovedAtStart)
+{
+    WriteFile(folder / "save.dat.tmp999999999", "half a save");
+    ProfileManager store(&host, path.string());
+    EXPECT_FALSE(std::filesystem::exists(folder / "save.dat.tmp999999999"));
 }
 
 } // namespace

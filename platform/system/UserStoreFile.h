@@ -1,0 +1,48 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace Vorn::Platform
+{
+
+// The file of a store the user keeps (the settings, the players' progress), guarded so that
+// nothing in it is lost silently: a file that cannot be read in full is kept aside beside it
+// as "<file>.unreadable" and never overwritten by what was read of it; the first save that
+// fails is reported; temporary files that a killed writer left are removed when the store is
+// made. Each report is one warning line.
+class UserStoreFile
+{
+public:
+    enum class ReadResult
+    {
+        Read,
+        Missing, // a first start
+        Failed,  // the file is there but cannot be read
+    };
+
+    // subject names the store in reports ("settings"); path may be empty (nothing is saved).
+    UserStoreFile(std::string subject, std::string path);
+
+    const std::string& Path() const { return path; }
+
+    // Reads the whole file; when it fails, problem says why (the caller keeps the file aside).
+    ReadResult Read(std::string& bytes, std::string& problem);
+    // Keeps the file aside because of problem (what could not be read); whatIsUsed ends the
+    // report ("the defaults are used"). When it cannot be kept aside, nothing is saved.
+    void KeepAside(const std::string& problem, const std::string& whatIsUsed);
+    // Replaces the file with bytes at once (Platform::WriteFileAtomically), making its folder
+    // when missing. Refused when a file that could not be read is still in the way, and when
+    // the file or its folder is marked read-only. The first failure is reported.
+    bool Write(std::string_view bytes);
+
+private:
+    void TellSaveFailure(const std::string& why);
+
+    std::string subject;
+    std::string path;
+    bool saveRefused = false; // a file that could not be read is still in the way
+    bool saveFailureTold = false;
+};
+
+} // namespace Vorn::Platform
