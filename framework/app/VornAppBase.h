@@ -97,6 +97,10 @@ public:
     void DrawFpsOverlay();
     void DrawMouseOverlay(int x, int y);
     void DrawDemoTimeOverlay();
+    // In a window (never as a screensaver), blanks the screen once the desktop has been idle
+    // for nearly its screensaver's timeout, so that the screensaver can start over a still
+    // window, and ends the blanking on input.
+    void CheckIdleBlanking(uint32_t now);
     // The frame-rate measurement starts again (the overlay was switched on).
     void RestartFpsOverlay();
     virtual void RunMainLoop();
@@ -408,6 +412,12 @@ public:
     uint32_t lastAccumulateTime = 0;
     uint32_t lastScreenModeChange = 0;
     uint32_t lastInputTime = 0;
+    // Idle blanking: nothing is updated, drawn or presented while blanked.
+    bool idleBlanked = false;
+    bool screenSaverActive = true;
+    uint32_t idleBlankDelay = 58000;
+    uint32_t lastIdleCheck = 0;
+    uint32_t lastScreenSaverRead = 0;
     int sleepCount = 0;
     std::atomic<int> drawCount{0};
     int updateCount = 0;
@@ -520,6 +530,7 @@ private:
     void DrawOverlays();
     void CopyOverlaysToScreen();
     void ShowOverlay(DeveloperOverlay& overlay, const char* text);
+    void EndIdleBlanking();
 
     void HandleMouseMessage(const DeferredMessage& message);
     void HandleTimerTick();

@@ -8,7 +8,8 @@ namespace Vorn::AppDetail
 
 // What the application object's source files share.
 
-// The display start result of a failed 3-D start.
+// Display start results: a desktop colour depth the window cannot use, a failed 3-D start.
+constexpr int kInvalidColorDepth = 6;
 constexpr int k3DFail = 7;
 
 inline std::string Format(const char* format, long long value)

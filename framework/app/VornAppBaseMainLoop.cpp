@@ -310,6 +310,8 @@ void VornAppBase::NoticeLoadingDone()
 
 bool VornAppBase::UpdateStep()
 {
+    if (idleBlanked)
+        return false;
     if (playing)
     {
         if (loadingDone && !loadingNoticed && demoRecorder->IsDemoLoadingDone())
@@ -357,6 +359,16 @@ bool VornAppBase::Draw()
     if (statisticsOverlay)
         DrawOverlays();
     const uint32_t now = TickCount();
+    if (now - lastIdleCheck > 1000)
+        CheckIdleBlanking(now);
+    if (idleBlanked)
+    {
+        updatedSinceDraw = false;
+        lastDrawSkipped = true;
+        // Blanked, the loop has nothing to do until the next check: it rests a frame.
+        Platform::Sleep(static_cast<uint32_t>(frameTime));
+        return false;
+    }
     inDraw = true;
     const bool dirty = widgetManager->DrawScreen();
     inDraw = false;
@@ -402,7 +414,7 @@ bool VornAppBase::Draw()
 
 void VornAppBase::Redraw(const Rect* area)
 {
-    if (inDraw || shuttingDown)
+    if (inDraw || shuttingDown || idleBlanked)
         return;
     if (display ? display->Present() : windowSystem->Present(mainWindow))
     {
@@ -439,6 +451,16 @@ void VornAppBase::Redraw(const Rect* area)
         return;
     }
     const int result = ResetDisplay();
+    if (result == AppDetail::kInvalidColorDepth && windowed)
+    {
+        // The window cannot use the desktop's depth: full screen sets its own.
+        if (active)
+        {
+            SwitchWindowed(false);
+            forcedFullScreen = true;
+        }
+        return;
+    }
     if (result == AppDetail::k3DFail)
     {
         InitDirectDraw(false, true);

@@ -23,8 +23,6 @@ constexpr int kExclusiveFail = 4;
 
 constexpr int kDisplayChangeFail = 5;
 
-constexpr int kInvalidColorDepth = 6;
-
 constexpr SystemCursor kCursorShapes[] = {
     SystemCursor::Arrow,    SystemCursor::Hand,    SystemCursor::Drag,     SystemCursor::IBeam,
     SystemCursor::No,       SystemCursor::SizeAll, SystemCursor::SizeNESW, SystemCursor::SizeNS,
@@ -70,6 +68,8 @@ void VornAppBase::CreateMainWindow()
     if (!params.fullScreen)
         PlaceWindow(params);
     windowedCurrent = !params.fullScreen;
+    // A window lets the desktop's screensaver start (idle blanking makes room for it).
+    windowSystem->AllowScreenSaver(windowedCurrent && !screenSaver);
     mainWindow = windowSystem->CreateWindow(params);
     if (mainWindow)
         MainWindowProc({mainWindow, Msg::Create, 0, 0});
@@ -96,7 +96,7 @@ void VornAppBase::CreateMainWindow()
     const int result = ResetDisplay();
     if (display && display->Is3DVerdictNew())
         DeleteRegistryValue(L"Is3D");
-    if (windowed && result == kInvalidColorDepth)
+    if (windowed && result == AppDetail::kInvalidColorDepth)
     {
         if (windowedRefused)
         {

@@ -21,9 +21,7 @@ namespace Vorn
 class Image
 {
 public:
-    // Side-file attributes that set the cell layout.
-    static constexpr const char* kCellsAcrossAttribute = "rows";
-    static constexpr const char* kCellsDownAttribute = "cols";
+    // Side-file attribute of the animation delay.
     static constexpr const char* kFrameDelayAttribute = "frame_delay";
 
     bool drawnAsSource = false;

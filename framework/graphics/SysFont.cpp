@@ -1,5 +1,6 @@
 #include "framework/graphics/SysFont.h"
 
+#include "framework/graphics/DDImage.h"
 #include "framework/graphics/Graphics.h"
 #include "framework/graphics/MemoryImage.h"
 #include "platform/fonts/FontFace.h"
@@ -83,8 +84,10 @@ void SysFont::DrawText(Graphics& graphics, int32_t x, int32_t y, const std::wstr
     }
     pass(0, 0, color.ToInt() & 0xFFFFFFu);
     rendered.MarkPixelsChanged();
-    graphics.DrawImageAt(&rendered, x,
-                         static_cast<int32_t>(std::max<int64_t>(int64_t(y) - ascent, INT32_MIN)));
+    // Drawn onto a surface image, the text's top lies one row lower than off screen.
+    const int64_t top =
+        int64_t(y) - ascent + (dynamic_cast<DDImage*>(graphics.destination) != nullptr ? 1 : 0);
+    graphics.DrawImageAt(&rendered, x, static_cast<int32_t>(std::max<int64_t>(top, INT32_MIN)));
 }
 
 } // namespace Vorn

@@ -14,7 +14,8 @@ class FontFace;
 }
 
 // A font drawn by the system's font renderer, by face name and point size at 96
-// pixels per inch. Text is rendered off screen with coverage as alpha and blitted.
+// pixels per inch. Text is rendered off screen with coverage as alpha and blitted, its top
+// at y - ascent, or one row lower onto a surface image (the screen's).
 class SysFont : public Font
 {
 public:

@@ -94,7 +94,10 @@ bool WavSoundReader::ReadDataChunk(PakFileHandle* file, uint32_t size,
 {
     if (!format.IsSupported())
         return false;
-    uint64_t bytes = std::min<uint64_t>({size, SoundFileBytes::Remaining(file), maxBytes});
+    // A file that ends before its data does fails, so that the search goes on.
+    if (size > SoundFileBytes::Remaining(file))
+        return false;
+    uint64_t bytes = std::min<uint64_t>(size, maxBytes);
     bytes -= bytes % format.BlockAlign();
     Platform::AudioBuffer* buffer = create(format, uint32_t(bytes));
     if (!buffer)

@@ -17,7 +17,7 @@ namespace Vorn
 class WavSoundReader
 {
 public:
-    // The data size is cut to the bytes the file holds and to maxBytes.
+    // A data chunk longer than the rest of the file fails; the data size is cut to maxBytes.
     static bool Read(PakFileHandle* file, const SoundBufferFactory& create, uint32_t maxBytes);
 
 private:

@@ -135,6 +135,9 @@ int32_t ScrollbarWidget::GetTrackSize()
 
 int32_t ScrollbarWidget::GetThumbSize()
 {
+    // Nothing to scroll: no thumb, only the track.
+    if (maxValue < pageSize)
+        return 0;
     const int32_t track = GetTrackSize();
     if (!HasRoom())
         return track;

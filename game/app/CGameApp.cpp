@@ -1,5 +1,7 @@
 #include "game/app/CGameApp.h"
 
+#include "framework/app/FileChooserDialog.h"
+#include "framework/app/ModalDialogLoop.h"
 #include "framework/core/Paths.h"
 #include "framework/core/Strings.h"
 #include "framework/graphics/DDImage.h"
@@ -33,8 +35,11 @@
 #include "platform/system/PathResolver.h"
 #include "platform/system/TextEncoding.h"
 #include "platform/system/WarningOutput.h"
+#include "platform/window/VirtualKeys.h"
 
 #include <algorithm>
+#include <filesystem>
+#include <system_error>
 #include <thread>
 
 namespace Vorn
@@ -42,6 +47,8 @@ namespace Vorn
 
 namespace
 {
+
+constexpr uint32_t kLevelPickerKey = Platform::VKey::F1 + 4; // F5
 
 // "нету картинки " in Windows-1251.
 constexpr const char* kMissingImageMessage = "\xED\xE5\xF2\xF3 \xEA\xE0\xF0\xF2\xE8\xED\xEA\xE8 ";
@@ -120,6 +127,7 @@ CGameApp::~CGameApp()
     particleEngine.reset();
     ScreenFader::Destroy();
     ForgetHudBars();
+    CBaseBoard::ForgetHelpPanel();
     cursorImages.fill(nullptr);
     images.Clear();
     sounds.Clear();
@@ -153,6 +161,8 @@ void CGameApp::Init()
     GetWindowSystem().SetTitle(mainWindow, Platform::WideToUtf8(windowTitle));
     LoadCursors();
     StartParticles();
+    std::error_code error;
+    gWorkingDirectory = std::filesystem::current_path(error).string();
     gDeveloperMode =
         Platform::PathResolver::Shared().Find("cheats.txt", Platform::PathSource::Data).has_value();
     notepad = std::make_unique<NotepadButton>();
@@ -213,8 +223,33 @@ void CGameApp::UpdateTick()
     ShowPendingReports();
     if (!hasFocus)
         return;
+    if (gDeveloperMode && GetWidgetManager()->IsKeyDown(kLevelPickerKey))
+        PickLevel();
     cursors.Update(GetCursor(),
                    [this](int cursor, Image* image) { SetCursorImage(cursor, image); });
+}
+
+void CGameApp::PickLevel()
+{
+    FileChooserDialog picker(L"Open", gWorkingDirectory, "*.xml");
+    const bool chosen = ModalDialogLoop::Run(*this, picker) == ModalDialogLoop::kOk;
+    if (chosen)
+        ChangeLevel(PickedLevelPath(gWorkingDirectory, picker.Chosen().string()));
+    // The picker took the input meanwhile: no key is held any more, and the widget that held
+    // the mouse gets no mouse-up.
+    ClearKeyState();
+    GetWidgetManager()->heldWidget = nullptr;
+}
+
+std::string CGameApp::PickedLevelPath(const std::string& workingDirectory,
+                                      const std::string& chosenPath)
+{
+    // The folder and the separator after it; the root folder ("/") ends with its own.
+    std::string level = chosenPath.substr(std::min(workingDirectory.size(), chosenPath.size()));
+    if (!level.empty() && level.front() == '/')
+        level.erase(0, 1);
+    std::replace(level.begin(), level.end(), '/', '\\');
+    return Platform::Utf8ToCp1251(level);
 }
 
 void CGameApp::SetCursorIfCustom(int cursor)

@@ -85,6 +85,10 @@ public:
     // Missing pictures reported (optional ones looked up without a report do not count).
     int GetReportedMissingImageCount() const { return reportedMissing.load(); }
     void SetCursorIfCustom(int cursor);
+    // The level a file chosen with the developer's level picker names: the chosen path
+    // below the working directory, with "\" separators (no story redirect applies to it).
+    static std::string PickedLevelPath(const std::string& workingDirectory,
+                                       const std::string& chosenPath);
 
     // Texts.
     std::wstring GetText(int id) const override { return texts.Lookup(id); }
@@ -171,6 +175,8 @@ private:
     void StartParticles();
     void PreloadPakImages();
     void ShowPendingReports();
+    // F5 in developer mode: a level file chosen below the working directory is shown.
+    void PickLevel();
     std::string ProfileFilePath() const;
     void ReplaceBoard(CBaseBoard* next);
     // A switch to a level file that cannot be read, or round a loop of "next_level" links, is

@@ -5,6 +5,7 @@ namespace Vorn
 
 CGameApp* gGameApp = nullptr;
 bool gDeveloperMode = false;
+std::string gWorkingDirectory;
 float gCursorPause = 0;
 float gInventoryScroll = 0;
 std::string gAutoStartLevel;

@@ -23,6 +23,8 @@ constexpr int gScreenHeight = 768;
 constexpr float gUpdateStep = 0.01f;
 // Developer keys are on (a "cheats.txt" existed at start-up).
 extern bool gDeveloperMode;
+// The current directory at start-up (the data folder).
+extern std::string gWorkingDirectory;
 // Seconds the plain pointer's animation rests between runs.
 extern float gCursorPause;
 // The inventory bar's scroll target in slots (0 or negative).

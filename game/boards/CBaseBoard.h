@@ -140,6 +140,9 @@ public:
     // The sliding help panel.
     void ShowPanelMessage(const std::wstring& text);
     void DrawPanelMessage(Graphics& graphics);
+    // Drops the help panel's picture, fetched once for every board (the application's image
+    // cache that owns it is going away).
+    static void ForgetHelpPanel();
     const PanelMessage* GetPanelMessage() const { return panelMessage.get(); }
 
     // Dialogs over the board (those that pause it unpause it when they close).

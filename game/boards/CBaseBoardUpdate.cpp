@@ -26,6 +26,7 @@
 #include "platform/system/Clock.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace Vorn
 {
@@ -38,6 +39,9 @@ constexpr const char* kHelpPanelImage = "images/interface/hud/help_panel";
 constexpr const char* kFoundItemForm = "images/interface/dialog_form/dialog_form";
 constexpr const char* kHelpForm = "images/interface/help_dialog/dialog_form";
 constexpr const char* kMessageForm = "images/interface/help_dialog/dialog_form_mini";
+
+// The help panel's picture once fetched (null when it is missing).
+std::optional<Image*> gHelpPanel;
 
 // A story request to leave for another level, read from the flag "special_action".
 struct SpecialAction
@@ -317,7 +321,9 @@ void CBaseBoard::DrawPanelMessage(Graphics& graphics)
 {
     if (!panelMessage)
         return;
-    static Image* const panel = Host().GetImage(kHelpPanelImage, true);
+    if (!gHelpPanel)
+        gHelpPanel = Host().GetImage(kHelpPanelImage, true);
+    Image* const panel = *gHelpPanel;
     if (!panel)
         return;
     const float h = static_cast<float>(panel->Height());
@@ -334,6 +340,11 @@ void CBaseBoard::DrawPanelMessage(Graphics& graphics)
     graphics.SetDrawColor(Color(0, 0, 0));
     const int width = font->MeasureText(panelMessage->text);
     graphics.DrawText(panelMessage->text, gScreenWidth / 2 - width / 2, static_cast<int>(y + 35));
+}
+
+void CBaseBoard::ForgetHelpPanel()
+{
+    gHelpPanel.reset();
 }
 
 // ---------------------------------------------------------------------------

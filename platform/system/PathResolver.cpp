@@ -308,6 +308,11 @@ std::optional<fs::path> PathResolver::ForCreate(std::string_view path, PathSourc
     return host;
 }
 
+bool PathResolver::NameMatches(std::string_view utf8Name, std::string_view utf8Pattern)
+{
+    return WildcardMatch(FoldName(utf8Name), FoldName(utf8Pattern));
+}
+
 std::vector<fs::path> PathResolver::FindMatches(std::string_view pattern, PathSource source)
 {
     std::vector<fs::path> matches;

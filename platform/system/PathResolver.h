@@ -71,6 +71,8 @@ public:
 
     // Letter case folding used for file names (UTF-8 in, UTF-8 out).
     static std::string FoldName(std::string_view utf8Name);
+    // Whether a file name matches a pattern as FindMatches matches them (UTF-8).
+    static bool NameMatches(std::string_view utf8Name, std::string_view utf8Pattern);
 
     // Whether PathSource::Data accepts the path, whatever exists on disk.
     static bool IsDataPath(std::string_view path);

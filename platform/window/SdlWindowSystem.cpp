@@ -6,6 +6,7 @@
 #include "platform/window/HeadlessMessageBox.h"
 #include "platform/window/ShellOpen.h"
 #include "platform/window/ShutdownSignals.h"
+#include "platform/window/X11ScreenSaver.h"
 
 #include <SDL.h>
 
@@ -435,6 +436,26 @@ bool SdlWindowSystem::GetCursorPos(WindowHandle window, int& x, int& y)
         return false;
     SDL_GetMouseState(&x, &y);
     return true;
+}
+
+void SdlWindowSystem::AllowScreenSaver(bool allow)
+{
+    if (!EnsureVideo())
+        return;
+    if (allow)
+        SDL_EnableScreenSaver();
+    else
+        SDL_DisableScreenSaver();
+}
+
+ScreenSaverSettings SdlWindowSystem::GetScreenSaverSettings(WindowHandle window)
+{
+    return videoReady ? X11ScreenSaver::Settings(NativeOf(window)) : ScreenSaverSettings();
+}
+
+DesktopIdle SdlWindowSystem::GetDesktopIdle(WindowHandle window)
+{
+    return videoReady ? X11ScreenSaver::Idle(NativeOf(window)) : DesktopIdle();
 }
 
 bool SdlWindowSystem::Present(WindowHandle window)

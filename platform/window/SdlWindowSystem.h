@@ -48,6 +48,9 @@ public:
     void ReleaseCapture() override;
     void SetCursor(SystemCursor cursor) override;
     bool GetCursorPos(WindowHandle window, int& x, int& y) override;
+    void AllowScreenSaver(bool allow) override;
+    ScreenSaverSettings GetScreenSaverSettings(WindowHandle window) override;
+    DesktopIdle GetDesktopIdle(WindowHandle window) override;
     bool Present(WindowHandle window) override;
 
     int ShowMessageBox(WindowHandle owner, const std::string& textUtf8,

@@ -72,6 +72,25 @@ struct ScreenRect
     int height = 0;
 };
 
+// The desktop's screensaver settings; known is false when the desktop does not tell.
+struct ScreenSaverSettings
+{
+    bool known = false;
+    // It starts after timeoutSeconds without input.
+    bool active = false;
+    uint32_t timeoutSeconds = 0;
+};
+
+// The desktop's idleness now; known is false when the desktop does not tell.
+struct DesktopIdle
+{
+    bool known = false;
+    // Since the last input anywhere on the desktop.
+    uint32_t idleMs = 0;
+    // The screensaver shows.
+    bool screenSaverRunning = false;
+};
+
 // The windowing services the application object uses. One real implementation
 // over SDL; tests drive the application through a fake.
 class WindowSystem
@@ -108,6 +127,12 @@ public:
     // The cursor in the window's client coordinates; false when the cursor is over
     // another window or none.
     virtual bool GetCursorPos(WindowHandle window, int& x, int& y) = 0;
+
+    // Whether the desktop's screensaver may start over the program's windows.
+    virtual void AllowScreenSaver(bool allow) {}
+    // The screensaver and idleness of the window's desktop.
+    virtual ScreenSaverSettings GetScreenSaverSettings(WindowHandle window) { return {}; }
+    virtual DesktopIdle GetDesktopIdle(WindowHandle window) { return {}; }
 
     // Shows the current frame of the window (a cleared frame until the display exists).
     virtual bool Present(WindowHandle window) = 0;

@@ -64,6 +64,12 @@ public:
         y = cursorY;
         return cursorOver;
     }
+    void AllowScreenSaver(bool allow) override { screenSaverAllowed = allow; }
+    Vorn::Platform::ScreenSaverSettings GetScreenSaverSettings(WindowHandle) override
+    {
+        return screenSaverSettings;
+    }
+    Vorn::Platform::DesktopIdle GetDesktopIdle(WindowHandle) override { return desktopIdle; }
     bool Present(WindowHandle) override
     {
         ++presents;
@@ -97,6 +103,9 @@ public:
     std::string notified;
     Vorn::Platform::ScreenRect workArea{0, 0, 1920, 1080};
     Vorn::Platform::ScreenRect windowRect{};
+    Vorn::Platform::ScreenSaverSettings screenSaverSettings{};
+    Vorn::Platform::DesktopIdle desktopIdle{};
+    bool screenSaverAllowed = false;
     WindowHandle nextHandle = 1;
     uint32_t timerPeriod = 0;
     int presents = 0;

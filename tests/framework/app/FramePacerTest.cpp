@@ -20,7 +20,13 @@ public:
         trace += 'D';
         return dirty;
     }
+    void MarkAllDirty() override
+    {
+        WidgetManager::MarkAllDirty();
+        ++markedAllDirty;
+    }
     std::string trace;
+    int markedAllDirty = 0;
 };
 
 class FramePacerTest : public AppFixture
@@ -194,4 +200,110 @@ TEST_F(AppFixture, AFailedPresentIsRetriedOnlyWhenItCanSucceed)
     clock.Advance(5000);
     counting.Redraw(nullptr);
     EXPECT_EQ(counting.resets, 2);
+}
+
+// A desktop whose screensaver starts after 5 idle seconds; blanking makes room 2 s before.
+class IdleBlankingTest : public FramePacerTest
+{
+protected:
+    IdleBlankingTest()
+    {
+        app->loadingNoticed = true;
+        app->running = true; // timer ticks are counted
+        windows.screenSaverSettings = {true, true, 5};
+        app->lastInputTime = clock.Milliseconds();
+    }
+
+    // The player moves the mouse over the window.
+    void Input()
+    {
+        Send(Platform::Msg::Timer, 100);
+        Send(Platform::Msg::MouseMove, 0, 0x00050005);
+    }
+};
+
+TEST_F(IdleBlankingTest, BlanksAfterTheDelayRestsAndComesBackOnInput)
+{
+    const uint32_t start = clock.Milliseconds();
+    RunUntil(start + 2900);
+    EXPECT_FALSE(app->idleBlanked);
+    // Checked once a second: blanked at the first check after 3 s without input.
+    RunUntil(start + 4100);
+    EXPECT_TRUE(app->idleBlanked);
+
+    const int updates = app->updateCount;
+    const size_t traced = tracing->trace.size();
+    const int presents = windows.presents;
+    clock.ClearSleeps();
+    RunUntil(start + 60000);
+    EXPECT_EQ(app->updateCount, updates);
+    EXPECT_EQ(tracing->trace.size(), traced) << "nothing updated or drawn";
+    EXPECT_EQ(windows.presents, presents);
+    EXPECT_GT(clock.Sleeps().size(), 5000u) << "the loop rests a frame at a time";
+    app->Redraw(nullptr);
+    EXPECT_EQ(windows.presents, presents);
+
+    const int marked = tracing->markedAllDirty;
+    Input();
+    RunUntil(start + 61100);
+    EXPECT_FALSE(app->idleBlanked);
+    EXPECT_EQ(tracing->markedAllDirty, marked + 1);
+    EXPECT_GT(app->updateCount, updates);
+    EXPECT_GT(windows.presents, presents);
+}
+
+TEST_F(IdleBlankingTest, ARunningScreensaverKeepsTheBlankUntilItStops)
+{
+    windows.screenSaverSettings = {true, true, 1}; // the delay is at least a second
+    RunUntil(clock.Milliseconds() + 2100);
+    EXPECT_TRUE(app->idleBlanked);
+    windows.desktopIdle = {true, 0, true}; // input stopped the screensaver's picture
+    RunUntil(clock.Milliseconds() + 3000);
+    EXPECT_TRUE(app->idleBlanked);
+    windows.desktopIdle = {true, 200, false};
+    RunUntil(clock.Milliseconds() + 1100);
+    EXPECT_FALSE(app->idleBlanked);
+    // The desktop's idle time counts, not the input the window saw.
+    app->lastInputTime = clock.Milliseconds();
+    windows.desktopIdle = {true, 1500, false};
+    RunUntil(clock.Milliseconds() + 1100);
+    EXPECT_TRUE(app->idleBlanked);
+}
+
+TEST_F(IdleBlankingTest, NeverInFullScreenAsAScreensaverOrWithoutADesktopScreensaver)
+{
+    struct Case
+    {
+        const char* name;
+        bool windowed;
+        bool screenSaverMode;
+        Platform::ScreenSaverSettings settings;
+    };
+    const Case cases[] = {
+        {"full screen", false, false, {true, true, 5}},
+        {"screensaver mode", true, true, {true, true, 5}},
+        {"screensaver off", true, false, {true, false, 0}},
+        {"desktop does not tell", true, false, {}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        app->windowedCurrent = c.windowed;
+        app->screenSaver = c.screenSaverMode;
+        windows.screenSaverSettings = c.settings;
+        app->lastScreenSaverRead = 0;
+        const int updates = app->updateCount;
+        RunUntil(clock.Milliseconds() + 20000);
+        EXPECT_FALSE(app->idleBlanked);
+        EXPECT_NEAR(app->updateCount - updates, 2000, 100);
+    }
+}
+
+TEST_F(IdleBlankingTest, LeavingTheWindowEndsTheBlank)
+{
+    RunUntil(clock.Milliseconds() + 4100);
+    ASSERT_TRUE(app->idleBlanked);
+    app->windowedCurrent = false;
+    RunUntil(clock.Milliseconds() + 1100);
+    EXPECT_FALSE(app->idleBlanked);
 }

@@ -117,6 +117,24 @@ TEST_F(MainWindowDisplay, FailedStartsAreFatal)
     }
 }
 
+TEST_F(MainWindowDisplay, OnlyAWindowLetsTheDesktopsScreensaverStart)
+{
+    struct Case
+    {
+        bool windowed;
+        bool screenSaverMode;
+        bool allowed;
+    };
+    for (const Case& c :
+         {Case{true, false, true}, Case{false, false, false}, Case{true, true, false}})
+    {
+        app->windowed = c.windowed;
+        app->screenSaver = c.screenSaverMode;
+        ASSERT_EQ(Create(), -1);
+        EXPECT_EQ(windows.screenSaverAllowed, c.allowed) << c.windowed << c.screenSaverMode;
+    }
+}
+
 TEST_F(MainWindowDisplay, SwitchingToTheCurrentModeKeepsTheWindow)
 {
     ASSERT_EQ(Create(), -1);
@@ -136,6 +154,56 @@ TEST_F(MainWindowDisplay, FailedThreeDStartRestartsWithoutIt)
     EXPECT_FALSE(app->is3D);
     EXPECT_TRUE(app->changed3D);
     EXPECT_TRUE(display->Display().ready);
+}
+
+// A desktop whose colour depth a window cannot use (24 bits); full screen sets its own.
+class DepthRefusingScreen : public Vorn::Platform::MemoryScreen
+{
+public:
+    Vorn::Platform::PixelFormat PrimaryFormat() override
+    {
+        if (desktopDepth24 && !fullScreen)
+            return {24, 0xFF0000, 0xFF00, 0xFF};
+        return MemoryScreen::PrimaryFormat();
+    }
+    bool desktopDepth24 = false;
+};
+
+class MainWindowDepth : public MainWindowDisplay
+{
+protected:
+    MainWindowDepth() { app->SetScreenDevice(&desktop); }
+    ~MainWindowDepth() override { app.reset(); }
+
+    DepthRefusingScreen desktop;
+};
+
+TEST_F(MainWindowDepth, LostWindowRefusedForItsDepthGoesFullScreenOnceActive)
+{
+    ASSERT_EQ(Create(), -1);
+    const size_t made = windows.created.size();
+    // The desktop changed its depth while the window showed.
+    desktop.failShow = true;
+    desktop.desktopDepth24 = true;
+
+    app->active = false;
+    app->Redraw(nullptr);
+    EXPECT_TRUE(app->windowed) << "inactive: tried again later";
+    EXPECT_FALSE(app->forcedFullScreen);
+    EXPECT_EQ(windows.created.size(), made);
+
+    app->active = true;
+    app->Redraw(nullptr);
+    EXPECT_FALSE(app->windowed);
+    EXPECT_TRUE(app->forcedFullScreen);
+    EXPECT_EQ(windows.created.size(), made + 1);
+    EXPECT_TRUE(desktop.fullScreen);
+    EXPECT_TRUE(windows.boxes.empty());
+
+    desktop.failShow = false;
+    app->Redraw(nullptr);
+    EXPECT_FALSE(app->displayLost);
+    EXPECT_EQ(desktop.shows, 1);
 }
 
 TEST_F(MainWindowDisplay, FailedThreeDCallRestartsWithoutItAtTheNextFrame)

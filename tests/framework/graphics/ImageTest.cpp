@@ -46,9 +46,6 @@ TEST(Image, SpansAreFills)
 
 TEST(Image, CellLayoutFromData)
 {
-    EXPECT_STREQ(Image::kCellsAcrossAttribute, "rows");
-    EXPECT_STREQ(Image::kCellsDownAttribute, "cols");
-
     Image image;
     image.width = 40;
     image.height = 30;

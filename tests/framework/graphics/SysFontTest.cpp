@@ -1,5 +1,6 @@
 #include "framework/graphics/SysFont.h"
 
+#include "framework/graphics/DDImage.h"
 #include "framework/graphics/Graphics.h"
 #include "framework/graphics/MemoryImage.h"
 #include "platform/fonts/FontFace.h"
@@ -115,6 +116,34 @@ TEST(SysFontTest, DrawsTheFacesCoverageAsAnImageAtTheTopOfItsLine)
         {
             ASSERT_EQ(At(*canvas, x, y), At(*expected, x, y)) << x << "," << y;
             opaque += OpaqueText(At(*canvas, x, y));
+        }
+    }
+    EXPECT_GT(opaque, 0);
+}
+
+TEST(SysFontTest, OntoASurfaceImageTheTextLiesOneRowLower)
+{
+    SysFont font("Tahoma", 14);
+    auto offScreen = Draw(font, L"HH", 5, 30);
+    DDImage surface;
+    surface.Allocate(80, 60);
+    uint32_t* pixels = surface.ArgbPixels();
+    std::fill(pixels, pixels + surface.PixelCount(), 0u);
+    surface.MarkPixelsChanged();
+    Graphics g(&surface);
+    g.SetTextFont(&font);
+    g.SetDrawColor(Color(kText));
+    g.DrawText(L"HH", 5, 30);
+
+    pixels = surface.ArgbPixels();
+    int32_t opaque = 0;
+    for (int32_t x = 0; x < 80; ++x)
+    {
+        EXPECT_EQ(pixels[x], 0u) << x;
+        for (int32_t y = 1; y < 60; ++y)
+        {
+            ASSERT_EQ(pixels[y * 80 + x], At(*offScreen, x, y - 1)) << x << "," << y;
+            opaque += OpaqueText(pixels[y * 80 + x]);
         }
     }
     EXPECT_GT(opaque, 0);

@@ -100,7 +100,12 @@ TEST_F(SoundLoadingTest, WavChunksGiveTheFormatAndData)
         {"scrambled", Riff(Chunk("xor ", "\x0F") + Chunk("data", ab)), true, Format(1, 22050, 16),
          "\x0E\x0D\x0C\x0B"},
         {"size beyond the file",
-         Riff(FmtChunk(1, 44100, 16)) + "data" + Le32(1000) + "\x01\x02\x03", true,
+         Riff(FmtChunk(1, 44100, 16)) + "data" + Le32(1000) + "\x01\x02\x03",
+         false,
+         {},
+         {}},
+        {"odd byte cut to whole samples",
+         Riff(FmtChunk(1, 44100, 16)) + "data" + Le32(3) + "\x01\x02\x03", true,
          Format(1, 44100, 16), "\x01\x02"},
         {"current source", Riff(dep("src.ogg", srcTime) + Chunk("data", ab)), true,
          Format(1, 22050, 16), ab},
@@ -233,11 +238,19 @@ TEST_F(SoundLoadingTest, OggDecodesCompletelyAndIsCachedUntilItsSourceChanges)
 
 TEST_F(SoundLoadingTest, SearchOrderAndWhatGetsCached)
 {
-    // A WAV of an unsupported kind falls through to the Ogg file of the name.
-    WriteFile("sounds/both.wav", Riff(FmtChunk(1, 44100, 32, 3) + Chunk("data", "abcd")));
-    WriteFile("sounds/both.ogg", FixtureBytes("tone_stereo.ogg"));
-    ASSERT_EQ(manager_->LoadSound("sounds/both"), 255);
-    EXPECT_EQ(LoadedFormat(255).samplesPerSecond, 22050u);
+    // A WAV of an unsupported kind, or cut short, falls through to the Ogg file of the name.
+    const std::pair<const char*, std::string> wavs[] = {
+        {"sounds/short", Riff(FmtChunk(1, 44100, 16)) + "data" + Le32(1000) + "abcd"},
+        {"sounds/both", Riff(FmtChunk(1, 44100, 32, 3) + Chunk("data", "abcd"))},
+    };
+    for (const auto& [name, wav] : wavs)
+    {
+        Restart();
+        WriteFile(std::string(name) + ".wav", wav);
+        WriteFile(std::string(name) + ".ogg", FixtureBytes("tone_stereo.ogg"));
+        ASSERT_EQ(manager_->LoadSound(name), 255) << name;
+        EXPECT_EQ(LoadedFormat(255).samplesPerSecond, 22050u) << name;
+    }
 
     // WAV sources are read directly and never cached.
     WriteFile("sounds/plain.wav", Wav16(1, 44100, {1, 2}));

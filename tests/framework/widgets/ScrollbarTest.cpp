@@ -84,8 +84,9 @@ TEST_F(ScrollbarTest, ThumbSizeAndPositionIncludingTheNothingToScrollCases)
         {100, 10, 90, 17, 167}, // at the end of the track
         {100, 10, 45, 17, 92},  // 151 * 45 / 90 + 0.5 + 16
         {10000, 1, 0, 8, 16},   // never shorter than 8
-        {10, 10, 0, 168, 16},   // nothing to scroll: the thumb fills the track
-        {5, 10, 0, 168, 16},    {0, 0, 0, 168, 16}, {-4, -8, 0, 168, 16},
+        {10, 10, 0, 168, 16},   // a full page: the thumb fills the track
+        {5, 10, 0, 0, 16},      // less than a page: no thumb, only the track
+        {0, 0, 0, 168, 16},     {-4, -8, 0, 168, 16},
     };
     for (const Case& c : cases)
     {
@@ -96,7 +97,7 @@ TEST_F(ScrollbarTest, ThumbSizeAndPositionIncludingTheNothingToScrollCases)
         EXPECT_EQ(bar.GetThumbSize(), c.size);
         EXPECT_EQ(bar.GetThumbPosition(), c.position);
         const double before = bar.value;
-        if (c.size == 168)
+        if (c.size == 168 || c.size == 0)
         {
             bar.SetThumbPosition(100);
             EXPECT_EQ(bar.value, before);
@@ -182,6 +183,13 @@ TEST_F(ScrollbarTest, TrackDrawsLightWithTheBevelledThumbAndDarkWhilePaging)
     bar.trackPressMode = 2;
     bar.Draw(graphics);
     EXPECT_EQ(PixelAt(*canvas, 8, 100), 0xFF303030u);
+
+    // Less than a page to show: the light track alone.
+    bar.trackPressMode = 0;
+    bar.SetMaxValue(5);
+    bar.Draw(graphics);
+    for (const int y : {17, 20, 100})
+        EXPECT_EQ(PixelAt(*canvas, 8, y), 0xFFE8E8E8u) << y;
 }
 
 class RecordingSliderListener : public SliderListener

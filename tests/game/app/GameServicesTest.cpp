@@ -1,6 +1,7 @@
 #include "framework/graphics/Graphics.h"
 #include "framework/graphics/MemoryImage.h"
 #include "game/app/AmbientSound.h"
+#include "game/app/CGameApp.h"
 #include "game/app/GameMath.h"
 #include "game/app/HudBar.h"
 #include "game/app/ImagePixels.h"
@@ -87,6 +88,23 @@ TEST(ParticleClock, AdvancesByTheTicksSinceTheLastGrowthWithOneUpdateForGapsAndS
     };
     for (const auto& step : steps)
         EXPECT_EQ(clock.Advance(step.now), step.advance) << step.now;
+}
+
+TEST(LevelPicker, ThePickedPathLosesTheWorkingDirectoryAndTakesBackslashes)
+{
+    const struct
+    {
+        const char* folder;
+        const char* chosen;
+        const char* level;
+    } cases[] = {
+        {"/home/p/tavik", "/home/p/tavik/data/levels/level_2.xml", "data\\levels\\level_2.xml"},
+        {"/", "/a.xml", "a.xml"},
+        {"/d", "/d/data/\xD0\xB9.xml", "data\\\xE9.xml"}, // UTF-8 names become Windows-1251
+        {"/d", "/d", ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(CGameApp::PickedLevelPath(c.folder, c.chosen), c.level) << c.chosen;
 }
 
 TEST(HudBar, TheMiddleRepeatsAsOftenAsItFitsWholeBetweenTheEnds)

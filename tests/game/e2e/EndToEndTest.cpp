@@ -3,9 +3,14 @@
 #include "Scenario.h"
 
 #include "framework/core/Strings.h"
+#include "framework/graphics/Image.h"
 #include "game/app/CGameApp.h"
+#include "game/app/GameGlobals.h"
 #include "game/app/ParseXmlFile.h"
 #include "game/app/ProfileManager.h"
+#include "game/boards/CBaseBoard.h"
+#include "platform/window/VirtualKeys.h"
+#include "platform/window/WindowSystem.h"
 
 #include <gtest/gtest.h>
 
@@ -217,6 +222,76 @@ TEST_F(EndToEndTest, PocketComputerNotesOpenFromTheBookAndPageBothWays)
     driver.Start();
     VornTest::Scenario scenario(driver, VORN_SAMPLE_SCENARIO, VORN_SAMPLE_MANIFEST);
     EXPECT_EQ(scenario.Run({"cpc_notes"}), "");
+}
+
+TEST_F(EndToEndTest, ASecondGameInTheProcessDrawsItsOwnHelpPanel)
+{
+    const std::string panel = "images/interface/hud/help_panel";
+    for (const wchar_t* player : {L"First", L"Second"})
+    {
+        driver.Start();
+        ASSERT_TRUE(driver.WaitForLoading(600));
+        driver.Update();
+        ASSERT_TRUE(driver.App().GetProfileManager()->AddProfile(player));
+        driver.App().ChangeLevel("data/levels/level_1_flat/level_1_flat.xml");
+        driver.Update();
+        ASSERT_TRUE(driver.App().GetBoard());
+        driver.App().GetBoard()->ShowPanelMessage(player);
+        for (int i = 0; i < 50; ++i)
+            driver.Update();
+        Vorn::Image* picture = driver.App().GetImage(panel, true);
+        ASSERT_TRUE(picture);
+        EXPECT_TRUE(picture->drawnAsSource) << "the panel drawn is this game's picture";
+        driver.Quit();
+    }
+}
+
+TEST_F(EndToEndTest, F5OpensTheLevelPickerInDeveloperModeOnly)
+{
+    using namespace Vorn::Platform;
+    driver.Start();
+    ASSERT_TRUE(driver.WaitForLoading(600));
+    driver.Update();
+    ASSERT_TRUE(driver.App().GetProfileManager()->AddProfile(L"Developer"));
+    WindowSystem& windows = driver.App().GetWindowSystem();
+    WindowMessage message;
+    while (windows.PeekMessage(message))
+    {
+    }
+    const auto post = [&](uint32_t key) {
+        windows.PostMessage({driver.App().mainWindow, Msg::KeyDown, key, 0});
+    };
+    const uint32_t f5 = VKey::F1 + 4;
+
+    // Without developer mode the picker does not open: the Escape stays unread.
+    Vorn::gDeveloperMode = false;
+    post(VKey::Escape);
+    driver.PressKey(f5);
+    ASSERT_TRUE(windows.PeekMessage(message));
+    EXPECT_EQ(message.wParam, VKey::Escape);
+
+    // (The level switch lowers the path's letters.) "data/", then "levels/" below it (after "../"
+    // and the folders before it by name), then the last level file there; the Escape at the end is
+    // never read.
+    const fs::path levels = fs::path(kDataFolder) / "data" / "levels";
+    uint32_t downs = 1;
+    std::string last;
+    for (const auto& entry : fs::directory_iterator(levels.parent_path()))
+        downs += entry.is_directory() && entry.path().filename() < "levels";
+    for (const auto& entry : fs::directory_iterator(levels))
+        if (entry.path().extension() == ".xml")
+            last = std::max(last, Vorn::LowerCaseAscii(entry.path().filename().string()));
+    Vorn::gDeveloperMode = true;
+    post(VKey::Return);
+    for (uint32_t i = 0; i < downs; ++i)
+        post(VKey::Down);
+    for (const uint32_t key : {VKey::Return, VKey::End, VKey::Return, VKey::Escape})
+        post(key);
+    driver.PressKey(f5);
+    EXPECT_EQ(driver.Probe().LevelHistory().back(), "data\\levels\\" + last);
+    ASSERT_TRUE(windows.PeekMessage(message));
+    EXPECT_EQ(message.wParam, VKey::Escape);
+    Vorn::gDeveloperMode = false;
 }
 
 // Each mini-game board of the sample, won once by play and once by its skip button after two

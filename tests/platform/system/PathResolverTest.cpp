@@ -150,3 +150,23 @@ TEST(PathResolverFoldTest, FoldsLatinLatin1AndCyrillicLetters)
     for (const auto& [name, folded] : cases)
         EXPECT_EQ(PathResolver::FoldName(name), folded) << name;
 }
+
+TEST(PathResolverFoldTest, NamesMatchPatternsWithLetterCaseFolded)
+{
+    const struct
+    {
+        const char* name;
+        const char* pattern;
+        bool matches;
+    } cases[] = {
+        {"Level_2.XML", "*.xml", true},
+        {"level.xml.bak", "*.xml", false},
+        {"a.xml", "?.xml", true},
+        {"ab.xml", "?.xml", false},
+        {"\xD0\xAF.xml", "\xD1\x8F*", true}, // Я against я
+        {".xml", "*.xml", true},
+        {"xml", "*.xml", false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(PathResolver::NameMatches(c.name, c.pattern), c.matches) << c.name;
+}
