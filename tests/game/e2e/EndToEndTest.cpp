@@ -230,7 +230,7 @@ TEST_F(EndToEndTest, ASecondGameInTheProcessDrawsItsOwnHelpPanel)
     for (const wchar_t* player : {L"First", L"Second"})
     {
         driver.Start();
-        ASSERT_TRUE(driver.WaitForLoading(600));
+        ASSERT_TRUE(driver.WaitForLoading());
         driver.Update();
         ASSERT_TRUE(driver.App().GetProfileManager()->AddProfile(player));
         driver.App().ChangeLevel("data/levels/level_1_flat/level_1_flat.xml");
@@ -250,7 +250,7 @@ TEST_F(EndToEndTest, F5OpensTheLevelPickerInDeveloperModeOnly)
 {
     using namespace Vorn::Platform;
     driver.Start();
-    ASSERT_TRUE(driver.WaitForLoading(600));
+    ASSERT_TRUE(driver.WaitForLoading());
     driver.Update();
     ASSERT_TRUE(driver.App().GetProfileManager()->AddProfile(L"Developer"));
     WindowSystem& windows = driver.App().GetWindowSystem();
