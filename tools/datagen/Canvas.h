@@ -32,7 +32,9 @@ public:
     void FillGradient(uint32_t top, uint32_t bottom);
     void FillRect(int x, int y, int w, int h, uint32_t argb);
     // Shapes fill the whole canvas less a margin: "disc", "box", "triangle", "star",
-    // "diamond", "ring", "arrow", "panel"; an outline of outlineWidth pixels in a darker colour.
+    // "diamond", "ring", "arrow", "panel"; "slash" and "backslash" are 28-pixel bands from
+    // the bottom-left (top-left) corner to the opposite one, running through the centres of
+    // 40 x 40 corner squares. An outline of outlineWidth pixels in a darker colour.
     void FillShape(const std::string& shape, uint32_t argb, int outlineWidth);
     // Text centred on (cx, cy) in DejaVu Sans Bold at pixelSize, in colour rgb.
     void DrawLabel(const std::wstring& text, int cx, int cy, int pixelSize, uint32_t rgb);
@@ -45,6 +47,7 @@ public:
 private:
     size_t Index(int x, int y) const { return static_cast<size_t>(y) * width + x; }
     bool Inside(const std::string& shape, double u, double v) const;
+    bool InBand(bool rising, double u, double v) const;
     std::unique_ptr<ImageLib::Image> ToImage() const;
 
     int width;

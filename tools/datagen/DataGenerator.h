@@ -66,6 +66,10 @@ private:
     bool WriteFile(const std::string& path, const std::string& text);
     void DrawCells(Canvas& canvas, const TiXmlElement& element, uint32_t colour, int across,
                    int down);
+    // "band" ("top bottom RRGGBB"): a stripe across the picture between those rows.
+    bool DrawBand(Canvas& canvas, const TiXmlElement& element, const std::string& path);
+    // "marks" ("shape x y w h RRGGBB; ..."): shapes drawn onto the picture at those places.
+    bool DrawMarks(Canvas& canvas, const TiXmlElement& element, const std::string& path);
     // WAV samples now, encoded to Ogg by EncodeOggFiles.
     bool QueueOgg(const std::string& file, const std::vector<int16_t>& samples);
     bool EncodeOggFiles();
