@@ -126,15 +126,24 @@ void VornAppBase::SaveScreenshot()
     CreateDirectories(folder);
     const std::string prefix = folder + "/";
     const int number = HighestScreenshot(prefix) + 1;
+    const std::string path = prefix + "image" + std::to_string(number) + ".png";
 
+    // With 3-D on the frame lives on the device and is read back from there.
+    std::vector<uint32_t> frame;
+    if (display->Display().ReadFramePixels(frame))
+    {
+        ImageDump::WritePicture(true, path, frame.data(), display->Display().drawWidth,
+                                display->Display().drawHeight);
+        ResetFrameClock();
+        return;
+    }
     // A wrapper reads the drawing surface back; the display keeps the surface.
     DDImage wrapper(&display->Display());
     wrapper.AttachSurface(display->Display().drawSurface);
     const uint32_t* pixels = wrapper.ArgbPixels();
     if (pixels)
     {
-        ImageDump::WritePicture(true, prefix + "image" + std::to_string(number) + ".png", pixels,
-                                wrapper.width, wrapper.height);
+        ImageDump::WritePicture(true, path, pixels, wrapper.width, wrapper.height);
         ResetFrameClock();
     }
     wrapper.DropSurface();

@@ -73,11 +73,12 @@ void VornAppBase::LoadCrashReportServer()
 void VornAppBase::ShowModValMessage(const std::string& text, const std::string& title,
                                     ModValHost::Icon icon)
 {
+    // Owned by the main window, which gets the focus back when the box closes.
     BeginPopup();
-    windowSystem->ShowMessageBox(0, Platform::Cp1251ToUtf8(text), Platform::Cp1251ToUtf8(title),
-                                 icon == ModValHost::Icon::Error
-                                     ? Platform::MessageBoxType::IconError
-                                     : Platform::MessageBoxType::IconWarning);
+    windowSystem->ShowMessageBox(
+        mainWindow, Platform::Cp1251ToUtf8(text), Platform::Cp1251ToUtf8(title),
+        icon == ModValHost::Icon::Error ? Platform::MessageBoxType::IconError
+                                        : Platform::MessageBoxType::IconWarning);
     EndPopup();
 }
 

@@ -216,6 +216,8 @@ bool VornAppBase::PaceFrame(bool allowSleep)
 
     if (paused || !(speed > 0))
     {
+        // No update, but the next pass still takes the window's messages.
+        loopState = 3;
         ProcessDeferredDeletes();
         if (allowSleep)
             Platform::Sleep(static_cast<uint32_t>(frameTime));

@@ -5,6 +5,7 @@
 #include "framework/core/Strings.h"
 #include "framework/graphics/DDImage.h"
 #include "framework/graphics/DisplayHost.h"
+#include "platform/device3d/Device3D.h"
 #include "platform/display/ScreenDevice.h"
 
 #include <algorithm>
@@ -517,6 +518,29 @@ bool DDInterface::Present3D(bool vsync)
         return true;
     is3D = false;
     return false;
+}
+
+bool DDInterface::ReadFramePixels(std::vector<uint32_t>& argb) const
+{
+    if (!is3D || !device3D || !device3D->IsOpen())
+        return false;
+    Platform::PixelReadBack frame;
+    const Platform::PixelReadBack standard;
+    if (Platform::Failed(device3D->ReadPixels(0, 0, drawWidth, drawHeight, frame)) ||
+        frame.bitCount != 32 || frame.redMask != standard.redMask ||
+        frame.greenMask != standard.greenMask || frame.blueMask != standard.blueMask ||
+        frame.width != drawWidth || frame.height != drawHeight)
+        return false;
+    argb.resize(static_cast<size_t>(drawWidth) * static_cast<size_t>(drawHeight));
+    for (int32_t y = 0; y < drawHeight; ++y)
+        for (int32_t x = 0; x < drawWidth; ++x)
+        {
+            uint32_t pixel = 0;
+            std::memcpy(&pixel, frame.bytes.data() + static_cast<size_t>(y) * frame.pitch + x * 4,
+                        4);
+            argb[static_cast<size_t>(y) * drawWidth + x] = pixel | 0xFF000000;
+        }
+    return true;
 }
 
 bool DDInterface::ChangeCursorImage(MemoryImage* image)

@@ -121,6 +121,9 @@ public:
     bool Present(const Rect* source = nullptr);
     // False when the image is already the cursor.
     bool ChangeCursorImage(MemoryImage* image);
+    // With 3-D on, the last frame drawn, as opaque 0xAARRGGBB pixels of the draw size; false
+    // without 3-D or when the device cannot read it back.
+    bool ReadFramePixels(std::vector<uint32_t>& argb) const;
     // Any thread: records the position. Between presents the main loop shows it with
     // ShowCursorMove; nothing here touches the screen.
     void MoveCursor(int32_t x, int32_t y);

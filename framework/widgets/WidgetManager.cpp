@@ -448,6 +448,7 @@ void WidgetManager::MouseDown(int px, int py, int clickCount)
     NoteInput();
     const int bit = ButtonBitOf(clickCount);
     buttonsDown |= bit;
+    leftPresses += bit == LeftButton;
     TrackMouse(px, py);
     if (popupWidget != nullptr && !popupWidget->Contains(px, py))
         ClosePopupWidget();

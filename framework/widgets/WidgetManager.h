@@ -60,6 +60,8 @@ public:
     void RemapMouse(int& x, int& y) const;
     void ClosePopupWidget();
     bool IsLeftButtonDown() const { return (buttonsDown & LeftButton) != 0; }
+    // Left-button presses so far: a press released before anyone looked still counts.
+    unsigned LeftPresses() const { return leftPresses; }
     // The dirty flag of the root, set whenever a change reaches it.
     bool IsDirty() const { return dirty; }
     virtual void DeleteWidget(Widget* widget);
@@ -130,6 +132,7 @@ public:
     std::list<ModalLayerEntry> modalLayers;
     bool mouseInside = false;
     int buttonsDown = 0;
+    unsigned leftPresses = 0;
     int lastInputUpdateCount = 0;
     int lastDownButton = 0;
     int flags = FlagUpdate | FlagDraw | FlagClip | FlagAllowMouse | FlagAllowFocus;

@@ -80,6 +80,7 @@ CXoBoard::CXoBoard(const std::string& levelPath, const std::vector<std::string>&
     : CBaseBoard(levelPath, playingSounds, true)
 {
     LoadLevelParts();
+    DropTargetsWithoutPicture();
     ApplyProfileState();
     inventoryMode = findList.empty();
     RunStartScripts();
@@ -150,6 +151,22 @@ void CXoBoard::ReadXoObjects(const std::string& path)
                                       lockAfterCollectText = host.GetText(lockAfterCollectTextId);
                                   }
                               });
+}
+
+void CXoBoard::DropTargetsWithoutPicture()
+{
+    const auto unseen = [this](const FindTarget& target)
+    {
+        const CDrawableObject* object = FindObject(target.name);
+        return object && !object->GetCurrentImage();
+    };
+    std::erase_if(findList,
+                  [&](FindListEntry& entry)
+                  {
+                      const size_t before = entry.targets.size();
+                      std::erase_if(entry.targets, unseen);
+                      return before > 0 && entry.targets.empty();
+                  });
 }
 
 void CXoBoard::ReadObjectsInContainers(const std::string& path)

@@ -103,8 +103,11 @@ public:
     void UpdateHudSlide();
     void UpdateInventoryBar();
     void UpdateInventoryHover();
-    // Left edge of inventory item i's slot.
+    // Items read from the save file carry only their picture path and text id.
+    void FillRestoredItems();
+    // Left edge of inventory item i's slot, and the top edge of every slot as drawn.
     float InventorySlotX(size_t index) const;
+    int InventorySlotTop() const;
     float GetInventoryPanelDrop() const { return inventoryPanelDrop; }
     float GetInventoryScroll() const { return inventoryScroll; }
     ButtonWidget* GetHudButton(int id) const;
@@ -172,6 +175,9 @@ private:
 
     // Construction.
     void LoadLevelParts();
+    // An object whose picture is missing can be neither seen nor clicked: it leaves the find
+    // list, and so does a line left without targets (its picture was reported as it loaded).
+    void DropTargetsWithoutPicture();
     void ReadXoObjects(const std::string& path);
     void ReadObjectsInContainers(const std::string& path);
     void RunStartScripts();

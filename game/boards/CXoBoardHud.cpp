@@ -160,6 +160,19 @@ void CXoBoard::AddedToManager(WidgetManager* manager)
     hudButtons.front()->SetVisible(true);
     for (const auto& button : hudButtons)
         manager->AddWidget(button.get());
+    FillRestoredItems();
+}
+
+void CXoBoard::FillRestoredItems()
+{
+    BoardHost& host = Host();
+    for (const auto& item : host.Story().GetItems())
+    {
+        if (!item->image && !item->imagePath.empty())
+            item->image = host.GetImage(item->imagePath, true);
+        if (item->text.empty() && item->textId >= 0)
+            item->text = host.GetText(item->textId);
+    }
 }
 
 void CXoBoard::RemovedFromManager(WidgetManager* manager)
@@ -296,6 +309,11 @@ float CXoBoard::InventorySlotX(size_t index) const
     return (static_cast<float>(index) + inventoryScroll + shift) * kSlotWidth + kFirstSlotX;
 }
 
+int CXoBoard::InventorySlotTop() const
+{
+    return static_cast<int>(kSlotY + gHudSlideOffset + inventoryPanelDrop);
+}
+
 void CXoBoard::UpdateInventoryHover()
 {
     if (!inventoryMode)
@@ -412,7 +430,7 @@ void CXoBoard::DrawInventoryHud(Graphics& graphics)
         graphics.DrawImageAt(back, left, gScreenHeight - back->Height() + static_cast<int>(drop));
     Image* itemBack = host.GetImage(kItemBack, true);
     const auto& items = host.Story().GetItems();
-    const int y = static_cast<int>(kSlotY + drop);
+    const int y = InventorySlotTop();
     for (size_t i = 0; i < items.size(); ++i)
     {
         const int x = static_cast<int>(InventorySlotX(i));

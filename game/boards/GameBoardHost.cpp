@@ -131,6 +131,11 @@ bool GameBoardHost::LeftButtonDown()
     return gGameApp->GetWidgetManager()->IsLeftButtonDown();
 }
 
+unsigned GameBoardHost::LeftPresses()
+{
+    return gGameApp->GetWidgetManager()->LeftPresses();
+}
+
 bool GameBoardHost::KeyHeld(uint32_t key)
 {
     return gGameApp->GetWidgetManager()->IsKeyDown(key);

@@ -29,6 +29,7 @@ public:
     int MouseX() override;
     int MouseY() override;
     bool LeftButtonDown() override;
+    unsigned LeftPresses() override;
     bool KeyHeld(uint32_t key) override;
     bool IsFocusWidget(const Widget* widget) override;
     CBaseBoard* CurrentBoard() override;

@@ -29,6 +29,7 @@ NotepadButton::NotepadButton()
     onImage = host.GetImage("images/interface/hud/book_on", true);
     overImage = host.GetImage("images/interface/hud/book_over", true);
     clickedImage = host.GetImage("images/interface/hud/book_clicked", true);
+    seenPresses = host.LeftPresses();
 }
 
 bool NotepadButton::Shown() const
@@ -38,9 +39,12 @@ bool NotepadButton::Shown() const
 
 void NotepadButton::Update()
 {
+    BoardHost& host = BoardHost::Current();
+    // A press and its release may both come before this step: the press still counts.
+    const bool pressed = host.LeftButtonDown() || host.LeftPresses() != seenPresses;
+    seenPresses = host.LeftPresses();
     if (!Shown())
         return;
-    BoardHost& host = BoardHost::Current();
     const int bookHeight = offImage ? offImage->Height() : 0;
     const int mouseX = host.MouseX(), mouseY = host.MouseY();
     CBaseBoard* board = host.CurrentBoard();
@@ -49,7 +53,7 @@ void NotepadButton::Update()
     if (hovered && !gNotepadWasHovered)
         host.Sounds().PlaySound(CBaseBoard::kHoverSound, false);
     gNotepadWasHovered = hovered;
-    if (hovered && !ClickPending() && host.LeftButtonDown())
+    if (hovered && !ClickPending() && pressed)
     {
         host.Sounds().PlaySound(CBaseBoard::kClickSound, false);
         clickTimer = kClickDelay;

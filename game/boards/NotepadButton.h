@@ -46,6 +46,7 @@ private:
     Image* overImage;
     Image* clickedImage;
     float clickTimer = -1;
+    unsigned seenPresses = 0; // the host's press count at the last step
     float blinkPhase = 0;
     float blinkTime = 0;
 };

@@ -202,6 +202,8 @@ bool Canvas::Inside(const std::string& shape, double u, double v) const
         return InsideTriangle(shape, u, v);
     if (shape == "arrow") // pointing up-left, its tip at the centre of the canvas
         return u >= 0 && v >= 0 && (u + v <= 1 || (std::fabs(u - v) < 0.25 && u + v <= 1.8));
+    if (shape == "slash" || shape == "backslash")
+        return std::fabs(u) <= 1 && std::fabs(v) <= 1 && InBand(shape == "slash", u, v);
     if (shape == "star")
     {
         const double angle = std::atan2(v, u);
@@ -209,6 +211,18 @@ bool Canvas::Inside(const std::string& shape, double u, double v) const
         return r <= edge;
     }
     return std::fabs(u) <= 1 && std::fabs(v) <= 1; // box
+}
+
+bool Canvas::InBand(bool rising, double u, double v) const
+{
+    // The band's middle line joins the centres of the 40 x 40 squares in two opposite corners.
+    constexpr double kCornerInset = 20, kHalfWidth = 14;
+    const double ax = -width / 2.0 + kCornerInset, bx = width / 2.0 - kCornerInset;
+    const double ay = (rising ? 1 : -1) * (height / 2.0 - kCornerInset), by = -ay;
+    const double px = u * width / 2.0, py = v * height / 2.0;
+    const double dx = bx - ax, dy = by - ay;
+    const double length = std::hypot(dx, dy);
+    return length > 0 && std::fabs((px - ax) * dy - (py - ay) * dx) / length <= kHalfWidth;
 }
 
 void Canvas::FillShape(const std::string& shape, uint32_t argb, int outlineWidth)

@@ -53,8 +53,9 @@ public:
     void FillRect(int x, int y, int w, int h, uint32_t argb);
     // Shapes fill the whole canvas less a margin: "disc", "box", "triangle" (pointing up;
     // "triangle_down", "triangle_left", "triangle_right" point the other ways), "star",
-    // "diamond", "ring", "arrow", "panel", "frame"; an outline of outlineWidth pixels in a
-    // darker colour.
+    // "diamond", "ring", "arrow", "panel", "frame"; "slash" and "backslash" are 28-pixel bands
+    // from the bottom-left (top-left) corner to the opposite one, running through the centres
+    // of 40 x 40 corner squares. An outline of outlineWidth pixels in a darker colour.
     void FillShape(const std::string& shape, uint32_t argb, int outlineWidth);
     // The room a block of text blockHeight pixels high has inside the shape and its outline,
     // where it is widest; empty for the shapes whose middle stays clear ("ring", "frame",
@@ -80,6 +81,7 @@ private:
     DrawnLabel DrawLines(const std::vector<std::wstring>& lines,
                          const Vorn::Platform::FontFace& face, const Box& room, uint32_t rgb,
                          uint32_t behind);
+    bool InBand(bool rising, double u, double v) const;
     std::unique_ptr<ImageLib::Image> ToImage() const;
 
     int width;

@@ -262,7 +262,8 @@ bool DataGenerator::MakePicture(const std::string& path, const TiXmlElement& ele
     else
     {
         canvas.FillShape(shape, colour, outline);
-        if (!ClearOpening(canvas, element, path))
+        if (!ClearOpening(canvas, element, path) || !DrawBand(canvas, element, path) ||
+            !DrawMarks(canvas, element, path))
             return false;
         DrawLabel(
             canvas, file, label, [&](int block) { return canvas.LabelRoom(shape, outline, block); },
@@ -282,6 +283,48 @@ bool DataGenerator::MakePicture(const std::string& path, const TiXmlElement& ele
         return false;
     }
     manifest.AddFile(file);
+    return true;
+}
+
+bool DataGenerator::DrawBand(Canvas& canvas, const TiXmlElement& element, const std::string& path)
+{
+    if (!element.Attribute("band"))
+        return true;
+    std::istringstream in(Attribute(element, "band"));
+    int top = 0, bottom = 0;
+    std::string colourText;
+    uint32_t colour = 0;
+    if (!(in >> top >> bottom >> colourText) || top >= bottom || !HexColour(colourText, colour))
+    {
+        Fail("bad band for " + path + " (top, bottom, RRGGBB)");
+        return false;
+    }
+    canvas.FillRect(0, top, canvas.Width(), bottom - top, colour);
+    return true;
+}
+
+bool DataGenerator::DrawMarks(Canvas& canvas, const TiXmlElement& element, const std::string& path)
+{
+    std::istringstream marks(Attribute(element, "marks"));
+    for (std::string mark; std::getline(marks, mark, ';');)
+    {
+        std::istringstream in(mark);
+        std::string shape, colourText;
+        int x = 0, y = 0, w = 0, h = 0;
+        uint32_t colour = 0;
+        if (!(in >> shape >> x >> y >> w >> h >> colourText) || w <= 0 || h <= 0 ||
+            !HexColour(colourText, colour))
+        {
+            Fail("bad marks for " + path + " (shape x y w h RRGGBB; ...)");
+            return false;
+        }
+        Canvas one(w, h);
+        one.FillShape(shape, colour, 2);
+        for (int j = 0; j < h; ++j)
+            for (int i = 0; i < w; ++i)
+                if ((one.At(i, j) >> 24) != 0)
+                    canvas.Set(x + i, y + j, one.At(i, j));
+    }
     return true;
 }
 

@@ -76,6 +76,10 @@ private:
     // The label fitted into the room and recorded in the manifest; an error when it cannot fit.
     void DrawLabel(Canvas& canvas, const std::string& file, const std::wstring& text,
                    const std::function<Box(int)>& room, int maxSize, uint32_t behind);
+    // "band" ("top bottom RRGGBB"): a stripe across the picture between those rows.
+    bool DrawBand(Canvas& canvas, const TiXmlElement& element, const std::string& path);
+    // "marks" ("shape x y w h RRGGBB; ..."): shapes drawn onto the picture at those places.
+    bool DrawMarks(Canvas& canvas, const TiXmlElement& element, const std::string& path);
     // WAV samples now, encoded to Ogg by EncodeOggFiles.
     bool QueueOgg(const std::string& file, const std::vector<int16_t>& samples);
     bool EncodeOggFiles();

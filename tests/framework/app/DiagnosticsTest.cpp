@@ -280,6 +280,17 @@ TEST_F(Diagnostics, StatisticsAndModeSwitchAreShown)
     EXPECT_EQ(windows.boxes[2].rfind("Perf Results: ", 0), 0u);
 }
 
+TEST_F(Diagnostics, EveryMessageBoxBelongsToTheMainWindow)
+{
+    // Alt+R finds no changed tuning file and warns; F8 shows the statistics. An ownerless box
+    // leaves the focus elsewhere when it closes, and the next Alt+F4 reaches no window.
+    Press('R', VKey::Menu);
+    Press(VKey::F8);
+    ASSERT_EQ(windows.boxes.size(), 2u);
+    EXPECT_THAT(windows.boxes[0], HasSubstr("MODVAL WARNING!"));
+    EXPECT_EQ(windows.boxOwners, (std::vector<WindowHandle>{app->mainWindow, app->mainWindow}));
+}
+
 TEST_F(Diagnostics, DeveloperKeysAreReachableLiveAfterCtrlAltDAndAlwaysInPlayback)
 {
     Send(Msg::KeyDown, VKey::F10);

@@ -75,10 +75,11 @@ public:
         ++presents;
         return true;
     }
-    int ShowMessageBox(WindowHandle, const std::string& text, const std::string& caption,
+    int ShowMessageBox(WindowHandle owner, const std::string& text, const std::string& caption,
                        uint32_t type) override
     {
         boxes.push_back(caption + ": " + text);
+        boxOwners.push_back(owner);
         return answer;
     }
     std::string GetClipboardText() override { return clipboard; }
@@ -93,6 +94,7 @@ public:
     void SetNotifyTarget(WindowHandle, uint32_t) override {}
     [[noreturn]] void Exit(int code) override { throw ExitCalled{code}; }
 
+    std::vector<WindowHandle> boxOwners;
     std::deque<WindowMessage> queue;
     std::vector<WindowMessage> posted;
     std::vector<Vorn::Platform::WindowParams> created;

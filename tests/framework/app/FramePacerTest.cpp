@@ -100,7 +100,7 @@ TEST_F(FramePacerTest, DirtyFramesPresentAfterEveryUpdate)
     EXPECT_NEAR(windows.presents, 20, 1);
 }
 
-TEST_F(FramePacerTest, PauseAndSpeedZeroStopUpdatesButSleep)
+TEST_F(FramePacerTest, PauseAndSpeedZeroStopUpdatesButSleepAndTakeMessages)
 {
     for (const bool pause : {true, false})
     {
@@ -108,8 +108,12 @@ TEST_F(FramePacerTest, PauseAndSpeedZeroStopUpdatesButSleep)
         app->speed = pause ? 1.0 : 0.0;
         const uint32_t start = clock.Milliseconds();
         const int before = app->updateCount;
+        RunUntil(start + 250);
+        // A message arriving meanwhile (a close, a key to resume) is still taken.
+        windows.queue.push_back({0, Vorn::Platform::Msg::MouseMove, 0, 0});
         RunUntil(start + 500);
         EXPECT_EQ(app->updateCount, before) << pause;
+        EXPECT_TRUE(windows.queue.empty()) << pause;
     }
 }
 

@@ -186,6 +186,25 @@ TEST_F(XoBoardTest, ReadsTheFindListRewardLockAndContainers)
     EXPECT_FALSE(board->IsInventoryMode());
 }
 
+TEST_F(XoBoardTest, AListedObjectWhosePictureIsMissingLeavesTheFindList)
+{
+    // "ghost" and "ghost2" are objects of the level whose pictures are missing.
+    data.Write("data/levels/room/back.xml",
+               "<objects><Object image='images/room/key' pos='200 100'/>"
+               "<Object image='images/room/ghost' pos='300 100'/>"
+               "<Object image='images/room/ghost2' pos='400 100'/></objects>");
+    data.Write("data/levels/room/xo.xml",
+               "<xo><Object image='key' image_2='ghost' text='5'/>"
+               "<Object image='ghost2' text='6'/><Object text='7'/></xo>");
+    auto board = MakeBoard();
+    const auto& list = board->FindList();
+    ASSERT_EQ(list.size(), 2u);
+    ASSERT_EQ(list[0].targets.size(), 1u);
+    EXPECT_EQ(list[0].targets[0].name, "key");
+    EXPECT_EQ(list[1].label, L"text 7");
+    EXPECT_FALSE(board->IsInventoryMode());
+}
+
 TEST_F(XoBoardTest, ALevelWithoutFindListStartsInInventoryModeAndIsBuiltForLocations)
 {
     data.Write("data/levels/room/xo.xml", "<xo><FoundItem name='torch'/></xo>");

@@ -70,6 +70,7 @@ public:
     int MouseX() override { return mouseX; }
     int MouseY() override { return mouseY; }
     bool LeftButtonDown() override { return leftDown; }
+    unsigned LeftPresses() override { return leftPresses; }
     bool IsFocusWidget(const Vorn::Widget* widget) override { return widget == focusWidget; }
     Vorn::CBaseBoard* CurrentBoard() override { return board; }
     Vorn::Dialog* FindDialog(int id) override
@@ -101,6 +102,7 @@ public:
     bool focus = true;
     int mouseX = -1000, mouseY = -1000;
     bool leftDown = false;
+    unsigned leftPresses = 0;
     const Vorn::Widget* focusWidget = nullptr;
     Vorn::CBaseBoard* board = nullptr;
     std::map<int, std::unique_ptr<Vorn::Dialog>> dialogs;

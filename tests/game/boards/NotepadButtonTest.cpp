@@ -107,4 +107,28 @@ TEST_F(NotepadTest, TheBookIsHoveredInItsBandAndAHeldClickCountsOnce)
     EXPECT_FALSE(notepad->IsHovered());
 }
 
+TEST_F(NotepadTest, AClickPressedAndReleasedBetweenTwoStepsCountsOnce)
+{
+    host.mouseX = 50;
+    host.mouseY = 740;
+    notepad->Update();
+    ++host.leftPresses; // down and up again before the next step
+    host.sounds.log.clear();
+    notepad->Update();
+    EXPECT_TRUE(notepad->ClickPending());
+    for (int step = 0; step < 20; ++step)
+        notepad->Update();
+    EXPECT_FALSE(notepad->ClickPending());
+    EXPECT_EQ(
+        std::count(host.sounds.log.begin(), host.sounds.log.end(), "play sounds/game/button_click"),
+        1);
+    // A press made while the book was hidden does not open it later.
+    host.story.profile.SetFlag("have_notepad", "no");
+    ++host.leftPresses;
+    notepad->Update();
+    host.story.profile.SetFlag("have_notepad", "yes");
+    notepad->Update();
+    EXPECT_FALSE(notepad->ClickPending());
+}
+
 } // namespace

@@ -4,6 +4,8 @@
 
 #include "framework/core/Strings.h"
 #include "framework/graphics/Image.h"
+#include "framework/resources/Image.h"
+#include "framework/resources/ImageLib.h"
 #include "game/app/CGameApp.h"
 #include "game/app/GameGlobals.h"
 #include "game/app/ParseXmlFile.h"
@@ -15,8 +17,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <set>
 #include <unistd.h>
 
@@ -293,6 +297,41 @@ TEST_F(EndToEndTest, F5OpensTheLevelPickerInDeveloperModeOnly)
     EXPECT_EQ(message.wParam, VKey::Escape);
     Vorn::gDeveloperMode = false;
 }
+
+// F11, with the developer keys on, writes the screen to "_screenshots", on the screen the game
+// chooses (the 3-D device where it passes its test) and on the software screen.
+class ScreenshotKeyTest : public EndToEndTest, public ::testing::WithParamInterface<bool>
+{
+};
+
+TEST_P(ScreenshotKeyTest, F11WritesTheScreen)
+{
+    const bool software = GetParam();
+    if (software)
+        setenv("VORN_E2E_SCREENSHOTS", VORN_STORY_SCREENSHOTS, 0);
+    driver.Start();
+    ASSERT_TRUE(driver.WaitForLoading());
+    driver.UpdateUntil([&] { return driver.Probe().BoardKind() == "main_menu"; }, 3000);
+    ASSERT_TRUE(driver.App().display);
+    namespace VKey = Vorn::Platform::VKey;
+    driver.PressChord({VKey::Control, VKey::Menu, 'D'});
+    driver.PressKey(VKey::F11);
+    const fs::path shot = fs::path(home) / "share" / "Tavik" / "_screenshots" / "image1.png";
+    ASSERT_TRUE(fs::exists(shot));
+    const fs::path previous = fs::current_path();
+    fs::current_path(shot.parent_path());
+    const auto picture = ImageLib::ReadPng(shot.filename().string());
+    fs::current_path(previous);
+    ASSERT_TRUE(picture);
+    EXPECT_EQ(picture->mWidth, 1024);
+    // A picture of the menu, not an empty frame.
+    const uint32_t* bits = picture->GetBits();
+    EXPECT_NE(std::adjacent_find(bits, bits + picture->PixelCount(), std::not_equal_to<>()),
+              bits + picture->PixelCount());
+}
+
+INSTANTIATE_TEST_SUITE_P(DrawingPaths, ScreenshotKeyTest, ::testing::Values(false, true),
+                         [](const auto& info) { return info.param ? "Software" : "Chosen"; });
 
 // Each mini-game board of the sample, won once by play and once by its skip button after two
 // minutes on the virtual clock.

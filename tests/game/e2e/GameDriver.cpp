@@ -7,6 +7,7 @@
 #include "platform/window/WindowMessage.h"
 #include "tests/platform/system/EventWait.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -143,17 +144,31 @@ bool GameDriver::WaitForLoading()
 
 bool GameDriver::Screenshot(const std::string& path)
 {
+    std::vector<uint32_t> pixels;
+    int width = 0, height = 0;
+    auto picture =
+        ScreenPixels(pixels, width, height) ? ImageLib::Image::Create(width, height) : nullptr;
+    if (!picture)
+        return false;
+    std::copy(pixels.begin(), pixels.end(), picture->GetBits());
+    return ImageLib::WritePng(path, *picture);
+}
+
+bool GameDriver::ScreenPixels(std::vector<uint32_t>& argb, int& width, int& height)
+{
     app->forceDraw = true;
     app->Draw();
     auto* screen =
         app->display ? dynamic_cast<Vorn::MemoryImage*>(app->display->ScreenImage()) : nullptr;
     const uint32_t* pixels = screen ? screen->ArgbPixels() : nullptr;
-    auto picture = pixels ? ImageLib::Image::Create(screen->width, screen->height) : nullptr;
-    if (!picture)
+    if (!pixels)
         return false;
-    for (size_t i = 0; i < picture->PixelCount(); ++i)
-        picture->GetBits()[i] = pixels[i] | 0xFF000000;
-    return ImageLib::WritePng(path, *picture);
+    width = screen->width;
+    height = screen->height;
+    argb.assign(pixels, pixels + static_cast<size_t>(width) * static_cast<size_t>(height));
+    for (uint32_t& pixel : argb)
+        pixel |= 0xFF000000;
+    return true;
 }
 
 void GameDriver::Send(uint32_t message, uint32_t wParam, int32_t lParam)
@@ -203,6 +218,20 @@ void GameDriver::PressKey(uint32_t virtualKey)
     Update();
     Send(Vorn::Platform::Msg::KeyUp, virtualKey, static_cast<int32_t>(0xC0000001u));
     Update();
+}
+
+void GameDriver::PressChord(const std::vector<uint32_t>& virtualKeys)
+{
+    for (uint32_t key : virtualKeys)
+    {
+        Send(Vorn::Platform::Msg::KeyDown, key, 1);
+        Update();
+    }
+    for (auto key = virtualKeys.rbegin(); key != virtualKeys.rend(); ++key)
+    {
+        Send(Vorn::Platform::Msg::KeyUp, *key, static_cast<int32_t>(0xC0000001u));
+        Update();
+    }
 }
 
 void GameDriver::TypeText(const std::wstring& text)

@@ -58,6 +58,9 @@ public:
 
     // Draws a frame and writes the screen as a PNG picture; false when it cannot.
     bool Screenshot(const std::string& path);
+    // Draws a frame and reads what it shows as opaque 0xAARRGGBB pixels, rows from the top;
+    // false without the software screen (VORN_E2E_SCREENSHOTS set at the start).
+    bool ScreenPixels(std::vector<uint32_t>& argb, int& width, int& height);
 
     void MoveMouse(int x, int y);
     void Click(int x, int y);
@@ -66,6 +69,8 @@ public:
     void ReleaseMouse(int x, int y);
     void RightClick(int x, int y);
     void PressKey(uint32_t virtualKey);
+    // The keys go down in order, then up in reverse order (a chord such as Ctrl+Alt+D).
+    void PressChord(const std::vector<uint32_t>& virtualKeys);
     // Types the text as characters, one update after each.
     void TypeText(const std::wstring& text);
 

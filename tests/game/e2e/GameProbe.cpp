@@ -80,9 +80,10 @@ std::vector<GameProbe::BoardObject> GameProbe::BoardObjects() const
         // The frame around the centre, where the object is drawn and clicked.
         const Vorn::FloatPoint centre = object->GetPosition();
         const int width = object->GetFrameWidth(), height = object->GetFrameHeight();
-        result.push_back(
-            {object->GetName(), object->GetRenderQueue(), static_cast<int>(centre.x) - width / 2,
-             static_cast<int>(centre.y) - height / 2, width, height, object->IsVisible()});
+        result.push_back({object->GetName(), object->GetRenderQueue(),
+                          static_cast<int>(centre.x) - width / 2,
+                          static_cast<int>(centre.y) - height / 2, width, height,
+                          object->IsVisible(), object->GetImagePath()});
     }
     return result;
 }
@@ -102,7 +103,7 @@ std::vector<GameProbe::Zone> GameProbe::Zones() const
     if (app.GetBoard())
         for (const auto& zone : app.GetBoard()->Zones())
             result.push_back({zone.name, zone.target, zone.rect.x, zone.rect.y, zone.rect.width,
-                              zone.rect.height, zone.enabled});
+                              zone.rect.height, zone.enabled, !zone.text.empty()});
     return result;
 }
 
@@ -188,6 +189,25 @@ std::vector<std::string> GameProbe::Inventory() const
         for (const auto& item : profile->Items())
             names.push_back(item->name);
     return names;
+}
+
+std::vector<GameProbe::InventorySlot> GameProbe::InventorySlots() const
+{
+    std::vector<InventorySlot> slots;
+    const auto* board = dynamic_cast<const Vorn::CXoBoard*>(app.GetBoard());
+    const Vorn::UserProfile* profile = ActiveProfile();
+    if (!board || !profile || !board->IsInventoryMode())
+        return slots;
+    const auto& items = profile->Items();
+    for (size_t i = 0; i < items.size(); ++i)
+    {
+        const float slot = static_cast<float>(i) + board->GetInventoryScroll();
+        const bool inBar = slot >= 0 && slot <= Vorn::CXoBoard::kVisibleSlots - 1;
+        slots.push_back({items[i]->name, items[i]->imagePath,
+                         static_cast<int>(board->InventorySlotX(i)), board->InventorySlotTop(),
+                         inBar && items[i].get() != board->GetHeldItem()});
+    }
+    return slots;
 }
 
 std::vector<GameProbe::SoundLoad> GameProbe::SoundLoads() const

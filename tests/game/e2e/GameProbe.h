@@ -24,6 +24,7 @@ public:
         int queue = 0;
         int x = 0, y = 0, width = 0, height = 0;
         bool visible = true;
+        std::string picture;
         int HitX() const { return x + width / 2; }
         int HitY() const { return y + height / 2; }
     };
@@ -33,6 +34,7 @@ public:
         std::string target;
         int x = 0, y = 0, width = 0, height = 0;
         bool enabled = true;
+        bool tooltip = false; // it has a text to show while highlighted
     };
     // What a board object shows besides its picture.
     struct ObjectEffects
@@ -99,6 +101,15 @@ public:
         int points = 0;
         int pointsNeeded = 0;
     };
+    // An inventory item's slot: the item, its picture, the slot's top-left, and whether the bar
+    // shows it there (within the six visible slots and not held).
+    struct InventorySlot
+    {
+        std::string name;
+        std::string picture;
+        int x = 0, y = 0;
+        bool shown = false;
+    };
     // An icon of the item tray: its object's name and centre.
     struct TrayIcon
     {
@@ -138,6 +149,9 @@ public:
     ObjectEffects Effects(const std::string& objectName) const;
     const Vorn::UserProfile* ActiveProfile() const;
     std::vector<std::string> Inventory() const;
+    // The inventory bar's slots in inventory order (none outside a location board's inventory
+    // mode).
+    std::vector<InventorySlot> InventorySlots() const;
     std::vector<SoundLoad> SoundLoads() const;
     int LoadedPictures() const;
     // Pictures reported missing.

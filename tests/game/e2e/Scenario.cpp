@@ -7,6 +7,7 @@
 #include "LocationCheckSteps.h"
 #include "LocationSteps.h"
 #include "MiniGameSteps.h"
+#include "ScreenCheckSteps.h"
 #include "StoryCheckSteps.h"
 
 #include "framework/core/Strings.h"
@@ -563,6 +564,7 @@ const std::map<std::string, Scenario::Step>& Scenario::Steps()
         BoardCheckSteps::AddTo(all);
         CloseUpCheckSteps::AddTo(all);
         StoryCheckSteps::AddTo(all);
+        ScreenCheckSteps::AddTo(all);
         return all;
     }();
     return steps;
