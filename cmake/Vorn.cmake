@@ -73,11 +73,19 @@ endfunction()
 # them too, which lets the fuzzer solve compared values.
 if(VORN_BUILD_FUZZ)
   if(VORN_SANITIZE)
-    add_compile_options(-fsanitize-coverage=inline-8bit-counters,pc-table)
+    set(VORN_EDGE_COUNTERS inline-8bit-counters,pc-table)
+    add_compile_options(-fsanitize-coverage=${VORN_EDGE_COUNTERS})
   else()
     add_compile_options(-fsanitize=fuzzer-no-link)
   endif()
   add_custom_target(vorn_fuzz_targets)
+endif()
+
+# Compile options of a helper program that must start and end quickly: no sanitizers, no
+# coverage counters.
+set(VORN_UNINSTRUMENTED -fno-sanitize=all)
+if(VORN_EDGE_COUNTERS)
+  list(APPEND VORN_UNINSTRUMENTED -fno-sanitize-coverage=${VORN_EDGE_COUNTERS})
 endif()
 
 # vorn_fuzz(<name> SOURCES ... [LIBS ...]): a libFuzzer program, part of vorn_fuzz_targets,
