@@ -175,8 +175,18 @@ void BusyFrame(benchmark::State& state, bool accelerated)
         benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
 }
 
-BENCHMARK_CAPTURE(BusyFrame, software, false)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK_CAPTURE(BusyFrame, device3d, true)->Unit(benchmark::kMillisecond)->UseRealTime();
+// A set number of frames: the library estimates the count anew for each repetition when they
+// are interleaved, and aborts its statistics over repetitions of different counts (a frame
+// on a software OpenGL renderer varies from 25 to 600 ms).
+constexpr int kFrames = 40;
+BENCHMARK_CAPTURE(BusyFrame, software, false)
+    ->Iterations(kFrames)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK_CAPTURE(BusyFrame, device3d, true)
+    ->Iterations(kFrames)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 } // namespace
 

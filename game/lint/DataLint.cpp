@@ -2,6 +2,7 @@
 
 #include "framework/core/Paths.h"
 #include "framework/core/Strings.h"
+#include "framework/graphics/AdoptPicture.h"
 #include "framework/graphics/FontHost.h"
 #include "framework/graphics/ImageFont.h"
 #include "framework/graphics/MemoryImage.h"
@@ -203,7 +204,7 @@ public:
         if (!picture)
             return nullptr;
         auto image = std::make_unique<MemoryImage>(nullptr);
-        image->ReplacePixels(picture->GetBits(), picture->mWidth, picture->mHeight, true);
+        AdoptPicture(*image, *picture, true);
         return image;
     }
     void ShowFatalError(const std::wstring& text) override { errors.push_back(text); }
