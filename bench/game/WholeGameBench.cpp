@@ -107,9 +107,12 @@ private:
         const Steady::time_point now = Steady::now();
         frameMs += Milliseconds(now - last);
         last = now;
-        if (!driver.App().loadingDone)
+        const bool loaded = driver.App().loadingDone;
+        if (!loaded || !preloaded)
         {
-            // The driver waits for the preload in real time; its frames are not timed.
+            // The driver waits for the preload in real time: frames are timed from the first
+            // update after it on.
+            preloaded = loaded;
             frameMs = 0;
             return;
         }
@@ -143,6 +146,7 @@ private:
     double worstMs = 0;
     std::string worstBoard;
     double preloadMiB = 0;
+    bool preloaded = false;
 };
 
 void WholeStory(benchmark::State& state)

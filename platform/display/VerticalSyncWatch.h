@@ -11,7 +11,8 @@ namespace Vorn::Platform
 class VerticalSyncWatch
 {
 public:
-    static constexpr int kEarlyInARow = 3;
+    // More than a driver queues ahead: the first presents of a deep queue return at once.
+    static constexpr int kEarlyInARow = 10;
 
     // A present was shown at now (ms); waited: it was to wait for the vertical blank.
     void Presented(bool waited, uint32_t now, int32_t msPerRefresh);

@@ -9,43 +9,51 @@ namespace Vorn::Platform
 namespace
 {
 
-struct Present
+constexpr int kEarly = VerticalSyncWatch::kEarlyInARow;
+
+// A run of presents: count of them, each step ms after the one before.
+struct Presents
 {
-    bool waited;
-    uint32_t at;
+    int count;
+    uint32_t step;
+    bool waited = true;
 };
 
-// Presents on a 60 Hz display (16 ms a refresh): waited ones closer than 12 ms apart, three
-// in a row, show that the display does not wait for the vertical blank.
-TEST(VerticalSyncWatch, ThreeEarlyWaitedPresentsInARowMeanNoVerticalSync)
+// Presents on a 60 Hz display (16 ms a refresh): a long enough row of waited presents closer
+// than 12 ms apart shows that the display does not wait for the vertical blank.
+TEST(VerticalSyncWatch, ARowOfEarlyWaitedPresentsMeansNoVerticalSync)
 {
     struct Case
     {
         const char* what;
-        std::vector<Present> presents;
+        uint32_t first;
+        std::vector<Presents> runs;
         bool missing;
     };
     const Case cases[] = {
-        {"paced by the vertical blank",
-         {{true, 0}, {true, 16}, {true, 33}, {true, 50}, {true, 66}},
-         false},
-        {"shown at once, every 10 ms", {{true, 0}, {true, 10}, {true, 20}, {true, 30}}, true},
-        {"two early, then a late one",
-         {{true, 0}, {true, 5}, {true, 10}, {true, 40}, {true, 45}},
-         false},
-        {"presents that were not to wait", {{false, 0}, {false, 1}, {false, 2}, {false, 3}}, false},
+        {"paced by the vertical blank", 0, {{60, 16}, {60, 17}}, false},
+        {"shown at once, every 10 ms", 0, {{kEarly + 1, 10}}, true},
+        {"one early present short of the row", 0, {{kEarly, 10}}, false},
+        {"a driver's queue filling, then paced", 0, {{4, 1}, {60, 16}}, false},
+        {"a late present breaks the row", 0, {{kEarly, 5}, {1, 40}, {kEarly - 1, 5}}, false},
+        {"presents that were not to wait", 0, {{60, 1, false}}, false},
         {"a present without the wait breaks the row",
-         {{true, 0}, {true, 5}, {true, 10}, {false, 11}, {true, 12}, {true, 13}},
+         0,
+         {{kEarly, 5}, {1, 1, false}, {kEarly, 5}},
          false},
-        {"the clock wraps",
-         {{true, 0xFFFFFFF0u}, {true, 0xFFFFFFFAu}, {true, 4}, {true, 14}},
-         true},
+        {"the clock wraps", 0xFFFFFFF0u, {{kEarly + 1, 10}}, true},
     };
     for (const Case& c : cases)
     {
         VerticalSyncWatch watch;
-        for (const Present& present : c.presents)
-            watch.Presented(present.waited, present.at, 16);
+        uint32_t at = c.first;
+        bool first = true;
+        for (const Presents& run : c.runs)
+            for (int i = 0; i < run.count; ++i, first = false)
+            {
+                at += first ? 0 : run.step;
+                watch.Presented(run.waited, at, 16);
+            }
         EXPECT_EQ(watch.Missing(), c.missing) << c.what;
     }
 }
@@ -53,7 +61,7 @@ TEST(VerticalSyncWatch, ThreeEarlyWaitedPresentsInARowMeanNoVerticalSync)
 TEST(VerticalSyncWatch, TheVerdictStaysUntilReset)
 {
     VerticalSyncWatch watch;
-    for (uint32_t at : {0u, 1u, 2u, 3u})
+    for (uint32_t at = 0; at <= uint32_t(kEarly); ++at)
         watch.Presented(true, at, 16);
     ASSERT_TRUE(watch.Missing());
     watch.Presented(true, 100, 16);
