@@ -5,15 +5,17 @@
 //   draw and that draw (the driver draws every fourth update; an update run without drawing is
 //   a frame of its own). Prints the distribution, the worst frame's board, the frames over
 //   10 ms and those over 20 ms within 5 updates of a level change, and resident memory after
-//   the preload and at the end.
+//   the preload and at the end with the images' share of it by kind.
 // - the processor time of the idle main menu and of the busiest location over 20 s of real
 //   time, the main loop running as in the game on a display without vertical sync (SDL's
 //   dummy video driver, or an X server such as Xvfb with SDL_VIDEODRIVER=x11); the label
 //   names the drawing path the 3-D test chose.
-// Ends with the goals beside the medians of the repetitions, e.g.
+// Ends with the goals beside the medians of the repetitions (the story runs once), e.g.
 //   taskset -c 3 build/bench/game/whole_game_bench --benchmark_repetitions=3
 #include "bench/GoalTable.h"
 #include "bench/game/BusiestLocation.h"
+#include "framework/app/ImageDump.h"
+#include "framework/core/CriticalLockGuard.h"
 #include "game/app/CGameApp.h"
 #include "game/app/ProfileManager.h"
 #include "game/app/StoryServices.h"
@@ -48,6 +50,35 @@ double ResidentMiB()
     long resident = 0;
     statm >> pages >> resident;
     return double(resident) * double(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
+}
+
+// The pixel memory of the live images by kind: the pixels, the surfaces made for drawing
+// beside them, the display-format copies of alpha pictures and the run and palette tables.
+Vorn::ImageDump::Sizes ImageMemory(Vorn::CGameApp& app)
+{
+    Vorn::ImageDump::Sizes total;
+    if (!app.display)
+        return total;
+    Vorn::CriticalLockGuard guard(app.display->Lock());
+    for (Vorn::MemoryImage* image : app.display->LiveImages())
+    {
+        const Vorn::ImageDump::Sizes sizes = Vorn::ImageDump::Measure(*image);
+        total.bits += sizes.bits;
+        total.surface += sizes.surface;
+        total.nativeAlpha += sizes.nativeAlpha;
+        total.alphaRuns += sizes.alphaRuns + sizes.additiveRuns + sizes.palettized;
+    }
+    return total;
+}
+
+void ReportImageMemory(benchmark::State& state, const std::string& when,
+                       const Vorn::ImageDump::Sizes& sizes)
+{
+    const double mib = 1024.0 * 1024.0;
+    state.counters[when + "_pixels_MiB"] = double(sizes.bits) / mib;
+    state.counters[when + "_surfaces_MiB"] = double(sizes.surface) / mib;
+    state.counters[when + "_alpha_copies_MiB"] = double(sizes.nativeAlpha) / mib;
+    state.counters[when + "_tables_MiB"] = double(sizes.alphaRuns) / mib;
 }
 
 double ProcessorSeconds()
@@ -97,6 +128,8 @@ public:
         state.counters["change_over_20ms"] = levelChangeOverTwenty;
         state.counters["preload_MiB"] = preloadMiB;
         state.counters["end_MiB"] = ResidentMiB();
+        ReportImageMemory(state, "preload", preloadImages);
+        ReportImageMemory(state, "end", ImageMemory(driver.App()));
         state.SetLabel("worst frame on " + worstBoard);
     }
     bool Empty() const { return frames.empty(); }
@@ -120,7 +153,10 @@ private:
         sinceLevelChange = history != levels ? 0 : sinceLevelChange + 1;
         levels = history;
         if (preloadMiB == 0)
+        {
             preloadMiB = ResidentMiB();
+            preloadImages = ImageMemory(driver.App());
+        }
         if (!frameEnds)
             return;
         frames.push_back(frameMs);
@@ -146,6 +182,7 @@ private:
     double worstMs = 0;
     std::string worstBoard;
     double preloadMiB = 0;
+    Vorn::ImageDump::Sizes preloadImages;
     bool preloaded = false;
 };
 
@@ -170,7 +207,9 @@ void WholeStory(benchmark::State& state)
         log.Report(state);
     }
 }
-BENCHMARK(WholeStory)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+// Once per process: a second game in the same process starts from process-wide state the
+// first one left (its story stops at the flat's hint); run the program again for medians.
+BENCHMARK(WholeStory)->Iterations(1)->Repetitions(1)->Unit(benchmark::kSecond)->UseRealTime();
 
 // Runs the game's own main loop on the real clock for the given time; processor %.
 double IdlePercent(Vorn::CGameApp& app, int seconds, benchmark::State& state)
