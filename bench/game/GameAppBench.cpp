@@ -1,8 +1,10 @@
 // The game application on the generated sample data:
 // - the preload of the picture set, as the loading thread runs it (folder walk, cache keys,
-//   the cache lock, side-file checks, pictures copied into images), against decoding the
+//   the cache lock, side-file checks, pictures taken over by images), against decoding the
 //   same files alone on one thread;
 // - the game's idle frame: one fixed update and one draw of the main menu, headless.
+#include "bench/GoalTable.h"
+#include "framework/graphics/AdoptPicture.h"
 #include "framework/graphics/MemoryImage.h"
 #include "framework/resources/Image.h"
 #include "framework/resources/ImageLib.h"
@@ -42,7 +44,7 @@ public:
         if (!picture)
             return nullptr;
         auto* image = new Vorn::MemoryImage(nullptr);
-        image->ReplacePixels(picture->GetBits(), picture->mWidth, picture->mHeight, true);
+        Vorn::AdoptPicture(*image, *picture, true);
         return image;
     }
     bool SideFileExists(const std::string& path) override { return fs::exists(path); }
@@ -61,7 +63,7 @@ void BM_DecodeAlone(benchmark::State& state)
 }
 BENCHMARK(BM_DecodeAlone)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// The same, each picture also copied into an image as the preload does.
+// The same, each picture also made an image as the preload does.
 void BM_DecodeIntoImagesAlone(benchmark::State& state)
 {
     InDataFolder here;
@@ -113,7 +115,13 @@ void BM_IdleFrame(benchmark::State& state)
         VornTest::GameDriver driver(VORN_SAMPLE_DATA, home.string());
         driver.Start();
         driver.WaitForLoading();
-        driver.UpdateUntil([&] { return driver.Probe().BoardKind() == "main_menu"; }, 100);
+        // The logos and the load screen's end take some 1,640 updates.
+        if (!driver.UpdateUntil([&] { return driver.Probe().BoardKind() == "main_menu"; }, 5000))
+        {
+            state.SkipWithError(
+                ("the main menu did not come: " + driver.Probe().BoardKind()).c_str());
+            return;
+        }
         for (auto _ : state)
         {
             driver.Update();
@@ -127,4 +135,22 @@ void BM_IdleFrame(benchmark::State& state)
 BENCHMARK(BM_IdleFrame)->Unit(benchmark::kMicrosecond);
 
 } // namespace
-BENCHMARK_MAIN();
+
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    Vorn::Bench::GoalTable table;
+    benchmark::RunSpecifiedBenchmarks(&table);
+    table.Print("Goals of the preload",
+                {{"preload / decoding the same pictures alone",
+                  [&]
+                  {
+                      const double decode = table.Median("BM_DecodeAlone", "real_time");
+                      return decode > 0
+                                 ? table.Median("BM_PreloadOnLoadingThread", "real_time") / decode
+                                 : -1;
+                  },
+                  1.5, "x"}});
+    benchmark::Shutdown();
+    return 0;
+}

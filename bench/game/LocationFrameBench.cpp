@@ -1,8 +1,8 @@
 // The frame of the busiest generated location (the level of the manifest with the most board
 // objects): one fixed update and one draw, headless on one core, with the background, every
 // object and emitter, the find-list HUD and the detector.
+#include "bench/game/BusiestLocation.h"
 #include "game/app/CGameApp.h"
-#include "game/app/ParseXmlFile.h"
 #include "game/app/ProfileManager.h"
 #include "game/app/StoryServices.h"
 #include "tests/game/e2e/GameDriver.h"
@@ -10,8 +10,6 @@
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <unistd.h>
 
 namespace
@@ -19,29 +17,9 @@ namespace
 
 namespace fs = std::filesystem;
 
-// The location level of the manifest with the most objects, and their count.
-std::pair<std::string, int> BusiestLocation()
-{
-    std::ifstream in(VORN_SAMPLE_MANIFEST, std::ios::binary);
-    const auto manifest = Vorn::ParseXmlText(
-        std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()));
-    std::pair<std::string, int> busiest{"", -1};
-    for (const Vorn::XmlNode* level : manifest ? manifest->children : std::vector<Vorn::XmlNode*>{})
-    {
-        if (level->name != "level" || level->AttributeValue("type") != "xo")
-            continue;
-        int objects = 0;
-        for (const Vorn::XmlNode* child : level->children)
-            objects += child->name == "object";
-        if (objects > busiest.second)
-            busiest = {level->AttributeValue("path"), objects};
-    }
-    return busiest;
-}
-
 void BM_BusiestLocationFrame(benchmark::State& state)
 {
-    const auto [level, objects] = BusiestLocation();
+    const auto [level, objects] = Vorn::Bench::BusiestLocation(VORN_SAMPLE_MANIFEST);
     if (level.empty())
     {
         state.SkipWithError("no location in the manifest");

@@ -90,10 +90,18 @@ std::vector<uint32_t> Background()
     return pixels;
 }
 
+// One window system for the program: starting the video system again for every run fails
+// now and then under an X server, and a failed run among repetitions aborts the library.
+Platform::SdlWindowSystem& Windows()
+{
+    static Platform::SdlWindowSystem windows;
+    return windows;
+}
+
 struct Frame
 {
     BenchHost host;
-    Platform::SdlWindowSystem windows;
+    Platform::SdlWindowSystem& windows = Windows();
     Platform::WindowHandle window = 0;
     Platform::SdlScreen screen;
     Platform::SdlDevice3D device;
@@ -103,7 +111,8 @@ struct Frame
     std::unique_ptr<DDImage> particle;
     std::string renderer;
 
-    bool Start(bool accelerated)
+    // Empty when the window and the display are up, else what failed.
+    std::string Start(bool accelerated)
     {
         Platform::WindowParams params;
         params.titleUtf8 = "busy frame";
@@ -111,17 +120,17 @@ struct Frame
         params.height = kHeight;
         window = windows.CreateWindow(params);
         if (!window)
-            return false;
+            return "no window";
         display = std::make_unique<DDInterface>(&host, &screen, &device);
         host.display = display.get();
         display->is3D = accelerated;
         if (display->StartDisplay(window, true) != DisplayInitResult::Ok)
-            return false;
+            return "the display did not start: " + display->errorText;
         renderer = accelerated ? device.Info().description : "software path";
         background = Make(kWidth, kHeight, Background());
         sprite = Make(128, 128, Picture(128, false));
         particle = Make(32, 32, Picture(32, true));
-        return true;
+        return "";
     }
     std::unique_ptr<DDImage> Make(int w, int h, const std::vector<uint32_t>& pixels)
     {
@@ -162,9 +171,10 @@ struct Frame
 void BusyFrame(benchmark::State& state, bool accelerated)
 {
     Frame frame;
-    if (!frame.Start(accelerated))
+    const std::string failed = frame.Start(accelerated);
+    if (!failed.empty())
     {
-        state.SkipWithError("no window or no device");
+        state.SkipWithError(failed.c_str());
         return;
     }
     state.SetLabel(frame.renderer);
@@ -175,8 +185,18 @@ void BusyFrame(benchmark::State& state, bool accelerated)
         benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
 }
 
-BENCHMARK_CAPTURE(BusyFrame, software, false)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK_CAPTURE(BusyFrame, device3d, true)->Unit(benchmark::kMillisecond)->UseRealTime();
+// A set number of frames, the same in every repetition: the library aborts its statistics
+// over repetitions of different counts (a frame on a software OpenGL renderer takes 20 to
+// 600 ms).
+constexpr int kFrames = 40;
+BENCHMARK_CAPTURE(BusyFrame, software, false)
+    ->Iterations(kFrames)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK_CAPTURE(BusyFrame, device3d, true)
+    ->Iterations(kFrames)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 } // namespace
 

@@ -3,6 +3,7 @@
 #include "framework/app/VornAppBase.h"
 #include "framework/core/CriticalLockGuard.h"
 #include "framework/core/DebugOutput.h"
+#include "framework/graphics/AdoptPicture.h"
 #include "framework/graphics/DDImage.h"
 #include "framework/resources/ImageLib.h"
 #include "platform/device3d/SdlDevice3D.h"
@@ -154,7 +155,7 @@ DDImage* AppDisplay::LoadImageFromFile(const std::string& path, bool recomputeAl
     if (!picture || !picture->GetBits())
         return nullptr;
     auto* image = new DDImage(display.get());
-    image->ReplacePixels(picture->GetBits(), picture->mWidth, picture->mHeight, recomputeAlpha);
+    AdoptPicture(*image, *picture, recomputeAlpha);
     image->filePath = path;
     return image;
 }

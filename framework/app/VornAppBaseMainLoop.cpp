@@ -4,6 +4,7 @@
 #include "framework/core/DebugOutput.h"
 #include "framework/sound/DSoundManager.h"
 #include "framework/sound/MusicInterface.h"
+#include "platform/display/ScreenDevice.h"
 #include "platform/system/Clock.h"
 
 #include <algorithm>
@@ -19,6 +20,15 @@ namespace
 
 using namespace Platform;
 using AppDetail::Format;
+
+// Whether a draw waits out the refresh period before it presents: in a window with timed
+// vertical sync, and on a display that showed frames at once that were to wait for the
+// vertical blank.
+bool WaitsOutRefreshPeriod(VornAppBase& app)
+{
+    return (app.waitForVSync && app.windowedCurrent && app.timedVSyncInWindow) ||
+           (app.display && app.display->Display().screen->verticalSync.Missing());
+}
 
 } // namespace
 
@@ -387,7 +397,7 @@ bool VornAppBase::Draw()
     if (statisticsOverlay)
         CopyOverlaysToScreen();
 
-    if (waitForVSync && windowedCurrent && timedVSyncInWindow && refreshRate > 0)
+    if (WaitsOutRefreshPeriod(*this) && refreshRate > 0)
     {
         const uint32_t period = 1000 / static_cast<uint32_t>(refreshRate);
         const uint32_t since = TickCount() - lastDrawTime;

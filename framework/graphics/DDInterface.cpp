@@ -7,6 +7,7 @@
 #include "framework/graphics/DisplayHost.h"
 #include "platform/device3d/Device3D.h"
 #include "platform/display/ScreenDevice.h"
+#include "platform/system/Clock.h"
 
 #include <algorithm>
 #include <cstring>
@@ -18,6 +19,14 @@ using Platform::SurfaceResult;
 
 namespace
 {
+
+// Notes a shown frame for the screen's vertical-sync watch; returns shown.
+bool NoteShown(Platform::ScreenDevice& screen, bool shown, bool vsync, int32_t msPerRefresh)
+{
+    if (shown)
+        screen.verticalSync.Presented(vsync, Platform::TickCount(), msPerRefresh);
+    return shown;
+}
 
 std::vector<int32_t> SaturationFor(int32_t bits)
 {
@@ -134,6 +143,7 @@ DisplayInitResult DDInterface::StartDisplay(uint32_t windowId, bool windowedMode
         return DisplayInitResult::CreateFail;
     }
     created = true;
+    screen->verticalSync.Reset();
     RunD3DTest(windowId);
     const DisplayOptions options = app->GetDisplayOptions();
     window = windowId;
@@ -420,7 +430,7 @@ bool DDInterface::Present(const Rect* source)
         const DisplayOptions options = app->GetDisplayOptions();
         const bool vsync = windowed ? options.waitForVSync && !options.timedVSyncInWindow
                                     : !app->IsPopupActive() && options.pageFlipping;
-        const bool shown = Present3D(vsync);
+        const bool shown = NoteShown(*screen, Present3D(vsync), vsync, msPerRefresh);
         presenting = false;
         return shown;
     }
@@ -481,7 +491,7 @@ bool DDInterface::Present(const Rect* source)
     }
     bool ok = !CheckDDResult(step, result);
     if (ok)
-        ok = ShowPrimary(wait, step);
+        ok = NoteShown(*screen, ShowPrimary(wait, step), wait, msPerRefresh);
     presenting = false;
     return ok;
 }

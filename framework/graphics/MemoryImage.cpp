@@ -12,6 +12,7 @@
 #include "framework/graphics/RunTable.h"
 #include "framework/graphics/SourcePixels.h"
 #include "framework/graphics/StretchBlit.h"
+#include "framework/resources/PixelWords.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -24,11 +25,10 @@ namespace Vorn
 namespace
 {
 
-constexpr std::align_val_t kPixelAlignment{64};
-
+// count words: the pixels and the guard word.
 MemoryImage::PixelArray NewPixels(size_t count)
 {
-    return MemoryImage::PixelArray(new (kPixelAlignment) uint32_t[count]);
+    return MemoryImage::PixelArray(new (ImageLib::kPixelAlignment) uint32_t[count]);
 }
 
 MemoryImage::PixelArray CopyPixels(const MemoryImage::PixelArray& from, size_t count)
@@ -135,7 +135,7 @@ size_t MemoryImage::PixelCount() const
 
 void MemoryImage::PixelsDelete::operator()(uint32_t* pixels) const
 {
-    ::operator delete[](pixels, kPixelAlignment);
+    ImageLib::DeletePixelWords(pixels);
 }
 
 MemoryImage::PixelArray MemoryImage::NewBits() const

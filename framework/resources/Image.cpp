@@ -1,7 +1,9 @@
 #include "framework/resources/Image.h"
 
+#include "framework/resources/PixelWords.h"
 #include "platform/system/WarningOutput.h"
 
+#include <algorithm>
 #include <new>
 
 namespace ImageLib
@@ -9,7 +11,7 @@ namespace ImageLib
 
 Image::~Image()
 {
-    delete[] mBits;
+    DeletePixelWords(mBits);
 }
 
 namespace
@@ -27,10 +29,11 @@ std::unique_ptr<Image> Make(int width, int height, bool zeroed)
         return nullptr;
     auto image = std::make_unique<Image>();
     const std::size_t count = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
-    image->mBits = zeroed ? new (std::nothrow) std::uint32_t[count]()
-                          : new (std::nothrow) std::uint32_t[count];
+    image->mBits = NewPixelWords(count);
     if (image->mBits == nullptr)
         return nullptr;
+    if (zeroed)
+        std::fill_n(image->mBits, count, 0u);
     image->mWidth = width;
     image->mHeight = height;
     return image;

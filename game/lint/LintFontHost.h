@@ -1,5 +1,6 @@
 #pragma once
 
+#include "framework/graphics/AdoptPicture.h"
 #include "framework/graphics/FontHost.h"
 #include "framework/graphics/MemoryImage.h"
 #include "framework/resources/ImageLib.h"
@@ -21,7 +22,7 @@ public:
         if (!picture)
             return nullptr;
         auto image = std::make_unique<MemoryImage>(nullptr);
-        image->ReplacePixels(picture->GetBits(), picture->mWidth, picture->mHeight, true);
+        AdoptPicture(*image, *picture, true);
         return image;
     }
     void ShowFatalError(const std::wstring& text) override { errors.push_back(text); }

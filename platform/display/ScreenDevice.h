@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/display/PixelFormat.h"
+#include "platform/display/VerticalSyncWatch.h"
 
 #include <cstdint>
 
@@ -37,6 +38,10 @@ public:
     // Puts the primary on the screen, waiting for the vertical blank when asked.
     virtual bool Show(const Surface& primary, bool vsync) = 0;
     virtual void Close() = 0;
+
+    // The display notes here every frame it shows, through this device or a 3-D device on
+    // the same window: whether those that were to wait for the vertical blank did.
+    VerticalSyncWatch verticalSync;
 };
 
 } // namespace Vorn::Platform

@@ -68,6 +68,33 @@ TEST_F(MainWindowDisplay, FramesGoThroughTheDisplay)
     EXPECT_FALSE(app->displayLost);
 }
 
+// Full screen, a frame is presented with a page flip that waits for the vertical blank. A
+// display that shows it at once (the memory screen, as a virtual X server) is noticed, and the
+// loop then waits out the refresh period itself instead of drawing after every update.
+TEST_F(MainWindowDisplay, WithoutVerticalSyncFramesArePacedToTheRefreshPeriod)
+{
+    app->windowed = false;
+    ASSERT_EQ(Create(), -1);
+    ASSERT_FALSE(display->Display().windowed);
+    app->loadingNoticed = true;
+    widgets->dirty = true;
+    const auto runFor = [&](uint32_t ms)
+    {
+        const uint32_t end = clock.Milliseconds() + ms;
+        while (static_cast<int32_t>(clock.Milliseconds() - end) < 0)
+            app->StepLoop(nullptr);
+    };
+    runFor(1000);
+    EXPECT_TRUE(screen.verticalSync.Missing());
+    const int updates = widgets->updates;
+    const int shows = screen.shows;
+    runFor(1000);
+    const int period = 1000 / app->refreshRate;
+    EXPECT_LE(screen.shows - shows, 1000 / period + 1);
+    EXPECT_GE(screen.shows - shows, 1000 / period - 2);
+    EXPECT_GE(widgets->updates - updates, 99);
+}
+
 TEST_F(MainWindowDisplay, RefusedFullScreenFallsBackToAWindow)
 {
     app->windowed = false;

@@ -1,6 +1,8 @@
+#include "framework/graphics/AdoptPicture.h"
 #include "framework/graphics/ImageHost.h"
 #include "framework/graphics/MemoryImage.h"
 #include "framework/graphics/NativeDisplay.h"
+#include "framework/resources/Image.h"
 #include "tests/framework/graphics/TestImages.h"
 
 #include <gtest/gtest.h>
@@ -103,6 +105,34 @@ TEST(MemoryImageStorage, ReplacePixelsWithOwnBitsChangesNothing)
     image->ReplacePixels(image->bits.get(), 2, 1, true);
     EXPECT_EQ(image->changeCount, count + 1);
     EXPECT_TRUE(image->pixelsChanged);
+}
+
+// A decoded picture's pixels become the image's own: no copy, the guard word after them, the
+// alpha flags of its pixels, and a palette picture turned back into plain pixels.
+TEST(MemoryImageStorage, AdoptsADecodedPicture)
+{
+    auto picture = ImageLib::Image::Create(3, 1);
+    ASSERT_NE(picture, nullptr);
+    uint32_t* decoded = picture->GetBits();
+    decoded[0] = 0xFF102030;
+    decoded[1] = 0x80FF0000;
+    decoded[2] = 0x00000000;
+    auto image = MakeImage(1, 1, {1});
+    ASSERT_TRUE(image->ConvertToPalette());
+    const int32_t count = image->changeCount;
+    AdoptPicture(*image, *picture, true);
+    EXPECT_EQ(picture->GetBits(), nullptr);
+    EXPECT_EQ(image->bits.get(), decoded);
+    EXPECT_EQ(reinterpret_cast<uintptr_t>(decoded) % 64, 0u);
+    EXPECT_EQ(image->width, 3);
+    EXPECT_EQ(image->height, 1);
+    EXPECT_EQ(image->bits[3], MemoryImage::kGuardWord);
+    EXPECT_EQ(image->colorTable, nullptr);
+    EXPECT_EQ(image->colorIndices, nullptr);
+    EXPECT_TRUE(image->hasTransparency);
+    EXPECT_TRUE(image->hasAlpha);
+    EXPECT_EQ(image->changeCount, count + 1);
+    EXPECT_EQ(PixelsOf(*image), (std::vector<uint32_t>{0xFF102030, 0x80FF0000, 0}));
 }
 
 TEST(MemoryImageStorage, AlphaRunTables)

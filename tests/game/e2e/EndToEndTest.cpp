@@ -3,6 +3,7 @@
 #include "Scenario.h"
 
 #include "framework/core/Strings.h"
+#include "framework/graphics/D3DTester.h"
 #include "framework/graphics/Image.h"
 #include "framework/resources/Image.h"
 #include "framework/resources/ImageLib.h"
@@ -11,6 +12,7 @@
 #include "game/app/ParseXmlFile.h"
 #include "game/app/ProfileManager.h"
 #include "game/boards/CBaseBoard.h"
+#include "platform/system/PathResolver.h"
 #include "platform/window/VirtualKeys.h"
 #include "platform/window/WindowSystem.h"
 
@@ -29,6 +31,30 @@ namespace
 
 namespace fs = std::filesystem;
 using VornTest::EndToEndTest;
+
+// The data's refused-card list keeps OpenGL drawn in software (Mesa's renderers) off the 3-D
+// path, where the software path draws the same frame for less; graphics cards stay on it.
+TEST(SampleData, RefusesTheRenderersThatDrawInSoftware)
+{
+    const fs::path previous = fs::current_path();
+    fs::current_path(VORN_SAMPLE_DATA);
+    Vorn::Platform::PathResolver::Shared().Invalidate();
+    Vorn::D3DTester tester(nullptr, nullptr);
+    tester.driverYear = 2024;
+    const std::pair<const char*, bool> renderers[] = {
+        {"Mesa llvmpipe (LLVM 15.0.6, 256 bits)", false},
+        {"Mesa softpipe", false},
+        {"Mesa/X.org swrast", false},
+        {"Mesa Software Rasterizer", false},
+        {"Mesa Intel(R) UHD Graphics 620 (KBL GT2)", true},
+        {"AMD AMD Radeon RX 6600 (radeonsi, navy_flounder, LLVM 15.0.6, DRM 3.49)", true},
+        {"NVIDIA Corporation NVIDIA GeForce RTX 3060/PCIe/SSE2", true},
+    };
+    for (const auto& [renderer, supported] : renderers)
+        EXPECT_EQ(tester.IsCardSupported(renderer), supported) << renderer;
+    fs::current_path(previous);
+    Vorn::Platform::PathResolver::Shared().Invalidate();
+}
 
 TEST_F(EndToEndTest, FreshStartMakesAProfileVisitsTheFrontEndAndASecondStartContinues)
 {

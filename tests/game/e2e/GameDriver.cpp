@@ -83,11 +83,20 @@ void GameDriver::Quit()
 
 void GameDriver::Update()
 {
-    UpdateWithoutDrawing();
-    DrawOnSchedule();
+    Step();
+    const bool drawn = DrawOnSchedule();
+    if (frameObserver)
+        frameObserver(drawn);
 }
 
 void GameDriver::UpdateWithoutDrawing()
+{
+    Step();
+    if (frameObserver)
+        frameObserver(true);
+}
+
+void GameDriver::Step()
 {
     clock.Advance(kUpdateMs);
     while (app->PumpDeferredMessage())
@@ -98,10 +107,12 @@ void GameDriver::UpdateWithoutDrawing()
     ++updates;
 }
 
-void GameDriver::DrawOnSchedule()
+bool GameDriver::DrawOnSchedule()
 {
-    if (updates % kUpdatesPerDraw == 0)
-        app->Draw();
+    if (updates % kUpdatesPerDraw != 0)
+        return false;
+    app->Draw();
+    return true;
 }
 
 bool GameDriver::PlayDemoToItsEnd(int maxUpdates)

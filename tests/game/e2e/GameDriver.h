@@ -56,6 +56,13 @@ public:
     // whatever the frame rate, as its fast-forward does.
     bool PlayDemoToItsEnd(int maxUpdates);
 
+    // Called after every update the driver runs; frameEnds is true when it drew or ran without
+    // drawing (an update whose draw is still to come leaves it false). Benchmarks time frames.
+    void SetFrameObserver(std::function<void(bool frameEnds)> observer)
+    {
+        frameObserver = std::move(observer);
+    }
+
     // Draws a frame and writes the screen as a PNG picture; false when it cannot.
     bool Screenshot(const std::string& path);
     // Draws a frame and reads what it shows as opaque 0xAARRGGBB pixels, rows from the top;
@@ -80,7 +87,8 @@ public:
     int Updates() const { return updates; }
 
 private:
-    void DrawOnSchedule();
+    void Step();
+    bool DrawOnSchedule();
     void Send(uint32_t message, uint32_t wParam, int32_t lParam);
 
     std::string dataFolder;
@@ -89,6 +97,7 @@ private:
     std::unique_ptr<Vorn::CGameApp> app;
     std::unique_ptr<GameProbe> probe;
     int updates = 0;
+    std::function<void(bool frameEnds)> frameObserver;
 };
 
 } // namespace VornTest

@@ -605,6 +605,15 @@ int IntOf(const Vorn::XmlNode& step, const char* name, int fallback)
     return attribute ? std::atoi(attribute->value.c_str()) : fallback;
 }
 
+const std::vector<std::string>& Scenario::Chapters()
+{
+    static const std::vector<std::string> chapters = {
+        "chapter_1_flat",        "chapter_2_farm",      "chapter_3_stable",
+        "chapter_4_garage",      "chapter_5_bar",       "chapter_6_farmer_house",
+        "chapter_7_underground", "chapter_8_laboratory"};
+    return chapters;
+}
+
 bool Scenario::Has(const std::string& chapter) const
 {
     return steps &&

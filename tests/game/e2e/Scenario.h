@@ -32,6 +32,9 @@ public:
     // step, "" when every step passed.
     std::string Run(const std::vector<std::string>& chapters = {});
     static const std::map<std::string, Step>& Steps();
+    // The story's chapters in playing order: each sample file's walkthrough plays one from the
+    // level its save.dat fixture resumes ("resume_<chapter>") to the state its end defines.
+    static const std::vector<std::string>& Chapters();
     // True when a walkthrough of that name (or file stem) has steps.
     bool Has(const std::string& chapter) const;
     // The levels its wait_level steps wait for, in order (case folded): the level switches

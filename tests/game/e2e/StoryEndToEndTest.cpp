@@ -17,11 +17,7 @@ namespace
 
 using VornTest::EndToEndTest;
 
-// The story's chapters in playing order: each sample file's walkthrough plays one from the
-// level its save.dat fixture resumes ("resume_<chapter>") to the state its end defines.
-const std::vector<std::string> kChapters = {
-    "chapter_1_flat", "chapter_2_farm",         "chapter_3_stable",      "chapter_4_garage",
-    "chapter_5_bar",  "chapter_6_farmer_house", "chapter_7_underground", "chapter_8_laboratory"};
+const std::vector<std::string>& kChapters = VornTest::Scenario::Chapters();
 
 // The levels switched to from the given point of the game's history on.
 std::vector<std::string> HistoryFrom(const VornTest::GameProbe& probe, size_t start)
