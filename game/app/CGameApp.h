@@ -70,6 +70,7 @@ public:
     ~CGameApp() override;
 
     void Init() override;
+    void OnBeforeDisplayInit() override;
     void UpdateTick() override;
     void LoadingThreadWork() override;
     void OnLoadingComplete() override;
@@ -164,6 +165,9 @@ public:
     std::unique_ptr<ImageFont> frameComicsFont;
 
 private:
+    // Started in a folder without the game's data (by hand, from elsewhere): one line saying
+    // how to start the game, and the program ends with status 1.
+    [[noreturn]] void RefuseFolderWithoutData();
     void LoadFonts();
     void LoadCursors();
     void MakeFoundItemSoundPool();
