@@ -200,6 +200,7 @@ public:
     // one line on the terminal, and the fatal error's box where boxes are seen; the exit
     // status stays as it is.
     virtual void ShowError(const std::string& text);
+    virtual void ShowErrorW(const std::wstring& text);
     virtual void AppendScreenSaverError(const std::string& text);
     virtual void DeferDeleteWidget(Widget* widget);
 

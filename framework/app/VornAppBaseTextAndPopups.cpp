@@ -104,16 +104,21 @@ void VornAppBase::ShowFatalError(const std::string& text)
 
 void VornAppBase::ShowError(const std::string& text)
 {
+    ShowErrorW(Cp1251ToWide(text));
+}
+
+void VornAppBase::ShowErrorW(const std::wstring& text)
+{
     if (screenSaver)
     {
-        AppendScreenSaverError(text);
+        AppendScreenSaverError(Utf8ToCp1251(WideToUtf8(text)));
         return;
     }
-    WarningOutput::Write(Cp1251ToUtf8(text));
+    WarningOutput::Write(WideToUtf8(text));
     if (shuttingDown || !windowSystem->ShowsMessageBoxes())
         return;
     BeginPopup();
-    windowSystem->ShowMessageBox(mainWindow, Cp1251ToUtf8(text),
+    windowSystem->ShowMessageBox(mainWindow, WideToUtf8(text),
                                  WideToUtf8(LookupText("FATAL_ERROR", L"FATAL ERROR")),
                                  MessageBoxType::IconError);
     EndPopup();

@@ -151,7 +151,8 @@ public:
     using VornAppBase::LoadImageFromFile;
     using VornAppBase::ShowFatalError;
     std::unique_ptr<Image> LoadImageFromFile(const std::string& path) override;
-    void ShowFatalError(const std::wstring& text) override { ShowFatalErrorW(text); }
+    // A damaged font descriptor: the game goes on without the font.
+    void ShowFatalError(const std::wstring& text) override { ShowErrorW(text); }
 
     // Particle image host.
     std::unique_ptr<MemoryImage> MakeAtlasImage() override;

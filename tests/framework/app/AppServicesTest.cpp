@@ -213,6 +213,14 @@ TEST_F(AppFixture, UnknownOptionsAreRefusedWithStatusTwo)
     EXPECT_EQ(windows.boxes[0], "FATAL ERROR: Invalid command line parameter: 3");
 }
 
+TEST_F(AppFixture, AnInvalidParameterIsShownAsTheSystemGaveIt)
+{
+    app->SetCommandLine("tavik -b\xC3\xBCgus");
+    EXPECT_THROW(app->ParseCommandLine(), ExitCalled);
+    EXPECT_EQ(windows.boxes, std::vector<std::string>{
+                                 "FATAL ERROR: Invalid command line parameter: -b\xC3\xBCgus"});
+}
+
 TEST_F(AppFixture, NumbersOutOfRangeAreInvalidParameters)
 {
     for (const char* option : {"-playnum=-2147483648", "-recnum=99999999999"})

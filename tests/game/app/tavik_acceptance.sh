@@ -47,8 +47,11 @@ grep -q "Invalid command line parameter: -bogus" "$WORK/bogus.log" || fail "no m
 # Started by hand without the game's data (the program's own folder is its data folder
 # unless -changedir= names one): one line naming the folder and how to start the game, and
 # status 1.
-mkdir -p "$WORK/no data"
-timeout 60 "$TAVIK" "-changedir=$WORK/no data" >"$WORK/nodata.log" 2>&1
+# Its own runtime folder: the copies below must not meet what this one leaves there.
+mkdir -p "$WORK/no data" "$WORK/run-nodata"
+chmod 700 "$WORK/run-nodata"
+XDG_RUNTIME_DIR="$WORK/run-nodata" timeout 60 "$TAVIK" "-changedir=$WORK/no data" \
+    >"$WORK/nodata.log" 2>&1
 status=$?
 [ $status -eq 1 ] || fail "a run without data exited with $status, not 1"
 [ "$(wc -l <"$WORK/nodata.log")" -eq 1 ] || fail "a run without data printed more than one line"
