@@ -200,6 +200,11 @@ public:
     virtual int ShowMessageBox(const std::string& text, const std::string& caption, uint32_t type);
     virtual void ShowFatalErrorW(const std::wstring& text);
     virtual void ShowFatalError(const std::string& text);
+    // An error the program goes on after (a missing picture), narrow text in Windows-1251:
+    // one line on the terminal, and the fatal error's box where boxes are seen; the exit
+    // status stays as it is.
+    virtual void ShowError(const std::string& text);
+    virtual void ShowErrorW(const std::wstring& text);
     virtual void AppendScreenSaverError(const std::string& text);
     virtual void DeferDeleteWidget(Widget* widget);
 

@@ -4,6 +4,7 @@
 #include "framework/core/Paths.h"
 #include "framework/core/Strings.h"
 #include "framework/diagnostics/CrashReporter.h"
+#include "platform/system/TextEncoding.h"
 
 #include <algorithm>
 
@@ -75,8 +76,9 @@ void VornAppBase::HandleCommandLineParam(const std::string& name, const std::str
 
 void VornAppBase::RefuseCommandLineParam(const std::string& shown)
 {
+    // The command line comes from the system as UTF-8.
     ShowFatalErrorW(LookupText("INVALID_COMMANDLINE_PARAM", L"Invalid command line parameter: ") +
-                    WidenString(shown));
+                    Platform::Utf8ToWide(shown));
     RestoreDisplayAndExit(2);
 }
 

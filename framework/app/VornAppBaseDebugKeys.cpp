@@ -123,7 +123,8 @@ void VornAppBase::SaveScreenshot()
     if (!display || !display->Display().drawSurface)
         return;
     const std::string folder = GetAppDataFolder() + "_screenshots";
-    CreateDirectories(folder);
+    if (!CreateOwnFolder(folder))
+        return;
     const std::string prefix = folder + "/";
     const int number = HighestScreenshot(prefix) + 1;
     const std::string path = prefix + "image" + std::to_string(number) + ".png";
@@ -156,7 +157,8 @@ void VornAppBase::DumpImageList()
     const std::string folder = GetAppDataFolder() + "_dump";
     // The folder is removed without following links, and made again.
     DeleteTree(folder);
-    CreateDirectories(folder);
+    if (!CreateOwnFolder(folder))
+        return;
     const std::time_t now = std::time(nullptr);
     std::string time = std::asctime(std::localtime(&now));
     if (!time.empty() && time.back() == '\n')

@@ -2,7 +2,9 @@
 
 #include "framework/core/Strings.h"
 #include "platform/system/Clock.h"
+#include "platform/system/FileSystem.h"
 #include "platform/system/TextEncoding.h"
+#include "platform/system/WarningOutput.h"
 
 #include <cstdio>
 #include <ctime>
@@ -55,7 +57,7 @@ int VornAppBase::ShowMessageBoxW(const std::wstring& text, const std::wstring& c
 {
     if (screenSaver)
     {
-        AppendScreenSaverError(NarrowString(text));
+        AppendScreenSaverError(Utf8ToCp1251(WideToUtf8(text)));
         return MessageBoxResult::Ok;
     }
     BeginPopup();
@@ -84,7 +86,7 @@ void VornAppBase::ShowFatalErrorW(const std::wstring& text)
     exitStatus = 1;
     if (screenSaver)
     {
-        AppendScreenSaverError(NarrowString(text));
+        AppendScreenSaverError(Utf8ToCp1251(WideToUtf8(text)));
         return;
     }
     BeginPopup();
@@ -97,12 +99,34 @@ void VornAppBase::ShowFatalErrorW(const std::wstring& text)
 
 void VornAppBase::ShowFatalError(const std::string& text)
 {
-    ShowFatalErrorW(WidenString(text));
+    ShowFatalErrorW(Cp1251ToWide(text));
+}
+
+void VornAppBase::ShowError(const std::string& text)
+{
+    ShowErrorW(Cp1251ToWide(text));
+}
+
+void VornAppBase::ShowErrorW(const std::wstring& text)
+{
+    if (screenSaver)
+    {
+        AppendScreenSaverError(Utf8ToCp1251(WideToUtf8(text)));
+        return;
+    }
+    WarningOutput::Write(WideToUtf8(text));
+    if (shuttingDown || !windowSystem->ShowsMessageBoxes())
+        return;
+    BeginPopup();
+    windowSystem->ShowMessageBox(mainWindow, WideToUtf8(text),
+                                 WideToUtf8(LookupText("FATAL_ERROR", L"FATAL ERROR")),
+                                 MessageBoxType::IconError);
+    EndPopup();
 }
 
 void VornAppBase::AppendScreenSaverError(const std::string& text)
 {
-    FILE* file = std::fopen("ScrError.txt", screenSaverFileStarted ? "a+" : "w");
+    FILE* file = OpenFileNoFollow("ScrError.txt", screenSaverFileStarted ? "a+" : "w");
     if (!file)
         return;
     screenSaverFileStarted = true;

@@ -1,6 +1,7 @@
 #include "framework/core/AllocationTracker.h"
 
 #include "framework/core/DebugOutput.h"
+#include "platform/system/FileSystem.h"
 
 #include <cstdio>
 #include <ctime>
@@ -52,7 +53,7 @@ void AllocationTracker::WriteLeakReport(const std::string& path)
     std::lock_guard guard(lock);
     if (!enabled)
         return;
-    FILE* file = std::fopen(path.c_str(), "wt");
+    FILE* file = Platform::OpenFileNoFollow(path, "w");
     if (!file)
         return;
     const std::time_t now = std::time(nullptr);

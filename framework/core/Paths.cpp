@@ -158,6 +158,26 @@ void CreateDirectories(const std::string& path)
     MakeFolder(path);
 }
 
+bool CreateOwnFolder(const std::string& path, std::string* why)
+{
+    std::string folder = path;
+    while (folder.size() > 1 && IsSeparator(folder.back()))
+        folder.pop_back();
+    const size_t end = folder.find_last_of(kSeparators);
+    if (end != std::string::npos && end > 0)
+        CreateDirectories(folder.substr(0, end));
+    const auto host = Resolver().ForCreate(folder);
+    if (!host)
+    {
+        if (why)
+            *why = path + ": not a path the program may write";
+        return false;
+    }
+    const bool made = Platform::MakeOwnFolder(*host, why);
+    Resolver().Invalidate(host->parent_path());
+    return made;
+}
+
 bool DeleteTree(const std::string& path)
 {
     if (path.size() < 2)

@@ -41,6 +41,11 @@ int64_t GetFileModifiedTime(const std::string& path);
 // whole path); failures, such as existing folders, are ignored.
 void CreateDirectories(const std::string& path);
 
+// Creates the folders along the path as CreateDirectories does, the last one as a folder the
+// program owns (see Platform::MakeOwnFolder): false, with the reason in why, when a link or
+// anything else than a real folder stands in its place.
+bool CreateOwnFolder(const std::string& path, std::string* why = nullptr);
+
 // Deletes a folder with everything in it; true only when everything was removed. Paths
 // shorter than two characters are refused. Symbolic links are removed, never followed.
 bool DeleteTree(const std::string& path);

@@ -10,9 +10,10 @@
 #include "platform/crash/ReporterLauncher.h"
 #include "platform/crash/SymbolLookup.h"
 #include "platform/display/SdlScreen.h"
+#include "platform/system/FileSystem.h"
 #include "platform/window/SdlWindowSystem.h"
 
-#include <fstream>
+#include <cstdio>
 #include <iostream>
 
 namespace Vorn
@@ -65,10 +66,8 @@ std::string CrashReporterProcess::FinishReport(const std::string& report)
 
 std::string CrashReporterProcess::ReadReportFile(const std::string& path)
 {
-    std::ifstream file(path, std::ios::binary);
-    std::string text(kMaxReportBytes, '\0');
-    file.read(text.data(), std::streamsize(text.size()));
-    text.resize(size_t(std::max<std::streamsize>(file.gcount(), 0)));
+    // Read and written as every file of the program: never through a link put in its place.
+    std::string text = Platform::ReadFileNoFollow(path, kMaxReportBytes);
     // The file holds the report and one line end after it.
     if (text.size() >= 2 && text.compare(text.size() - 2, 2, kLineEnd) == 0)
         text.resize(text.size() - 2);
@@ -77,8 +76,12 @@ std::string CrashReporterProcess::ReadReportFile(const std::string& path)
 
 void CrashReporterProcess::WriteReportFile(const std::string& path, const std::string& report)
 {
-    std::ofstream file(path, std::ios::binary | std::ios::trunc);
-    file << report << kLineEnd;
+    if (std::FILE* file = Platform::OpenFileNoFollow(path, "wb"))
+    {
+        const std::string bytes = report + kLineEnd;
+        std::fwrite(bytes.data(), 1, bytes.size(), file);
+        std::fclose(file);
+    }
 }
 
 std::string CrashReporterProcess::DemangleStackNames(const std::string& report)

@@ -1,9 +1,9 @@
 #include "framework/diagnostics/CrashUpload.h"
 
 #include "framework/diagnostics/HTTPTransfer.h"
+#include "platform/system/FileSystem.h"
 
 #include <algorithm>
-#include <fstream>
 
 namespace Vorn
 {
@@ -67,13 +67,8 @@ std::string CrashUpload::BuildRequest(const CrashUploadContent& content)
 
 std::string CrashUpload::ReadAttachment(const std::string& path)
 {
-    std::ifstream file(path, std::ios::binary | std::ios::ate);
-    const std::streamoff size = file ? std::streamoff(file.tellg()) : 0;
-    std::string bytes(size_t(std::min<std::streamoff>(size, kMaxAttachmentBytes)), '\0');
-    file.seekg(0);
-    file.read(bytes.data(), std::streamsize(bytes.size()));
-    bytes.resize(size_t(std::max<std::streamsize>(file.gcount(), 0)));
-    return bytes;
+    // Never read through a link put in the file's place.
+    return Platform::ReadFileNoFollow(path, kMaxAttachmentBytes);
 }
 
 } // namespace Vorn

@@ -5,9 +5,11 @@
 #include "framework/graphics/FontHost.h"
 #include "framework/graphics/MemoryImage.h"
 #include "platform/system/PathResolver.h"
+#include "platform/system/TextEncoding.h"
 
 #include <algorithm>
 #include <cmath>
+#include <cwchar>
 #include <fstream>
 #include <iterator>
 #include <sstream>
@@ -30,6 +32,32 @@ const wchar_t* const kRectangleOutOfBounds = L"Image rectangle out of bounds";
 
 // Longest message or command text shown in an error.
 constexpr size_t kShownLength = 255;
+
+// A descriptor's text as shown to the user, at most kShownLength characters: characters read
+// one per byte are Windows-1251 text; control characters other than tabs and line ends, which
+// would act on a terminal, and characters that are no text (surrogates) are shown escaped ("\x1B",
+// "\uD800").
+std::wstring ShownText(const std::wstring& raw)
+{
+    std::wstring shown;
+    for (const wchar_t c : raw.substr(0, kShownLength))
+    {
+        const uint32_t code = static_cast<uint32_t>(c);
+        const bool layout = c == L'\t' || c == L'\n' || c == L'\r';
+        const bool control = (code < 0x20 && !layout) || code == 0x7F || code == 0x98;
+        if (control || (code >= 0xD800 && code < 0xE000))
+        {
+            wchar_t escaped[16];
+            std::swprintf(escaped, 16, code < 0x100 ? L"\\x%02X" : L"\\u%04X", code);
+            shown += escaped;
+        }
+        else if (code < 0x100)
+            shown += Platform::Cp1251ToWide(std::string(1, static_cast<char>(code)));
+        else
+            shown += c;
+    }
+    return shown;
+}
 
 const std::wstring& TokenText(const DataElement& element)
 {
@@ -128,7 +156,7 @@ bool FontData::Load(const std::string& descriptorPath, FontHost* fontHost)
     }
     host = fontHost;
     commandText.clear();
-    errorHeader = L"Font Descriptor Error in " + WidenString(descriptorPath) + L"\r\n";
+    errorHeader = L"Font Descriptor Error in " + Platform::Cp1251ToWide(descriptorPath) + L"\r\n";
     path = descriptorPath;
     loaded = LoadDescriptor(descriptorPath);
     return loaded;
@@ -198,11 +226,10 @@ bool FontData::ReportError(const std::wstring& message)
     {
         return false;
     }
-    std::wstring text = errorHeader + message.substr(0, kShownLength);
+    std::wstring text = errorHeader + ShownText(message);
     if (!commandText.empty())
     {
-        text += L" on Line " + std::to_wstring(commandLine) + L":\r\n\r\n" +
-                commandText.substr(0, kShownLength);
+        text += L" on Line " + std::to_wstring(commandLine) + L":\r\n\r\n" + ShownText(commandText);
     }
     host->ShowFatalError(text);
     return false;

@@ -1,6 +1,7 @@
 #include "framework/resources/Image.h"
 
 #include "framework/resources/PixelWords.h"
+#include "platform/system/TextEncoding.h"
 #include "platform/system/WarningOutput.h"
 
 #include <algorithm>
@@ -69,7 +70,8 @@ bool Image::CheckSize(const std::string& name, std::int64_t width, std::int64_t 
 
 void Image::ReportProblem(const std::string& name, const std::string& why)
 {
-    Vorn::Platform::WarningOutput::Write(name + ": " + why);
+    // The name is the program's narrow text (Windows-1251); the terminal wants UTF-8.
+    Vorn::Platform::WarningOutput::Write(Vorn::Platform::Cp1251ToUtf8(name) + ": " + why);
 }
 
 } // namespace ImageLib

@@ -1,5 +1,6 @@
 #include "framework/resources/LooseFile.h"
 
+#include "platform/system/FileSystem.h"
 #include "platform/system/PathResolver.h"
 #include "platform/system/TextEncoding.h"
 
@@ -20,8 +21,13 @@ bool IsReadOnly(const char* mode)
 std::FILE* OpenResolved(const std::string& name, const char* mode, PathSource source)
 {
     PathResolver& resolver = PathResolver::Shared();
-    auto path = IsReadOnly(mode) ? resolver.Find(name, source) : resolver.ForCreate(name, source);
-    return path ? std::fopen(path->c_str(), mode) : nullptr;
+    if (IsReadOnly(mode))
+    {
+        const auto path = resolver.Find(name, source);
+        return path ? std::fopen(path->c_str(), mode) : nullptr;
+    }
+    const auto path = resolver.ForCreate(name, source);
+    return path ? Platform::OpenFileNoFollow(*path, mode) : nullptr;
 }
 
 } // namespace

@@ -16,7 +16,8 @@ public:
     // The host path of an existing file named by the program; the name as written when missing.
     static std::string Resolve(const std::string& name);
 
-    // Opens a file named by the program (anywhere); write modes create it.
+    // Opens a file named by the program (anywhere); write modes create it, never through a
+    // link (see Platform::OpenFileNoFollow).
     static std::FILE* Open(const std::string& name, const char* mode);
     // Opens for reading a file named by a data file: it must lie inside the data folder.
     static std::FILE* OpenFromData(const std::string& name, const char* mode);

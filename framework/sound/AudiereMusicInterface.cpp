@@ -2,6 +2,8 @@
 
 #include "platform/audio/SdlAudioDevice.h"
 #include "platform/system/PathResolver.h"
+#include "platform/system/TextEncoding.h"
+#include "platform/system/WarningOutput.h"
 
 namespace Vorn
 {
@@ -50,7 +52,11 @@ bool AudiereMusicInterface::LoadMusic(int id, const std::string& fileName)
         return false;
     auto stream = device_->OpenStream(host->string());
     if (!stream)
+    {
+        Platform::WarningOutput::WriteOncePerFile(Platform::Cp1251ToUtf8(fileName),
+                                                  "not music that can be played");
         return false;
+    }
     SongRecord song;
     song.fileName = fileName;
     song.stream = std::move(stream);

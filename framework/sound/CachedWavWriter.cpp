@@ -1,12 +1,11 @@
 #include "framework/sound/CachedWavWriter.h"
 
 #include "framework/sound/SourceFileTime.h"
+#include "platform/system/FileSystem.h"
 
 #include <algorithm>
-#include <cstdio>
+#include <cstddef>
 #include <string>
-#include <system_error>
-#include <vector>
 
 namespace Vorn
 {
@@ -56,52 +55,30 @@ std::string Header(const Platform::PcmFormat& format, uint32_t dataSize,
     return out;
 }
 
-bool WriteAll(std::FILE* file, const std::string& header, const uint8_t* data, uint32_t size)
+// The header, then the sample data scrambled (a copy: instances may be playing the buffer).
+std::string FileBytes(const std::string& header, const uint8_t* data, uint32_t size)
 {
-    if (std::fwrite(header.data(), 1, header.size(), file) != header.size())
-        return false;
-    // Scramble a copy so the buffer, which instances may be playing, stays untouched.
-    std::vector<uint8_t> block(std::min<uint32_t>(size, 65536));
-    for (uint32_t done = 0; done < size;)
-    {
-        const uint32_t count = std::min<uint32_t>(size - done, uint32_t(block.size()));
-        std::transform(data + done, data + done + count, block.begin(),
-                       [](uint8_t b) { return uint8_t(b ^ CachedWavWriter::kScrambleByte); });
-        if (std::fwrite(block.data(), 1, count, file) != count)
-            return false;
-        done += count;
-    }
-    return true;
+    std::string bytes = header;
+    bytes.resize(header.size() + size);
+    std::transform(data, data + size, bytes.begin() + std::ptrdiff_t(header.size()),
+                   [](uint8_t b) { return char(b ^ CachedWavWriter::kScrambleByte); });
+    return bytes;
 }
 
 } // namespace
 
-bool CachedWavWriter::Write(const std::filesystem::path& path, const Platform::AudioBuffer& buffer,
-                            uint32_t dataSize, const std::string& sourceName)
+bool CachedWavWriter::Write(const std::filesystem::path& folder,
+                            const std::filesystem::path& relative,
+                            const Platform::AudioBuffer& buffer, uint32_t dataSize,
+                            const std::string& sourceName)
 {
-    if (path.empty() || sourceName.size() > 0xFFFF || dataSize > buffer.Size() ||
-        dataSize > 0xFFFFFFFFu - kPlainHeaderSize)
+    if (folder.empty() || relative.empty() || sourceName.size() > 0xFFFF ||
+        dataSize > buffer.Size() || dataSize > 0xFFFFFFFFu - kPlainHeaderSize)
         return false;
     uint64_t sourceTime = 0;
     GetSourceFileTime(sourceName, sourceTime);
     const std::string header = Header(buffer.Format(), dataSize, sourceName, sourceTime);
-
-    std::filesystem::path temporary = path;
-    temporary += ".tmp";
-    std::FILE* file = std::fopen(temporary.c_str(), "wb");
-    if (!file)
-        return false;
-    const bool written = WriteAll(file, header, buffer.Data(), dataSize);
-    const bool closed = std::fclose(file) == 0;
-    std::error_code error;
-    if (written && closed)
-    {
-        std::filesystem::rename(temporary, path, error);
-        if (!error)
-            return true;
-    }
-    std::filesystem::remove(temporary, error);
-    return false;
+    return Platform::WriteFileBelow(folder, relative, FileBytes(header, buffer.Data(), dataSize));
 }
 
 } // namespace Vorn

@@ -11,6 +11,8 @@
 #include "platform/audio/SdlAudioDevice.h"
 #include "platform/system/Clock.h"
 #include "platform/system/PathResolver.h"
+#include "platform/system/TextEncoding.h"
+#include "platform/system/WarningOutput.h"
 
 #include <algorithm>
 #include <cmath>
@@ -119,9 +121,8 @@ bool DSoundManager::SearchSoundFile(unsigned int id, const std::string& name)
                             kMaxDataSize))
                 return true;
         }
-        sounds_[id].reset();
         // A stale or broken copy is left to be overwritten.
-        CreateDirectories(GetFileDir(cachePath));
+        sounds_[id].reset();
     }
     if (LoadWavSound(id, name + ".wav"))
         return true;
@@ -156,6 +157,18 @@ Platform::AudioBuffer* DSoundManager::CreateSoundBuffer(unsigned int id,
     return sounds_[id].get();
 }
 
+namespace
+{
+
+// A sound file that is there but cannot be played: one line for the run.
+void ReportUnplayable(const std::string& fileName)
+{
+    Platform::WarningOutput::WriteOncePerFile(Platform::Cp1251ToUtf8(fileName),
+                                              "not a sound that can be played");
+}
+
+} // namespace
+
 template <typename Reader>
 bool DSoundManager::LoadPcmSound(unsigned int id, const std::string& fileName)
 {
@@ -169,6 +182,8 @@ bool DSoundManager::LoadPcmSound(unsigned int id, const std::string& fileName)
                                     kMaxDataSize);
     if (!loaded)
         sounds_[id].reset();
+    if (file && !loaded)
+        ReportUnplayable(fileName);
     return loaded;
 }
 
@@ -189,7 +204,16 @@ bool DSoundManager::LoadOggSound(unsigned int id, const std::string& fileName)
     PakFilePtr file(PakOpenData(fileName));
     if (!file)
         return false;
-    PakByteSource source(file.get());
+    if (DecodeOggSound(id, file.get()))
+        return true;
+    sounds_[id].reset();
+    ReportUnplayable(fileName);
+    return false;
+}
+
+bool DSoundManager::DecodeOggSound(unsigned int id, PakFileHandle* file)
+{
+    PakByteSource source(file);
     auto decoder = Platform::OggDecoder::Open(source);
     if (!decoder)
         return false;
@@ -210,10 +234,7 @@ bool DSoundManager::LoadOggSound(unsigned int id, const std::string& fileName)
             break;
         filled += uint32_t(got);
     }
-    if (filled == size)
-        return true;
-    sounds_[id].reset();
-    return false;
+    return filled == size;
 }
 
 bool DSoundManager::LoadFmodSound(unsigned int id, const std::string& fileName)
@@ -227,7 +248,10 @@ bool DSoundManager::LoadFmodSound(unsigned int id, const std::string& fileName)
     Platform::PcmFormat format;
     std::vector<uint8_t> data;
     if (!mp3_->DecodeFile(host->string(), format, data, kMaxDataSize))
+    {
+        ReportUnplayable(fileName);
         return false;
+    }
     Platform::AudioBuffer* buffer = CreateSoundBuffer(id, format, uint32_t(data.size()));
     if (!buffer)
         return false;
@@ -240,8 +264,13 @@ bool DSoundManager::WriteCachedWav(const std::string& cachePath, unsigned int id
 {
     if (cachePath.empty() || id >= kMaxSounds || !sounds_[id])
         return false;
-    auto host = Platform::PathResolver::Shared().ForCreate(cachePath);
-    return host && CachedWavWriter::Write(*host, *sounds_[id], dataSizes_[id], sourceName);
+    // Written below the per-user folder: no link in it is followed.
+    const std::string folder = GetAppDataFolder();
+    if (folder.empty() || cachePath.compare(0, folder.size(), folder) != 0)
+        return false;
+    std::string relative = cachePath.substr(folder.size());
+    std::replace(relative.begin(), relative.end(), '\\', '/');
+    return CachedWavWriter::Write(folder, relative, *sounds_[id], dataSizes_[id], sourceName);
 }
 
 void DSoundManager::ReleaseSound(unsigned int id)

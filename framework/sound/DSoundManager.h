@@ -11,6 +11,8 @@
 #include <memory>
 #include <string>
 
+struct PakFileHandle;
+
 namespace Vorn
 {
 
@@ -55,6 +57,7 @@ public:
     bool LoadWavSound(unsigned int id, const std::string& fileName);
     bool LoadFmodSound(unsigned int id, const std::string& fileName);
     bool LoadOggSound(unsigned int id, const std::string& fileName);
+    bool DecodeOggSound(unsigned int id, PakFileHandle* file);
     bool LoadAuSound(unsigned int id, const std::string& fileName);
     // Writes the id's sound as a cached WAV file (see CachedWavWriter).
     bool WriteCachedWav(const std::string& cachePath, unsigned int id,

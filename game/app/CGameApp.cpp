@@ -154,7 +154,6 @@ void CGameApp::Init()
         return;
     sounds.SetManager(GetSoundManager());
     music.SetInterface(GetMusicInterface());
-    texts.Load();
     LoadFonts();
     profiles = std::make_unique<ProfileManager>(this, ProfileFilePath());
     windowTitle = GetText(-1);
@@ -168,6 +167,23 @@ void CGameApp::Init()
     notepad = std::make_unique<NotepadButton>();
     MakeFoundItemSoundPool();
     ChangeLevel(kLoadScreenLevel);
+}
+
+void CGameApp::OnBeforeDisplayInit()
+{
+    // The data folder is current now; without its texts there is no game to show.
+    if (!texts.Load())
+        RefuseFolderWithoutData();
+}
+
+void CGameApp::RefuseFolderWithoutData()
+{
+    std::error_code error;
+    const std::string folder = std::filesystem::current_path(error).string();
+    Platform::WarningOutput::Write(folder + " holds no game data (\"" + GameTexts::kPath +
+                                   "\" cannot be read): start the game with scripts/play, or "
+                                   "name its data folder with -changedir=<folder>");
+    RestoreDisplayAndExit(1);
 }
 
 void CGameApp::LoadFonts()
@@ -328,7 +344,7 @@ void CGameApp::ReportMissingImage(const std::string& path)
     ++reportedMissing;
     if (std::this_thread::get_id() == mainThreadId)
     {
-        ShowFatalError(std::string(kMissingImageMessage) + path);
+        ShowError(std::string(kMissingImageMessage) + path);
         return;
     }
     std::lock_guard<std::mutex> guard(reportLock);
@@ -343,7 +359,7 @@ void CGameApp::ShowPendingReports()
         due.swap(pendingReports);
     }
     for (const std::string& path : due)
-        ShowFatalError(std::string(kMissingImageMessage) + path);
+        ShowError(std::string(kMissingImageMessage) + path);
 }
 
 std::unique_ptr<Image> CGameApp::LoadImageFromFile(const std::string& path)

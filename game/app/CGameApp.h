@@ -71,6 +71,7 @@ public:
     ~CGameApp() override;
 
     void Init() override;
+    void OnBeforeDisplayInit() override;
     void UpdateTick() override;
     void LoadingThreadWork() override;
     void OnLoadingComplete() override;
@@ -155,7 +156,8 @@ public:
     using VornAppBase::LoadImageFromFile;
     using VornAppBase::ShowFatalError;
     std::unique_ptr<Image> LoadImageFromFile(const std::string& path) override;
-    void ShowFatalError(const std::wstring& text) override { ShowFatalErrorW(text); }
+    // A damaged font descriptor: the game goes on without the font.
+    void ShowFatalError(const std::wstring& text) override { ShowErrorW(text); }
 
     // Particle image host.
     std::unique_ptr<MemoryImage> MakeAtlasImage() override;
@@ -169,6 +171,9 @@ public:
     std::unique_ptr<ImageFont> frameComicsFont;
 
 private:
+    // Started in a folder without the game's data (by hand, from elsewhere): one line saying
+    // how to start the game, and the program ends with status 1.
+    [[noreturn]] void RefuseFolderWithoutData();
     void LoadFonts();
     void LoadCursors();
     void MakeFoundItemSoundPool();

@@ -4,10 +4,34 @@
 #include "game/app/GameTextLines.h"
 #include "game/app/WideLineReader.h"
 
+#include "platform/system/TextEncoding.h"
+#include "platform/system/WarningOutput.h"
+
+#include <algorithm>
+#include <cstdint>
 #include <cwchar>
 
 namespace Vorn
 {
+
+namespace
+{
+
+// Whether decoded text holds only what text holds: no control characters other than tabs and
+// line ends, no unpaired surrogates, no replacement or non-characters from failed decoding.
+bool IsText(const std::wstring& text)
+{
+    return std::none_of(text.begin(), text.end(),
+                        [](wchar_t c)
+                        {
+                            const uint32_t code = static_cast<uint32_t>(c);
+                            return (code < 0x20 && c != L'\t' && c != L'\n' && c != L'\r') ||
+                                   code == 0x7F || (code >= 0xD800 && code < 0xE000) ||
+                                   (code >= 0xFFFD && code <= 0xFFFF);
+                        });
+}
+
+} // namespace
 
 bool GameTexts::Load(const std::string& path)
 {
@@ -15,7 +39,12 @@ bool GameTexts::Load(const std::string& path)
     const auto bytes = ReadDataFile(path);
     if (!bytes)
         return false;
-    Parse(DecodeUnicodeText(*bytes));
+    const std::wstring text = DecodeUnicodeText(*bytes);
+    Parse(text);
+    if (!bytes->empty() && (texts.empty() || !IsText(text)))
+        Platform::WarningOutput::WriteOncePerFile(
+            Platform::Cp1251ToUtf8(path), "not a texts table (UTF-16 or UTF-8 lines of a number "
+                                          "and a text); texts read from it may be missing");
     return true;
 }
 

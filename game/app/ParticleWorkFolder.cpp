@@ -1,6 +1,7 @@
 #include "game/app/ParticleWorkFolder.h"
 
 #include "framework/core/Paths.h"
+#include "platform/system/WarningOutput.h"
 
 #include <algorithm>
 
@@ -15,7 +16,13 @@ const std::string& ParticleWorkFolder()
         if (base.empty())
             return std::string();
         std::string path = AddTrailingSlash(base) + "particles";
-        CreateDirectories(path);
+        // Files are written into it and deleted: never in a folder a link points to.
+        std::string why;
+        if (!CreateOwnFolder(path, &why))
+        {
+            Platform::WarningOutput::Write(why);
+            return std::string();
+        }
         std::replace(path.begin(), path.end(), '\\', '/');
         return path + "/";
     }();

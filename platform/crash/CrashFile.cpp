@@ -1,7 +1,8 @@
 #include "platform/crash/CrashFile.h"
 
+#include "platform/system/FileSystem.h"
+
 #include <cerrno>
-#include <fcntl.h>
 #include <unistd.h>
 
 namespace Vorn::Platform
@@ -9,7 +10,7 @@ namespace Vorn::Platform
 
 CrashFile::CrashFile(const char* path)
 {
-    handle = open(path, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    handle = CreateFileNoFollow(path);
 }
 
 CrashFile::~CrashFile()

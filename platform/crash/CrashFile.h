@@ -5,8 +5,10 @@
 namespace Vorn::Platform
 {
 
-// A file written with plain system calls (create or empty, write, close): safe inside
-// a fault handler. Failures are silent; Write and Close report them.
+// A file written with plain system calls (create, write, close): safe inside a fault
+// handler. It is created as every file the program writes (CreateFileNoFollow: a plain file
+// in its place is replaced, a link is refused). Failures are silent; Write and Close report
+// them.
 class CrashFile
 {
 public:

@@ -1,5 +1,7 @@
 #include "platform/system/AtomicFile.h"
 
+#include "platform/system/FileSystem.h"
+
 #include <cerrno>
 #include <csignal>
 #include <fcntl.h>
@@ -11,9 +13,6 @@ namespace Vorn::Platform
 
 namespace
 {
-
-// A temporary file is named after its file, this mark and the writer's process id.
-constexpr const char* kTemporaryMark = ".tmp";
 
 // The process id of a temporary file name of the file, or 0 when the name is none.
 pid_t TemporaryOwner(const std::string& fileName, const std::string& candidate)
@@ -31,48 +30,19 @@ bool ProcessGone(pid_t pid)
     return ::kill(pid, 0) != 0 && errno == ESRCH;
 }
 
-bool WriteAll(int fd, std::string_view bytes)
-{
-    while (!bytes.empty())
-    {
-        const ssize_t written = ::write(fd, bytes.data(), bytes.size());
-        if (written < 0 && errno == EINTR)
-            continue;
-        if (written <= 0)
-            return false;
-        bytes.remove_prefix(static_cast<size_t>(written));
-    }
-    return true;
-}
-
-void SyncFolder(const std::filesystem::path& folder)
-{
-    const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY);
-    if (fd < 0)
-        return;
-    ::fsync(fd);
-    ::close(fd);
-}
-
 } // namespace
 
 bool WriteFileAtomically(const std::filesystem::path& path, std::string_view bytes)
 {
-    std::filesystem::path temporary = path;
-    temporary += kTemporaryMark + std::to_string(::getpid());
-    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-    if (fd < 0)
+    const std::filesystem::path folder = path.has_parent_path() ? path.parent_path() : ".";
+    const int at = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (at < 0)
         return false;
-    bool ok = WriteAll(fd, bytes);
-    ok = ::fsync(fd) == 0 && ok;
-    ok = ::close(fd) == 0 && ok;
-    if (ok && ::rename(temporary.c_str(), path.c_str()) == 0)
-    {
-        SyncFolder(path.parent_path());
-        return true;
-    }
-    ::unlink(temporary.c_str());
-    return false;
+    const bool written = ReplaceFileIn(at, path.filename().string(), bytes, 0600, true);
+    if (written)
+        ::fsync(at);
+    ::close(at);
+    return written;
 }
 
 void RemoveStaleTemporaries(const std::filesystem::path& path)

@@ -119,29 +119,154 @@ bool Fail(std::string* why, const std::string& reason)
 // Why an entry that is in the way cannot be used.
 std::string WhatIsInTheWay(int folder, const char* name)
 {
+    const int error = errno;
     struct stat status
     {
     };
     if (fstatat(folder, name, &status, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(status.st_mode))
         return std::string(name) + " is a link, which is not followed";
-    return std::string(name) + ": " + std::strerror(errno);
+    return std::string(name) + ": " + std::strerror(error);
 }
 
-// Creates the file in the open folder, replacing a plain file of that name.
-int CreateFileIn(int folder, const char* name)
+bool WriteAll(int fd, std::string_view data)
 {
-    constexpr int kFlags = O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC;
-    int fd = openat(folder, name, kFlags, 0666);
-    struct stat status
+    while (!data.empty())
     {
-    };
-    if (fd < 0 && errno == EEXIST && fstatat(folder, name, &status, AT_SYMLINK_NOFOLLOW) == 0 &&
-        S_ISREG(status.st_mode) && unlinkat(folder, name, 0) == 0)
-        fd = openat(folder, name, kFlags, 0666);
-    return fd;
+        const ssize_t count = write(fd, data.data(), data.size());
+        if (count < 0 && errno == EINTR)
+            continue;
+        if (count <= 0)
+            return false;
+        data.remove_prefix(static_cast<size_t>(count));
+    }
+    return true;
+}
+
+// The open flags of an fopen mode for a file opened in place ("r", "a" and "r+" modes).
+int InPlaceFlags(std::string_view mode)
+{
+    const bool both = mode.find('+') != std::string_view::npos;
+    const int access = both ? O_RDWR : mode.front() == 'r' ? O_RDONLY : O_WRONLY;
+    int flags = access | O_NOFOLLOW | O_CLOEXEC;
+    if (mode.front() == 'a')
+        flags |= O_APPEND | O_CREAT;
+    return flags;
 }
 
 } // namespace
+
+static_assert(kWorkingFolder == AT_FDCWD);
+
+int CreateFileNoFollow(int folder, const char* name, unsigned mode)
+{
+    constexpr int kFlags = O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC;
+    int fd = openat(folder, name, kFlags, mode);
+    struct stat status
+    {
+    };
+    if (fd < 0 && errno == EEXIST && fstatat(folder, name, &status, AT_SYMLINK_NOFOLLOW) == 0)
+    {
+        if (!S_ISREG(status.st_mode))
+        {
+            errno = S_ISLNK(status.st_mode) ? ELOOP : EEXIST;
+            return -1;
+        }
+        if (unlinkat(folder, name, 0) == 0)
+            fd = openat(folder, name, kFlags, mode);
+    }
+    return fd;
+}
+
+int CreateFileNoFollow(const char* path)
+{
+    return CreateFileNoFollow(kWorkingFolder, path);
+}
+
+std::FILE* OpenFileNoFollow(const fs::path& path, const char* mode)
+{
+    if (mode == nullptr || (mode[0] != 'w' && mode[0] != 'a' && mode[0] != 'r'))
+        return nullptr;
+    const int fd = mode[0] == 'w' ? CreateFileNoFollow(path.c_str())
+                                  : open(path.c_str(), InPlaceFlags(mode), 0666);
+    if (fd < 0)
+        return nullptr;
+    struct stat status
+    {
+    };
+    std::FILE* file =
+        fstat(fd, &status) == 0 && S_ISREG(status.st_mode) ? fdopen(fd, mode) : nullptr;
+    if (file == nullptr)
+        close(fd);
+    return file;
+}
+
+std::string ReadFileNoFollow(const fs::path& path, size_t maxBytes)
+{
+    std::FILE* file = OpenFileNoFollow(path, "rb");
+    if (file == nullptr)
+        return {};
+    std::string bytes;
+    char chunk[65536];
+    while (bytes.size() < maxBytes)
+    {
+        const size_t got =
+            std::fread(chunk, 1, std::min(sizeof chunk, maxBytes - bytes.size()), file);
+        if (got == 0)
+            break;
+        bytes.append(chunk, got);
+    }
+    std::fclose(file);
+    return bytes;
+}
+
+bool ReplaceFileIn(int folder, const std::string& name, std::string_view data, unsigned mode,
+                   bool durable, std::string* why)
+{
+    const std::string temporary = name + kTemporaryMark + std::to_string(getpid());
+    Descriptor file(CreateFileNoFollow(folder, temporary.c_str(), mode));
+    if (file.Get() < 0)
+        return Fail(why, WhatIsInTheWay(folder, temporary.c_str()));
+    bool ok = WriteAll(file.Get(), data);
+    ok = ok && (!durable || fsync(file.Get()) == 0);
+    std::string reason = name + ": " + std::strerror(errno);
+    struct stat status
+    {
+    };
+    if (ok && fstatat(folder, name.c_str(), &status, AT_SYMLINK_NOFOLLOW) == 0 &&
+        !S_ISREG(status.st_mode))
+    {
+        ok = false;
+        reason = S_ISLNK(status.st_mode) ? name + " is a link, which is not followed"
+                                         : name + " is not a plain file";
+    }
+    if (ok && renameat(folder, temporary.c_str(), folder, name.c_str()) != 0)
+    {
+        ok = false;
+        reason = name + ": " + std::strerror(errno);
+    }
+    if (!ok)
+    {
+        unlinkat(folder, temporary.c_str(), 0);
+        return Fail(why, reason);
+    }
+    return true;
+}
+
+bool MakeOwnFolder(const fs::path& path, std::string* why)
+{
+    if (mkdir(path.c_str(), 0777) != 0 && errno != EEXIST)
+        return Fail(why, path.string() + ": " + std::strerror(errno));
+    struct stat status
+    {
+    };
+    if (lstat(path.c_str(), &status) != 0)
+        return Fail(why, path.string() + ": " + std::strerror(errno));
+    if (S_ISLNK(status.st_mode))
+        return Fail(why, path.string() + " is a link, which is not followed");
+    if (!S_ISDIR(status.st_mode))
+        return Fail(why, path.string() + " is not a folder");
+    return true;
+}
 
 bool WriteFileBelow(const fs::path& folder, const fs::path& relative, std::string_view data,
                     std::string* why)
@@ -168,20 +293,7 @@ bool WriteFileBelow(const fs::path& folder, const fs::path& relative, std::strin
             return Fail(why, WhatIsInTheWay(at.Get(), name));
         at = next;
     }
-    const char* name = parts.back().c_str();
-    Descriptor file(CreateFileIn(at.Get(), name));
-    if (file.Get() < 0)
-        return Fail(why, WhatIsInTheWay(at.Get(), name));
-    for (size_t written = 0; written < data.size();)
-    {
-        const ssize_t count = write(file.Get(), data.data() + written, data.size() - written);
-        if (count < 0 && errno == EINTR)
-            continue;
-        if (count <= 0)
-            return Fail(why, parts.back() + ": " + std::strerror(errno));
-        written += static_cast<size_t>(count);
-    }
-    return true;
+    return ReplaceFileIn(at.Get(), parts.back(), data, 0666, false, why);
 }
 
 } // namespace Vorn::Platform

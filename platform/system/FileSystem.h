@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -28,10 +29,47 @@ bool MakeFolder(const std::filesystem::path& path);
 // folder itself included. Anything else than a folder or a link is refused (false).
 bool RemoveTree(const std::filesystem::path& folder);
 
+// Every file the program writes follows one rule: no link is followed. A new file is created
+// exclusively (O_CREAT|O_EXCL|O_NOFOLLOW); a plain file already in its place is replaced,
+// never written into; a link, or anything else than a plain file, in its place is refused.
+// A folder the program makes for its own files is refused in the same way when anything else
+// than a real folder stands in its place.
+
+// Creates the file for writing by the rule, in the open folder (or, for kWorkingFolder, at a
+// path); the descriptor, or -1 with errno set (ELOOP for a link in the file's place). Makes
+// only system calls and allocates nothing: safe in a fault handler.
+inline constexpr int kWorkingFolder = -100;
+int CreateFileNoFollow(int folder, const char* name, unsigned mode = 0666);
+int CreateFileNoFollow(const char* path);
+
+// Opens a file by the rule with an fopen mode: "w" modes create it as CreateFileNoFollow
+// does; "r", "r+" and "a" modes open the plain file in place, never through a link, "a"
+// modes making it when missing. Null when refused or failed.
+std::FILE* OpenFileNoFollow(const std::filesystem::path& path, const char* mode);
+
+// The mark between a file's name and the writer's process id in its temporary name.
+inline constexpr const char* kTemporaryMark = ".tmp";
+
+// At most maxBytes of a plain file from its start, never read through a link; empty when the
+// file is missing, refused or unreadable.
+std::string ReadFileNoFollow(const std::filesystem::path& path, size_t maxBytes);
+
+// Writes the bytes under a temporary name ("<name>.tmp<process id>", made by the rule) in the
+// open folder, with the mode, and renames it over the name, so a reader sees the old file or
+// the new one whole; with durable the bytes reach the disk first. Refused when a link or
+// anything else than a plain file stands at the name. False, with the reason in why, when the
+// file could not be written.
+bool ReplaceFileIn(int folder, const std::string& name, std::string_view data, unsigned mode,
+                   bool durable, std::string* why = nullptr);
+
+// A folder the program owns: made when missing (its parent must exist); false, with the reason
+// in why, when anything else than a real folder stands in its place (a link is never followed).
+bool MakeOwnFolder(const std::filesystem::path& path, std::string* why = nullptr);
+
 // Writes a file at a relative path below a folder, making the folders on the way. No link
 // below the folder is followed: a link met on the way, or standing at the file's place, is
-// refused; an existing file is replaced, never written into. False, with the reason in why,
-// when the file could not be written.
+// refused; an existing file is replaced by rename (see ReplaceFileIn), never written into.
+// False, with the reason in why, when the file could not be written.
 bool WriteFileBelow(const std::filesystem::path& folder, const std::filesystem::path& relative,
                     std::string_view data, std::string* why = nullptr);
 

@@ -180,6 +180,15 @@ std::string Cp1251ToUtf8(std::string_view text)
     return out;
 }
 
+std::wstring Cp1251ToWide(std::string_view text)
+{
+    std::wstring out;
+    out.reserve(text.size());
+    for (const char byte : text)
+        out.push_back(static_cast<wchar_t>(Cp1251ToCodePoint(static_cast<unsigned char>(byte))));
+    return out;
+}
+
 std::string Utf8ToCp1251(std::string_view text, bool* lossless)
 {
     std::string out;

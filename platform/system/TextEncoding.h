@@ -25,6 +25,9 @@ std::u16string WideToUtf16(std::wstring_view text);
 // Windows-1251 bytes to UTF-8 (the undefined byte 0x98 maps to U+0098).
 std::string Cp1251ToUtf8(std::string_view text);
 
+// Windows-1251 bytes to wide text (for windows), by the same table.
+std::wstring Cp1251ToWide(std::string_view text);
+
 // UTF-8 to Windows-1251 bytes; characters without a Windows-1251 byte and malformed
 // sequences become '?'. When lossless is given it is set to whether nothing was replaced.
 std::string Utf8ToCp1251(std::string_view text, bool* lossless = nullptr);

@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <mutex>
+#include <set>
 
 namespace Vorn::Platform
 {
@@ -12,12 +13,10 @@ namespace
 
 std::mutex gSinkLock;
 WarningOutput::Sink gSink;
+std::set<std::string> gToldFiles;
 
-} // namespace
-
-void WarningOutput::Write(const std::string& line)
+void WriteLocked(const std::string& line)
 {
-    std::lock_guard guard(gSinkLock);
     if (gSink)
     {
         gSink(line);
@@ -27,11 +26,27 @@ void WarningOutput::Write(const std::string& line)
     std::fflush(stderr);
 }
 
+} // namespace
+
+void WarningOutput::Write(const std::string& line)
+{
+    std::lock_guard guard(gSinkLock);
+    WriteLocked(line);
+}
+
+void WarningOutput::WriteOncePerFile(const std::string& file, const std::string& why)
+{
+    std::lock_guard guard(gSinkLock);
+    if (gToldFiles.insert(file).second)
+        WriteLocked(file + ": " + why);
+}
+
 WarningOutput::Sink WarningOutput::SetSink(Sink sink)
 {
     std::lock_guard guard(gSinkLock);
     Sink previous = std::move(gSink);
     gSink = std::move(sink);
+    gToldFiles.clear();
     return previous;
 }
 

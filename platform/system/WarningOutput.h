@@ -15,7 +15,11 @@ public:
     using Sink = std::function<void(const std::string& line)>;
 
     static void Write(const std::string& line);
-    // Replaces the sink (an empty one restores standard error); returns the previous one.
+    // "<file>: <why>" the first time a file is told about in the run; later calls about the
+    // same file write nothing (a file read again and again is told about once).
+    static void WriteOncePerFile(const std::string& file, const std::string& why);
+    // Replaces the sink (an empty one restores standard error) and forgets which files were
+    // told about; returns the previous sink.
     static Sink SetSink(Sink sink);
 };
 

@@ -469,12 +469,17 @@ bool SdlWindowSystem::Present(WindowHandle window)
     return true;
 }
 
+bool SdlWindowSystem::ShowsMessageBoxes()
+{
+    return HasDisplay() && !(videoTried && !videoReady);
+}
+
 int SdlWindowSystem::ShowMessageBox(WindowHandle owner, const std::string& textUtf8,
                                     const std::string& captionUtf8, uint32_t type)
 {
-    const int fallback = HeadlessMessageBox::Show(std::cerr, textUtf8, captionUtf8, type);
-    if (!HasDisplay() || (videoTried && !videoReady))
-        return fallback;
+    if (!ShowsMessageBoxes())
+        return HeadlessMessageBox::Show(std::cerr, textUtf8, captionUtf8, type);
+    const int fallback = HeadlessMessageBox::DefaultAnswer(type);
 
     using namespace MessageBoxResult;
     std::vector<SDL_MessageBoxButtonData> buttons;
@@ -514,7 +519,7 @@ int SdlWindowSystem::ShowMessageBox(WindowHandle owner, const std::string& textU
                                      nullptr};
     int answer = 0;
     if (SDL_ShowMessageBox(&data, &answer) != 0 || answer < 0)
-        return fallback;
+        return HeadlessMessageBox::Show(std::cerr, textUtf8, captionUtf8, type);
     return answer;
 }
 

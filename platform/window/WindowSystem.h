@@ -137,8 +137,12 @@ public:
     // Shows the current frame of the window (a cleared frame until the display exists).
     virtual bool Present(WindowHandle window) = 0;
 
+    // A box where one can be seen; otherwise its caption and text go to the terminal and the
+    // default button is the answer.
     virtual int ShowMessageBox(WindowHandle owner, const std::string& textUtf8,
                                const std::string& captionUtf8, uint32_t type) = 0;
+    // Whether ShowMessageBox shows a box on a display (rather than on the terminal).
+    virtual bool ShowsMessageBoxes() { return false; }
     virtual std::string GetClipboardText() = 0;
     virtual bool SetClipboardText(const std::string& textUtf8) = 0;
     virtual bool OpenUrl(const std::string& url) = 0;

@@ -5,6 +5,7 @@
 #include "framework/diagnostics/CrashReporter.h"
 #include "framework/graphics/SaturationTable.h"
 #include "tests/platform/system/TempFolder.h"
+#include "tests/platform/system/WarningCapture.h"
 
 #include <filesystem>
 #include <fstream>
@@ -212,6 +213,14 @@ TEST_F(AppFixture, UnknownOptionsAreRefusedWithStatusTwo)
     EXPECT_EQ(windows.boxes[0], "FATAL ERROR: Invalid command line parameter: 3");
 }
 
+TEST_F(AppFixture, AnInvalidParameterIsShownAsTheSystemGaveIt)
+{
+    app->SetCommandLine("tavik -b\xC3\xBCgus");
+    EXPECT_THROW(app->ParseCommandLine(), ExitCalled);
+    EXPECT_EQ(windows.boxes, std::vector<std::string>{
+                                 "FATAL ERROR: Invalid command line parameter: -b\xC3\xBCgus"});
+}
+
 TEST_F(AppFixture, NumbersOutOfRangeAreInvalidParameters)
 {
     for (const char* option : {"-playnum=-2147483648", "-recnum=99999999999"})
@@ -351,6 +360,30 @@ TEST_F(AppFixture, EveryFatalErrorEndsWithANonZeroStatus)
     {
         EXPECT_EQ(exit.code, 1);
     }
+}
+
+TEST_F(AppFixture, ErrorsAreWindows1251TextAndOnlyFatalOnesSayFatal)
+{
+    // "нету картинки " in Windows-1251, as the image cache reports a missing picture.
+    const std::string missing = "\xED\xE5\xF2\xF3 \xEA\xE0\xF0\xF2\xE8\xED\xEA\xE8 images/x";
+    const std::string shown =
+        "\u043d\u0435\u0442\u0443 \u043a\u0430\u0440\u0442\u0438\u043d\u043a\u0438 images/x";
+    WarningCapture warnings;
+    for (const bool seen : {false, true})
+    {
+        windows.showsBoxes = seen;
+        windows.boxes.clear();
+        warnings.lines.clear();
+        app->ShowError(missing);
+        EXPECT_EQ(warnings.lines, std::vector<std::string>{shown});
+        EXPECT_EQ(windows.boxes, seen ? std::vector<std::string>{"FATAL ERROR: " + shown}
+                                      : std::vector<std::string>{});
+        EXPECT_EQ(app->GetExitStatus(), 0);
+    }
+    windows.boxes.clear();
+    app->ShowFatalError(missing);
+    EXPECT_EQ(windows.boxes, std::vector<std::string>{"FATAL ERROR: " + shown});
+    EXPECT_EQ(app->GetExitStatus(), 1);
 }
 
 TEST_F(AppFixture, ShutdownSavesOnceAndHidesTheWindow)

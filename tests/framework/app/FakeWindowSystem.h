@@ -82,6 +82,7 @@ public:
         boxOwners.push_back(owner);
         return answer;
     }
+    bool ShowsMessageBoxes() override { return showsBoxes; }
     std::string GetClipboardText() override { return clipboard; }
     bool SetClipboardText(const std::string& text) override
     {
@@ -112,6 +113,7 @@ public:
     uint32_t timerPeriod = 0;
     int presents = 0;
     int answer = 1;
+    bool showsBoxes = false; // boxes are seen (a display), not printed
     int cursorX = 0, cursorY = 0;
     bool cursorOver = false;
     bool captured = false;

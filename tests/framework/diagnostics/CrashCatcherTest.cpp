@@ -1,5 +1,6 @@
 #include "tests/platform/crash/ChildProcess.h"
 #include "tests/platform/system/EventWait.h"
+#include "tests/platform/system/PlantedLinks.h"
 #include "tests/platform/system/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -20,7 +21,7 @@ std::string ReadFile(const std::filesystem::path& path)
     return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
 }
 
-Test::ChildProcess::Outcome RunHelper(const TempFolder& folder, const std::string& mode,
+Test::ChildProcess::Outcome RunHelper(const std::filesystem::path& folder, const std::string& mode,
                                       const std::string& option = "")
 {
     std::vector<std::string> arguments = {mode};
@@ -28,7 +29,7 @@ Test::ChildProcess::Outcome RunHelper(const TempFolder& folder, const std::strin
         arguments.push_back(option);
     return Test::ChildProcess::Run(VORN_CRASH_HELPER, arguments,
                                    {"SDL_VIDEODRIVER=dummy", "ASAN_OPTIONS=detect_leaks=0"},
-                                   folder.Path().string(), VornTest::kEventWaitLimitSeconds);
+                                   folder.string(), VornTest::kEventWaitLimitSeconds);
 }
 
 struct FaultCase
@@ -59,7 +60,7 @@ TEST(CrashCatcherTest, EachFaultLeavesAReportNamingItAndTheFaultingFunction)
     {
         SCOPED_TRACE(test.mode);
         TempFolder folder;
-        const auto outcome = RunHelper(folder, test.mode);
+        const auto outcome = RunHelper(folder.Path(), test.mode);
         ASSERT_FALSE(outcome.timedOut);
         EXPECT_EQ(outcome.signal, 0);
         EXPECT_EQ(outcome.status, test.status);
@@ -78,7 +79,7 @@ TEST(CrashCatcherTest, EachFaultLeavesAReportNamingItAndTheFaultingFunction)
 TEST(CrashCatcherTest, AFaultInTheProgramsOwnCodeNamesTheProgramAndItsFirstSegment)
 {
     TempFolder folder;
-    RunHelper(folder, "null");
+    RunHelper(folder.Path(), "null");
     const std::string report = ReadFile(folder.Path() / "crash.txt");
     EXPECT_NE(report.find("\r\nModule: crash_helper\r\n"), std::string::npos) << report;
     EXPECT_EQ(report.find("\r\nLogical Address: 0000:"), std::string::npos) << report;
@@ -87,7 +88,7 @@ TEST(CrashCatcherTest, AFaultInTheProgramsOwnCodeNamesTheProgramAndItsFirstSegme
 TEST(CrashCatcherTest, ADemoBeingRecordedIsWrittenAndHandedToTheReporter)
 {
     TempFolder folder;
-    const auto outcome = RunHelper(folder, "null", "record");
+    const auto outcome = RunHelper(folder.Path(), "null", "record");
     ASSERT_FALSE(outcome.timedOut);
     EXPECT_EQ(ReadFile(folder.Path() / "helper.dmo"), std::string("DEMO\0stream", 11));
     const std::string arguments = ReadFile(folder.Path() / "reporter-arguments.txt");
@@ -97,10 +98,21 @@ TEST(CrashCatcherTest, ADemoBeingRecordedIsWrittenAndHandedToTheReporter)
         EXPECT_NE(arguments.find(expected), std::string::npos) << expected << " in " << arguments;
 }
 
+TEST(CrashCatcherTest, LinksPlantedForTheReportAndTheDemoAreNotFollowed)
+{
+    PlantedLinks links;
+    links.PlantFileLink("crash.txt");
+    links.PlantFileLink("helper.dmo");
+    const auto outcome = RunHelper(links.Inside(), "null", "record");
+    ASSERT_FALSE(outcome.timedOut);
+    EXPECT_TRUE(links.OutsideUntouched()) << links.Outside();
+    EXPECT_TRUE(std::filesystem::is_symlink(links.Inside() / "crash.txt"));
+}
+
 TEST(CrashCatcherTest, WithoutAnApplicationTheReportHasNoApplicationLinesAndNoSending)
 {
     TempFolder folder;
-    const auto outcome = RunHelper(folder, "null", "noapp");
+    const auto outcome = RunHelper(folder.Path(), "null", "noapp");
     ASSERT_FALSE(outcome.timedOut);
     const std::string report = ReadFile(folder.Path() / "crash.txt");
     EXPECT_EQ(report.find("Product:"), std::string::npos);
@@ -112,7 +124,7 @@ TEST(CrashCatcherTest, WithoutAnApplicationTheReportHasNoApplicationLinesAndNoSe
 TEST(CrashCatcherTest, AFaultWhileTheReportIsMadeEndsTheProcessAtOnce)
 {
     TempFolder folder;
-    const auto outcome = RunHelper(folder, "null", "hookfault");
+    const auto outcome = RunHelper(folder.Path(), "null", "hookfault");
     ASSERT_FALSE(outcome.timedOut);
     EXPECT_EQ(outcome.status, 128 + 6);
     EXPECT_FALSE(std::filesystem::exists(folder.Path() / "crash.txt"));

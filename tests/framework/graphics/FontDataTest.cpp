@@ -267,6 +267,17 @@ TEST_F(FontDataTest, ErrorTextNamesFileLineAndCommand)
     EXPECT_EQ(data->layers.size(), 1u);
 }
 
+TEST_F(FontDataTest, RawBytesOfADamagedLineAreShownEscaped)
+{
+    // Read one character per byte: an escape sequence, a Windows-1251 letter, a NUL.
+    auto data = Make();
+    EXPECT_FALSE(data->Run(std::wstring(L"Bogus\x1B[2J\xE0\x7F") + L'\0' + L"x;"));
+    ASSERT_EQ(host.errors.size(), 1u);
+    const std::wstring& shown = host.errors[0];
+    EXPECT_NE(shown.find(L"\r\n\r\nBogus\\x1B[2J\u0430\\x7F\\x00x"), std::wstring::npos)
+        << testing::PrintToString(shown);
+}
+
 class FontFilesTest : public FontDataTest
 {
 protected:

@@ -1,10 +1,12 @@
 #include "framework/sound/AudiereMusicInterface.h"
 #include "SoundTestFiles.h"
 #include "platform/audio/MemoryAudioDevice.h"
+#include "tests/platform/system/WarningCapture.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 #include <vector>
 
 using Vorn::AudiereMusicInterface;
@@ -44,6 +46,22 @@ protected:
 };
 
 } // namespace
+
+TEST_F(AudiereMusicInterfaceTest, GarbageMusicIsToldOnceAndMissingMusicNot)
+{
+    WarningCapture warnings;
+    WriteFile("music/garbage.ogg", std::string(4000, '\x5A'));
+    WriteFile("music/garbage.wav", "RIFF....WAVEjunk");
+    for (int round = 0; round < 2; ++round)
+    {
+        EXPECT_FALSE(music_.LoadMusic(3, "music/garbage.ogg"));
+        EXPECT_FALSE(music_.LoadMusic(4, "music/garbage.wav"));
+        EXPECT_FALSE(music_.LoadMusic(5, "music/missing.ogg"));
+    }
+    EXPECT_EQ(warnings.lines,
+              (std::vector<std::string>{"music/garbage.ogg: not music that can be played",
+                                        "music/garbage.wav: not music that can be played"}));
+}
 
 TEST_F(AudiereMusicInterfaceTest, LoadingReplacesTheSongOfAnIdAndFailsWithoutAFile)
 {

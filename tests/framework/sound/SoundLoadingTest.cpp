@@ -6,6 +6,7 @@
 #include "framework/sound/DSoundManager.h"
 #include "framework/sound/SourceFileTime.h"
 #include "platform/audio/MemoryAudioDevice.h"
+#include "tests/platform/system/WarningCapture.h"
 #include "tools/PakWriter.h"
 
 #include <gtest/gtest.h>
@@ -14,6 +15,7 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <vector>
 
 using Vorn::DSoundManager;
 using Vorn::Platform::MemoryAudioDevice;
@@ -272,6 +274,24 @@ TEST_F(SoundLoadingTest, SearchOrderAndWhatGetsCached)
     // Nothing of the name: no sound, and no copy.
     EXPECT_EQ(manager_->LoadSound("sounds/none"), -1);
     EXPECT_FALSE(std::filesystem::exists(CacheFile("sounds/none")));
+}
+
+TEST_F(SoundLoadingTest, GarbageSoundFilesAreToldOnceEach)
+{
+    WarningCapture warnings;
+    WriteFile("sounds/noise.ogg", std::string(3000, '\x33'));
+    WriteFile("sounds/hiss.au", ".snd garbage");
+    WriteFile("sounds/crackle.wav", "RIFF\x04\x00\x00\x00WAVE");
+    for (int run = 0; run < 2; ++run)
+    {
+        Restart();
+        for (const char* name : {"sounds/noise", "sounds/hiss", "sounds/crackle", "sounds/none"})
+            EXPECT_EQ(manager_->LoadSound(name), -1) << name;
+    }
+    EXPECT_EQ(warnings.lines,
+              (std::vector<std::string>{"sounds/noise.ogg: not a sound that can be played",
+                                        "sounds/hiss.au: not a sound that can be played",
+                                        "sounds/crackle.wav: not a sound that can be played"}));
 }
 
 TEST_F(SoundLoadingTest, OnlyRelativeNamesInsideTheDataFolderAreCached)

@@ -1,10 +1,14 @@
 #include "game/app/GameTexts.h"
 #include "game/app/GameTextFormat.h"
 #include "game/app/GameTextLines.h"
+#include "tests/platform/system/TempFolder.h"
+#include "tests/platform/system/WarningCapture.h"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <sstream>
+#include <utility>
 
 namespace
 {
@@ -71,6 +75,34 @@ TEST(GameTextsTest, FileEncodingsAreDecodedAsUnicodeTextMode)
         EXPECT_EQ(texts.Lookup(12), L"first");
         EXPECT_EQ(texts.Lookup(13), L"\x43F\x440\x438");
     }
+}
+
+TEST(GameTextsTest, AGarbageTableIsToldOnceAndStillLoads)
+{
+    TempFolder folder;
+    const auto previous = std::filesystem::current_path();
+    std::filesystem::current_path(folder.Path());
+    std::string noise;
+    for (int i = 0; i < 600; ++i)
+        noise += static_cast<char>((i * 7919) % 251);
+    const std::pair<std::string, std::string> files[] = {
+        {"good.txt", Utf16Bytes(L"12 first\r\n13 second", true)},
+        {"noise.txt", noise},
+        {"nothing.txt", Utf16Bytes(L"only words here", true)},
+        {"broken.txt", "\xEF\xBB\xBF"
+                       "12 \xC3\x28 bad"},
+    };
+    for (const auto& [name, bytes] : files)
+        folder.MakeFile(name, bytes);
+    WarningCapture warnings;
+    for (int round = 0; round < 2; ++round)
+        for (const auto& [name, bytes] : files)
+            EXPECT_TRUE(GameTexts().Load(name)) << name;
+    std::filesystem::current_path(previous);
+    ASSERT_EQ(warnings.lines.size(), 3u);
+    for (size_t i = 0; i < 3; ++i)
+        EXPECT_EQ(warnings.lines[i].rfind(files[i + 1].first + ": not a texts table", 0), 0u)
+            << warnings.lines[i];
 }
 
 TEST(GameTextsTest, WordSplittingAndNarrowLines)

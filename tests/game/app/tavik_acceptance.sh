@@ -48,6 +48,20 @@ status=$?
 [ $status -eq 2 ] || fail "-bogus exited with $status, not 2"
 grep -q "Invalid command line parameter: -bogus" "$WORK/bogus.log" || fail "no message for -bogus"
 
+# Started by hand without the game's data (the program's own folder is its data folder
+# unless -changedir= names one): one line naming the folder and how to start the game, and
+# status 1.
+# Its own runtime folder: the copies below must not meet what this one leaves there.
+mkdir -p "$WORK/no data" "$WORK/run-nodata"
+chmod 700 "$WORK/run-nodata"
+XDG_RUNTIME_DIR="$WORK/run-nodata" timeout 60 "$TAVIK" "-changedir=$WORK/no data" \
+    >"$WORK/nodata.log" 2>&1
+status=$?
+[ $status -eq 1 ] || fail "a run without data exited with $status, not 1"
+[ "$(wc -l <"$WORK/nodata.log")" -eq 1 ] || fail "a run without data printed more than one line"
+grep -qF "$WORK/no data" "$WORK/nodata.log" || fail "the line does not name the folder"
+grep -q "scripts/play.*-changedir=" "$WORK/nodata.log" || fail "the line does not say how to start"
+
 # A run in a folder whose name holds a space.
 "$TAVIK" "-changedir=$WORK/game data" 2>"$WORK/first.log" &
 FIRST_PID=$!
