@@ -54,7 +54,7 @@ grep -q "Invalid command line parameter: -bogus" "$WORK/bogus.log" || fail "no m
 # Its own runtime folder: the copies below must not meet what this one leaves there.
 mkdir -p "$WORK/no data" "$WORK/run-nodata"
 chmod 700 "$WORK/run-nodata"
-XDG_RUNTIME_DIR="$WORK/run-nodata" timeout 60 "$TAVIK" "-changedir=$WORK/no data" \
+XDG_RUNTIME_DIR="$WORK/run-nodata" timeout "$LIMIT" "$TAVIK" "-changedir=$WORK/no data" \
     >"$WORK/nodata.log" 2>&1
 status=$?
 [ $status -eq 1 ] || fail "a run without data exited with $status, not 1"
