@@ -79,7 +79,7 @@ TEST_F(FramePacerTest, BeforeLoadingIsNoticedUpdatesAreNotLimited)
     app->AccumulateFrameTime();
     clock.Advance(5000);
     RunUntilSleep();
-    EXPECT_EQ(tracing->trace, std::string(20, 'U') + "D");
+    EXPECT_EQ(tracing->trace, "UUUUUUUUUUUUUUUUUUUUD"); // twenty updates, then a draw
 }
 
 TEST_F(FramePacerTest, UpdatesFollowRealTimeAndIdleFramesPresentOnceASecond)
