@@ -43,8 +43,12 @@ function(vorn_test name)
   add_executable(${name} ${ARG_SOURCES})
   target_compile_options(${name} PRIVATE ${VORN_WARNINGS})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
-  # GoogleTest's headers are most of what a small test file compiles: parsed once a program.
-  target_precompile_headers(${name} PRIVATE <gtest/gtest.h> <gmock/gmock.h>)
+  # GoogleTest's headers are most of what a small test file compiles: in the sanitized build
+  # (CI's) they are parsed once a program. (GCC 12 at -O3 with them precompiled reports
+  # string overflows that cannot happen, so the optimised build goes without.)
+  if(VORN_SANITIZE)
+    target_precompile_headers(${name} PRIVATE <gtest/gtest.h> <gmock/gmock.h>)
+  endif()
   if(ARG_EACH_TEST)
     # Every test case is its own ctest entry, so each runs in a process of its own. Discovered
     # tests take no environment list: such a program sets up its own.
