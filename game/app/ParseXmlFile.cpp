@@ -1,12 +1,15 @@
 #include "game/app/ParseXmlFile.h"
 
 #include "platform/system/PathResolver.h"
+#include "platform/system/WarningOutput.h"
+#include "platform/system/XmlTextLimits.h"
 
 #include <tinyxml.h>
 
 #include <fstream>
-#include <iterator>
+#include <mutex>
 #include <optional>
+#include <set>
 
 namespace Vorn
 {
@@ -14,6 +17,7 @@ namespace Vorn
 namespace
 {
 
+// The file's bytes, one more than the size limit at most.
 std::optional<std::string> ReadWholeFile(const std::string& path)
 {
     const auto host = Platform::PathResolver::Shared().Find(path, Platform::PathSource::Data);
@@ -22,7 +26,20 @@ std::optional<std::string> ReadWholeFile(const std::string& path)
     std::ifstream in(*host, std::ios::binary);
     if (!in)
         return std::nullopt;
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    std::string text(Platform::XmlTextLimits::kMaxSize + 1, '\0');
+    in.read(text.data(), static_cast<std::streamsize>(text.size()));
+    text.resize(static_cast<size_t>(in.gcount()));
+    return text;
+}
+
+// One line per refused file, however often it is read.
+void ReportRefused(const std::string& path, const std::string& problem)
+{
+    static std::mutex lock;
+    static std::set<std::string> reported;
+    std::lock_guard<std::mutex> guard(lock);
+    if (reported.insert(path).second)
+        Platform::WarningOutput::Write(path + ": " + problem + "; the file is not read");
 }
 
 XmlNode* AddNode(std::unique_ptr<XmlNode>& slot, XmlNode* parent, const std::string& name)
@@ -70,7 +87,7 @@ bool BuildXmlTree(const TiXmlNode* node, std::unique_ptr<XmlNode>& slot, XmlNode
 
 std::unique_ptr<XmlNode> ParseXmlText(const std::string& text)
 {
-    if (text.empty())
+    if (text.empty() || !Platform::XmlTextLimits::Problem(text).empty())
         return nullptr;
     TiXmlDocument document;
     document.Parse(text.c_str(), nullptr, TIXML_ENCODING_LEGACY);
@@ -87,7 +104,14 @@ std::unique_ptr<XmlNode> ParseXmlText(const std::string& text)
 std::unique_ptr<XmlNode> ParseXmlFile(const std::string& path)
 {
     const std::optional<std::string> text = ReadWholeFile(path);
-    return text ? ParseXmlText(*text) : nullptr;
+    if (!text)
+        return nullptr;
+    if (const std::string problem = Platform::XmlTextLimits::Problem(*text); !problem.empty())
+    {
+        ReportRefused(path, problem);
+        return nullptr;
+    }
+    return ParseXmlText(*text);
 }
 
 } // namespace Vorn
