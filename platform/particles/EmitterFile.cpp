@@ -262,9 +262,17 @@ bool ReadEmitter(const TiXmlElement& element, EmitterDefinition& emitter,
     emitter.parts.emplace_back();
     size_t typeCount = 0;
     ok = ReadPart(element, where, emitter.parts.back(), typeCount, errors) && ok;
-    for (const TiXmlElement* sub = element.FirstChildElement("sub"); sub;
-         sub = sub->NextSiblingElement("sub"))
+    for (const TiXmlElement* sub = element.FirstChildElement("sub");
+         sub && typeCount <= EmitterLimits::kMaxTypes; sub = sub->NextSiblingElement("sub"))
     {
+        if (emitter.parts.size() == EmitterLimits::kMaxParts)
+        {
+            fields.Fail("sub count (more than " + std::to_string(EmitterLimits::kMaxParts - 1) +
+                            ")",
+                        nullptr);
+            ok = false;
+            break;
+        }
         emitter.parts.emplace_back();
         ok = ReadPart(*sub, where + " sub " + std::to_string(emitter.parts.size() - 1),
                       emitter.parts.back(), typeCount, errors) &&
@@ -286,12 +294,21 @@ bool ReadEmitter(const TiXmlElement& element, EmitterDefinition& emitter,
     return ok;
 }
 
-void ReadFolder(const TiXmlElement& element, EmitterFolder& folder,
+// entries counts the folders and emitters of the whole file.
+void ReadFolder(const TiXmlElement& element, EmitterFolder& folder, size_t& entries,
                 std::vector<std::string>& errors)
 {
     for (const TiXmlElement* child = element.FirstChildElement(); child;
          child = child->NextSiblingElement())
     {
+        if (entries == EmitterLimits::kMaxEntries)
+        {
+            errors.push_back("more than " + std::to_string(EmitterLimits::kMaxEntries) +
+                             " folders and emitters: the rest are left out");
+            ++entries;
+        }
+        if (entries > EmitterLimits::kMaxEntries)
+            return;
         const char* name = child->Attribute("name");
         const std::string kind = child->ValueStr();
         if (kind != "folder" && kind != "emitter")
@@ -304,13 +321,14 @@ void ReadFolder(const TiXmlElement& element, EmitterFolder& folder,
             errors.push_back("a <" + kind + "> without a name");
             continue;
         }
+        ++entries;
         EmitterFolder::Entry& entry = folder.entries.emplace_back();
         entry.name = name;
         if (kind == "folder")
         {
             entry.folder = std::make_unique<EmitterFolder>();
             entry.folder->parent = &folder;
-            ReadFolder(*child, *entry.folder, errors);
+            ReadFolder(*child, *entry.folder, entries, errors);
             continue;
         }
         entry.emitter = std::make_shared<EmitterDefinition>();
@@ -376,7 +394,8 @@ std::unique_ptr<EmitterFile> EmitterFile::Parse(const std::string& text,
         return nullptr;
     }
     auto file = std::make_unique<EmitterFile>();
-    ReadFolder(*document.RootElement(), file->root, errors);
+    size_t entries = 0;
+    ReadFolder(*document.RootElement(), file->root, entries, errors);
     return file;
 }
 

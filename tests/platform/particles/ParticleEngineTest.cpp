@@ -185,6 +185,9 @@ TEST(EmitterFile, CountsBeyondWhatTheEngineHoldsRefuseTheEmitterOrTheFile)
     std::string types;
     for (int i = 0; i < 9; ++i)
         types += "<type frames='a.png'/>";
+    std::string subs;
+    for (int i = 0; i < 100; ++i)
+        subs += "<sub/>";
     struct Case
     {
         std::string emitter;
@@ -194,6 +197,7 @@ TEST(EmitterFile, CountsBeyondWhatTheEngineHoldsRefuseTheEmitterOrTheFile)
         {"<emitter name='e'><type frames='" + frames + "'/></emitter>", "frames (more than 256)"},
         {"<emitter name='e'>" + types + "<sub>" + types + "</sub></emitter>",
          "type count (more than 16)"},
+        {"<emitter name='e'>" + subs + "</emitter>", "sub count (more than 15)"},
         {"<emitter name='e'><type frames='a.png' rate='3000' life_ms='1000'/><sub>"
          "<type frames='a.png' rate='3000' life_ms='1000'/></sub></emitter>",
          "more than 5000 particles alive"},
@@ -207,6 +211,16 @@ TEST(EmitterFile, CountsBeyondWhatTheEngineHoldsRefuseTheEmitterOrTheFile)
         ASSERT_EQ(errors.size(), 1u) << c.fault;
         EXPECT_NE(errors[0].find(c.fault), std::string::npos) << errors[0];
     }
+
+    std::string many;
+    for (int i = 0; i < 5000; ++i)
+        many += "<folder name='f'/>";
+    std::vector<std::string> crowded;
+    const auto some = EmitterFile::Parse("<p>" + many + "<emitter name='e'/></p>", crowded);
+    ASSERT_TRUE(some);
+    EXPECT_EQ(some->Root().entries.size(), 4096u);
+    EXPECT_EQ(crowded, std::vector<std::string>{
+                           "more than 4096 folders and emitters: the rest are left out"});
 
     // Nesting TinyXML would recurse into until the stack runs out.
     std::string deep;
