@@ -17,7 +17,6 @@ namespace Vorn
 namespace
 {
 
-// The file's bytes, one more than the size limit at most.
 std::optional<std::string> ReadWholeFile(const std::string& path)
 {
     const auto host = Platform::PathResolver::Shared().Find(path, Platform::PathSource::Data);
@@ -26,10 +25,7 @@ std::optional<std::string> ReadWholeFile(const std::string& path)
     std::ifstream in(*host, std::ios::binary);
     if (!in)
         return std::nullopt;
-    std::string text(Platform::XmlTextLimits::kMaxSize + 1, '\0');
-    in.read(text.data(), static_cast<std::streamsize>(text.size()));
-    text.resize(static_cast<size_t>(in.gcount()));
-    return text;
+    return Platform::XmlTextLimits::Read(in);
 }
 
 // One line per refused file, however often it is read.

@@ -360,9 +360,7 @@ std::unique_ptr<EmitterFile> EmitterFile::Load(std::string_view path,
         errors.push_back(std::string(path) + ": cannot be read");
         return nullptr;
     }
-    std::string text(XmlTextLimits::kMaxSize + 1, '\0');
-    in.read(text.data(), static_cast<std::streamsize>(text.size()));
-    text.resize(static_cast<size_t>(in.gcount()));
+    const std::string text = XmlTextLimits::Read(in);
     const size_t before = errors.size();
     auto file = Parse(text, errors);
     if (errors.size() > before)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <istream>
 #include <string>
 #include <string_view>
 
@@ -20,6 +21,8 @@ public:
     // Bytes of one file; the game's own files are a few kilobytes.
     static constexpr size_t kMaxSize = 16 << 20;
 
+    // The bytes of a file, past kMaxSize only as far as needed to tell that it is too large.
+    static std::string Read(std::istream& in);
     // Empty when text is within the limits, else why not ("elements nested deeper ...").
     static std::string Problem(std::string_view text);
     // The deepest element nesting TinyXML meets parsing text with the legacy encoding, or

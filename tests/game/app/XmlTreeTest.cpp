@@ -1,3 +1,4 @@
+#include "tests/game/app/XmlTreeDepth.h"
 #include "tests/platform/system/WarningCapture.h"
 
 #include "game/app/ParseXmlFile.h"
@@ -5,13 +6,10 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <utility>
-#include <vector>
-
 #include <filesystem>
 #include <fstream>
 #include <unistd.h>
+#include <vector>
 
 namespace
 {
@@ -85,22 +83,6 @@ TEST(XmlTreeTest, BadInputGivesNull)
         EXPECT_EQ(ParseXmlText(xml), nullptr) << xml;
 }
 
-// Levels of the tree below and including node, counted without recursion.
-size_t TreeDepth(const XmlNode& node)
-{
-    size_t deepest = 0;
-    std::vector<std::pair<const XmlNode*, size_t>> pending{{&node, 1}};
-    while (!pending.empty())
-    {
-        const auto [at, depth] = pending.back();
-        pending.pop_back();
-        deepest = std::max(deepest, depth);
-        for (const XmlNode* child : at->children)
-            pending.push_back({child, depth + 1});
-    }
-    return deepest;
-}
-
 TEST(XmlTreeTest, TheNestingCheckedFirstIsNeverLessThanTheParserMeets)
 {
     using Vorn::Platform::XmlTextLimits;
@@ -126,7 +108,7 @@ TEST(XmlTreeTest, TheNestingCheckedFirstIsNeverLessThanTheParserMeets)
         const auto root = ParseXmlText(c.xml);
         ASSERT_TRUE(root) << c.xml;
         // A comment or other non-element node is one level below its element.
-        EXPECT_LE(TreeDepth(*root), c.depth + 1) << c.xml;
+        EXPECT_LE(VornTest::XmlTreeDepth(*root), c.depth + 1) << c.xml;
     }
 }
 
@@ -144,7 +126,7 @@ TEST(XmlTreeTest, TextsBeyondTheLimitsAreRefusedWithOneLine)
     const size_t limit = Vorn::Platform::XmlTextLimits::kMaxDepth;
     const auto deepest = ParseXmlText(nested(limit));
     ASSERT_TRUE(deepest);
-    EXPECT_EQ(TreeDepth(*deepest), limit);
+    EXPECT_EQ(VornTest::XmlTreeDepth(*deepest), limit);
     EXPECT_EQ(ParseXmlText(nested(limit + 1)), nullptr);
 
     // Each attribute is looked up among those before it while parsing.
@@ -168,14 +150,17 @@ TEST(XmlTreeTest, TextsBeyondTheLimitsAreRefusedWithOneLine)
         fs::temp_directory_path() / ("xml_deep_test_" + std::to_string(getpid()));
     fs::create_directories(folder);
     std::ofstream(folder / "deep.xml") << nested(200'000);
+    std::ofstream(folder / "large.xml")
+        << "<r>" << std::string(Vorn::Platform::XmlTextLimits::kMaxSize, ' ') << "</r>";
     const fs::path before = fs::current_path();
     fs::current_path(folder);
     WarningCapture warnings;
     EXPECT_EQ(Vorn::ParseXmlFile("deep.xml"), nullptr);
     EXPECT_EQ(Vorn::ParseXmlFile("deep.xml"), nullptr);
-    EXPECT_EQ(warnings.lines,
-              std::vector<std::string>{
-                  "deep.xml: elements nested deeper than 256; the file is not read"});
+    EXPECT_EQ(Vorn::ParseXmlFile("large.xml"), nullptr);
+    EXPECT_EQ(warnings.lines, (std::vector<std::string>{
+                                  "deep.xml: elements nested deeper than 256; the file is not read",
+                                  "large.xml: larger than 16 MiB; the file is not read"}));
     fs::current_path(before);
     fs::remove_all(folder);
 }
@@ -187,7 +172,7 @@ TEST(XmlTreeTest, ATreeOfAnyDepthIsFreedWithoutRecursion)
     for (int i = 0; i < 200'000; ++i)
         last = last->AddChild("a");
     last->AddAttribute("x", "1");
-    EXPECT_EQ(TreeDepth(*root), 200'001u);
+    EXPECT_EQ(VornTest::XmlTreeDepth(*root), 200'001u);
     root.reset();
 }
 
