@@ -5,8 +5,10 @@
 #include "game/app/DataPath.h"
 #include "game/app/ImageCacheHost.h"
 #include "game/app/ParseXmlFile.h"
+#include "platform/system/WarningOutput.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 
 namespace Vorn
@@ -24,6 +26,38 @@ std::string SideFilePath(const std::string& path)
     const size_t dot = name.rfind('.');
     const size_t cut = dot == std::string::npos ? path.size() : path.size() - (name.size() - dot);
     return path.substr(0, cut) + ".xml";
+}
+
+// A side file's cell count: what the file says, at most one cell per pixel of that side.
+struct CellCount
+{
+    const char* attribute;
+    int32_t Image::*count;
+    int32_t Image::*pixels;
+};
+constexpr CellCount kCellCounts[] = {{"cols", &Image::cellsAcross, &Image::width},
+                                     {"rows", &Image::cellsDown, &Image::height}};
+
+// A delay of 0 or less does not animate; a positive one lies between these (seconds).
+constexpr double kShortestFrameDelay = 0.001;
+constexpr double kLongestFrameDelay = 3600;
+
+// Empty when the game can show the picture as the side file asks, else why not.
+std::string SideFileProblem(const XmlNode& root, const Image& image)
+{
+    for (const CellCount& cells : kCellCounts)
+        if (const XmlAttribute* value = root.FindAttribute(cells.attribute))
+            if (std::atol(value->value.c_str()) > std::max(1, image.*cells.pixels))
+                return std::string(cells.attribute) + " \"" + value->value + "\" is more than " +
+                       std::to_string(image.*cells.pixels) + " pixels";
+    if (const XmlAttribute* value = root.FindAttribute("frame_delay"))
+    {
+        const double delay = std::atof(value->value.c_str());
+        if (!std::isfinite(delay) || (delay > 0 && delay < kShortestFrameDelay) ||
+            delay > kLongestFrameDelay)
+            return "frame_delay \"" + value->value + "\" is not 0 or between 0.001 and 3600";
+    }
+    return {};
 }
 
 } // namespace
@@ -82,8 +116,13 @@ void ImageCache::ApplySideFile(Image& image, const std::string& path)
     const auto root = ParseXmlFile(sidePath);
     if (!root)
         return;
-    const XmlAttribute* cols = root->FindAttribute("cols");
-    const XmlAttribute* rows = root->FindAttribute("rows");
+    if (const std::string problem = SideFileProblem(*root, image); !problem.empty())
+    {
+        Platform::WarningOutput::Write(sidePath + ": " + problem + "; the file is not used");
+        return;
+    }
+    const XmlAttribute* cols = root->FindAttribute(kCellCounts[0].attribute);
+    const XmlAttribute* rows = root->FindAttribute(kCellCounts[1].attribute);
     if (cols || rows)
         image.SetCellLayout(cols ? std::atoi(cols->value.c_str()) : image.cellsAcross,
                             rows ? std::atoi(rows->value.c_str()) : image.cellsDown);

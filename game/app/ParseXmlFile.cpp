@@ -1,12 +1,15 @@
 #include "game/app/ParseXmlFile.h"
 
 #include "platform/system/PathResolver.h"
+#include "platform/system/WarningOutput.h"
+#include "platform/system/XmlTextLimits.h"
 
 #include <tinyxml.h>
 
 #include <fstream>
-#include <iterator>
+#include <mutex>
 #include <optional>
+#include <set>
 
 namespace Vorn
 {
@@ -22,7 +25,17 @@ std::optional<std::string> ReadWholeFile(const std::string& path)
     std::ifstream in(*host, std::ios::binary);
     if (!in)
         return std::nullopt;
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return Platform::XmlTextLimits::Read(in);
+}
+
+// One line per refused file, however often it is read.
+void ReportRefused(const std::string& path, const std::string& problem)
+{
+    static std::mutex lock;
+    static std::set<std::string> reported;
+    std::lock_guard<std::mutex> guard(lock);
+    if (reported.insert(path).second)
+        Platform::WarningOutput::Write(path + ": " + problem + "; the file is not read");
 }
 
 XmlNode* AddNode(std::unique_ptr<XmlNode>& slot, XmlNode* parent, const std::string& name)
@@ -70,7 +83,7 @@ bool BuildXmlTree(const TiXmlNode* node, std::unique_ptr<XmlNode>& slot, XmlNode
 
 std::unique_ptr<XmlNode> ParseXmlText(const std::string& text)
 {
-    if (text.empty())
+    if (text.empty() || !Platform::XmlTextLimits::Problem(text).empty())
         return nullptr;
     TiXmlDocument document;
     document.Parse(text.c_str(), nullptr, TIXML_ENCODING_LEGACY);
@@ -87,7 +100,14 @@ std::unique_ptr<XmlNode> ParseXmlText(const std::string& text)
 std::unique_ptr<XmlNode> ParseXmlFile(const std::string& path)
 {
     const std::optional<std::string> text = ReadWholeFile(path);
-    return text ? ParseXmlText(*text) : nullptr;
+    if (!text)
+        return nullptr;
+    if (const std::string problem = Platform::XmlTextLimits::Problem(*text); !problem.empty())
+    {
+        ReportRefused(path, problem);
+        return nullptr;
+    }
+    return ParseXmlText(*text);
 }
 
 } // namespace Vorn

@@ -12,8 +12,8 @@ namespace Vorn
 
 // Reads an XML file of the data folder (never the archive) into the game's element tree.
 // The path goes through the path resolver confined to the data folder. Null when the file
-// is missing, empty, not well-formed or has no element. Bytes stay as they are in the file
-// (legacy 8-bit encoding).
+// is missing, empty, not well-formed, has no element, or passes the limits of XmlTextLimits
+// (said in one line per file). Bytes stay as they are in the file (legacy 8-bit encoding).
 std::unique_ptr<XmlNode> ParseXmlFile(const std::string& path);
 // The same from text already in memory.
 std::unique_ptr<XmlNode> ParseXmlText(const std::string& text);

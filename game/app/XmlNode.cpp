@@ -70,9 +70,18 @@ void XmlNode::Clear()
     for (XmlAttribute* attribute : attributes)
         delete attribute;
     attributes.clear();
-    for (XmlNode* child : children)
-        delete child; // its destructor clears it
+    // Deleted without recursion, so no nesting of data can exhaust the stack: each node's
+    // children are taken over before the node itself goes.
+    std::vector<XmlNode*> pending = std::move(children);
     children.clear();
+    while (!pending.empty())
+    {
+        XmlNode* node = pending.back();
+        pending.pop_back();
+        pending.insert(pending.end(), node->children.begin(), node->children.end());
+        node->children.clear();
+        delete node;
+    }
     name.clear();
 }
 

@@ -4,6 +4,7 @@
 #include "game/app/GameTextLines.h"
 #include "game/boards/MeshAnimation.h"
 #include "platform/system/PathResolver.h"
+#include "platform/system/WarningOutput.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -25,11 +26,14 @@ FloatPoint Pair(std::istream& in)
     return {ReadFloat(words[0]), ReadFloat(words[1])};
 }
 
+// A file that is there but cannot be used is also told to the user, in one line.
 std::unique_ptr<MeshAnimation> Refuse(const std::string& path, const std::string& reason,
-                                      std::string* problem)
+                                      std::string* problem, bool present = true)
 {
     const std::string text = path + ": " + reason;
     DebugOutput::Write("animation refused: " + text + "\n");
+    if (present)
+        Platform::WarningOutput::Write(text + "; the animation is not played");
     if (problem)
         *problem = text;
     return nullptr;
@@ -73,7 +77,7 @@ std::unique_ptr<MeshAnimation> Load(const std::string& path, std::string* proble
     if (host)
         in.open(*host, std::ios::binary);
     if (!in.is_open())
-        return Refuse(path, "cannot be read", problem);
+        return Refuse(path, "cannot be read", problem, false);
     return Read(in, path, problem);
 }
 
@@ -99,6 +103,11 @@ std::unique_ptr<MeshAnimation> Read(std::istream& in, const std::string& path, s
         const long count = std::atol(countLine.c_str());
         if (count < 0 || count > kMaxTriangles)
             return Refuse(path, "triangle count out of range", problem);
+        if ((last + 1) * count > kMaxKeyFrameTriangles)
+            return Refuse(path,
+                          std::to_string(last + 1) + " key frames of " + std::to_string(count) +
+                              " triangles are more than " + std::to_string(kMaxKeyFrameTriangles),
+                          problem);
         triangles = static_cast<int>(count);
         for (int i = 0; i < 3 * triangles; ++i)
             uvs.push_back(Pair(in));

@@ -16,9 +16,11 @@ class MeshAnimation;
 namespace AnimationFile
 {
 
-// The most key frames and triangles a file may have.
+// The most key frames and triangles a file may have, each and together: every key frame holds
+// three vertex offsets per triangle (100,000 key-frame triangles are 2.4 MB).
 constexpr int kMaxKeyFrames = 10000;
 constexpr int kMaxTriangles = 10000;
+constexpr long kMaxKeyFrameTriangles = 100000;
 
 // Reads the file from the data folder (never the archive). A file that cannot be read, has
 // no key frames or counts out of range gives null; then problem (when given) says why and

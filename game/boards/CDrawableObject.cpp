@@ -542,8 +542,15 @@ void CDrawableObject::UpdateCells()
     if (cells <= 1 || !current || !(current->frameDelay > 0))
         return;
     frameTimer += gUpdateStep;
-    while (frameTimer >= current->frameDelay)
+    // At most one turn through the cells per update: a delay too small to change the timer
+    // when taken from it cannot hold the update.
+    for (int step = 0; frameTimer >= current->frameDelay; ++step)
     {
+        if (step == cells)
+        {
+            frameTimer = std::fmod(frameTimer, current->frameDelay);
+            break;
+        }
         frameTimer -= current->frameDelay;
         frame += 1;
         if (frame >= static_cast<float>(cells))

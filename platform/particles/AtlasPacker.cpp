@@ -5,8 +5,9 @@
 namespace Vorn::Platform
 {
 
-AtlasPacker::AtlasPacker(int atlasWidth, int atlasHeight, int frameGap)
-    : width(std::max(1, atlasWidth)), height(std::max(1, atlasHeight)), gap(std::max(0, frameGap))
+AtlasPacker::AtlasPacker(int atlasWidth, int atlasHeight, int frameGap, int atlasLimit)
+    : width(std::max(1, atlasWidth)), height(std::max(1, atlasHeight)), gap(std::max(0, frameGap)),
+      maxAtlases(std::max(1, atlasLimit))
 {
 }
 
@@ -26,23 +27,27 @@ bool AtlasPacker::TryPlace(const TypeFrames& frames, Cursor& at, std::vector<Cur
     return true;
 }
 
-void AtlasPacker::Add(TypeFrames& frames)
+bool AtlasPacker::Add(TypeFrames& frames)
 {
-    if (atlasHeights.empty())
-        atlasHeights.push_back(0);
     std::vector<Cursor> corners;
     Cursor next = cursor;
-    if (!TryPlace(frames, next, corners))
+    if (atlasHeights.empty() || !TryPlace(frames, next, corners))
     {
-        if (cursor.x > 0 || cursor.y > 0)
-            atlasHeights.push_back(0);
-        cursor = Cursor{};
-        next = cursor;
+        next = Cursor{};
         while (!TryPlace(frames, next, corners))
         {
+            if (frames.width == 1 && frames.height == 1)
+                return false;
             frames.width = std::max(1, frames.width / 2);
             frames.height = std::max(1, frames.height / 2);
-            next = cursor;
+            next = Cursor{};
+        }
+        const bool currentEmpty = !atlasHeights.empty() && cursor.x == 0 && cursor.y == 0;
+        if (!currentEmpty)
+        {
+            if (AtlasCount() == maxAtlases)
+                return false;
+            atlasHeights.push_back(0);
         }
     }
     cursor = next;
@@ -51,6 +56,7 @@ void AtlasPacker::Add(TypeFrames& frames)
     for (const Cursor& corner : corners)
         used = std::max(used, corner.y + frames.height);
     placed.push_back({&frames, corners});
+    return true;
 }
 
 void AtlasPacker::Finish()

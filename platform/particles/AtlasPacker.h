@@ -14,9 +14,11 @@ namespace Vorn::Platform
 class AtlasPacker
 {
 public:
-    AtlasPacker(int width, int height, int gap);
+    AtlasPacker(int width, int height, int gap, int maxAtlases = EmitterLimits::kMaxAtlases);
 
-    void Add(TypeFrames& frames);
+    // False, with the type left out, when its frames do not fit an empty atlas even at one
+    // pixel or it would need an atlas beyond the most allowed.
+    bool Add(TypeFrames& frames);
     // Gives every added type its atlas index and frame records.
     void Finish();
     int AtlasCount() const { return static_cast<int>(atlasHeights.size()); }
@@ -35,7 +37,7 @@ private:
     // Where the frames would go from cursor on; false when they overflow the atlas.
     bool TryPlace(const TypeFrames& frames, Cursor& cursor, std::vector<Cursor>& corners) const;
 
-    int width, height, gap;
+    int width, height, gap, maxAtlases;
     Cursor cursor;
     std::vector<int> atlasHeights; // used height of each atlas
     std::vector<Placed> placed;

@@ -2,6 +2,7 @@
 
 #include "platform/particles/ParticleLibrary.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -9,6 +10,21 @@
 
 namespace Vorn::Platform
 {
+
+// What a particle file may ask for: the engine keeps and moves every live particle at every
+// step of its emitter, so the file is held to what the game can draw.
+struct EmitterLimits
+{
+    static constexpr float kMaxRate = 5000;    // new particles per second of one type
+    static constexpr float kMaxLifeMs = 60000; // life of one particle
+    // Alive at once in one emitter, its subs' included: the sum of rate x life of its types.
+    static constexpr float kMaxParticles = 5000;
+    static constexpr size_t kMaxFrames = 256;   // frame names of one type
+    static constexpr size_t kMaxTypes = 16;     // particle types of one emitter, its subs' too
+    static constexpr size_t kMaxParts = 16;     // the emitter itself and its subs
+    static constexpr size_t kMaxEntries = 4096; // folders and emitters of one file
+    static constexpr int kMaxAtlases = 16;      // made at once (a 1024 x 1024 atlas is 4 MiB)
+};
 
 // Which frame of its type a particle shows.
 enum class FrameMode

@@ -1,6 +1,8 @@
 #include "platform/particles/EmitterFile.h"
 
 #include "platform/system/PathResolver.h"
+#include "platform/system/WarningOutput.h"
+#include "platform/system/XmlTextLimits.h"
 
 #include <tinyxml.h>
 
@@ -9,7 +11,6 @@
 #include <cstdlib>
 #include <fstream>
 #include <functional>
-#include <iterator>
 #include <sstream>
 
 namespace Vorn::Platform
@@ -115,9 +116,10 @@ public:
         Fail(name, text);
     }
 
-    void Fail(const char* name, const char* value)
+    void Fail(const std::string& name, const char* value)
     {
-        errors.push_back(where + ": bad " + name + " \"" + (value ? value : "") + "\"");
+        errors.push_back(where + ": bad " + name +
+                         (value ? std::string(" \"") + value + "\"" : std::string()));
         ok = false;
     }
 
@@ -164,6 +166,9 @@ void ReadFrames(FieldReader& fields, TypeFrames& frames)
     {
         if (name.size() < 5 || name[name.size() - 4] != '.')
             fields.Fail("frames", fields.element.Attribute("frames"));
+        if (frames.files.size() == EmitterLimits::kMaxFrames)
+            return fields.Fail(
+                "frames (more than " + std::to_string(EmitterLimits::kMaxFrames) + ")", nullptr);
         frames.files.push_back(name);
     }
     if (frames.files.empty())
@@ -196,12 +201,21 @@ ParticleTypeDefinition ReadType(FieldReader& fields)
     ReadFrames(fields, *type.frames);
     if (type.lifeMin > type.lifeMax || type.speedMin > type.speedMax || type.spinMin > type.spinMax)
         fields.Fail("range (min above max)", "");
+    if (type.rate > EmitterLimits::kMaxRate)
+        fields.Fail("rate (above " + std::to_string(static_cast<int>(EmitterLimits::kMaxRate)) +
+                        ")",
+                    fields.element.Attribute("rate"));
+    if (type.lifeMax > EmitterLimits::kMaxLifeMs)
+        fields.Fail("life_ms (above " +
+                        std::to_string(static_cast<int>(EmitterLimits::kMaxLifeMs)) + ")",
+                    fields.element.Attribute("life_ms"));
     return type;
 }
 
 // The part's own attributes and its <type> children.
+// typeCount counts the types of the whole emitter.
 bool ReadPart(const TiXmlElement& element, const std::string& where, ParticlePartDefinition& part,
-              std::vector<std::string>& errors)
+              size_t& typeCount, std::vector<std::string>& errors)
 {
     FieldReader fields(element, where, errors);
     fields.Numbers("offset", {&part.offsetX, &part.offsetY});
@@ -212,6 +226,12 @@ bool ReadPart(const TiXmlElement& element, const std::string& where, ParticlePar
     for (const TiXmlElement* type = element.FirstChildElement("type"); type;
          type = type->NextSiblingElement("type"))
     {
+        if (typeCount++ == EmitterLimits::kMaxTypes)
+        {
+            fields.Fail("type count (more than " + std::to_string(EmitterLimits::kMaxTypes) + ")",
+                        nullptr);
+            return false;
+        }
         FieldReader typeFields(*type, where + " type " + std::to_string(part.types.size() + 1),
                                errors);
         part.types.push_back(ReadType(typeFields));
@@ -240,24 +260,55 @@ bool ReadEmitter(const TiXmlElement& element, EmitterDefinition& emitter,
     }
     bool ok = fields.Ok();
     emitter.parts.emplace_back();
-    ok = ReadPart(element, where, emitter.parts.back(), errors) && ok;
-    for (const TiXmlElement* sub = element.FirstChildElement("sub"); sub;
-         sub = sub->NextSiblingElement("sub"))
+    size_t typeCount = 0;
+    ok = ReadPart(element, where, emitter.parts.back(), typeCount, errors) && ok;
+    for (const TiXmlElement* sub = element.FirstChildElement("sub");
+         sub && typeCount <= EmitterLimits::kMaxTypes; sub = sub->NextSiblingElement("sub"))
     {
+        if (emitter.parts.size() == EmitterLimits::kMaxParts)
+        {
+            fields.Fail("sub count (more than " + std::to_string(EmitterLimits::kMaxParts - 1) +
+                            ")",
+                        nullptr);
+            ok = false;
+            break;
+        }
         emitter.parts.emplace_back();
         ok = ReadPart(*sub, where + " sub " + std::to_string(emitter.parts.size() - 1),
-                      emitter.parts.back(), errors) &&
+                      emitter.parts.back(), typeCount, errors) &&
              ok;
+    }
+    // Once every type has read within its own bounds, their sum.
+    float alive = 0;
+    for (const ParticlePartDefinition& part : emitter.parts)
+        for (const ParticleTypeDefinition& type : part.types)
+            alive += type.rate * type.lifeMax / 1000;
+    if (ok && alive > EmitterLimits::kMaxParticles)
+    {
+        fields.Fail("rate x life_ms (more than " +
+                        std::to_string(static_cast<int>(EmitterLimits::kMaxParticles)) +
+                        " particles alive)",
+                    nullptr);
+        ok = false;
     }
     return ok;
 }
 
-void ReadFolder(const TiXmlElement& element, EmitterFolder& folder,
+// entries counts the folders and emitters of the whole file.
+void ReadFolder(const TiXmlElement& element, EmitterFolder& folder, size_t& entries,
                 std::vector<std::string>& errors)
 {
     for (const TiXmlElement* child = element.FirstChildElement(); child;
          child = child->NextSiblingElement())
     {
+        if (entries == EmitterLimits::kMaxEntries)
+        {
+            errors.push_back("more than " + std::to_string(EmitterLimits::kMaxEntries) +
+                             " folders and emitters: the rest are left out");
+            ++entries;
+        }
+        if (entries > EmitterLimits::kMaxEntries)
+            return;
         const char* name = child->Attribute("name");
         const std::string kind = child->ValueStr();
         if (kind != "folder" && kind != "emitter")
@@ -270,13 +321,14 @@ void ReadFolder(const TiXmlElement& element, EmitterFolder& folder,
             errors.push_back("a <" + kind + "> without a name");
             continue;
         }
+        ++entries;
         EmitterFolder::Entry& entry = folder.entries.emplace_back();
         entry.name = name;
         if (kind == "folder")
         {
             entry.folder = std::make_unique<EmitterFolder>();
             entry.folder->parent = &folder;
-            ReadFolder(*child, *entry.folder, errors);
+            ReadFolder(*child, *entry.folder, entries, errors);
             continue;
         }
         entry.emitter = std::make_shared<EmitterDefinition>();
@@ -303,27 +355,45 @@ std::unique_ptr<EmitterFile> EmitterFile::Load(std::string_view path,
     std::ifstream in;
     if (host)
         in.open(*host, std::ios::binary);
-    if (!in)
+    if (!in.is_open())
     {
         errors.push_back(std::string(path) + ": cannot be read");
         return nullptr;
     }
-    return Parse(std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()),
-                 errors);
+    const std::string text = XmlTextLimits::Read(in);
+    const size_t before = errors.size();
+    auto file = Parse(text, errors);
+    if (errors.size() > before)
+        WarningOutput::Write(std::string(path) + ": " + errors[before] +
+                             (errors.size() - before > 1
+                                  ? " (and " + std::to_string(errors.size() - before - 1) + " more)"
+                                  : std::string()) +
+                             (file ? "; faulty emitters are left out" : "; the file is not read"));
+    return file;
 }
 
 std::unique_ptr<EmitterFile> EmitterFile::Parse(const std::string& text,
                                                 std::vector<std::string>& errors)
 {
+    if (const std::string problem = XmlTextLimits::Problem(text); !problem.empty())
+    {
+        errors.push_back("refused: " + problem);
+        return nullptr;
+    }
+    // Read byte for byte (names are compared as bytes), the way the limits were checked.
+    constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+    const size_t start =
+        std::string_view(text).starts_with(kByteOrderMark) ? kByteOrderMark.size() : 0;
     TiXmlDocument document;
-    document.Parse(text.c_str(), nullptr, TIXML_ENCODING_UTF8);
+    document.Parse(text.c_str() + start, nullptr, TIXML_ENCODING_LEGACY);
     if (document.Error() || !document.RootElement())
     {
         errors.push_back(std::string("not well-formed: ") + document.ErrorDesc());
         return nullptr;
     }
     auto file = std::make_unique<EmitterFile>();
-    ReadFolder(*document.RootElement(), file->root, errors);
+    size_t entries = 0;
+    ReadFolder(*document.RootElement(), file->root, entries, errors);
     return file;
 }
 

@@ -30,7 +30,8 @@ class EmitterFile
 {
 public:
     // The file at a program path, looked up through the path resolver; null when it
-    // cannot be read or is not well-formed XML (said in errors).
+    // cannot be read or is not well-formed XML (said in errors). What is wrong in a file
+    // that was read is also told to the user in one line.
     static std::unique_ptr<EmitterFile> Load(std::string_view path,
                                              std::vector<std::string>& errors);
     static std::unique_ptr<EmitterFile> Parse(const std::string& text,

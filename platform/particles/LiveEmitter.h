@@ -17,7 +17,8 @@ class LiveEmitter
 {
 public:
     // Particles a type keeps alive at most.
-    static constexpr size_t kMaxParticlesPerType = 20000;
+    static constexpr size_t kMaxParticlesPerType =
+        static_cast<size_t>(EmitterLimits::kMaxParticles);
     // Time one update may cover at most; the rest of a longer gap is dropped.
     static constexpr double kLongestUpdate = 10000;
 

@@ -1,6 +1,7 @@
 #include "platform/particles/ParticleEngine.h"
 
 #include "platform/particles/AtlasPacker.h"
+#include "platform/system/WarningOutput.h"
 
 #include <cmath>
 #include <set>
@@ -177,23 +178,29 @@ void ParticleEngine::Magic_SetEmitterDirectionMode(ParticleHandle emitter, bool 
 void ParticleEngine::Magic_CreateAtlases(int width, int height, int step, float)
 {
     AtlasPacker packer(width, height, step);
-    std::set<TypeFrames*> seen;
+    std::set<TypeFrames*> seen, placed;
     for (const auto& [handle, emitter] : emitters)
         for (LiveEmitter::Part& part : emitter->Parts())
             for (LiveEmitter::Type& type : part.types)
             {
                 TypeFrames& frames = *type.definition->frames;
-                if (frames.atlas < 0 && seen.insert(&frames).second)
-                    packer.Add(frames);
+                if (frames.atlas < 0 && seen.insert(&frames).second && packer.Add(frames))
+                    placed.insert(&frames);
             }
     packer.Finish();
-    for (TypeFrames* frames : seen)
+    if (placed.size() < seen.size())
+        WarningOutput::Write(
+            "particles: the frames of " + std::to_string(seen.size() - placed.size()) +
+            " particle types do not fit " + std::to_string(EmitterLimits::kMaxAtlases) +
+            " atlases of " + std::to_string(width) + " x " + std::to_string(height) +
+            "; those particles are not drawn");
+    for (TypeFrames* frames : placed)
         frames->atlas += atlasCount;
     atlasCount += packer.AtlasCount();
     for (const auto& [handle, emitter] : emitters)
         for (LiveEmitter::Part& part : emitter->Parts())
             for (LiveEmitter::Type& type : part.types)
-                if (seen.count(type.definition->frames.get()))
+                if (placed.count(type.definition->frames.get()))
                     type.textureId = type.definition->frames->atlas;
 }
 

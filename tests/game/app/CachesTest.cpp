@@ -1,4 +1,5 @@
 #include "FakeSound.h"
+#include "tests/platform/system/WarningCapture.h"
 
 #include "framework/graphics/MemoryImage.h"
 #include "game/app/AnimatedCursors.h"
@@ -96,6 +97,37 @@ TEST_F(ImageCacheTest, MissingPicturesAreTriedOnceAndReportedWhenAsked)
     EXPECT_EQ(cache.GetImage("../outside/picture", false), nullptr);
     EXPECT_EQ(cache.GetImage("/etc/picture", false), nullptr);
     EXPECT_EQ(host.decoded.size(), 2u);
+}
+
+TEST_F(ImageCacheTest, SideFilesAskingMoreThanThePictureCanShowAreRefusedWithOneLine)
+{
+    struct Case
+    {
+        const char* attributes;
+        const char* line;
+    };
+    const Case cases[] = {
+        {"cols='4' frame_delay='1e-30'",
+         "frame_delay \"1e-30\" is not 0 or between 0.001 and 3600"},
+        {"frame_delay='nan'", "frame_delay \"nan\""},
+        {"frame_delay='1e9'", "frame_delay \"1e9\""},
+        {"cols='9'", "cols \"9\" is more than 8 pixels"},
+        {"cols='4' rows='2147483647'", "rows \"2147483647\" is more than 1 pixels"},
+    };
+    int n = 0;
+    for (const Case& c : cases)
+    {
+        const std::string name = "images/refused" + std::to_string(n++);
+        host.pictures[ImageCache::Key(name)] = {8, 0xFFFFFFFF};
+        std::ofstream(name + ".xml") << "<s " << c.attributes << "/>";
+        WarningCapture warnings;
+        Image* image = cache.GetImage(name, true);
+        ASSERT_NE(image, nullptr) << c.attributes;
+        EXPECT_EQ(image->cellsAcross, 1) << c.attributes;
+        EXPECT_FLOAT_EQ(image->frameDelay, 0.1f) << c.attributes;
+        ASSERT_EQ(warnings.lines.size(), 1u) << c.attributes;
+        EXPECT_EQ(warnings.lines[0].rfind(name + ".xml: " + c.line, 0), 0u) << warnings.lines[0];
+    }
 }
 
 TEST_F(ImageCacheTest, SideFilesMakeStripsAndTakeAlphaFromAnotherPicture)

@@ -1,10 +1,15 @@
+#include "tests/game/app/XmlTreeDepth.h"
+#include "tests/platform/system/WarningCapture.h"
+
 #include "game/app/ParseXmlFile.h"
+#include "platform/system/XmlTextLimits.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
 #include <unistd.h>
+#include <vector>
 
 namespace
 {
@@ -76,6 +81,99 @@ TEST(XmlTreeTest, BadInputGivesNull)
 {
     for (const char* xml : {"", "<r>", "<!-- only a comment -->", "<r></s>", "plain text"})
         EXPECT_EQ(ParseXmlText(xml), nullptr) << xml;
+}
+
+TEST(XmlTreeTest, TheNestingCheckedFirstIsNeverLessThanTheParserMeets)
+{
+    using Vorn::Platform::XmlTextLimits;
+    struct Case
+    {
+        const char* xml;
+        size_t depth;
+    };
+    const Case cases[] = {
+        {"<r><a/><a><b>t</b></a></r>", 3},
+        {"<r><!-- <a><a> --><![CDATA[<a><a>]]><a x='<a><a>'/></r>", 2},
+        // A numeric entity runs to the next ';', over a quote that seems to end the value...
+        {"<r b=\"&#x\" c='x41;\" ><a><a><a/></a></a></r>", 4},
+        // ... or over the start of a comment in text.
+        {"<r>&#x<!--x41;<a><a/></a>--></r>", 3},
+        // A quoted version may hold '>'; other declaration words end at the first '>'.
+        {"<?xml version='>'?><r><a/></r>", 2},
+        {"<r/><r><a></a></r>", 2},
+    };
+    for (const Case& c : cases)
+    {
+        EXPECT_EQ(XmlTextLimits::Depth(c.xml, 100), c.depth) << c.xml;
+        const auto root = ParseXmlText(c.xml);
+        ASSERT_TRUE(root) << c.xml;
+        // A comment or other non-element node is one level below its element.
+        EXPECT_LE(VornTest::XmlTreeDepth(*root), c.depth + 1) << c.xml;
+    }
+}
+
+TEST(XmlTreeTest, TextsBeyondTheLimitsAreRefusedWithOneLine)
+{
+    const auto nested = [](size_t depth)
+    {
+        std::string text;
+        for (size_t i = 0; i < depth; ++i)
+            text += "<a x='1'>";
+        for (size_t i = 0; i < depth; ++i)
+            text += "</a>";
+        return text;
+    };
+    const size_t limit = Vorn::Platform::XmlTextLimits::kMaxDepth;
+    const auto deepest = ParseXmlText(nested(limit));
+    ASSERT_TRUE(deepest);
+    EXPECT_EQ(VornTest::XmlTreeDepth(*deepest), limit);
+    EXPECT_EQ(ParseXmlText(nested(limit + 1)), nullptr);
+
+    // Each attribute is looked up among those before it while parsing.
+    const auto attributes = [](size_t count)
+    {
+        std::string text = "<r><e";
+        for (size_t i = 0; i < count; ++i)
+            text += " a" + std::to_string(i) + "=''";
+        return text + "/></r>";
+    };
+    const size_t most = Vorn::Platform::XmlTextLimits::kMaxAttributes;
+    const auto full = ParseXmlText(attributes(most));
+    ASSERT_TRUE(full);
+    EXPECT_EQ(full->GetChild(0)->GetAttributeCount(), static_cast<int>(most));
+    EXPECT_EQ(ParseXmlText(attributes(most + 1)), nullptr);
+    EXPECT_EQ(Vorn::Platform::XmlTextLimits::Problem(attributes(most + 1)),
+              "an element with more than 256 attributes");
+
+    namespace fs = std::filesystem;
+    const fs::path folder =
+        fs::temp_directory_path() / ("xml_deep_test_" + std::to_string(getpid()));
+    fs::create_directories(folder);
+    std::ofstream(folder / "deep.xml") << nested(200'000);
+    std::ofstream(folder / "large.xml")
+        << "<r>" << std::string(Vorn::Platform::XmlTextLimits::kMaxSize, ' ') << "</r>";
+    const fs::path before = fs::current_path();
+    fs::current_path(folder);
+    WarningCapture warnings;
+    EXPECT_EQ(Vorn::ParseXmlFile("deep.xml"), nullptr);
+    EXPECT_EQ(Vorn::ParseXmlFile("deep.xml"), nullptr);
+    EXPECT_EQ(Vorn::ParseXmlFile("large.xml"), nullptr);
+    EXPECT_EQ(warnings.lines, (std::vector<std::string>{
+                                  "deep.xml: elements nested deeper than 256; the file is not read",
+                                  "large.xml: larger than 16 MiB; the file is not read"}));
+    fs::current_path(before);
+    fs::remove_all(folder);
+}
+
+TEST(XmlTreeTest, ATreeOfAnyDepthIsFreedWithoutRecursion)
+{
+    auto root = std::make_unique<XmlNode>("r");
+    XmlNode* last = root.get();
+    for (int i = 0; i < 200'000; ++i)
+        last = last->AddChild("a");
+    last->AddAttribute("x", "1");
+    EXPECT_EQ(VornTest::XmlTreeDepth(*root), 200'001u);
+    root.reset();
 }
 
 TEST(XmlTreeTest, FilesAreFoundWithCaseFoldedAndConfinedToTheDataFolder)

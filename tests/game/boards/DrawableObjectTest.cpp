@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <limits>
 #include <map>
 #include <set>
 
@@ -166,6 +167,16 @@ TEST_F(DrawableObjectTest, ACellStripShowsEachCellForItsDelayAndWraps)
     strip.frameDelay = 0;
     Updates(flag, 30);
     EXPECT_EQ(flag.GetFrame(), 0);
+
+    // A delay too small to change the timer when taken from it: each update still ends, having
+    // turned through the cells once at most.
+    for (const float delay : {1e-30f, 1e-9f, std::numeric_limits<float>::denorm_min()})
+    {
+        strip.frameDelay = delay;
+        Updates(flag, 3);
+        EXPECT_GE(flag.GetFrame(), 0) << delay;
+        EXPECT_LT(flag.GetFrame(), 4) << delay;
+    }
 }
 
 TEST_F(DrawableObjectTest, HitsFollowTheTracePictureAndTheOpenedPicture)

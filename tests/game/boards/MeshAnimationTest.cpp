@@ -1,9 +1,13 @@
-#include "game/boards/MeshAnimation.h"
+#include "tests/platform/system/WarningCapture.h"
+
 #include "game/boards/AnimationFile.h"
+#include "game/boards/MeshAnimation.h"
 
 #include <gtest/gtest.h>
 
 #include <sstream>
+#include <string>
+#include <vector>
 
 namespace Vorn
 {
@@ -136,9 +140,31 @@ TEST(AnimationFile, FilesWithoutKeyFramesOrWithCountsOutOfRangeAreRefused)
     for (const auto& c : cases)
     {
         std::string problem;
+        WarningCapture warnings;
         EXPECT_EQ(Parse(c.text, &problem), nullptr) << c.text;
         EXPECT_NE(problem.find(c.reason), std::string::npos) << problem;
+        EXPECT_EQ(warnings.lines,
+                  std::vector<std::string>{problem + "; the animation is not played"});
     }
+
+    // Each count within its bound, both together beyond what the game holds.
+    const auto keyFrames = [](int count, int triangles)
+    {
+        std::string text = std::to_string(count - 1) + "\n10\n";
+        for (int i = 0; i < count; ++i)
+            text += "0 0\n";
+        return text + std::to_string(triangles) + "\n";
+    };
+    std::string tooMany;
+    WarningCapture warnings;
+    EXPECT_EQ(Parse(keyFrames(9999, 10000), &tooMany), nullptr);
+    EXPECT_NE(tooMany.find("9999 key frames of 10000 triangles are more than 100000"),
+              std::string::npos)
+        << tooMany;
+    const auto largest = Parse(keyFrames(100, 1000));
+    ASSERT_NE(largest, nullptr);
+    EXPECT_EQ(largest->GetKeyFrameCount(), 100);
+    EXPECT_EQ(largest->GetTriangleCount(), 1000);
     std::string problem;
     EXPECT_EQ(AnimationFile::Load("no/such/file.anm", &problem), nullptr);
     EXPECT_NE(problem.find("cannot be read"), std::string::npos) << problem;

@@ -157,6 +157,10 @@ TEST_F(ParticleEngineTest, FaultyEmittersAreNamedAndRefused)
         {R"(frames="a.png" frame_size="0 8")", "frame_size"},
         {R"(frames="a.png" frame_mode="sometimes")", "frame_mode"},
         {R"(frames="a.png" speed="-3")", "speed"},
+        // What the engine can hold: every live particle is moved at every step.
+        {R"(frames="a.png" rate="9999999")", "rate (above 5000)"},
+        {R"(frames="a.png" life_ms="9999999")", "life_ms (above 60000)"},
+        {R"(frames="a.png" rate="5000" life_ms="500 1001")", "more than 5000 particles alive"},
     };
     for (const Case& c : cases)
     {
@@ -171,6 +175,61 @@ TEST_F(ParticleEngineTest, FaultyEmittersAreNamedAndRefused)
     std::vector<std::string> errors;
     EXPECT_FALSE(EmitterFile::Parse("<p><emitter name=\"e\">", errors));
     EXPECT_EQ(errors.size(), 1u);
+}
+
+TEST(EmitterFile, CountsBeyondWhatTheEngineHoldsRefuseTheEmitterOrTheFile)
+{
+    std::string frames;
+    for (int i = 0; i < 1'100'000; ++i)
+        frames += "f" + std::to_string(i) + ".png ";
+    std::string types;
+    for (int i = 0; i < 9; ++i)
+        types += "<type frames='a.png'/>";
+    std::string subs;
+    for (int i = 0; i < 100; ++i)
+        subs += "<sub/>";
+    struct Case
+    {
+        std::string emitter;
+        const char* fault;
+    };
+    const Case cases[] = {
+        {"<emitter name='e'><type frames='" + frames + "'/></emitter>", "frames (more than 256)"},
+        {"<emitter name='e'>" + types + "<sub>" + types + "</sub></emitter>",
+         "type count (more than 16)"},
+        {"<emitter name='e'>" + subs + "</emitter>", "sub count (more than 15)"},
+        {"<emitter name='e'><type frames='a.png' rate='3000' life_ms='1000'/><sub>"
+         "<type frames='a.png' rate='3000' life_ms='1000'/></sub></emitter>",
+         "more than 5000 particles alive"},
+    };
+    for (const Case& c : cases)
+    {
+        std::vector<std::string> errors;
+        const auto parsed = EmitterFile::Parse("<p>" + c.emitter + "</p>", errors);
+        ASSERT_TRUE(parsed);
+        EXPECT_FALSE(parsed->Emitters()[0]->valid) << c.fault;
+        ASSERT_EQ(errors.size(), 1u) << c.fault;
+        EXPECT_NE(errors[0].find(c.fault), std::string::npos) << errors[0];
+    }
+
+    std::string many;
+    for (int i = 0; i < 5000; ++i)
+        many += "<folder name='f'/>";
+    std::vector<std::string> crowded;
+    const auto some = EmitterFile::Parse("<p>" + many + "<emitter name='e'/></p>", crowded);
+    ASSERT_TRUE(some);
+    EXPECT_EQ(some->Root().entries.size(), 4096u);
+    EXPECT_EQ(crowded, std::vector<std::string>{
+                           "more than 4096 folders and emitters: the rest are left out"});
+
+    // Nesting TinyXML would recurse into until the stack runs out.
+    std::string deep;
+    for (int i = 0; i < 200'000; ++i)
+        deep += "<folder name='f'>";
+    std::vector<std::string> errors;
+    EXPECT_FALSE(EmitterFile::Parse("<p>" + deep, errors));
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_EQ(errors[0], "refused: elements nested deeper than 256");
 }
 
 TEST_F(ParticleEngineTest, TheSameSeedGivesTheSameParticles)
@@ -369,6 +428,27 @@ TEST(AtlasPacker, TypesMoveToANewAtlasWholeAndOversizeFramesShrink)
     EXPECT_FLOAT_EQ(wide.records[1].top, 10.0f / 32);
     EXPECT_EQ(wide.records[1].atlasHeight, 32);
     EXPECT_EQ(huge.records[0].atlasHeight, 16);
+}
+
+TEST(AtlasPacker, TypesThatCannotFitAreLeftOutAndTheRestPacked)
+{
+    TypeFrames crowded, first, second, third;
+    crowded.files.assign(300, "a.png"); // 300 frames of 1 x 1 with a gap of 1 exceed 16 x 16
+    first.files = second.files = third.files = {"b.png"};
+    first.width = second.width = third.width = 16;
+    first.height = second.height = third.height = 16;
+    AtlasPacker packer(16, 16, 1, 2);
+    EXPECT_FALSE(packer.Add(crowded));
+    EXPECT_TRUE(packer.Add(first));
+    EXPECT_TRUE(packer.Add(second));
+    EXPECT_FALSE(packer.Add(third)) << "a third atlas is beyond the most allowed";
+    packer.Finish();
+    EXPECT_EQ(packer.AtlasCount(), 2);
+    EXPECT_EQ(crowded.atlas, -1);
+    EXPECT_TRUE(crowded.records.empty());
+    EXPECT_EQ(third.atlas, -1);
+    EXPECT_EQ(second.atlas, 1);
+    EXPECT_EQ(second.records.size(), 1u);
 }
 
 TEST_F(ParticleEngineTest, AParticleRectangleTurnsWithTheParticle)
