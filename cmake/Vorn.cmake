@@ -48,6 +48,9 @@ function(vorn_test name)
   # string overflows that cannot happen, so the optimised build goes without.)
   if(VORN_SANITIZE)
     target_precompile_headers(${name} PRIVATE <gtest/gtest.h> <gmock/gmock.h>)
+    # The code under test is in the libraries, optimised as the sanitizers need; the tests'
+    # own code is compiled a third faster unoptimised.
+    target_compile_options(${name} PRIVATE -O0)
   endif()
   if(ARG_EACH_TEST)
     # Every test case is its own ctest entry, so each runs in a process of its own. Discovered
