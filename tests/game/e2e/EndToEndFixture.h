@@ -21,6 +21,8 @@ protected:
                    .string()),
           driver(kDataFolder, home)
     {
+        // Only the fresh-start tests look at the preload; the others load what they draw.
+        driver.SetPreload(false);
     }
     ~EndToEndTest() override
     {

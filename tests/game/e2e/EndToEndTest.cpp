@@ -58,6 +58,7 @@ TEST(SampleData, RefusesTheRenderersThatDrawInSoftware)
 
 TEST_F(EndToEndTest, FreshStartMakesAProfileVisitsTheFrontEndAndASecondStartContinues)
 {
+    driver.SetPreload(true);
     driver.Start();
     {
         VornTest::Scenario scenario(driver, VORN_SAMPLE_SCENARIO, VORN_SAMPLE_MANIFEST);

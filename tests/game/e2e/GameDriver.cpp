@@ -25,6 +25,22 @@ int32_t Position(int x, int y)
                                 (static_cast<uint32_t>(x) & 0xFFFF));
 }
 
+// The game with its preload left out when the test asks (see SetPreload).
+class DrivenGameApp : public Vorn::CGameApp
+{
+public:
+    explicit DrivenGameApp(bool preload) : preload(preload) {}
+
+    void LoadingThreadWork() override
+    {
+        if (preload)
+            CGameApp::LoadingThreadWork();
+    }
+
+private:
+    const bool preload;
+};
+
 } // namespace
 
 GameDriver::GameDriver(std::string data, std::string homeFolder)
@@ -52,7 +68,7 @@ GameDriver::~GameDriver()
 
 void GameDriver::Start(const std::vector<std::string>& arguments)
 {
-    app = std::make_unique<Vorn::CGameApp>();
+    app = std::make_unique<DrivenGameApp>(preload);
     probe = std::make_unique<GameProbe>(*app);
     app->windowed = true;
     app->waitForVSync = false;

@@ -38,6 +38,10 @@ public:
     // Creates the game, runs its start-up and starts the loading thread. The arguments follow
     // the data folder on the game's command line (e.g. "-record", "-demofile=...").
     void Start(const std::vector<std::string>& arguments = {});
+    // Off: games started after this load each picture when it is first drawn instead of
+    // preloading every picture on the loading thread (whose end still moves the game on). For
+    // tests that do not look at the preload: under the sanitizers it is most of their time.
+    void SetPreload(bool on) { preload = on; }
     // Ends the main loop as a closed window does and deletes the game (nothing once quit).
     void Quit();
     bool Running() const { return app != nullptr; }
@@ -97,6 +101,7 @@ private:
     std::unique_ptr<Vorn::CGameApp> app;
     std::unique_ptr<GameProbe> probe;
     int updates = 0;
+    bool preload = true;
     std::function<void(bool frameEnds)> frameObserver;
 };
 

@@ -93,6 +93,7 @@ TEST_F(EndToEndTest, TheWholeStoryIsPlayedFromAFreshStart)
     // Screenshots need the software screen, chosen at the start; this test runs alone.
     setenv("VORN_E2E_SCREENSHOTS", VORN_STORY_SCREENSHOTS, 0);
     const std::string demo = home + "/story.dmo";
+    driver.SetPreload(true);
     driver.Start(VornTest::DemoReplay::RecordArguments(demo));
     VornTest::Scenario scenario(driver, VORN_SAMPLE_SCENARIO, VORN_SAMPLE_MANIFEST);
     const std::string started = scenario.Run({"story_start"});
