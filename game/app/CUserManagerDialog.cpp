@@ -3,7 +3,6 @@
 #include "framework/graphics/Graphics.h"
 #include "framework/widgets/DialogButton.h"
 #include "framework/widgets/ListWidget.h"
-#include "framework/widgets/WidgetManager.h"
 #include "game/app/CCreateUserDialog.h"
 #include "game/app/CDeleteUserDialog.h"
 #include "game/app/CScrollbarWidget.h"

@@ -6,7 +6,6 @@
 #include "framework/graphics/Graphics.h"
 #include "framework/graphics/Image.h"
 #include "framework/graphics/ImageFont.h"
-#include "game/app/GameGlobals.h"
 #include "game/app/GameTextFormat.h"
 #include "game/app/GameTextLines.h"
 #include "game/app/SoundPlayer.h"

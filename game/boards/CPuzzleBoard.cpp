@@ -1,6 +1,5 @@
 #include "game/boards/CPuzzleBoard.h"
 
-#include "game/app/GameGlobals.h"
 #include "game/app/PlacedObjectRecord.h"
 #include "game/app/StoryServices.h"
 #include "game/boards/BoardHost.h"
