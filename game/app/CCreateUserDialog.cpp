@@ -21,13 +21,10 @@ CCreateUserDialog* CCreateUserDialog::Open(FrontEndHost& host)
 }
 
 CCreateUserDialog::CCreateUserDialog(FrontEndHost& host, Image* form)
-    : CDialog(form, kCreateUserDialog), host(host)
+    : CFrontEndDialog(host, form, kCreateUserDialog, kCloseId)
 {
-    closeButton = std::make_unique<DialogButton>(nullptr, kCloseId, this);
-    DressButton(*closeButton, host, CUserManagerDialog::kCloseButton);
     closeButton->SetDisabled(host.Profiles().GetProfileCount() == 0);
-    okButton = std::make_unique<DialogButton>(nullptr, kOkId, this);
-    DressButton(*okButton, host, CUserManagerDialog::kOkButton);
+    okButton = MakeDialogButton(kOkId, kOkButton);
     okButton->SetDisabled(true);
     nameBox = std::make_unique<EditWidget>(kNameBoxId, this);
     nameBox->SetFont(host.SimpleFont());
@@ -40,49 +37,26 @@ CCreateUserDialog::CCreateUserDialog(FrontEndHost& host, Image* form)
 
 CCreateUserDialog::~CCreateUserDialog() = default;
 
-void CCreateUserDialog::ShowWidgets(bool show)
+std::vector<Widget*> CCreateUserDialog::Widgets() const
 {
-    okButton->SetVisible(show);
-    closeButton->SetVisible(show);
-    nameBox->SetVisible(show);
+    return {okButton.get(), closeButton.get(), nameBox.get()};
 }
 
 void CCreateUserDialog::Resize(int32_t newX, int32_t newY, int32_t newWidth, int32_t newHeight)
 {
     CDialog::Resize(newX, newY, newWidth, newHeight);
-    PlaceWidget(*okButton, x + width / 2 - okButton->width / 2, y + 190);
-    PlaceWidget(*closeButton, x + width - 75, y + 8);
+    PlaceCentred(*okButton, y + 190);
+    PlaceCloseButton();
     nameBox->Resize(x + 45, y + 87, width - 40, 25);
-    if (!zoom.HasSnapshot())
-        TakeSnapshot();
+    TakeFirstSnapshot();
 }
 
 void CCreateUserDialog::AddedToManager(WidgetManager* newManager)
 {
-    CDialog::AddedToManager(newManager);
-    newManager->AddWidget(okButton.get());
-    newManager->AddWidget(closeButton.get());
-    newManager->AddWidget(nameBox.get());
+    CFrontEndDialog::AddedToManager(newManager);
     newManager->SetFocus(nameBox.get());
     nameBox->hilite = 0;
     nameBox->cursor = static_cast<int>(nameBox->text.size());
-}
-
-void CCreateUserDialog::RemovedFromManager(WidgetManager* oldManager)
-{
-    CDialog::RemovedFromManager(oldManager);
-    oldManager->RemoveWidget(okButton.get());
-    oldManager->RemoveWidget(closeButton.get());
-    oldManager->RemoveWidget(nameBox.get());
-}
-
-void CCreateUserDialog::TakeSnapshot()
-{
-    Graphics& graphics = zoom.NewSnapshot(width, height);
-    DrawContent(graphics);
-    zoom.Capture(*okButton, x, y);
-    zoom.Capture(*closeButton, x, y);
-    zoom.Capture(*nameBox, x, y);
 }
 
 void CCreateUserDialog::DrawContent(Graphics& graphics)
@@ -104,22 +78,13 @@ void CCreateUserDialog::Update()
     CDialog::Update();
     if (finished || !host.IsActive())
         return;
-    if (zoom.Step())
-    {
-        if (zoom.Closing())
-        {
-            Finish();
-            return;
-        }
-        ShowWidgets(true);
-    }
-    if (!zoom.Running() && !zoom.Closing() && manager && manager->focusWidget != nameBox.get())
+    StepZoom();
+    if (IsOpen() && manager && manager->focusWidget != nameBox.get())
         manager->SetFocus(nameBox.get());
 }
 
 void CCreateUserDialog::Finish()
 {
-    finished = true;
     if (createRequested && host.Profiles().AddProfile(nameBox->text))
         if (auto* list =
                 dynamic_cast<CUserManagerDialog*>(host.FindGameDialog(CDialog::kUserManagerDialog)))
@@ -127,22 +92,13 @@ void CCreateUserDialog::Finish()
     host.RemoveGameDialog(this);
 }
 
-void CCreateUserDialog::Draw(Graphics& graphics)
-{
-    if (zoom.Running())
-        zoom.Draw(graphics, width, height);
-    else
-        DrawContent(graphics);
-}
-
 void CCreateUserDialog::ButtonReleased(int id)
 {
     if (zoom.Closing() || (id != kOkId && id != kCloseId))
         return;
-    host.PlaySound(CUserManagerDialog::kClickSound, false);
+    host.PlaySound(kClickSound, false);
     (id == kOkId ? createRequested : cancelRequested) = true;
-    zoom.StartClosing();
-    TakeSnapshot();
+    Close();
 }
 
 bool CCreateUserDialog::EditAllowKey(int id, int key)

@@ -1,22 +1,20 @@
 #pragma once
 
 #include "framework/widgets/EditListener.h"
-#include "game/app/CDialog.h"
-#include "game/app/DialogZoom.h"
+#include "game/app/CFrontEndDialog.h"
 
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace Vorn
 {
 
-class DialogButton;
 class EditWidget;
-class FrontEndHost;
 
 // The new-profile dialog: a name of at most eight characters, refused while empty or taken.
 // It cannot be closed without a profile while the store is empty.
-class CCreateUserDialog : public CDialog, public EditListener
+class CCreateUserDialog : public CFrontEndDialog, public EditListener
 {
 public:
     static constexpr const char* kForm = "images/interface/create_user_dialog/dialog_form";
@@ -34,15 +32,10 @@ public:
     CCreateUserDialog(FrontEndHost& host, Image* form);
     ~CCreateUserDialog() override;
 
-    using CDialog::MouseDown;
     using CDialog::Resize;
     void AddedToManager(WidgetManager* manager) override;
-    void RemovedFromManager(WidgetManager* manager) override;
     void Update() override;
-    void Draw(Graphics& graphics) override;
     void Resize(int32_t newX, int32_t newY, int32_t newWidth, int32_t newHeight) override;
-    void MouseDown(int32_t px, int32_t py, int buttonNum, int clickCount) override {}
-    bool IsClosing() override { return zoom.Closing(); }
     void ButtonReleased(int id) override;
     bool EditAllowKey(int id, int key) override;
     bool EditAllowChar(int id, wchar_t character) override;
@@ -50,24 +43,19 @@ public:
 
     EditWidget& NameBox() { return *nameBox; }
     DialogButton& OkButton() { return *okButton; }
-    DialogButton& CloseButton() { return *closeButton; }
     bool NameTaken() const { return nameTaken; }
 
-private:
-    void DrawContent(Graphics& graphics);
-    void TakeSnapshot();
-    void ShowWidgets(bool show);
-    void Finish();
+protected:
+    std::vector<Widget*> Widgets() const override;
+    void DrawContent(Graphics& graphics) override;
+    void Finish() override;
 
-    FrontEndHost& host;
-    std::unique_ptr<DialogButton> closeButton;
+private:
     std::unique_ptr<DialogButton> okButton;
     bool nameTaken = false;
     std::unique_ptr<EditWidget> nameBox;
-    DialogZoom zoom;
     bool createRequested = false;
     bool cancelRequested = false;
-    bool finished = false;
 };
 
 } // namespace Vorn

@@ -2,7 +2,6 @@
 
 #include "framework/graphics/Graphics.h"
 #include "framework/widgets/DialogButton.h"
-#include "framework/widgets/WidgetManager.h"
 #include "game/app/CCreateUserDialog.h"
 #include "game/app/CUserManagerDialog.h"
 #include "game/app/FrontEndHost.h"
@@ -22,13 +21,10 @@ CDeleteUserDialog* CDeleteUserDialog::Open(FrontEndHost& host, const std::wstrin
 }
 
 CDeleteUserDialog::CDeleteUserDialog(FrontEndHost& host, Image* form, std::wstring name)
-    : CDialog(form, kDeleteUserDialog), host(host), profileName(std::move(name))
+    : CFrontEndDialog(host, form, kDeleteUserDialog, kCloseId), profileName(std::move(name))
 {
-    closeButton = std::make_unique<DialogButton>(nullptr, kCloseId, this);
-    DressButton(*closeButton, host, CUserManagerDialog::kCloseButton);
-    deleteButton = std::make_unique<DialogButton>(nullptr, kDeleteId, this);
-    DressButton(*deleteButton, host, CUserManagerDialog::kDeleteButton);
-    ShowButtons(false);
+    deleteButton = MakeDialogButton(kDeleteId, CUserManagerDialog::kDeleteButton);
+    ShowWidgets(false);
 }
 
 CDeleteUserDialog::~CDeleteUserDialog() = default;
@@ -38,37 +34,17 @@ std::wstring CDeleteUserDialog::Question() const
     return FormatTextWithString(host.GetText(kQuestionText), profileName);
 }
 
-void CDeleteUserDialog::ShowButtons(bool show)
+std::vector<Widget*> CDeleteUserDialog::Widgets() const
 {
-    closeButton->SetVisible(show);
-    deleteButton->SetVisible(show);
+    return {deleteButton.get(), closeButton.get()};
 }
 
 void CDeleteUserDialog::Resize(int32_t newX, int32_t newY, int32_t newWidth, int32_t newHeight)
 {
     CDialog::Resize(newX, newY, newWidth, newHeight);
-    PlaceWidget(*closeButton, x + width - 75, y + 8);
-    PlaceWidget(*deleteButton, x + width / 2 - deleteButton->width / 2, y + 190);
-    if (zoom.HasSnapshot())
-        return;
-    Graphics& graphics = zoom.NewSnapshot(width, height);
-    DrawContent(graphics);
-    zoom.Capture(*closeButton, x, y);
-    zoom.Capture(*deleteButton, x, y);
-}
-
-void CDeleteUserDialog::AddedToManager(WidgetManager* newManager)
-{
-    CDialog::AddedToManager(newManager);
-    newManager->AddWidget(deleteButton.get());
-    newManager->AddWidget(closeButton.get());
-}
-
-void CDeleteUserDialog::RemovedFromManager(WidgetManager* oldManager)
-{
-    CDialog::RemovedFromManager(oldManager);
-    oldManager->RemoveWidget(deleteButton.get());
-    oldManager->RemoveWidget(closeButton.get());
+    PlaceCloseButton();
+    PlaceCentred(*deleteButton, y + 190);
+    TakeFirstSnapshot();
 }
 
 void CDeleteUserDialog::DrawContent(Graphics& graphics)
@@ -85,14 +61,12 @@ void CDeleteUserDialog::DrawContent(Graphics& graphics)
 void CDeleteUserDialog::Update()
 {
     MarkDirty();
-    if (finished || !host.IsActive() || !zoom.Step())
-        return;
-    if (!zoom.Closing())
-    {
-        ShowButtons(true);
-        return;
-    }
-    finished = true;
+    if (!finished && host.IsActive())
+        StepZoom();
+}
+
+void CDeleteUserDialog::Finish()
+{
     if (deleteRequested)
     {
         host.Profiles().DeleteProfile(profileName);
@@ -102,21 +76,13 @@ void CDeleteUserDialog::Update()
     host.RemoveGameDialog(this);
 }
 
-void CDeleteUserDialog::Draw(Graphics& graphics)
-{
-    if (zoom.Running())
-        zoom.Draw(graphics, width, height);
-    else
-        DrawContent(graphics);
-}
-
 void CDeleteUserDialog::ButtonReleased(int id)
 {
     if (zoom.Closing() || (id != kDeleteId && id != kCloseId))
         return;
-    host.PlaySound(CUserManagerDialog::kClickSound, false);
+    host.PlaySound(kClickSound, false);
     deleteRequested = id == kDeleteId;
-    ShowButtons(false);
+    ShowWidgets(false);
     zoom.StartClosing();
 }
 

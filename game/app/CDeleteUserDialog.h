@@ -1,19 +1,16 @@
 #pragma once
 
-#include "game/app/CDialog.h"
-#include "game/app/DialogZoom.h"
+#include "game/app/CFrontEndDialog.h"
 
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace Vorn
 {
 
-class DialogButton;
-class FrontEndHost;
-
 // The question before a profile is deleted.
-class CDeleteUserDialog : public CDialog
+class CDeleteUserDialog : public CFrontEndDialog
 {
 public:
     static constexpr int kDeleteId = 1;
@@ -25,33 +22,24 @@ public:
     CDeleteUserDialog(FrontEndHost& host, Image* form, std::wstring profileName);
     ~CDeleteUserDialog() override;
 
-    using CDialog::MouseDown;
     using CDialog::Resize;
-    void AddedToManager(WidgetManager* manager) override;
-    void RemovedFromManager(WidgetManager* manager) override;
     void Update() override;
-    void Draw(Graphics& graphics) override;
     void Resize(int32_t newX, int32_t newY, int32_t newWidth, int32_t newHeight) override;
-    void MouseDown(int32_t px, int32_t py, int buttonNum, int clickCount) override {}
-    bool IsClosing() override { return zoom.Closing(); }
     void ButtonReleased(int id) override;
 
     // The question: text 210 with the profile's name.
     std::wstring Question() const;
     DialogButton& DeleteButton() { return *deleteButton; }
-    DialogButton& CloseButton() { return *closeButton; }
+
+protected:
+    std::vector<Widget*> Widgets() const override;
+    void DrawContent(Graphics& graphics) override;
+    void Finish() override;
 
 private:
-    void DrawContent(Graphics& graphics);
-    void ShowButtons(bool show);
-
-    FrontEndHost& host;
-    std::unique_ptr<DialogButton> closeButton;
     std::unique_ptr<DialogButton> deleteButton;
     std::wstring profileName;
-    DialogZoom zoom;
     bool deleteRequested = false;
-    bool finished = false;
 };
 
 } // namespace Vorn

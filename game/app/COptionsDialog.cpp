@@ -4,7 +4,6 @@
 #include "framework/widgets/Checkbox.h"
 #include "framework/widgets/DialogButton.h"
 #include "framework/widgets/Slider.h"
-#include "framework/widgets/WidgetManager.h"
 #include "game/app/CUserManagerDialog.h"
 #include "game/app/FrontEndHost.h"
 #include "game/app/FrontEndWidgets.h"
@@ -55,17 +54,11 @@ std::vector<std::string> COptionsDialog::PicturePaths()
 }
 
 COptionsDialog::COptionsDialog(FrontEndHost& host, Image* form)
-    : CDialog(form, kOptionsDialog), host(host)
+    : CFrontEndDialog(host, form, kOptionsDialog, kCloseId)
 {
     const auto arrow = [&](int id, const char* pictures)
     {
         auto made = std::make_unique<ButtonWidget>(id, this);
-        DressButton(*made, host, pictures);
-        return made;
-    };
-    const auto dialogButton = [&](int id, const char* pictures)
-    {
-        auto made = std::make_unique<DialogButton>(nullptr, id, this);
         DressButton(*made, host, pictures);
         return made;
     };
@@ -88,9 +81,8 @@ COptionsDialog::COptionsDialog(FrontEndHost& host, Image* form)
     soundLeft = arrow(kSoundLeftId, kLeftArrow);
     musicRight = arrow(kMusicRightId, kRightArrow);
     musicLeft = arrow(kMusicLeftId, kLeftArrow);
-    okButton = dialogButton(kOkId, CUserManagerDialog::kOkButton);
-    creditsButton = dialogButton(kCreditsId, kCreditsButton);
-    closeButton = dialogButton(kCloseId, CUserManagerDialog::kCloseButton);
+    okButton = MakeDialogButton(kOkId, kOkButton);
+    creditsButton = MakeDialogButton(kCreditsId, kCreditsButton);
     soundSlider = slider(kSoundSliderId);
     musicSlider = slider(kMusicSliderId);
     fullScreenBox = checkbox(kFullScreenId);
@@ -105,17 +97,11 @@ COptionsDialog::COptionsDialog(FrontEndHost& host, Image* form)
 
 COptionsDialog::~COptionsDialog() = default;
 
-std::vector<Widget*> COptionsDialog::AllWidgets() const
+std::vector<Widget*> COptionsDialog::Widgets() const
 {
     return {okButton.get(),    creditsButton.get(), closeButton.get(),    soundSlider.get(),
             musicSlider.get(), fullScreenBox.get(), soundRight.get(),     soundLeft.get(),
             musicRight.get(),  musicLeft.get(),     customCursorBox.get()};
-}
-
-void COptionsDialog::ShowWidgets(bool show)
-{
-    for (Widget* widget : AllWidgets())
-        widget->SetVisible(show);
 }
 
 void COptionsDialog::Resize(int32_t newX, int32_t newY, int32_t newWidth, int32_t newHeight)
@@ -124,7 +110,7 @@ void COptionsDialog::Resize(int32_t newX, int32_t newY, int32_t newWidth, int32_
     const int track = soundSlider->width;
     const int left = x + width / 2 - track / 2;
     const int right = x + width / 2 + track / 2;
-    PlaceWidget(*closeButton, x + width - 75, y + 8);
+    PlaceCloseButton();
     PlaceWidget(*okButton, x + 15, y + height - 60);
     PlaceWidget(*creditsButton, x + width - 15 - creditsButton->width, y + height - 60);
     PlaceWidget(*soundSlider, left, y + 68);
@@ -135,30 +121,7 @@ void COptionsDialog::Resize(int32_t newX, int32_t newY, int32_t newWidth, int32_
     PlaceWidget(*musicLeft, left - musicLeft->width, y + 130);
     PlaceWidget(*fullScreenBox, left, y + 170);
     PlaceWidget(*customCursorBox, left, y + 205);
-    if (!zoom.HasSnapshot())
-        TakeSnapshot();
-}
-
-void COptionsDialog::AddedToManager(WidgetManager* newManager)
-{
-    CDialog::AddedToManager(newManager);
-    for (Widget* widget : AllWidgets())
-        newManager->AddWidget(widget);
-}
-
-void COptionsDialog::RemovedFromManager(WidgetManager* oldManager)
-{
-    CDialog::RemovedFromManager(oldManager);
-    for (Widget* widget : AllWidgets())
-        oldManager->RemoveWidget(widget);
-}
-
-void COptionsDialog::TakeSnapshot()
-{
-    Graphics& graphics = zoom.NewSnapshot(width, height);
-    DrawContent(graphics);
-    for (Widget* widget : AllWidgets())
-        zoom.Capture(*widget, x, y);
+    TakeFirstSnapshot();
 }
 
 void COptionsDialog::DrawContent(Graphics& graphics)
@@ -174,22 +137,12 @@ void COptionsDialog::Update()
 {
     MarkDirty();
     CDialog::Update();
-    if (finished || !host.IsActive())
-        return;
-    if (zoom.Step())
-    {
-        if (!zoom.Closing())
-            ShowWidgets(true);
-        else
-            Finish();
-        return;
-    }
-    if (zoom.Running() || zoom.Closing())
+    if (finished || !host.IsActive() || StepZoom() || !IsOpen())
         return;
     clickTimer += DialogZoom::kStep;
     if (soundChanged && clickTimer > kClickInterval)
     {
-        host.PlaySound(CUserManagerDialog::kClickSound, false);
+        host.PlaySound(kClickSound, false);
         clickTimer = 0;
         soundChanged = false;
     }
@@ -198,7 +151,6 @@ void COptionsDialog::Update()
 
 void COptionsDialog::Finish()
 {
-    finished = true;
     host.RemoveGameDialog(this);
     if (creditsRequested)
         host.ChangeLevel(kCreditsLevel);
@@ -211,19 +163,11 @@ void COptionsDialog::KeepFullScreenInStep()
         fullScreenBox->SetChecked(fullScreen, false);
 }
 
-void COptionsDialog::Draw(Graphics& graphics)
-{
-    if (zoom.Running())
-        zoom.Draw(graphics, width, height);
-    else
-        DrawContent(graphics);
-}
-
 void COptionsDialog::ButtonReleased(int id)
 {
     if (zoom.Closing())
         return;
-    host.PlaySound(CUserManagerDialog::kClickSound, false);
+    host.PlaySound(kClickSound, false);
     switch (id)
     {
     case kCreditsId:
@@ -231,8 +175,7 @@ void COptionsDialog::ButtonReleased(int id)
         [[fallthrough]];
     case kOkId:
     case kCloseId:
-        zoom.StartClosing();
-        TakeSnapshot();
+        Close();
         break;
     case kSoundRightId:
         StepSlider(*soundSlider, kArrowStep);

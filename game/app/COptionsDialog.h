@@ -2,8 +2,7 @@
 
 #include "framework/widgets/CheckboxListener.h"
 #include "framework/widgets/SliderListener.h"
-#include "game/app/CDialog.h"
-#include "game/app/DialogZoom.h"
+#include "game/app/CFrontEndDialog.h"
 
 #include <memory>
 #include <string>
@@ -14,13 +13,11 @@ namespace Vorn
 
 class ButtonWidget;
 class Checkbox;
-class DialogButton;
-class FrontEndHost;
 class Slider;
 
 // The settings: effects and music volumes (sliders with arrows stepping by 0.1), full screen,
 // picture cursors and the way to the credits.
-class COptionsDialog : public CDialog, public SliderListener, public CheckboxListener
+class COptionsDialog : public CFrontEndDialog, public SliderListener, public CheckboxListener
 {
 public:
     static constexpr const char* kForm = "images/interface/settings/dialog_form";
@@ -47,15 +44,9 @@ public:
     COptionsDialog(FrontEndHost& host, Image* form);
     ~COptionsDialog() override;
 
-    using CDialog::MouseDown;
     using CDialog::Resize;
-    void AddedToManager(WidgetManager* manager) override;
-    void RemovedFromManager(WidgetManager* manager) override;
     void Update() override;
-    void Draw(Graphics& graphics) override;
     void Resize(int32_t newX, int32_t newY, int32_t newWidth, int32_t newHeight) override;
-    void MouseDown(int32_t px, int32_t py, int buttonNum, int clickCount) override {}
-    bool IsClosing() override { return zoom.Closing(); }
     void ButtonReleased(int id) override;
     void SliderChanged(int id, double value) override;
     void CheckboxToggled(int id, bool checked) override;
@@ -65,32 +56,28 @@ public:
     Checkbox& FullScreenBox() { return *fullScreenBox; }
     Checkbox& CustomCursorBox() { return *customCursorBox; }
 
+protected:
+    std::vector<Widget*> Widgets() const override;
+    void DrawContent(Graphics& graphics) override;
+    void Finish() override;
+
 private:
-    std::vector<Widget*> AllWidgets() const;
-    void ShowWidgets(bool show);
-    void TakeSnapshot();
-    void DrawContent(Graphics& graphics);
     void StepSlider(Slider& slider, double step);
     void KeepFullScreenInStep();
-    void Finish();
 
-    FrontEndHost& host;
     std::unique_ptr<ButtonWidget> soundRight;
     std::unique_ptr<ButtonWidget> soundLeft;
     std::unique_ptr<ButtonWidget> musicRight;
     std::unique_ptr<ButtonWidget> musicLeft;
     std::unique_ptr<DialogButton> okButton;
     std::unique_ptr<DialogButton> creditsButton;
-    std::unique_ptr<DialogButton> closeButton;
     std::unique_ptr<Slider> soundSlider;
     std::unique_ptr<Slider> musicSlider;
     std::unique_ptr<Checkbox> fullScreenBox;
     std::unique_ptr<Checkbox> customCursorBox;
-    DialogZoom zoom;
     bool soundChanged = false;
     float clickTimer = 0;
     bool creditsRequested = false;
-    bool finished = false;
 };
 
 } // namespace Vorn

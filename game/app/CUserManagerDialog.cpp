@@ -3,7 +3,6 @@
 #include "framework/graphics/Graphics.h"
 #include "framework/widgets/DialogButton.h"
 #include "framework/widgets/ListWidget.h"
-#include "framework/widgets/WidgetManager.h"
 #include "game/app/CCreateUserDialog.h"
 #include "game/app/CDeleteUserDialog.h"
 #include "game/app/CScrollbarWidget.h"
@@ -33,7 +32,7 @@ std::vector<std::string> CUserManagerDialog::PicturePaths()
 }
 
 CUserManagerDialog::CUserManagerDialog(FrontEndHost& host, Image* form)
-    : CDialog(form, kUserManagerDialog), host(host)
+    : CFrontEndDialog(host, form, kUserManagerDialog, kCloseId)
 {
     const auto button = [&](int id, const char* pictures)
     {
@@ -44,8 +43,6 @@ CUserManagerDialog::CUserManagerDialog(FrontEndHost& host, Image* form)
     okButton = button(kOkId, kOkButton);
     deleteButton = button(kDeleteId, kDeleteButton);
     createButton = button(kCreateId, kCreateButton);
-    closeButton = std::make_unique<DialogButton>(nullptr, kCloseId, this);
-    DressButton(*closeButton, host, kCloseButton);
     upButton = button(kUpId, kUpButton);
     downButton = button(kDownId, kDownButton);
     list = std::make_unique<ListWidget>(kListId, host.SimpleFont(), this);
@@ -57,25 +54,19 @@ CUserManagerDialog::CUserManagerDialog(FrontEndHost& host, Image* form)
 
 CUserManagerDialog::~CUserManagerDialog() = default;
 
-std::vector<Widget*> CUserManagerDialog::AllWidgets() const
+std::vector<Widget*> CUserManagerDialog::Widgets() const
 {
     return {okButton.get(), deleteButton.get(), createButton.get(), closeButton.get(),
             list.get(),     scrollbar.get(),    upButton.get(),     downButton.get()};
 }
 
-void CUserManagerDialog::ShowWidgets(bool show)
-{
-    for (Widget* widget : AllWidgets())
-        widget->SetVisible(show);
-}
-
 void CUserManagerDialog::Resize(int32_t newX, int32_t newY, int32_t newWidth, int32_t newHeight)
 {
     CDialog::Resize(newX, newY, newWidth, newHeight);
-    PlaceWidget(*okButton, x + width / 2 - okButton->width / 2, 447);
-    PlaceWidget(*deleteButton, x + width / 2 - deleteButton->width / 2, 532);
-    PlaceWidget(*createButton, x + width / 2 - createButton->width / 2, 490);
-    PlaceWidget(*closeButton, x + width - 75, y + 8);
+    PlaceCentred(*okButton, 447);
+    PlaceCentred(*deleteButton, 532);
+    PlaceCentred(*createButton, 490);
+    PlaceCloseButton();
     PlaceWidget(*upButton, x + 338, y + 65);
     PlaceWidget(*downButton, x + 338, y + 210);
     list->Resize(x + 35, y + 65, width - 90, 175);
@@ -85,19 +76,10 @@ void CUserManagerDialog::Resize(int32_t newX, int32_t newY, int32_t newWidth, in
 
 void CUserManagerDialog::AddedToManager(WidgetManager* newManager)
 {
-    CDialog::AddedToManager(newManager);
-    for (Widget* widget : AllWidgets())
-        newManager->AddWidget(widget);
+    CFrontEndDialog::AddedToManager(newManager);
     list->scrollbar = scrollbar.get();
     RefillList();
     TakeSnapshot();
-}
-
-void CUserManagerDialog::RemovedFromManager(WidgetManager* oldManager)
-{
-    CDialog::RemovedFromManager(oldManager);
-    for (Widget* widget : AllWidgets())
-        oldManager->RemoveWidget(widget);
 }
 
 void CUserManagerDialog::RefillList()
@@ -111,14 +93,6 @@ void CUserManagerDialog::RefillList()
     scrollbar->SetValue(std::max(selected - 4, 0));
 }
 
-void CUserManagerDialog::TakeSnapshot()
-{
-    Graphics& graphics = zoom.NewSnapshot(width, height);
-    DrawContent(graphics);
-    for (Widget* widget : AllWidgets())
-        zoom.Capture(*widget, x, y);
-}
-
 void CUserManagerDialog::DrawContent(Graphics& graphics)
 {
     graphics.DrawImageAt(componentImage, 0, 0);
@@ -129,36 +103,15 @@ void CUserManagerDialog::Update()
 {
     CDialog::Update();
     MarkDirty();
-    if (finished)
+    if (finished || StepZoom() || !IsOpen())
         return;
-    if (zoom.Step())
-    {
-        if (!zoom.Closing())
-            ShowWidgets(true);
-        else
-        {
-            finished = true;
-            host.RemoveGameDialog(this);
-        }
-        return;
-    }
-    if (!zoom.Running() && !zoom.Closing() && host.Profiles().GetProfileCount() == 0 &&
-        !host.FindGameDialog(kCreateUserDialog))
+    if (host.Profiles().GetProfileCount() == 0 && !host.FindGameDialog(kCreateUserDialog))
         CCreateUserDialog::Open(host);
 }
 
-void CUserManagerDialog::Draw(Graphics& graphics)
+void CUserManagerDialog::Finish()
 {
-    if (zoom.Running())
-        zoom.Draw(graphics, width, height);
-    else
-        DrawContent(graphics);
-}
-
-void CUserManagerDialog::Close()
-{
-    TakeSnapshot();
-    zoom.StartClosing();
+    host.RemoveGameDialog(this);
 }
 
 void CUserManagerDialog::ButtonReleased(int id)

@@ -44,7 +44,7 @@ constexpr uint32_t kBoxesKey = 113; // F2, developer mode
 
 CBalanceCalculatingBoard::CBalanceCalculatingBoard(const std::string& levelPath,
                                                    const std::vector<std::string>& playingSounds)
-    : CBaseBoard(levelPath, playingSounds, true), frame(kLayout)
+    : CMiniGameBoard(levelPath, playingSounds, kLayout)
 {
     ReadBackgroundAndNextLevel();
     ApplyProfileState();
@@ -71,25 +71,10 @@ void CBalanceCalculatingBoard::BuildRows()
     }
 }
 
-void CBalanceCalculatingBoard::AddedToManager(WidgetManager* manager)
-{
-    CBaseBoard::AddedToManager(manager);
-    frame.AddButtons(manager, this);
-}
-
-void CBalanceCalculatingBoard::RemovedFromManager(WidgetManager* manager)
-{
-    CBaseBoard::RemovedFromManager(manager);
-    frame.RemoveButtons(manager);
-}
-
 void CBalanceCalculatingBoard::Update()
 {
-    CBaseBoard::Update();
-    MarkDirty();
-    if (leaving || IsReplaced() || !MiniGameFrame::Running(*this))
+    if (!StepBoardAndFrame(leaving))
         return;
-    frame.StepTimers(*this);
     for (BalanceEntry& entry : results)
         entry.Update();
     if (finished)
@@ -121,9 +106,7 @@ void CBalanceCalculatingBoard::StepHints()
 
 void CBalanceCalculatingBoard::StepWinSequence()
 {
-    const bool finishedDue = frame.Advance(kFinishedTime);
-    frame.ShowDoneTextAfter(*this, kDoneTextTime, kDoneText);
-    if (!finishedDue)
+    if (!frame.StepWin(*this, kFinishedTime, kDoneTextTime, kDoneText))
         return;
     finished = true;
     ShowMessage(Host().GetText(kFinishedText), nullptr);
@@ -216,22 +199,16 @@ bool CBalanceCalculatingBoard::ClickResult(int x, int y)
     return hit;
 }
 
-void CBalanceCalculatingBoard::ButtonReleased(int id)
+void CBalanceCalculatingBoard::Skip()
 {
-    CBaseBoard::ButtonReleased(id);
-    if (frame.SkipReleased(*this, id))
-    {
-        phase = 2;
-        for (BalanceEntry& entry : results)
-            entry.struck = true;
-    }
+    phase = 2;
+    for (BalanceEntry& entry : results)
+        entry.struck = true;
 }
 
-void CBalanceCalculatingBoard::KeyDown(uint32_t key)
+void CBalanceCalculatingBoard::DeveloperWin()
 {
-    CBaseBoard::KeyDown(key);
-    if (!IsReplaced() && gDeveloperMode && key == MiniGameFrame::kDeveloperKey)
-        finished = true;
+    finished = true;
 }
 
 void CBalanceCalculatingBoard::Draw(Graphics& graphics)

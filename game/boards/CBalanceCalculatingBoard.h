@@ -1,8 +1,7 @@
 #pragma once
 
 #include "game/boards/BalanceEntry.h"
-#include "game/boards/CBaseBoard.h"
-#include "game/boards/MiniGameFrame.h"
+#include "game/boards/CMiniGameBoard.h"
 
 #include <array>
 #include <string>
@@ -14,7 +13,7 @@ namespace Vorn
 // Checking the farmer's accounts: first every occurrence of the digits 0 to 9 is clicked in
 // turn, each finished digit adding its count to a results line; then the equal figures of that
 // line are struck out, one value at a time.
-class CBalanceCalculatingBoard : public CBaseBoard
+class CBalanceCalculatingBoard : public CMiniGameBoard
 {
 public:
     static constexpr int kSkipButton = 1;
@@ -39,14 +38,10 @@ public:
                              const std::vector<std::string>& playingSounds);
     ~CBalanceCalculatingBoard() override;
 
-    void AddedToManager(WidgetManager* manager) override;
-    void RemovedFromManager(WidgetManager* manager) override;
     void Update() override;
     void Draw(Graphics& graphics) override;
     void DrawOverlay(Graphics& graphics) override;
-    void KeyDown(uint32_t key) override;
     void MouseDown(int32_t x, int32_t y, int clickCount) override;
-    void ButtonReleased(int id) override;
 
     const std::array<std::vector<BalanceEntry>, 3>& Rows() const { return rows; }
     const std::vector<BalanceEntry>& Results() const { return results; }
@@ -55,7 +50,10 @@ public:
     int SelectedValue() const { return selectedValue; }
     // Every figure left unstruck occurs only once on the results line.
     bool SecondPhaseComplete() const;
-    MiniGameFrame& Frame() { return frame; }
+
+protected:
+    void Skip() override;
+    void DeveloperWin() override;
 
 private:
     void BuildRows();
@@ -67,7 +65,6 @@ private:
     void StepHints();
     void StepWinSequence();
 
-    MiniGameFrame frame;
     std::array<std::vector<BalanceEntry>, 3> rows;
     std::vector<BalanceEntry> results;
     int phase = 1;

@@ -10,6 +10,7 @@
 #include "game/app/StoryServices.h"
 #include "game/boards/BoardHost.h"
 #include "game/boards/FlyingItemRecord.h"
+#include "game/boards/LevelNames.h"
 
 namespace Vorn
 {
@@ -55,21 +56,7 @@ struct ArrivalRow
 
 using A = ArrivalAction;
 
-constexpr const char* kHeroRoomWithSeif =
-    "data/levels/level_2_hero_room_with_seif/level_2_hero_room_with_seif.xml";
-constexpr const char* kHoldingAlley =
-    "data/levels/level_13_farmer_house_holding_alley/level_13_farmer_house_holding_alley.xml";
-constexpr const char* kRearYard = "data/levels/level_16_rear_yard/level_16_rear_yard.xml";
-constexpr const char* kStableInside = "data/levels/level_8_stable_inside/level_8_stable_inside.xml";
-constexpr const char* kBarTable =
-    "data/levels/level_12_bar_table_and_farmer/level_12_bar_table_and_farmer.xml";
-constexpr const char* kGarageOutside =
-    "data/levels/level_9_garage_outside/level_9_garage_outside.xml";
-constexpr const char* kHouseSteps = "data/levels/Level_10_house_steps/Level_10_house_steps.xml";
-constexpr const char* kAlley =
-    "data/levels/Level_11_alley_with_scarecrow/Level_11_alley_with_scarecrow.xml";
-constexpr const char* kLaboratory = "data/levels/level_22_laboratory/level_22_laboratory.xml";
-constexpr const char* kRoadToFarm = "data/levels/level_4_road_to_farm/level_4_road_to_farm.xml";
+using namespace LevelNames;
 
 // What happens when an item arrives, by item name (at most one row runs).
 const ArrivalRow kArrivals[] = {
@@ -103,8 +90,9 @@ const ArrivalRow kArrivals[] = {
     {"cutting_pliers", {{A::Disable, "to_stall_cutting_pliers"}, {A::Switch, kStableInside}}},
     {"telescope_lens", {{A::Disable, "to_garage_inside"}, {A::Switch, kGarageOutside}}},
     {"bottle_of_perfume",
-     {{A::Disable, "to_cupboard_on_steps_bottle_of_perfume"}, {A::Switch, kHouseSteps}}},
-    {"rusty_key", {{A::Disable, "to_cupboard_on_steps_rusty_keys"}, {A::Switch, kHouseSteps}}},
+     {{A::Disable, "to_cupboard_on_steps_bottle_of_perfume"}, {A::Switch, kHouseStepsCapitalL}}},
+    {"rusty_key",
+     {{A::Disable, "to_cupboard_on_steps_rusty_keys"}, {A::Switch, kHouseStepsCapitalL}}},
     {"scrap", {{A::Disable, "to_garage_scrap"}, {A::Switch, kGarageOutside}}},
     {"note", {{A::Flag, "need_note_dlg", "no"}}},
     {"computer_code", {{A::Flag, "need_found_code_dlg", "no"}}},
@@ -134,7 +122,7 @@ const ArrivalRow kArrivals[] = {
       {A::Switch, "data/levels/level_6_farm_yard/level_6_farm_yard.xml"},
       {A::Note, nullptr, nullptr, 6004}}},
     {"lawn_mower_casters", {{A::Switch, kRoadToFarm}, {A::Disable, "to_dust_hole"}}},
-    {"scotch_tape", {{A::Switch, kHouseSteps}, {A::Disable, "to_cupboard_on_steps"}}},
+    {"scotch_tape", {{A::Switch, kHouseStepsCapitalL}, {A::Disable, "to_cupboard_on_steps"}}},
     {"crow_bar", {{A::Switch, "data/comics/level_3_way_to_farm/level_3_way_to_farm.xml"}}},
 };
 

@@ -30,7 +30,7 @@ constexpr int kCountY = 40;
 
 CComparePalmatogramBoard::CComparePalmatogramBoard(const std::string& levelPath,
                                                    const std::vector<std::string>& playingSounds)
-    : CBaseBoard(levelPath, playingSounds, true), frame(kLayout)
+    : CMiniGameBoard(levelPath, playingSounds, kLayout)
 {
     ReadBackgroundAndNextLevel();
     ApplyProfileState();
@@ -55,18 +55,6 @@ void CComparePalmatogramBoard::CollectDifferences()
             Rect(static_cast<int>(centre.x - static_cast<float>(w / 2)),
                  static_cast<int>(centre.y - static_cast<float>(h / 2)), w, h);
     }
-}
-
-void CComparePalmatogramBoard::AddedToManager(WidgetManager* manager)
-{
-    CBaseBoard::AddedToManager(manager);
-    frame.AddButtons(manager, this);
-}
-
-void CComparePalmatogramBoard::RemovedFromManager(WidgetManager* manager)
-{
-    CBaseBoard::RemovedFromManager(manager);
-    frame.RemoveButtons(manager);
 }
 
 void CComparePalmatogramBoard::MouseDown(int32_t x, int32_t y, int clickCount)
@@ -99,12 +87,7 @@ void CComparePalmatogramBoard::Reveal(const std::string& name)
 
 void CComparePalmatogramBoard::Update()
 {
-    CBaseBoard::Update();
-    MarkDirty();
-    if (finished || IsReplaced() || !MiniGameFrame::Running(*this))
-        return;
-    frame.StepTimers(*this);
-    if (!differences.empty())
+    if (!StepBoardAndFrame(finished) || !differences.empty())
         return;
     frame.ShowDoneTextAfter(*this, kDoneTextTime, kDoneText);
     if (frame.completionTimer > kSecondTextTime && !secondTextShown)
@@ -156,15 +139,11 @@ void CComparePalmatogramBoard::DrawOverlay(Graphics& graphics)
     CBaseBoard::DrawOverlay(graphics);
 }
 
-void CComparePalmatogramBoard::ButtonReleased(int id)
+void CComparePalmatogramBoard::Skip()
 {
-    CBaseBoard::ButtonReleased(id);
-    if (frame.SkipReleased(*this, id))
-    {
-        for (const auto& [name, place] : differences)
-            Reveal(name);
-        differences.clear();
-    }
+    for (const auto& [name, place] : differences)
+        Reveal(name);
+    differences.clear();
 }
 
 } // namespace Vorn

@@ -1,8 +1,7 @@
 #pragma once
 
 #include "framework/core/Rect.h"
-#include "game/boards/CBaseBoard.h"
-#include "game/boards/MiniGameFrame.h"
+#include "game/boards/CMiniGameBoard.h"
 
 #include <map>
 #include <string>
@@ -14,7 +13,7 @@ namespace Vorn
 // Two handprints side by side: the player finds the places where they differ by clicking
 // either picture. The differences are the level's objects named with "selection", hidden
 // until found.
-class CComparePalmatogramBoard : public CBaseBoard
+class CComparePalmatogramBoard : public CMiniGameBoard
 {
 public:
     static constexpr int kSkipButton = 1;
@@ -36,17 +35,16 @@ public:
                              const std::vector<std::string>& playingSounds);
     ~CComparePalmatogramBoard() override;
 
-    void AddedToManager(WidgetManager* manager) override;
-    void RemovedFromManager(WidgetManager* manager) override;
     void Update() override;
     void Draw(Graphics& graphics) override;
     void DrawOverlay(Graphics& graphics) override;
     void MouseDown(int32_t x, int32_t y, int clickCount) override;
-    void ButtonReleased(int id) override;
 
     // The differences not found yet, by object name.
     const std::map<std::string, Rect>& Differences() const { return differences; }
-    MiniGameFrame& Frame() { return frame; }
+
+protected:
+    void Skip() override;
 
 private:
     void CollectDifferences();
@@ -54,7 +52,6 @@ private:
     void DrawCount(Graphics& graphics);
     void DrawDifferenceOutlines(Graphics& graphics);
 
-    MiniGameFrame frame;
     std::map<std::string, Rect> differences;
     bool secondTextShown = false;
     bool finished = false;

@@ -6,7 +6,6 @@
 #include "framework/graphics/Graphics.h"
 #include "framework/graphics/Image.h"
 #include "framework/graphics/ImageFont.h"
-#include "game/app/GameGlobals.h"
 #include "game/app/GameTextFormat.h"
 #include "game/app/GameTextLines.h"
 #include "game/app/SoundPlayer.h"
@@ -87,7 +86,7 @@ void DrawCentred(Graphics& graphics, Font* font, const std::wstring& text, int x
 
 CDecodingRecordsBoard::CDecodingRecordsBoard(const std::string& levelPath,
                                              const std::vector<std::string>& playingSounds)
-    : CBaseBoard(levelPath, playingSounds, true), frame(kLayout)
+    : CMiniGameBoard(levelPath, playingSounds, kLayout)
 {
     ReadBackgroundAndNextLevel();
     ApplyProfileState();
@@ -243,30 +242,11 @@ void CDecodingRecordsBoard::PressKey(KeyboardKey& key)
     solved = true;
 }
 
-void CDecodingRecordsBoard::AddedToManager(WidgetManager* manager)
-{
-    CBaseBoard::AddedToManager(manager);
-    frame.AddButtons(manager, this);
-}
-
-void CDecodingRecordsBoard::RemovedFromManager(WidgetManager* manager)
-{
-    CBaseBoard::RemovedFromManager(manager);
-    frame.RemoveButtons(manager);
-}
-
 void CDecodingRecordsBoard::Update()
 {
-    CBaseBoard::Update();
-    MarkDirty();
-    if (finished || IsReplaced() || !MiniGameFrame::Running(*this))
+    if (!StepBoardAndFrame(finished) || !solved)
         return;
-    frame.StepTimers(*this);
-    if (!solved)
-        return;
-    const bool finishDue = frame.Advance(kFinishTime);
-    frame.ShowDoneTextAfter(*this, kDoneTextTime, kDoneText);
-    if (finishDue)
+    if (frame.StepWin(*this, kFinishTime, kDoneTextTime, kDoneText))
         RunStoryActions();
 }
 
@@ -280,21 +260,14 @@ void CDecodingRecordsBoard::RunStoryActions()
     Finish();
 }
 
-void CDecodingRecordsBoard::ButtonReleased(int id)
+void CDecodingRecordsBoard::Skip()
 {
-    CBaseBoard::ButtonReleased(id);
-    if (frame.SkipReleased(*this, id))
-    {
-        solved = true;
-        frame.completionTimer = kSkipTime;
-    }
+    solved = true;
+    frame.completionTimer = kSkipTime;
 }
 
-void CDecodingRecordsBoard::KeyDown(uint32_t key)
+void CDecodingRecordsBoard::DeveloperWin()
 {
-    CBaseBoard::KeyDown(key);
-    if (IsReplaced() || !gDeveloperMode || key != MiniGameFrame::kDeveloperKey)
-        return;
     solved = true;
     frame.completionTimer = kDeveloperTime;
 }

@@ -1,8 +1,7 @@
 #pragma once
 
-#include "game/boards/CBaseBoard.h"
+#include "game/boards/CMiniGameBoard.h"
 #include "game/boards/KeyboardKey.h"
-#include "game/boards/MiniGameFrame.h"
 
 #include <string>
 #include <vector>
@@ -15,7 +14,7 @@ class Font;
 // The criminals' records: a hidden word is guessed letter by letter on an on-screen keyboard
 // with nine wrong guesses allowed. When they are used up the word is shown and the next click
 // starts over with another word; when every letter is found the records are decoded.
-class CDecodingRecordsBoard : public CBaseBoard
+class CDecodingRecordsBoard : public CMiniGameBoard
 {
 public:
     static constexpr int kSkipButton = 1;
@@ -43,14 +42,10 @@ public:
                           const std::vector<std::string>& playingSounds);
     ~CDecodingRecordsBoard() override;
 
-    void AddedToManager(WidgetManager* manager) override;
-    void RemovedFromManager(WidgetManager* manager) override;
     void Update() override;
     void Draw(Graphics& graphics) override;
     void DrawOverlay(Graphics& graphics) override;
-    void KeyDown(uint32_t key) override;
     void MouseDown(int32_t x, int32_t y, int clickCount) override;
-    void ButtonReleased(int id) override;
 
     // What the board names, for the data check.
     static std::vector<std::string> PicturePaths();
@@ -63,7 +58,10 @@ public:
     const std::wstring& Display() const { return display; }
     int Tries() const { return tries; }
     bool IsSolved() const { return solved; }
-    MiniGameFrame& Frame() { return frame; }
+
+protected:
+    void Skip() override;
+    void DeveloperWin() override;
 
 private:
     void BuildKeyboard();
@@ -80,7 +78,6 @@ private:
     void DrawTriesAndFields(Graphics& graphics, Font* font);
     void DrawKeys(Graphics& graphics, Font* font);
 
-    MiniGameFrame frame;
     std::vector<KeyboardKey> keys;
     std::vector<std::wstring> pool;
     std::wstring word;

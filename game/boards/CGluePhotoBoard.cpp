@@ -51,7 +51,7 @@ std::string CompletedPicture(const CDrawableObject& tear)
 
 CGluePhotoBoard::CGluePhotoBoard(const std::string& levelPath,
                                  const std::vector<std::string>& playingSounds)
-    : CBaseBoard(levelPath, playingSounds, true), frame(kLayout)
+    : CMiniGameBoard(levelPath, playingSounds, kLayout)
 {
     ReadBackgroundAndNextLevel();
     ApplyProfileState();
@@ -75,18 +75,6 @@ void CGluePhotoBoard::FindTears()
             tear.done = true; // a tear the level lacks needs no tape
         tears.push_back(tear);
     }
-}
-
-void CGluePhotoBoard::AddedToManager(WidgetManager* manager)
-{
-    CBaseBoard::AddedToManager(manager);
-    frame.AddButtons(manager, this);
-}
-
-void CGluePhotoBoard::RemovedFromManager(WidgetManager* manager)
-{
-    CBaseBoard::RemovedFromManager(manager);
-    frame.RemoveButtons(manager);
 }
 
 void CGluePhotoBoard::PlaySound(const std::string& path)
@@ -146,18 +134,13 @@ void CGluePhotoBoard::TryStartStroke(int x, int y)
 
 void CGluePhotoBoard::Update()
 {
-    CBaseBoard::Update();
-    MarkDirty();
-    if (finished || IsReplaced() || !MiniGameFrame::Running(*this))
+    if (!StepBoardAndFrame(finished))
         return;
-    frame.StepTimers(*this);
     if (stroking)
         StepStroke();
     if (!solved)
         return;
-    const bool finishDue = frame.Advance(kFinishTime);
-    frame.ShowDoneTextAfter(*this, kDoneTextTime, kDoneText);
-    if (finishDue)
+    if (frame.StepWin(*this, kFinishTime, kDoneTextTime, kDoneText))
         RunStoryActions();
 }
 
@@ -255,14 +238,12 @@ void CGluePhotoBoard::DrawOverlay(Graphics& graphics)
     frame.DrawSkipProgress(graphics);
 }
 
-void CGluePhotoBoard::ButtonReleased(int id)
+void CGluePhotoBoard::Skip()
 {
-    CBaseBoard::ButtonReleased(id);
-    if (frame.SkipReleased(*this, id) && !solved)
-    {
-        solved = true;
-        frame.completionTimer = kSkipTime;
-    }
+    if (solved)
+        return;
+    solved = true;
+    frame.completionTimer = kSkipTime;
 }
 
 } // namespace Vorn

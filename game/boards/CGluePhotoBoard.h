@@ -1,8 +1,7 @@
 #pragma once
 
 #include "framework/core/Rect.h"
-#include "game/boards/CBaseBoard.h"
-#include "game/boards/MiniGameFrame.h"
+#include "game/boards/CMiniGameBoard.h"
 #include "game/boards/TapeTear.h"
 
 #include <string>
@@ -14,7 +13,7 @@ namespace Vorn
 // The torn photo mended with sticky tape: each of the three tears is taped by pressing on
 // one of its ends and dragging along it to the other end without leaving it. When all are
 // taped the taped photo replaces the torn one on the attic table.
-class CGluePhotoBoard : public CBaseBoard
+class CGluePhotoBoard : public CMiniGameBoard
 {
 public:
     static constexpr int kHintButton = 2;
@@ -37,15 +36,12 @@ public:
     CGluePhotoBoard(const std::string& levelPath, const std::vector<std::string>& playingSounds);
     ~CGluePhotoBoard() override;
 
-    void AddedToManager(WidgetManager* manager) override;
-    void RemovedFromManager(WidgetManager* manager) override;
     void Update() override;
     void Draw(Graphics& graphics) override;
     void DrawOverlay(Graphics& graphics) override;
     void MouseDown(int32_t x, int32_t y, int clickCount) override;
     void MouseDrag(int32_t x, int32_t y) override;
     void MouseUp(int32_t x, int32_t y) override;
-    void ButtonReleased(int id) override;
 
     // The sounds the board names (for the data check).
     static std::vector<std::string> SoundPaths();
@@ -56,7 +52,9 @@ public:
     bool IsStroking() const { return stroking; }
     int CurrentTear() const { return currentTear; }
     bool IsSolved() const { return solved; }
-    MiniGameFrame& Frame() { return frame; }
+
+protected:
+    void Skip() override;
 
 private:
     void FindTears();
@@ -67,7 +65,6 @@ private:
     void RunStoryActions();
     void PlaySound(const std::string& path);
 
-    MiniGameFrame frame;
     std::vector<TapeTear> tears;
     bool stroking = false;
     Rect startEnd;

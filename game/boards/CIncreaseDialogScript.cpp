@@ -13,6 +13,7 @@
 #include "game/boards/CBaseBoard.h"
 #include "game/boards/CDrawableObject.h"
 #include "game/boards/FlyingItemRecord.h"
+#include "game/boards/LevelNames.h"
 
 #include <algorithm>
 #include <vector>
@@ -107,33 +108,7 @@ Step StopLevelSound(const char* path)
 constexpr const char* kNoFlag = StoryServices::kNoFlag;
 constexpr const char* kYes = StoryServices::kYes;
 
-constexpr const char* kSeifClosed =
-    "data/levels/level_2_hero_room_seif/level_2_hero_room_seif_closed.xml";
-constexpr const char* kSeifOpen = "data/levels/level_2_hero_room_seif/level_2_hero_room_seif.xml";
-constexpr const char* kSeifRoom =
-    "data/levels/level_2_hero_room_with_seif/level_2_hero_room_with_seif.xml";
-constexpr const char* kComputer =
-    "data/levels/level_22_criminals_table_computer/level_22_criminals_table_computer.xml";
-constexpr const char* kConverter = "data/levels/level_22_converter/level_22_converter.xml";
-constexpr const char* kLantern =
-    "data/levels/level_10_house_steps_lantern/level_10_house_steps_lantern.xml";
-constexpr const char* kGarageDoor = "data/levels/level_9_garage_door/level_9_garage_door.xml";
-constexpr const char* kServerLaser =
-    "data/levels/level_22_laser_barrier/level_22_laser_barrier.xml";
-constexpr const char* kServerRoom = "data/levels/level_22_server_room/level_22_server_room.xml";
-constexpr const char* kBackEntrance = "data/levels/level_13_farmer_house_back_entrance/"
-                                      "level_13_farmer_house_back_entrance.xml";
-constexpr const char* kCombainEmpty = "data/levels/level_22_laboratory_combain_empty/"
-                                      "level_22_laboratory_combain_empty.xml";
-constexpr const char* kLaboratory = "data/levels/level_22_laboratory/level_22_laboratory.xml";
-constexpr const char* kLaserBarrier =
-    "data/levels/level_18_laser_barrier/level_18_laser_barrier.xml";
-constexpr const char* kTelescope = "data/levels/level_8_telescope/level_8_telescope.xml";
-constexpr const char* kCowShedDoor =
-    "data/levels/level_20_cows_shed_door/level_20_cows_shed_door.xml";
-constexpr const char* kFeeder = "data/levels/level_20_cow_shed_feeder/level_20_cow_shed_feeder.xml";
-constexpr const char* kApparat = "data/levels/level_8_apparat/level_8_apparat.xml";
-constexpr const char* kHouseSteps = "data/levels/level_10_house_steps/level_10_house_steps.xml";
+using namespace LevelNames;
 
 // A flag test; no flag means always.
 struct Condition
@@ -498,10 +473,10 @@ void CIncreaseDialog::ShowOpenSeif()
     const FloatPoint corner = seif->GetTopLeft();
     const int layer = seif->GetRenderQueue();
     StoryServices& story = Host().Story();
-    story.AddLevelObject(
-        {kSeifRoom, "images/levels/level_2_hero_room/seif_open.png", corner.x, corner.y, layer});
-    story.DeleteLevelObject(
-        {kSeifRoom, "images/levels/level_2_hero_room/seif_close.png", corner.x, corner.y, layer});
+    story.AddLevelObject({kHeroRoomWithSeif, "images/levels/level_2_hero_room/seif_open.png",
+                          corner.x, corner.y, layer});
+    story.DeleteLevelObject({kHeroRoomWithSeif, "images/levels/level_2_hero_room/seif_close.png",
+                             corner.x, corner.y, layer});
 }
 
 // ---------------------------------------------------------------------------

@@ -109,7 +109,7 @@ std::string Sound(const char* name)
 
 CLaserLockBoard::CLaserLockBoard(const std::string& levelPath,
                                  const std::vector<std::string>& playingSounds)
-    : CBaseBoard(levelPath, playingSounds, true), frame(kLayout)
+    : CMiniGameBoard(levelPath, playingSounds, kLayout)
 {
     ReadBackgroundAndNextLevel();
     ApplyProfileState();
@@ -170,18 +170,6 @@ void CLaserLockBoard::FindLampsAndPropeller()
         lamps[i].column = spot.column;
         lamps[i].row = spot.row;
     }
-}
-
-void CLaserLockBoard::AddedToManager(WidgetManager* manager)
-{
-    CBaseBoard::AddedToManager(manager);
-    frame.AddButtons(manager, this);
-}
-
-void CLaserLockBoard::RemovedFromManager(WidgetManager* manager)
-{
-    CBaseBoard::RemovedFromManager(manager);
-    frame.RemoveButtons(manager);
 }
 
 const LaserCell* CLaserLockBoard::FindCell(int column, int row) const
@@ -252,21 +240,8 @@ bool CLaserLockBoard::IsLit(int column, int row) const
 
 void CLaserLockBoard::MouseDown(int32_t x, int32_t y, int clickCount)
 {
-    if (solved)
-        return;
-    const float px = static_cast<float>(x), py = static_cast<float>(y);
-    if (clickCount == -1)
-    {
-        if (held)
-            ReturnHeld();
-        return;
-    }
-    if (clickCount != 1 && clickCount != 2)
-        return;
-    if (held)
-        PutDown();
-    else
-        PickUp(px, py);
+    if (!solved)
+        CarryClick(static_cast<float>(x), static_cast<float>(y), clickCount);
 }
 
 void CLaserLockBoard::PickUp(float x, float y)
@@ -278,11 +253,7 @@ void CLaserLockBoard::PickUp(float x, float y)
         Host().Sounds().PlaySound(kGameClick, false);
         return;
     }
-    held = *found;
-    originX = held->GetPosition().x;
-    originY = held->GetPosition().y;
-    grabX = x;
-    grabY = y;
+    Grab(**found, x, y);
     const std::vector<const LaserCell*> before = path;
     TraceBeam();
     PlayChangeSound(before);
@@ -316,7 +287,7 @@ void CLaserLockBoard::PutDown()
     if (free != cells.end())
         held->SetPosition(free->x, free->y);
     else
-        held->SetPosition(originX, originY);
+        held->SetPosition(heldOrigin.x, heldOrigin.y);
     held = nullptr;
     const std::vector<const LaserCell*> before = path;
     TraceBeam();
@@ -325,7 +296,7 @@ void CLaserLockBoard::PutDown()
 
 void CLaserLockBoard::ReturnHeld()
 {
-    held->SetPosition(originX, originY);
+    held->SetPosition(heldOrigin.x, heldOrigin.y);
     held = nullptr;
     Host().Sounds().PlaySound(kGameClick, false);
     TraceBeam();
@@ -339,14 +310,9 @@ void CLaserLockBoard::PlayChangeSound(const std::vector<const LaserCell*>& befor
 
 void CLaserLockBoard::Update()
 {
-    CBaseBoard::Update();
-    MarkDirty();
-    if (finished || IsReplaced() || !MiniGameFrame::Running(*this))
+    if (!StepBoardAndFrame(finished))
         return;
-    frame.StepTimers(*this);
-    if (held)
-        held->SetPosition(originX + static_cast<float>(Host().MouseX()) - grabX,
-                          originY + static_cast<float>(Host().MouseY()) - grabY);
+    MoveHeldToMouse();
     StepPropeller();
     StepLamps();
     const bool allFull =
@@ -391,23 +357,17 @@ void CLaserLockBoard::StepLamps()
 
 void CLaserLockBoard::StepWinSequence()
 {
-    const bool finishDue = frame.Advance(kFinishTime);
-    frame.ShowDoneTextAfter(*this, kDoneTextTime, kDoneText);
-    if (!finishDue)
+    if (!frame.StepWin(*this, kFinishTime, kDoneTextTime, kDoneText))
         return;
     finished = true;
     Host().Story().SetFlag("laser_rays_disabled", StoryServices::kYes);
     Finish();
 }
 
-void CLaserLockBoard::ButtonReleased(int id)
+void CLaserLockBoard::Skip()
 {
-    CBaseBoard::ButtonReleased(id);
-    if (frame.SkipReleased(*this, id))
-    {
-        solved = true;
-        frame.completionTimer = kSkipTime;
-    }
+    solved = true;
+    frame.completionTimer = kSkipTime;
 }
 
 void CLaserLockBoard::DrawQueueHook(Graphics& graphics, int renderQueue)

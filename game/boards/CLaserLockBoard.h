@@ -1,8 +1,7 @@
 #pragma once
 
-#include "game/boards/CBaseBoard.h"
+#include "game/boards/CMiniGameBoard.h"
 #include "game/boards/LaserCell.h"
-#include "game/boards/MiniGameFrame.h"
 
 #include <array>
 #include <string>
@@ -15,7 +14,7 @@ namespace Vorn
 // mirrors parked on the right are carried into cells to turn it. Lighting the four lamps
 // together for a second opens the lock; the locked cells stop the beam, one of them a
 // propeller that spins up when hit.
-class CLaserLockBoard : public CBaseBoard
+class CLaserLockBoard : public CMiniGameBoard
 {
 public:
     static constexpr int kSkipButton = 1;
@@ -53,14 +52,11 @@ public:
     CLaserLockBoard(const std::string& levelPath, const std::vector<std::string>& playingSounds);
     ~CLaserLockBoard() override;
 
-    void AddedToManager(WidgetManager* manager) override;
-    void RemovedFromManager(WidgetManager* manager) override;
     void Update() override;
     void DrawQueueHook(Graphics& graphics, int renderQueue) override;
     void Draw(Graphics& graphics) override;
     void DrawOverlay(Graphics& graphics) override;
     void MouseDown(int32_t x, int32_t y, int clickCount) override;
-    void ButtonReleased(int id) override;
 
     // The cell at that column and row (the first parking cell for -1, -1), or null.
     const LaserCell* FindCell(int column, int row) const;
@@ -74,10 +70,15 @@ public:
     const std::array<Lamp, 4>& Lamps() const { return lamps; }
     float PropellerLevel() const { return propellerLevel; }
     bool IsSolved() const { return solved; }
-    MiniGameFrame& Frame() { return frame; }
 
     static std::vector<std::string> PicturePaths();
     static std::vector<std::string> SoundPaths();
+
+protected:
+    void Skip() override;
+    void PickUp(float x, float y) override;
+    void PutDown() override;
+    void ReturnHeld() override;
 
 private:
     void BuildCells();
@@ -86,9 +87,6 @@ private:
     void TraceBeam();
     // The mirror standing within that distance of the point, other than the held one.
     CDrawableObject* MirrorAt(float x, float y, float distance) const;
-    void PickUp(float x, float y);
-    void PutDown();
-    void ReturnHeld();
     // game_click when the beam runs as before, laser_change when it changed.
     void PlayChangeSound(const std::vector<const LaserCell*>& before);
     void StepPropeller();
@@ -97,13 +95,9 @@ private:
     void DrawBeam(Graphics& graphics);
     void DrawGlow(Graphics& graphics);
 
-    MiniGameFrame frame;
     std::vector<LaserCell> cells;
     std::vector<const LaserCell*> path;
     std::vector<CDrawableObject*> mirrors; // owned as board objects
-    CDrawableObject* held = nullptr;
-    float originX = 0, originY = 0;
-    float grabX = 0, grabY = 0;
     CDrawableObject* propeller = nullptr;
     float propellerLevel = 0;
     bool propellerLit = false;

@@ -100,7 +100,7 @@ float Clamp01(float value)
 
 CLownMowerBoard::CLownMowerBoard(const std::string& levelPath,
                                  const std::vector<std::string>& playingSounds)
-    : CBaseBoard(levelPath, playingSounds, true), frame(kLayout)
+    : CMiniGameBoard(levelPath, playingSounds, kLayout)
 {
     ReadBackgroundAndNextLevel();
     ApplyProfileState();
@@ -148,16 +148,14 @@ void CLownMowerBoard::MakeDirectionButtons()
 
 void CLownMowerBoard::AddedToManager(WidgetManager* manager)
 {
-    CBaseBoard::AddedToManager(manager);
-    frame.AddButtons(manager, this);
+    CMiniGameBoard::AddedToManager(manager);
     for (const auto& button : directionButtons)
         manager->AddWidget(button.get());
 }
 
 void CLownMowerBoard::RemovedFromManager(WidgetManager* manager)
 {
-    CBaseBoard::RemovedFromManager(manager);
-    frame.RemoveButtons(manager);
+    CMiniGameBoard::RemovedFromManager(manager);
     for (const auto& button : directionButtons)
         manager->RemoveWidget(button.get());
 }
@@ -241,18 +239,21 @@ void CLownMowerBoard::HideButtons()
         button->SetVisible(false);
 }
 
-void CLownMowerBoard::ButtonReleased(int id)
+void CLownMowerBoard::Skip()
 {
-    CBaseBoard::ButtonReleased(id);
-    if (frame.SkipReleased(*this, id))
-    {
-        solved = true;
-        frame.completionTimer = kSkipTime;
-    }
-    else
-        for (const DirectionButtonSpec& spec : kDirections)
-            if (spec.id == id)
-                StartDriving(spec.direction);
+    solved = true;
+    frame.completionTimer = kSkipTime;
+}
+
+bool CLownMowerBoard::OwnButtonReleased(int id)
+{
+    for (const DirectionButtonSpec& spec : kDirections)
+        if (spec.id == id)
+        {
+            StartDriving(spec.direction);
+            return true;
+        }
+    return false;
 }
 
 void CLownMowerBoard::StartDriving(const std::string& newDirection)
@@ -369,9 +370,7 @@ void CLownMowerBoard::Restart()
 
 void CLownMowerBoard::StepWinSequence()
 {
-    const bool finishDue = frame.Advance(kFinishTime);
-    frame.ShowDoneTextAfter(*this, kDoneTextTime, kDoneText);
-    if (!finishDue)
+    if (!frame.StepWin(*this, kFinishTime, kDoneTextTime, kDoneText))
         return;
     finished = true;
     Host().Story().SetFlag("need_note_dlg", StoryServices::kYes);

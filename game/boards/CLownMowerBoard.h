@@ -1,8 +1,7 @@
 #pragma once
 
 #include "game/app/GameMath.h"
-#include "game/boards/CBaseBoard.h"
-#include "game/boards/MiniGameFrame.h"
+#include "game/boards/CMiniGameBoard.h"
 #include "game/boards/MowerCell.h"
 
 #include <array>
@@ -19,7 +18,7 @@ class ButtonWidget;
 // a cell per half second, until the way ahead is blocked, a side way opens or it finds a
 // canister. Each cell costs a unit of fuel; out of fuel, the lawn starts again. Every free cell
 // mown wins.
-class CLownMowerBoard : public CBaseBoard
+class CLownMowerBoard : public CMiniGameBoard
 {
 public:
     static constexpr int kUpButton = 2;
@@ -53,7 +52,6 @@ public:
     void Update() override;
     void DrawQueueHook(Graphics& graphics, int renderQueue) override;
     void DrawOverlay(Graphics& graphics) override;
-    void ButtonReleased(int id) override;
 
     // Null outside the lawn.
     const MowerCell* Cell(int x, int y) const;
@@ -66,11 +64,14 @@ public:
     float RunningVolume() const { return runningVolume; }
     // The direction button of that id (made with the board).
     ButtonWidget* DirectionButton(int id) const;
-    MiniGameFrame& Frame() { return frame; }
 
     // Paths the code names (for the data lint).
     static std::vector<std::string> PicturePaths();
     static std::vector<std::string> SoundPaths();
+
+protected:
+    void Skip() override;
+    bool OwnButtonReleased(int id) override;
 
 private:
     MowerCell* FindCell(int x, int y);
@@ -91,7 +92,6 @@ private:
     void DrawMower(Graphics& graphics);
     void DrawFuelLabel(Graphics& graphics);
 
-    MiniGameFrame frame;
     std::vector<MowerCell> cells;
     int mowerX = 0;
     int mowerY = 0;

@@ -1,6 +1,5 @@
 #include "game/boards/CPuzzleBoard.h"
 
-#include "game/app/GameGlobals.h"
 #include "game/app/PlacedObjectRecord.h"
 #include "game/app/StoryServices.h"
 #include "game/boards/BoardHost.h"
@@ -30,7 +29,7 @@ constexpr int kPhotoLayer = 5;
 
 CPuzzleBoard::CPuzzleBoard(const std::string& levelPath,
                            const std::vector<std::string>& playingSounds)
-    : CBaseBoard(levelPath, playingSounds, true), frame(kLayout)
+    : CMiniGameBoard(levelPath, playingSounds, kLayout)
 {
     const std::optional<LevelFile> level = LevelFile::Read(levelPath);
     if (level)
@@ -45,30 +44,11 @@ CPuzzleBoard::CPuzzleBoard(const std::string& levelPath,
 
 CPuzzleBoard::~CPuzzleBoard() = default;
 
-void CPuzzleBoard::AddedToManager(WidgetManager* manager)
-{
-    CBaseBoard::AddedToManager(manager);
-    frame.AddButtons(manager, this);
-}
-
-void CPuzzleBoard::RemovedFromManager(WidgetManager* manager)
-{
-    CBaseBoard::RemovedFromManager(manager);
-    frame.RemoveButtons(manager);
-}
-
 void CPuzzleBoard::Update()
 {
-    CBaseBoard::Update();
-    MarkDirty();
-    if (finished || IsReplaced() || !MiniGameFrame::Running(*this))
+    if (!StepBoardAndFrame(finished) || !puzzle->IsSolved())
         return;
-    frame.StepTimers(*this);
-    if (!puzzle->IsSolved())
-        return;
-    const bool finishDue = frame.Advance(kFinishTime);
-    frame.ShowDoneTextAfter(*this, kDoneTextTime, kDoneText);
-    if (finishDue)
+    if (frame.StepWin(*this, kFinishTime, kDoneTextTime, kDoneText))
         RunStoryActions();
 }
 
@@ -98,11 +78,9 @@ void CPuzzleBoard::DrawOverlay(Graphics& graphics)
     frame.DrawSkipProgress(graphics);
 }
 
-void CPuzzleBoard::KeyDown(uint32_t key)
+void CPuzzleBoard::DeveloperWin()
 {
-    CBaseBoard::KeyDown(key);
-    if (!IsReplaced() && gDeveloperMode && key == MiniGameFrame::kDeveloperKey)
-        puzzle->Solve();
+    puzzle->Solve();
 }
 
 void CPuzzleBoard::MouseMove(int32_t x, int32_t y)
@@ -127,11 +105,9 @@ void CPuzzleBoard::SetPaused(bool pause)
         puzzle->DropPiece();
 }
 
-void CPuzzleBoard::ButtonReleased(int id)
+void CPuzzleBoard::Skip()
 {
-    CBaseBoard::ButtonReleased(id);
-    if (frame.SkipReleased(*this, id))
-        puzzle->Solve();
+    puzzle->Solve();
 }
 
 } // namespace Vorn

@@ -1,7 +1,6 @@
 #pragma once
 
-#include "game/boards/CBaseBoard.h"
-#include "game/boards/MiniGameFrame.h"
+#include "game/boards/CMiniGameBoard.h"
 
 #include <memory>
 #include <string>
@@ -15,7 +14,7 @@ class PhotoPuzzle;
 // The torn photo of the attic: pieces are picked up with a click, carried and put down with
 // the next click, snapping into place when near enough. When all are in place the assembled
 // photo goes onto the attic table and the board returns there.
-class CPuzzleBoard : public CBaseBoard
+class CPuzzleBoard : public CMiniGameBoard
 {
 public:
     static constexpr int kHintButton = 2;
@@ -32,28 +31,26 @@ public:
     CPuzzleBoard(const std::string& levelPath, const std::vector<std::string>& playingSounds);
     ~CPuzzleBoard() override;
 
-    void AddedToManager(WidgetManager* manager) override;
-    void RemovedFromManager(WidgetManager* manager) override;
     void Update() override;
     void Draw(Graphics& graphics) override;
     void DrawOverlay(Graphics& graphics) override;
-    void KeyDown(uint32_t key) override;
     void MouseMove(int32_t x, int32_t y) override;
     void MouseDrag(int32_t x, int32_t y) override;
     void MouseDown(int32_t x, int32_t y, int clickCount) override;
     // Pausing puts a held piece down.
     void SetPaused(bool pause) override;
-    void ButtonReleased(int id) override;
 
     PhotoPuzzle& Puzzle() { return *puzzle; }
-    MiniGameFrame& Frame() { return frame; }
+
+protected:
+    void Skip() override;
+    void DeveloperWin() override;
 
 private:
     // The photo onto the attic table and the way back there.
     void RunStoryActions();
 
     std::unique_ptr<PhotoPuzzle> puzzle;
-    MiniGameFrame frame;
     bool finished = false;
 };
 

@@ -70,7 +70,7 @@ CShootingBoard::Shelf CShootingBoard::ShelfFor(int value)
 
 CShootingBoard::CShootingBoard(const std::string& levelPath,
                                const std::vector<std::string>& playingSounds)
-    : CBaseBoard(levelPath, playingSounds, true), frame(kLayout)
+    : CMiniGameBoard(levelPath, playingSounds, kLayout)
 {
     ReadBackgroundAndNextLevel();
     ApplyProfileState();
@@ -86,8 +86,7 @@ CShootingBoard::~CShootingBoard() = default;
 
 void CShootingBoard::AddedToManager(WidgetManager* manager)
 {
-    CBaseBoard::AddedToManager(manager);
-    frame.AddButtons(manager, this);
+    CMiniGameBoard::AddedToManager(manager);
     reloadButton =
         MiniGameFrame::MakeButton(kReloadButton, this, kReloadX, kReloadY, Picture("cartridge"));
     manager->AddWidget(reloadButton.get());
@@ -95,8 +94,7 @@ void CShootingBoard::AddedToManager(WidgetManager* manager)
 
 void CShootingBoard::RemovedFromManager(WidgetManager* manager)
 {
-    CBaseBoard::RemovedFromManager(manager);
-    frame.RemoveButtons(manager);
+    CMiniGameBoard::RemovedFromManager(manager);
     if (reloadButton)
         manager->RemoveWidget(reloadButton.get());
 }
@@ -108,11 +106,8 @@ void CShootingBoard::PlaySound(const char* name)
 
 void CShootingBoard::Update()
 {
-    CBaseBoard::Update();
-    MarkDirty();
-    if (finished || IsReplaced() || !MiniGameFrame::Running(*this))
+    if (!StepBoardAndFrame(finished))
         return;
-    frame.StepTimers(*this);
     if (restartRequested)
         Restart();
     Host().SetCursorIfCustom(AnimatedCursors::kAim);
@@ -120,9 +115,7 @@ void CShootingBoard::Update()
     MoveGlasses();
     if (hitsNeeded <= 0)
     {
-        const bool finishDue = frame.Advance(kFinishTime);
-        frame.ShowDoneTextAfter(*this, kDoneTextTime, kDoneText);
-        if (finishDue)
+        if (frame.StepWin(*this, kFinishTime, kDoneTextTime, kDoneText))
         {
             finished = true;
             Finish();
@@ -246,20 +239,22 @@ void CShootingBoard::Restart()
     glasses.clear();
 }
 
-void CShootingBoard::ButtonReleased(int id)
+bool CShootingBoard::OwnButtonReleased(int id)
 {
-    CBaseBoard::ButtonReleased(id);
-    if (id == kReloadButton)
-        Reload();
-    else if (frame.SkipReleased(*this, id))
-        hitsNeeded = 0;
+    if (id != kReloadButton)
+        return false;
+    Reload();
+    return true;
 }
 
-void CShootingBoard::KeyDown(uint32_t key)
+void CShootingBoard::Skip()
 {
-    CBaseBoard::KeyDown(key);
-    if (!IsReplaced() && gDeveloperMode && key == MiniGameFrame::kDeveloperKey)
-        hitsNeeded = 0;
+    hitsNeeded = 0;
+}
+
+void CShootingBoard::DeveloperWin()
+{
+    hitsNeeded = 0;
 }
 
 void CShootingBoard::Draw(Graphics& graphics)

@@ -1,8 +1,7 @@
 #pragma once
 
-#include "game/boards/CBaseBoard.h"
+#include "game/boards/CMiniGameBoard.h"
 #include "game/boards/FlyingGlass.h"
-#include "game/boards/MiniGameFrame.h"
 
 #include <memory>
 #include <string>
@@ -16,7 +15,7 @@ class Image;
 // Glasses slide along three shelves and the player shoots the empty ones with a six-shot
 // clip while sparing the full ones: fifteen empty glasses win, the fifth full one hit
 // starts the game again.
-class CShootingBoard : public CBaseBoard
+class CShootingBoard : public CMiniGameBoard
 {
 public:
     static constexpr int kReloadButton = 1;
@@ -48,9 +47,7 @@ public:
     void Update() override;
     void Draw(Graphics& graphics) override;
     void DrawOverlay(Graphics& graphics) override;
-    void KeyDown(uint32_t key) override;
     void MouseDown(int32_t x, int32_t y, int clickCount) override;
-    void ButtonReleased(int id) override;
 
     // The pictures and sounds the board names (for the data check).
     static std::vector<std::string> PicturePaths();
@@ -72,7 +69,11 @@ public:
     int Cartridges() const { return cartridges; }
     float MaximumGap() const { return maximumGap; }
     float GlassSpeed() const { return glassSpeed; }
-    MiniGameFrame& Frame() { return frame; }
+
+protected:
+    void Skip() override;
+    void DeveloperWin() override;
+    bool OwnButtonReleased(int id) override;
 
 private:
     void StepSpawning();
@@ -85,7 +86,6 @@ private:
     void DrawScore(Graphics& graphics);
     void PlaySound(const char* name);
 
-    MiniGameFrame frame;
     std::unique_ptr<ButtonWidget> reloadButton;
     std::vector<std::unique_ptr<FlyingGlass>> glasses;
     bool restartRequested = false;

@@ -56,7 +56,7 @@ int HeightOf(const Image* image)
 
 CSortOfGoafBoard::CSortOfGoafBoard(const std::string& levelPath,
                                    const std::vector<std::string>& playingSounds)
-    : CBaseBoard(levelPath, playingSounds, true), frame(kLayout)
+    : CMiniGameBoard(levelPath, playingSounds, kLayout)
 {
     ReadBackgroundAndNextLevel();
     ApplyProfileState();
@@ -108,38 +108,28 @@ bool CSortOfGoafBoard::Deal()
 
 void CSortOfGoafBoard::AddedToManager(WidgetManager* manager)
 {
-    CBaseBoard::AddedToManager(manager);
+    CMiniGameBoard::AddedToManager(manager);
     menuButton = MiniGameFrame::MakeButton(kMenuButton, this, kMenuX, kMenuY, kMenuPicture);
     manager->AddWidget(menuButton.get());
-    frame.AddButtons(manager, this);
 }
 
 void CSortOfGoafBoard::RemovedFromManager(WidgetManager* manager)
 {
-    CBaseBoard::RemovedFromManager(manager);
+    CMiniGameBoard::RemovedFromManager(manager);
     if (menuButton)
         manager->RemoveWidget(menuButton.get());
-    frame.RemoveButtons(manager);
 }
 
 void CSortOfGoafBoard::Update()
 {
-    CBaseBoard::Update();
-    MarkDirty();
-    if (finished || IsReplaced() || !MiniGameFrame::Running(*this))
+    if (!StepBoardAndFrame(finished))
         return;
-    frame.StepTimers(*this);
-    BoardHost& host = Host();
-    if (NotepadButton* notepad = host.Notepad())
+    if (NotepadButton* notepad = Host().Notepad())
         notepad->Update();
-    if (held)
-        held->SetPosition(heldOrigin.x + static_cast<float>(host.MouseX()) - grabPoint.x,
-                          heldOrigin.y + static_cast<float>(host.MouseY()) - grabPoint.y);
+    MoveHeldToMouse();
     if (!solved)
         return;
-    const bool finishDue = frame.Advance(kFinishTime);
-    frame.ShowDoneTextAfter(*this, kDoneTextTime, kDoneText);
-    if (finishDue)
+    if (frame.StepWin(*this, kFinishTime, kDoneTextTime, kDoneText))
         RunStoryActions();
 }
 
@@ -157,29 +147,15 @@ void CSortOfGoafBoard::RunStoryActions()
 
 void CSortOfGoafBoard::MouseDown(int32_t x, int32_t y, int clickCount)
 {
-    if (clickCount == -1)
-    {
-        if (held)
-            ReturnHeldStone();
-        return;
-    }
-    if (clickCount != 1 && clickCount != 2)
-        return;
-    if (held)
-        PutDown();
-    else
-        PickUp(x, y);
+    CarryClick(static_cast<float>(x), static_cast<float>(y), clickCount);
 }
 
-void CSortOfGoafBoard::PickUp(int32_t x, int32_t y)
+void CSortOfGoafBoard::PickUp(float x, float y)
 {
     Play(kGameClick);
-    CDrawableObject* object = FindTopObjectAt(static_cast<float>(x), static_cast<float>(y));
-    if (!object || !IsStone(*object))
-        return;
-    held = object;
-    heldOrigin = object->GetPosition();
-    grabPoint = {static_cast<float>(x), static_cast<float>(y)};
+    CDrawableObject* object = FindTopObjectAt(x, y);
+    if (object && IsStone(*object))
+        Grab(*object, x, y);
 }
 
 CDrawableObject* CSortOfGoafBoard::MatchingContour() const
@@ -199,7 +175,7 @@ void CSortOfGoafBoard::PutDown()
     CDrawableObject* contour = MatchingContour();
     if (!contour)
     {
-        ReturnHeldStone();
+        ReturnHeld();
         return;
     }
     held->FadeOut(kFadeRate);
@@ -212,30 +188,29 @@ void CSortOfGoafBoard::PutDown()
     Play(kStoneRight);
 }
 
-void CSortOfGoafBoard::ReturnHeldStone()
+void CSortOfGoafBoard::ReturnHeld()
 {
     held->SetPosition(heldOrigin.x, heldOrigin.y);
     held = nullptr;
     Play(kGameClick);
 }
 
-void CSortOfGoafBoard::ButtonReleased(int id)
+bool CSortOfGoafBoard::OwnButtonReleased(int id)
 {
-    CBaseBoard::ButtonReleased(id);
-    if (id == kMenuButton)
-        Host().Story().ChangeLevel(kMainMenuLevel);
-    else if (frame.SkipReleased(*this, id))
-    {
-        solved = true;
-        frame.completionTimer = kSkipTime;
-    }
+    if (id != kMenuButton)
+        return false;
+    Host().Story().ChangeLevel(kMainMenuLevel);
+    return true;
 }
 
-void CSortOfGoafBoard::KeyDown(uint32_t key)
+void CSortOfGoafBoard::Skip()
 {
-    CBaseBoard::KeyDown(key);
-    if (IsReplaced() || !gDeveloperMode || key != MiniGameFrame::kDeveloperKey)
-        return;
+    solved = true;
+    frame.completionTimer = kSkipTime;
+}
+
+void CSortOfGoafBoard::DeveloperWin()
+{
     solved = true;
     frame.completionTimer = kDeveloperTime;
 }

@@ -1,8 +1,6 @@
 #pragma once
 
-#include "game/app/GameMath.h"
-#include "game/boards/CBaseBoard.h"
-#include "game/boards/MiniGameFrame.h"
+#include "game/boards/CMiniGameBoard.h"
 
 #include <memory>
 #include <string>
@@ -17,7 +15,7 @@ class Image;
 // dealt four at a time into the bottom panel. A stone picked up with a click follows the mouse
 // and is put down with the next click: onto its own outline both fade away, anywhere else it
 // goes back to the heap. When the last outline is matched the way is clear.
-class CSortOfGoafBoard : public CBaseBoard
+class CSortOfGoafBoard : public CMiniGameBoard
 {
 public:
     static constexpr int kMenuButton = 1;
@@ -49,40 +47,38 @@ public:
     void Update() override;
     void Draw(Graphics& graphics) override;
     void DrawOverlay(Graphics& graphics) override;
-    void KeyDown(uint32_t key) override;
     void MouseDown(int32_t x, int32_t y, int clickCount) override;
-    void ButtonReleased(int id) override;
 
     // The outlines dealt and not yet matched, left to right.
     const std::vector<std::string>& PanelContours() const { return panel; }
     CDrawableObject* HeldStone() const { return held; }
     bool IsSolved() const { return solved; }
-    MiniGameFrame& Frame() { return frame; }
 
     static bool IsStone(const CDrawableObject& object);
     // What the board names, for the data check.
     static std::vector<std::string> PicturePaths();
     static std::vector<std::string> SoundPaths();
 
+protected:
+    void Skip() override;
+    void DeveloperWin() override;
+    bool OwnButtonReleased(int id) override;
+    void PickUp(float x, float y) override;
+    void PutDown() override;
+    void ReturnHeld() override;
+
 private:
     // Deals up to four outlines from the pool; false when the pool was already empty.
     bool Deal();
-    void PickUp(int32_t x, int32_t y);
-    void PutDown();
     // The panel outline the held stone lies on when it is the stone's own, else null.
     CDrawableObject* MatchingContour() const;
-    void ReturnHeldStone();
     void RunStoryActions();
     void DrawPanel(Graphics& graphics);
 
-    MiniGameFrame frame;
     std::unique_ptr<ButtonWidget> menuButton;
     std::vector<std::string> pool;
     std::vector<std::string> panel;
     std::vector<CDrawableObject*> fading;
-    CDrawableObject* held = nullptr;
-    FloatPoint heldOrigin;
-    FloatPoint grabPoint;
     bool solved = false;
     bool finished = false;
     Image* bookCorner = nullptr;

@@ -55,9 +55,7 @@ void CSuitcaseBoard::Update()
 {
     if (!StepTrayAndFrame() || !tray.IsSolved())
         return;
-    const bool finishDue = frame.Advance(kFinishTime);
-    frame.ShowDoneTextAfter(*this, kDoneTextTime, kDoneText);
-    if (finishDue)
+    if (frame.StepWin(*this, kFinishTime, kDoneTextTime, kDoneText))
         FinishOnce();
 }
 

@@ -1,13 +1,11 @@
 #include "game/boards/CTrayBoard.h"
 
-#include "game/app/GameGlobals.h"
-
 namespace Vorn
 {
 
 CTrayBoard::CTrayBoard(const std::string& levelPath, const std::vector<std::string>& playingSounds,
                        const ItemTrayStyle& style, const MiniGameLayout& layout)
-    : CBaseBoard(levelPath, playingSounds, true), tray(*this, style), frame(layout)
+    : CMiniGameBoard(levelPath, playingSounds, layout), tray(*this, style)
 {
 }
 
@@ -15,25 +13,20 @@ CTrayBoard::~CTrayBoard() = default;
 
 void CTrayBoard::AddedToManager(WidgetManager* manager)
 {
-    CBaseBoard::AddedToManager(manager);
+    CMiniGameBoard::AddedToManager(manager);
     tray.AddArrowButtons(manager, this);
-    frame.AddButtons(manager, this);
 }
 
 void CTrayBoard::RemovedFromManager(WidgetManager* manager)
 {
-    CBaseBoard::RemovedFromManager(manager);
+    CMiniGameBoard::RemovedFromManager(manager);
     tray.RemoveArrowButtons(manager);
-    frame.RemoveButtons(manager);
 }
 
 bool CTrayBoard::StepTrayAndFrame()
 {
-    CBaseBoard::Update();
-    MarkDirty();
-    if (finished || IsReplaced() || !MiniGameFrame::Running(*this))
+    if (!StepBoardAndFrame(finished))
         return false;
-    frame.StepTimers(*this);
     tray.StepScroll();
     tray.UpdateSlots();
     return true;
@@ -46,11 +39,9 @@ void CTrayBoard::DrawOverlay(Graphics& graphics)
     tray.DrawHeld(graphics);
 }
 
-void CTrayBoard::KeyDown(uint32_t key)
+void CTrayBoard::DeveloperWin()
 {
-    CBaseBoard::KeyDown(key);
-    if (!IsReplaced() && gDeveloperMode && key == MiniGameFrame::kDeveloperKey)
-        FinishOnce();
+    FinishOnce();
 }
 
 void CTrayBoard::MouseMove(int32_t x, int32_t y)
@@ -63,13 +54,9 @@ void CTrayBoard::MouseDown(int32_t x, int32_t y, int clickCount)
     tray.MouseDown(x, y, clickCount);
 }
 
-void CTrayBoard::ButtonReleased(int id)
+bool CTrayBoard::OwnButtonReleased(int id)
 {
-    CBaseBoard::ButtonReleased(id);
-    if (tray.ArrowReleased(id) || finished)
-        return;
-    if (frame.SkipReleased(*this, id))
-        Skip();
+    return tray.ArrowReleased(id) || finished;
 }
 
 void CTrayBoard::FinishOnce()

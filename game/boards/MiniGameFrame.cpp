@@ -132,6 +132,13 @@ void MiniGameFrame::ShowDoneTextAfter(CBaseBoard& board, float time, int textId)
     board.ShowMessage(BoardHost::Current().GetText(textId), nullptr);
 }
 
+bool MiniGameFrame::StepWin(CBaseBoard& board, float finishTime, float doneTextTime, int doneText)
+{
+    const bool finishDue = Advance(finishTime);
+    ShowDoneTextAfter(board, doneTextTime, doneText);
+    return finishDue;
+}
+
 void MiniGameFrame::DrawSkipPlate(Graphics& graphics) const
 {
     Image* plate = FrameImage("button_skip_sub");

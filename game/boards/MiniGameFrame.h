@@ -73,6 +73,9 @@ public:
     bool Advance(float time);
     // Shows the text once the timer is above the time (once).
     void ShowDoneTextAfter(CBaseBoard& board, float time, int textId);
+    // One step of the win sequence: Advance, then the done text once its time has passed;
+    // true once the finish time has passed.
+    bool StepWin(CBaseBoard& board, float finishTime, float doneTextTime, int doneText);
 
     // The plate under the skip button (the board's draw) and the skip progress bar (its
     // overlay, while the button is locked).

@@ -158,6 +158,18 @@ TEST_F(LaserLockBoardTest, DropsGoIntoNearFreeCellsBackToTheOriginOrSwapWithAMir
     EXPECT_THAT(host.sounds.log, ElementsAre(kClick, kChange)) << "the beam turns";
 }
 
+// The mini-game base passes F1 on to the board's own win; this board has none.
+TEST_F(LaserLockBoardTest, TheDeveloperKeyDoesNothingHereEvenInDeveloperMode)
+{
+    auto board = MakeBoard();
+    Vorn::gDeveloperMode = true;
+    host.story.log.clear();
+    board->KeyDown(Vorn::MiniGameFrame::kDeveloperKey);
+    Steps(*board, 300);
+    EXPECT_FALSE(board->IsSolved());
+    EXPECT_TRUE(host.story.log.empty());
+}
+
 TEST_F(LaserLockBoardTest, WithoutLampsOrPropellerTheBoardStillPlaysAndSkips)
 {
     auto board = MakeBoard(false);
