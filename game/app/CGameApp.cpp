@@ -30,6 +30,8 @@
 #include "game/boards/CBaseBoard.h"
 #include "game/boards/CDrawableObject.h"
 #include "game/boards/CLoadScreen.h"
+#include "game/boards/GameBoardHost.h"
+#include "game/boards/GameObjectHost.h"
 #include "game/boards/NotepadButton.h"
 #include "platform/particles/ParticleEngine.h"
 #include "platform/system/PathResolver.h"
@@ -45,8 +47,14 @@
 namespace Vorn
 {
 
+CGameApp* gGameApp = nullptr;
+
 namespace
 {
+
+// What boards and their objects ask of the running game.
+GameBoardHost gBoardHost;
+GameObjectHost gObjectHost;
 
 constexpr uint32_t kLevelPickerKey = Platform::VKey::F1 + 4; // F5
 
@@ -107,6 +115,9 @@ CGameApp::CGameApp(Platform::WindowSystem* windowSystem)
     test3D = true;
     overlayKind = 1;
     gGameApp = this;
+    gGameAppHost = this;
+    BoardHost::SetGameHost(&gBoardHost);
+    ObjectHost::SetGameHost(&gObjectHost);
 }
 
 CGameApp::~CGameApp()
@@ -141,6 +152,9 @@ CGameApp::~CGameApp()
         (this->*slot.font).reset();
     profiles.reset(); // writes the profile file one last time
     music.Clear();
+    ObjectHost::SetGameHost(nullptr);
+    BoardHost::SetGameHost(nullptr);
+    gGameAppHost = nullptr;
     gGameApp = nullptr;
 }
 

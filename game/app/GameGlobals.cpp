@@ -3,7 +3,7 @@
 namespace Vorn
 {
 
-CGameApp* gGameApp = nullptr;
+GameAppHost* gGameAppHost = nullptr;
 bool gDeveloperMode = false;
 std::string gWorkingDirectory;
 float gCursorPause = 0;

@@ -11,12 +11,12 @@ class MP_Manager;
 namespace Vorn
 {
 
-class CGameApp;
+class GameAppHost;
 class Graphics;
 class SoundInstance;
 
 // The one game application; set while it exists.
-extern CGameApp* gGameApp;
+extern GameAppHost* gGameAppHost;
 constexpr int gScreenWidth = 1024;
 constexpr int gScreenHeight = 768;
 // Seconds that every game timer adds once per update.

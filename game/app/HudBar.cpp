@@ -2,7 +2,7 @@
 
 #include "framework/graphics/Graphics.h"
 #include "framework/graphics/Image.h"
-#include "game/app/CGameApp.h"
+#include "game/app/GameAppHost.h"
 #include "game/app/GameGlobals.h"
 
 #include <optional>
@@ -21,7 +21,7 @@ const HudBar& Bar(std::optional<HudBar>& bar, const std::string& prefix)
     if (!bar)
     {
         auto load = [&](const char* part)
-        { return gGameApp ? gGameApp->GetImage(prefix + part, true) : nullptr; };
+        { return gGameAppHost ? gGameAppHost->GetImage(prefix + part, true) : nullptr; };
         bar.emplace(load("left"), load("middle"), load("right"));
     }
     return *bar;

@@ -18,7 +18,7 @@ class Widget;
 
 // What boards, their dialogs and the notepad ask of the game around them: the story
 // services and the active profile, pictures, texts and sounds, cursors, input and the
-// application's dialogs. The game's own host (GameBoardHost) is current unless a test
+// application's dialogs. The game's own host is current while the game runs, unless a test
 // installs another.
 class BoardHost
 {
@@ -28,6 +28,8 @@ public:
     // The host in use; SetCurrent(nullptr) goes back to the game's own.
     static BoardHost& Current();
     static void SetCurrent(BoardHost* host);
+    // The game's own host, set by the application while it exists.
+    static void SetGameHost(BoardHost* host);
 
     virtual StoryServices& Story() = 0;
     // Null without an active profile.

@@ -19,7 +19,7 @@ class BoardHost;
 class CDrawableObject;
 class CFoundItemDialog;
 class CHelpDialog;
-class CInGameDialog;
+class Dialog;
 class Image;
 class ParticleEmitterList;
 struct FlyingItemRecord;
@@ -149,12 +149,9 @@ public:
     CFoundItemDialog* OpenFoundItemDialog(Image* itemImage, const std::wstring& text);
     CHelpDialog* OpenHelpDialog(const std::wstring& text, Image* image);
     CHelpDialog* ShowMessage(const std::wstring& text, Image* image);
-    // The close-up of a spot (the board keeps running).
-    virtual void OpenIncreaseDialog(const std::string& closeUpPath);
-    // The mower repair (the board keeps running).
-    virtual void OpenRepairMowerDialog(const std::string& levelPath);
-    // The pocket-PC notes (the board pauses while they show).
-    void OpenCpcDialog();
+    // A dialog on a form picture: sized to the form, centred on the board and added under its
+    // id.
+    void OpenDialogOnForm(std::unique_ptr<Dialog> dialog, Image* form, bool pause);
 
     // The found item flying to the inventory bar (at most one).
     void SetFlyingItem(std::unique_ptr<FlyingItemRecord> record);
@@ -171,8 +168,6 @@ public:
 
 protected:
     BoardHost& Host() const;
-    // Sizes the dialog to its form, centres it on the board and adds it under its id.
-    void OpenInGameDialog(std::unique_ptr<CInGameDialog> dialog, bool pause);
     void SetNextLevelPath(const std::string& path) { nextLevelPath = path; }
     // The board's own simple particle emitters (drawn where each board's order puts them).
     void DrawSimpleEmitters(Graphics& graphics);

@@ -17,10 +17,7 @@
 #include "game/app/ScriptCoverage.h"
 #include "game/app/StoryServices.h"
 #include "game/boards/BoardHost.h"
-#include "game/boards/CCpcDialog.h"
 #include "game/boards/CDrawableObject.h"
-#include "game/boards/CIncreaseDialog.h"
-#include "game/boards/CRepairLownMower.h"
 #include "game/boards/PanelMessage.h"
 #include "game/boards/ParticleEmitterList.h"
 #include "platform/system/Clock.h"
@@ -378,26 +375,10 @@ CHelpDialog* CBaseBoard::OpenHelpDialog(const std::wstring& text, Image* image)
                       true);
 }
 
-void CBaseBoard::OpenInGameDialog(std::unique_ptr<CInGameDialog> dialog, bool pause)
+void CBaseBoard::OpenDialogOnForm(std::unique_ptr<Dialog> dialog, Image* form, bool pause)
 {
-    Image* form = dialog->GetForm();
     const int id = dialog->dialogId;
     OpenDialog(std::move(dialog), form, id, pause);
-}
-
-void CBaseBoard::OpenIncreaseDialog(const std::string& closeUpPath)
-{
-    OpenInGameDialog(std::make_unique<CIncreaseDialog>(closeUpPath), false);
-}
-
-void CBaseBoard::OpenRepairMowerDialog(const std::string& levelPath)
-{
-    OpenInGameDialog(std::make_unique<CRepairLownMower>(levelPath), false);
-}
-
-void CBaseBoard::OpenCpcDialog()
-{
-    OpenInGameDialog(std::make_unique<CCpcDialog>(), true);
 }
 
 CHelpDialog* CBaseBoard::ShowMessage(const std::wstring& text, Image* image)

@@ -7,6 +7,7 @@
 #include "game/app/TypewriterText.h"
 #include "game/app/UserProfile.h"
 #include "game/boards/BoardHost.h"
+#include "game/boards/CBaseBoard.h"
 
 #include <algorithm>
 
@@ -143,6 +144,11 @@ void CCpcDialog::TurnPage(int step)
     if (!beyond)
         reveal = 0;
     RebuildImage();
+}
+
+void CCpcDialog::Open(CBaseBoard& board)
+{
+    OpenOver(board, std::make_unique<CCpcDialog>(), true);
 }
 
 } // namespace Vorn

@@ -23,6 +23,9 @@ public:
     // The form and the button pictures.
     static std::vector<std::string> PicturePaths();
 
+    // Opens the notes over the board, which pauses while they show.
+    static void Open(CBaseBoard& board);
+
     CCpcDialog();
     ~CCpcDialog() override;
 

@@ -294,4 +294,10 @@ void CInGameDialog::PassClickToBoard(int px, int py, int clickCount)
         board->MouseDown(px + x, py + y, clickCount);
 }
 
+void CInGameDialog::OpenOver(CBaseBoard& board, std::unique_ptr<CInGameDialog> dialog, bool pause)
+{
+    Image* form = dialog->GetForm();
+    board.OpenDialogOnForm(std::move(dialog), form, pause);
+}
+
 } // namespace Vorn

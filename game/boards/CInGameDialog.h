@@ -66,6 +66,8 @@ public:
     // The opening animation has ended and closing has not started.
     bool IsOpen() const { return !zoom.Running() && !zoom.Closing(); }
     Image* GetForm() const { return form; }
+    // Opens the dialog over the board (pause: the board pauses while it shows).
+    static void OpenOver(CBaseBoard& board, std::unique_ptr<CInGameDialog> dialog, bool pause);
     DialogButton* GetButton(int id) const;
     const ButtonWidget* GetHoveredBarButton() const { return hoveredBarButton; }
 

@@ -142,4 +142,9 @@ std::string CIncreaseDialog::HeldItemName() const
     return held ? held->name : std::string();
 }
 
+void CIncreaseDialog::Open(CBaseBoard& board, const std::string& closeUpPath)
+{
+    OpenOver(board, std::make_unique<CIncreaseDialog>(closeUpPath), false);
+}
+
 } // namespace Vorn

@@ -22,6 +22,9 @@ public:
     // One action of the item-use script.
     struct Step;
 
+    // Opens the close-up of a spot over the board, which keeps running.
+    static void Open(CBaseBoard& board, const std::string& closeUpPath);
+
     explicit CIncreaseDialog(const std::string& closeUpPath);
     ~CIncreaseDialog() override;
 

@@ -3,7 +3,6 @@
 #include "framework/graphics/Font.h"
 #include "framework/graphics/Graphics.h"
 #include "framework/graphics/MemoryImage.h"
-#include "game/app/CGameApp.h"
 #include "game/app/FrontEndHost.h"
 #include "game/app/FrontEndWidgets.h"
 #include "game/app/ScreenFader.h"
@@ -49,7 +48,7 @@ void CLoadScreen::NextLogo()
 
 float CLoadScreen::Progress() const
 {
-    return std::min(host.GetLoadedImageCount() / float(CGameApp::kExpectedImageCount), 1.0f);
+    return std::min(host.GetLoadedImageCount() / float(kExpectedImageCount), 1.0f);
 }
 
 void CLoadScreen::Update()

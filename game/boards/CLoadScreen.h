@@ -22,6 +22,8 @@ public:
     static constexpr float kHoldSeconds = 1.5f;
     static constexpr float kUpdateStep = 0.01f;
     static constexpr int kText = 230;
+    // The progress is the loaded picture count over this.
+    static constexpr int kExpectedImageCount = 2070;
     static constexpr int kBarY = 660;
     static constexpr int kTextY = 650;
     static constexpr const char* kEmptyBar = "images/interface/load_screen/load_inert";

@@ -183,4 +183,9 @@ void CRepairLownMower::StartClosing()
     BeginClosing();
 }
 
+void CRepairLownMower::Open(CBaseBoard& board, const std::string& levelPath)
+{
+    OpenOver(board, std::make_unique<CRepairLownMower>(levelPath), false);
+}
+
 } // namespace Vorn

@@ -39,6 +39,9 @@ public:
     // The parts, their objects on the steps and the handle.
     static std::vector<std::string> PicturePaths();
 
+    // Opens the repair over the board, which keeps running.
+    static void Open(CBaseBoard& board, const std::string& levelPath);
+
     explicit CRepairLownMower(const std::string& levelPath);
     ~CRepairLownMower() override;
 

@@ -98,6 +98,10 @@ public:
 
     // The crow-bar game over the letter box (the board keeps running).
     virtual void OpenCrowBarDialog();
+    // The close-up of a spot (the board keeps running).
+    virtual void OpenIncreaseDialog(const std::string& closeUpPath);
+    // The mower repair (the board keeps running).
+    virtual void OpenRepairMowerDialog(const std::string& levelPath);
 
     // HUD steps.
     void UpdateHudSlide();

@@ -9,6 +9,8 @@
 #include "game/boards/BoardHost.h"
 #include "game/boards/CCrowBarGameDialog.h"
 #include "game/boards/CDrawableObject.h"
+#include "game/boards/CIncreaseDialog.h"
+#include "game/boards/CRepairLownMower.h"
 
 namespace Vorn
 {
@@ -181,7 +183,18 @@ void CXoBoard::UseItemOnLockedZone(const ZoneRecord& zone)
 
 void CXoBoard::OpenCrowBarDialog()
 {
-    OpenInGameDialog(std::make_unique<CCrowBarGameDialog>(CCrowBarGameDialog::kLetterBox), false);
+    CInGameDialog::OpenOver(
+        *this, std::make_unique<CCrowBarGameDialog>(CCrowBarGameDialog::kLetterBox), false);
+}
+
+void CXoBoard::OpenIncreaseDialog(const std::string& closeUpPath)
+{
+    CIncreaseDialog::Open(*this, closeUpPath);
+}
+
+void CXoBoard::OpenRepairMowerDialog(const std::string& levelPath)
+{
+    CRepairLownMower::Open(*this, levelPath);
 }
 
 void CXoBoard::ActivateZone()

@@ -10,24 +10,6 @@
 namespace Vorn
 {
 
-namespace
-{
-
-BoardHost* gInstalledHost = nullptr;
-
-} // namespace
-
-BoardHost& BoardHost::Current()
-{
-    static GameBoardHost game;
-    return gInstalledHost ? *gInstalledHost : game;
-}
-
-void BoardHost::SetCurrent(BoardHost* host)
-{
-    gInstalledHost = host;
-}
-
 // The game application exists whenever a board does.
 StoryServices& GameBoardHost::Story()
 {

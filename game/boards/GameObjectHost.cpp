@@ -11,24 +11,6 @@
 namespace Vorn
 {
 
-namespace
-{
-
-ObjectHost* gInstalledHost = nullptr;
-
-} // namespace
-
-ObjectHost& ObjectHost::Current()
-{
-    static GameObjectHost game;
-    return gInstalledHost ? *gInstalledHost : game;
-}
-
-void ObjectHost::SetCurrent(ObjectHost* host)
-{
-    gInstalledHost = host;
-}
-
 Image* GameObjectHost::GetImage(const std::string& path, bool report)
 {
     return gGameApp ? gGameApp->GetImage(path, report) : nullptr;

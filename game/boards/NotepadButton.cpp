@@ -8,6 +8,7 @@
 #include "game/app/UserProfile.h"
 #include "game/boards/BoardHost.h"
 #include "game/boards/CBaseBoard.h"
+#include "game/boards/CCpcDialog.h"
 
 #include <algorithm>
 
@@ -72,7 +73,7 @@ void NotepadButton::Update()
         return;
     blinking = false;
     if (board)
-        board->OpenCpcDialog();
+        CCpcDialog::Open(*board);
 }
 
 bool NotepadButton::IsLit() const

@@ -9,8 +9,8 @@ class CDrawableObject;
 class Image;
 
 // What a board object asks of the game around it: pictures and sounds, the developer's
-// wireframe key, and the current board. The game's own host (GameObjectHost) is current
-// unless a test installs another.
+// wireframe key, and the current board. The game's own host is current while the game runs
+// (without it: no pictures, no sounds, no board), unless a test installs another.
 class ObjectHost
 {
 public:
@@ -19,6 +19,8 @@ public:
     // The host in use; SetCurrent(nullptr) goes back to the game's own.
     static ObjectHost& Current();
     static void SetCurrent(ObjectHost* host);
+    // The game's own host, set by the application while it exists.
+    static void SetGameHost(ObjectHost* host);
 
     // A picture of the image cache; null when missing (reported when asked).
     virtual Image* GetImage(const std::string& path, bool report) = 0;

@@ -3,7 +3,7 @@
 #include "framework/core/LazyTransform.h"
 #include "framework/graphics/Graphics.h"
 #include "framework/graphics/Image.h"
-#include "game/app/CGameApp.h"
+#include "game/app/GameAppHost.h"
 #include "game/app/GameGlobals.h"
 #include "game/boards/EmitterRandom.h"
 #include "game/boards/ParticleMath.h"
@@ -236,7 +236,7 @@ void SimpleEmitter::Draw(Graphics& graphics)
     const Color oldColor = graphics.DrawColor();
     const bool oldTint = graphics.TintImages();
     graphics.SetTintImages(true);
-    const bool accelerated = gGameApp && gGameApp->Is3DAccelerated();
+    const bool accelerated = gGameAppHost && gGameAppHost->Is3DAccelerated();
     const auto width = static_cast<float>(image->Width());
     const auto height = static_cast<float>(image->Height());
     for (int i = 0; i < count; ++i)

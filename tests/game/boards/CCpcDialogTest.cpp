@@ -21,7 +21,7 @@ protected:
     }
     CCpcDialog* Open()
     {
-        board->OpenCpcDialog();
+        CCpcDialog::Open(*board);
         auto* dialog = Find<CCpcDialog>(Vorn::CDialog::kCpcDialog);
         if (dialog)
             Step(*dialog, 51);
@@ -65,7 +65,7 @@ TEST_F(CpcDialogTest, PagesRunFromTheNewestNoteAndStopAtBothEnds)
 
 TEST_F(CpcDialogTest, ItPausesTheBoardAndAnyClickClosesIt)
 {
-    board->OpenCpcDialog();
+    CCpcDialog::Open(*board);
     auto* dialog = Find<CCpcDialog>(Vorn::CDialog::kCpcDialog);
     ASSERT_TRUE(dialog);
     EXPECT_TRUE(board->IsPaused());

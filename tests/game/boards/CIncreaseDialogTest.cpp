@@ -61,7 +61,7 @@ protected:
     }
     CIncreaseDialog* Open(const std::string& path, bool waitOpen = true)
     {
-        board->OpenIncreaseDialog(path);
+        CIncreaseDialog::Open(*board, path);
         CIncreaseDialog* dialog = Dialog();
         if (dialog && waitOpen)
             Step(*dialog, 51);

@@ -24,7 +24,7 @@ protected:
     }
     CRepairLownMower* Open()
     {
-        board->OpenRepairMowerDialog(CRepairLownMower::kMowerLevel);
+        CRepairLownMower::Open(*board, CRepairLownMower::kMowerLevel);
         auto* dialog = Find<CRepairLownMower>(Vorn::CDialog::kRepairLawnMowerDialog);
         if (dialog)
             Step(*dialog, 51);
