@@ -1,0 +1,286 @@
+#include "game/boards/minigames/CSortOfGoafBoard.h"
+
+#include "framework/graphics/Graphics.h"
+#include "framework/graphics/Image.h"
+#include "framework/widgets/ButtonWidget.h"
+#include "framework/widgets/WidgetManager.h"
+#include "game/boards/base/BoardHost.h"
+#include "game/boards/base/CDrawableObject.h"
+#include "game/dialogs/NotepadButton.h"
+#include "game/services/GameGlobals.h"
+#include "game/services/SoundPlayer.h"
+#include "game/story/PlacedObjectRecord.h"
+#include "game/story/StoryServices.h"
+
+#include <algorithm>
+#include <string_view>
+
+namespace Vorn
+{
+
+namespace
+{
+
+constexpr MiniGameLayout kLayout{CSortOfGoafBoard::kRulesText,
+                                 CSortOfGoafBoard::kSkipButton,
+                                 917,
+                                 25,
+                                 CSortOfGoafBoard::kHintButton,
+                                 911,
+                                 80};
+constexpr int kMenuX = 111;
+constexpr int kMenuY = 662;
+constexpr int kStonesLayer = 254;
+constexpr std::string_view kContourSuffix = "_contour";
+constexpr const char* kMenuPicture = "images/interface/hud/button_menu";
+constexpr const char* kBookCorner = "images/interface/hud/book_button";
+constexpr const char* kListPanel = "images/interface/hud/central_panel_2";
+constexpr const char* kHelpCorner = "images/interface/hud/help_button";
+
+std::string ContourName(int stone)
+{
+    return "stone_" + std::to_string(stone) + std::string(kContourSuffix);
+}
+
+void Play(const char* sound)
+{
+    BoardHost::Current().Sounds().PlaySound(sound, false);
+}
+
+int HeightOf(const Image* image)
+{
+    return image ? image->Height() : 0;
+}
+
+} // namespace
+
+CSortOfGoafBoard::CSortOfGoafBoard(const std::string& levelPath,
+                                   const std::vector<std::string>& playingSounds)
+    : CBaseBoard(levelPath, playingSounds, true), frame(kLayout)
+{
+    ReadBackgroundAndNextLevel();
+    ApplyProfileState();
+    for (int i = 1; i <= kStoneCount; ++i)
+        pool.push_back(ContourName(i));
+    Deal();
+}
+
+CSortOfGoafBoard::~CSortOfGoafBoard() = default;
+
+std::vector<std::string> CSortOfGoafBoard::PicturePaths()
+{
+    std::vector<std::string> paths = {kBookCorner, kListPanel, kHelpCorner, kMenuPicture};
+    for (const char* state : {"_over", "_clicked"})
+        paths.push_back(std::string(kMenuPicture) + state);
+    for (int i = 1; i <= kStoneCount; ++i)
+        paths.push_back(kContourFolder + ContourName(i));
+    return paths;
+}
+
+std::vector<std::string> CSortOfGoafBoard::SoundPaths()
+{
+    return {kGameClick, kStoneRight};
+}
+
+bool CSortOfGoafBoard::IsStone(const CDrawableObject& object)
+{
+    const std::string& name = object.GetName();
+    return name.find("stone_") != std::string::npos && name.find("contour") == std::string::npos;
+}
+
+bool CSortOfGoafBoard::Deal()
+{
+    if (pool.empty())
+        return false;
+    for (float x = kFirstContourX; x <= kLastContourX && !pool.empty(); x += kContourPitch)
+    {
+        const std::string name = pool.front();
+        pool.erase(pool.begin());
+        panel.push_back(name);
+        auto* contour = new CDrawableObject(kContourFolder + name);
+        AddObject(contour);
+        contour->SetOwnerDrawn(true);
+        contour->SetPosition(x, kContourY);
+        contour->FadeIn();
+    }
+    return true;
+}
+
+void CSortOfGoafBoard::AddedToManager(WidgetManager* manager)
+{
+    CBaseBoard::AddedToManager(manager);
+    menuButton = MiniGameFrame::MakeButton(kMenuButton, this, kMenuX, kMenuY, kMenuPicture);
+    manager->AddWidget(menuButton.get());
+    frame.AddButtons(manager, this);
+}
+
+void CSortOfGoafBoard::RemovedFromManager(WidgetManager* manager)
+{
+    CBaseBoard::RemovedFromManager(manager);
+    if (menuButton)
+        manager->RemoveWidget(menuButton.get());
+    frame.RemoveButtons(manager);
+}
+
+void CSortOfGoafBoard::Update()
+{
+    CBaseBoard::Update();
+    MarkDirty();
+    if (finished || IsReplaced() || !MiniGameFrame::Running(*this))
+        return;
+    frame.StepTimers(*this);
+    BoardHost& host = Host();
+    if (NotepadButton* notepad = host.Notepad())
+        notepad->Update();
+    if (held)
+        held->SetPosition(heldOrigin.x + static_cast<float>(host.MouseX()) - grabPoint.x,
+                          heldOrigin.y + static_cast<float>(host.MouseY()) - grabPoint.y);
+    if (!solved)
+        return;
+    const bool finishDue = frame.Advance(kFinishTime);
+    frame.ShowDoneTextAfter(*this, kDoneTextTime, kDoneText);
+    if (finishDue)
+        RunStoryActions();
+}
+
+void CSortOfGoafBoard::RunStoryActions()
+{
+    finished = true;
+    StoryServices& story = Host().Story();
+    story.DeleteLevelObject(PlacedObjectRecord{kBlockedWayLevel, "stones", 0, 0, kStonesLayer});
+    story.DisableZone("to_sort_goaf");
+    story.EnableZone("to_garage_scrap");
+    story.EnableZone("to_air_trunk");
+    story.SetFlag("goaf_sorted", StoryServices::kYes);
+    Finish();
+}
+
+void CSortOfGoafBoard::MouseDown(int32_t x, int32_t y, int clickCount)
+{
+    if (clickCount == -1)
+    {
+        if (held)
+            ReturnHeldStone();
+        return;
+    }
+    if (clickCount != 1 && clickCount != 2)
+        return;
+    if (held)
+        PutDown();
+    else
+        PickUp(x, y);
+}
+
+void CSortOfGoafBoard::PickUp(int32_t x, int32_t y)
+{
+    Play(kGameClick);
+    CDrawableObject* object = FindTopObjectAt(static_cast<float>(x), static_cast<float>(y));
+    if (!object || !IsStone(*object))
+        return;
+    held = object;
+    heldOrigin = object->GetPosition();
+    grabPoint = {static_cast<float>(x), static_cast<float>(y)};
+}
+
+CDrawableObject* CSortOfGoafBoard::MatchingContour() const
+{
+    for (const std::string& name : panel)
+    {
+        CDrawableObject* contour = FindObject(name);
+        if (contour && held->Overlaps(*contour) &&
+            name.substr(0, name.size() - kContourSuffix.size()) == held->GetName())
+            return contour;
+    }
+    return nullptr;
+}
+
+void CSortOfGoafBoard::PutDown()
+{
+    CDrawableObject* contour = MatchingContour();
+    if (!contour)
+    {
+        ReturnHeldStone();
+        return;
+    }
+    held->FadeOut(kFadeRate);
+    held = nullptr;
+    panel.erase(std::find(panel.begin(), panel.end(), contour->GetName()));
+    contour->FadeOut(kFadeRate);
+    fading.push_back(contour);
+    if (panel.empty() && !Deal())
+        solved = true;
+    Play(kStoneRight);
+}
+
+void CSortOfGoafBoard::ReturnHeldStone()
+{
+    held->SetPosition(heldOrigin.x, heldOrigin.y);
+    held = nullptr;
+    Play(kGameClick);
+}
+
+void CSortOfGoafBoard::ButtonReleased(int id)
+{
+    CBaseBoard::ButtonReleased(id);
+    if (id == kMenuButton)
+        Host().Story().ChangeLevel(kMainMenuLevel);
+    else if (frame.SkipReleased(*this, id))
+    {
+        solved = true;
+        frame.completionTimer = kSkipTime;
+    }
+}
+
+void CSortOfGoafBoard::KeyDown(uint32_t key)
+{
+    CBaseBoard::KeyDown(key);
+    if (IsReplaced() || !gDeveloperMode || key != MiniGameFrame::kDeveloperKey)
+        return;
+    solved = true;
+    frame.completionTimer = kDeveloperTime;
+}
+
+void CSortOfGoafBoard::Draw(Graphics& graphics)
+{
+    CBaseBoard::Draw(graphics);
+    DrawPanel(graphics);
+    for (const std::string& name : panel)
+        if (CDrawableObject* contour = FindObject(name))
+            contour->DrawNow(graphics);
+    for (CDrawableObject* contour : fading)
+        contour->DrawNow(graphics);
+    frame.DrawSkipPlate(graphics);
+}
+
+void CSortOfGoafBoard::DrawPanel(Graphics& graphics)
+{
+    BoardHost& host = Host();
+    if (!bookCorner)
+    {
+        bookCorner = host.GetImage(kBookCorner, true);
+        listPanel = host.GetImage(kListPanel, true);
+        helpCorner = host.GetImage(kHelpCorner, true);
+    }
+    const int bookWidth = bookCorner ? bookCorner->Width() : 0;
+    if (bookCorner)
+        graphics.DrawImageAt(bookCorner, 0, gScreenHeight - HeightOf(bookCorner));
+    if (listPanel)
+        graphics.DrawImageAt(listPanel, bookWidth,
+                             gScreenHeight - HeightOf(listPanel) +
+                                 static_cast<int>(gHudSlideOffset));
+    if (helpCorner)
+        graphics.DrawImageAt(helpCorner, gScreenWidth - helpCorner->Width(),
+                             gScreenHeight - HeightOf(helpCorner));
+}
+
+void CSortOfGoafBoard::DrawOverlay(Graphics& graphics)
+{
+    if (NotepadButton* notepad = Host().Notepad())
+        notepad->Draw(graphics);
+    frame.DrawSkipProgress(graphics);
+    if (held)
+        held->DrawNow(graphics);
+    CBaseBoard::DrawOverlay(graphics);
+}
+
+} // namespace Vorn
