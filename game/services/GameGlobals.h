@@ -15,7 +15,7 @@ class GameAppHost;
 class Graphics;
 class SoundInstance;
 
-// The one game application; set while it exists.
+// What services and effects ask of the game application; set while it exists.
 extern GameAppHost* gGameAppHost;
 constexpr int gScreenWidth = 1024;
 constexpr int gScreenHeight = 768;
