@@ -1,6 +1,6 @@
 #pragma once
 
-#include "game/app/ParseXmlFile.h"
+#include "game/services/ParseXmlFile.h"
 
 #include <fstream>
 #include <iterator>

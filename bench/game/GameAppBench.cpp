@@ -9,9 +9,9 @@
 #include "framework/resources/Image.h"
 #include "framework/resources/ImageLib.h"
 #include "game/app/CGameApp.h"
-#include "game/app/ImageCache.h"
-#include "game/app/ImageCacheHost.h"
-#include "game/app/ImagePreloader.h"
+#include "game/services/ImageCache.h"
+#include "game/services/ImageCacheHost.h"
+#include "game/services/ImagePreloader.h"
 #include "tests/game/e2e/GameDriver.h"
 
 #include <benchmark/benchmark.h>

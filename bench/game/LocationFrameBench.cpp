@@ -3,8 +3,8 @@
 // object and emitter, the find-list HUD and the detector.
 #include "bench/game/BusiestLocation.h"
 #include "game/app/CGameApp.h"
-#include "game/app/ProfileManager.h"
-#include "game/app/StoryServices.h"
+#include "game/story/ProfileManager.h"
+#include "game/story/StoryServices.h"
 #include "tests/game/e2e/GameDriver.h"
 
 #include <benchmark/benchmark.h>

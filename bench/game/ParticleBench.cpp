@@ -8,10 +8,10 @@
 #include "framework/graphics/MemoryImage.h"
 #include "framework/rasterizer/Rasterizer.h"
 #include "framework/rasterizer/TriangleStripRasterizer.h"
-#include "game/app/GameGlobals.h"
-#include "game/app/MP_Emitter.h"
-#include "game/app/MP_Manager.h"
-#include "game/app/ParticleImageHost.h"
+#include "game/effects/MP_Emitter.h"
+#include "game/effects/MP_Manager.h"
+#include "game/effects/ParticleImageHost.h"
+#include "game/services/GameGlobals.h"
 #include "platform/particles/ParticleEngine.h"
 
 #include <benchmark/benchmark.h>

@@ -1,6 +1,6 @@
 // Reads the input as the game texts file.
-#include "game/app/GameTextLines.h"
-#include "game/app/GameTexts.h"
+#include "game/services/GameTextLines.h"
+#include "game/services/GameTexts.h"
 
 #include <string_view>
 

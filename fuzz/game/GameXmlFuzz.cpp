@@ -1,5 +1,5 @@
 // Reads the input as a level file into the game's element tree and walks it.
-#include "game/app/ParseXmlFile.h"
+#include "game/services/ParseXmlFile.h"
 
 #include <string>
 

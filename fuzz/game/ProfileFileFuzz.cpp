@@ -1,6 +1,6 @@
 // Reads the input as a profile file, writes the store back and reads that again: the second
 // reading must give the same bytes.
-#include "game/app/ProfileManager.h"
+#include "game/story/ProfileManager.h"
 
 #include <cstdlib>
 #include <string>

@@ -11,26 +11,28 @@
 #include "framework/resources/PakInterface.h"
 #include "framework/sound/SoundManager.h"
 #include "framework/widgets/WidgetManager.h"
-#include "game/app/CCreateUserDialog.h"
-#include "game/app/CDeleteUserDialog.h"
-#include "game/app/COptionsDialog.h"
-#include "game/app/CUserManagerDialog.h"
-#include "game/app/GameGlobals.h"
-#include "game/app/HudBar.h"
-#include "game/app/ImagePreloader.h"
-#include "game/app/MP_Emitter.h"
-#include "game/app/MP_Manager.h"
-#include "game/app/ParseXmlFile.h"
-#include "game/app/ParticleWorkFolder.h"
-#include "game/app/ProfileManager.h"
-#include "game/app/SamePath.h"
-#include "game/app/ScreenFader.h"
-#include "game/app/StoryRedirects.h"
-#include "game/boards/BoardFactory.h"
-#include "game/boards/CBaseBoard.h"
-#include "game/boards/CDrawableObject.h"
-#include "game/boards/CLoadScreen.h"
-#include "game/boards/NotepadButton.h"
+#include "game/app/BoardFactory.h"
+#include "game/app/GameBoardHost.h"
+#include "game/app/GameObjectHost.h"
+#include "game/boards/base/CBaseBoard.h"
+#include "game/boards/base/CDrawableObject.h"
+#include "game/dialogs/NotepadButton.h"
+#include "game/effects/MP_Emitter.h"
+#include "game/effects/MP_Manager.h"
+#include "game/effects/ParticleWorkFolder.h"
+#include "game/frontend/CCreateUserDialog.h"
+#include "game/frontend/CDeleteUserDialog.h"
+#include "game/frontend/CLoadScreen.h"
+#include "game/frontend/COptionsDialog.h"
+#include "game/frontend/CUserManagerDialog.h"
+#include "game/services/GameGlobals.h"
+#include "game/services/HudBar.h"
+#include "game/services/ImagePreloader.h"
+#include "game/services/ParseXmlFile.h"
+#include "game/services/SamePath.h"
+#include "game/services/ScreenFader.h"
+#include "game/story/ProfileManager.h"
+#include "game/story/StoryRedirects.h"
 #include "platform/particles/ParticleEngine.h"
 #include "platform/system/PathResolver.h"
 #include "platform/system/TextEncoding.h"
@@ -45,8 +47,14 @@
 namespace Vorn
 {
 
+CGameApp* gGameApp = nullptr;
+
 namespace
 {
+
+// What boards and their objects ask of the running game.
+GameBoardHost gBoardHost;
+GameObjectHost gObjectHost;
 
 constexpr uint32_t kLevelPickerKey = Platform::VKey::F1 + 4; // F5
 
@@ -107,6 +115,9 @@ CGameApp::CGameApp(Platform::WindowSystem* windowSystem)
     test3D = true;
     overlayKind = 1;
     gGameApp = this;
+    gGameAppHost = this;
+    BoardHost::SetGameHost(&gBoardHost);
+    ObjectHost::SetGameHost(&gObjectHost);
 }
 
 CGameApp::~CGameApp()
@@ -141,6 +152,9 @@ CGameApp::~CGameApp()
         (this->*slot.font).reset();
     profiles.reset(); // writes the profile file one last time
     music.Clear();
+    ObjectHost::SetGameHost(nullptr);
+    BoardHost::SetGameHost(nullptr);
+    gGameAppHost = nullptr;
     gGameApp = nullptr;
 }
 

@@ -2,18 +2,19 @@
 
 #include "framework/app/VornAppBase.h"
 #include "framework/graphics/FontHost.h"
-#include "game/app/AnimatedCursors.h"
-#include "game/app/FrontEndHost.h"
-#include "game/app/GameTexts.h"
-#include "game/app/ImageCache.h"
-#include "game/app/ImageCacheHost.h"
-#include "game/app/LevelType.h"
-#include "game/app/MusicTracks.h"
-#include "game/app/ParticleImageHost.h"
-#include "game/app/ProfileHost.h"
-#include "game/app/ProfileStory.h"
-#include "game/app/SoundCache.h"
-#include "game/app/SoundPlayer.h"
+#include "game/boards/base/ProfileStory.h"
+#include "game/effects/ParticleImageHost.h"
+#include "game/frontend/FrontEndHost.h"
+#include "game/services/AnimatedCursors.h"
+#include "game/services/GameAppHost.h"
+#include "game/services/GameTexts.h"
+#include "game/services/ImageCache.h"
+#include "game/services/ImageCacheHost.h"
+#include "game/services/MusicTracks.h"
+#include "game/services/SoundCache.h"
+#include "game/services/SoundPlayer.h"
+#include "game/story/LevelType.h"
+#include "game/story/ProfileHost.h"
 
 #include <atomic>
 #include <memory>
@@ -43,6 +44,7 @@ class SoundInstance;
 // cursors, profiles, the image, sound and music caches, the particle effects and the current
 // board.
 class CGameApp : public VornAppBase,
+                 public GameAppHost,
                  public ProfileHost,
                  public ImageCacheHost,
                  public FontHost,
@@ -58,8 +60,6 @@ public:
     static constexpr const char* kTelevisionSound = "sounds\\levels\\level_1_flat\\tv";
     static constexpr const char* kFoundItemSound = "sounds/game/xo_end_fly";
     static constexpr int kFoundItemSoundInstances = 10;
-    // The load screen's progress is the loaded picture count over this.
-    static constexpr int kExpectedImageCount = 2070;
     static constexpr const char* kParticleFile = "particles/particles_pak.ptc";
     static constexpr const char* kParticleFolder = "images/particles";
 
@@ -97,6 +97,7 @@ public:
 
     // Caches.
     Image* GetImage(const std::string& path, bool report = true) override;
+    bool Is3DAccelerated() const override { return VornAppBase::Is3DAccelerated(); }
     SoundInstance* GetSound(const std::string& path) { return sounds.GetSound(path); }
     void PlaySound(const std::string& path, bool looping = false) override;
     void StopSound(const std::string& path) override { sounds.StopSound(path); }
@@ -212,5 +213,8 @@ private:
     std::vector<std::string> pendingReports; // missing pictures seen on the loading thread
     std::atomic<int> reportedMissing{0};
 };
+
+// The one game application; set while it exists.
+extern CGameApp* gGameApp;
 
 } // namespace Vorn

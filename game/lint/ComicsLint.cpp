@@ -1,10 +1,10 @@
 #include "game/lint/ComicsLint.h"
 
-#include "game/app/ParseXmlFile.h"
-#include "game/app/XmlNode.h"
-#include "game/boards/AnimationFile.h"
-#include "game/boards/MeshAnimation.h"
+#include "game/effects/AnimationFile.h"
+#include "game/effects/MeshAnimation.h"
 #include "game/lint/DataLint.h"
+#include "game/services/ParseXmlFile.h"
+#include "game/services/XmlNode.h"
 
 #include <cstdlib>
 

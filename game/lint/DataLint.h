@@ -1,7 +1,7 @@
 #pragma once
 
-#include "game/app/GameTexts.h"
 #include "game/lint/LintManifest.h"
+#include "game/services/GameTexts.h"
 
 #include <functional>
 #include <string>

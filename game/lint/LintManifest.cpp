@@ -1,6 +1,6 @@
 #include "game/lint/LintManifest.h"
 
-#include "game/app/ParseXmlFile.h"
+#include "game/services/ParseXmlFile.h"
 
 #include <cstdlib>
 #include <fstream>

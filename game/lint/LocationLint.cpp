@@ -1,9 +1,9 @@
 #include "game/lint/LocationLint.h"
 
 #include "framework/core/Strings.h"
-#include "game/app/ParseXmlFile.h"
-#include "game/boards/CXoBoard.h"
+#include "game/boards/location/CXoBoard.h"
 #include "game/lint/DataLint.h"
+#include "game/services/ParseXmlFile.h"
 
 #include <algorithm>
 #include <cstdlib>

@@ -4,10 +4,10 @@
 #include "framework/graphics/Graphics.h"
 #include "framework/graphics/ImageFont.h"
 #include "framework/resources/ImageLib.h"
-#include "game/app/ParseXmlFile.h"
-#include "game/app/XmlNode.h"
 #include "game/lint/DataLint.h"
 #include "game/lint/LintFontHost.h"
+#include "game/services/ParseXmlFile.h"
+#include "game/services/XmlNode.h"
 #include "platform/system/TextEncoding.h"
 
 #include <algorithm>

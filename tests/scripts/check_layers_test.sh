@@ -44,6 +44,8 @@ case_ framework/widgets/Dialog.cpp:3 framework/widgets/Dialog.cpp \
 case_ tools/PakTool.cpp:3 tools/PakTool.cpp '#include "game/app/Main.h"'
 case_ platform/system/Clock.cpp:3 platform/system/Clock.cpp '#include "framework/core/Rect.h"'
 case_ framework/core/Rect.cpp:3 framework/core/Rect.cpp '#include "tests/framework/Fake.h"'
+# A game folder the layer list does not know.
+case_ game/extras/Thing.cpp game/extras/Thing.cpp '#include "framework/core/Rect.h"'
 # System headers that only the platform may include.
 case_ framework/graphics/Font.cpp:3 framework/graphics/Font.cpp '#include <ft2build.h>'
 case_ game/app/Main.cpp:3 game/app/Main.cpp '#include <SDL.h>'

@@ -3,7 +3,7 @@
 #include "GameDriver.h"
 
 #include "game/app/CGameApp.h"
-#include "game/boards/CIncreaseDialog.h"
+#include "game/boards/location/CIncreaseDialog.h"
 
 #include <string>
 

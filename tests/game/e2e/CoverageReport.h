@@ -1,6 +1,6 @@
 #pragma once
 
-#include "game/app/ScriptCoverage.h"
+#include "game/story/ScriptCoverage.h"
 
 #include <string>
 #include <vector>

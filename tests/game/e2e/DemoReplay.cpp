@@ -4,7 +4,7 @@
 
 #include "framework/app/DemoRecorder.h"
 #include "game/app/CGameApp.h"
-#include "game/app/ProfileManager.h"
+#include "game/story/ProfileManager.h"
 
 #include <cstdlib>
 #include <filesystem>

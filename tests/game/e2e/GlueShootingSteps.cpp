@@ -2,11 +2,11 @@
 
 #include "GameDriver.h"
 
-#include "game/app/CDialog.h"
 #include "game/app/CGameApp.h"
-#include "game/app/GameGlobals.h"
-#include "game/boards/CDrawableObject.h"
-#include "game/boards/CShootingBoard.h"
+#include "game/boards/base/CDrawableObject.h"
+#include "game/boards/minigames/CShootingBoard.h"
+#include "game/services/CDialog.h"
+#include "game/services/GameGlobals.h"
 
 #include <algorithm>
 #include <cstdlib>

@@ -4,9 +4,9 @@
 #include "GameProbe.h"
 
 #include "game/app/CGameApp.h"
-#include "game/boards/CBaseBoard.h"
-#include "game/boards/PanelMessage.h"
-#include "game/boards/ZoneRecord.h"
+#include "game/boards/base/CBaseBoard.h"
+#include "game/boards/base/PanelMessage.h"
+#include "game/boards/base/ZoneRecord.h"
 #include "platform/system/TextEncoding.h"
 
 #include <cstdlib>

@@ -5,9 +5,9 @@
 
 #include "framework/core/Strings.h"
 #include "game/app/CGameApp.h"
-#include "game/app/ProfileManager.h"
-#include "game/app/StoryServices.h"
-#include "game/app/UserProfile.h"
+#include "game/story/ProfileManager.h"
+#include "game/story/StoryServices.h"
+#include "game/story/UserProfile.h"
 
 #include <algorithm>
 #include <cstdlib>

@@ -4,9 +4,9 @@
 
 #include "framework/core/Strings.h"
 #include "game/app/CGameApp.h"
-#include "game/boards/CDecodingRecordsBoard.h"
-#include "game/boards/CDrawableObject.h"
-#include "game/boards/CSortOfGoafBoard.h"
+#include "game/boards/base/CDrawableObject.h"
+#include "game/boards/minigames/CDecodingRecordsBoard.h"
+#include "game/boards/minigames/CSortOfGoafBoard.h"
 #include "platform/system/TextEncoding.h"
 
 #include <algorithm>

@@ -1,7 +1,7 @@
 #include "ProfileState.h"
 
 #include "framework/core/Strings.h"
-#include "game/app/UserProfile.h"
+#include "game/story/UserProfile.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -2,12 +2,12 @@
 #include "GameDriver.h"
 #include "Scenario.h"
 
+#include "game/app/BoardFactory.h"
 #include "game/app/CGameApp.h"
-#include "game/app/ProfileManager.h"
-#include "game/app/UserProfile.h"
-#include "game/boards/BoardFactory.h"
-#include "game/boards/CBaseBoard.h"
-#include "tests/game/app/UserToolCopies.h"
+#include "game/boards/base/CBaseBoard.h"
+#include "game/story/ProfileManager.h"
+#include "game/story/UserProfile.h"
+#include "tests/game/story/UserToolCopies.h"
 #include "tests/platform/system/WarningCapture.h"
 
 #include <gtest/gtest.h>

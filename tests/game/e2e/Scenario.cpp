@@ -11,12 +11,12 @@
 #include "StoryCheckSteps.h"
 
 #include "framework/core/Strings.h"
-#include "game/app/CDialog.h"
 #include "game/app/CGameApp.h"
-#include "game/app/CZoomDialog.h"
-#include "game/app/ParseXmlFile.h"
-#include "game/app/ProfileManager.h"
-#include "game/app/UserProfile.h"
+#include "game/boards/base/CZoomDialog.h"
+#include "game/services/CDialog.h"
+#include "game/services/ParseXmlFile.h"
+#include "game/story/ProfileManager.h"
+#include "game/story/UserProfile.h"
 #include "platform/system/TextEncoding.h"
 
 #include <algorithm>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "game/app/XmlNode.h"
+#include "game/services/XmlNode.h"
 
 #include <functional>
 #include <map>

@@ -7,8 +7,8 @@
 #include "framework/resources/Image.h"
 #include "framework/resources/ImageLib.h"
 #include "game/app/CGameApp.h"
-#include "game/app/ScreenFader.h"
-#include "game/boards/CBaseBoard.h"
+#include "game/boards/base/CBaseBoard.h"
+#include "game/services/ScreenFader.h"
 
 #include <algorithm>
 #include <cstdlib>

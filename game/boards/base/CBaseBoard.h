@@ -1,0 +1,220 @@
+#pragma once
+
+#include "framework/widgets/ButtonListener.h"
+#include "framework/widgets/Widget.h"
+#include "game/boards/base/TerrainItemRecord.h"
+#include "game/boards/base/ZoneRecord.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+class MP_Emitter;
+
+namespace Vorn
+{
+
+class AmbientSound;
+class BoardHost;
+class CDrawableObject;
+class CFoundItemDialog;
+class CHelpDialog;
+class Dialog;
+class Image;
+class ParticleEmitterList;
+struct FlyingItemRecord;
+struct InventoryItemRecord;
+struct PanelMessage;
+
+// The base of every full-screen board: built by the level switch from a level file, it
+// records itself as the player's level, applies the profile's zone and object changes, owns
+// the level's objects, zones, terrain items, level sounds and particle emitters, updates them
+// every 10 ms step, draws them render queue by render queue, opens the game's dialogs over
+// itself and flies found items to the inventory bar, running their story consequences when
+// they arrive. Derived boards read their own parts and add their own rules through the
+// virtual hooks below.
+class CBaseBoard : public Widget, public ButtonListener
+{
+public:
+    static constexpr const char* kMainMenuLevel = "data/levels/mainmenu.xml";
+    static constexpr const char* kLoadScreenLevel = "data/levels/loadscreen.xml";
+    static constexpr const char* kPointerCursor = "images/interface/cursors/pointer";
+    static constexpr const char* kClickSound = "sounds/game/button_click";
+    static constexpr const char* kHoverSound = "sounds/game/button_enter";
+    // Render queues drawn, lowest first; 255 is never drawn, -255 never hit.
+    static constexpr int kFirstQueue = -255;
+    static constexpr int kLastQueue = 254;
+    static constexpr int kEmitterCapacity = 100;
+    static constexpr float kDimmerMax = 140;
+    static constexpr float kDimmerStep = 3;
+    static constexpr float kHighlightStep = 10;
+    static constexpr float kFlightStep = 6;
+
+    // playingSounds: the looping level sounds of the previous board (for derived boards).
+    // recordLevel: the level becomes the player's current level and the profile is written.
+    CBaseBoard(const std::string& levelPath, const std::vector<std::string>& playingSounds,
+               bool recordLevel);
+    ~CBaseBoard() override;
+
+    // The step, the drawing and Escape.
+    void Update() override;
+    void Draw(Graphics& graphics) override;
+    void DrawOverlay(Graphics& graphics) override;
+    void KeyDown(uint32_t key) override;
+    // Click and hover sounds of the buttons a board owns.
+    void ButtonReleased(int id) override;
+    void ButtonHoverEnter(int id) override;
+
+    // Hooks for derived boards.
+    virtual void DrawQueueHook(Graphics& /*graphics*/, int /*renderQueue*/) {}
+    // Developer aid: every zone filled red (locked) or green with its target written on it.
+    virtual void DrawZoneOutlines(Graphics& graphics);
+    virtual void DrawZones(Graphics& /*graphics*/) {}
+    virtual void SetPaused(bool pause) { paused = pause; }
+    virtual void OnContainerOpened(const std::string& /*objectName*/) {}
+    virtual void OnContainerClosed(const std::string& /*objectName*/) {}
+    // A collected board object reached its place on the HUD.
+    virtual void OnCollectedObjectArrived(const std::string& /*objectName*/) {}
+    virtual void DrawHeldItem(Graphics& /*graphics*/) {}
+    virtual void DrawInventoryLabels(Graphics& /*graphics*/) {}
+    virtual void CollectInventoryButtons(std::vector<Widget*>& /*buttons*/) {}
+    virtual void OnItemAdded(const std::string& /*itemName*/) {}
+    // Switches to the next level ("next_level" of the level file).
+    virtual void Finish();
+    // Remembers this level for the main menu's way back.
+    virtual void RememberLevel();
+
+    // The profile's changes, matched by exact name (objects by level path, case folded).
+    void ApplyDisabledZones();
+    void ApplyEnabledZones();
+    void ApplyLockedZones();
+    void ApplyUnlockedZones();
+    void ApplyAddedObjects();
+    void ApplyDeletedObjects();
+    // All six, in that order (what most board constructors do after reading their level).
+    void ApplyProfileState();
+
+    // Objects in list order; the board owns them.
+    CDrawableObject* FindObject(const std::string& name) const;
+    // Of the objects hit at the point, the one in the highest render queue (the later one
+    // among equals), answered by its parent where it has one; null when none is hit.
+    CDrawableObject* FindTopObjectAt(float x, float y) const;
+    void AddObject(CDrawableObject* object);
+    const std::vector<CDrawableObject*>& Objects() const { return objects; }
+    const std::vector<ZoneRecord>& Zones() const { return zones; }
+    const std::vector<TerrainItemRecord>& TerrainItems() const { return terrainItems; }
+    const ZoneRecord* GetZoneUnderCursor() const { return zoneUnderCursor; }
+    // The board's own simple particle emitters (empty unless something adds one).
+    ParticleEmitterList& SimpleEmitters() { return *emitters; }
+    // Stops and frees the particle emitter of every zone of that name.
+    void DropZoneEmitters(const std::string& zoneName);
+
+    // Inventory items the board shows (not owned).
+    void ForgetInventoryItem(const std::string& itemName);
+    InventoryItemRecord* GetHeldItem() const { return heldItem; }
+    void HoldItem(InventoryItemRecord* item) { heldItem = item; }
+    void DropHeldItem() { heldItem = nullptr; }
+    const std::string& GetLevelPath() const { return levelPath; }
+    const std::string& GetNextLevelPath() const { return nextLevelPath; }
+    bool IsPaused() const { return paused; }
+    float GetDimmerAlpha() const { return dimmerAlpha; }
+
+    // Level readers (formats of the level file and its parts).
+    void ReadBackgroundAndNextLevel();
+    void ReadBackgroundObjects(const std::string& backgroundPath);
+    // Zones with their arrows and emitters.
+    void ReadTransferZones(const std::string& zonesPath);
+    // Items after the objects they lie as.
+    void ReadTerrainItems(const std::string& itemsPath);
+
+    // Level sounds: loaded by the level switch right after construction.
+    void LoadLevelAudio();
+    void ReadLevelSounds(const std::string& soundsPath);
+    void StartLevelSound(const std::string& path);
+    void StopLevelSound(const std::string& path);
+    // Paths of the looping level sounds, in list order.
+    std::vector<std::string> GetPlayingLevelSounds() const;
+    // Stops every level sound whose path is not listed (they stay in the list).
+    void StopSoundsNotIn(const std::vector<std::string>& paths);
+
+    // The sliding help panel.
+    void ShowPanelMessage(const std::wstring& text);
+    void DrawPanelMessage(Graphics& graphics);
+    // Drops the help panel's picture, fetched once for every board (the application's image
+    // cache that owns it is going away).
+    static void ForgetHelpPanel();
+    const PanelMessage* GetPanelMessage() const { return panelMessage.get(); }
+
+    // Dialogs over the board (those that pause it unpause it when they close).
+    CFoundItemDialog* OpenFoundItemDialog(Image* itemImage, const std::wstring& text);
+    CHelpDialog* OpenHelpDialog(const std::wstring& text, Image* image);
+    CHelpDialog* ShowMessage(const std::wstring& text, Image* image);
+    // A dialog on a form picture: sized to the form, centred on the board and added under its
+    // id.
+    void OpenDialogOnForm(std::unique_ptr<Dialog> dialog, Image* form, bool pause);
+
+    // The found item flying to the inventory bar (at most one).
+    void SetFlyingItem(std::unique_ptr<FlyingItemRecord> record);
+    const FlyingItemRecord* GetFlyingItem() const { return flyingItem.get(); }
+    void DrawFlyingItem(Graphics& graphics);
+    // Moves the item on and runs its arrival script once it has landed; force (the board is
+    // going away) lands it at once and runs only the story's side of the script.
+    void OnFoundItemArrived(bool force);
+
+    // The level switch has replaced this board: handlers that switched level stop there, and
+    // the board is deleted after the update.
+    void MarkReplaced() { replaced = true; }
+    bool IsReplaced() const { return replaced; }
+
+protected:
+    BoardHost& Host() const;
+    void SetNextLevelPath(const std::string& path) { nextLevelPath = path; }
+    // The board's own simple particle emitters (drawn where each board's order puts them).
+    void DrawSimpleEmitters(Graphics& graphics);
+    // A flag the story set ("no_flag" reads as unset).
+    bool FlagSet(const std::string& flag) const;
+    void UpdateDimmer();
+    void UpdatePanelMessage();
+    void UpdateZoneUnderCursor();
+    void SyncTerrainItemEmitters();
+    void RunSpecialAction();
+    void UpdateObjects();
+    void UpdateZones();
+
+    bool skipZoneScan = false;
+    InventoryItemRecord* hoveredItem = nullptr; // not owned
+    InventoryItemRecord* heldItem = nullptr;    // not owned
+
+private:
+    void MakeZoneParts(ZoneRecord& zone);
+    void MakeTerrainItemEmitter(TerrainItemRecord& item);
+    void ReleaseZonesAndItems();
+    template <typename Dialog>
+    Dialog* OpenDialog(std::unique_ptr<Dialog> dialog, Image* form, int id, bool pause);
+    // The arrival of a "dialog first" item: its dialog (not when forced) and what the item
+    // does at that moment.
+    void ShowArrivalDialog(FlyingItemRecord& flight, const std::string& name, bool force);
+    // The arrival script, from the special items on; forced, it leaves out dialogs and
+    // switches.
+    void RunArrival(FlyingItemRecord& flight, const std::string& name, bool force);
+    // Stops the level sounds the story has silenced on this level.
+    void StopSilencedSounds();
+    static MP_Emitter* DuplicateEmitter(const std::string& name);
+    static void ReleaseEmitter(MP_Emitter*& emitter);
+
+    std::string levelPath;
+    bool paused = false;
+    std::unique_ptr<ParticleEmitterList> emitters;
+    std::vector<CDrawableObject*> objects;
+    std::vector<ZoneRecord> zones;
+    ZoneRecord* zoneUnderCursor = nullptr;
+    std::vector<TerrainItemRecord> terrainItems;
+    std::string nextLevelPath;
+    std::unique_ptr<PanelMessage> panelMessage;
+    std::unique_ptr<FlyingItemRecord> flyingItem;
+    float dimmerAlpha = 0;
+    std::vector<std::unique_ptr<AmbientSound>> levelSounds;
+    bool replaced = false;
+};
+
+} // namespace Vorn

@@ -1,0 +1,310 @@
+// The found item flying to the inventory bar and the story its arrival runs.
+#include "game/boards/base/CBaseBoard.h"
+
+#include "framework/graphics/Graphics.h"
+#include "game/boards/base/BoardHost.h"
+#include "game/boards/base/CFoundItemDialog.h"
+#include "game/boards/base/FlyingItemRecord.h"
+#include "game/boards/base/LevelNames.h"
+#include "game/services/CDialog.h"
+#include "game/services/GameMath.h"
+#include "game/story/InventoryItemRecord.h"
+#include "game/story/ScriptCoverage.h"
+#include "game/story/StoryServices.h"
+
+namespace Vorn
+{
+
+namespace
+{
+
+constexpr const char* kDetector = "universal_detector";
+constexpr const char* kNotepad = "hero_notepad";
+constexpr const char* kPayment = "payment";
+constexpr const char* kTapedPhoto = "photo_with_scotch";
+constexpr const char* kStickerImage =
+    "images/interface/help_dialog/stickers/level_1_suitcase_sticker";
+constexpr const char* kSpecialAction = "special_action";
+
+// One action of an arrival row. Switches and messages are the user-interface side: a board
+// that is going away skips them.
+struct ArrivalAction
+{
+    enum Kind
+    {
+        None,
+        Disable,
+        Enable,
+        Switch,
+        Note,
+        Flag,
+        Message,
+        RemoveItem,
+        DeleteObject,
+    };
+    Kind kind = None;
+    const char* name = nullptr;  // zone, level, flag, item or image
+    const char* value = nullptr; // flag value or the deleted object's level
+    int id = 0;                  // note or text id
+};
+
+struct ArrivalRow
+{
+    const char* item;
+    ArrivalAction actions[5];
+};
+
+using A = ArrivalAction;
+
+using namespace LevelNames;
+
+// What happens when an item arrives, by item name (at most one row runs).
+const ArrivalRow kArrivals[] = {
+    {"sticker_with_code", {{A::Switch, kHeroRoomWithSeif}}},
+    {"back_entrance_key",
+     {{A::Disable, "to_farmer_room_back_entrance_key"}, {A::Switch, kHoldingAlley}}},
+    {"note_on_wing",
+     {{A::Message, nullptr, nullptr, 2252},
+      {A::Disable, "to_wing"},
+      {A::Enable, "to_wing_mirror"},
+      {A::Flag, kSpecialAction, "after_note_on_wing"},
+      {A::Note, nullptr, nullptr, 6013}}},
+    {"mirror_from_wing", {{A::Disable, "to_wing_mirror"}, {A::Switch, kRearYard}}},
+    {"pieces_of_photo",
+     {{A::Switch, "data/levels/level_8_attic/level_8_attic.xml"},
+      {A::Disable, "to_wall_with_photos"},
+      {A::Note, nullptr, nullptr, 6019}}},
+    {"stairs", {{A::Disable, "to_stall_stairs"}, {A::Switch, kStableInside}}},
+    {"accounts",
+     {{A::Disable, "to_cabinet_wardrobe"},
+      {A::Switch, "data/levels/level_14_balance_calculating/level_14_balance_calculating.xml"}}},
+    {"drugs", {{A::Disable, "to_farmer_room"}, {A::Switch, kHoldingAlley}}},
+    {"matches",
+     {{A::Disable, "to_cabinet_wardrobe_matches"},
+      {A::Switch, "data/levels/level_14_farmer_house_cabinet/level_14_farmer_house_cabinet.xml"}}},
+    {"thin_whisky_bottle",
+     {{A::Disable, "to_bar_counter_thin_whisky_bottle"},
+      {A::Switch, kBarTable},
+      {A::Enable, "to_cupboard_on_steps_rusty_keys"}}},
+    {"whisky_bottle", {{A::Disable, "to_bar_counter"}, {A::Switch, kBarTable}}},
+    {"cutting_pliers", {{A::Disable, "to_stall_cutting_pliers"}, {A::Switch, kStableInside}}},
+    {"telescope_lens", {{A::Disable, "to_garage_inside"}, {A::Switch, kGarageOutside}}},
+    {"bottle_of_perfume",
+     {{A::Disable, "to_cupboard_on_steps_bottle_of_perfume"}, {A::Switch, kHouseStepsCapitalL}}},
+    {"rusty_key",
+     {{A::Disable, "to_cupboard_on_steps_rusty_keys"}, {A::Switch, kHouseStepsCapitalL}}},
+    {"scrap", {{A::Disable, "to_garage_scrap"}, {A::Switch, kGarageOutside}}},
+    {"note", {{A::Flag, "need_note_dlg", "no"}}},
+    {"computer_code", {{A::Flag, "need_found_code_dlg", "no"}}},
+    {"lampa",
+     {{A::Disable, "to_garage_lampa"},
+      {A::Switch, kGarageOutside},
+      {A::Enable, "to_cupboard_on_steps_bottle_of_perfume"}}},
+    {"criminals_records",
+     {{A::Disable, "to_scientist_table_unlocked"},
+      {A::Enable, "to_scientist_table_with_computer"},
+      {A::Switch, "data/levels/level_22_decoding_records/level_22_decoding_records.xml"}}},
+    {"car_mirror", {{A::Disable, "to_scarecrow"}, {A::Switch, kAlley}}},
+    {"feed", {{A::Disable, "to_warehouse_with_corn"}, {A::Switch, kLaboratory}}},
+    {"corn_cob", {{A::Disable, "to_warehouse_with_corn_cob"}, {A::Switch, kLaboratory}}},
+    {"walking_stick",
+     {{A::Disable, "to_thing_on_floor"},
+      {A::Switch, "data/levels/level_20_cow_shed/level_20_cow_shed.xml"}}},
+    {"silver_mirror",
+     {{A::RemoveItem, "screwdriver"},
+      {A::Disable, "to_toilet_mirror"},
+      {A::DeleteObject, "data/levels/level_12_bar_toilet/toilet_mirror",
+       "data/levels/level_12_bar_toilet/level_12_bar_toilet.xml"}}},
+    {"steel_mirror", {{A::Disable, "to_dust_hole_steel_mirror"}, {A::Switch, kRoadToFarm}}},
+    {"copper_mirror", {{A::Disable, "to_scarecrow_copper_mirror"}, {A::Switch, kAlley}}},
+    {"palmatogram",
+     {{A::Disable, "from_farm_yard_to_cowshed"},
+      {A::Switch, "data/levels/level_6_farm_yard/level_6_farm_yard.xml"},
+      {A::Note, nullptr, nullptr, 6004}}},
+    {"lawn_mower_casters", {{A::Switch, kRoadToFarm}, {A::Disable, "to_dust_hole"}}},
+    {"scotch_tape", {{A::Switch, kHouseStepsCapitalL}, {A::Disable, "to_cupboard_on_steps"}}},
+    {"crow_bar", {{A::Switch, "data/comics/level_3_way_to_farm/level_3_way_to_farm.xml"}}},
+};
+
+// The coverage rows: the table's rows by item name, then the items with a script of their own.
+constexpr const char* kDetectorRow = "special: universal_detector";
+constexpr const char* kNotepadRow = "special: hero_notepad";
+constexpr const char* kPaymentRow = "special: payment";
+constexpr const char* kTapedPhotoRow = "special: photo_with_scotch kept out of the inventory";
+
+std::vector<std::string> CoverageRowNames()
+{
+    std::vector<std::string> names;
+    for (const ArrivalRow& row : kArrivals)
+        names.push_back(row.item);
+    names.insert(names.end(), {kDetectorRow, kNotepadRow, kPaymentRow, kTapedPhotoRow});
+    return names;
+}
+
+const ScriptCoverage::Rows kCoverage("arrival", CoverageRowNames());
+
+void RunArrivalAction(CBaseBoard& board, const ArrivalAction& action, bool force)
+{
+    BoardHost& host = BoardHost::Current();
+    StoryServices& story = host.Story();
+    switch (action.kind)
+    {
+    case ArrivalAction::Disable:
+        story.DisableZone(action.name);
+        break;
+    case ArrivalAction::Enable:
+        story.EnableZone(action.name);
+        break;
+    case ArrivalAction::Switch:
+        if (!force)
+            story.ChangeLevel(action.name);
+        break;
+    case ArrivalAction::Note:
+        story.AddNote("", action.id);
+        break;
+    case ArrivalAction::Flag:
+        story.SetFlag(action.name, action.value);
+        break;
+    case ArrivalAction::Message:
+        // Only while this board is current: after a switch the message would pause the new
+        // board from the old one.
+        if (!force && !board.IsReplaced())
+            board.ShowMessage(host.GetText(action.id), nullptr);
+        break;
+    case ArrivalAction::RemoveItem:
+        story.RemoveItem(action.name);
+        break;
+    case ArrivalAction::DeleteObject:
+    {
+        PlacedObjectRecord record;
+        record.level = action.value;
+        record.image = action.name;
+        story.DeleteLevelObject(record);
+        break;
+    }
+    case ArrivalAction::None:
+        break;
+    }
+}
+
+} // namespace
+
+void CBaseBoard::SetFlyingItem(std::unique_ptr<FlyingItemRecord> record)
+{
+    flyingItem = std::move(record);
+}
+
+void CBaseBoard::DrawFlyingItem(Graphics& graphics)
+{
+    if (!flyingItem || flyingItem->landed || !flyingItem->item || !flyingItem->item->image)
+        return;
+    graphics.DrawImageAt(flyingItem->item->image, static_cast<int>(flyingItem->x),
+                         static_cast<int>(flyingItem->y));
+}
+
+void CBaseBoard::OnFoundItemArrived(bool force)
+{
+    BoardHost& host = Host();
+    if (!force &&
+        (host.FindDialog(CDialog::kFoundItemDialog) || host.FindDialog(CDialog::kIncreaseDialog) ||
+         host.FindDialog(CDialog::kCrowBarGameDialog)))
+        return;
+    if (!flyingItem)
+        return;
+    if (!force)
+    {
+        FloatPoint at{flyingItem->x, flyingItem->y};
+        const bool arrived =
+            StepPointToward(at, flyingItem->targetX, flyingItem->targetY, kFlightStep);
+        flyingItem->x = at.x;
+        flyingItem->y = at.y;
+        if (!arrived)
+            return;
+    }
+    // The record leaves the board before its script runs: a switch or a dialog from the
+    // script never finds it half done.
+    std::unique_ptr<FlyingItemRecord> flight = std::move(flyingItem);
+    const std::string name = flight->item ? flight->item->name : flight->itemName;
+    if (name == "note" || name == "note_on_wing")
+        flight->keepOutOfInventory = true;
+    if (flight->dialogFirst)
+    {
+        ShowArrivalDialog(*flight, name, force);
+        if (!force)
+        {
+            flyingItem = std::move(flight); // the script goes on once the dialog has closed
+            return;
+        }
+    }
+    RunArrival(*flight, name, force);
+}
+
+void CBaseBoard::ShowArrivalDialog(FlyingItemRecord& flight, const std::string& name, bool force)
+{
+    StoryServices& story = Host().Story();
+    if (name == kPayment)
+    {
+        story.SetFlag("have_payment", StoryServices::kYes);
+        story.DisableZone("start_crow_bar_game");
+        story.AddNote("", 6002);
+        kCoverage.Fire(kPaymentRow);
+    }
+    else
+    {
+        if (!force)
+            if (CFoundItemDialog* dialog =
+                    OpenFoundItemDialog(flight.largeImage, flight.dialogText))
+                dialog->SetFlyOnClose(false);
+        if (name != kNotepad && name != kTapedPhoto && flight.item)
+        {
+            flight.itemName = name;
+            story.AddItem(std::move(flight.item), true);
+        }
+        if (name == kTapedPhoto)
+            kCoverage.Fire(kTapedPhotoRow);
+    }
+    flight.dialogFirst = false;
+    flight.landed = true;
+    flight.keepOutOfInventory = true;
+}
+
+void CBaseBoard::RunArrival(FlyingItemRecord& flight, const std::string& name, bool force)
+{
+    BoardHost& host = Host();
+    StoryServices& story = host.Story();
+    if (name == kDetector)
+    {
+        story.SetFlag("have_detector", StoryServices::kYes);
+        story.SetFlag(kSpecialAction, "need_suitcase_board");
+        kCoverage.Fire(kDetectorRow);
+        if (force)
+            return;
+        OnItemAdded(kDetector);
+        OpenHelpDialog(host.GetText(111), host.GetImage(kStickerImage, true));
+        return;
+    }
+    if (name == kNotepad)
+    {
+        story.SetFlag(kSpecialAction, "need_level_2_hero_room_crow_bar");
+        story.DisableZone("to_seif");
+        story.SetFlag("have_notepad", StoryServices::kYes);
+        story.AddNote("", 6000);
+        kCoverage.Fire(kNotepadRow);
+        if (!force)
+            ShowMessage(host.GetText(306), nullptr);
+        return;
+    }
+    if (!flight.keepOutOfInventory && flight.item)
+        story.AddItem(std::move(flight.item), true);
+    for (const ArrivalRow& row : kArrivals)
+    {
+        if (name != row.item)
+            continue;
+        for (const ArrivalAction& action : row.actions)
+            RunArrivalAction(*this, action, force);
+        kCoverage.Fire(name);
+        return;
+    }
+}
+
+} // namespace Vorn

@@ -1,0 +1,391 @@
+// The board's step, its drawing, Escape, the help panel and the dialog openers.
+#include "game/boards/base/CBaseBoard.h"
+
+#include "framework/graphics/Graphics.h"
+#include "framework/graphics/Image.h"
+#include "framework/graphics/ImageFont.h"
+#include "framework/graphics/MemoryImage.h"
+#include "game/boards/base/BoardHost.h"
+#include "game/boards/base/CDrawableObject.h"
+#include "game/boards/base/CFoundItemDialog.h"
+#include "game/boards/base/CHelpDialog.h"
+#include "game/boards/base/PanelMessage.h"
+#include "game/effects/MP_Emitter.h"
+#include "game/effects/MP_Manager.h"
+#include "game/effects/ParticleClock.h"
+#include "game/effects/ParticleEmitterList.h"
+#include "game/services/AmbientSound.h"
+#include "game/services/CDialog.h"
+#include "game/services/GameGlobals.h"
+#include "game/services/ScreenFader.h"
+#include "game/story/ScriptCoverage.h"
+#include "game/story/StoryServices.h"
+#include "platform/system/Clock.h"
+
+#include <algorithm>
+#include <optional>
+
+namespace Vorn
+{
+
+namespace
+{
+
+constexpr uint32_t kEscapeKey = 27;
+constexpr const char* kHelpPanelImage = "images/interface/hud/help_panel";
+constexpr const char* kFoundItemForm = "images/interface/dialog_form/dialog_form";
+constexpr const char* kHelpForm = "images/interface/help_dialog/dialog_form";
+constexpr const char* kMessageForm = "images/interface/help_dialog/dialog_form_mini";
+
+// The help panel's picture once fetched (null when it is missing).
+std::optional<Image*> gHelpPanel;
+
+// A story request to leave for another level, read from the flag "special_action".
+struct SpecialAction
+{
+    const char* value;
+    const char* level;
+};
+
+constexpr SpecialAction kSpecialActions[] = {
+    {"need_suitcase_board", "data/levels/level_1_suitcase/level_1_suitcase.xml"},
+    {"need_level_2_hero_room_crow_bar",
+     "data/levels/level_2_hero_room_crow_bar/level_2_hero_room_crow_bar.xml"},
+    {"after_note_on_wing", "data/levels/level_16_rear_yard/level_16_rear_yard.xml"},
+};
+constexpr const char* kSpecialActionFlag = "special_action";
+constexpr const char* kNoSpecialAction = "empty";
+
+std::vector<std::string> CoverageRowNames()
+{
+    std::vector<std::string> names;
+    for (const SpecialAction& row : kSpecialActions)
+        names.push_back(std::string("special action: ") + row.value);
+    return names;
+}
+
+const ScriptCoverage::Rows kCoverage("level script", CoverageRowNames());
+
+bool DialogOpenNotClosing(BoardHost& host, int id)
+{
+    auto* dialog = dynamic_cast<CDialog*>(host.FindDialog(id));
+    return dialog && !dialog->IsClosing();
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------
+// The step
+
+void CBaseBoard::Update()
+{
+    Widget::Update();
+    MarkDirty();
+    BoardHost& host = Host();
+    host.SetCursorIfCustom(0);
+    if (!host.HasFocus())
+        return;
+    ScreenFader::Instance().Update();
+    if (gParticleManager)
+        gParticleManager->UpdateAll(ParticleClock::Shared().Advance(Platform::TickCount()));
+    UpdateZones();
+    UpdateDimmer();
+    if (paused)
+        return;
+    for (const auto& sound : levelSounds)
+        sound->Update();
+    emitters->UpdateAll(gUpdateStep);
+    UpdatePanelMessage();
+    UpdateZoneUnderCursor();
+    SyncTerrainItemEmitters();
+    OnFoundItemArrived(false);
+    if (replaced)
+        return; // the arrival switched level: this board is on its way out
+    if (!paused)
+        RunSpecialAction();
+    if (replaced)
+        return;
+    UpdateObjects();
+}
+
+void CBaseBoard::UpdateZones()
+{
+    for (ZoneRecord& zone : zones)
+    {
+        const bool up = &zone == zoneUnderCursor && !paused;
+        zone.highlight =
+            std::clamp(zone.highlight + (up ? kHighlightStep : -kHighlightStep), 0.0f, 255.0f);
+        if (zone.arrow)
+            zone.arrow->Update();
+    }
+}
+
+void CBaseBoard::UpdateDimmer()
+{
+    BoardHost& host = Host();
+    const bool dialogShown = DialogOpenNotClosing(host, CDialog::kFoundItemDialog) ||
+                             DialogOpenNotClosing(host, CDialog::kHelpDialog) ||
+                             DialogOpenNotClosing(host, CDialog::kCpcDialog);
+    dimmerAlpha =
+        std::clamp(dimmerAlpha + (dialogShown ? kDimmerStep : -kDimmerStep), 0.0f, kDimmerMax);
+}
+
+void CBaseBoard::UpdatePanelMessage()
+{
+    if (!panelMessage)
+        return;
+    if (panelMessage->direction > 0)
+        panelMessage->progress += gUpdateStep;
+    else
+    {
+        panelMessage->progress -= gUpdateStep;
+        if (panelMessage->progress <= 0)
+        {
+            panelMessage->progress = PanelMessage::kEnd;
+            panelMessage->direction = 1;
+        }
+    }
+    if (panelMessage->progress > PanelMessage::kEnd)
+        panelMessage.reset();
+}
+
+void CBaseBoard::UpdateZoneUnderCursor()
+{
+    zoneUnderCursor = nullptr;
+    if (skipZoneScan)
+    {
+        skipZoneScan = false;
+        return;
+    }
+    BoardHost& host = Host();
+    for (const int id : {CDialog::kCrowBarGameDialog, CDialog::kIncreaseDialog,
+                         CDialog::kRepairLawnMowerDialog, CDialog::kCpcDialog})
+        if (host.FindDialog(id))
+            return;
+    const int mouseX = host.MouseX(), mouseY = host.MouseY();
+    for (ZoneRecord& zone : zones)
+    {
+        if (!zone.enabled || !zone.rect.Contains(mouseX, mouseY))
+            continue;
+        const bool takesItems = !zone.itemName.empty();
+        if (!heldItem && (!takesItems || !zone.lockedText.empty()))
+        {
+            // A plain zone (or a locked item zone) without an item in hand ends the search.
+            zoneUnderCursor = &zone;
+            host.SetCursorIfCustom(zone.cursor);
+            break;
+        }
+        if (takesItems)
+        {
+            zoneUnderCursor = &zone;
+            host.SetCursorIfCustom(zone.cursor);
+        }
+        else if (heldItem && zone.cursor == ZoneRecord::kMagnifierCursor)
+            zoneUnderCursor = &zone;
+    }
+    for (ZoneRecord& zone : zones)
+    {
+        if (!zone.emitter)
+            continue;
+        if (zone.enabled)
+            zone.emitter->SetState(MP_Emitter::kPlaying);
+        else if (zone.emitter->GetState() == MP_Emitter::kPlaying)
+            zone.emitter->SetState(MP_Emitter::kInterrupted);
+    }
+}
+
+void CBaseBoard::SyncTerrainItemEmitters()
+{
+    for (TerrainItemRecord& item : terrainItems)
+    {
+        if (!item.emitter)
+            continue;
+        const CDrawableObject* picture = FindObject(item.name);
+        const bool shown = picture && picture->IsVisible();
+        item.emitter->SetState(shown ? MP_Emitter::kPlaying : MP_Emitter::kStopped);
+    }
+}
+
+void CBaseBoard::RunSpecialAction()
+{
+    StoryServices& story = Host().Story();
+    const std::string action = story.GetFlag(kSpecialActionFlag);
+    for (size_t i = 0; i < std::size(kSpecialActions); ++i)
+    {
+        const SpecialAction& row = kSpecialActions[i];
+        if (action != row.value)
+            continue;
+        story.SetFlag(kSpecialActionFlag, kNoSpecialAction);
+        story.ChangeLevel(row.level);
+        kCoverage.Fire(i);
+        return;
+    }
+}
+
+void CBaseBoard::UpdateObjects()
+{
+    for (size_t i = 0; i < objects.size();)
+    {
+        objects[i]->Update();
+        if (objects[i]->IsDone())
+        {
+            delete objects[i];
+            objects.erase(objects.begin() + static_cast<std::ptrdiff_t>(i));
+        }
+        else
+            ++i;
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Drawing
+
+void CBaseBoard::Draw(Graphics& graphics)
+{
+    gParticleGraphics = &graphics;
+    for (int queue = kFirstQueue; queue <= kLastQueue; ++queue)
+    {
+        for (CDrawableObject* object : objects)
+            object->Draw(graphics, queue);
+        for (const TerrainItemRecord& item : terrainItems)
+            if (item.emitter && item.emitterRenderQueue == queue)
+                item.emitter->Render();
+        for (const ZoneRecord& zone : zones)
+            if (zone.emitter && zone.emitterRenderQueue == queue)
+                zone.emitter->Render();
+        DrawQueueHook(graphics, queue);
+    }
+    QueueOverlay(0);
+}
+
+void CBaseBoard::DrawSimpleEmitters(Graphics& graphics)
+{
+    emitters->DrawAll(graphics);
+}
+
+void CBaseBoard::DrawOverlay(Graphics& graphics)
+{
+    ScreenFader& fader = ScreenFader::Instance();
+    fader.Draw(graphics);
+    if (dimmerAlpha <= 0)
+        return;
+    graphics.SetTintImages(true);
+    graphics.SetDrawColor(Color(255, 255, 255, static_cast<int>(dimmerAlpha)));
+    graphics.DrawImageScaled(fader.GetImage(), 0, 0, gScreenWidth, gScreenHeight);
+    graphics.SetTintImages(false);
+}
+
+void CBaseBoard::DrawZoneOutlines(Graphics& graphics)
+{
+    ImageFont* font = Host().SimpleFont();
+    for (const ZoneRecord& zone : zones)
+    {
+        graphics.SetDrawColor(zone.locked ? Color(255, 0, 0) : Color(0, 255, 0));
+        graphics.FillRectangle(zone.rect);
+        if (!font)
+            continue;
+        graphics.SetTextFont(font);
+        graphics.SetDrawColor(Color(0, 0, 0));
+        graphics.DrawText(std::wstring(zone.target.begin(), zone.target.end()), zone.rect.x,
+                          zone.rect.y);
+    }
+}
+
+void CBaseBoard::KeyDown(uint32_t key)
+{
+    if (key != kEscapeKey || levelPath == kLoadScreenLevel)
+        return;
+    RememberLevel();
+    Host().Story().ChangeLevel(kMainMenuLevel);
+}
+
+// ---------------------------------------------------------------------------
+// The help panel
+
+void CBaseBoard::ShowPanelMessage(const std::wstring& text)
+{
+    auto message = std::make_unique<PanelMessage>();
+    message->text = text;
+    if (panelMessage)
+    {
+        message->progress = panelMessage->progress;
+        message->direction = -1;
+    }
+    panelMessage = std::move(message);
+}
+
+void CBaseBoard::DrawPanelMessage(Graphics& graphics)
+{
+    if (!panelMessage)
+        return;
+    if (!gHelpPanel)
+        gHelpPanel = Host().GetImage(kHelpPanelImage, true);
+    Image* const panel = *gHelpPanel;
+    if (!panel)
+        return;
+    const float h = static_cast<float>(panel->Height());
+    const float p = panelMessage->progress;
+    float y = h * p - h;
+    if (p > PanelMessage::kSlideOut)
+        y = (p - PanelMessage::kSlideOut) * -h;
+    y = std::min(y, 0.0f);
+    graphics.DrawImageAtFloat(panel, 0, y);
+    ImageFont* font = Host().SimpleFont();
+    if (!font)
+        return;
+    graphics.SetTextFont(font);
+    graphics.SetDrawColor(Color(0, 0, 0));
+    const int width = font->MeasureText(panelMessage->text);
+    graphics.DrawText(panelMessage->text, gScreenWidth / 2 - width / 2, static_cast<int>(y + 35));
+}
+
+void CBaseBoard::ForgetHelpPanel()
+{
+    gHelpPanel.reset();
+}
+
+// ---------------------------------------------------------------------------
+// Dialogs
+
+template <typename DialogType>
+DialogType* CBaseBoard::OpenDialog(std::unique_ptr<DialogType> dialog, Image* form, int id,
+                                   bool pause)
+{
+    if (pause)
+        SetPaused(true);
+    const int formWidth = form ? form->Width() : 0;
+    const int formHeight = form ? form->Height() : 0;
+    dialog->Resize(width / 2 - formWidth / 2, height / 2 - formHeight / 2, formWidth, formHeight);
+    DialogType* shown = dialog.get();
+    Host().AddDialog(id, dialog.release());
+    return shown;
+}
+
+CFoundItemDialog* CBaseBoard::OpenFoundItemDialog(Image* itemImage, const std::wstring& text)
+{
+    Image* form = Host().GetImage(kFoundItemForm, true);
+    return OpenDialog(std::make_unique<CFoundItemDialog>(form, itemImage, text), form,
+                      CDialog::kFoundItemDialog, true);
+}
+
+CHelpDialog* CBaseBoard::OpenHelpDialog(const std::wstring& text, Image* image)
+{
+    Image* form = Host().GetImage(kHelpForm, true);
+    return OpenDialog(std::make_unique<CHelpDialog>(form, image, text), form, CDialog::kHelpDialog,
+                      true);
+}
+
+void CBaseBoard::OpenDialogOnForm(std::unique_ptr<Dialog> dialog, Image* form, bool pause)
+{
+    const int id = dialog->dialogId;
+    OpenDialog(std::move(dialog), form, id, pause);
+}
+
+CHelpDialog* CBaseBoard::ShowMessage(const std::wstring& text, Image* image)
+{
+    Image* form = Host().GetImage(kMessageForm, true);
+    return OpenDialog(std::make_unique<CHelpDialog>(form, image, text), form, CDialog::kHelpDialog,
+                      true);
+}
+
+} // namespace Vorn

@@ -1,0 +1,216 @@
+#include "game/boards/comics/CComicsBoard.h"
+
+#include "framework/core/Paths.h"
+#include "framework/graphics/Graphics.h"
+#include "framework/graphics/Image.h"
+#include "game/boards/base/BoardHost.h"
+#include "game/services/ParseXmlFile.h"
+#include "game/services/SoundPlayer.h"
+#include "game/services/XmlNode.h"
+#include "game/story/ScriptCoverage.h"
+#include "game/story/StoryServices.h"
+
+#include <cstdlib>
+
+namespace Vorn
+{
+
+namespace
+{
+
+// One story change a scene makes when it opens.
+struct SceneAction
+{
+    enum Kind
+    {
+        SetFlag,
+        Note,
+        DisableZone,
+        EnableZone,
+        UnlockZone,
+        DeleteObject,
+    };
+    Kind kind;
+    const char* name = "";  // flag, zone or the deleted object's level
+    const char* value = ""; // flag value or the deleted object's image
+    int note = 0;
+};
+
+struct Scene
+{
+    const char* level;
+    std::vector<SceneAction> actions;
+};
+
+using A = SceneAction;
+
+const std::vector<Scene>& Scenes()
+{
+    static const std::vector<Scene> scenes = {
+        {"data/levels/level_8_bar_telescope_view/level_8_bar_telescope_view.xml",
+         {{A::SetFlag, "need_telescope_message", "true"},
+          {A::Note, "", "", 6017},
+          {A::DisableZone, "telescope"},
+          {A::UnlockZone, "road_to_bar"}}},
+        {"data/comics/level_12_bar_table_and_farmer_dialog_3/"
+         "level_12_bar_table_and_farmer_dialog_3.xml",
+         {{A::EnableZone, "to_bar_counter_thin_whisky_bottle"},
+          {A::EnableZone, "to_scarecrow_copper_mirror"},
+          {A::UnlockZone, "to_farmer_house"},
+          {A::DeleteObject,
+           "data/levels/level_12_bar_table_and_farmer/level_12_bar_table_and_farmer.xml",
+           "images/persons/farmer_siting"}}},
+        {"data/comics/level_14_farmer_house_cabinet_comics_2/"
+         "level_14_farmer_house_cabinet_comics_2.xml",
+         {{A::EnableZone, "to_farmer_room"}, {A::EnableZone, "farmer_help_zone"}}},
+        {"data/comics/level_14_farmer_house_cabinet_comics_3/"
+         "level_14_farmer_house_cabinet_comics_3.xml",
+         {{A::DisableZone, "farmer_help_zone"}}},
+        {"data/comics/level_20_cow_shed/level_20_cow_shed.xml",
+         {{A::EnableZone, "to_farm_yard_from_cow_shed"},
+          {A::SetFlag, "farmer_end_eat_combicorm", StoryServices::kYes},
+          {A::Note, "", "", 6015},
+          {A::DeleteObject, "data/levels/level_20_cow_shed/level_20_cow_shed.xml",
+           "images/levels/level_20_cow_shed/farmer_eating"}}},
+    };
+    return scenes;
+}
+
+std::string SceneRow(const Scene& scene)
+{
+    return "scene: " + GetFileName(scene.level, true);
+}
+
+std::vector<std::string> CoverageRowNames()
+{
+    std::vector<std::string> names;
+    for (const Scene& scene : Scenes())
+        names.push_back(SceneRow(scene));
+    return names;
+}
+
+const ScriptCoverage::Rows kCoverage("level script", CoverageRowNames());
+
+void Apply(StoryServices& story, const SceneAction& action)
+{
+    switch (action.kind)
+    {
+    case A::SetFlag:
+        story.SetFlag(action.name, action.value);
+        break;
+    case A::Note:
+        story.AddNote("", action.note);
+        break;
+    case A::DisableZone:
+        story.DisableZone(action.name);
+        break;
+    case A::EnableZone:
+        story.EnableZone(action.name);
+        break;
+    case A::UnlockZone:
+        story.UnlockZone(action.name);
+        break;
+    case A::DeleteObject:
+    {
+        PlacedObjectRecord record;
+        record.level = action.name;
+        record.image = action.value;
+        story.DeleteLevelObject(record);
+        break;
+    }
+    }
+}
+
+} // namespace
+
+CComicsBoard::CComicsBoard(const std::string& levelPath,
+                           const std::vector<std::string>& playingSounds)
+    : CBaseBoard(levelPath, playingSounds, true)
+{
+    ReadComicsFile();
+    ApplyProfileState();
+    ApplySceneActions();
+}
+
+std::vector<std::string> CComicsBoard::SceneLevels()
+{
+    std::vector<std::string> levels;
+    for (const Scene& scene : Scenes())
+        levels.push_back(scene.level);
+    return levels;
+}
+
+void CComicsBoard::ReadComicsFile()
+{
+    const std::unique_ptr<XmlNode> root = ParseXmlFile(GetLevelPath());
+    if (!root)
+        return;
+    if (const XmlAttribute* background = root->FindAttribute("background"))
+        ReadBackgroundObjects(background->value);
+    if (const XmlAttribute* next = root->FindAttribute("next_level"))
+        SetNextLevelPath(next->value);
+    BoardHost& host = Host();
+    for (const XmlNode* child : root->children)
+    {
+        if (child->name != "Phrase")
+            continue;
+        const XmlAttribute* text = child->FindAttribute("text");
+        phrases.emplace_back(host, text ? std::atoi(text->value.c_str()) : -1,
+                             child->AttributeValue("icon"));
+    }
+}
+
+void CComicsBoard::ApplySceneActions()
+{
+    for (const Scene& scene : Scenes())
+    {
+        if (GetLevelPath() != scene.level)
+            continue;
+        StoryServices& story = Host().Story();
+        for (const SceneAction& action : scene.actions)
+            Apply(story, action);
+        kCoverage.Fire(SceneRow(scene));
+        return;
+    }
+}
+
+void CComicsBoard::Update()
+{
+    CBaseBoard::Update();
+    MarkDirty();
+    if (IsReplaced() || !Host().HasFocus() || IsPaused())
+        return;
+    const int count = static_cast<int>(phrases.size());
+    for (int index = 0; index < count; ++index)
+    {
+        if (!PhraseFade(phrases[static_cast<size_t>(index)], index, current) || index != current)
+            continue;
+        if (++current < count)
+            continue;
+        current = count - 1;
+        Finish();
+        return;
+    }
+}
+
+void CComicsBoard::Draw(Graphics& graphics)
+{
+    CBaseBoard::Draw(graphics);
+    if (phrases.empty())
+        return;
+    if (Image* back = Host().GetImage(ComicsPhrase::kIconBackImage, true))
+        graphics.DrawImageAt(back, ComicsPhrase::kIconX, ComicsPhrase::kIconY);
+    for (int index = 0; index < static_cast<int>(phrases.size()); ++index)
+        phrases[static_cast<size_t>(index)].Draw(graphics, index, current);
+}
+
+void CComicsBoard::MouseDown(int32_t /*px*/, int32_t /*py*/, int /*clickKind*/)
+{
+    Host().Sounds().PlaySound(kClickSound, false);
+    if (phrases.empty())
+        Finish();
+    else
+        phrases[static_cast<size_t>(current)].OnClick();
+}
+
+} // namespace Vorn

@@ -1,0 +1,150 @@
+// The close-up dialog: reading its file, the zoom, the found item and the clicks. What the
+// held item does is in CIncreaseDialogScript.cpp.
+#include "game/boards/location/CIncreaseDialog.h"
+
+#include "framework/graphics/Graphics.h"
+#include "game/boards/base/BoardHost.h"
+#include "game/boards/base/CBaseBoard.h"
+#include "game/boards/base/FlyingItemRecord.h"
+#include "game/services/ParseXmlFile.h"
+#include "game/story/InventoryItemRecord.h"
+#include "game/story/ScriptCoverage.h"
+#include "game/story/StoryServices.h"
+
+namespace Vorn
+{
+
+namespace
+{
+
+constexpr float kInventoryTargetX = 217;
+constexpr float kInventoryTargetY = 670;
+constexpr int kSilverMirrorText = 1751;
+constexpr const char* kSilverMirrorRow = "silver mirror without the screwdriver: text 1751";
+
+const ScriptCoverage::Rows kCoverage("close-up", {kSilverMirrorRow});
+
+} // namespace
+
+CIncreaseDialog::CIncreaseDialog(const std::string& path)
+    : CInGameDialog(kIncreaseDialog, kCloseUpForm, true), closeUpPath(path)
+{
+    AddCloseButton();
+    ReadCloseUpFile();
+    ChoosePicture();
+}
+
+CIncreaseDialog::~CIncreaseDialog() = default;
+
+void CIncreaseDialog::ReadCloseUpFile()
+{
+    const std::unique_ptr<XmlNode> root = ParseXmlFile(closeUpPath);
+    if (!root)
+        return;
+    if (const XmlAttribute* back = root->FindAttribute("back"))
+        picturePath = back->value;
+    foundItem.Read(*root, Host());
+}
+
+void CIncreaseDialog::Compose(Graphics& graphics)
+{
+    if (!picturePath.empty())
+        if (Image* picture = Host().GetImage(picturePath, true))
+            graphics.DrawImageAt(picture, kPictureX, kPictureY);
+    if (form)
+        graphics.DrawImageAt(form, 0, 0);
+    foundItem.Draw(graphics);
+    DrawMirrorIcons(graphics);
+}
+
+void CIncreaseDialog::DrawLive(Graphics& graphics)
+{
+    Compose(graphics);
+    DrawFeeder(graphics);
+}
+
+void CIncreaseDialog::Update()
+{
+    if (!StepWidget())
+        return;
+    ResetHandCursor();
+    animationFrame += kFramesPerStep;
+    if (!StepOpenTimer())
+        return;
+    if (!itemTaken)
+        ShowHandCursorOver(foundItem);
+    CloseFilledLaserBarrier();
+}
+
+void CIncreaseDialog::OnClosed()
+{
+    if (!pendingLevel.empty())
+        Host().Story().ChangeLevel(pendingLevel);
+}
+
+void CIncreaseDialog::MouseDown(int32_t px, int32_t py, int clickCount)
+{
+    if (ClickHandledOutsideForm(px, py, clickCount))
+        return;
+    clickSound = true;
+    // The item is taken once: not again by the second click of a double click, nor while the
+    // close-up closes.
+    if (!itemTaken && !IsClosing() && foundItem.Contains(px, py))
+    {
+        if (foundItem.FirstName() == "silver_mirror" && HeldItemName() != "screwdriver")
+        {
+            ShowMessage(kSilverMirrorText);
+            kCoverage.Fire(kSilverMirrorRow);
+        }
+        else
+            TakeFoundItem();
+    }
+    UseHeldItem(px, py);
+    if (CBaseBoard* board = Board())
+        board->DropHeldItem();
+    if (clickSound)
+        PlayOnce(kGameClickSound);
+}
+
+void CIncreaseDialog::TakeFoundItem()
+{
+    itemTaken = true;
+    CBaseBoard* board = Board();
+    std::unique_ptr<FlyingItemRecord> flight =
+        foundItem.MakeFlight(x, y, kInventoryTargetX, kInventoryTargetY);
+    if (board && flight)
+    {
+        RunFoundItemExtras(*flight);
+        board->SetFlyingItem(std::move(flight));
+    }
+    StartClosing();
+}
+
+void CIncreaseDialog::StartClosing()
+{
+    const bool firstTime = !IsClosing();
+    BeginClosing();
+    // The lantern is handed over once, whatever closes the close-up how often.
+    if (firstTime)
+        HandOverLantern();
+}
+
+void CIncreaseDialog::ShowMessage(int textId)
+{
+    if (CBaseBoard* board = Board())
+        board->ShowPanelMessage(Host().GetText(textId));
+}
+
+std::string CIncreaseDialog::HeldItemName() const
+{
+    CBaseBoard* board = Board();
+    const InventoryItemRecord* held = board ? board->GetHeldItem() : nullptr;
+    return held ? held->name : std::string();
+}
+
+void CIncreaseDialog::Open(CBaseBoard& board, const std::string& closeUpPath)
+{
+    OpenOver(board, std::make_unique<CIncreaseDialog>(closeUpPath), false);
+}
+
+} // namespace Vorn

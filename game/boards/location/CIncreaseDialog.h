@@ -1,0 +1,80 @@
+#pragma once
+
+#include "game/dialogs/CInGameDialog.h"
+#include "game/dialogs/CloseUpFoundItem.h"
+
+#include <string>
+
+namespace Vorn
+{
+
+// The magnified close-up of a spot of a location: a picture in a frame, perhaps an item
+// lying in it that the player can take, and a close button. The player can still scroll the
+// board's inventory bar, pick an item and click it onto the close-up, which runs the
+// close-up's item-use script; some story steps switch the level once it has closed.
+class CIncreaseDialog : public CInGameDialog
+{
+public:
+    static constexpr int kPictureX = 33;
+    static constexpr int kPictureY = 12;
+    static constexpr float kFramesPerStep = 0.01f * 25;
+
+    // One action of the item-use script.
+    struct Step;
+
+    // Opens the close-up of a spot over the board, which keeps running.
+    static void Open(CBaseBoard& board, const std::string& closeUpPath);
+
+    explicit CIncreaseDialog(const std::string& closeUpPath);
+    ~CIncreaseDialog() override;
+
+    void Update() override;
+    using CInGameDialog::MouseDown;
+    void MouseDown(int32_t px, int32_t py, int clickCount) override;
+
+    // Reads the close-up file of the current close-up path into the dialog.
+    void ReadCloseUpFile();
+    // Gives the found item to the player (it flies to the inventory) and starts closing.
+    void TakeFoundItem();
+    // The item-use script: what the held item does clicked at (x, y) of the close-up.
+    void UseHeldItem(int px, int py);
+    // The zoom-out starts (and the lantern, when ready, is handed over).
+    void StartClosing() override;
+
+    const std::string& GetCloseUpPath() const { return closeUpPath; }
+    const std::string& GetPicturePath() const { return picturePath; }
+    const std::string& GetPendingLevel() const { return pendingLevel; }
+    const CloseUpFoundItem& GetFoundItem() const { return foundItem; }
+    float GetAnimationFrame() const { return animationFrame; }
+
+protected:
+    void Compose(Graphics& graphics) override;
+    void DrawLive(Graphics& graphics) override;
+    void OnClosed() override;
+
+private:
+    // The item-use script's parts.
+    // False when the step found nothing to act on.
+    bool RunStep(const Step& step, const std::string& heldItem, int px, int py);
+    void ChoosePicture();
+    void ShowOpenSeif();
+    bool PlaceMirror(const std::string& mirror, int px, int py);
+    void DrawMirrorIcons(Graphics& graphics);
+    void CloseFilledLaserBarrier();
+    void HandOverLantern();
+    void RunFoundItemExtras(FlyingItemRecord& flight);
+    void DrawFeeder(Graphics& graphics);
+    void ShowMessage(int textId);
+    std::string HeldItemName() const;
+
+    std::string closeUpPath;
+    std::string picturePath;
+    CloseUpFoundItem foundItem;
+    std::string pendingLevel;
+    bool clickSound = false;
+    float animationFrame = 0;
+    bool itemTaken = false;
+    Image* feederStrip = nullptr; // image cache, loaded on first use
+};
+
+} // namespace Vorn

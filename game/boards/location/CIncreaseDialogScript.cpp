@@ -1,0 +1,614 @@
+// The close-up's item-use script: story logic keyed on the close-up file, the held item and
+// profile flags (pictures by story state, item uses, the laser barrier's mirror slots, the
+// lantern hand-over, what taking particular items changes, the feeder animation).
+#include "game/boards/location/CIncreaseDialog.h"
+
+#include "framework/core/Paths.h"
+#include "framework/core/Rect.h"
+#include "framework/graphics/Graphics.h"
+#include "game/boards/base/BoardHost.h"
+#include "game/boards/base/CBaseBoard.h"
+#include "game/boards/base/CDrawableObject.h"
+#include "game/boards/base/FlyingItemRecord.h"
+#include "game/boards/base/LevelNames.h"
+#include "game/story/InventoryItemRecord.h"
+#include "game/story/ScriptCoverage.h"
+#include "game/story/StoryServices.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace Vorn
+{
+
+// One action of an item use.
+struct CIncreaseDialog::Step
+{
+    enum class Op
+    {
+        Sound,          // a: sound
+        RemoveItem,     // a: item
+        Flag,           // a = b
+        DisableZone,    // a: zone
+        EnableZone,     // a: zone
+        AddObject,      // a: level, b: image, at (x, y) on layer
+        DeleteObject,   // a: level, b: image
+        Picture,        // a: picture path
+        Rebuild,        //
+        Close,          //
+        NextLevel,      // a: level file
+        StopLevelSound, // a: sound
+        ReadCloseUp,    // a: the close-up file read in place (then rebuilt)
+        ShowOpenSeif,   // the board's closed safe becomes the open one
+        PlaceMirror,    // the held mirror goes into the slot clicked
+    };
+    Op op;
+    const char* a = "";
+    const char* b = "";
+    float x = 0;
+    float y = 0;
+    int layer = 254;
+};
+
+namespace
+{
+
+using Step = CIncreaseDialog::Step;
+using Op = Step::Op;
+
+Step Sound(const char* path)
+{
+    return {Op::Sound, path};
+}
+Step RemoveItem(const char* item)
+{
+    return {Op::RemoveItem, item};
+}
+Step Flag(const char* flag, const char* value)
+{
+    return {Op::Flag, flag, value};
+}
+Step DisableZone(const char* zone)
+{
+    return {Op::DisableZone, zone};
+}
+Step EnableZone(const char* zone)
+{
+    return {Op::EnableZone, zone};
+}
+Step AddObject(const char* level, const char* image, float x, float y, int layer)
+{
+    return {Op::AddObject, level, image, x, y, layer};
+}
+Step DeleteObject(const char* level, const char* image)
+{
+    return {Op::DeleteObject, level, image};
+}
+Step Picture(const char* path)
+{
+    return {Op::Picture, path};
+}
+Step Rebuild()
+{
+    return {Op::Rebuild};
+}
+Step Close()
+{
+    return {Op::Close};
+}
+Step NextLevel(const char* level)
+{
+    return {Op::NextLevel, level};
+}
+Step StopLevelSound(const char* path)
+{
+    return {Op::StopLevelSound, path};
+}
+
+constexpr const char* kNoFlag = StoryServices::kNoFlag;
+constexpr const char* kYes = StoryServices::kYes;
+
+using namespace LevelNames;
+
+// A flag test; no flag means always.
+struct Condition
+{
+    const char* flag = nullptr;
+    const char* value = nullptr;
+    bool equal = true;
+
+    bool Holds(const StoryServices& story) const
+    {
+        return !flag || (story.GetFlag(flag) == value) == equal;
+    }
+};
+
+// One line of the item-use table: on that close-up in that state, the items that act and
+// what they do; any other item (or none) shows the message.
+struct ItemUse
+{
+    const char* closeUp;
+    Condition when;
+    std::vector<const char*> items;
+    std::vector<Step> steps;
+    int message;
+};
+
+const std::vector<ItemUse>& ItemUses()
+{
+    static const std::vector<ItemUse> table = {
+        {kSeifClosed,
+         {},
+         {"sticker_with_code"},
+         {Sound("sounds/levels/level_2_hero_room_crow_bar/seif_opened"),
+          Flag("seif_opened", kYes),
+          {Op::ReadCloseUp, kSeifOpen},
+          RemoveItem("sticker_with_code"),
+          {Op::ShowOpenSeif}},
+         312},
+        {kComputer,
+         {},
+         {"computer_code"},
+         {Sound("sounds/levels/level_22_criminals_table_computer/computer_code"),
+          RemoveItem("computer_code"), DisableZone("to_criminals_computer"),
+          DisableZone("to_room_with_converter_locked"),
+          EnableZone("to_room_with_converter_unlocked"), Flag("need_change_lock_color", kYes),
+          Close()},
+         5608},
+        {kConverter,
+         {},
+         {"corn_cob"},
+         {Sound("sounds/levels/level_22_converter/corn_cob"), RemoveItem("corn_cob"), Close(),
+          NextLevel("data/comics/final_comics/final_comics.xml")},
+         5609},
+        {kLantern,
+         {"kerosine_in_lantern", kYes, false},
+         {"canister"},
+         {Sound("sounds/levels/level_10_house_steps_lantern/canister"), RemoveItem("canister"),
+          Flag("kerosine_in_lantern", kYes),
+          Picture("images/levels/level_10_house_steps_lantern/picture_2"), Rebuild()},
+         552},
+        {kLantern,
+         {},
+         {"matches"},
+         {Sound("sounds/levels/level_10_house_steps_lantern/matches"), RemoveItem("matches"),
+          Flag("matches_in_lantern", kYes),
+          Picture("images/levels/level_10_house_steps_lantern/picture_3"), Rebuild()},
+         553},
+        {kGarageDoor,
+         {},
+         {"cutting_pliers"},
+         {Sound("sounds/levels/level_9_garage_door/cutting_pliers"), RemoveItem("cutting_pliers"),
+          DisableZone("to_garage_door"), EnableZone("to_garage_lampa"),
+          Picture("images/levels/level_9_garage_door/lock_open"), Rebuild(),
+          AddObject("data/levels/level_9_garage_outside/level_9_garage_outside.xml",
+                    "images/levels/level_9_garage_outside/level_9_without_lock", 731, 407, 3)},
+         1603},
+        {kServerLaser,
+         {},
+         {"corn_coctail"},
+         {RemoveItem("corn_coctail"), DisableZone("to_server_room_laser_barrier"),
+          DisableZone("to_scientist_table"), EnableZone("to_room_with_converter_locked"),
+          EnableZone("to_scientist_table_unlocked"),
+          DeleteObject(kServerRoom, "images/levels/level_22_server_room/laser_barier"),
+          Flag("laser_rays_broken", kYes),
+          StopLevelSound("sounds/levels/level_22_server_room/laser"),
+          Sound("sounds/levels/level_22_server_room/laser_broken"),
+          AddObject(kServerRoom, "images/levels/level_22_server_room/wisp", 665, 254, 4), Close()},
+         5607},
+        {kBackEntrance,
+         {},
+         {"back_entrance_key"},
+         {Sound("sounds/levels/level_13_farmer_house_back_entrance/back_entrance_key"),
+          DisableZone("to_back_entrance"), EnableZone("to_rear_yard"),
+          RemoveItem("back_entrance_key"),
+          NextLevel("data/levels/level_16_rear_yard/level_16_rear_yard.xml"), Close()},
+         2200},
+        {kCombainEmpty,
+         {},
+         {"feed"},
+         {Sound("sounds/levels/level_22_laboratory_combain_empty/feed"),
+          DisableZone("to_combain_empty"), EnableZone("to_combain_full"), RemoveItem("feed"),
+          Picture("images/levels/level_22_laboratory_combain_empty/picture_2"),
+          AddObject(kLaboratory, "images/levels/level_22_laboratory/blender_with_seeds", 839, 295,
+                    5),
+          Rebuild(), Close()},
+         5606},
+        {kLaserBarrier,
+         {},
+         {"mirror_from_wing", "silver_mirror", "steel_mirror", "copper_mirror"},
+         {{Op::PlaceMirror}},
+         5602},
+        {kTelescope,
+         {},
+         {"telescope_lens"},
+         {Sound("sounds/levels/level_8_telescope/telescope_lens"), RemoveItem("telescope_lens"),
+          Flag("telescope_lens_installed", "true"),
+          Picture("images/levels/level_8_telescope/telescop_with_linz"), Rebuild(), Close()},
+         1206},
+        {kCowShedDoor,
+         {},
+         {"rusty_key"},
+         {Sound("sounds/levels/level_20_cows_shed_door/rusty_key"), RemoveItem("rusty_key"),
+          DisableZone("to_cow_shed_door"), EnableZone("to_cow_shed_up"), Close(),
+          DeleteObject(
+              "data/levels/level_14_farmer_house_cabinet/level_14_farmer_house_cabinet.xml",
+              "images/levels/level_14_farmer_house_cabinet/farmer")},
+         5605},
+        {kFeeder,
+         {},
+         {"walking_stick"},
+         {Sound("sounds/levels/level_20_cow_shed_feeder/walking_stick"),
+          StopLevelSound("sounds/levels/level_20_cow_shed_feeder/pump"),
+          Flag("walking_stick_used", kYes), RemoveItem("walking_stick"),
+          DisableZone("to_use_walking_stick"),
+          NextLevel("data/comics/level_20_cow_shed/level_20_cow_shed.xml"),
+          AddObject("data/levels/level_20_cow_shed/level_20_cow_shed.xml",
+                    "images/levels/level_20_cow_shed/mehanism_stoped", 62, 325, 5),
+          Close()},
+         2361},
+        {kApparat,
+         {"lampa_in_apparat", kNoFlag},
+         {"lampa"},
+         {Sound("sounds/levels/level_8_apparat/lampa"), RemoveItem("lampa"),
+          Flag("lampa_in_apparat", "true"), Picture("images/levels/level_8_apparat/picture_2"),
+          AddObject("data/levels/level_8_attic/level_8_attic.xml",
+                    "images/levels/level_8_attic/apparat_light", 89, 374, 4),
+          Rebuild()},
+         1204},
+        {kApparat,
+         {"palmatogram_in_apparat", kNoFlag},
+         {"palmatogram"},
+         {Sound("sounds/levels/level_8_apparat/palmatogram"), RemoveItem("palmatogram"),
+          Flag("palmatogram_in_apparat", "true"),
+          Picture("images/levels/level_8_apparat/picture_3"), Rebuild()},
+         1205},
+        {kApparat,
+         {},
+         {"bottle_of_perfume"},
+         {Sound("sounds/levels/level_8_apparat/bottle_of_perfume"), Close(),
+          NextLevel("data/levels/level_8_attic_compare_palmatogram/"
+                    "level_8_attic_compare_palmatogram_bottle_of_perfume.xml"),
+          RemoveItem("bottle_of_perfume")},
+         1208},
+    };
+    return table;
+}
+
+// A mirror slot of the laser barrier: empty while its flag is unset, else the flag holds
+// the mirror's item name.
+struct MirrorSlot
+{
+    const char* flag;
+    Rect click;
+    int iconX;
+    int iconY;
+};
+
+const MirrorSlot kMirrorSlots[] = {
+    {"laser_barrier_slot_1", Rect(68, 85, 153, 90), 59, 90},
+    {"laser_barrier_slot_2", Rect(406, 85, 100, 90), 401, 90},
+    {"laser_barrier_slot_3", Rect(86, 322, 100, 90), 59, 326},
+    {"laser_barrier_slot_4", Rect(406, 322, 100, 90), 401, 326},
+};
+
+constexpr const char* kMirrors[] = {"mirror_from_wing", "silver_mirror", "steel_mirror",
+                                    "copper_mirror"};
+constexpr const char* kMirrorIconFolder = "images/interface/mirror_icons_on_increase/";
+
+bool IsMirror(const std::string& name)
+{
+    return std::find(std::begin(kMirrors), std::end(kMirrors), name) != std::end(kMirrors);
+}
+
+// The feeder's pump: a strip of 5 x 5 cells, 25 a second.
+constexpr const char* kFeederStrip = "images/levels/level_20_cow_shed_feeder/mehanizm";
+constexpr int kFeederCellWidth = 231;
+constexpr int kFeederCellHeight = 249;
+constexpr int kFeederColumns = 5;
+constexpr float kFeederLastFrame = 24;
+
+constexpr float kInventoryTargetX = 217;
+constexpr float kInventoryTargetY = 670;
+
+// The coverage rows: the item uses by close-up and item, the picture rules, the mirror slots,
+// the barrier closing, the lantern hand-over, the found-item extras and the feeder strip.
+constexpr const char* kApparatPictureRow = "picture: level_8_apparat after the lamp";
+constexpr const char* kLanternPictureRow = "picture: level_10_house_steps_lantern after kerosene";
+constexpr const char* kBarrierClosedRow = "laser barrier full: to its game";
+constexpr const char* kLanternRow = "lantern hand-over";
+constexpr const char* kExtraItems[] = {"hero_notepad", "lawn_mower_tank", "corn_coctail"};
+constexpr const char* kFeederRow = "feeder strip";
+
+std::string ItemUseRow(const ItemUse& use)
+{
+    std::string row = GetFileName(use.closeUp, true) + ":";
+    for (size_t i = 0; i < use.items.size(); ++i)
+        row += (i ? " or " : " ") + std::string(use.items[i]);
+    return row;
+}
+
+std::string MirrorSlotRow(const MirrorSlot& slot)
+{
+    return std::string("mirror slot ") + slot.flag;
+}
+
+std::string ExtraRow(const std::string& item)
+{
+    return "found-item extra: " + item;
+}
+
+std::vector<std::string> CoverageRowNames()
+{
+    std::vector<std::string> names;
+    for (const ItemUse& use : ItemUses())
+        names.push_back(ItemUseRow(use));
+    names.insert(names.end(), {kApparatPictureRow, kLanternPictureRow});
+    for (const MirrorSlot& slot : kMirrorSlots)
+        names.push_back(MirrorSlotRow(slot));
+    names.insert(names.end(), {kBarrierClosedRow, kLanternRow});
+    for (const char* item : kExtraItems)
+        names.push_back(ExtraRow(item));
+    names.push_back(kFeederRow);
+    return names;
+}
+
+const ScriptCoverage::Rows kCoverage("close-up", CoverageRowNames());
+
+} // namespace
+
+// ---------------------------------------------------------------------------
+// The picture by story state
+
+void CIncreaseDialog::ChoosePicture()
+{
+    const StoryServices& story = Host().Story();
+    if (closeUpPath == kApparat && story.GetFlag("lampa_in_apparat") == "true")
+    {
+        kCoverage.Fire(kApparatPictureRow);
+        picturePath = "images/levels/level_8_apparat/picture_2";
+        if (story.GetFlag("palmatogram_in_apparat") == "true")
+            picturePath = "images/levels/level_8_apparat/picture_3";
+    }
+    else if (closeUpPath == kLantern && story.GetFlag("kerosine_in_lantern") == kYes)
+    {
+        kCoverage.Fire(kLanternPictureRow);
+        picturePath = "images/levels/level_10_house_steps_lantern/picture_2";
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Item use
+
+void CIncreaseDialog::UseHeldItem(int px, int py)
+{
+    const StoryServices& story = Host().Story();
+    const auto use = std::find_if(
+        ItemUses().begin(), ItemUses().end(),
+        [&](const ItemUse& line) { return closeUpPath == line.closeUp && line.when.Holds(story); });
+    if (use == ItemUses().end())
+        return;
+    const std::string held = HeldItemName();
+    if (std::find(use->items.begin(), use->items.end(), held) == use->items.end())
+    {
+        ShowMessage(use->message);
+        return;
+    }
+    kCoverage.Fire(static_cast<size_t>(use - ItemUses().begin()));
+    bool used = true;
+    for (const Step& step : use->steps)
+        used = RunStep(step, held, px, py) && used;
+    // A mirror that found no empty slot leaves the click sound on.
+    if (used)
+        clickSound = false;
+}
+
+bool CIncreaseDialog::RunStep(const Step& step, const std::string& heldItem, int px, int py)
+{
+    BoardHost& host = Host();
+    StoryServices& story = host.Story();
+    CBaseBoard* board = Board();
+    switch (step.op)
+    {
+    case Op::Sound:
+        PlayOnce(step.a);
+        break;
+    case Op::RemoveItem:
+        story.RemoveItem(step.a);
+        break;
+    case Op::Flag:
+        story.SetFlag(step.a, step.b);
+        break;
+    case Op::DisableZone:
+        story.DisableZone(step.a);
+        break;
+    case Op::EnableZone:
+        story.EnableZone(step.a);
+        break;
+    case Op::AddObject:
+        story.AddLevelObject({step.a, step.b, step.x, step.y, step.layer});
+        break;
+    case Op::DeleteObject:
+        story.DeleteLevelObject({step.a, step.b});
+        break;
+    case Op::Picture:
+        picturePath = step.a;
+        break;
+    case Op::Rebuild:
+        RebuildImage();
+        break;
+    case Op::Close:
+        StartClosing();
+        break;
+    case Op::NextLevel:
+        pendingLevel = step.a;
+        break;
+    case Op::StopLevelSound:
+        if (board)
+            board->StopLevelSound(step.a);
+        break;
+    case Op::ReadCloseUp:
+        closeUpPath = step.a;
+        ReadCloseUpFile();
+        RebuildImage();
+        break;
+    case Op::ShowOpenSeif:
+        ShowOpenSeif();
+        break;
+    case Op::PlaceMirror:
+        return PlaceMirror(heldItem, px, py);
+    }
+    return true;
+}
+
+// The safe on the board: hidden, and the open one placed where it stood; skipped on a board
+// without it.
+void CIncreaseDialog::ShowOpenSeif()
+{
+    CBaseBoard* board = Board();
+    CDrawableObject* seif = board ? board->FindObject("seif_close") : nullptr;
+    if (!seif)
+        return;
+    seif->Hide();
+    const FloatPoint corner = seif->GetTopLeft();
+    const int layer = seif->GetRenderQueue();
+    StoryServices& story = Host().Story();
+    story.AddLevelObject({kHeroRoomWithSeif, "images/levels/level_2_hero_room/seif_open.png",
+                          corner.x, corner.y, layer});
+    story.DeleteLevelObject({kHeroRoomWithSeif, "images/levels/level_2_hero_room/seif_close.png",
+                             corner.x, corner.y, layer});
+}
+
+// ---------------------------------------------------------------------------
+// The laser barrier's mirrors
+
+bool CIncreaseDialog::PlaceMirror(const std::string& mirror, int px, int py)
+{
+    StoryServices& story = Host().Story();
+    for (const MirrorSlot& slot : kMirrorSlots)
+    {
+        if (story.GetFlag(slot.flag) != kNoFlag || !slot.click.Contains(px, py))
+            continue;
+        kCoverage.Fire(MirrorSlotRow(slot));
+        story.SetFlag(slot.flag, mirror);
+        story.RemoveItem(mirror);
+        RebuildImage();
+        PlayOnce("sounds/levels/level_18_laser_barrier/install_mirror");
+        return true;
+    }
+    return false;
+}
+
+void CIncreaseDialog::DrawMirrorIcons(Graphics& graphics)
+{
+    if (closeUpPath != kLaserBarrier)
+        return;
+    BoardHost& host = Host();
+    for (const MirrorSlot& slot : kMirrorSlots)
+    {
+        // Only the mirrors' own icons, whatever the profile holds.
+        const std::string mirror = host.Story().GetFlag(slot.flag);
+        if (!IsMirror(mirror))
+            continue;
+        if (Image* icon = host.GetImage(kMirrorIconFolder + mirror, true))
+            graphics.DrawImageAt(icon, slot.iconX, slot.iconY);
+    }
+}
+
+void CIncreaseDialog::CloseFilledLaserBarrier()
+{
+    if (closeUpPath != kLaserBarrier)
+        return;
+    StoryServices& story = Host().Story();
+    for (const MirrorSlot& slot : kMirrorSlots)
+        if (story.GetFlag(slot.flag) == kNoFlag)
+            return;
+    kCoverage.Fire(kBarrierClosedRow);
+    StartClosing();
+    pendingLevel = "data/levels/level_18_laser_barrier_game/level_18_laser_barrier_game.xml";
+    story.DisableZone("to_laser_barrier");
+    story.EnableZone("to_secret_shed_inside");
+    story.DeleteLevelObject({"data/levels/level_16_rear_yard/level_16_rear_yard.xml",
+                             "images/levels/level_16_rear_yard/laser"});
+}
+
+// ---------------------------------------------------------------------------
+// Items handed over
+
+void CIncreaseDialog::HandOverLantern()
+{
+    BoardHost& host = Host();
+    StoryServices& story = host.Story();
+    if (closeUpPath != kLantern || story.GetFlag("matches_in_lantern") != kYes)
+        return;
+    kCoverage.Fire(kLanternRow);
+    story.DisableZone("to_cerosine_lantern");
+    story.DeleteLevelObject({kHouseSteps, "kerosene_lantern"});
+    CBaseBoard* board = Board();
+    if (!board)
+        return;
+    FoundItemRecord lantern;
+    lantern.name = "kerosene_lantern";
+    lantern.itemTextId = 551;
+    lantern.itemText = host.GetText(551);
+    lantern.itemImagePath = "images/interface/icons/kerosene_lantern";
+    lantern.itemImage = host.GetImage(lantern.itemImagePath, true);
+    lantern.text = host.GetText(550);
+    lantern.image = host.GetImage("images/interface/icons/kerosene_lantern_big", true);
+    auto flight = MakeItemFlight(lantern, static_cast<float>(x + 250), static_cast<float>(y + 250),
+                                 kInventoryTargetX, kInventoryTargetY);
+    board->SetFlyingItem(std::move(flight));
+}
+
+void CIncreaseDialog::RunFoundItemExtras(FlyingItemRecord& flight)
+{
+    const std::string& name = flight.item->name;
+    StoryServices& story = Host().Story();
+    if (std::find(std::begin(kExtraItems), std::end(kExtraItems), name) != std::end(kExtraItems))
+        kCoverage.Fire(ExtraRow(name));
+    if (name == "hero_notepad")
+    {
+        // To the notepad button rather than the inventory.
+        flight.targetX = 0;
+        flight.targetY = 631;
+    }
+    else if (name == "lawn_mower_tank")
+    {
+        story.DisableZone("to_lawn_mower_tank");
+        story.DeleteLevelObject(
+            {"data/levels/level_8_stable_outside/level_8_stable_outside.xml", "bak"});
+        story.DeleteLevelObject({"data/comics/level_8_stable_outside_dialog_with_plummer/"
+                                 "level_8_stable_outside_dialog_with_plummer.xml",
+                                 "bak"});
+    }
+    else if (name == "corn_coctail")
+    {
+        story.DisableZone("to_combain_full");
+        story.DeleteLevelObject(
+            {kLaboratory, "images/levels/level_22_laboratory/blender_with_gruel"});
+        story.DeleteLevelObject({kLaboratory, "images/levels/level_22_laboratory/blender_glass"});
+    }
+}
+
+// ---------------------------------------------------------------------------
+// The feeder
+
+void CIncreaseDialog::DrawFeeder(Graphics& graphics)
+{
+    if (closeUpPath != kFeeder)
+        return;
+    if (animationFrame > kFeederLastFrame)
+        animationFrame = 0;
+    if (!feederStrip)
+        feederStrip = Host().GetImage(kFeederStrip, true);
+    if (!feederStrip)
+        return;
+    kCoverage.Fire(kFeederRow);
+    const int frame = static_cast<int>(animationFrame);
+    const Rect cell((frame % kFeederColumns) * kFeederCellWidth,
+                    (frame / kFeederColumns) * kFeederCellHeight, kFeederCellWidth,
+                    kFeederCellHeight);
+    graphics.DrawImagePart(feederStrip, 163, 144, cell);
+}
+
+} // namespace Vorn

@@ -1,0 +1,240 @@
+// Construction of the location board: its level parts, find list, containers, the start
+// scripts of particular levels and the find list remembered across a visit to the menu.
+#include "game/boards/location/CXoBoard.h"
+
+#include "framework/core/Paths.h"
+#include "framework/core/Strings.h"
+#include "framework/widgets/ButtonWidget.h"
+#include "game/boards/base/BoardHost.h"
+#include "game/boards/base/CDrawableObject.h"
+#include "game/boards/base/LevelFile.h"
+#include "game/boards/location/StartHelpPanel.h"
+#include "game/dialogs/NotepadButton.h"
+#include "game/effects/MP_Emitter.h"
+#include "game/effects/MP_Manager.h"
+#include "game/services/GameGlobals.h"
+#include "game/services/XmlNode.h"
+#include "game/story/ScriptCoverage.h"
+#include "game/story/StoryServices.h"
+
+#include <cstdlib>
+
+namespace Vorn
+{
+
+namespace
+{
+
+constexpr const char* kFlatLevel = "data/levels/level_1_flat/level_1_flat.xml";
+constexpr const char* kRoadForkLevel =
+    "data/levels/level_20_underground_road_fork/level_20_underground_road_fork.xml";
+constexpr const char* kUndergroundLevel =
+    "data/levels/level_20_underground/level_20_underground.xml";
+constexpr int kUndergroundNote = 6014;
+
+// Zones whose emitter only shows while they are locked.
+constexpr const char* kEmitterWhileLockedZones[] = {"window_to_attic", "road_to_bar"};
+
+// A start script that, once per profile, sets a flag and enables a zone of the same story step.
+struct EnableOnceScript
+{
+    const char* level;
+    const char* flag;
+    const char* zone;
+};
+
+constexpr EnableOnceScript kEnableOnceScripts[] = {
+    {CXoBoard::kCowShedLevel, "to_cowhed_2_enabled", "from_farm_yard_to_cowshed_2"},
+    {kRoadForkLevel, "to_cabinet_wardrobe_matches", "to_cabinet_wardrobe_matches"},
+};
+
+// The coverage rows of the start scripts.
+constexpr const char* kStartHelpRow = "start: level_1_flat start help";
+constexpr const char* kDustHoleRow = "start: level_5_dust_hole inventory while the skunk is there";
+constexpr const char* kUndergroundRow = "start: level_20_underground note 6014";
+
+std::string EnableOnceRow(const EnableOnceScript& script)
+{
+    return "start: " + GetFileName(script.level, true) + " enables " + script.zone;
+}
+
+std::vector<std::string> CoverageRowNames()
+{
+    std::vector<std::string> names = {kStartHelpRow, kDustHoleRow};
+    for (const EnableOnceScript& script : kEnableOnceScripts)
+        names.push_back(EnableOnceRow(script));
+    names.push_back(kUndergroundRow);
+    return names;
+}
+
+const ScriptCoverage::Rows kCoverage("level script", CoverageRowNames());
+
+int TextId(const XmlNode& element, const char* attribute)
+{
+    return std::atoi(element.AttributeValue(attribute).c_str());
+}
+
+} // namespace
+
+CXoBoard::CXoBoard(const std::string& levelPath, const std::vector<std::string>& playingSounds)
+    : CBaseBoard(levelPath, playingSounds, true)
+{
+    LoadLevelParts();
+    DropTargetsWithoutPicture();
+    ApplyProfileState();
+    inventoryMode = findList.empty();
+    RunStartScripts();
+    for (const ZoneRecord& zone : Zones())
+        for (const char* name : kEmitterWhileLockedZones)
+            if (zone.name == name && !zone.locked)
+                DropZoneEmitters(name);
+    if (gParticleManager)
+    {
+        hintEmitter = gParticleManager->FindEmitter("hint");
+        burstEmitter = gParticleManager->FindEmitter("hint_2");
+    }
+    cursorObject = std::make_unique<CDrawableObject>(kPointerCursor);
+    if (gAutoStartLevel == GetLevelPath())
+        RestoreRememberedProgress();
+    gAutoStartLevel.clear();
+    gRememberedFindList.clear();
+}
+
+CXoBoard::~CXoBoard()
+{
+    for (MP_Emitter* emitter : {hintEmitter, burstEmitter})
+        if (emitter)
+            emitter->SetState(MP_Emitter::kStopped);
+}
+
+void CXoBoard::LoadLevelParts()
+{
+    const std::optional<LevelFile> level = LevelFile::Read(GetLevelPath());
+    if (!level)
+        return;
+    if (!level->background.empty())
+        ReadBackgroundObjects(level->background);
+    if (!level->onTerrainItems.empty())
+        ReadTerrainItems(level->onTerrainItems);
+    if (!level->xoObjects.empty())
+        ReadXoObjects(level->xoObjects);
+    if (!level->transfertZones.empty())
+        ReadTransferZones(level->transfertZones);
+    if (!level->objectsInContainers.empty())
+        ReadObjectsInContainers(level->objectsInContainers);
+}
+
+void CXoBoard::ReadXoObjects(const std::string& path)
+{
+    BoardHost& host = Host();
+    LevelFile::ForEachElement(path,
+                              [&](const XmlNode& element)
+                              {
+                                  if (element.name == "Object")
+                                  {
+                                      FindListEntry entry;
+                                      for (const XmlAttribute* attribute : element.attributes)
+                                          if (attribute->name.find("image") != std::string::npos)
+                                              entry.targets.push_back(
+                                                  {LowerCaseCp1251(attribute->value)});
+                                      entry.label = host.GetText(TextId(element, "text"));
+                                      findList.push_back(std::move(entry));
+                                  }
+                                  else if (element.name == "FoundItem")
+                                  {
+                                      foundItems.push_back(ReadFoundItemRecord(element, host));
+                                  }
+                                  else if (element.name == "LockZoneAfterCollect")
+                                  {
+                                      lockAfterCollectZone = element.AttributeValue("name");
+                                      lockAfterCollectTextId = TextId(element, "text");
+                                      lockAfterCollectText = host.GetText(lockAfterCollectTextId);
+                                  }
+                              });
+}
+
+void CXoBoard::DropTargetsWithoutPicture()
+{
+    const auto unseen = [this](const FindTarget& target)
+    {
+        const CDrawableObject* object = FindObject(target.name);
+        return object && !object->GetCurrentImage();
+    };
+    std::erase_if(findList,
+                  [&](FindListEntry& entry)
+                  {
+                      const size_t before = entry.targets.size();
+                      std::erase_if(entry.targets, unseen);
+                      return before > 0 && entry.targets.empty();
+                  });
+}
+
+void CXoBoard::ReadObjectsInContainers(const std::string& path)
+{
+    LevelFile::ForEachElement(
+        path, [this](const XmlNode& element)
+        { containers[element.AttributeValue("object")] = element.AttributeValue("container"); });
+    for (const auto& [objectName, container] : containers)
+        if (CDrawableObject* object = FindObject(objectName))
+            object->Hide();
+}
+
+void CXoBoard::RunStartScripts()
+{
+    StoryServices& story = Host().Story();
+    const std::string& level = GetLevelPath();
+    if (level == kFlatLevel && story.GetFlag("start_help") == StoryServices::kNoFlag)
+    {
+        startHelp = std::make_unique<StartHelpPanel>(Host());
+        story.SetFlag("start_help", "started");
+        story.SetFlag("have_detector", StoryServices::kYes);
+        kCoverage.Fire(kStartHelpRow);
+    }
+    if (level == kDustHoleLevel && story.GetFlag("skunk") == StoryServices::kNoFlag)
+    {
+        inventoryMode = true;
+        kCoverage.Fire(kDustHoleRow);
+    }
+    for (const EnableOnceScript& script : kEnableOnceScripts)
+        if (level == script.level && story.GetFlag(script.flag) != StoryServices::kYes)
+        {
+            story.SetFlag(script.flag, StoryServices::kYes);
+            story.EnableZone(script.zone);
+            kCoverage.Fire(EnableOnceRow(script));
+        }
+    if (level == kUndergroundLevel)
+    {
+        kCoverage.Fire(kUndergroundRow);
+        if (NotepadButton* notepad = Host().Notepad())
+            notepad->AddNote("", kUndergroundNote);
+    }
+}
+
+void CXoBoard::RestoreRememberedProgress()
+{
+    findList = gRememberedFindList;
+    for (FindListEntry& entry : findList)
+    {
+        bool allArrived = true;
+        for (FindTarget& target : entry.targets)
+        {
+            if (target.clicked)
+            {
+                target.arrived = true;
+                if (CDrawableObject* object = FindObject(target.name))
+                    object->Hide();
+            }
+            allArrived = allArrived && target.arrived;
+        }
+        if (allArrived)
+            entry.done = true;
+    }
+}
+
+void CXoBoard::RememberLevel()
+{
+    gRememberedFindList = findList;
+    CBaseBoard::RememberLevel();
+}
+
+} // namespace Vorn

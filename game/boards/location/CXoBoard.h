@@ -1,0 +1,249 @@
+#pragma once
+
+#include "game/boards/base/CBaseBoard.h"
+#include "game/boards/base/FoundItemRecord.h"
+#include "game/services/FindListEntry.h"
+#include "game/services/GameMath.h"
+
+#include <map>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+class MP_Emitter;
+
+namespace Vorn
+{
+
+class ButtonWidget;
+class StartHelpPanel;
+
+// Object name -> the container object it is kept in.
+using ObjectContainerMap = std::map<std::string, std::string>;
+
+// The location board: the player clicks hot zones, picks up items lying around, searches the
+// level's find list shown at the bottom of the screen and uses the inventory bar that
+// replaces the list once it is done. The story's special cases run from its zone scripts,
+// its per-level start scripts and its timed scripts.
+class CXoBoard : public CBaseBoard
+{
+public:
+    static constexpr float kWrongClickMemory = 5.0f;
+    static constexpr size_t kWrongClicksToShake = 6;
+    static constexpr int kListColumns = 3;
+    static constexpr int kDeveloperCollectKey = 112; // F1
+    // HUD button ids.
+    static constexpr int kHintButton = 1;
+    static constexpr int kRightArrow = 2;
+    static constexpr int kLeftArrow = 3;
+    static constexpr int kMenuButton = 4;
+    static constexpr int kVisibleSlots = 6;
+    // Levels and an item that several of the board's scripts treat specially.
+    static constexpr const char* kDustHoleLevel =
+        "data/levels/level_5_dust_hole/level_5_dust_hole.xml";
+    static constexpr const char* kStickersLevel =
+        "data/levels/level_2_hero_room_stickers/level_2_hero_room_stickers.xml";
+    static constexpr const char* kCowShedLevel =
+        "data/levels/level_20_cow_shed/level_20_cow_shed.xml";
+    static constexpr const char* kAtticTableLevel =
+        "data/levels/level_8_attic_table/level_8_attic_table.xml";
+    static constexpr const char* kTapedPhoto = "photo_with_scotch";
+
+    CXoBoard(const std::string& levelPath, const std::vector<std::string>& playingSounds);
+    ~CXoBoard() override;
+
+    void Update() override;
+    void Draw(Graphics& graphics) override;
+    void DrawOverlay(Graphics& graphics) override;
+    void KeyDown(uint32_t key) override;
+    void MouseMove(int32_t px, int32_t py) override;
+    void MouseDown(int32_t px, int32_t py, int clickKind) override;
+    void OnContainerOpened(const std::string& name) override;
+    void OnContainerClosed(const std::string& name) override;
+    void OnCollectedObjectArrived(const std::string& name) override;
+    void DrawHeldItem(Graphics& graphics) override;
+    void RememberLevel() override;
+    void AddedToManager(WidgetManager* manager) override;
+    void RemovedFromManager(WidgetManager* manager) override;
+    void ButtonReleased(int id) override;
+    void CollectInventoryButtons(std::vector<Widget*>& buttons) override;
+    void OnItemAdded(const std::string& itemName) override;
+    void DrawInventoryLabels(Graphics& graphics) override;
+
+    // The object under a point (the topmost render queue, a later object winning a tie);
+    // preferring listed objects, a listed one up to 2 pixels away wins over the rest.
+    CDrawableObject* FindObjectAt(float x, float y, bool preferListed) const;
+    bool IsOnFindList(const std::string& name) const;
+    // The first unclicked target of that name becomes clicked; false when there is none.
+    bool SetTargetClicked(const std::string& name);
+    // Where find-list line i is written.
+    static std::pair<float, float> GetListSlotPosition(int index);
+    // Where a collected object of that name flies to ((0, 0) for a name on no line).
+    std::pair<float, float> GetTargetFlightEnd(const std::string& name) const;
+    // Every line done and fully struck through.
+    bool IsFindListComplete() const;
+    // Turns a clicked on-terrain item into an inventory item flying to the bar; false when no
+    // terrain item has that name.
+    bool PickUpTerrainItem(const std::string& name);
+    // The reward of a complete list.
+    void GrantFoundItem();
+
+    // Hint tooltips of the zones under the mouse.
+    void DrawZoneTooltips(Graphics& graphics);
+
+    // Zone scripts: for a locked zone and for any other (the zone under the mouse).
+    void ActivateLockedZone();
+    void ActivateZone();
+
+    // The crow-bar game over the letter box (the board keeps running).
+    virtual void OpenCrowBarDialog();
+    // The close-up of a spot (the board keeps running).
+    virtual void OpenIncreaseDialog(const std::string& closeUpPath);
+    // The mower repair (the board keeps running).
+    virtual void OpenRepairMowerDialog(const std::string& levelPath);
+
+    // HUD steps.
+    void UpdateHudSlide();
+    void UpdateInventoryBar();
+    void UpdateInventoryHover();
+    // Items read from the save file carry only their picture path and text id.
+    void FillRestoredItems();
+    // Left edge of inventory item i's slot, and the top edge of every slot as drawn.
+    float InventorySlotX(size_t index) const;
+    int InventorySlotTop() const;
+    float GetInventoryPanelDrop() const { return inventoryPanelDrop; }
+    float GetInventoryScroll() const { return inventoryScroll; }
+    ButtonWidget* GetHudButton(int id) const;
+
+    // Detector and hints (shown once the flag "have_detector" is "yes").
+    enum class HintPhase
+    {
+        Idle = -1,
+        DialTurning = 1,
+        Flying = 2,
+        Burst = 3
+    };
+    static constexpr float kHintRecharge = -45;
+    static constexpr float kHintSpeed = 8;
+    static constexpr float kBurstSeconds = 2;
+    // Starts a hint toward an unfound listed object; answers the hint target.
+    FloatPoint ChooseHintTarget();
+    // The needle's tip and the needle angle (radians) pointing at a screen point.
+    FloatPoint GetDialTip() const;
+    float GetDialAngleTo(FloatPoint point) const;
+    void UpdateHintFlight();
+    void UpdateDetector();
+    // The hint button's release.
+    void ReleaseHint();
+    HintPhase GetHintPhase() const { return hintPhase; }
+    FloatPoint GetHintTarget() const { return hintTarget; }
+    FloatPoint GetHintPosition() const { return hintPosition; }
+    float GetDialAngle() const { return dialAngle; }
+    float GetDialTarget() const { return dialTarget; }
+    float GetHintRecharge() const { return hintRecharge; }
+    const StartHelpPanel* GetStartHelp() const { return startHelp.get(); }
+
+    const std::vector<FindListEntry>& FindList() const { return findList; }
+    const std::vector<FoundItemRecord>& FoundItems() const { return foundItems; }
+    const ObjectContainerMap& Containers() const { return containers; }
+    bool IsInventoryMode() const { return inventoryMode; }
+    bool IsShaking() const { return shaking; }
+    size_t WrongClickCount() const { return badClicks.size(); }
+    CDrawableObject* GetHoveredObject() const { return hoveredObject; }
+    const std::string& GetLockAfterCollectZone() const { return lockAfterCollectZone; }
+    int GetLockAfterCollectTextId() const { return lockAfterCollectTextId; }
+
+protected:
+    void StartBadClickShake();
+    void UpdateBadClickShake();
+    void UpdateWrongClicks();
+    void UpdateStrikeThrough();
+    void GrantRewardWhenComplete();
+    // The story's timed scripts; the dialog scripts (true when one acted: the step ends).
+    void RunTimedScripts();
+    bool RunDialogScripts();
+    void UpdateHoverCursor();
+
+private:
+    // HUD drawing.
+    void DrawFindListHud(Graphics& graphics);
+    void DrawInventoryHud(Graphics& graphics);
+    void DrawFindListText(Graphics& graphics);
+    void DrawDetectorBase(Graphics& graphics);
+    void DrawDetectorDial(Graphics& graphics);
+    void TurnNeedle();
+    bool HasDetector() const;
+    void ResetItemShiftsUnlessFlying();
+    bool FoundItemDialogOpen() const;
+
+    // Construction.
+    void LoadLevelParts();
+    // An object whose picture is missing can be neither seen nor clicked: it leaves the find
+    // list, and so does a line left without targets (its picture was reported as it loaded).
+    void DropTargetsWithoutPicture();
+    void ReadXoObjects(const std::string& path);
+    void ReadObjectsInContainers(const std::string& path);
+    void RunStartScripts();
+    void RestoreRememberedProgress();
+
+    // Clicks.
+    bool RunAtticTableClick(CDrawableObject* object);
+    void ClickObject(float x, float y);
+    void PlayOnce(const std::string& path);
+    void PlayNextFoundItemSound();
+    void ShowContained(const std::string& container, bool show);
+    bool IsClickedFirstTarget(const std::string& name) const;
+    void CollectWholeList();
+
+    // Zone scripts.
+    void UseItemOnLockedZone(const ZoneRecord& zone);
+    void UseItemOnZone(const ZoneRecord& zone);
+    void OpenZoneByName(const ZoneRecord& zone);
+    void Transfer(const ZoneRecord& zone);
+    void DriveSkunkAway();
+    void PutTaurusToSleep();
+    void BreakFan();
+    // Timed scripts.
+    void OpenServerRoomDoor();
+    void SwitchOffLaser();
+    void RunBlender();
+    // Opens the found-item dialog, which sends the item into the inventory when it closes.
+    void OfferItem(std::unique_ptr<InventoryItemRecord> item, Image* image,
+                   const std::wstring& text);
+    void GrantStoryItem(int textId, const char* name, const char* icon, const char* bigImage,
+                        int dialogText);
+    // Hides a board object, deletes it from the listed levels and fades it out.
+    void FadeAwayObject(CDrawableObject* object, const std::vector<std::string>& levels);
+
+    std::vector<FindListEntry> findList;
+    std::vector<FoundItemRecord> foundItems; // the reward for a complete find list
+    ObjectContainerMap containers;
+    std::string lockAfterCollectZone;
+    std::wstring lockAfterCollectText;
+    int lockAfterCollectTextId = 0;
+    bool inventoryMode = false;
+    float inventoryPanelDrop = 0;
+    float inventoryScroll = 0;
+    float mouseOverHudTime = 0;
+    float mouseAboveHudTime = 0;
+    std::vector<std::unique_ptr<ButtonWidget>> hudButtons; // hint, right, left, menu
+    MP_Emitter* hintEmitter = nullptr;                     // the particle manager's
+    MP_Emitter* burstEmitter = nullptr;                    // the particle manager's
+    int foundItemSoundIndex = 0;
+    FloatPoint hintTarget{-1, -1};
+    FloatPoint hintPosition;
+    HintPhase hintPhase = HintPhase::Idle;
+    float burstTimer = 0;
+    float hintRecharge = 0;
+    float dialAngle = 0;
+    float dialSpeed = 0;
+    float dialTarget = 0;
+    std::unique_ptr<StartHelpPanel> startHelp;
+    std::vector<float> badClicks;
+    bool shaking = false;
+    std::unique_ptr<CDrawableObject> cursorObject;
+    CDrawableObject* hoveredObject = nullptr;
+};
+
+} // namespace Vorn

@@ -1,0 +1,477 @@
+// The location board's HUD: its buttons, the slide between the find list and the inventory
+// bar, the inventory panel that drops out of the way, scrolling, hovered items and the
+// drawing of both panels.
+#include "game/boards/location/CXoBoard.h"
+
+#include "framework/graphics/Graphics.h"
+#include "framework/graphics/Image.h"
+#include "framework/graphics/ImageFont.h"
+#include "framework/widgets/ButtonWidget.h"
+#include "framework/widgets/WidgetManager.h"
+#include "game/boards/base/BoardHost.h"
+#include "game/boards/base/FlyingItemRecord.h"
+#include "game/services/CDialog.h"
+#include "game/services/GameGlobals.h"
+#include "game/services/HudBar.h"
+#include "game/story/InventoryItemRecord.h"
+#include "game/story/StoryServices.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace Vorn
+{
+
+namespace
+{
+
+struct HudButton
+{
+    int id;
+    const char* normal;
+    const char* over;
+    const char* down;
+    const char* disabled;
+    int x;
+    int y;
+};
+
+// In the order they are added to the widget manager.
+constexpr HudButton kHudButtons[] = {
+    {CXoBoard::kHintButton, "images/interface/hud/hint_button_on",
+     "images/interface/hud/hint_button_over", "images/interface/hud/hint_button_clicked",
+     "images/interface/hud/hint_button_off", 893, 723},
+    {CXoBoard::kRightArrow, "images/interface/hud/button_right",
+     "images/interface/hud/button_right_over", "images/interface/hud/button_right_clicked", nullptr,
+     830, 699},
+    {CXoBoard::kLeftArrow, "images/interface/hud/button_left",
+     "images/interface/hud/button_left_over", "images/interface/hud/button_left_clicked", nullptr,
+     162, 699},
+    {CXoBoard::kMenuButton, "images/interface/hud/button_menu",
+     "images/interface/hud/button_menu_over", "images/interface/hud/button_menu_clicked", nullptr,
+     111, 662},
+};
+
+constexpr const char* kBookCorner = "images/interface/hud/book_button";
+constexpr const char* kHelpCorner = "images/interface/hud/help_button";
+constexpr const char* kListPanel = "images/interface/hud/central_panel_2";
+constexpr const char* kInventoryBack = "images/interface/hud/central_panel_1_backgr";
+constexpr const char* kInventoryFront = "images/interface/hud/central_panel_1_foregrnd";
+constexpr const char* kItemBack = "images/interface/hud/hud_suitcase/item_back";
+
+constexpr int kStickersCounterText = 310;
+
+// Levels whose complete find list hands over to the inventory bar.
+constexpr const char* kHandOverLevels[] = {
+    "data/levels/level_8_stall/level_8_stall.xml",
+    "data/levels/level_2_hero_room_stickers/level_2_hero_room_stickers.xml",
+    "data/levels/level_2_hero_room_crow_bar/level_2_hero_room_crow_bar.xml",
+    "data/levels/level_7_cowshed/level_7_cowshed.xml",
+    "data/levels/level_5_dust_hole/level_5_dust_hole.xml",
+    "data/levels/level_10_cupboard_on_steps/level_10_cupboard_on_steps.xml",
+    "data/levels/level_8_wall_with_photos/level_8_wall_with_photos.xml",
+    "data/levels/level_8_stall/level_8_stall_cutting_pliers.xml",
+    "data/levels/level_11_scarecrow/level_11_scarecrow.xml",
+    "data/levels/level_9_garage_inside/level_9_garage_inside.xml",
+    "data/levels/level_12_bar_counter/level_12_bar_counter.xml",
+    "data/levels/level_12_bar_counter/level_12_bar_counter_thin_whisky_bottle.xml",
+    "data/levels/level_9_garage_inside/level_9_garage_inside_lampa.xml",
+    "data/levels/level_10_cupboard_on_steps/level_10_cupboard_on_steps_bottle_of_perfume.xml",
+    "data/levels/level_10_cupboard_on_steps/level_10_cupboard_on_steps_rusty_key.xml",
+    "data/levels/level_11_scarecrow/level_11_scarecrow_copper_mirror.xml",
+    "data/levels/level_14_wardrobe/level_14_wardrobe.xml",
+    "data/levels/level_15_farmer_room/level_15_farmer_room.xml",
+    "data/levels/level_15_farmer_room/level_15_farmer_room_back_entrance_key.xml",
+    "data/levels/level_17_wing/level_17_wing.xml",
+    "data/levels/level_5_dust_hole/level_5_dust_hole_steel_mirror.xml",
+    "data/levels/level_17_wing/level_17_wing_mirror.xml",
+    "data/levels/level_20_things_on_floor/level_20_things_on_floor.xml",
+    "data/levels/level_14_wardrobe_matches/level_14_wardrobe_matches.xml",
+    "data/levels/level_9_garage_inside/level_9_garage_inside_scrap.xml",
+    "data/levels/level_22_warehouse_with_corn/level_22_warehouse_with_corn.xml",
+    "data/levels/level_22_criminals_table/level_22_criminals_table.xml",
+    "data/levels/level_22_warehouse_with_corn/level_22_warehouse_with_corn_cob.xml",
+};
+
+constexpr float kSlideStep = 7;
+constexpr float kSlideSwitch = 200;
+constexpr float kDropStep = 7;
+constexpr float kMaxDrop = 92;
+constexpr float kHudTop = 642;
+constexpr float kAboveHudDelay = 1.0f;
+constexpr float kOverHudDelay = 0.1f;
+constexpr float kHeldOverHudTime = 10;
+constexpr float kScrollStep = 0.1f;
+constexpr float kSlotWidth = 101;
+constexpr float kFirstSlotX = 217;
+constexpr float kSlotY = 670;
+constexpr int kSlotSize = 86;
+constexpr float kArrowY = 699;
+constexpr int kRightArrowX = 830;
+constexpr int kLeftArrowX = 162;
+constexpr float kShiftStep = 0.035f;
+constexpr float kItemHighlightStep = 0.01f;
+constexpr float kFlyingToBarX = 10;
+constexpr float kLabelBackX = 207;
+constexpr float kLabelBackY = 620;
+constexpr float kLabelY = 640;
+constexpr float kStickersCounterY = 720;
+
+bool HandsOverToInventory(const std::string& level)
+{
+    return std::any_of(std::begin(kHandOverLevels), std::end(kHandOverLevels),
+                       [&](const char* path) { return level == path; });
+}
+
+// Moves value towards 0 by step, or away from it; the caller limits it.
+void Slide(float& offset, bool grow)
+{
+    offset = grow ? offset + kSlideStep : std::max(offset - kSlideStep, 0.0f);
+}
+
+bool InVisibleBar(float slot)
+{
+    return slot >= 0 && slot <= CXoBoard::kVisibleSlots - 1;
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------
+// Buttons
+
+void CXoBoard::AddedToManager(WidgetManager* manager)
+{
+    CBaseBoard::AddedToManager(manager);
+    BoardHost& host = Host();
+    hudButtons.clear();
+    for (const HudButton& spec : kHudButtons)
+    {
+        auto button = std::make_unique<ButtonWidget>(spec.id, this);
+        button->normalImage = host.GetImage(spec.normal, true);
+        button->overImage = host.GetImage(spec.over, true);
+        button->downImage = host.GetImage(spec.down, true);
+        if (spec.disabled)
+            button->disabledImage = host.GetImage(spec.disabled, true);
+        button->SetFont(host.SimpleFont());
+        Image* normal = button->normalImage;
+        button->Resize(spec.x, spec.y, normal ? normal->Width() : 0, normal ? normal->Height() : 0);
+        hudButtons.push_back(std::move(button));
+    }
+    hudButtons.front()->SetVisible(true);
+    for (const auto& button : hudButtons)
+        manager->AddWidget(button.get());
+    FillRestoredItems();
+}
+
+void CXoBoard::FillRestoredItems()
+{
+    BoardHost& host = Host();
+    for (const auto& item : host.Story().GetItems())
+    {
+        if (!item->image && !item->imagePath.empty())
+            item->image = host.GetImage(item->imagePath, true);
+        if (item->text.empty() && item->textId >= 0)
+            item->text = host.GetText(item->textId);
+    }
+}
+
+void CXoBoard::RemovedFromManager(WidgetManager* manager)
+{
+    CBaseBoard::RemovedFromManager(manager);
+    for (const auto& button : hudButtons)
+        manager->RemoveWidget(button.get());
+}
+
+ButtonWidget* CXoBoard::GetHudButton(int id) const
+{
+    for (const auto& button : hudButtons)
+        if (button->id == id)
+            return button.get();
+    return nullptr;
+}
+
+void CXoBoard::ButtonReleased(int id)
+{
+    CBaseBoard::ButtonReleased(id);
+    const int itemCount = static_cast<int>(Host().Story().GetItems().size());
+    switch (id)
+    {
+    case kHintButton:
+        ReleaseHint();
+        break;
+    case kMenuButton:
+        RememberLevel();
+        Host().Story().ChangeLevel(kMainMenuLevel);
+        break;
+    case kLeftArrow:
+        gInventoryScroll = std::min(gInventoryScroll + 1, 0.0f);
+        break;
+    case kRightArrow:
+    {
+        const float floor =
+            itemCount > kVisibleSlots ? static_cast<float>(kVisibleSlots - itemCount) : 0;
+        gInventoryScroll = std::max(gInventoryScroll - 1, floor);
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+void CXoBoard::CollectInventoryButtons(std::vector<Widget*>& buttons)
+{
+    for (const int id : {kRightArrow, kLeftArrow})
+        if (ButtonWidget* button = GetHudButton(id))
+            buttons.push_back(button);
+}
+
+void CXoBoard::OnItemAdded(const std::string& itemName)
+{
+    if (itemName == "universal_detector")
+        if (ButtonWidget* hint = GetHudButton(kHintButton))
+            hint->SetVisible(true);
+}
+
+// ---------------------------------------------------------------------------
+// Steps
+
+bool CXoBoard::FoundItemDialogOpen() const
+{
+    return Host().FindDialog(CDialog::kFoundItemDialog) != nullptr;
+}
+
+void CXoBoard::UpdateHudSlide()
+{
+    auto* dialog = dynamic_cast<CDialog*>(Host().FindDialog(CDialog::kFoundItemDialog));
+    const bool dialogGone = !dialog || dialog->IsClosing();
+    const bool complete = IsFindListComplete();
+    if (HandsOverToInventory(GetLevelPath()) && dialogGone && complete)
+    {
+        Slide(gHudSlideOffset, !inventoryMode);
+        if (!inventoryMode && gHudSlideOffset > kSlideSwitch)
+            inventoryMode = true;
+    }
+    if (GetLevelPath() == kDustHoleLevel && !complete && Host().Story().GetFlag("skunk") == "no")
+    {
+        Slide(gHudSlideOffset, inventoryMode);
+        if (inventoryMode && gHudSlideOffset > kSlideSwitch)
+            inventoryMode = false;
+    }
+
+    if (!inventoryMode || GetFlyingItem())
+        inventoryPanelDrop -= kDropStep;
+    else
+    {
+        if (static_cast<float>(Host().MouseY()) >= kHudTop + inventoryPanelDrop)
+        {
+            mouseOverHudTime += gUpdateStep;
+            mouseAboveHudTime = 0;
+            skipZoneScan = true;
+        }
+        else
+        {
+            mouseAboveHudTime += gUpdateStep;
+            mouseOverHudTime = 0;
+        }
+        if (GetHeldItem())
+        {
+            mouseOverHudTime = kHeldOverHudTime;
+            mouseAboveHudTime = 0;
+        }
+        if (mouseAboveHudTime > kAboveHudDelay)
+            inventoryPanelDrop += kDropStep;
+        else if (mouseOverHudTime > kOverHudDelay)
+            inventoryPanelDrop -= kDropStep;
+    }
+    inventoryPanelDrop = std::clamp(inventoryPanelDrop, 0.0f, kMaxDrop);
+}
+
+void CXoBoard::UpdateInventoryBar()
+{
+    if (inventoryScroll < gInventoryScroll)
+        inventoryScroll = std::min(inventoryScroll + kScrollStep, gInventoryScroll);
+    else if (inventoryScroll > gInventoryScroll)
+        inventoryScroll = std::max(inventoryScroll - kScrollStep, gInventoryScroll);
+    const int y = static_cast<int>(gHudSlideOffset + kArrowY + inventoryPanelDrop);
+    for (const auto& [id, x] : {std::pair{kRightArrow, kRightArrowX}, {kLeftArrow, kLeftArrowX}})
+        if (ButtonWidget* arrow = GetHudButton(id))
+        {
+            arrow->SetVisible(inventoryMode);
+            if (inventoryMode && arrow->normalImage)
+                arrow->Resize(x, y, arrow->normalImage->Width(), arrow->normalImage->Height());
+        }
+}
+
+float CXoBoard::InventorySlotX(size_t index) const
+{
+    const auto& items = Host().Story().GetItems();
+    const float shift = index < items.size() ? items[index]->y : 0;
+    return (static_cast<float>(index) + inventoryScroll + shift) * kSlotWidth + kFirstSlotX;
+}
+
+int CXoBoard::InventorySlotTop() const
+{
+    return static_cast<int>(kSlotY + gHudSlideOffset + inventoryPanelDrop);
+}
+
+void CXoBoard::UpdateInventoryHover()
+{
+    if (!inventoryMode)
+        return;
+    hoveredItem = nullptr;
+    BoardHost& host = Host();
+    const FlyingItemRecord* flight = GetFlyingItem();
+    const bool flyingToBar =
+        flight && !flight->landed && flight->targetX > kFlyingToBarX && !FoundItemDialogOpen();
+    const int cellY = static_cast<int>(kSlotY + inventoryPanelDrop);
+    const auto& items = host.Story().GetItems();
+    for (size_t i = 0; i < items.size(); ++i)
+    {
+        InventoryItemRecord& item = *items[i];
+        const float slot = static_cast<float>(i) + inventoryScroll;
+        item.y = flyingToBar && InVisibleBar(slot) ? item.y + kShiftStep : 0;
+        item.y = std::clamp(item.y, 0.0f, 1.0f);
+        bool hovered = false;
+        if (InVisibleBar(slot + item.y) && &item != GetHeldItem())
+        {
+            const int cellX = static_cast<int>(InventorySlotX(i));
+            const int mx = host.MouseX(), my = host.MouseY();
+            hovered =
+                mx >= cellX && mx < cellX + kSlotSize && my >= cellY && my < cellY + kSlotSize;
+        }
+        if (hovered)
+            hoveredItem = &item;
+        item.x =
+            std::clamp(item.x + (hovered ? kItemHighlightStep : -kItemHighlightStep), 0.0f, 1.0f);
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Drawing
+
+void CXoBoard::ResetItemShiftsUnlessFlying()
+{
+    if (GetFlyingItem() && !FoundItemDialogOpen())
+        return;
+    for (const auto& item : Host().Story().GetItems())
+        item->y = 0;
+}
+
+void CXoBoard::DrawFindListHud(Graphics& graphics)
+{
+    BoardHost& host = Host();
+    Image* book = host.GetImage(kBookCorner, true);
+    Image* panel = host.GetImage(kListPanel, true);
+    Image* help = host.GetImage(kHelpCorner, true);
+    if (book)
+        graphics.DrawImageAt(book, 0, gScreenHeight - book->Height());
+    if (panel && book)
+        graphics.DrawImageAt(panel, book->Width(),
+                             gScreenHeight - panel->Height() + static_cast<int>(gHudSlideOffset));
+    if (help)
+        graphics.DrawImageAt(help, gScreenWidth - help->Width(), gScreenHeight - help->Height());
+    DrawFindListText(graphics);
+    DrawPanelMessage(graphics);
+}
+
+void CXoBoard::DrawFindListText(Graphics& graphics)
+{
+    ImageFont* font = Host().ListFont();
+    if (!font)
+        return;
+    graphics.SetTextFont(font);
+    auto unclicked = [](const FindListEntry& entry)
+    {
+        return std::count_if(entry.targets.begin(), entry.targets.end(),
+                             [](const FindTarget& t) { return !t.clicked; });
+    };
+    if (GetLevelPath() == kStickersLevel)
+    {
+        if (findList.empty())
+            return;
+        const std::wstring text =
+            Host().GetText(kStickersCounterText) + std::to_wstring(unclicked(findList.front()));
+        graphics.SetDrawColor(Color(255, 255, 255));
+        graphics.DrawText(text, gScreenWidth / 2 - font->MeasureText(text) / 2,
+                          static_cast<int>(kStickersCounterY + gHudSlideOffset));
+        return;
+    }
+    for (size_t i = 0; i < findList.size(); ++i)
+    {
+        const FindListEntry& entry = findList[i];
+        std::wstring text = entry.label;
+        if (const auto left = unclicked(entry); left > 1)
+            text += L" ( " + std::to_wstring(left) + L" )";
+        const auto [slotX, slotY] = GetListSlotPosition(static_cast<int>(i));
+        const int width = font->MeasureText(text);
+        const int left = static_cast<int>(slotX) - width / 2;
+        const float y = slotY + gHudSlideOffset;
+        const int grey = entry.done ? static_cast<int>(255 - entry.strikeAlpha / 2) : 255;
+        graphics.SetDrawColor(Color(grey, grey, grey));
+        graphics.DrawText(text, left, static_cast<int>(y));
+        if (!entry.done)
+            continue;
+        graphics.SetTintImages(true);
+        graphics.SetDrawColor(Color(255, 255, 255, static_cast<int>(entry.strikeAlpha)));
+        DrawHudLine(graphics, static_cast<float>(left - 15), y - 10,
+                    static_cast<float>(width + 40) * entry.strikeProgress);
+        graphics.SetTintImages(false);
+    }
+}
+
+void CXoBoard::DrawInventoryHud(Graphics& graphics)
+{
+    ResetItemShiftsUnlessFlying();
+    BoardHost& host = Host();
+    Image* book = host.GetImage(kBookCorner, true);
+    const int left = book ? book->Width() : 0;
+    const float drop = gHudSlideOffset + inventoryPanelDrop;
+    if (Image* back = host.GetImage(kInventoryBack, true))
+        graphics.DrawImageAt(back, left, gScreenHeight - back->Height() + static_cast<int>(drop));
+    Image* itemBack = host.GetImage(kItemBack, true);
+    const auto& items = host.Story().GetItems();
+    const int y = InventorySlotTop();
+    for (size_t i = 0; i < items.size(); ++i)
+    {
+        const int x = static_cast<int>(InventorySlotX(i));
+        if (itemBack)
+            graphics.DrawImageAt(itemBack, x - 8, y - 4);
+        if (items[i].get() != GetHeldItem() && items[i]->image)
+            graphics.DrawImageAt(items[i]->image, x, y);
+    }
+    if (book)
+        graphics.DrawImageAt(book, 0, gScreenHeight - book->Height());
+    if (Image* help = host.GetImage(kHelpCorner, true))
+        graphics.DrawImageAt(help, gScreenWidth - help->Width(), gScreenHeight - help->Height());
+    if (Image* front = host.GetImage(kInventoryFront, true))
+        graphics.DrawImageAt(front, left, gScreenHeight - front->Height() + static_cast<int>(drop));
+    DrawPanelMessage(graphics);
+}
+
+void CXoBoard::DrawInventoryLabels(Graphics& graphics)
+{
+    ResetItemShiftsUnlessFlying();
+    ImageFont* font = Host().SimpleFont();
+    if (!font)
+        return;
+    graphics.SetTextFont(font);
+    const auto& items = Host().Story().GetItems();
+    for (size_t i = 0; i < items.size(); ++i)
+    {
+        const InventoryItemRecord& item = *items[i];
+        if (&item == GetHeldItem() || item.x <= 0)
+            continue;
+        const int alpha = static_cast<int>(std::min(item.x * 255, 255.0f));
+        const float slot = inventoryScroll + static_cast<float>(i) + item.y;
+        graphics.SetTintImages(true);
+        graphics.SetDrawColor(Color(255, 255, 255, alpha));
+        DrawHudTextBack(graphics, slot * kSlotWidth + kLabelBackX, kLabelBackY + gHudSlideOffset,
+                        static_cast<float>(font->MeasureText(item.text) + 20));
+        graphics.SetTintImages(false);
+        graphics.SetDrawColor(Color(0, 0, 0, alpha));
+        graphics.DrawText(item.text, static_cast<int>(slot * kSlotWidth + kFirstSlotX),
+                          static_cast<int>(kLabelY + gHudSlideOffset));
+    }
+}
+
+} // namespace Vorn

@@ -1,0 +1,156 @@
+// The location board's timed story scripts: they watch flags and board objects and act by
+// themselves, and the dialog scripts that hand the player items the mini-games found.
+#include "game/boards/location/CXoBoard.h"
+
+#include "game/boards/base/BoardHost.h"
+#include "game/boards/base/CDrawableObject.h"
+#include "game/boards/base/CFoundItemDialog.h"
+#include "game/services/GameGlobals.h"
+#include "game/services/SoundPlayer.h"
+#include "game/story/InventoryItemRecord.h"
+#include "game/story/ScriptCoverage.h"
+#include "game/story/StoryServices.h"
+
+namespace Vorn
+{
+
+namespace
+{
+
+constexpr const char* kServerRoomLevel =
+    "data/levels/level_22_server_room/level_22_server_room.xml";
+constexpr const char* kLaserLevel = "data/levels/level_18_secret_shed_with_laser_barrier/"
+                                    "level_18_secret_shed_with_laser_barrier.xml";
+constexpr const char* kLaboratoryLevel = "data/levels/level_22_laboratory/level_22_laboratory.xml";
+constexpr const char* kLaboratoryImages = "images/levels/level_22_laboratory/";
+constexpr float kFadeRate = 0.01f;
+constexpr float kBlenderTime = 2;
+constexpr int kStickersText = 311;
+constexpr int kTelescopeText = 1210;
+
+// The coverage rows of the timed and the dialog scripts.
+constexpr const char* kDoorLightsRow = "timed: level_22_server_room door lights";
+constexpr const char* kLaserRow = "timed: any level laser fades";
+constexpr const char* kStickersRow = "timed: level_2_hero_room_stickers message 311";
+constexpr const char* kBlenderRow = "timed: level_22_laboratory blender gruel";
+constexpr const char* kCodeDialogRow = "dialog: computer_code";
+constexpr const char* kTelescopeRow = "dialog: telescope message 1210";
+constexpr const char* kNoteDialogRow = "dialog: note";
+
+const ScriptCoverage::Rows kCoverage("level script",
+                                     {kDoorLightsRow, kLaserRow, kStickersRow, kBlenderRow,
+                                      kCodeDialogRow, kTelescopeRow, kNoteDialogRow});
+
+// The stickers message shows once per run; the blender timer is never reset.
+bool gStickersMessageShown = false;
+float gBlenderTimer = 0;
+
+} // namespace
+
+void CXoBoard::RunTimedScripts()
+{
+    StoryServices& story = Host().Story();
+    if (GetLevelPath() == kServerRoomLevel &&
+        story.GetFlag("need_change_lock_color") == StoryServices::kYes)
+        OpenServerRoomDoor();
+    if (story.GetFlag("laser_rays_disabled") == StoryServices::kYes &&
+        story.GetFlag("laser_rays_disabled_from_back") != StoryServices::kYes)
+        SwitchOffLaser();
+    if (GetLevelPath() == kStickersLevel && !gStickersMessageShown)
+    {
+        gStickersMessageShown = true;
+        kCoverage.Fire(kStickersRow);
+        ShowMessage(Host().GetText(kStickersText), nullptr);
+    }
+    if (GetLevelPath() == kLaboratoryLevel)
+        RunBlender();
+}
+
+void CXoBoard::OpenServerRoomDoor()
+{
+    kCoverage.Fire(kDoorLightsRow);
+    StoryServices& story = Host().Story();
+    story.AddLevelObject(
+        {kServerRoomLevel, "images/levels/level_22_server_room/lights_of_door", 50, 292, 2});
+    if (CDrawableObject* lights = FindObject("lights_of_door"))
+        lights->SetMeshAnimation("data/animations/level_22_server_room/door_lock.anm", false);
+    Host().Sounds().PlaySound("sounds/levels/level_22_server_room/open_door_to_converter", false);
+    story.SetFlag("need_change_lock_color", "no");
+}
+
+void CXoBoard::SwitchOffLaser()
+{
+    kCoverage.Fire(kLaserRow);
+    StoryServices& story = Host().Story();
+    story.DeleteLevelObject({kLaserLevel, "laser"});
+    if (CDrawableObject* laser = FindObject("laser"))
+    {
+        laser->Show();
+        laser->FadeOut(kFadeRate);
+    }
+    story.SetFlag("laser_rays_disabled_from_back", StoryServices::kYes);
+}
+
+void CXoBoard::RunBlender()
+{
+    const CDrawableObject* seeds = FindObject("blender_with_seeds");
+    if (!seeds || !seeds->IsVisible())
+        return;
+    gBlenderTimer += gUpdateStep;
+    if (gBlenderTimer <= kBlenderTime)
+        return;
+    kCoverage.Fire(kBlenderRow);
+    const std::string images = kLaboratoryImages;
+    StoryServices& story = Host().Story();
+    story.AddLevelObject({kLaboratoryLevel, images + "blender_with_gruel", 839, 295, 5});
+    story.DeleteLevelObject({kLaboratoryLevel, images + "blender_with_seeds", 839, 295, 5});
+}
+
+bool CXoBoard::RunDialogScripts()
+{
+    StoryServices& story = Host().Story();
+    const bool flying = GetFlyingItem() != nullptr;
+    if (story.GetFlag("need_found_code_dlg") == StoryServices::kYes && !flying)
+    {
+        kCoverage.Fire(kCodeDialogRow);
+        GrantStoryItem(2602, "computer_code", "images/interface/icons/computer_code",
+                       "images/interface/icons/computer_code_big", 2603);
+        return true;
+    }
+    if (story.GetFlag("need_telescope_message") == "true")
+    {
+        kCoverage.Fire(kTelescopeRow);
+        ShowMessage(Host().GetText(kTelescopeText), nullptr);
+        story.SetFlag("need_telescope_message", "false");
+        return true;
+    }
+    if (story.GetFlag("need_note_dlg") == StoryServices::kYes && !flying)
+    {
+        kCoverage.Fire(kNoteDialogRow);
+        GrantStoryItem(2000, "note", "images/interface/icons/note",
+                       "images/interface/icons/note_big", 2001);
+        return true;
+    }
+    return false;
+}
+
+void CXoBoard::GrantStoryItem(int textId, const char* name, const char* icon, const char* bigImage,
+                              int dialogText)
+{
+    BoardHost& host = Host();
+    auto item = std::make_unique<InventoryItemRecord>(textId);
+    item->text = host.GetText(textId);
+    item->name = name;
+    item->imagePath = icon;
+    item->image = host.GetImage(icon, true);
+    OfferItem(std::move(item), host.GetImage(bigImage, true), host.GetText(dialogText));
+}
+
+void CXoBoard::OfferItem(std::unique_ptr<InventoryItemRecord> item, Image* image,
+                         const std::wstring& text)
+{
+    if (CFoundItemDialog* dialog = OpenFoundItemDialog(image, text))
+        dialog->SetItem(std::move(item));
+}
+
+} // namespace Vorn

@@ -1,0 +1,251 @@
+// The location board's step, the reward of a complete find list and its drawing.
+#include "game/boards/location/CXoBoard.h"
+
+#include "framework/graphics/Graphics.h"
+#include "framework/graphics/Image.h"
+#include "framework/graphics/ImageFont.h"
+#include "framework/widgets/ButtonWidget.h"
+#include "game/boards/base/BoardHost.h"
+#include "game/boards/base/CDrawableObject.h"
+#include "game/boards/location/StartHelpPanel.h"
+#include "game/dialogs/NotepadButton.h"
+#include "game/effects/MP_Emitter.h"
+#include "game/services/CDialog.h"
+#include "game/services/GameGlobals.h"
+#include "game/services/HudBar.h"
+#include "game/services/ScreenFader.h"
+#include "game/story/InventoryItemRecord.h"
+#include "game/story/StoryServices.h"
+
+#include <algorithm>
+
+namespace Vorn
+{
+
+namespace
+{
+
+constexpr const char* kDetector = "universal_detector";
+constexpr const char* kSuitcaseSticker =
+    "images/interface/help_dialog/stickers/level_1_suitcase_sticker";
+constexpr int kDetectorHelpText = 111;
+constexpr float kStrikeAlphaStep = 7;
+constexpr float kStrikeProgressStep = 0.025f;
+constexpr float kScriptsFadeLimit = 10;
+constexpr int kHandCursor = 8;
+constexpr uint32_t kZoneOutlinesKey = 113; // F2, developer mode
+// Zone cursors whose tooltip moves out of the arrow's way.
+constexpr int kUpCursor = 2;
+constexpr int kDownCursor = 3;
+constexpr int kLeftCursor = 4;
+constexpr int kRightCursor = 5;
+
+// Dialogs above which the board leaves out its flying and held items.
+constexpr int kDialogsHidingItems[] = {CDialog::kCrowBarGameDialog, CDialog::kIncreaseDialog,
+                                       CDialog::kRepairLawnMowerDialog};
+
+} // namespace
+
+// ---------------------------------------------------------------------------
+// The step
+
+void CXoBoard::Update()
+{
+    CBaseBoard::Update();
+    if (IsReplaced())
+        return;
+    // The base step deletes collected objects.
+    const auto& objects = Objects();
+    if (std::find(objects.begin(), objects.end(), hoveredObject) == objects.end())
+        hoveredObject = nullptr;
+    BoardHost& host = Host();
+    if (!host.HasFocus() || IsPaused())
+        return;
+    UpdateWrongClicks();
+    if (startHelp)
+        startHelp->Update();
+    UpdateBadClickShake();
+    UpdateInventoryHover();
+    UpdateHintFlight();
+    if (NotepadButton* notepad = host.Notepad())
+        notepad->Update();
+    cursorObject->Update();
+    if (GetLevelPath() == kAtticTableLevel)
+    {
+        const CDrawableObject* photo = FindObject(kTapedPhoto);
+        if (photo && photo->IsVisible() && ScreenFader::Instance().GetAlpha() == 0)
+            PickUpTerrainItem(kTapedPhoto);
+    }
+    if (ScreenFader::Instance().GetAlpha() < kScriptsFadeLimit)
+        RunTimedScripts();
+    if (RunDialogScripts())
+        return;
+    if (HasDetector())
+        UpdateDetector();
+    else if (ButtonWidget* hint = GetHudButton(kHintButton))
+        hint->SetVisible(false);
+    UpdateHudSlide();
+    UpdateInventoryBar();
+    UpdateHoverCursor();
+    UpdateStrikeThrough();
+    GrantRewardWhenComplete();
+}
+
+void CXoBoard::UpdateHoverCursor()
+{
+    BoardHost& host = Host();
+    const CDrawableObject* under =
+        FindObjectAt(static_cast<float>(host.MouseX()), static_cast<float>(host.MouseY()), false);
+    const auto& items = TerrainItems();
+    const bool onItem = under && std::any_of(items.begin(), items.end(),
+                                             [&](const TerrainItemRecord& item)
+                                             { return item.name == under->GetName(); });
+    if ((hoveredObject && hoveredObject->HasOpenedImage()) || onItem)
+        host.SetCursorIfCustom(kHandCursor);
+}
+
+void CXoBoard::UpdateStrikeThrough()
+{
+    for (FindListEntry& entry : findList)
+        if (entry.done)
+        {
+            entry.strikeAlpha = std::min(entry.strikeAlpha + kStrikeAlphaStep, 255.0f);
+            entry.strikeProgress = std::min(entry.strikeProgress + kStrikeProgressStep, 1.0f);
+        }
+}
+
+void CXoBoard::GrantRewardWhenComplete()
+{
+    if (!IsFindListComplete() || foundItems.empty())
+        return;
+    if (!lockAfterCollectZone.empty())
+        Host().Story().LockZone(lockAfterCollectZone, lockAfterCollectTextId);
+    GrantFoundItem();
+    foundItems.clear();
+}
+
+void CXoBoard::GrantFoundItem()
+{
+    if (foundItems.empty())
+        return;
+    const FoundItemRecord& reward = foundItems.front();
+    BoardHost& host = Host();
+    if (reward.name == kDetector)
+    {
+        StoryServices& story = host.Story();
+        story.SetFlag("have_detector", StoryServices::kYes);
+        story.SetFlag("special_action", "need_suitcase_board");
+        OnItemAdded(kDetector);
+        OpenHelpDialog(host.GetText(kDetectorHelpText), host.GetImage(kSuitcaseSticker, true));
+        return;
+    }
+    auto item = std::make_unique<InventoryItemRecord>(reward.itemTextId);
+    item->text = reward.itemText;
+    item->name = reward.name;
+    item->imagePath = reward.itemImagePath;
+    item->image = reward.itemImage;
+    OfferItem(std::move(item), reward.image, reward.text);
+}
+
+// ---------------------------------------------------------------------------
+// Drawing
+
+void CXoBoard::Draw(Graphics& graphics)
+{
+    CBaseBoard::Draw(graphics);
+    if (inventoryMode)
+        DrawInventoryHud(graphics);
+    else
+        DrawFindListHud(graphics);
+    DrawSimpleEmitters(graphics);
+    gParticleGraphics = &graphics;
+    for (MP_Emitter* emitter : {hintEmitter, burstEmitter})
+        if (emitter)
+            emitter->Render();
+    gParticleGraphics = nullptr;
+    if (gDeveloperMode && Host().KeyHeld(kZoneOutlinesKey))
+        DrawZoneOutlines(graphics);
+    DrawZones(graphics);
+    if (HasDetector())
+        DrawDetectorBase(graphics);
+    if (startHelp)
+        startHelp->Draw(graphics);
+}
+
+void CXoBoard::DrawOverlay(Graphics& graphics)
+{
+    BoardHost& host = Host();
+    if (NotepadButton* notepad = host.Notepad())
+        notepad->Draw(graphics);
+    if (HasDetector())
+        DrawDetectorDial(graphics);
+    DrawZoneTooltips(graphics);
+    const bool itemsHidden =
+        std::any_of(std::begin(kDialogsHidingItems), std::end(kDialogsHidingItems),
+                    [&](int id) { return host.FindDialog(id) != nullptr; });
+    if (!itemsHidden)
+    {
+        DrawFlyingItem(graphics);
+        DrawHeldItem(graphics);
+        DrawInventoryLabels(graphics);
+    }
+    for (CDrawableObject* object : Objects())
+        if (object->GetState() == CDrawableObject::kCollecting)
+            object->DrawCollecting(graphics);
+    CBaseBoard::DrawOverlay(graphics);
+    if (shaking)
+        cursorObject->DrawNow(graphics);
+}
+
+void CXoBoard::DrawZoneTooltips(Graphics& graphics)
+{
+    BoardHost& host = Host();
+    ImageFont* font = host.SimpleFont();
+    if (!font)
+        return;
+    graphics.SetTextFont(font);
+    for (const ZoneRecord& zone : Zones())
+    {
+        if (zone.highlight <= 0 || zone.text.empty())
+            continue;
+        const int width = font->MeasureText(zone.text);
+        int x = host.MouseX(), y = host.MouseY();
+        switch (zone.cursor)
+        {
+        case kUpCursor:
+        case kDownCursor:
+            x += 45;
+            break;
+        case kLeftCursor:
+            x += 45;
+            y -= 35;
+            break;
+        case kRightCursor:
+            x -= width + 15;
+            y -= 35;
+            break;
+        default:
+            break;
+        }
+        const int alpha = static_cast<int>(zone.highlight);
+        graphics.SetTintImages(true);
+        graphics.SetDrawColor(Color(255, 255, 255, alpha));
+        DrawHudTextBack(graphics, static_cast<float>(x - 10), static_cast<float>(y - 19),
+                        static_cast<float>(width + 20));
+        graphics.SetTintImages(false);
+        graphics.SetDrawColor(Color(0, 0, 0, alpha));
+        graphics.DrawText(zone.text, x, y);
+    }
+}
+
+void CXoBoard::DrawHeldItem(Graphics& graphics)
+{
+    const InventoryItemRecord* held = GetHeldItem();
+    if (!held || !held->image)
+        return;
+    BoardHost& host = Host();
+    graphics.DrawImageAt(held->image, host.MouseX() - held->image->Width() / 2,
+                         host.MouseY() - held->image->Height() / 2);
+}
+
+} // namespace Vorn

@@ -1,0 +1,402 @@
+// The location board's zone scripts: what a click on a locked or an open hot zone does, by
+// the zone's name, the item it wants, the held item and the story's flags.
+#include "game/boards/location/CXoBoard.h"
+
+#include "game/boards/base/BoardHost.h"
+#include "game/boards/base/CDrawableObject.h"
+#include "game/boards/location/CIncreaseDialog.h"
+#include "game/dialogs/CCrowBarGameDialog.h"
+#include "game/dialogs/CRepairLownMower.h"
+#include "game/services/SoundPlayer.h"
+#include "game/story/InventoryItemRecord.h"
+#include "game/story/ScriptCoverage.h"
+#include "game/story/StoryServices.h"
+
+namespace Vorn
+{
+
+namespace
+{
+
+constexpr float kFadeRate = 0.01f;
+constexpr const char* kSteelMirrorLevel =
+    "data/levels/level_5_dust_hole/level_5_dust_hole_steel_mirror.xml";
+constexpr const char* kSecretShedLevel =
+    "data/levels/level_19_secret_shed_inside/level_19_secret_shed_inside.xml";
+constexpr const char* kSecretShedImages = "images/levels/level_19_secret_shed_inside/";
+
+// Zones that open a close-up of that file.
+struct CloseUpZone
+{
+    const char* zone;
+    const char* closeUp;
+};
+
+constexpr CloseUpZone kCloseUpZones[] = {
+    {"to_use_corn_cob", "data/levels/level_22_converter/level_22_converter.xml"},
+    {"to_criminals_computer",
+     "data/levels/level_22_criminals_table_computer/level_22_criminals_table_computer.xml"},
+    {"to_server_room_laser_barrier",
+     "data/levels/level_22_laser_barrier/level_22_laser_barrier.xml"},
+    {"to_use_walking_stick", "data/levels/level_20_cow_shed_feeder/level_20_cow_shed_feeder.xml"},
+    {"to_combain_full",
+     "data/levels/level_22_laboratory_combain_full/level_22_laboratory_combain_full.xml"},
+    {"to_combain_empty",
+     "data/levels/level_22_laboratory_combain_empty/level_22_laboratory_combain_empty.xml"},
+    {"to_cerosine_lantern",
+     "data/levels/level_10_house_steps_lantern/level_10_house_steps_lantern.xml"},
+    {"to_cow_shed_door", "data/levels/level_20_cows_shed_door/level_20_cows_shed_door.xml"},
+    {"to_laser_barrier", "data/levels/level_18_laser_barrier/level_18_laser_barrier.xml"},
+    {"to_back_entrance",
+     "data/levels/level_13_farmer_house_back_entrance/level_13_farmer_house_back_entrance.xml"},
+    {"to_lawn_mower_tank", "data/levels/level_8_lawn_mower_tank/level_8_lawn_mower_tank.xml"},
+    {"to_toilet_mirror", "data/levels/level_12_bar_toilet_mirror/level_12_bar_toilet_mirror.xml"},
+    {"to_garage_door", "data/levels/level_9_garage_door/level_9_garage_door.xml"},
+    {"apparat", "data/levels/level_8_apparat/level_8_apparat.xml"},
+};
+
+constexpr const char* kTelescopeCloseUp = "data/levels/level_8_telescope/level_8_telescope.xml";
+constexpr const char* kOpenSafeCloseUp =
+    "data/levels/level_2_hero_room_seif/level_2_hero_room_seif.xml";
+constexpr const char* kClosedSafeCloseUp =
+    "data/levels/level_2_hero_room_seif/level_2_hero_room_seif_closed.xml";
+constexpr const char* kMowerLevel = "data/levels/level_10_lawn_mower/level_10_lawn_mower.xml";
+
+// The panel text shown when a zone wanting that item is clicked without it.
+struct WrongItemText
+{
+    const char* item;
+    int text;
+};
+
+constexpr WrongItemText kWrongItemTexts[] = {
+    {"scrap", 5603},
+    {"kerosene_lantern", 6200},
+    {"ventilation_part", 5604},
+    {"thin_whisky_bottle", 5610},
+};
+
+// The coverage rows: the zones that open a dialog (the telescope and the safe by branch), the
+// item zones by the item they take, the locked item zones, and the texts of a zone clicked
+// without its item.
+constexpr const char* kCrowBarRow = "start_crow_bar_game";
+constexpr const char* kMowerRow = "to_repair_lown_mower";
+constexpr const char* kTelescopeCloseUpRow = "telescope: close-up";
+constexpr const char* kTelescopeTransferRow = "telescope: transfer";
+constexpr const char* kClosedSafeRow = "to_seif: closed safe";
+constexpr const char* kOpenSafeRow = "to_seif: open safe";
+constexpr const char* kPhotoZonesRow = "pieces_of_photo or scotch_tape";
+constexpr const char* kItemZones[] = {
+    "stairs",           "aromatizator", kPhotoZonesRow,    "thin_whisky_bottle",
+    "kerosene_lantern", "scrap",        "ventilation_part"};
+constexpr const char* kLockedItemZones[] = {"whisky_bottle", "car_mirror"};
+constexpr const char* kDustHoleTextRow = "without the item: dust hole text 400";
+
+std::string ItemZoneRow(const std::string& item)
+{
+    return "item zone " + item;
+}
+
+std::string LockedZoneRow(const std::string& item)
+{
+    return "locked item zone " + item;
+}
+
+std::string WrongItemRow(const WrongItemText& entry)
+{
+    return "without the item: " + std::string(entry.item) + " text " + std::to_string(entry.text);
+}
+
+std::vector<std::string> CoverageRowNames()
+{
+    std::vector<std::string> names = {kCrowBarRow};
+    for (const CloseUpZone& entry : kCloseUpZones)
+        names.push_back(entry.zone);
+    names.insert(names.end(), {kMowerRow, kTelescopeCloseUpRow, kTelescopeTransferRow,
+                               kClosedSafeRow, kOpenSafeRow});
+    for (const char* item : kItemZones)
+        names.push_back(ItemZoneRow(item));
+    for (const char* item : kLockedItemZones)
+        names.push_back(LockedZoneRow(item));
+    for (const WrongItemText& entry : kWrongItemTexts)
+        names.push_back(WrongItemRow(entry));
+    names.push_back(kDustHoleTextRow);
+    return names;
+}
+
+const ScriptCoverage::Rows kCoverage("zone script", CoverageRowNames());
+
+const char* FindCloseUp(const std::string& zone)
+{
+    for (const CloseUpZone& entry : kCloseUpZones)
+        if (zone == entry.zone)
+            return entry.closeUp;
+    return nullptr;
+}
+
+bool Holds(const InventoryItemRecord* held, const std::string& itemName)
+{
+    return held && held->name == itemName;
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------
+// Locked zones
+
+void CXoBoard::ActivateLockedZone()
+{
+    const ZoneRecord* zone = GetZoneUnderCursor();
+    if (!zone)
+        return;
+    if (!zone->itemName.empty() && Holds(GetHeldItem(), zone->itemName))
+        UseItemOnLockedZone(*zone);
+    else
+        ShowPanelMessage(zone->lockedText);
+}
+
+void CXoBoard::UseItemOnLockedZone(const ZoneRecord& zone)
+{
+    StoryServices& story = Host().Story();
+    if (zone.itemName == "whisky_bottle")
+    {
+        kCoverage.Fire(LockedZoneRow("whisky_bottle"));
+        story.RemoveItem("whisky_bottle");
+        story.DisableZone("bar_table");
+        story.ChangeLevel("data/comics/level_12_bar_table_and_farmer_dialog_2/"
+                          "level_12_bar_table_and_farmer_dialog_2.xml");
+    }
+    else if (zone.itemName == "car_mirror")
+    {
+        kCoverage.Fire(LockedZoneRow("car_mirror"));
+        const ZoneRecord copy = zone; // the story changes below may rebuild the zone list
+        story.AddLevelObject({"data/levels/level_12_bar_toilet/level_12_bar_toilet.xml",
+                              "images/levels/level_12_bar_toilet/car_mirror", 800, 220, 2});
+        story.RemoveItem("car_mirror");
+        story.DisableZone("texas_dressup");
+        Transfer(copy);
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Open zones
+
+void CXoBoard::OpenCrowBarDialog()
+{
+    CInGameDialog::OpenOver(
+        *this, std::make_unique<CCrowBarGameDialog>(CCrowBarGameDialog::kLetterBox), false);
+}
+
+void CXoBoard::OpenIncreaseDialog(const std::string& closeUpPath)
+{
+    CIncreaseDialog::Open(*this, closeUpPath);
+}
+
+void CXoBoard::OpenRepairMowerDialog(const std::string& levelPath)
+{
+    CRepairLownMower::Open(*this, levelPath);
+}
+
+void CXoBoard::ActivateZone()
+{
+    const ZoneRecord* zone = GetZoneUnderCursor();
+    if (!zone)
+        return;
+    if (zone->itemName.empty())
+    {
+        OpenZoneByName(*zone);
+        return;
+    }
+    if (!Holds(GetHeldItem(), zone->itemName))
+    {
+        DropHeldItem();
+        for (const WrongItemText& entry : kWrongItemTexts)
+            if (zone->itemName == entry.item)
+            {
+                ShowPanelMessage(Host().GetText(entry.text));
+                kCoverage.Fire(WrongItemRow(entry));
+            }
+        if (GetLevelPath() == kDustHoleLevel &&
+            Host().Story().GetFlag("skunk") == StoryServices::kNoFlag)
+        {
+            ShowPanelMessage(Host().GetText(400));
+            kCoverage.Fire(kDustHoleTextRow);
+        }
+        return;
+    }
+    UseItemOnZone(*zone);
+}
+
+void CXoBoard::OpenZoneByName(const ZoneRecord& zone)
+{
+    const std::string& name = zone.name;
+    StoryServices& story = Host().Story();
+    if (name == "start_crow_bar_game")
+    {
+        kCoverage.Fire(kCrowBarRow);
+        OpenCrowBarDialog();
+    }
+    else if (const char* closeUp = FindCloseUp(name))
+    {
+        kCoverage.Fire(name);
+        OpenIncreaseDialog(closeUp);
+    }
+    else if (name == "to_repair_lown_mower")
+    {
+        kCoverage.Fire(kMowerRow);
+        OpenRepairMowerDialog(kMowerLevel);
+    }
+    else if (name == "telescope" &&
+             story.GetFlag("telescope_lens_installed") == StoryServices::kNoFlag)
+    {
+        kCoverage.Fire(kTelescopeCloseUpRow);
+        OpenIncreaseDialog(kTelescopeCloseUp);
+    }
+    else if (name == "to_seif")
+    {
+        const bool open = story.GetFlag("seif_opened") == StoryServices::kYes;
+        kCoverage.Fire(open ? kOpenSafeRow : kClosedSafeRow);
+        OpenIncreaseDialog(open ? kOpenSafeCloseUp : kClosedSafeCloseUp);
+    }
+    else
+    {
+        if (name == "telescope")
+            kCoverage.Fire(kTelescopeTransferRow);
+        Transfer(zone);
+    }
+}
+
+void CXoBoard::Transfer(const ZoneRecord& zone)
+{
+    // The switch may free the zone list; the sound still plays afterwards.
+    const std::string sound = zone.sound;
+    Host().Story().ChangeLevel(zone.target);
+    if (!sound.empty())
+        Host().Sounds().PlaySound(sound, false);
+}
+
+void CXoBoard::UseItemOnZone(const ZoneRecord& zone)
+{
+    StoryServices& story = Host().Story();
+    const std::string item = zone.itemName;
+    if (item == "stairs")
+    {
+        kCoverage.Fire(ItemZoneRow(item));
+        story.AddLevelObject(
+            {GetLevelPath(), "images/levels/level_8_stable_outside/stair", 255, 223, 254});
+        DropZoneEmitters("window_to_attic");
+        story.RemoveItem("stairs");
+        story.UnlockZone("window_to_attic");
+    }
+    else if (item == "aromatizator")
+    {
+        kCoverage.Fire(ItemZoneRow(item));
+        DriveSkunkAway();
+    }
+    else if (item == "pieces_of_photo" || item == "scotch_tape")
+    {
+        kCoverage.Fire(ItemZoneRow(kPhotoZonesRow));
+        Transfer(ZoneRecord(zone));
+    }
+    else if (item == "thin_whisky_bottle")
+    {
+        kCoverage.Fire(ItemZoneRow(item));
+        PutTaurusToSleep();
+    }
+    else if (item == "kerosene_lantern")
+    {
+        kCoverage.Fire(ItemZoneRow(item));
+        story.RemoveItem("kerosene_lantern");
+        story.DisableZone("to_use_kerosene_lantern");
+        story.UnlockZone("to_secret_way_lighting");
+        story.AddLevelObject(
+            {"data/levels/level_20_underground_road_fork/level_20_underground_road_fork.xml",
+             "images/levels/level_20_underground_road_fork/level_20_underground_road_fork_2", 0, 0,
+             2});
+        if (CDrawableObject* road = FindObject("level_20_underground_road_fork_2"))
+            road->FadeIn();
+    }
+    else if (item == "scrap")
+    {
+        kCoverage.Fire(ItemZoneRow(item));
+        BreakFan();
+    }
+    else if (item == "ventilation_part")
+    {
+        kCoverage.Fire(ItemZoneRow(item));
+        story.RemoveItem("ventilation_part");
+        story.DisableZone("use_ventilation_part");
+        story.EnableZone("to_use_corn_cob");
+        story.AddLevelObject(
+            {"data/levels/level_22_room_with_converter/level_22_room_with_converter.xml",
+             "images/levels/level_22_room_with_converter/ventilation_part", 282, 66, 3});
+    }
+}
+
+void CXoBoard::FadeAwayObject(CDrawableObject* object, const std::vector<std::string>& levels)
+{
+    if (!object)
+        return;
+    object->Hide();
+    for (const std::string& level : levels)
+        Host().Story().DeleteLevelObject({level, object->GetImagePath()});
+    object->Show();
+    object->FadeOut(kFadeRate);
+}
+
+void CXoBoard::DriveSkunkAway()
+{
+    StoryServices& story = Host().Story();
+    story.DisableZone("from_dust_hole");
+    story.DisableZone("to_use_aromatizator");
+    StopLevelSound("sounds/levels/level_5_dust_hole/skunk2");
+    Host().Sounds().PlaySound("sounds/levels/level_5_dust_hole/hide_skunk", false);
+    for (const char* part : {"skunk_body", "skunk_tail", "skunk_head"})
+        FadeAwayObject(FindObject(part), {GetLevelPath(), kSteelMirrorLevel});
+    story.RemoveItem("aromatizator");
+    story.SetFlag("skunk", "no");
+}
+
+void CXoBoard::PutTaurusToSleep()
+{
+    StoryServices& story = Host().Story();
+    const std::string images = kSecretShedImages;
+    story.DisableZone("thin_whisky_bottle");
+    story.RemoveItem("thin_whisky_bottle");
+    story.UnlockZone("to_underground");
+    StartLevelSound("sounds/levels/level_19_secret_shed_inside/cow_snoring");
+    Host().Sounds().PlaySound("sounds/levels/level_10_house_steps_lantern/canister", false);
+    Host().Sounds().PlaySound("sounds/levels/level_19_secret_shed_inside/cow_to_sleep", false);
+    StopLevelSound("sounds/levels/level_7_cowshed/chaw");
+    story.SetFlag("taurus_sleep", StoryServices::kYes);
+    for (const char* standing : {"taurus_standing", "taurus_standing_shade"})
+    {
+        story.DeleteLevelObject({kSecretShedLevel, images + standing});
+        if (CDrawableObject* object = FindObject(standing))
+            object->FadeOut(kFadeRate);
+    }
+    for (const char* sleeping :
+         {"taurus_sleeping", "taurus_slipping_head", "taurus_sleeping_shade"})
+        story.RestoreLevelObject({kSecretShedLevel, images + sleeping});
+    for (const char* sleeping :
+         {"taurus_slipping_head", "taurus_sleeping", "taurus_sleeping_shade"})
+        if (CDrawableObject* object = FindObject(sleeping))
+            object->FadeIn();
+}
+
+void CXoBoard::BreakFan()
+{
+    StoryServices& story = Host().Story();
+    story.RemoveItem("scrap");
+    story.DisableZone("to_fun_scrap");
+    story.EnableZone("to_server_room");
+    story.SetFlag("air_trunc_fun_broken", StoryServices::kYes);
+    StopLevelSound("sounds/levels/level_21_air_trunk/fan_underground");
+    Host().Sounds().PlaySound("sounds/levels/level_21_air_trunk/fan_crash", false);
+    story.DeleteLevelObject({"data/levels/level_21_blockage_way/level_21_unblocked_way.xml",
+                             "images/levels/level_21_blockage_way/big_fun"});
+    FadeAwayObject(FindObject("fun"),
+                   {GetLevelPath(), "data/levels/level_21_air_trunk/level_21_air_trunk.xml"});
+}
+
+} // namespace Vorn

@@ -1,0 +1,65 @@
+#include "game/boards/minigames/BalanceEntry.h"
+
+#include "framework/graphics/Graphics.h"
+
+#include <algorithm>
+#include <cwchar>
+
+namespace Vorn
+{
+
+namespace
+{
+
+constexpr float kStep = 0.01f;
+constexpr float kFadeStep = 5;
+
+} // namespace
+
+BalanceEntry::BalanceEntry(const std::wstring& entryText, float x, float y, float startAlpha)
+    : rect(static_cast<int>(x), static_cast<int>(y - kHeight), kWidth, kHeight),
+      value(static_cast<int>(std::wcstol(entryText.c_str(), nullptr, 10))), alpha(startAlpha),
+      textX(x), textY(y), text(entryText)
+{
+}
+
+void BalanceEntry::Update()
+{
+    if (alpha < 255)
+    {
+        alpha = std::min(255.0f, alpha + kFadeStep);
+        if (alpha >= 255)
+            blinkTime = 0;
+    }
+    if (blinkTime < kBlinkTime)
+    {
+        blinkTime += kStep;
+        blinkPhase += kStep;
+        if (blinkPhase >= kBlinkPhase)
+        {
+            blinkPhase = 0;
+            visible = !visible;
+        }
+    }
+    else
+        visible = true;
+}
+
+void BalanceEntry::Draw(Graphics& graphics, Image* strike, bool showBox) const
+{
+    if (!visible)
+        return;
+    graphics.SetDrawColor(Color(0, 0, 0, static_cast<int32_t>(alpha)));
+    graphics.DrawText(text, static_cast<int>(textX), static_cast<int>(textY));
+    if (showBox)
+        graphics.FillRectangle(rect);
+    if (struck && strike)
+        graphics.DrawImageAt(strike, static_cast<int>(textX), static_cast<int>(textY - kHeight));
+}
+
+bool BalanceEntry::Contains(int px, int py) const
+{
+    return rect.x <= px && px < rect.x + rect.width && rect.y <= py && py < rect.y + rect.height;
+}
+
+} // namespace Vorn

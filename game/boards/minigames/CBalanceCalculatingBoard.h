@@ -1,0 +1,79 @@
+#pragma once
+
+#include "game/boards/minigames/BalanceEntry.h"
+#include "game/boards/minigames/CMiniGameBoard.h"
+
+#include <array>
+#include <string>
+#include <vector>
+
+namespace Vorn
+{
+
+// Checking the farmer's accounts: first every occurrence of the digits 0 to 9 is clicked in
+// turn, each finished digit adding its count to a results line; then the equal figures of that
+// line are struck out, one value at a time.
+class CBalanceCalculatingBoard : public CMiniGameBoard
+{
+public:
+    static constexpr int kSkipButton = 1;
+    static constexpr int kHintButton = 2;
+    static constexpr int kRulesText = 5500;
+    static constexpr int kFirstHintText = 2210;
+    static constexpr int kSecondHintText = 2211;
+    static constexpr int kSecondPhaseText = 2212;
+    static constexpr int kFinishedText = 2213;
+    static constexpr int kDoneText = 4950;
+    static constexpr int kNote = 6012;
+    static constexpr float kFirstHintTime = 3.0f;
+    static constexpr float kSecondHintDelay = 1.0f;
+    static constexpr float kDoneTextTime = 1.0f;
+    static constexpr float kFinishedTime = 2.0f;
+    static constexpr const char* kStrikePicture =
+        "images/levels/level_14_balance_calculating/strikethrough";
+    static constexpr const char* kHitSound = "sounds/game/xo_end_fly";
+    static constexpr const char* kMissSound = "sounds/game/game_click";
+
+    CBalanceCalculatingBoard(const std::string& levelPath,
+                             const std::vector<std::string>& playingSounds);
+    ~CBalanceCalculatingBoard() override;
+
+    void Update() override;
+    void Draw(Graphics& graphics) override;
+    void DrawOverlay(Graphics& graphics) override;
+    void MouseDown(int32_t x, int32_t y, int clickCount) override;
+
+    const std::array<std::vector<BalanceEntry>, 3>& Rows() const { return rows; }
+    const std::vector<BalanceEntry>& Results() const { return results; }
+    int Phase() const { return phase; }
+    int CurrentDigit() const { return currentDigit; }
+    int SelectedValue() const { return selectedValue; }
+    // Every figure left unstruck occurs only once on the results line.
+    bool SecondPhaseComplete() const;
+
+protected:
+    void Skip() override;
+    void DeveloperWin() override;
+
+private:
+    void BuildRows();
+    bool ClickDigit(int x, int y);
+    void CompleteDigit();
+    bool ClickResult(int x, int y);
+    int Occurrences(int value) const;
+    bool HasUnstruck(int value) const;
+    void StepHints();
+    void StepWinSequence();
+
+    std::array<std::vector<BalanceEntry>, 3> rows;
+    std::vector<BalanceEntry> results;
+    int phase = 1;
+    int currentDigit = 0;
+    int selectedValue = -1;
+    float secondHintCountdown = -1;
+    bool firstHintShown = false;
+    bool finished = false;
+    bool leaving = false;
+};
+
+} // namespace Vorn

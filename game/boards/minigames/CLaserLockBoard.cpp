@@ -1,0 +1,467 @@
+#include "game/boards/minigames/CLaserLockBoard.h"
+
+#include "framework/graphics/Graphics.h"
+#include "framework/graphics/Image.h"
+#include "game/boards/base/BoardHost.h"
+#include "game/boards/base/CDrawableObject.h"
+#include "game/services/GameGlobals.h"
+#include "game/services/SoundPlayer.h"
+#include "game/story/StoryServices.h"
+
+#include <algorithm>
+#include <cmath>
+#include <set>
+#include <utility>
+
+namespace Vorn
+{
+
+namespace
+{
+
+using Way = CLaserLockBoard::Way;
+
+constexpr MiniGameLayout kLayout{CLaserLockBoard::kRulesText,
+                                 CLaserLockBoard::kSkipButton,
+                                 923,
+                                 697,
+                                 CLaserLockBoard::kHintButton,
+                                 917,
+                                 598};
+
+constexpr int kGridRows = 10;
+constexpr int kGridColumns = 5;
+constexpr float kCellLeft = 89;
+constexpr float kCellTop = 69;
+constexpr float kColumnStep = 191;
+constexpr float kOddRowShift = 94.25f;
+constexpr float kRowStep = 81.5f;
+constexpr int kLockedCells[][2] = {{1, 1}, {1, 4}, {2, 3}, {3, 4}, {2, 6}, {2, 5}};
+constexpr float kParkingX = 965;
+constexpr float kParkingY[] = {150, 250, 350, 450};
+constexpr const char* kMirrorPictures[] = {"mirror_vertical", "mirror_horizontal",
+                                           "mirror_vertical", "mirror_vertical"};
+constexpr int kMirrorQueue = 10;
+// A mirror turns the beam when it stands this near a cell point; it stands in a cell when
+// within kStandingDistance; a dropped mirror goes into a cell within kDropDistance.
+constexpr float kTurnDistance = 1;
+constexpr float kStandingDistance = 3;
+constexpr float kDropDistance = 40;
+constexpr int kPropellerColumn = 2;
+constexpr int kPropellerRow = 5;
+constexpr uint32_t kCellPointsKey = 114; // F3, developer mode
+
+// Where each lamp's object is found and the cell that lights it.
+struct LampSpot
+{
+    float x, y;
+    int column, row;
+};
+constexpr LampSpot kLampSpots[] = {
+    {375, 477, 1, 5}, {664, 546, 3, 6}, {756, 308, 3, 3}, {572, 157, 2, 1}};
+
+// The way the beam leaves a mirror it met going the other way.
+Way Turn(const std::string& mirrorName, Way way)
+{
+    if (mirrorName == "mirror_horizontal")
+        switch (way)
+        {
+        case Way::RightDown:
+            return Way::RightUp;
+        case Way::LeftDown:
+            return Way::LeftUp;
+        case Way::LeftUp:
+            return Way::LeftDown;
+        case Way::RightUp:
+            return Way::RightDown;
+        }
+    if (mirrorName == "mirror_vertical")
+        switch (way)
+        {
+        case Way::RightDown:
+            return Way::LeftDown;
+        case Way::LeftDown:
+            return Way::RightDown;
+        case Way::LeftUp:
+            return Way::RightUp;
+        case Way::RightUp:
+            return Way::LeftUp;
+        }
+    return way;
+}
+
+float Distance(float x1, float y1, float x2, float y2)
+{
+    return std::hypot(x1 - x2, y1 - y2);
+}
+
+std::string Picture(const std::string& name)
+{
+    return std::string(CLaserLockBoard::kFolder) + name;
+}
+
+std::string Sound(const char* name)
+{
+    return std::string(CLaserLockBoard::kSoundFolder) + name;
+}
+
+} // namespace
+
+CLaserLockBoard::CLaserLockBoard(const std::string& levelPath,
+                                 const std::vector<std::string>& playingSounds)
+    : CMiniGameBoard(levelPath, playingSounds, kLayout)
+{
+    ReadBackgroundAndNextLevel();
+    ApplyProfileState();
+    MakeMirrors();
+    BuildCells();
+    TraceBeam();
+    FindLampsAndPropeller();
+    Host().SetCachedSoundVolume(Sound("noise_lamp_1"), 0);
+    Host().Sounds().PlaySound(Sound("noise_lamp_1"), true);
+}
+
+CLaserLockBoard::~CLaserLockBoard()
+{
+    Host().Sounds().StopSound(Sound("noise_lamp_1"));
+}
+
+void CLaserLockBoard::MakeMirrors()
+{
+    for (size_t i = 0; i < std::size(kMirrorPictures); ++i)
+    {
+        auto* mirror = new CDrawableObject(Picture(kMirrorPictures[i]));
+        mirror->SetPosition(kParkingX, kParkingY[i]);
+        mirror->SetRenderQueue(kMirrorQueue);
+        AddObject(mirror);
+        mirrors.push_back(mirror);
+    }
+}
+
+void CLaserLockBoard::BuildCells()
+{
+    for (int column = 0; column < kGridColumns; ++column)
+        for (int row = 0; row < kGridRows; ++row)
+        {
+            const bool odd = row % 2 == 1;
+            if (odd && column == kGridColumns - 1)
+                continue;
+            LaserCell cell;
+            cell.x =
+                kCellLeft + kColumnStep * static_cast<float>(column) + (odd ? kOddRowShift : 0);
+            cell.y = kCellTop + kRowStep * static_cast<float>(row);
+            cell.column = column;
+            cell.row = row;
+            for (const auto& locked : kLockedCells)
+                cell.locked = cell.locked || (locked[0] == column && locked[1] == row);
+            cells.push_back(cell);
+        }
+    for (float y : kParkingY)
+        cells.push_back(LaserCell{kParkingX, y, false, -1, -1});
+}
+
+void CLaserLockBoard::FindLampsAndPropeller()
+{
+    propeller = FindObject("propeller_blade");
+    for (size_t i = 0; i < lamps.size(); ++i)
+    {
+        const LampSpot& spot = kLampSpots[i];
+        lamps[i].object = FindTopObjectAt(spot.x, spot.y);
+        lamps[i].column = spot.column;
+        lamps[i].row = spot.row;
+    }
+}
+
+const LaserCell* CLaserLockBoard::FindCell(int column, int row) const
+{
+    for (const LaserCell& cell : cells)
+        if (cell.column == column && cell.row == row)
+            return &cell;
+    return nullptr;
+}
+
+const LaserCell* CLaserLockBoard::NextCell(const LaserCell& cell, Way way) const
+{
+    const int odd = cell.row >= 0 && cell.row % 2 == 1 ? 1 : 0;
+    const int even = cell.row >= 0 && cell.row % 2 == 0 ? 1 : 0;
+    switch (way)
+    {
+    case Way::RightDown:
+        return FindCell(cell.column + odd, cell.row + 1);
+    case Way::LeftDown:
+        return FindCell(cell.column - even, cell.row + 1);
+    case Way::LeftUp:
+        return FindCell(cell.column - even, cell.row - 1);
+    case Way::RightUp:
+        return FindCell(cell.column + odd, cell.row - 1);
+    }
+    return nullptr;
+}
+
+CDrawableObject* CLaserLockBoard::MirrorAt(float x, float y, float distance) const
+{
+    for (CDrawableObject* mirror : mirrors)
+        if (mirror != held &&
+            Distance(mirror->GetPosition().x, mirror->GetPosition().y, x, y) <= distance)
+            return mirror;
+    return nullptr;
+}
+
+void CLaserLockBoard::TraceBeam()
+{
+    path.clear();
+    Way way = Way::RightDown;
+    // A loop of mirrors ends the trace where it comes round again.
+    std::set<std::pair<const LaserCell*, Way>> visited;
+    for (const LaserCell* current = FindCell(0, 0);
+         current && visited.insert({current, way}).second;)
+    {
+        path.push_back(current);
+        const LaserCell* next = NextCell(*current, way);
+        if (!next)
+            break;
+        if (next->locked)
+        {
+            path.push_back(next);
+            break;
+        }
+        if (const CDrawableObject* mirror = MirrorAt(next->x, next->y, kTurnDistance))
+            way = Turn(mirror->GetName(), way);
+        current = next;
+    }
+}
+
+bool CLaserLockBoard::IsLit(int column, int row) const
+{
+    return std::any_of(path.begin(), path.end(),
+                       [&](const LaserCell* cell)
+                       { return cell->column == column && cell->row == row; });
+}
+
+void CLaserLockBoard::MouseDown(int32_t x, int32_t y, int clickCount)
+{
+    if (!solved)
+        CarryClick(static_cast<float>(x), static_cast<float>(y), clickCount);
+}
+
+void CLaserLockBoard::PickUp(float x, float y)
+{
+    const auto found = std::find_if(mirrors.begin(), mirrors.end(),
+                                    [&](CDrawableObject* m) { return m->HitTest(x, y); });
+    if (found == mirrors.end())
+    {
+        Host().Sounds().PlaySound(kGameClick, false);
+        return;
+    }
+    Grab(**found, x, y);
+    const std::vector<const LaserCell*> before = path;
+    TraceBeam();
+    PlayChangeSound(before);
+}
+
+void CLaserLockBoard::PutDown()
+{
+    const FloatPoint p = held->GetPosition();
+    for (const LaserCell& cell : cells)
+    {
+        if (cell.locked || Distance(cell.x, cell.y, p.x, p.y) > kDropDistance)
+            continue;
+        if (CDrawableObject* other = MirrorAt(cell.x, cell.y, kStandingDistance))
+        {
+            // A swap: the player carries the other mirror on, from the first one's origin.
+            Host().Sounds().PlaySound(Sound("laser_change"), false);
+            held->SetPosition(other->GetPosition().x, other->GetPosition().y);
+            other->SetPosition(p.x, p.y);
+            held = other;
+            TraceBeam();
+            return;
+        }
+    }
+    const auto free = std::find_if(cells.begin(), cells.end(),
+                                   [&](const LaserCell& cell)
+                                   {
+                                       return !cell.locked &&
+                                              Distance(cell.x, cell.y, p.x, p.y) <= kDropDistance &&
+                                              !MirrorAt(cell.x, cell.y, kStandingDistance);
+                                   });
+    if (free != cells.end())
+        held->SetPosition(free->x, free->y);
+    else
+        held->SetPosition(heldOrigin.x, heldOrigin.y);
+    held = nullptr;
+    const std::vector<const LaserCell*> before = path;
+    TraceBeam();
+    PlayChangeSound(before);
+}
+
+void CLaserLockBoard::ReturnHeld()
+{
+    held->SetPosition(heldOrigin.x, heldOrigin.y);
+    held = nullptr;
+    Host().Sounds().PlaySound(kGameClick, false);
+    TraceBeam();
+}
+
+void CLaserLockBoard::PlayChangeSound(const std::vector<const LaserCell*>& before)
+{
+    Host().Sounds().PlaySound(before == path ? std::string(kGameClick) : Sound("laser_change"),
+                              false);
+}
+
+void CLaserLockBoard::Update()
+{
+    if (!StepBoardAndFrame(finished))
+        return;
+    MoveHeldToMouse();
+    StepPropeller();
+    StepLamps();
+    const bool allFull =
+        std::all_of(lamps.begin(), lamps.end(), [](const Lamp& lamp) { return lamp.level == 1; });
+    if (allFull)
+    {
+        solved = true;
+        if (!powerOffPlayed)
+        {
+            powerOffPlayed = true;
+            Host().Sounds().PlaySound(Sound("power_off"), false);
+        }
+    }
+    if (solved)
+        StepWinSequence();
+}
+
+void CLaserLockBoard::StepPropeller()
+{
+    if (propeller)
+        propeller->SetAngle(propeller->GetAngle() + propellerLevel);
+    const bool lit = IsLit(kPropellerColumn, kPropellerRow);
+    if (lit != propellerLit)
+        Host().Sounds().PlaySound(Sound(lit ? "lamp_1_on" : "lamp_1_off"), false);
+    propellerLit = lit;
+    propellerLevel =
+        std::clamp(propellerLevel + (lit ? kPropellerStep : -kPropellerStep), 0.0f, kPropellerMax);
+    Host().SetCachedSoundVolume(Sound("noise_lamp_1"), propellerLevel / kPropellerMax);
+}
+
+void CLaserLockBoard::StepLamps()
+{
+    for (Lamp& lamp : lamps)
+    {
+        const bool lit = IsLit(lamp.column, lamp.row);
+        if (lit != lamp.lit)
+            Host().Sounds().PlaySound(Sound(lit ? "lamp_2_on" : "lamp_2_off"), false);
+        lamp.lit = lit;
+        lamp.level = std::clamp(lamp.level + (lit ? kLampStep : -kLampStep), 0.0f, 1.0f);
+    }
+}
+
+void CLaserLockBoard::StepWinSequence()
+{
+    if (!frame.StepWin(*this, kFinishTime, kDoneTextTime, kDoneText))
+        return;
+    finished = true;
+    Host().Story().SetFlag("laser_rays_disabled", StoryServices::kYes);
+    Finish();
+}
+
+void CLaserLockBoard::Skip()
+{
+    solved = true;
+    frame.completionTimer = kSkipTime;
+}
+
+void CLaserLockBoard::DrawQueueHook(Graphics& graphics, int renderQueue)
+{
+    if (renderQueue != 1)
+        return;
+    if (Image* hole = Host().GetImage(Picture("hole_vertical"), true))
+        for (float y : kParkingY)
+            graphics.DrawImageAt(hole, static_cast<int>(kParkingX) - hole->Width() / 2,
+                                 static_cast<int>(y) - hole->Height() / 2);
+    DrawBeam(graphics);
+}
+
+void CLaserLockBoard::DrawBeam(Graphics& graphics)
+{
+    Image* ray1 = Host().GetImage(Picture("ray1"), true);
+    Image* ray2 = Host().GetImage(Picture("ray2"), true);
+    if (!ray1 || !ray2)
+        return;
+    const float w = static_cast<float>(ray1->Width()), h = static_cast<float>(ray1->Height());
+    for (size_t i = 1; i < path.size(); ++i)
+    {
+        const LaserCell& a = *path[i - 1];
+        const LaserCell& b = *path[i];
+        if (b.y < a.y && b.x > a.x)
+            graphics.DrawImageAtFloat(ray1, a.x, a.y - h);
+        else if (b.y < a.y)
+            graphics.DrawImageAtFloat(ray2, a.x - w, a.y - h);
+        else if (b.x < a.x)
+            graphics.DrawImageAtFloat(ray1, a.x - w, a.y);
+        else
+            graphics.DrawImageAtFloat(ray2, a.x, a.y);
+    }
+}
+
+void CLaserLockBoard::Draw(Graphics& graphics)
+{
+    CBaseBoard::Draw(graphics);
+    if (gDeveloperMode && Host().KeyHeld(kCellPointsKey))
+        for (const LaserCell& cell : cells)
+        {
+            graphics.SetDrawColor(cell.locked ? Color(255, 0, 0) : Color(0, 255, 0));
+            graphics.FillRectangle(static_cast<int>(cell.x), static_cast<int>(cell.y), 4, 4);
+        }
+    DrawGlow(graphics);
+    frame.DrawSkipPlate(graphics);
+}
+
+void CLaserLockBoard::DrawGlow(Graphics& graphics)
+{
+    const auto drawCentred = [&](Image* image, const CDrawableObject* on, float alpha)
+    {
+        if (!image || !on)
+            return;
+        graphics.SetDrawColor(Color(255, 255, 255, static_cast<int32_t>(alpha)));
+        graphics.DrawImageAtFloat(image,
+                                  on->GetPosition().x - static_cast<float>(image->Width()) / 2,
+                                  on->GetPosition().y - static_cast<float>(image->Height()) / 2);
+    };
+    graphics.SetBlendMode(BlendMode::Additive);
+    graphics.SetTintImages(true);
+    drawCentred(Host().GetImage(Picture("propeller_on"), true), propeller,
+                propellerLevel * 255 / kPropellerMax);
+    Image* lampOn = Host().GetImage(Picture("lamp_on"), true);
+    for (const Lamp& lamp : lamps)
+        drawCentred(lampOn, lamp.object, lamp.level * 255);
+    graphics.SetTintImages(false);
+    graphics.SetBlendMode(BlendMode::Normal);
+}
+
+void CLaserLockBoard::DrawOverlay(Graphics& graphics)
+{
+    if (held)
+        held->DrawNow(graphics);
+    frame.DrawSkipProgress(graphics);
+    CBaseBoard::DrawOverlay(graphics);
+}
+
+std::vector<std::string> CLaserLockBoard::PicturePaths()
+{
+    std::vector<std::string> paths;
+    for (const char* name : {"mirror_vertical", "mirror_horizontal", "hole_vertical", "ray1",
+                             "ray2", "propeller_on", "lamp_on"})
+        paths.push_back(Picture(name));
+    return paths;
+}
+
+std::vector<std::string> CLaserLockBoard::SoundPaths()
+{
+    std::vector<std::string> paths;
+    for (const char* name : {"noise_lamp_1", "laser_change", "lamp_1_on", "lamp_1_off", "lamp_2_on",
+                             "lamp_2_off", "power_off"})
+        paths.push_back(Sound(name));
+    return paths;
+}
+
+} // namespace Vorn

@@ -1,0 +1,110 @@
+#pragma once
+
+#include "game/boards/minigames/CMiniGameBoard.h"
+#include "game/boards/minigames/LaserCell.h"
+
+#include <array>
+#include <string>
+#include <vector>
+
+namespace Vorn
+{
+
+// The laser lock: a beam runs diagonally through a diamond grid from its top-left cell; four
+// mirrors parked on the right are carried into cells to turn it. Lighting the four lamps
+// together for a second opens the lock; the locked cells stop the beam, one of them a
+// propeller that spins up when hit.
+class CLaserLockBoard : public CMiniGameBoard
+{
+public:
+    static constexpr int kSkipButton = 1;
+    static constexpr int kHintButton = 2;
+    static constexpr int kRulesText = 5505;
+    static constexpr int kDoneText = 4960;
+    static constexpr float kDoneTextTime = 1.0f;
+    static constexpr float kFinishTime = 2.0f;
+    static constexpr float kSkipTime = 5.0f;
+    static constexpr float kPropellerStep = 0.003f;
+    static constexpr float kPropellerMax = 0.9f;
+    static constexpr float kLampStep = 0.01f;
+    static constexpr const char* kFolder = "images/levels/level_18_laser_barrier_game/";
+    static constexpr const char* kSoundFolder = "sounds/levels/level_18_laser_barrier_game/";
+    static constexpr const char* kGameClick = "sounds/game/game_click";
+
+    // The beam's ways through the grid.
+    enum class Way
+    {
+        RightDown,
+        LeftDown,
+        LeftUp,
+        RightUp
+    };
+
+    struct Lamp
+    {
+        CDrawableObject* object = nullptr; // null when the level has none there
+        int column = 0;
+        int row = 0;
+        float level = 0;
+        bool lit = false;
+    };
+
+    CLaserLockBoard(const std::string& levelPath, const std::vector<std::string>& playingSounds);
+    ~CLaserLockBoard() override;
+
+    void Update() override;
+    void DrawQueueHook(Graphics& graphics, int renderQueue) override;
+    void Draw(Graphics& graphics) override;
+    void DrawOverlay(Graphics& graphics) override;
+    void MouseDown(int32_t x, int32_t y, int clickCount) override;
+
+    // The cell at that column and row (the first parking cell for -1, -1), or null.
+    const LaserCell* FindCell(int column, int row) const;
+    // The cell after this one going that way, or null where the beam leaves the grid.
+    const LaserCell* NextCell(const LaserCell& cell, Way way) const;
+    const std::vector<LaserCell>& Cells() const { return cells; }
+    const std::vector<const LaserCell*>& BeamPath() const { return path; }
+    bool IsLit(int column, int row) const;
+    const std::vector<CDrawableObject*>& Mirrors() const { return mirrors; }
+    CDrawableObject* HeldMirror() const { return held; }
+    const std::array<Lamp, 4>& Lamps() const { return lamps; }
+    float PropellerLevel() const { return propellerLevel; }
+    bool IsSolved() const { return solved; }
+
+    static std::vector<std::string> PicturePaths();
+    static std::vector<std::string> SoundPaths();
+
+protected:
+    void Skip() override;
+    void PickUp(float x, float y) override;
+    void PutDown() override;
+    void ReturnHeld() override;
+
+private:
+    void BuildCells();
+    void MakeMirrors();
+    void FindLampsAndPropeller();
+    void TraceBeam();
+    // The mirror standing within that distance of the point, other than the held one.
+    CDrawableObject* MirrorAt(float x, float y, float distance) const;
+    // game_click when the beam runs as before, laser_change when it changed.
+    void PlayChangeSound(const std::vector<const LaserCell*>& before);
+    void StepPropeller();
+    void StepLamps();
+    void StepWinSequence();
+    void DrawBeam(Graphics& graphics);
+    void DrawGlow(Graphics& graphics);
+
+    std::vector<LaserCell> cells;
+    std::vector<const LaserCell*> path;
+    std::vector<CDrawableObject*> mirrors; // owned as board objects
+    CDrawableObject* propeller = nullptr;
+    float propellerLevel = 0;
+    bool propellerLit = false;
+    std::array<Lamp, 4> lamps;
+    bool solved = false;
+    bool powerOffPlayed = false;
+    bool finished = false;
+};
+
+} // namespace Vorn

@@ -1,0 +1,110 @@
+#pragma once
+
+#include "game/boards/minigames/CMiniGameBoard.h"
+#include "game/dialogs/MowerCell.h"
+#include "game/services/GameMath.h"
+
+#include <array>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace Vorn
+{
+
+class ButtonWidget;
+
+// Mowing the lawn: the mower is steered with four arrow buttons around it and drives straight,
+// a cell per half second, until the way ahead is blocked, a side way opens or it finds a
+// canister. Each cell costs a unit of fuel; out of fuel, the lawn starts again. Every free cell
+// mown wins.
+class CLownMowerBoard : public CMiniGameBoard
+{
+public:
+    static constexpr int kUpButton = 2;
+    static constexpr int kDownButton = 3;
+    static constexpr int kLeftButton = 4;
+    static constexpr int kRightButton = 5;
+    static constexpr int kSkipButton = 6;
+    static constexpr int kHintButton = 7;
+    static constexpr int kRulesText = 5506;
+    static constexpr int kDoneText = 4961;
+    static constexpr int kOutOfFuelText = 1690;
+    static constexpr int kFuelText = 1691;
+    static constexpr int kNote = 6018;
+    static constexpr int kColumns = 8;
+    static constexpr int kRows = 8;
+    static constexpr int kCellSize = 96;
+    static constexpr float kStepTime = 0.5f;
+    static constexpr int kStartFuel = 4;
+    static constexpr float kVolumeStep = 0.04f;
+    static constexpr float kDoneTextTime = 1.0f;
+    static constexpr float kFinishTime = 2.0f;
+    static constexpr float kSkipTime = 5.0f;
+    static constexpr const char* kFolder = "images/levels/level_10_lawn_mower_in_action/";
+    static constexpr const char* kSoundFolder = "sounds/levels/level_10_lawn_mower_in_action/";
+
+    CLownMowerBoard(const std::string& levelPath, const std::vector<std::string>& playingSounds);
+    ~CLownMowerBoard() override;
+
+    void AddedToManager(WidgetManager* manager) override;
+    void RemovedFromManager(WidgetManager* manager) override;
+    void Update() override;
+    void DrawQueueHook(Graphics& graphics, int renderQueue) override;
+    void DrawOverlay(Graphics& graphics) override;
+
+    // Null outside the lawn.
+    const MowerCell* Cell(int x, int y) const;
+    int MowerX() const { return mowerX; }
+    int MowerY() const { return mowerY; }
+    int Fuel() const { return fuel; }
+    const std::string& Direction() const { return direction; }
+    bool IsSolved() const { return solved; }
+    float IdleVolume() const { return idleVolume; }
+    float RunningVolume() const { return runningVolume; }
+    // The direction button of that id (made with the board).
+    ButtonWidget* DirectionButton(int id) const;
+
+    // Paths the code names (for the data lint).
+    static std::vector<std::string> PicturePaths();
+    static std::vector<std::string> SoundPaths();
+
+protected:
+    void Skip() override;
+    bool OwnButtonReleased(int id) override;
+
+private:
+    MowerCell* FindCell(int x, int y);
+    bool IsFreeCell(int x, int y) const;
+    void BuildLawn();
+    void MakeDirectionButtons();
+    void PlaceButtons();
+    void HideButtons();
+    void StartDriving(const std::string& newDirection);
+    void CrossFadeMotor();
+    bool EveryFreeCellMown() const;
+    void Drive();
+    void StepOneCell();
+    void Restart();
+    void StepWinSequence();
+    // The movement offset of the current cell step, in pixels.
+    FloatPoint MoveOffset() const;
+    void DrawMower(Graphics& graphics);
+    void DrawFuelLabel(Graphics& graphics);
+
+    std::vector<MowerCell> cells;
+    int mowerX = 0;
+    int mowerY = 0;
+    std::string direction;
+    float moveTimer = 0;
+    int fuel = kStartFuel;
+    float angle = 0;
+    float idleVolume = 0;
+    float runningVolume = 0;
+    bool solved = false;
+    bool finished = false;
+    // Up, down, left, right.
+    std::array<std::unique_ptr<ButtonWidget>, 4> directionButtons;
+};
+
+} // namespace Vorn

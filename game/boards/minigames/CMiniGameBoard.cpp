@@ -1,0 +1,87 @@
+#include "game/boards/minigames/CMiniGameBoard.h"
+
+#include "game/boards/base/BoardHost.h"
+#include "game/boards/base/CDrawableObject.h"
+#include "game/services/GameGlobals.h"
+
+namespace Vorn
+{
+
+CMiniGameBoard::CMiniGameBoard(const std::string& levelPath,
+                               const std::vector<std::string>& playingSounds,
+                               const MiniGameLayout& layout)
+    : CBaseBoard(levelPath, playingSounds, true), frame(layout)
+{
+}
+
+CMiniGameBoard::~CMiniGameBoard() = default;
+
+void CMiniGameBoard::AddedToManager(WidgetManager* manager)
+{
+    CBaseBoard::AddedToManager(manager);
+    frame.AddButtons(manager, this);
+}
+
+void CMiniGameBoard::RemovedFromManager(WidgetManager* manager)
+{
+    CBaseBoard::RemovedFromManager(manager);
+    frame.RemoveButtons(manager);
+}
+
+bool CMiniGameBoard::StepBoardAndFrame(bool done)
+{
+    CBaseBoard::Update();
+    MarkDirty();
+    if (done || IsReplaced() || !MiniGameFrame::Running(*this))
+        return false;
+    frame.StepTimers(*this);
+    return true;
+}
+
+void CMiniGameBoard::KeyDown(uint32_t key)
+{
+    CBaseBoard::KeyDown(key);
+    if (!IsReplaced() && gDeveloperMode && key == MiniGameFrame::kDeveloperKey)
+        DeveloperWin();
+}
+
+void CMiniGameBoard::ButtonReleased(int id)
+{
+    CBaseBoard::ButtonReleased(id);
+    if (!OwnButtonReleased(id) && frame.SkipReleased(*this, id))
+        Skip();
+}
+
+void CMiniGameBoard::CarryClick(float x, float y, int clickCount)
+{
+    if (clickCount == -1)
+    {
+        if (held)
+            ReturnHeld();
+        return;
+    }
+    if (clickCount != 1 && clickCount != 2)
+        return;
+    if (held)
+        PutDown();
+    else
+        PickUp(x, y);
+}
+
+void CMiniGameBoard::Grab(CDrawableObject& object, float x, float y)
+{
+    held = &object;
+    heldOrigin = object.GetPosition();
+    grabPoint = {x, y};
+}
+
+void CMiniGameBoard::MoveHeldToMouse()
+{
+    if (!held)
+        return;
+    BoardHost& host = Host();
+    held->SetPosition(heldOrigin.x + static_cast<float>(host.MouseX()) - grabPoint.x,
+                      heldOrigin.y + static_cast<float>(host.MouseY()) - grabPoint.y);
+}
+
+} // namespace Vorn

@@ -1,0 +1,261 @@
+#include "game/boards/minigames/CSortOfGoafBoard.h"
+
+#include "framework/graphics/Graphics.h"
+#include "framework/graphics/Image.h"
+#include "framework/widgets/ButtonWidget.h"
+#include "framework/widgets/WidgetManager.h"
+#include "game/boards/base/BoardHost.h"
+#include "game/boards/base/CDrawableObject.h"
+#include "game/dialogs/NotepadButton.h"
+#include "game/services/GameGlobals.h"
+#include "game/services/SoundPlayer.h"
+#include "game/story/PlacedObjectRecord.h"
+#include "game/story/StoryServices.h"
+
+#include <algorithm>
+#include <string_view>
+
+namespace Vorn
+{
+
+namespace
+{
+
+constexpr MiniGameLayout kLayout{CSortOfGoafBoard::kRulesText,
+                                 CSortOfGoafBoard::kSkipButton,
+                                 917,
+                                 25,
+                                 CSortOfGoafBoard::kHintButton,
+                                 911,
+                                 80};
+constexpr int kMenuX = 111;
+constexpr int kMenuY = 662;
+constexpr int kStonesLayer = 254;
+constexpr std::string_view kContourSuffix = "_contour";
+constexpr const char* kMenuPicture = "images/interface/hud/button_menu";
+constexpr const char* kBookCorner = "images/interface/hud/book_button";
+constexpr const char* kListPanel = "images/interface/hud/central_panel_2";
+constexpr const char* kHelpCorner = "images/interface/hud/help_button";
+
+std::string ContourName(int stone)
+{
+    return "stone_" + std::to_string(stone) + std::string(kContourSuffix);
+}
+
+void Play(const char* sound)
+{
+    BoardHost::Current().Sounds().PlaySound(sound, false);
+}
+
+int HeightOf(const Image* image)
+{
+    return image ? image->Height() : 0;
+}
+
+} // namespace
+
+CSortOfGoafBoard::CSortOfGoafBoard(const std::string& levelPath,
+                                   const std::vector<std::string>& playingSounds)
+    : CMiniGameBoard(levelPath, playingSounds, kLayout)
+{
+    ReadBackgroundAndNextLevel();
+    ApplyProfileState();
+    for (int i = 1; i <= kStoneCount; ++i)
+        pool.push_back(ContourName(i));
+    Deal();
+}
+
+CSortOfGoafBoard::~CSortOfGoafBoard() = default;
+
+std::vector<std::string> CSortOfGoafBoard::PicturePaths()
+{
+    std::vector<std::string> paths = {kBookCorner, kListPanel, kHelpCorner, kMenuPicture};
+    for (const char* state : {"_over", "_clicked"})
+        paths.push_back(std::string(kMenuPicture) + state);
+    for (int i = 1; i <= kStoneCount; ++i)
+        paths.push_back(kContourFolder + ContourName(i));
+    return paths;
+}
+
+std::vector<std::string> CSortOfGoafBoard::SoundPaths()
+{
+    return {kGameClick, kStoneRight};
+}
+
+bool CSortOfGoafBoard::IsStone(const CDrawableObject& object)
+{
+    const std::string& name = object.GetName();
+    return name.find("stone_") != std::string::npos && name.find("contour") == std::string::npos;
+}
+
+bool CSortOfGoafBoard::Deal()
+{
+    if (pool.empty())
+        return false;
+    for (float x = kFirstContourX; x <= kLastContourX && !pool.empty(); x += kContourPitch)
+    {
+        const std::string name = pool.front();
+        pool.erase(pool.begin());
+        panel.push_back(name);
+        auto* contour = new CDrawableObject(kContourFolder + name);
+        AddObject(contour);
+        contour->SetOwnerDrawn(true);
+        contour->SetPosition(x, kContourY);
+        contour->FadeIn();
+    }
+    return true;
+}
+
+void CSortOfGoafBoard::AddedToManager(WidgetManager* manager)
+{
+    CMiniGameBoard::AddedToManager(manager);
+    menuButton = MiniGameFrame::MakeButton(kMenuButton, this, kMenuX, kMenuY, kMenuPicture);
+    manager->AddWidget(menuButton.get());
+}
+
+void CSortOfGoafBoard::RemovedFromManager(WidgetManager* manager)
+{
+    CMiniGameBoard::RemovedFromManager(manager);
+    if (menuButton)
+        manager->RemoveWidget(menuButton.get());
+}
+
+void CSortOfGoafBoard::Update()
+{
+    if (!StepBoardAndFrame(finished))
+        return;
+    if (NotepadButton* notepad = Host().Notepad())
+        notepad->Update();
+    MoveHeldToMouse();
+    if (!solved)
+        return;
+    if (frame.StepWin(*this, kFinishTime, kDoneTextTime, kDoneText))
+        RunStoryActions();
+}
+
+void CSortOfGoafBoard::RunStoryActions()
+{
+    finished = true;
+    StoryServices& story = Host().Story();
+    story.DeleteLevelObject(PlacedObjectRecord{kBlockedWayLevel, "stones", 0, 0, kStonesLayer});
+    story.DisableZone("to_sort_goaf");
+    story.EnableZone("to_garage_scrap");
+    story.EnableZone("to_air_trunk");
+    story.SetFlag("goaf_sorted", StoryServices::kYes);
+    Finish();
+}
+
+void CSortOfGoafBoard::MouseDown(int32_t x, int32_t y, int clickCount)
+{
+    CarryClick(static_cast<float>(x), static_cast<float>(y), clickCount);
+}
+
+void CSortOfGoafBoard::PickUp(float x, float y)
+{
+    Play(kGameClick);
+    CDrawableObject* object = FindTopObjectAt(x, y);
+    if (object && IsStone(*object))
+        Grab(*object, x, y);
+}
+
+CDrawableObject* CSortOfGoafBoard::MatchingContour() const
+{
+    for (const std::string& name : panel)
+    {
+        CDrawableObject* contour = FindObject(name);
+        if (contour && held->Overlaps(*contour) &&
+            name.substr(0, name.size() - kContourSuffix.size()) == held->GetName())
+            return contour;
+    }
+    return nullptr;
+}
+
+void CSortOfGoafBoard::PutDown()
+{
+    CDrawableObject* contour = MatchingContour();
+    if (!contour)
+    {
+        ReturnHeld();
+        return;
+    }
+    held->FadeOut(kFadeRate);
+    held = nullptr;
+    panel.erase(std::find(panel.begin(), panel.end(), contour->GetName()));
+    contour->FadeOut(kFadeRate);
+    fading.push_back(contour);
+    if (panel.empty() && !Deal())
+        solved = true;
+    Play(kStoneRight);
+}
+
+void CSortOfGoafBoard::ReturnHeld()
+{
+    held->SetPosition(heldOrigin.x, heldOrigin.y);
+    held = nullptr;
+    Play(kGameClick);
+}
+
+bool CSortOfGoafBoard::OwnButtonReleased(int id)
+{
+    if (id != kMenuButton)
+        return false;
+    Host().Story().ChangeLevel(kMainMenuLevel);
+    return true;
+}
+
+void CSortOfGoafBoard::Skip()
+{
+    solved = true;
+    frame.completionTimer = kSkipTime;
+}
+
+void CSortOfGoafBoard::DeveloperWin()
+{
+    solved = true;
+    frame.completionTimer = kDeveloperTime;
+}
+
+void CSortOfGoafBoard::Draw(Graphics& graphics)
+{
+    CBaseBoard::Draw(graphics);
+    DrawPanel(graphics);
+    for (const std::string& name : panel)
+        if (CDrawableObject* contour = FindObject(name))
+            contour->DrawNow(graphics);
+    for (CDrawableObject* contour : fading)
+        contour->DrawNow(graphics);
+    frame.DrawSkipPlate(graphics);
+}
+
+void CSortOfGoafBoard::DrawPanel(Graphics& graphics)
+{
+    BoardHost& host = Host();
+    if (!bookCorner)
+    {
+        bookCorner = host.GetImage(kBookCorner, true);
+        listPanel = host.GetImage(kListPanel, true);
+        helpCorner = host.GetImage(kHelpCorner, true);
+    }
+    const int bookWidth = bookCorner ? bookCorner->Width() : 0;
+    if (bookCorner)
+        graphics.DrawImageAt(bookCorner, 0, gScreenHeight - HeightOf(bookCorner));
+    if (listPanel)
+        graphics.DrawImageAt(listPanel, bookWidth,
+                             gScreenHeight - HeightOf(listPanel) +
+                                 static_cast<int>(gHudSlideOffset));
+    if (helpCorner)
+        graphics.DrawImageAt(helpCorner, gScreenWidth - helpCorner->Width(),
+                             gScreenHeight - HeightOf(helpCorner));
+}
+
+void CSortOfGoafBoard::DrawOverlay(Graphics& graphics)
+{
+    if (NotepadButton* notepad = Host().Notepad())
+        notepad->Draw(graphics);
+    frame.DrawSkipProgress(graphics);
+    if (held)
+        held->DrawNow(graphics);
+    CBaseBoard::DrawOverlay(graphics);
+}
+
+} // namespace Vorn

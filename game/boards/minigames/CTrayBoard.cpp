@@ -1,0 +1,70 @@
+#include "game/boards/minigames/CTrayBoard.h"
+
+namespace Vorn
+{
+
+CTrayBoard::CTrayBoard(const std::string& levelPath, const std::vector<std::string>& playingSounds,
+                       const ItemTrayStyle& style, const MiniGameLayout& layout)
+    : CMiniGameBoard(levelPath, playingSounds, layout), tray(*this, style)
+{
+}
+
+CTrayBoard::~CTrayBoard() = default;
+
+void CTrayBoard::AddedToManager(WidgetManager* manager)
+{
+    CMiniGameBoard::AddedToManager(manager);
+    tray.AddArrowButtons(manager, this);
+}
+
+void CTrayBoard::RemovedFromManager(WidgetManager* manager)
+{
+    CMiniGameBoard::RemovedFromManager(manager);
+    tray.RemoveArrowButtons(manager);
+}
+
+bool CTrayBoard::StepTrayAndFrame()
+{
+    if (!StepBoardAndFrame(finished))
+        return false;
+    tray.StepScroll();
+    tray.UpdateSlots();
+    return true;
+}
+
+void CTrayBoard::DrawOverlay(Graphics& graphics)
+{
+    CBaseBoard::DrawOverlay(graphics);
+    frame.DrawSkipProgress(graphics);
+    tray.DrawHeld(graphics);
+}
+
+void CTrayBoard::DeveloperWin()
+{
+    FinishOnce();
+}
+
+void CTrayBoard::MouseMove(int32_t x, int32_t y)
+{
+    tray.MouseMove(x, y);
+}
+
+void CTrayBoard::MouseDown(int32_t x, int32_t y, int clickCount)
+{
+    tray.MouseDown(x, y, clickCount);
+}
+
+bool CTrayBoard::OwnButtonReleased(int id)
+{
+    return tray.ArrowReleased(id) || finished;
+}
+
+void CTrayBoard::FinishOnce()
+{
+    if (finished)
+        return;
+    finished = true;
+    Finish();
+}
+
+} // namespace Vorn

@@ -1,0 +1,45 @@
+#pragma once
+
+#include "game/boards/minigames/CMiniGameBoard.h"
+#include "game/boards/minigames/ItemTray.h"
+
+#include <string>
+#include <vector>
+
+namespace Vorn
+{
+
+// What the packing and the dressing boards share: the item tray with its scroll buttons, the
+// mouse, the overlay and the developer key (F1 leaves).
+class CTrayBoard : public CMiniGameBoard
+{
+public:
+    CTrayBoard(const std::string& levelPath, const std::vector<std::string>& playingSounds,
+               const ItemTrayStyle& style, const MiniGameLayout& layout);
+    ~CTrayBoard() override;
+
+    void AddedToManager(WidgetManager* manager) override;
+    void RemovedFromManager(WidgetManager* manager) override;
+    void DrawOverlay(Graphics& graphics) override;
+    void MouseMove(int32_t x, int32_t y) override;
+    void MouseDown(int32_t x, int32_t y, int clickCount) override;
+
+    ItemTray& Tray() { return tray; }
+
+protected:
+    // The base step, the frame's timers and the tray's; false when the board's own step must
+    // not run (inactive, paused or gone).
+    bool StepTrayAndFrame();
+    void DeveloperWin() override;
+    // The scroll buttons; once the board has finished, the frame's buttons do nothing.
+    bool OwnButtonReleased(int id) override;
+    // Leaves for the next level, once.
+    void FinishOnce();
+
+    ItemTray tray;
+
+private:
+    bool finished = false;
+};
+
+} // namespace Vorn

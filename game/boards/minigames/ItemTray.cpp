@@ -1,0 +1,330 @@
+#include "game/boards/minigames/ItemTray.h"
+
+#include "framework/graphics/Graphics.h"
+#include "framework/graphics/Image.h"
+#include "framework/widgets/ButtonWidget.h"
+#include "framework/widgets/WidgetManager.h"
+#include "game/boards/base/BoardHost.h"
+#include "game/boards/base/CBaseBoard.h"
+#include "game/boards/base/CDrawableObject.h"
+#include "game/boards/minigames/MiniGameFrame.h"
+#include "game/boards/minigames/SuitcaseItemSlot.h"
+#include "game/services/GameGlobals.h"
+#include "game/services/SoundPlayer.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace Vorn
+{
+
+namespace
+{
+
+constexpr const char* kContour = "contour";
+constexpr const char* kContourSuffix = "_contour";
+constexpr const char* kIconSuffix = "_icon";
+constexpr float kScrollStep = 0.04f;
+constexpr float kScrollCreep = 0.0002f;
+
+// The name up to the first occurrence of the suffix (all of it without one).
+std::string CutAt(const std::string& name, const char* suffix)
+{
+    return name.substr(0, name.find(suffix));
+}
+
+} // namespace
+
+ItemTray::ItemTray(CBaseBoard& board, const ItemTrayStyle& style) : board(board), style(style) {}
+
+ItemTray::~ItemTray() = default;
+
+std::vector<std::string> ItemTray::PicturePaths()
+{
+    std::vector<std::string> paths{kTileImage, kFrameImage};
+    for (const std::string arrow : {kLeftArrowImage, kRightArrowImage})
+        for (const char* state : {"", "_over", "_clicked"})
+            paths.push_back(arrow + state);
+    return paths;
+}
+
+std::vector<std::string> ItemTray::SoundPaths()
+{
+    return {kClickSound, kRightSound, kWrongSound};
+}
+
+// ---------------------------------------------------------------------------
+// Scroll buttons
+
+void ItemTray::AddArrowButtons(WidgetManager* manager, ButtonListener* listener)
+{
+    leftButton =
+        MiniGameFrame::MakeButton(kLeftArrowId, listener, kLeftArrowX, kArrowY, kLeftArrowImage);
+    rightButton =
+        MiniGameFrame::MakeButton(kRightArrowId, listener, kRightArrowX, kArrowY, kRightArrowImage);
+    manager->AddWidget(leftButton.get());
+    manager->AddWidget(rightButton.get());
+}
+
+void ItemTray::RemoveArrowButtons(WidgetManager* manager)
+{
+    for (ButtonWidget* button : {leftButton.get(), rightButton.get()})
+        if (button)
+            manager->RemoveWidget(button);
+}
+
+bool ItemTray::ArrowReleased(int id)
+{
+    if (id == kLeftArrowId)
+        ScrollLeft();
+    else if (id == kRightArrowId)
+        ScrollRight();
+    else
+        return false;
+    return true;
+}
+
+ButtonWidget* ItemTray::ArrowButton(int id) const
+{
+    for (ButtonWidget* button : {leftButton.get(), rightButton.get()})
+        if (button && button->id == id)
+            return button;
+    return nullptr;
+}
+
+// ---------------------------------------------------------------------------
+// The row of icons
+
+void ItemTray::AddSlot(const std::string& imagePath)
+{
+    slots.push_back(std::make_unique<SuitcaseItemSlot>(imagePath));
+}
+
+void ItemTray::RemoveSlotNamed(const std::string& iconName)
+{
+    std::erase_if(slots, [&](const auto& slot)
+                  { return slot.get() != held && slot->Object().GetName() == iconName; });
+}
+
+void ItemTray::Layout()
+{
+    for (size_t i = 0; i < slots.size(); ++i)
+        slots[i]->SetTrayPosition(scrollPosition * kPitch + kTrayLeft +
+                                      static_cast<float>(i) * kPitch + style.layoutOffset,
+                                  kTrayY);
+}
+
+void ItemTray::ScrollLeft()
+{
+    scrollTarget = std::min(scrollTarget + 1, 0.0f);
+}
+
+void ItemTray::ScrollRight()
+{
+    scrollTarget = std::max(scrollTarget - 1,
+                            static_cast<float>(kVisiblePlaces - static_cast<int>(slots.size())));
+}
+
+void ItemTray::StepScroll()
+{
+    if (scrollPosition != scrollTarget)
+    {
+        const float distance = std::fabs(scrollTarget - scrollPosition);
+        const float step = distance < 1 ? kScrollStep * distance + kScrollCreep : kScrollStep;
+        StepTowardInPlace(scrollPosition, scrollTarget, step);
+        Layout();
+        return;
+    }
+    const int count = static_cast<int>(slots.size());
+    if (count > kVisiblePlaces)
+        scrollTarget = std::clamp(scrollTarget, static_cast<float>(kVisiblePlaces - count), 0.0f);
+}
+
+void ItemTray::UpdateSlots()
+{
+    for (const auto& slot : slots)
+        slot->Update();
+}
+
+SuitcaseItemSlot* ItemTray::FindSlotAt(float x, float y) const
+{
+    if (x < kPickLeft || x > kPickRight)
+        return nullptr;
+    for (const auto& slot : slots)
+        if (slot.get() != held && slot->HitTest(x, y))
+            return slot.get();
+    return nullptr;
+}
+
+CDrawableObject* ItemTray::FindContourAt(float x, float y) const
+{
+    const auto& objects = board.Objects();
+    CDrawableObject* top = nullptr;
+    for (auto it = objects.rbegin(); it != objects.rend(); ++it)
+    {
+        CDrawableObject* object = *it;
+        const int queue = object->GetRenderQueue();
+        if (queue < 0 || (top && queue <= top->GetRenderQueue()))
+            continue;
+        if (object->HitTest(x, y))
+            top = object;
+    }
+    return top && IsContour(*top) ? top : nullptr;
+}
+
+// ---------------------------------------------------------------------------
+// Outlines
+
+bool ItemTray::IsContour(const CDrawableObject& object)
+{
+    return object.GetName().find(kContour) != std::string::npos;
+}
+
+void ItemTray::HideAllContours()
+{
+    for (CDrawableObject* object : board.Objects())
+        if (IsContour(*object))
+            object->Hide();
+}
+
+void ItemTray::ShowContourLayer(int shown)
+{
+    for (CDrawableObject* object : board.Objects())
+        if (IsContour(*object) && object->GetRenderQueue() == shown)
+        {
+            object->Show();
+            ++emptyCount;
+        }
+}
+
+void ItemTray::NextContourLayer()
+{
+    ++layer;
+    ShowContourLayer(layer);
+}
+
+void ItemTray::PlaceItem(CDrawableObject& contour)
+{
+    contour.SetOwnerDrawn(false);
+    contour.SetImage(contour.GetImageFolder() + CutAt(contour.GetName(), kContourSuffix));
+    // Only the fill that empties the layer moves on: a piece filled before the count was set
+    // takes it below zero and never solves the board by itself.
+    if (--emptyCount != 0)
+        return;
+    NextContourLayer();
+    if (emptyCount == 0)
+        solved = true;
+}
+
+// ---------------------------------------------------------------------------
+// Mouse
+
+void ItemTray::MouseDown(int x, int y, int clickCount)
+{
+    if (clickCount == -1)
+        RightClick();
+    else if (clickCount == 1)
+        LeftClick(x, y);
+}
+
+void ItemTray::RightClick()
+{
+    if (style.rightClickAlwaysClicks)
+        PlaySound(kClickSound);
+    else if (held)
+        PlaySound(kWrongSound);
+    ReturnHeld();
+}
+
+void ItemTray::LeftClick(int x, int y)
+{
+    const auto px = static_cast<float>(x), py = static_cast<float>(y);
+    SuitcaseItemSlot* slot = FindSlotAt(px, py);
+    CDrawableObject* contour = FindContourAt(px, py);
+    if (held)
+    {
+        const std::string base = CutAt(held->Object().GetName(), kIconSuffix);
+        CDrawableObject* target = board.FindObject(base + kContourSuffix);
+        if (target && held->Object().Overlaps(*target))
+            return Succeed(*target);
+        if (contour)
+        {
+            if (CutAt(contour->GetName(), kContourSuffix) == base)
+                return Succeed(*contour);
+            PlaySound(kWrongSound);
+            return ReturnHeld();
+        }
+    }
+    PlaySound(kClickSound);
+    ReturnHeld();
+    if (!slot)
+        return;
+    held = slot;
+    held->BeginDrag();
+    lastMouseX = x;
+    lastMouseY = y;
+}
+
+void ItemTray::ReturnHeld()
+{
+    if (held)
+        held->EndDrag();
+    held = nullptr;
+}
+
+void ItemTray::Succeed(CDrawableObject& contour)
+{
+    PlaySound(kRightSound);
+    PlaceItem(contour);
+    SuitcaseItemSlot* placed = held;
+    held = nullptr;
+    std::erase_if(slots, [&](const auto& slot) { return slot.get() == placed; });
+    Layout();
+}
+
+void ItemTray::MouseMove(int x, int y)
+{
+    if (!held)
+        return;
+    held->MoveBy(static_cast<float>(x - lastMouseX), static_cast<float>(y - lastMouseY));
+    lastMouseX = x;
+    lastMouseY = y;
+}
+
+void ItemTray::PlaySound(const char* path) const
+{
+    BoardHost::Current().Sounds().PlaySound(path, false);
+}
+
+// ---------------------------------------------------------------------------
+// Drawing
+
+void ItemTray::Draw(Graphics& graphics, FloatPoint& anchor, bool tilesAlways) const
+{
+    BoardHost& host = BoardHost::Current();
+    Image* tile = host.GetImage(kTileImage, true);
+    if (tile && (tilesAlways || slots.empty()))
+        for (int i = -kEmptyTrayTiles / 2; i < kEmptyTrayTiles / 2; ++i)
+            graphics.DrawImageAtFloat(
+                tile, anchor.x - static_cast<float>(tile->Width() / 2 - i * tile->Width()),
+                anchor.y - static_cast<float>(tile->Height() / 2));
+    const int count = static_cast<int>(slots.size());
+    for (int i = 0; i < count; ++i)
+    {
+        const FloatPoint end = slots[i]->DrawBacks(graphics, i, count);
+        if (end.x != 0 || end.y != 0)
+            anchor = end;
+        if (slots[i].get() != held)
+            slots[i]->Draw(graphics);
+    }
+    if (Image* frame = host.GetImage(kFrameImage, true))
+        graphics.DrawImageAt(frame, 0, gScreenHeight - frame->Height());
+}
+
+void ItemTray::DrawHeld(Graphics& graphics) const
+{
+    if (held)
+        held->Draw(graphics);
+}
+
+} // namespace Vorn

@@ -1,0 +1,162 @@
+#include "game/boards/minigames/MiniGameFrame.h"
+
+#include "framework/graphics/Graphics.h"
+#include "framework/graphics/Image.h"
+#include "framework/widgets/ButtonWidget.h"
+#include "framework/widgets/WidgetManager.h"
+#include "game/boards/base/BoardHost.h"
+#include "game/boards/base/CBaseBoard.h"
+
+#include <string>
+
+namespace Vorn
+{
+
+namespace
+{
+
+Image* FrameImage(const char* name)
+{
+    return BoardHost::Current().GetImage(std::string(MiniGameFrame::kImageFolder) + name, true);
+}
+
+} // namespace
+
+MiniGameFrame::MiniGameFrame(const MiniGameLayout& layout) : layout(layout) {}
+
+MiniGameFrame::~MiniGameFrame() = default;
+
+std::vector<std::string> MiniGameFrame::PicturePaths()
+{
+    std::vector<std::string> paths;
+    for (const char* name :
+         {"button_skip", "button_skip_over", "button_skip_clicked", "button_skip_inert",
+          "button_skip_sub", "button_hint", "button_hint_over", "button_hint_clicked"})
+        paths.push_back(std::string(kImageFolder) + name);
+    return paths;
+}
+
+std::unique_ptr<ButtonWidget> MiniGameFrame::MakeButton(int id, ButtonListener* listener, int x,
+                                                        int y, const std::string& picture)
+{
+    BoardHost& host = BoardHost::Current();
+    auto button = std::make_unique<ButtonWidget>(id, listener);
+    button->normalImage = host.GetImage(picture, true);
+    button->overImage = host.GetImage(picture + "_over", true);
+    button->downImage = host.GetImage(picture + "_clicked", true);
+    Image* normal = button->normalImage;
+    button->Resize(x, y, normal ? normal->Width() : 0, normal ? normal->Height() : 0);
+    return button;
+}
+
+void MiniGameFrame::AddButtons(WidgetManager* manager, ButtonListener* listener)
+{
+    skipButton = MakeButton(layout.skipId, listener, layout.skipX, layout.skipY,
+                            std::string(kImageFolder) + "button_skip");
+    skipButton->disabledImage = FrameImage("button_skip_inert");
+    skipButton->SetDisabled(skipWait > 0);
+    hintButton = MakeButton(layout.hintId, listener, layout.hintX, layout.hintY,
+                            std::string(kImageFolder) + "button_hint");
+    hintButton->disabledImage = hintButton->normalImage;
+    manager->AddWidget(skipButton.get());
+    manager->AddWidget(hintButton.get());
+}
+
+void MiniGameFrame::RemoveButtons(WidgetManager* manager)
+{
+    if (skipButton)
+        manager->RemoveWidget(skipButton.get());
+    if (hintButton)
+        manager->RemoveWidget(hintButton.get());
+}
+
+ButtonWidget* MiniGameFrame::FindButton(int id) const
+{
+    if (IsSkipId(id))
+        return skipButton.get();
+    return IsHintId(id) ? hintButton.get() : nullptr;
+}
+
+bool MiniGameFrame::Running(const CBaseBoard& board)
+{
+    return BoardHost::Current().HasFocus() && !board.IsPaused();
+}
+
+void MiniGameFrame::StepTimers(CBaseBoard& board)
+{
+    StepRules(board);
+    StepSkipWait();
+}
+
+void MiniGameFrame::StepRules(CBaseBoard& board)
+{
+    rulesTimer += kStep;
+    if (rulesTimer > kRulesDelay && !rulesShown)
+        ShowRules(board);
+}
+
+void MiniGameFrame::StepSkipWait()
+{
+    if (skipWait > 0)
+    {
+        skipWait -= kStep;
+        if (skipWait <= 0 && skipButton)
+            skipButton->SetDisabled(false);
+    }
+}
+
+bool MiniGameFrame::SkipReleased(CBaseBoard& board, int id)
+{
+    if (IsHintId(id))
+        ShowRules(board);
+    return IsSkipId(id) && SkipUnlocked();
+}
+
+void MiniGameFrame::ShowRules(CBaseBoard& board)
+{
+    rulesShown = true;
+    board.ShowMessage(BoardHost::Current().GetText(layout.rulesText), nullptr);
+}
+
+bool MiniGameFrame::Advance(float time)
+{
+    completionTimer += kStep;
+    return completionTimer > time;
+}
+
+void MiniGameFrame::ShowDoneTextAfter(CBaseBoard& board, float time, int textId)
+{
+    if (completionTimer <= time || doneTextShown)
+        return;
+    doneTextShown = true;
+    board.ShowMessage(BoardHost::Current().GetText(textId), nullptr);
+}
+
+bool MiniGameFrame::StepWin(CBaseBoard& board, float finishTime, float doneTextTime, int doneText)
+{
+    const bool finishDue = Advance(finishTime);
+    ShowDoneTextAfter(board, doneTextTime, doneText);
+    return finishDue;
+}
+
+void MiniGameFrame::DrawSkipPlate(Graphics& graphics) const
+{
+    Image* plate = FrameImage("button_skip_sub");
+    if (!plate || !skipButton)
+        return;
+    const ButtonWidget& button = *skipButton;
+    graphics.DrawImageAt(plate, button.x + (button.width - plate->Width()) / 2 - 1,
+                         button.y + (button.height - plate->Height()) / 2);
+}
+
+void MiniGameFrame::DrawSkipProgress(Graphics& graphics) const
+{
+    if (skipWait <= 0 || !skipButton || !skipButton->normalImage)
+        return;
+    Image* image = skipButton->normalImage;
+    const auto width =
+        static_cast<int>((kSkipWaitingTime - skipWait) * image->Width() / kSkipWaitingTime);
+    graphics.DrawImagePart(image, skipButton->x, skipButton->y, Rect(0, 0, width, image->Height()));
+}
+
+} // namespace Vorn

@@ -1,0 +1,92 @@
+#include "game/boards/minigames/PuzzlePiece.h"
+
+#include "framework/graphics/Graphics.h"
+#include "framework/graphics/MemoryImage.h"
+#include "game/boards/base/BoardHost.h"
+#include "game/services/SoundPlayer.h"
+
+#include <cmath>
+
+namespace Vorn
+{
+
+namespace
+{
+
+const Color kLooseTint(150, 150, 150, 255);
+
+} // namespace
+
+PuzzlePiece::PuzzlePiece(Image* image, float x, float y, float rightX, float rightY)
+    : rightX(rightX), rightY(rightY), image(image), x(x), y(y)
+{
+    BuildMask();
+}
+
+void PuzzlePiece::BuildMask()
+{
+    if (!image)
+        return;
+    const int width = image->Width(), height = image->Height();
+    mask.assign(static_cast<size_t>(width) * static_cast<size_t>(height), 0);
+    auto* pixels = dynamic_cast<MemoryImage*>(image);
+    const uint32_t* argb = pixels ? pixels->ArgbPixels() : nullptr;
+    if (!argb)
+        return;
+    for (size_t i = 0; i < mask.size(); ++i)
+        mask[i] = (argb[i] >> 24) != 0;
+}
+
+bool PuzzlePiece::HitTest(float px, float py) const
+{
+    if (!image)
+        return false;
+    const int width = image->Width(), height = image->Height();
+    if (px < x || px > x + static_cast<float>(width) || py < y ||
+        py > y + static_cast<float>(height))
+        return false;
+    const auto column = static_cast<int>(px - x), row = static_cast<int>(py - y);
+    if (column >= width || row >= height)
+        return false;
+    return mask[static_cast<size_t>(row * width + column)] != 0;
+}
+
+void PuzzlePiece::TrySnap()
+{
+    const float dx = rightX - x, dy = rightY - y;
+    const bool near = std::sqrt(dx * dx + dy * dy) < static_cast<float>(deviation);
+    if (near)
+    {
+        x = rightX;
+        y = rightY;
+        placed = true;
+    }
+    BoardHost::Current().Sounds().PlaySound(near ? kRightSound : kWrongSound, false);
+}
+
+void PuzzlePiece::Draw(Graphics& graphics) const
+{
+    if (!image)
+        return;
+    if (!placed)
+    {
+        graphics.SetTintImages(true);
+        graphics.SetDrawColor(kLooseTint);
+    }
+    graphics.DrawImageAt(image, static_cast<int>(x), static_cast<int>(y));
+    graphics.SetTintImages(false);
+}
+
+void PuzzlePiece::MoveBy(float dx, float dy)
+{
+    x += dx;
+    y += dy;
+}
+
+void PuzzlePiece::MoveToRightPlace()
+{
+    x = rightX;
+    y = rightY;
+}
+
+} // namespace Vorn

@@ -1,0 +1,191 @@
+#include "game/dialogs/CRepairLownMower.h"
+
+#include "framework/graphics/Graphics.h"
+#include "game/boards/base/BoardHost.h"
+#include "game/boards/base/CBaseBoard.h"
+#include "game/services/ParseXmlFile.h"
+#include "game/story/InventoryItemRecord.h"
+#include "game/story/StoryServices.h"
+
+#include <algorithm>
+
+namespace Vorn
+{
+
+namespace
+{
+
+// A part of the mower and its object on the steps.
+struct PartSpec
+{
+    const char* itemName;
+    const char* image;
+    float x;
+    float y;
+    const char* objectOnSteps;
+    float stepsX;
+    float stepsY;
+    int hintText; // shown while the part is missing
+};
+
+constexpr PartSpec kParts[] = {
+    {"lawn_mower_tank", "images/levels/level_10_lawn_mower/tank", 258, 59,
+     "images/levels/Level_10_house_steps/bak_far", 802, 471, 6202},
+    {"bicycle_chain", "images/levels/level_10_lawn_mower/chain", 200, 191,
+     "images/levels/Level_10_house_steps/chain_far", 762, 542, 6203},
+    {"lawn_mower_casters", "images/levels/level_10_lawn_mower/casters", 64, 288,
+     "images/levels/Level_10_house_steps/wheels_far", 683, 587, 6201},
+};
+constexpr int kFitWidth = 569;
+constexpr int kFitHeight = 561;
+constexpr const char* kHouseSteps = "data/levels/level_10_house_steps/level_10_house_steps.xml";
+constexpr int kStepsLayer = 2;
+constexpr const char* kHandle = "images/levels/level_10_lawn_mower/handle";
+constexpr float kStep = 0.01f;
+
+std::string FlagOf(const std::string& itemName)
+{
+    return itemName + "_on_right_place";
+}
+
+} // namespace
+
+std::vector<std::string> CRepairLownMower::PicturePaths()
+{
+    std::vector<std::string> paths{kHandle};
+    for (const PartSpec& part : kParts)
+    {
+        paths.push_back(part.image);
+        paths.push_back(part.objectOnSteps);
+    }
+    return paths;
+}
+
+CRepairLownMower::CRepairLownMower(const std::string& levelPath)
+    : CInGameDialog(kRepairLawnMowerDialog, kCloseUpForm, true), closeUpPath(levelPath)
+{
+    AddCloseButton();
+    if (const std::unique_ptr<XmlNode> root = ParseXmlFile(closeUpPath))
+        picturePath = root->AttributeValue("back");
+    BoardHost& host = Host();
+    for (const PartSpec& part : kParts)
+    {
+        RepairPartSlot slot;
+        slot.image = host.GetImage(part.image, true);
+        slot.fitWidth = kFitWidth;
+        slot.fitHeight = kFitHeight;
+        slot.itemName = part.itemName;
+        slot.x = part.x;
+        slot.y = part.y;
+        slot.fitted = host.Story().GetFlag(FlagOf(part.itemName)) == StoryServices::kYes;
+        slots.push_back(slot);
+    }
+    // A mower already whole needs no further click.
+    repaired = AllFitted();
+}
+
+CRepairLownMower::~CRepairLownMower() = default;
+
+void CRepairLownMower::Compose(Graphics& graphics)
+{
+    BoardHost& host = Host();
+    if (!picturePath.empty())
+        if (Image* picture = host.GetImage(picturePath, true))
+            graphics.DrawImageAt(picture, 33, 12);
+    for (const RepairPartSlot& slot : slots)
+        if (slot.fitted && slot.image)
+            graphics.DrawImageAt(slot.image, static_cast<int>(slot.x), static_cast<int>(slot.y));
+    if (Image* handle = host.GetImage(kHandle, true))
+        graphics.DrawImageAt(handle, 183, 13);
+    if (form)
+        graphics.DrawImageAt(form, 0, 0);
+}
+
+void CRepairLownMower::Update()
+{
+    if (!StepWidget() || !StepOpenTimer() || !repaired)
+        return;
+    finishTimer += kStep;
+    if (finishTimer > kFinishDelay)
+        StartClosing();
+}
+
+void CRepairLownMower::OnClosed()
+{
+    if (repaired)
+        Host().Story().ChangeLevel(kMowerInAction);
+}
+
+bool CRepairLownMower::AllFitted() const
+{
+    return std::all_of(slots.begin(), slots.end(),
+                       [](const RepairPartSlot& slot) { return slot.fitted; });
+}
+
+void CRepairLownMower::MouseDown(int32_t px, int32_t py, int clickCount)
+{
+    if (ClickHandledOutsideForm(px, py, clickCount))
+        return;
+    CBaseBoard* board = Board();
+    if (board && board->GetHeldItem())
+    {
+        const bool fitted = FitHeldItem(px, py);
+        if (AllFitted())
+            repaired = true;
+        board->DropHeldItem();
+        if (fitted)
+        {
+            PlayOnce("sounds/levels/level_10_lawn_mower/install_item");
+            return;
+        }
+    }
+    PlayOnce("sounds/game/xo_click_wrong");
+    ShowMissingPartHint();
+}
+
+bool CRepairLownMower::FitHeldItem(int px, int py)
+{
+    const std::string held = Board()->GetHeldItem()->name;
+    for (size_t i = 0; i < slots.size(); ++i)
+    {
+        RepairPartSlot& slot = slots[i];
+        const bool inside = px > slot.fitX && px < slot.fitX + slot.fitWidth && py > slot.fitY &&
+                            py < slot.fitY + slot.fitHeight;
+        if (slot.fitted || slot.itemName != held || !inside)
+            continue;
+        StoryServices& story = Host().Story();
+        const PartSpec& part = kParts[i];
+        story.SetFlag(FlagOf(slot.itemName), StoryServices::kYes);
+        story.AddLevelObject(
+            {kHouseSteps, part.objectOnSteps, part.stepsX, part.stepsY, kStepsLayer});
+        slot.fitted = true;
+        story.RemoveItem(held);
+        return true;
+    }
+    return false;
+}
+
+void CRepairLownMower::ShowMissingPartHint()
+{
+    CBaseBoard* board = Board();
+    for (size_t i = 0; i < slots.size(); ++i)
+        if (!slots[i].fitted)
+        {
+            if (board)
+                board->ShowPanelMessage(Host().GetText(kParts[i].hintText));
+            return;
+        }
+}
+
+void CRepairLownMower::StartClosing()
+{
+    RebuildImage();
+    BeginClosing();
+}
+
+void CRepairLownMower::Open(CBaseBoard& board, const std::string& levelPath)
+{
+    OpenOver(board, std::make_unique<CRepairLownMower>(levelPath), false);
+}
+
+} // namespace Vorn

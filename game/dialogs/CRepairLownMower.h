@@ -1,0 +1,75 @@
+#pragma once
+
+#include "game/dialogs/CInGameDialog.h"
+
+#include <string>
+#include <vector>
+
+namespace Vorn
+{
+
+// One part of the mower: the inventory item that is it, its picture on the mower, the
+// rectangle (open on all sides) a click must hit to fit it, and whether it is fitted.
+struct RepairPartSlot
+{
+    Image* image = nullptr; // image cache
+    int fitX = 0;
+    int fitY = 0;
+    int fitWidth = 0;
+    int fitHeight = 0;
+    std::string itemName;
+    float x = 0;
+    float y = 0;
+    bool fitted = false;
+};
+
+// The close-up of the broken lawn mower on the house steps: the player fits the fuel tank,
+// the bicycle chain and the casters from the inventory; each part is recorded in a flag and
+// shown on the mower on the steps. Once all three are in, the dialog closes by itself after
+// 3.5 seconds and the game switches to the mower in action.
+class CRepairLownMower : public CInGameDialog
+{
+public:
+    static constexpr const char* kMowerLevel =
+        "data/levels/level_10_lawn_mower/level_10_lawn_mower.xml";
+    static constexpr const char* kMowerInAction =
+        "data/levels/level_10_lawn_mower_in_action/level_10_lawn_mower_in_action.xml";
+    static constexpr float kFinishDelay = 3.5f;
+
+    // The parts, their objects on the steps and the handle.
+    static std::vector<std::string> PicturePaths();
+
+    // Opens the repair over the board, which keeps running.
+    static void Open(CBaseBoard& board, const std::string& levelPath);
+
+    explicit CRepairLownMower(const std::string& levelPath);
+    ~CRepairLownMower() override;
+
+    void Update() override;
+    using CInGameDialog::MouseDown;
+    void MouseDown(int32_t px, int32_t py, int clickCount) override;
+    // The zoom-out shows the mower as it is now.
+    void StartClosing() override;
+
+    bool IsRepaired() const { return repaired; }
+    const std::vector<RepairPartSlot>& GetSlots() const { return slots; }
+
+protected:
+    void Compose(Graphics& graphics) override;
+    void OnClosed() override;
+
+private:
+    // The held item fitted into its slot at the point; false when it fits nowhere.
+    bool FitHeldItem(int px, int py);
+    bool AllFitted() const;
+    // The hint of the first missing part (tank, chain, casters).
+    void ShowMissingPartHint();
+
+    std::string closeUpPath;
+    std::string picturePath;
+    std::vector<RepairPartSlot> slots;
+    bool repaired = false;
+    float finishTimer = 0;
+};
+
+} // namespace Vorn

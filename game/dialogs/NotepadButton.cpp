@@ -1,0 +1,122 @@
+#include "game/dialogs/NotepadButton.h"
+
+#include "framework/graphics/Graphics.h"
+#include "framework/graphics/Image.h"
+#include "game/boards/base/BoardHost.h"
+#include "game/boards/base/CBaseBoard.h"
+#include "game/dialogs/CCpcDialog.h"
+#include "game/services/GameGlobals.h"
+#include "game/services/SoundPlayer.h"
+#include "game/story/StoryServices.h"
+#include "game/story/UserProfile.h"
+
+#include <algorithm>
+
+namespace Vorn
+{
+
+namespace
+{
+
+// The hover state of the previous step, for the hover sound.
+bool gNotepadWasHovered = false;
+
+} // namespace
+
+NotepadButton::NotepadButton()
+{
+    BoardHost& host = BoardHost::Current();
+    offImage = host.GetImage("images/interface/hud/book_off", true);
+    onImage = host.GetImage("images/interface/hud/book_on", true);
+    overImage = host.GetImage("images/interface/hud/book_over", true);
+    clickedImage = host.GetImage("images/interface/hud/book_clicked", true);
+    seenPresses = host.LeftPresses();
+}
+
+bool NotepadButton::Shown() const
+{
+    return BoardHost::Current().Story().GetFlag(kHaveNotepadFlag) == StoryServices::kYes;
+}
+
+void NotepadButton::Update()
+{
+    BoardHost& host = BoardHost::Current();
+    // A press and its release may both come before this step: the press still counts.
+    const bool pressed = host.LeftButtonDown() || host.LeftPresses() != seenPresses;
+    seenPresses = host.LeftPresses();
+    if (!Shown())
+        return;
+    const int bookHeight = offImage ? offImage->Height() : 0;
+    const int mouseX = host.MouseX(), mouseY = host.MouseY();
+    CBaseBoard* board = host.CurrentBoard();
+    hovered = board && host.IsFocusWidget(board) && mouseX > 0 && mouseX < kHoverRight &&
+              mouseY > gScreenHeight - bookHeight;
+    if (hovered && !gNotepadWasHovered)
+        host.Sounds().PlaySound(CBaseBoard::kHoverSound, false);
+    gNotepadWasHovered = hovered;
+    if (hovered && !ClickPending() && pressed)
+    {
+        host.Sounds().PlaySound(CBaseBoard::kClickSound, false);
+        clickTimer = kClickDelay;
+    }
+    if (blinking)
+    {
+        blinkPhase += gUpdateStep;
+        blinkTime += gUpdateStep;
+        if (blinkPhase > kBlinkPeriod)
+            blinkPhase -= kBlinkPeriod;
+    }
+    if (!ClickPending())
+        return;
+    clickTimer -= gUpdateStep;
+    if (clickTimer >= 0)
+        return;
+    blinking = false;
+    if (board)
+        CCpcDialog::Open(*board);
+}
+
+bool NotepadButton::IsLit() const
+{
+    return blinking && blinkPhase < kBlinkLit && blinkTime < kBlinkDuration;
+}
+
+Image* NotepadButton::CurrentImage() const
+{
+    Image* image = offImage;
+    if (IsLit())
+        image = onImage;
+    if (hovered)
+        image = overImage;
+    if (ClickPending())
+        image = clickedImage;
+    return image;
+}
+
+void NotepadButton::Draw(Graphics& graphics)
+{
+    if (!Shown())
+        return;
+    Image* image = CurrentImage();
+    if (image)
+        graphics.DrawImageAt(image, 0, gScreenHeight - image->Height());
+}
+
+void NotepadButton::AddNote(const std::string& key, int noteId)
+{
+    BoardHost& host = BoardHost::Current();
+    UserProfile* profile = host.ActiveProfile();
+    if (!profile)
+        return;
+    const auto& notes = profile->GetCpcNotes();
+    if (std::any_of(notes.begin(), notes.end(),
+                    [&](const auto& note) { return note.noteId == noteId; }))
+        return;
+    blinkPhase = 0;
+    blinkTime = 0;
+    blinking = true;
+    profile->AddCpcNote(key, noteId);
+    host.SaveProfiles();
+}
+
+} // namespace Vorn

@@ -1,0 +1,13 @@
+#include "game/services/DataPath.h"
+
+#include "platform/system/PathResolver.h"
+
+namespace Vorn
+{
+
+bool IsDataPath(const std::string& path)
+{
+    return Platform::PathResolver::Shared().ForCreate(path, Platform::PathSource::Data).has_value();
+}
+
+} // namespace Vorn

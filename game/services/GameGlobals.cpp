@@ -1,0 +1,20 @@
+#include "game/services/GameGlobals.h"
+
+namespace Vorn
+{
+
+GameAppHost* gGameAppHost = nullptr;
+bool gDeveloperMode = false;
+std::string gWorkingDirectory;
+float gCursorPause = 0;
+float gInventoryScroll = 0;
+std::string gAutoStartLevel;
+std::vector<FindListEntry> gRememberedFindList;
+float gHudSlideOffset = 0;
+float gDialSlideOffset = 0;
+bool gSkipFrameComics = false;
+std::vector<SoundInstance*> gFoundItemSoundPool;
+MP_Manager* gParticleManager = nullptr;
+Graphics* gParticleGraphics = nullptr;
+
+} // namespace Vorn

@@ -1,0 +1,66 @@
+#pragma once
+
+#include "game/story/UserProfile.h"
+#include "platform/system/UserStoreFile.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace Vorn
+{
+
+class ProfileHost;
+
+// Every player profile and the active player's name, kept in the profile file "save.dat".
+// Save replaces the file atomically, so a crash never leaves half a file. Nothing a player
+// made is lost silently: a file that does not read whole is kept aside (what could be read of
+// it is used) and a save that fails is reported (Platform::UserStoreFile).
+class ProfileManager
+{
+public:
+    static constexpr const char* kFileName = "save.dat";
+    static constexpr double kDefaultVolume = 0.8;
+
+    // Reads the file at filePath (a host path); host may be null.
+    ProfileManager(ProfileHost* host, std::string filePath);
+    // Writes the file one last time.
+    ~ProfileManager();
+    ProfileManager(const ProfileManager&) = delete;
+    ProfileManager& operator=(const ProfileManager&) = delete;
+
+    // A missing file is a first start: no profiles, both volumes set to the default.
+    void Load();
+    // False when the file could not be written (the old file stays as it was; the first
+    // failure is reported). Each save tries again.
+    bool Save();
+
+    // Creates a new player's profile and makes it active; refuses names that are not
+    // valid profile names (false).
+    bool AddProfile(const std::wstring& name);
+    void DeleteProfile(const std::wstring& name);
+    void SetActiveUser(const std::wstring& name);
+    UserProfile* GetActiveProfile() const;
+    const std::wstring& GetActiveUserName() const { return activeUser; }
+    UserProfile* FindProfile(const std::wstring& name) const;
+    int GetProfileCount() const { return static_cast<int>(profiles.size()); }
+    std::wstring GetProfileName(int index) const;
+    const std::string& FilePath() const { return file.Path(); }
+
+    // The file's bytes for the current store.
+    std::string Serialize() const;
+    // Replaces the store by what bytes hold, read in the first of the file's readings
+    // (ProfileFileText) that reads whole, else in the one that gives the most. Returns what
+    // could not be read, empty when the whole file was.
+    std::string Deserialize(const std::string& bytes);
+
+private:
+    void ApplyVolumes(const UserProfile& profile);
+
+    ProfileHost* host;
+    Platform::UserStoreFile file;
+    std::vector<std::unique_ptr<UserProfile>> profiles;
+    std::wstring activeUser;
+};
+
+} // namespace Vorn

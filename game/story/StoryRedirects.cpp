@@ -1,0 +1,148 @@
+#include "game/story/StoryRedirects.h"
+
+#include "framework/core/Paths.h"
+#include "framework/core/Strings.h"
+#include "game/story/ScriptCoverage.h"
+#include "game/story/StoryServices.h"
+
+#include <iterator>
+#include <string>
+#include <vector>
+
+namespace Vorn
+{
+
+namespace
+{
+
+constexpr const char* kHouseSteps = "data/levels/level_10_house_steps/level_10_house_steps.xml";
+constexpr const char* kCpcNoteFlag = "need_to_cpc_note_info";
+constexpr int kHouseStepsNote = 6008;
+
+constexpr const char* kCabinet =
+    "data/levels/level_14_farmer_house_cabinet/level_14_farmer_house_cabinet.xml";
+constexpr const char* kBlockageWay = "data/levels/level_21_blockage_way/level_21_blockage_way.xml";
+
+// One detour: when the level matches and every condition given holds, its actions run in
+// field order (flag, target, item, zone, note). Null fields are left out.
+struct Redirect
+{
+    const char* level;
+    const char* unsetFlag;    // condition: reads "no_flag"
+    const char* setFlag;      // condition: reads "yes"
+    const char* heldItem;     // condition: in the inventory
+    const char* flagToSet;    // set to "yes"
+    const char* target;       // the level shown instead, used as written
+    const char* itemToRemove; // taken out of the inventory
+    const char* zoneToEnable;
+    int note; // 0: none
+};
+
+// The first matching row applies; its target is not tested again.
+constexpr Redirect kRedirects[] = {
+    {"data/levels/level_6_farm_yard/level_6_farm_yard.xml", "has_dialog_whith_farmer", nullptr,
+     nullptr, "has_dialog_whith_farmer",
+     "data/comics/level_6_farm_yard_dialog_with_farmer/level_6_farm_yard_dialog_with_farmer.xml",
+     nullptr, nullptr, 6003},
+    {"data/levels/level_8_stable_outside/level_8_stable_outside.xml", "has_dialog_whith_plumer",
+     "have_payment", nullptr, "has_dialog_whith_plumer",
+     "data/comics/level_8_stable_outside_dialog_with_plummer/"
+     "level_8_stable_outside_dialog_with_plummer.xml",
+     nullptr, "to_stall_stairs", 6005},
+    {"data/levels/level_12_bar_table_and_farmer/level_12_bar_table_and_farmer.xml",
+     "farmer_dialog_1", nullptr, nullptr, "farmer_dialog_1",
+     "data/comics/level_12_bar_table_and_farmer_dialog_1/"
+     "level_12_bar_table_and_farmer_dialog_1.xml",
+     nullptr, nullptr, 0},
+    {"data/levels/level_9_garage_outside/level_9_garage_outside.xml", "dialog_with_stableman",
+     "photo_with_scotch", nullptr, "dialog_with_stableman",
+     "data/comics/level_9_garage_outside_dialog_with_stableman/"
+     "level_9_garage_outside_dialog_with_stableman.xml",
+     nullptr, nullptr, 0},
+    {kCabinet, "dialog_with_farmet_in_cabinet", nullptr, nullptr, "dialog_with_farmet_in_cabinet",
+     "data/comics/level_14_farmer_house_cabinet_comics/level_14_farmer_house_cabinet_comics.xml",
+     nullptr, nullptr, 0},
+    {kCabinet, nullptr, nullptr, "drugs", nullptr,
+     "data/comics/level_14_farmer_house_cabinet_comics_3/"
+     "level_14_farmer_house_cabinet_comics_3.xml",
+     "drugs", "to_farmer_room_back_entrance_key", 0},
+    {"data/levels/level_22_server_room/level_22_server_room.xml", "dialog_with_scientist", nullptr,
+     nullptr, "dialog_with_scientist",
+     "data/comics/Level_22_server_room_comics/Level_22_server_room.xml", nullptr, nullptr, 0},
+    {kBlockageWay, nullptr, "goaf_sorted", nullptr, nullptr,
+     "data/levels/level_21_blockage_way/level_21_unblocked_way.xml", nullptr, nullptr, 0},
+    {kBlockageWay, nullptr, nullptr, nullptr, nullptr,
+     "data/levels/level_21_sort_of_goaf/level_21_sort_of_goaf.xml", nullptr, nullptr, 0},
+};
+
+// The coverage rows: each redirect by its number, level and target, then the note check.
+constexpr const char* kNoteCheckRow = "note check: house steps note 6008";
+
+std::vector<std::string> CoverageRowNames()
+{
+    std::vector<std::string> names;
+    for (size_t i = 0; i < std::size(kRedirects); ++i)
+        names.push_back("row " + std::to_string(i + 1) + " " +
+                        GetFileName(kRedirects[i].level, true) + " -> " +
+                        GetFileName(kRedirects[i].target, true));
+    names.push_back(kNoteCheckRow);
+    return names;
+}
+
+const ScriptCoverage::Rows kCoverage("redirect", CoverageRowNames());
+
+bool Holds(const Redirect& row, const StoryServices& story)
+{
+    return (!row.unsetFlag || story.GetFlag(row.unsetFlag) == StoryServices::kNoFlag) &&
+           (!row.setFlag || story.GetFlag(row.setFlag) == StoryServices::kYes) &&
+           (!row.heldItem || story.HasItem(row.heldItem));
+}
+
+void Run(const Redirect& row, StoryServices& story)
+{
+    if (row.flagToSet)
+        story.SetFlag(row.flagToSet, StoryServices::kYes);
+    if (row.itemToRemove)
+        story.RemoveItem(row.itemToRemove);
+    if (row.zoneToEnable)
+        story.EnableZone(row.zoneToEnable);
+    if (row.note)
+        story.AddNote("", row.note);
+}
+
+// The row that applies to an arrival at levelPath (lower case), or null.
+const Redirect* RowFor(const std::string& levelPath, const StoryServices& story)
+{
+    for (const Redirect& row : kRedirects)
+        if (levelPath == row.level && Holds(row, story))
+            return &row;
+    return nullptr;
+}
+
+} // namespace
+
+std::string StoryRedirects::Target(const std::string& path, const StoryServices& story)
+{
+    const std::string levelPath = LowerCaseCp1251(path);
+    const Redirect* row = RowFor(levelPath, story);
+    return row ? row->target : levelPath;
+}
+
+std::string StoryRedirects::Apply(const std::string& path, StoryServices& story)
+{
+    const std::string levelPath = LowerCaseCp1251(path);
+    if (levelPath == kHouseSteps && story.GetFlag(kCpcNoteFlag) == StoryServices::kYes)
+    {
+        story.AddNote("", kHouseStepsNote);
+        story.SetFlag(kCpcNoteFlag, "no");
+        kCoverage.Fire(kNoteCheckRow);
+    }
+    const Redirect* row = RowFor(levelPath, story);
+    if (!row)
+        return levelPath;
+    Run(*row, story);
+    kCoverage.Fire(static_cast<size_t>(row - kRedirects));
+    return row->target;
+}
+
+} // namespace Vorn

@@ -1,0 +1,198 @@
+#include "tests/game/boards/minigames/MiniGameFixture.h"
+
+#include "game/app/BoardFactory.h"
+#include "game/boards/minigames/CBalanceCalculatingBoard.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+namespace
+{
+
+using testing::ElementsAre;
+using testing::ElementsAreArray;
+using Vorn::BalanceEntry;
+using Vorn::CBalanceCalculatingBoard;
+
+constexpr const char* kLevel =
+    "data/levels/level_14_balance_calculating/level_14_balance_calculating.xml";
+
+class BalanceBoardTest : public VornTest::MiniGameFixture
+{
+protected:
+    BalanceBoardTest() : MiniGameFixture("balance_board")
+    {
+        data.Write(kLevel, "<level next_level='data/levels/next.xml'/>");
+    }
+
+    std::unique_ptr<CBalanceCalculatingBoard> MakeBoard()
+    {
+        std::unique_ptr<Vorn::CBaseBoard> made =
+            Vorn::BoardFactory::Make(Vorn::LevelType::BalanceCalculating, kLevel, {});
+        auto* board = dynamic_cast<CBalanceCalculatingBoard*>(made.get());
+        EXPECT_TRUE(board) << "the factory builds the balance board for its level type";
+        made.release();
+        host.board = board;
+        return std::unique_ptr<CBalanceCalculatingBoard>(board);
+    }
+    static void ClickEntry(CBalanceCalculatingBoard& board, const BalanceEntry& entry)
+    {
+        board.MouseDown(entry.rect.x + 1, entry.rect.y + entry.rect.height - 1, 1);
+    }
+    // Clicks every digit of that value in the book.
+    static void CountDigit(CBalanceCalculatingBoard& board, int digit)
+    {
+        for (const auto& row : board.Rows())
+            for (const BalanceEntry& entry : row)
+                if (entry.value == digit)
+                    ClickEntry(board, entry);
+    }
+    static std::vector<int> ResultValues(const CBalanceCalculatingBoard& board)
+    {
+        std::vector<int> values;
+        for (const BalanceEntry& entry : board.Results())
+            values.push_back(entry.value);
+        return values;
+    }
+    const BalanceEntry* Result(const CBalanceCalculatingBoard& board, int value, bool struck)
+    {
+        for (const BalanceEntry& entry : board.Results())
+            if (entry.value == value && entry.struck == struck)
+                return &entry;
+        return nullptr;
+    }
+    void Start(CBalanceCalculatingBoard& board)
+    {
+        Steps(board, 41);
+        ASSERT_EQ(Message(), CBalanceCalculatingBoard::kRulesText);
+        CloseMessage(board);
+    }
+};
+
+TEST_F(BalanceBoardTest, CountingTheDigitsInTurnWritesTheirCountsAndStartsTheSecondPhase)
+{
+    auto board = MakeBoard();
+    const BalanceEntry& firstOfRowOne = board->Rows()[0].front();
+    EXPECT_EQ(std::make_pair(firstOfRowOne.textX, firstOfRowOne.textY),
+              std::make_pair(320.f, 90.f));
+    EXPECT_EQ(board->Rows()[2].back().textX, 670);
+    for (int digit = 0; digit < 3; ++digit)
+        CountDigit(*board, digit);
+
+    // While 3 is counted, a 4 is a miss; a struck 3 again is a hit that changes nothing.
+    host.sounds.log.clear();
+    ClickEntry(*board, board->Rows()[1][2]); // a 4
+    EXPECT_FALSE(board->Rows()[1][2].struck);
+    const BalanceEntry& firstThree = board->Rows()[0][2];
+    ClickEntry(*board, firstThree);
+    ClickEntry(*board, firstThree);
+    EXPECT_THAT(host.sounds.log,
+                ElementsAre("play sounds/game/game_click", "play sounds/game/xo_end_fly",
+                            "play sounds/game/xo_end_fly"));
+    EXPECT_EQ(board->Results().size(), 3u);
+    CountDigit(*board, 3);
+    const BalanceEntry& figure = board->Results().back();
+    EXPECT_EQ(std::make_pair(figure.textX, figure.textY), std::make_pair(405.f, 450.f));
+    EXPECT_EQ(figure.alpha, 0) << "a new figure fades in";
+
+    for (int digit = 4; digit < 10; ++digit)
+    {
+        EXPECT_EQ(board->Phase(), 1);
+        CountDigit(*board, digit);
+    }
+    EXPECT_THAT(ResultValues(*board), ElementsAre(4, 4, 5, 3, 3, 1, 5, 3, 4, 1));
+    EXPECT_EQ(board->Phase(), 2);
+    EXPECT_EQ(Message(), CBalanceCalculatingBoard::kSecondPhaseText);
+}
+
+TEST_F(BalanceBoardTest, StrikingLocksOntoOneValueUntilAllOfItAreStruckThenTheBoardIsWon)
+{
+    auto board = MakeBoard();
+    Start(*board);
+    for (int digit = 0; digit < 10; ++digit)
+        CountDigit(*board, digit);
+    CloseMessage(*board);
+    host.texts.clear();
+
+    ClickEntry(*board, *Result(*board, 4, false));
+    EXPECT_EQ(board->SelectedValue(), 4);
+    for (int other : {3, 5, 1})
+        ClickEntry(*board, *Result(*board, other, false));
+    EXPECT_EQ(Result(*board, 3, true), nullptr) << "other values wait";
+    EXPECT_EQ(Result(*board, 1, true), nullptr);
+    while (const BalanceEntry* four = Result(*board, 4, false))
+        ClickEntry(*board, *four);
+    EXPECT_EQ(board->SelectedValue(), -1);
+    for (int value : {3, 5, 1})
+        while (const BalanceEntry* entry = Result(*board, value, false))
+            ClickEntry(*board, *entry);
+    ASSERT_TRUE(board->SecondPhaseComplete());
+
+    host.story.log.clear();
+    Steps(*board, 101);
+    EXPECT_EQ(Message(), CBalanceCalculatingBoard::kDoneText);
+    CloseMessage(*board);
+    Steps(*board, 100);
+    EXPECT_EQ(Message(), CBalanceCalculatingBoard::kFinishedText);
+    EXPECT_TRUE(host.story.log.empty()) << "the item goes once the text is closed";
+    CloseMessage(*board);
+    board->Update();
+    EXPECT_THAT(host.story.log, ElementsAre("remove accounts", "switch data/levels/next.xml"));
+}
+
+TEST_F(BalanceBoardTest, TheHintsFollowThreeSecondsOfPlayAndOneSecondAfterTheZero)
+{
+    auto board = MakeBoard();
+    EXPECT_THAT(host.story.log, ElementsAre("enable to_dust_hole_steel_mirror", "note 6012"));
+    Start(*board);
+    Steps(*board, 240);
+    EXPECT_EQ(Message(), 0);
+    Steps(*board, 20);
+    EXPECT_EQ(Message(), CBalanceCalculatingBoard::kFirstHintText);
+    CloseMessage(*board);
+    host.texts.clear();
+    CountDigit(*board, 0);
+    Steps(*board, 98);
+    EXPECT_EQ(Message(), 0);
+    Steps(*board, 3);
+    EXPECT_EQ(Message(), CBalanceCalculatingBoard::kSecondHintText);
+}
+
+TEST_F(BalanceBoardTest, SkipStrikesWhatIsCountedAndF1LeavesAtOnceInDeveloperMode)
+{
+    auto board = MakeBoard();
+    Start(*board);
+    CountDigit(*board, 0);
+    CountDigit(*board, 1);
+    for (int i = 0; i < 12000 && !board->Frame().SkipUnlocked(); ++i)
+    {
+        board->Update();
+        CloseMessage(*board);
+    }
+    host.texts.clear();
+    board->ButtonReleased(CBalanceCalculatingBoard::kSkipButton);
+    EXPECT_EQ(board->Phase(), 2);
+    EXPECT_THAT(ResultValues(*board), ElementsAre(4, 4));
+    EXPECT_TRUE(board->SecondPhaseComplete());
+    Steps(*board, 101);
+    EXPECT_EQ(Message(), CBalanceCalculatingBoard::kDoneText);
+
+    for (bool developer : {false, true})
+    {
+        SCOPED_TRACE(developer);
+        auto other = MakeBoard();
+        Vorn::gDeveloperMode = developer;
+        host.story.log.clear();
+        host.texts.clear();
+        other->KeyDown(Vorn::MiniGameFrame::kDeveloperKey);
+        other->Update();
+        if (developer)
+            EXPECT_THAT(host.story.log,
+                        ElementsAre("remove accounts", "switch data/levels/next.xml"));
+        else
+            EXPECT_TRUE(host.story.log.empty());
+        EXPECT_EQ(Message(), 0) << "no texts";
+    }
+}
+
+} // namespace

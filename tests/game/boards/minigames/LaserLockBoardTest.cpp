@@ -1,0 +1,191 @@
+#include "tests/game/boards/minigames/MiniGameFixture.h"
+
+#include "game/app/BoardFactory.h"
+#include "game/boards/base/CDrawableObject.h"
+#include "game/boards/minigames/CLaserLockBoard.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+namespace
+{
+
+using testing::ElementsAre;
+using Vorn::CLaserLockBoard;
+
+constexpr const char* kLevel =
+    "data/levels/level_18_laser_barrier_game/level_18_laser_barrier_game.xml";
+constexpr const char* kBackground = "data/levels/level_18_laser_barrier_game/background.xml";
+constexpr const char* kClick = "play sounds/game/game_click";
+constexpr const char* kChange = "play sounds/levels/level_18_laser_barrier_game/laser_change";
+
+// The cell point of a grid cell.
+struct Point
+{
+    int x, y;
+};
+Point CellPoint(int column, int row)
+{
+    return {static_cast<int>(89 + 191 * column + (row % 2 ? 94.25f : 0)),
+            static_cast<int>(69 + 81.5f * row)};
+}
+constexpr Point kParking[] = {{965, 150}, {965, 250}, {965, 350}, {965, 450}};
+
+// 20 x 20 mirrors; a level with four 20 x 20 lamps over the lamp points and the propeller.
+class LaserLockBoardTest : public VornTest::MiniGameFixture
+{
+protected:
+    LaserLockBoardTest() : MiniGameFixture("laser_lock_board")
+    {
+        for (const char* name : {"mirror_vertical", "mirror_horizontal", "propeller_blade"})
+            Picture(std::string(CLaserLockBoard::kFolder) + name, 20, 20);
+        Picture("images/test/lamp", 20, 20);
+        std::string objects = "<b><Object image='images/levels/level_18_laser_barrier_game/"
+                              "propeller_blade' pos='555 467'/>";
+        for (const Point lamp :
+             {Point{375, 477}, Point{664, 546}, Point{756, 308}, Point{572, 157}})
+            objects += "<Object image='images/test/lamp' pos='" + std::to_string(lamp.x - 10) +
+                       " " + std::to_string(lamp.y - 10) + "' render_queue='2'/>";
+        data.Write(kBackground, objects + "</b>");
+    }
+
+    std::unique_ptr<CLaserLockBoard> MakeBoard(bool withObjects = true)
+    {
+        data.Write(kLevel, std::string("<level next_level='data/levels/next.xml'") +
+                               (withObjects ? " background='" + std::string(kBackground) + "'"
+                                            : std::string()) +
+                               "/>");
+        std::unique_ptr<Vorn::CBaseBoard> made =
+            Vorn::BoardFactory::Make(Vorn::LevelType::LaserLock, kLevel, {});
+        auto* board = dynamic_cast<CLaserLockBoard*>(made.get());
+        EXPECT_TRUE(board) << "the factory builds the laser lock board for its level type";
+        made.release();
+        host.board = board;
+        Steps(*board, 41);
+        CloseMessage(*board);
+        return std::unique_ptr<CLaserLockBoard>(board);
+    }
+    static std::vector<std::pair<int, int>> Path(const CLaserLockBoard& board)
+    {
+        std::vector<std::pair<int, int>> cells;
+        for (const Vorn::LaserCell* cell : board.BeamPath())
+            cells.emplace_back(cell->column, cell->row);
+        return cells;
+    }
+    // Picks up at one point, carries the mouse to the other and clicks there.
+    void Carry(CLaserLockBoard& board, Point from, Point to)
+    {
+        board.MouseDown(from.x, from.y, 1);
+        host.mouseX = to.x;
+        host.mouseY = to.y;
+        board.Update();
+        board.MouseDown(to.x, to.y, 1);
+    }
+    void Solve(CLaserLockBoard& board)
+    {
+        Carry(board, kParking[0], CellPoint(2, 4));
+        Carry(board, kParking[1], CellPoint(2, 8));
+        Carry(board, kParking[2], CellPoint(1, 6));
+        Carry(board, kParking[3], CellPoint(4, 4));
+    }
+};
+
+TEST_F(LaserLockBoardTest, TheBeamStartsIntoThePropellerWhichSpinsUp)
+{
+    auto board = MakeBoard();
+    EXPECT_THAT(Path(*board), ElementsAre(std::pair(0, 0), std::pair(0, 1), std::pair(1, 2),
+                                          std::pair(1, 3), std::pair(2, 4), std::pair(2, 5)));
+    EXPECT_EQ(board->NextCell(*board->FindCell(-1, -1), CLaserLockBoard::Way::LeftUp), nullptr);
+    EXPECT_EQ(board->FindCell(4, 1), nullptr) << "odd rows have four cells";
+    Steps(*board, 100);
+    EXPECT_NEAR(board->PropellerLevel(), 141 * 0.003f, 1e-4) << "lit from the first update";
+    EXPECT_EQ(Played("sounds/levels/level_18_laser_barrier_game/lamp_1_on"), 1);
+    for (const auto& lamp : board->Lamps())
+        EXPECT_EQ(lamp.level, 0);
+}
+
+TEST_F(LaserLockBoardTest, TheMirrorSolutionLightsTheFourLampsAndOpensTheLock)
+{
+    auto board = MakeBoard();
+    Solve(*board);
+    EXPECT_EQ(board->HeldMirror(), nullptr);
+    for (const auto& lamp : board->Lamps())
+        EXPECT_TRUE(board->IsLit(lamp.column, lamp.row)) << lamp.column << " " << lamp.row;
+    EXPECT_FALSE(board->IsLit(2, 5));
+    Steps(*board, 96);
+    EXPECT_FALSE(board->IsSolved()) << "the lamps need about a second to reach full";
+    Steps(*board, 10);
+    EXPECT_TRUE(board->IsSolved());
+    EXPECT_EQ(Played("sounds/levels/level_18_laser_barrier_game/power_off"), 1);
+    board->MouseDown(kParking[0].x, kParking[0].y, 1);
+    EXPECT_EQ(board->HeldMirror(), nullptr) << "nothing is carried once solved";
+    host.story.log.clear();
+    Steps(*board, 100);
+    EXPECT_EQ(Message(), CLaserLockBoard::kDoneText);
+    CloseMessage(*board);
+    Steps(*board, 100);
+    EXPECT_THAT(host.story.log,
+                ElementsAre("flag laser_rays_disabled=yes", "switch data/levels/next.xml"));
+}
+
+TEST_F(LaserLockBoardTest, DropsGoIntoNearFreeCellsBackToTheOriginOrSwapWithAMirror)
+{
+    auto board = MakeBoard();
+    Vorn::CDrawableObject& first = *board->Mirrors()[0];
+    const Point cell = CellPoint(0, 4);
+
+    host.sounds.log.clear();
+    Carry(*board, kParking[0], {cell.x + 30, cell.y + 20});
+    EXPECT_EQ(first.GetPosition().x, cell.x) << "within 40 pixels: into the cell";
+    EXPECT_THAT(host.sounds.log, ElementsAre(kClick, kClick)) << "the beam does not pass there";
+
+    Carry(*board, cell, {cell.x + 60, cell.y});
+    EXPECT_EQ(first.GetPosition().x, cell.x) << "far from any cell: back where it came from";
+
+    // Onto the occupied cell: the second mirror is carried on, and a right click puts it where
+    // the first came from.
+    Vorn::CDrawableObject& second = *board->Mirrors()[1];
+    Carry(*board, kParking[1], cell);
+    EXPECT_EQ(board->HeldMirror(), &first);
+    EXPECT_EQ(second.GetPosition().x, cell.x);
+    board->MouseDown(0, 0, -1);
+    EXPECT_EQ(board->HeldMirror(), nullptr);
+    EXPECT_EQ(std::make_pair(first.GetPosition().x, first.GetPosition().y),
+              std::make_pair(float(kParking[1].x), float(kParking[1].y)));
+
+    host.sounds.log.clear();
+    Carry(*board, kParking[2], CellPoint(2, 4));
+    EXPECT_THAT(host.sounds.log, ElementsAre(kClick, kChange)) << "the beam turns";
+}
+
+// The mini-game base passes F1 on to the board's own win; this board has none.
+TEST_F(LaserLockBoardTest, TheDeveloperKeyDoesNothingHereEvenInDeveloperMode)
+{
+    auto board = MakeBoard();
+    Vorn::gDeveloperMode = true;
+    host.story.log.clear();
+    board->KeyDown(Vorn::MiniGameFrame::kDeveloperKey);
+    Steps(*board, 300);
+    EXPECT_FALSE(board->IsSolved());
+    EXPECT_TRUE(host.story.log.empty());
+}
+
+TEST_F(LaserLockBoardTest, WithoutLampsOrPropellerTheBoardStillPlaysAndSkips)
+{
+    auto board = MakeBoard(false);
+    Solve(*board);
+    Steps(*board, 200);
+    EXPECT_TRUE(board->IsSolved());
+
+    auto other = MakeBoard(false);
+    for (int i = 0; i < 12000 && !other->Frame().SkipUnlocked(); ++i)
+        other->Update();
+    host.story.log.clear();
+    other->ButtonReleased(CLaserLockBoard::kSkipButton);
+    other->Update();
+    EXPECT_EQ(Message(), CLaserLockBoard::kDoneText);
+    EXPECT_THAT(host.story.log,
+                ElementsAre("flag laser_rays_disabled=yes", "switch data/levels/next.xml"));
+}
+
+} // namespace

@@ -1,0 +1,193 @@
+#include "tests/game/boards/minigames/MiniGameFixture.h"
+
+#include "game/boards/minigames/CShootingBoard.h"
+#include "game/services/AnimatedCursors.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+
+using Vorn::CShootingBoard;
+
+constexpr const char* kLevel =
+    "data/levels/level_12_shoot_to_glasses/level_12_shoot_to_glasses.xml";
+
+// Glasses of 40 x 80 pixels; the level has no background of its own.
+class ShootingBoardTest : public VornTest::MiniGameFixture
+{
+protected:
+    ShootingBoardTest() : MiniGameFixture("shooting_board")
+    {
+        Picture(std::string(CShootingBoard::kImageFolder) + "glass_empty", 40, 80);
+        Picture(std::string(CShootingBoard::kImageFolder) + "glass_full", 40, 80);
+        data.Write(kLevel, "<level next_level='data/levels/next.xml'/>");
+    }
+
+    std::unique_ptr<CShootingBoard> MakeBoard()
+    {
+        auto board = MakeMiniGame<CShootingBoard>(Vorn::LevelType::Shooting, kLevel);
+        board->ButtonReleased(CShootingBoard::kHintButton); // the rules out of the way
+        CloseMessage(*board);
+        return board;
+    }
+    // A glass of that kind standing at the point (its centre).
+    static Vorn::FlyingGlass& PutGlass(CShootingBoard& board, bool empty, float x, float y)
+    {
+        board.SpawnGlass();
+        Vorn::FlyingGlass& glass = *board.Glasses().back();
+        glass.empty = empty;
+        glass.object->SetImage(std::string(CShootingBoard::kImageFolder) +
+                               (empty ? "glass_empty" : "glass_full"));
+        glass.object->SetPosition(x, y);
+        return glass;
+    }
+    int Sound(const char* name) const
+    {
+        return Played(std::string(CShootingBoard::kSoundFolder) + name);
+    }
+};
+
+TEST_F(ShootingBoardTest, ShelvesComeFromTheRandomValueAndLaterGlassesComeFasterAndSooner)
+{
+    struct Case
+    {
+        int value;
+        float x, y;
+        int queue;
+    };
+    for (const Case c : {Case{0, -100, 505, 2}, Case{2, -100, 505, 2}, Case{3, 1120, 465, 1},
+                         Case{5, 1120, 465, 1}, Case{6, -100, 415, 0}, Case{9, -100, 415, 0}})
+    {
+        const CShootingBoard::Shelf shelf = CShootingBoard::ShelfFor(c.value);
+        EXPECT_EQ(shelf.x, c.x) << c.value;
+        EXPECT_EQ(shelf.y, c.y) << c.value;
+        EXPECT_EQ(shelf.queue, c.queue) << c.value;
+    }
+
+    auto board = MakeBoard();
+    board->SpawnGlass();
+    EXPECT_FLOAT_EQ(board->MaximumGap(), 4.85f);
+    EXPECT_FLOAT_EQ(board->GlassSpeed(), 1.01f);
+    for (int i = 0; i < 40; ++i)
+        board->SpawnGlass();
+    EXPECT_FLOAT_EQ(board->MaximumGap(), CShootingBoard::kMinimumGap);
+    for (const auto& glass : board->Glasses())
+        EXPECT_EQ(glass->speedX > 0, glass->object->GetPosition().x < 0)
+            << "the outer shelves run to the right, the middle one to the left";
+}
+
+TEST_F(ShootingBoardTest, AShotTakesTheLowerOfTwoOverlappingGlasses)
+{
+    auto board = MakeBoard();
+    PutGlass(*board, false, 300, 505);
+    PutGlass(*board, true, 300, 465);
+    PutGlass(*board, true, 310, 505); // same height, later in the list
+    board->MouseDown(300, 490, 1);
+    EXPECT_EQ(Sound("shot_wrong"), 1) << "the first glass of the lower shelf";
+    ASSERT_EQ(board->Glasses().size(), 2u);
+    EXPECT_EQ(board->Misses(), 1);
+    EXPECT_EQ(Message(), CShootingBoard::kFirstMissText);
+    CloseMessage(*board);
+    board->MouseDown(300, 490, 1);
+    EXPECT_EQ(Sound("shot_right"), 1);
+    EXPECT_EQ(board->HitsNeeded(), 14);
+    EXPECT_EQ(board->Glasses().back()->object->GetPosition().y, 465);
+}
+
+TEST_F(ShootingBoardTest, TheClipHoldsSixShotsAndAnyReloadRefillsIt)
+{
+    auto board = MakeBoard();
+    for (int i = 0; i < 6; ++i)
+        board->MouseDown(600, 100, 1);
+    EXPECT_EQ(Sound("shot_out"), 6);
+    EXPECT_EQ(board->Cartridges(), 0);
+    Vorn::FlyingGlass& glass = PutGlass(*board, true, 600, 100);
+    board->MouseDown(600, 100, 1);
+    EXPECT_EQ(Sound("no_shot"), 1);
+    EXPECT_EQ(board->HitsNeeded(), 15);
+    EXPECT_EQ(board->Glasses().back().get(), &glass) << "still there";
+
+    board->MouseDown(0, 0, -1);
+    EXPECT_EQ(board->Cartridges(), 6);
+    board->MouseDown(600, 100, 1);
+    board->ButtonReleased(CShootingBoard::kReloadButton);
+    EXPECT_EQ(board->Cartridges(), 6) << "whatever was left";
+    EXPECT_EQ(Sound("reload"), 2);
+    EXPECT_EQ(Played("sounds/game/button_click"), 3) << "hint and both reloads";
+}
+
+TEST_F(ShootingBoardTest, TheFifthFullGlassHitRestartsEverythingAfterItsText)
+{
+    auto board = MakeBoard();
+    board->SpawnGlass();
+    PutGlass(*board, true, 200, 300);
+    board->MouseDown(200, 300, 1);
+    for (int miss = 1; miss <= 5; ++miss)
+    {
+        PutGlass(*board, false, 200, 300);
+        board->MouseDown(200, 300, 1);
+        if (miss == 1)
+        {
+            EXPECT_EQ(Message(), CShootingBoard::kFirstMissText);
+            CloseMessage(*board);
+        }
+        else
+            EXPECT_EQ(Message(), 0) << miss;
+        board->MouseDown(0, 0, -1);
+    }
+    board->Update();
+    EXPECT_EQ(Message(), CShootingBoard::kRestartText);
+    EXPECT_EQ(board->HitsNeeded(), 14) << "the restart waits for the text";
+    CloseMessage(*board);
+    board->Update();
+    EXPECT_EQ(board->HitsNeeded(), 15);
+    EXPECT_EQ(board->Misses(), 0);
+    EXPECT_EQ(board->Cartridges(), 6);
+    EXPECT_FLOAT_EQ(board->GlassSpeed(), CShootingBoard::kStartSpeed);
+    EXPECT_FLOAT_EQ(board->MaximumGap(), CShootingBoard::kStartMaximumGap);
+    EXPECT_LE(board->Glasses().size(), 1u) << "at most one spawned since";
+}
+
+TEST_F(ShootingBoardTest, FifteenEmptyGlassesWinThenClicksDoNothingAndTheBoardLeaves)
+{
+    auto board = MakeBoard();
+    EXPECT_EQ(host.story.log.front(), "note 6011");
+    for (int i = 0; i < CShootingBoard::kHitsToWin; ++i)
+    {
+        if (board->Cartridges() == 0)
+            board->MouseDown(0, 0, -1);
+        PutGlass(*board, true, 500, 300);
+        board->MouseDown(500, 300, 1);
+    }
+    EXPECT_EQ(board->HitsNeeded(), 0);
+    board->MouseDown(0, 0, -1);
+    EXPECT_EQ(board->Cartridges(), 3) << "no reload once won";
+    host.story.log.clear();
+    EXPECT_NEAR(UpdatesUntilMessage(*board, 200), 100, 1) << "1 s of 0.01 s steps";
+    EXPECT_EQ(Message(), CShootingBoard::kDoneText);
+    CloseMessage(*board);
+    Steps(*board, 95);
+    EXPECT_TRUE(host.story.log.empty());
+    Steps(*board, 10);
+    EXPECT_EQ(host.story.log, std::vector<std::string>{"switch data/levels/next.xml"});
+}
+
+TEST_F(ShootingBoardTest, SkipAndTheDeveloperKeyEndTheGame)
+{
+    auto board = MakeBoard();
+    board->KeyDown(Vorn::MiniGameFrame::kDeveloperKey);
+    board->ButtonReleased(CShootingBoard::kSkipButton);
+    EXPECT_EQ(board->HitsNeeded(), 15) << "no developer mode, skip locked";
+    Vorn::gDeveloperMode = true;
+    board->KeyDown(Vorn::MiniGameFrame::kDeveloperKey);
+    EXPECT_EQ(board->HitsNeeded(), 0);
+
+    auto other = MakeBoard();
+    Steps(*other, 12000);
+    other->ButtonReleased(CShootingBoard::kSkipButton);
+    EXPECT_EQ(other->HitsNeeded(), 0);
+    EXPECT_EQ(host.cursor, Vorn::AnimatedCursors::kAim);
+}
+
+} // namespace

@@ -1,0 +1,245 @@
+#include "FakeSound.h"
+#include "tests/platform/system/WarningCapture.h"
+
+#include "framework/graphics/MemoryImage.h"
+#include "game/services/AnimatedCursors.h"
+#include "game/services/GameGlobals.h"
+#include "game/services/ImageCache.h"
+#include "game/services/ImageCacheHost.h"
+#include "game/services/MusicTracks.h"
+#include "game/services/SoundCache.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <unistd.h>
+
+namespace
+{
+
+namespace fs = std::filesystem;
+using Vorn::Image;
+using Vorn::ImageCache;
+using Vorn::MemoryImage;
+
+// Pictures of a given size and colour by path; side files live in a temporary data folder.
+class FakeImageHost : public Vorn::ImageCacheHost
+{
+public:
+    Image* DecodeImage(const std::string& path) override
+    {
+        decoded.push_back(path);
+        const auto it = pictures.find(path);
+        if (it == pictures.end())
+            return nullptr;
+        auto* image = new MemoryImage(nullptr);
+        image->Allocate(it->second.first, 1);
+        std::fill_n(image->ArgbPixels(), image->PixelCount(), it->second.second);
+        image->MarkPixelsChanged();
+        return image;
+    }
+    bool SideFileExists(const std::string& path) override { return fs::exists(path); }
+    void ReportMissingImage(const std::string& path) override { reports.push_back(path); }
+
+    std::map<std::string, std::pair<int, uint32_t>> pictures; // key -> width, colour
+    std::vector<std::string> decoded;
+    std::vector<std::string> reports;
+};
+
+class ImageCacheTest : public ::testing::Test
+{
+protected:
+    ImageCacheTest()
+    {
+        folder = fs::path(testing::TempDir()) / ("image_cache_test_" + std::to_string(getpid()));
+        fs::create_directories(folder / "images");
+        previous = fs::current_path();
+        fs::current_path(folder);
+    }
+    ~ImageCacheTest() override
+    {
+        fs::current_path(previous);
+        fs::remove_all(folder);
+    }
+
+    fs::path folder, previous;
+    FakeImageHost host;
+    ImageCache cache{host};
+};
+
+TEST_F(ImageCacheTest, KeysDropTheExtensionAndKeepTheCase)
+{
+    host.pictures["images\\a\\Pic"] = {4, 0xFF000000};
+    host.pictures["images\\a\\pic"] = {2, 0xFF000000};
+    EXPECT_EQ(ImageCache::Key("images/a/Pic.png"), "images\\a\\Pic");
+    Image* first = cache.GetImage("images/a/Pic.png", true);
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(cache.GetImage("images\\a/Pic", true), first);
+    Image* lower = cache.GetImage("images/a/pic", true);
+    ASSERT_NE(lower, nullptr);
+    EXPECT_NE(lower, first);
+    EXPECT_EQ(cache.LoadedCount(), 2);
+    EXPECT_EQ(host.decoded.size(), 2u);
+}
+
+TEST_F(ImageCacheTest, MissingPicturesAreTriedOnceAndReportedWhenAsked)
+{
+    EXPECT_EQ(cache.GetImage("images/none", false), nullptr);
+    EXPECT_TRUE(host.reports.empty());
+    EXPECT_EQ(cache.GetImage("images/NONE.png", true), nullptr); // another key
+    EXPECT_EQ(cache.GetImage("images/none.jpg", true), nullptr);
+    EXPECT_EQ(host.reports, (std::vector<std::string>{"images/NONE.png", "images/none.jpg"}));
+    EXPECT_EQ(host.decoded.size(), 2u);
+    EXPECT_EQ(cache.MissingCount(), 2);
+    // Paths that leave the data folder are never decoded.
+    EXPECT_EQ(cache.GetImage("../outside/picture", false), nullptr);
+    EXPECT_EQ(cache.GetImage("/etc/picture", false), nullptr);
+    EXPECT_EQ(host.decoded.size(), 2u);
+}
+
+TEST_F(ImageCacheTest, SideFilesAskingMoreThanThePictureCanShowAreRefusedWithOneLine)
+{
+    struct Case
+    {
+        const char* attributes;
+        const char* line;
+    };
+    const Case cases[] = {
+        {"cols='4' frame_delay='1e-30'",
+         "frame_delay \"1e-30\" is not 0 or between 0.001 and 3600"},
+        {"frame_delay='nan'", "frame_delay \"nan\""},
+        {"frame_delay='1e9'", "frame_delay \"1e9\""},
+        {"cols='9'", "cols \"9\" is more than 8 pixels"},
+        {"cols='4' rows='2147483647'", "rows \"2147483647\" is more than 1 pixels"},
+    };
+    int n = 0;
+    for (const Case& c : cases)
+    {
+        const std::string name = "images/refused" + std::to_string(n++);
+        host.pictures[ImageCache::Key(name)] = {8, 0xFFFFFFFF};
+        std::ofstream(name + ".xml") << "<s " << c.attributes << "/>";
+        WarningCapture warnings;
+        Image* image = cache.GetImage(name, true);
+        ASSERT_NE(image, nullptr) << c.attributes;
+        EXPECT_EQ(image->cellsAcross, 1) << c.attributes;
+        EXPECT_FLOAT_EQ(image->frameDelay, 0.1f) << c.attributes;
+        ASSERT_EQ(warnings.lines.size(), 1u) << c.attributes;
+        EXPECT_EQ(warnings.lines[0].rfind(name + ".xml: " + c.line, 0), 0u) << warnings.lines[0];
+    }
+}
+
+TEST_F(ImageCacheTest, SideFilesMakeStripsAndTakeAlphaFromAnotherPicture)
+{
+    host.pictures["images\\strip"] = {8, 0xFF102030};
+    host.pictures["images\\mask"] = {8, 0xFF306090}; // grey level (48 + 96 + 144) / 3 = 96
+    std::ofstream("images/strip.xml")
+        << "<s cols='4' rows='1' frame_delay='0.05' alpha_from='images/mask'/>";
+    Image* strip = cache.GetImage("images/strip.png", true);
+    ASSERT_NE(strip, nullptr);
+    EXPECT_EQ(strip->cellsAcross, 4);
+    EXPECT_EQ(strip->cellsDown, 1);
+    EXPECT_FLOAT_EQ(strip->frameDelay, 0.05f);
+    EXPECT_EQ(static_cast<MemoryImage*>(strip)->ArgbPixels()[0], 0x60102030u);
+
+    // A mask of another size, a missing mask and a broken side file change nothing.
+    host.pictures["images\\wide"] = {9, 0xFFFFFFFF};
+    std::ofstream("images/wide.xml") << "<s alpha_from='images/mask'/>";
+    host.pictures["images\\lost"] = {2, 0xFFFFFFFF};
+    std::ofstream("images/lost.xml") << "<s alpha_from='images/nothing' cols='0'/>";
+    host.pictures["images\\broken"] = {2, 0xFFFFFFFF};
+    std::ofstream("images/broken.xml") << "<s cols='3'";
+    for (const char* name : {"images/wide", "images/lost", "images/broken"})
+    {
+        auto* image = static_cast<MemoryImage*>(cache.GetImage(name, true));
+        ASSERT_NE(image, nullptr) << name;
+        EXPECT_EQ(image->ArgbPixels()[0], 0xFFFFFFFFu) << name;
+        EXPECT_EQ(image->cellsAcross, 1) << name;
+    }
+    EXPECT_EQ(host.reports, std::vector<std::string>{"images/nothing"});
+}
+
+TEST(SoundCacheTest, SoundsLoadOnceAndARefusedInstanceIsTriedAgain)
+{
+    VornTest::FakeSoundManager manager;
+    manager.files["sounds/a"] = true;
+    Vorn::SoundCache sounds(&manager);
+    manager.freeSlots = 0;
+    EXPECT_EQ(sounds.GetSound("Sounds/A"), nullptr);
+    manager.freeSlots = 1;
+    Vorn::SoundInstance* instance = sounds.GetSound("sounds/a");
+    ASSERT_NE(instance, nullptr);
+    EXPECT_EQ(sounds.GetSound("SOUNDS/a"), instance);
+    EXPECT_EQ(manager.loads, std::vector<std::string>{"sounds/a"});
+
+    // Stopping a sound never asked for loads it; volume changes need a cached one.
+    sounds.StopSound("sounds/missing");
+    EXPECT_EQ(manager.loads.back(), "sounds/missing");
+    sounds.SetSoundVolume("sounds/other", 0.5f);
+    EXPECT_EQ(manager.loads.size(), 2u);
+    EXPECT_FALSE(sounds.IsSoundPlaying("sounds/other"));
+    EXPECT_EQ(sounds.Loads().size(), 2u);
+    EXPECT_FALSE(sounds.Loads()[1].loaded);
+    // A path out of the data folder is not asked of the manager.
+    EXPECT_EQ(sounds.GetSound("../x"), nullptr);
+    EXPECT_EQ(manager.loads.size(), 2u);
+}
+
+TEST(SoundCacheTest, ReleasingFinishedSoundsKeepsThePlayingOnes)
+{
+    VornTest::FakeSoundManager manager;
+    manager.files = {{"a", true}, {"b", true}};
+    Vorn::SoundCache sounds(&manager);
+    sounds.PlaySound("a", true);
+    sounds.GetSound("b");
+    sounds.ReleaseFinishedSounds();
+    EXPECT_TRUE(sounds.IsSoundPlaying("a"));
+    EXPECT_EQ(manager.releasedIds, std::vector<int>{1});
+    EXPECT_TRUE(manager.instances[1]->released);
+    EXPECT_FALSE(manager.instances[0]->released);
+}
+
+TEST(MusicTracksTest, TracksGetIdsInOrderAndCrossFade)
+{
+    VornTest::RecordingMusic music;
+    Vorn::MusicTracks tracks(&music);
+    tracks.PlayMusic("Music/Menu.ogg");
+    tracks.PlayMusic("music\\menu.ogg");
+    tracks.PlayMusic("music/farm.ogg");
+    EXPECT_EQ(music.calls,
+              (std::vector<std::string>{"load 0 music\\menu.ogg", "fadein 0 -1 0.002000 0",
+                                        "load 1 music\\farm.ogg", "fadeout 0 1 0.004000",
+                                        "fadein 1 -1 0.002000 0"}));
+    EXPECT_EQ(tracks.CurrentId(), 1);
+}
+
+TEST(AnimatedCursorsTest, OneCounterDrivesEveryAnimation)
+{
+    Vorn::AnimatedCursors cursors;
+    std::vector<Image> frames(16);
+    std::map<std::string, Image*> byPath;
+    size_t next = 0;
+    std::map<int, Image*> shown;
+    const auto set = [&](int cursor, Image* image) { shown[cursor] = image; };
+    cursors.Load([&](const std::string& path)
+                 { return byPath[path] = &frames[next++ % frames.size()]; },
+                 set);
+    EXPECT_EQ(byPath.size(), Vorn::AnimatedCursors::PicturePaths().size());
+    EXPECT_TRUE(byPath.count("images/interface/cursors/hand/hand0015"));
+    EXPECT_EQ(cursors.FrameCount(6), 12);
+    EXPECT_EQ(shown[6], byPath["images/interface/cursors/magnifier/magnifier0000"]);
+
+    Vorn::gCursorPause = 0;
+    for (int i = 0; i < 20; ++i)
+        cursors.Update(Vorn::AnimatedCursors::kPointer, set);
+    EXPECT_NEAR(cursors.Counter(), 2.2f, 1e-4);
+    cursors.Update(6, set);
+    EXPECT_EQ(shown[6], byPath["images/interface/cursors/magnifier/magnifier0002"]);
+    // Past the last frame the counter starts again at 0.
+    for (int i = 0; i < 100; ++i)
+        cursors.Update(6, set);
+    EXPECT_LT(cursors.Counter(), 12);
+}
+
+} // namespace

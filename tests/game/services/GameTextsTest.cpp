@@ -1,0 +1,138 @@
+#include "game/services/GameTexts.h"
+#include "game/services/GameTextFormat.h"
+#include "game/services/GameTextLines.h"
+#include "tests/platform/system/TempFolder.h"
+#include "tests/platform/system/WarningCapture.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <sstream>
+#include <utility>
+
+namespace
+{
+
+using Vorn::GameTexts;
+
+std::string Utf16Bytes(const std::wstring& text, bool signature)
+{
+    std::string bytes = signature ? "\xFF\xFE" : "";
+    for (wchar_t c : text)
+    {
+        bytes += static_cast<char>(c & 0xFF);
+        bytes += static_cast<char>((c >> 8) & 0xFF);
+    }
+    return bytes;
+}
+
+TEST(GameTextsTest, LinesGiveIdAndText)
+{
+    struct Case
+    {
+        const wchar_t* line;
+        int id;
+        const wchar_t* text;
+    };
+    const Case cases[] = {
+        {L"-1 Tavik", -1, L"Tavik"},
+        {L"5 two\\nlines", 5, L"two\nlines"},
+        {L"6 ", 6, L""},
+        {L"7", 7, L""},
+        {L"8\tword", 8, L"   word"},
+        {L"9  spaced", 9, L" spaced"},
+        {L"10 \x41F\x440\x438\x432\x435\x442", 10, L"\x41F\x440\x438\x432\x435\x442"},
+    };
+    for (const Case& c : cases)
+    {
+        GameTexts texts;
+        texts.Parse(c.line);
+        EXPECT_TRUE(texts.Has(c.id)) << c.id;
+        EXPECT_EQ(texts.Lookup(c.id), c.text) << c.id;
+    }
+}
+
+TEST(GameTextsTest, CommentsEmptyLinesAndRepeats)
+{
+    GameTexts texts;
+    texts.Parse(L"comment line\n\n0 zero\n12 first\n12 second\n13 last\r");
+    EXPECT_EQ(texts.All().size(), 2u);
+    EXPECT_EQ(texts.Lookup(12), L"second");
+    // Carriage returns are kept: only the file decoding folds CR LF.
+    EXPECT_EQ(texts.Lookup(13), L"last\r");
+    EXPECT_EQ(texts.Lookup(99), L"");
+}
+
+TEST(GameTextsTest, FileEncodingsAreDecodedAsUnicodeTextMode)
+{
+    const std::wstring text = L"12 first\r\n13 \x43F\x440\x438";
+    for (const std::string& bytes : {Utf16Bytes(text, true), Utf16Bytes(text, false),
+                                     std::string("\xEF\xBB\xBF"
+                                                 "12 first\r\n13 \xD0\xBF\xD1\x80\xD0\xB8")})
+    {
+        GameTexts texts;
+        texts.Parse(Vorn::DecodeUnicodeText(bytes));
+        EXPECT_EQ(texts.Lookup(12), L"first");
+        EXPECT_EQ(texts.Lookup(13), L"\x43F\x440\x438");
+    }
+}
+
+TEST(GameTextsTest, AGarbageTableIsToldOnceAndStillLoads)
+{
+    TempFolder folder;
+    const auto previous = std::filesystem::current_path();
+    std::filesystem::current_path(folder.Path());
+    std::string noise;
+    for (int i = 0; i < 600; ++i)
+        noise += static_cast<char>((i * 7919) % 251);
+    const std::pair<std::string, std::string> files[] = {
+        {"good.txt", Utf16Bytes(L"12 first\r\n13 second", true)},
+        {"noise.txt", noise},
+        {"nothing.txt", Utf16Bytes(L"only words here", true)},
+        {"broken.txt", "\xEF\xBB\xBF"
+                       "12 \xC3\x28 bad"},
+    };
+    for (const auto& [name, bytes] : files)
+        folder.MakeFile(name, bytes);
+    WarningCapture warnings;
+    for (int round = 0; round < 2; ++round)
+        for (const auto& [name, bytes] : files)
+            EXPECT_TRUE(GameTexts().Load(name)) << name;
+    std::filesystem::current_path(previous);
+    ASSERT_EQ(warnings.lines.size(), 3u);
+    for (size_t i = 0; i < 3; ++i)
+        EXPECT_EQ(warnings.lines[i].rfind(files[i + 1].first + ": not a texts table", 0), 0u)
+            << warnings.lines[i];
+}
+
+TEST(GameTextsTest, WordSplittingAndNarrowLines)
+{
+    std::vector<std::string> words{"kept"};
+    Vorn::SplitWords(" a  b ", words);
+    EXPECT_EQ(words, (std::vector<std::string>{"kept", "", "a", "b"}));
+    std::vector<std::wstring> wide;
+    Vorn::SplitWideWords(L"x\ty z", wide);
+    EXPECT_EQ(wide, (std::vector<std::wstring>{L"x\ty", L"z"}));
+
+    std::istringstream in("\n\nfirst\r\n\tsecond\\nline\nlast");
+    EXPECT_EQ(Vorn::ReadTextLine8(in), "first");
+    EXPECT_EQ(Vorn::ReadTextLine8(in), "    second\nline");
+    EXPECT_EQ(Vorn::ReadTextLine8(in), "last");
+    EXPECT_EQ(Vorn::ReadTextLine8(in), "");
+}
+
+TEST(GameTextsTest, FormatsTakeOnlyTheirOneArgument)
+{
+    using Vorn::FormatTextWithInt;
+    using Vorn::FormatTextWithString;
+    EXPECT_EQ(FormatTextWithString(L"Hello, %s!", L"Anna"), L"Hello, Anna!");
+    EXPECT_EQ(FormatTextWithString(L"100%% sure", L"Anna"), L"100% sure");
+    EXPECT_EQ(FormatTextWithInt(L"%d left", 3), L"3 left");
+    // Anything else is shown as it stands.
+    for (const wchar_t* bad : {L"%s and %s", L"%d", L"%n", L"%*s", L"%S", L"%f"})
+        EXPECT_EQ(FormatTextWithString(bad, L"x"), bad);
+    for (const wchar_t* bad : {L"%s", L"%d %d", L"%n", L"%.*d"})
+        EXPECT_EQ(FormatTextWithInt(bad, 1), bad);
+}
+
+} // namespace

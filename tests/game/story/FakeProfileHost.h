@@ -1,0 +1,30 @@
+#pragma once
+
+#include "game/story/ProfileHost.h"
+
+#include <map>
+#include <string>
+
+namespace VornTest
+{
+
+// Records what the profile store asks of the application.
+class FakeProfileHost : public Vorn::ProfileHost
+{
+public:
+    std::wstring GetText(int id) const override
+    {
+        const auto it = texts.find(id);
+        return it == texts.end() ? std::wstring() : it->second;
+    }
+    void SetMusicVolume(double volume) override { musicVolume = volume; }
+    void SetSfxVolume(double volume) override { sfxVolume = volume; }
+    void ForgetRememberedLevel() override { ++forgets; }
+
+    std::map<int, std::wstring> texts;
+    double musicVolume = -1;
+    double sfxVolume = -1;
+    int forgets = 0;
+};
+
+} // namespace VornTest

@@ -1,0 +1,428 @@
+#include "FakeProfileHost.h"
+#include "UserToolCopies.h"
+
+#include "game/services/GameTextLines.h"
+#include "game/story/ProfileManager.h"
+
+#include "tests/platform/system/WarningCapture.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <unistd.h>
+
+namespace
+{
+
+using Vorn::InventoryItemRecord;
+using Vorn::PlacedObjectRecord;
+using Vorn::ProfileManager;
+using Vorn::UserProfile;
+
+// A store that lives in memory only (no file path).
+class ProfileFileTest : public ::testing::Test
+{
+protected:
+    ProfileManager Store() { return ProfileManager(&host, ""); }
+
+    VornTest::FakeProfileHost host;
+};
+
+// Every field of a profile, with texts that the file's line rules would change unescaped.
+void FillEveryField(UserProfile& profile)
+{
+    profile.SetCurrentLevel("data\\levels\\new\\tab\there.xml");
+    profile.UnlockZone("to_bar");
+    profile.UnlockZone("to_bar");
+    profile.DisableZone("zone \xE7\xEE\xED\xE0");
+    profile.EnableZone("to_wing");
+    profile.LockZone("window", 311, L"ignored");
+    profile.AddAddedObject({"Data/Levels/A.xml", "Images/Stair", 12.5f, -3, 2});
+    profile.SetFlag("", "");
+    profile.SetFlag("music_volume", "0.500000");
+    profile.SetFlag("seif_opened", "yes");
+    auto item = std::make_unique<InventoryItemRecord>(4100);
+    item->name = "crow_bar";
+    item->imagePath = "images/items/crow_bar";
+    item->x = 217;
+    item->y = 670.25f;
+    profile.AddItem(std::move(item), false);
+    profile.AddCpcNote("", 6000);
+    profile.AddCpcNote("key\\n", 6001);
+}
+
+void ExpectSameProfile(const UserProfile& a, const UserProfile& b)
+{
+    EXPECT_EQ(a.GetName(), b.GetName());
+    EXPECT_EQ(a.GetCurrentLevel(), b.GetCurrentLevel());
+    EXPECT_EQ(a.UnlockedZones(), b.UnlockedZones());
+    EXPECT_EQ(a.DisabledZones(), b.DisabledZones());
+    EXPECT_EQ(a.EnabledZones(), b.EnabledZones());
+    ASSERT_EQ(a.LockedZones().size(), b.LockedZones().size());
+    for (size_t i = 0; i < a.LockedZones().size(); ++i)
+    {
+        EXPECT_EQ(a.LockedZones()[i].zone, b.LockedZones()[i].zone);
+        EXPECT_EQ(a.LockedZones()[i].textId, b.LockedZones()[i].textId);
+    }
+    auto sameObjects = [](const auto& x, const auto& y)
+    {
+        ASSERT_EQ(x.size(), y.size());
+        for (size_t i = 0; i < x.size(); ++i)
+        {
+            EXPECT_EQ(x[i].level, y[i].level);
+            EXPECT_EQ(x[i].image, y[i].image);
+            EXPECT_EQ(x[i].x, y[i].x);
+            EXPECT_EQ(x[i].y, y[i].y);
+            EXPECT_EQ(x[i].layer, y[i].layer);
+        }
+    };
+    sameObjects(a.AddedObjects(), b.AddedObjects());
+    sameObjects(a.DeletedObjects(), b.DeletedObjects());
+    ASSERT_EQ(a.Items().size(), b.Items().size());
+    for (size_t i = 0; i < a.Items().size(); ++i)
+    {
+        EXPECT_EQ(a.Items()[i]->name, b.Items()[i]->name);
+        EXPECT_EQ(a.Items()[i]->imagePath, b.Items()[i]->imagePath);
+        EXPECT_EQ(a.Items()[i]->x, b.Items()[i]->x);
+        EXPECT_EQ(a.Items()[i]->y, b.Items()[i]->y);
+        EXPECT_EQ(a.Items()[i]->textId, b.Items()[i]->textId);
+    }
+    ASSERT_EQ(a.GetCpcNotes().size(), b.GetCpcNotes().size());
+    for (size_t i = 0; i < a.GetCpcNotes().size(); ++i)
+    {
+        EXPECT_EQ(a.GetCpcNotes()[i].key, b.GetCpcNotes()[i].key);
+        EXPECT_EQ(a.GetCpcNotes()[i].noteId, b.GetCpcNotes()[i].noteId);
+    }
+}
+
+TEST_F(ProfileFileTest, EveryFieldRoundTrips)
+{
+    host.texts[311] = L"It is locked.";
+    ProfileManager store = Store();
+    ASSERT_TRUE(store.AddProfile(L"\x410\x43D\x43D\x430 \\n\U0001F600"));
+    ASSERT_TRUE(store.AddProfile(L"Bob"));
+    FillEveryField(*store.FindProfile(L"Bob"));
+    store.SetActiveUser(L"\x410\x43D\x43D\x430 \\n\U0001F600");
+
+    ProfileManager copy = Store();
+    copy.Deserialize(store.Serialize());
+    EXPECT_EQ(copy.GetActiveUserName(), store.GetActiveUserName());
+    ASSERT_EQ(copy.GetProfileCount(), 2);
+    for (int i = 0; i < 2; ++i)
+        ExpectSameProfile(*store.FindProfile(store.GetProfileName(i)),
+                          *copy.FindProfile(copy.GetProfileName(i)));
+    // The few fields the format itself changes.
+    const UserProfile& bob = *copy.FindProfile(L"Bob");
+    EXPECT_EQ(bob.LockedZones()[0].text, L"It is locked.");
+    EXPECT_EQ(bob.GetFlag(""), "no_flag");
+    EXPECT_EQ(bob.GetFlag("empty"), "empty");
+    EXPECT_EQ(bob.AddedObjects()[0].level, "data/levels/a.xml");
+    // And a second round gives the same bytes.
+    EXPECT_EQ(copy.Serialize(), store.Serialize());
+}
+
+TEST_F(ProfileFileTest, LayoutIsUtf16LinesWithSixDecimals)
+{
+    ProfileManager store = Store();
+    store.AddProfile(L"Anna");
+    store.FindProfile(L"Anna")->AddAddedObject({"a", "b", 12.5f, -3, 2});
+    store.FindProfile(L"Anna")->UnlockZone("");
+    const std::wstring text = Vorn::DecodeUtf16Le(store.Serialize());
+    EXPECT_EQ(text.rfind(L"active_user\nAnna\nstart_user_info\nAnna\ncurent_level\nempty\n", 0),
+              0u);
+    EXPECT_NE(text.find(L"start_added_objects\na\nb\n12.500000 -3.000000\n2\nend_added_objects"),
+              std::wstring::npos);
+    EXPECT_NE(text.find(L"data/levels/level_19_secret_shed_inside/level_19_secret_shed_inside.xml\n"
+                        L"images/levels/level_19_secret_shed_inside/taurus_sleeping\n"),
+              std::wstring::npos);
+    EXPECT_NE(text.find(L"start_unlocked_zones\nempty_zone\nend_unlocked_zones"),
+              std::wstring::npos);
+    EXPECT_EQ(text.find(L'\r'), std::wstring::npos);
+    EXPECT_EQ(text.find(L"\n\n"), std::wstring::npos);
+    EXPECT_EQ(text.back(), L'\n');
+}
+
+TEST_F(ProfileFileTest, NoActivePlayerAndACutOffBlockReadBackStable)
+{
+    ProfileManager store = Store();
+    store.AddProfile(L"Anna");
+    store.AddProfile(L"Bob");
+    store.SetActiveUser(L"");
+    ProfileManager copy = Store();
+    copy.Deserialize(store.Serialize());
+    EXPECT_EQ(copy.GetProfileCount(), 2);
+    EXPECT_EQ(copy.GetActiveUserName(), L"");
+
+    // A file that ends right after a block's first line has no usable profile in it.
+    std::string cut;
+    for (char c : std::string("active_user\nAnna\nstart_user_info\n"))
+        cut += {c, '\0'};
+    copy.Deserialize(cut);
+    EXPECT_EQ(copy.GetProfileCount(), 0);
+    ProfileManager again = Store();
+    again.Deserialize(copy.Serialize());
+    EXPECT_EQ(again.Serialize(), copy.Serialize());
+}
+
+TEST_F(ProfileFileTest, FilesOfTheOldWriterStillRead)
+{
+    // Unescaped, with a tab, empty lines and sections cut off by the end of the file.
+    const std::wstring old =
+        L"active_user\nAnna\n\nstart_user_info\nAnna\ncurent_level\n"
+        L"data/levels/a.xml\nstart_unlocked_zones\nz\ttab\nend_unlocked_zones\n"
+        L"start_disabled_zones\nd";
+    std::string bytes;
+    for (wchar_t c : old)
+        bytes += {static_cast<char>(c), '\0'};
+    ProfileManager store = Store();
+    store.Deserialize(bytes);
+    ASSERT_EQ(store.GetProfileCount(), 1);
+    const UserProfile& anna = *store.GetActiveProfile();
+    EXPECT_EQ(anna.GetCurrentLevel(), "data/levels/a.xml");
+    EXPECT_EQ(anna.UnlockedZones(), std::vector<std::string>{"z    tab"});
+    EXPECT_EQ(anna.DisabledZones(), std::vector<std::string>{"d"});
+    EXPECT_TRUE(anna.EnabledZones().empty());
+}
+
+TEST_F(ProfileFileTest, SaveReplacesTheFileAndAMissingFileSetsDefaultVolumes)
+{
+    namespace fs = std::filesystem;
+    const fs::path folder =
+        fs::temp_directory_path() / ("profile_file_test_" + std::to_string(getpid()));
+    fs::remove_all(folder);
+    const std::string path = (folder / "Tavik" / "save.dat").string();
+    {
+        ProfileManager store(&host, path);
+        EXPECT_EQ(host.musicVolume, 0.8);
+        EXPECT_EQ(host.sfxVolume, 0.8);
+        store.AddProfile(L"Anna");
+        ASSERT_TRUE(store.Save());
+        store.AddProfile(L"Bob");
+    } // the destructor writes once more
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder / "Tavik"), fs::directory_iterator()), 1);
+    host.musicVolume = -1;
+    ProfileManager again(&host, path);
+    EXPECT_EQ(again.GetProfileCount(), 2);
+    EXPECT_EQ(again.GetActiveUserName(), L"Bob");
+    EXPECT_EQ(host.musicVolume, -1); // loading applies no volumes
+    fs::remove_all(folder);
+}
+
+// Three players, the middle one with every field; names with letters whose UTF-16 units hold
+// the bytes of a line feed and a carriage return.
+std::string ThreePlayers(VornTest::FakeProfileHost& host)
+{
+    ProfileManager store(&host, "");
+    store.AddProfile(L"Anna \x40A\x40D");
+    store.AddProfile(L"Bob");
+    FillEveryField(*store.FindProfile(L"Bob"));
+    store.AddProfile(L"Cleo");
+    store.FindProfile(L"Cleo")->SetFlag("farm_visited", "yes");
+    store.SetActiveUser(L"Bob");
+    return store.Serialize();
+}
+
+std::string ReadFile(const std::filesystem::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+void WriteFile(const std::filesystem::path& path, const std::string& bytes)
+{
+    std::ofstream(path, std::ios::binary) << bytes;
+}
+
+TEST_F(ProfileFileTest, WhatUsersToolsMakeOfTheFileReadsAsTheSamePlayers)
+{
+    using Copies = VornTest::UserToolCopies;
+    const std::string original = ThreePlayers(host);
+    const struct
+    {
+        const char* what;
+        std::function<std::string(const std::string&)> make;
+    } cases[] = {
+        {"CR LF as UTF-16 units", Copies::CrLfUnits},
+        {"CR LF byte by byte", Copies::CrLfBytes},
+        {"a byte-order mark", [](const std::string& b) { return "\xFF\xFE" + b; }},
+        {"a byte-order mark and CR LF",
+         [](const std::string& b) { return "\xFF\xFE" + Copies::CrLfUnits(b); }},
+        {"big-endian with its mark", Copies::BigEndian},
+        {"UTF-8", Copies::Utf8},
+        {"UTF-8 with its mark",
+         [](const std::string& b) { return "\xEF\xBB\xBF" + Copies::Utf8(b); }},
+        {"UTF-8 with CR LF",
+         [](const std::string& b) { return Copies::CrLfBytes(Copies::Utf8(b)); }},
+    };
+    for (const auto& c : cases)
+    {
+        ProfileManager copy = Store();
+        EXPECT_EQ(copy.Deserialize(c.make(original)), "") << c.what;
+        EXPECT_EQ(copy.GetActiveUserName(), L"Bob") << c.what;
+        EXPECT_TRUE(copy.Serialize() == original) << c.what;
+    }
+}
+
+TEST_F(ProfileFileTest, ADamagedFileKeepsThePlayersBeforeAndAfterTheDamage)
+{
+    const std::string original = ThreePlayers(host);
+    ProfileManager whole = Store();
+    whole.Deserialize(original);
+    const size_t bob = original.find(std::string("B\0o\0b\0\n\0c\0u\0r", 14));
+    const size_t cleo = original.find(std::string("C\0l\0e\0o\0\n\0c\0u\0r", 16));
+    ASSERT_NE(bob, std::string::npos);
+    ASSERT_NE(cleo, std::string::npos);
+    const size_t middle = (bob + cleo) / 2 & ~size_t{1};
+    const size_t lockedEnd = original.find(std::string("e\0n\0d\0_\0l\0o\0c\0k", 16), bob);
+    ASSERT_LT(lockedEnd, cleo);
+    const struct
+    {
+        const char* what;
+        std::string bytes;
+        std::vector<std::wstring> wholePlayers; // read exactly as written
+    } cases[] = {
+        {"cut in half", original.substr(0, middle), {L"Anna \x40A\x40D"}},
+        {"three bytes lost",
+         original.substr(0, middle) + original.substr(middle + 3),
+         {L"Anna \x40A\x40D", L"Cleo"}},
+        {"three garbage bytes",
+         original.substr(0, middle) + "\x01\x02\x03" + original.substr(middle),
+         {L"Anna \x40A\x40D", L"Cleo"}},
+        {"garbage over some lines",
+         original.substr(0, lockedEnd) + std::string(64, '\xEE') + original.substr(lockedEnd + 64),
+         {L"Anna \x40A\x40D", L"Cleo"}},
+    };
+    for (const auto& c : cases)
+    {
+        ProfileManager copy = Store();
+        EXPECT_NE(copy.Deserialize(c.bytes), "") << c.what;
+        EXPECT_EQ(copy.GetActiveUserName(), L"Bob") << c.what;
+        for (const std::wstring& name : c.wholePlayers)
+        {
+            ASSERT_NE(copy.FindProfile(name), nullptr) << c.what;
+            ExpectSameProfile(*copy.FindProfile(name), *whole.FindProfile(name));
+        }
+    }
+    ProfileManager garbage = Store();
+    EXPECT_NE(garbage.Deserialize("\x13\x37 not a save file \x80\x81\xFF"), "");
+    EXPECT_EQ(garbage.GetProfileCount(), 0);
+}
+
+TEST_F(ProfileFileTest, EmptyTextsAreWrittenAsLinesTheReaderReads)
+{
+    ProfileManager store = Store();
+    store.AddProfile(L"Anna");
+    UserProfile& anna = *store.FindProfile(L"Anna");
+    anna.AddAddedObject({"", "", 1, 2, 3});
+    anna.AddItem(std::make_unique<InventoryItemRecord>(7), false);
+    anna.SetFlag("after", "yes");
+    const std::string written = store.Serialize();
+    EXPECT_EQ(Vorn::DecodeUtf16Le(written).find(L"\n\n"), std::wstring::npos);
+    ProfileManager copy = Store();
+    EXPECT_EQ(copy.Deserialize(written), "");
+    EXPECT_EQ(copy.FindProfile(L"Anna")->GetFlag("after"), "yes");
+    EXPECT_EQ(copy.FindProfile(L"Anna")->Items().at(0)->textId, 7);
+    EXPECT_EQ(copy.Serialize(), written);
+}
+
+// A save.dat in a folder of its own, removed at the end.
+class ProfileFileOnDiskTest : public ProfileFileTest
+{
+protected:
+    ProfileFileOnDiskTest()
+    {
+        std::filesystem::remove_all(folder);
+        std::filesystem::create_directories(folder);
+    }
+    ~ProfileFileOnDiskTest() override
+    {
+        std::filesystem::permissions(folder, std::filesystem::perms::owner_all);
+        std::filesystem::remove_all(folder);
+    }
+
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("profile_disk_test_" + std::to_string(getpid()));
+    const std::filesystem::path path = folder / "save.dat";
+};
+
+TEST_F(ProfileFileOnDiskTest, AFileThatDoesNotReadWholeIsKeptAsideAndNeverOverwritten)
+{
+    const std::string original = ThreePlayers(host);
+    const struct
+    {
+        const char* what;
+        std::string bytes;
+        int players;
+    } cases[] = {
+        {"cut off", original.substr(0, original.size() / 2 & ~size_t{1}), 1},
+        {"garbage", "\x13\x37 not a save file", 0},
+    };
+    for (const auto& c : cases)
+    {
+        WriteFile(path, c.bytes);
+        WriteFile(folder / "save.dat.unreadable", "older");
+        const std::filesystem::path aside = folder / "save.dat.unreadable.2";
+        WarningCapture warnings;
+        int players = 0;
+        {
+            ProfileManager store(&host, path.string());
+            players = store.GetProfileCount();
+            EXPECT_GE(store.GetProfileCount(), c.players) << c.what;
+            ASSERT_EQ(warnings.lines.size(), 1u) << c.what;
+            EXPECT_NE(
+                warnings.lines[0].find("progress file " + path.string() + " could not be read"),
+                std::string::npos)
+                << warnings.lines[0];
+            EXPECT_NE(warnings.lines[0].find("kept as " + aside.string()), std::string::npos)
+                << warnings.lines[0];
+            EXPECT_TRUE(store.Save());
+        }
+        EXPECT_EQ(ReadFile(aside), c.bytes) << c.what;
+        EXPECT_EQ(ProfileManager(&host, path.string()).GetProfileCount(), players) << c.what;
+        std::filesystem::remove(aside);
+    }
+}
+
+TEST_F(ProfileFileOnDiskTest, AFailedSaveIsReportedOnceAndLeavesTheFileAsItWas)
+{
+    namespace fs = std::filesystem;
+    const std::string original = ThreePlayers(host);
+    const struct
+    {
+        const char* what;
+        fs::path marked;
+    } cases[] = {
+        {"a read-only file", path},
+        {"a read-only folder", folder},
+    };
+    for (const auto& c : cases)
+    {
+        WriteFile(path, original);
+        ProfileManager store(&host, path.string());
+        store.AddProfile(L"Dora");
+        const fs::perms before = fs::status(c.marked).permissions();
+        fs::permissions(c.marked,
+                        fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                        fs::perm_options::remove);
+        WarningCapture warnings;
+        EXPECT_FALSE(store.Save()) << c.what;
+        EXPECT_FALSE(store.Save()) << c.what;
+        ASSERT_EQ(warnings.lines.size(), 1u) << c.what;
+        EXPECT_EQ(warnings.lines[0].rfind("progress cannot be saved: " + path.string(), 0), 0u)
+            << warnings.lines[0];
+        EXPECT_TRUE(ReadFile(path) == original) << c.what;
+        fs::permissions(c.marked, before);
+        EXPECT_TRUE(store.Save()) << c.what << ": the next save tries again";
+    }
+}
+
+TEST_F(ProfileFileOnDiskTest, TemporariesOfAKilledSaveAreRemovedAtStart)
+{
+    WriteFile(folder / "save.dat.tmp999999999", "half a save");
+    ProfileManager store(&host, path.string());
+    EXPECT_FALSE(std::filesystem::exists(folder / "save.dat.tmp999999999"));
+}
+
+} // namespace
