@@ -6,6 +6,35 @@
 namespace Vorn::Platform
 {
 
+namespace
+{
+
+// The keyed loop is built for AVX-512 and AVX2 as well; the loader picks the widest the
+// processor has.
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
+#define VORN_VECTOR_CLONES __attribute__((target_clones("arch=x86-64-v4", "avx2", "default")))
+#else
+#define VORN_VECTOR_CLONES
+#endif
+
+template <class T> inline void KeyedPixels(T* to, const T* from, int32_t n, T key)
+{
+    for (int32_t x = 0; x < n; ++x)
+        to[x] = from[x] == key ? to[x] : from[x];
+}
+
+VORN_VECTOR_CLONES void KeyedWords(uint32_t* to, const uint32_t* from, int32_t n, uint32_t key)
+{
+    KeyedPixels(to, from, n, key);
+}
+
+VORN_VECTOR_CLONES void KeyedWords(uint16_t* to, const uint16_t* from, int32_t n, uint16_t key)
+{
+    KeyedPixels(to, from, n, key);
+}
+
+} // namespace
+
 template <class T>
 NearestRows<T>::NearestRows(int32_t destWidth, int32_t sourceWidth, bool keyed, T key)
     : width(destWidth), keyed(keyed), key(key)
@@ -45,8 +74,7 @@ template <class T> void NearestRows<T>::Draw(T* to, const T* from, int32_t sourc
 
 template <class T> void NearestRows<T>::Keyed(T* to, const T* from, int32_t n, T key)
 {
-    for (int32_t x = 0; x < n; ++x)
-        to[x] = from[x] == key ? to[x] : from[x];
+    KeyedWords(to, from, n, key);
 }
 
 template <class T>
