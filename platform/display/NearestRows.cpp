@@ -84,12 +84,14 @@ void NearestRows<T>::Gather(T* to, const T* from, const int32_t* columns, int32_
     if constexpr (sizeof(T) == 2 && std::endian::native == std::endian::little)
     {
         // Two 16-bit pixels a store: single 16-bit stores run at half the speed.
+#pragma GCC unroll 4
         for (; x + 1 < n; x += 2)
         {
             const uint32_t pair = uint32_t(from[columns[x]]) | uint32_t(from[columns[x + 1]]) << 16;
             std::memcpy(to + x, &pair, sizeof pair);
         }
     }
+#pragma GCC unroll 4
     for (; x < n; ++x)
         to[x] = from[columns[x]];
 }
