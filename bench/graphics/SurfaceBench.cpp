@@ -3,7 +3,8 @@
 // nearest operation on a screen of the same format; a busy frame drawn as the game draws
 // it (a background, alpha sprites, additive particles) on the screen image, on a memory
 // image and through pixman; and the display's present of a full frame. Ends with tables
-// of the ratios (medians of the repetitions).
+// of the ratios (medians of the repetitions). Then the plain surface blit (nearest scaling
+// and the source colour key) beside pixman's SRC and OVER of the same pixels.
 
 #include "bench/PixmanPixels.h"
 #include "bench/RatioTable.h"
@@ -12,11 +13,14 @@
 #include "framework/graphics/DisplayHost.h"
 #include "framework/graphics/Graphics.h"
 #include "platform/display/MemoryScreen.h"
+#include "platform/display/Surface.h"
 
 #include <benchmark/benchmark.h>
 #include <pixman.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
@@ -342,6 +346,132 @@ void Present(benchmark::State& state, int depth)
     state.SetItemsProcessed(state.iterations() * kScreenWidth * kScreenHeight);
 }
 
+// The plain surface blits: a full frame scaled by 1.25 as a windowed present scales it,
+// and the picture with its keyed corners one to one and doubled.
+enum PlainKind
+{
+    Scaled,
+    Keyed,
+    Keyed2x,
+};
+
+const std::pair<const char*, PlainKind> kPlainKinds[] = {
+    {"PlainScaled", Scaled}, {"PlainKeyed", Keyed}, {"PlainKeyed2x", Keyed2x}};
+
+constexpr uint32_t kKey = 0xFF00FF;
+
+// The source pixels of a plain blit as ARGB words; alpha 0 marks the keyed ones.
+std::vector<uint32_t> PlainSource(PlainKind kind)
+{
+    if (kind == Scaled)
+        return BackgroundPixels();
+    std::vector<uint32_t> pixels = DiscPixels(kSize, false);
+    for (uint32_t& p : pixels)
+        p = (p >> 24) == 0 ? kKey : (0xFF000000 | (p & 0xFFFFFF));
+    return pixels;
+}
+
+struct PlainShape
+{
+    int sourceWidth;
+    int sourceHeight;
+    int destWidth;
+    int destHeight;
+};
+
+PlainShape ShapeOf(PlainKind kind)
+{
+    switch (kind)
+    {
+    case Scaled:
+        return {kScreenWidth, kScreenHeight, kScreenWidth * 5 / 4, kScreenHeight * 5 / 4};
+    case Keyed:
+        return {kSize, kSize, kSize, kSize};
+    case Keyed2x:
+        return {kSize, kSize, 2 * kSize, 2 * kSize};
+    }
+    return {};
+}
+
+uint32_t InFormat(uint32_t argb, int depth)
+{
+    if (depth == 32)
+        return argb & 0xFFFFFF;
+    return ((argb >> 8) & 0xF800) | ((argb >> 5) & 0x07E0) | ((argb >> 3) & 0x1F);
+}
+
+void PlainBlit(benchmark::State& state, PlainKind kind, int depth)
+{
+    const Platform::PixelFormat format =
+        depth == 32 ? Platform::PixelFormat::Xrgb8888() : Platform::PixelFormat::Rgb565();
+    const PlainShape shape = ShapeOf(kind);
+    Platform::Surface source(shape.sourceWidth, shape.sourceHeight, format);
+    const std::vector<uint32_t> pixels = PlainSource(kind);
+    Platform::SurfaceDesc desc;
+    source.Lock(desc);
+    for (int y = 0; y < shape.sourceHeight; ++y)
+        for (int x = 0; x < shape.sourceWidth; ++x)
+        {
+            const uint32_t value =
+                InFormat(pixels[size_t(y) * size_t(shape.sourceWidth) + x], depth);
+            uint8_t* row = desc.bits + ptrdiff_t(y) * desc.pitch;
+            if (depth == 32)
+                reinterpret_cast<uint32_t*>(row)[x] = value;
+            else
+                reinterpret_cast<uint16_t*>(row)[x] = uint16_t(value);
+        }
+    source.Unlock();
+    source.SetColorKey(InFormat(kKey, depth));
+    Platform::Surface screen(std::max(kScreenWidth, shape.destWidth),
+                             std::max(kScreenHeight, shape.destHeight), format);
+    const int at = kind == Scaled ? 0 : 100;
+    const Platform::SurfaceRect dest{at, at, at + shape.destWidth, at + shape.destHeight};
+    const Platform::SurfaceRect from{0, 0, shape.sourceWidth, shape.sourceHeight};
+    for (auto _ : state)
+    {
+        benchmark::DoNotOptimize(screen.Blit(dest, source, from, kind != Scaled));
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(state.iterations() * shape.destWidth * shape.destHeight);
+}
+
+// The same work in pixman: SRC of the frame, OVER of the picture whose keyed pixels are
+// transparent, both sampled nearest.
+void PixmanPlainBlit(benchmark::State& state, PlainKind kind, int depth)
+{
+    const PlainShape shape = ShapeOf(kind);
+    const pixman_format_code_t screenFormat = depth == 32 ? PIXMAN_x8r8g8b8 : PIXMAN_r5g6b5;
+    std::vector<uint32_t> pixels = PlainSource(kind);
+    if (kind != Scaled)
+        for (uint32_t& p : pixels)
+            p = p == kKey ? 0 : p;
+    PixmanPicture source(kind == Scaled ? screenFormat : PIXMAN_a8r8g8b8, shape.sourceWidth,
+                         shape.sourceHeight, std::vector<uint32_t>());
+    PixmanPicture wide(PIXMAN_a8r8g8b8, shape.sourceWidth, shape.sourceHeight, std::move(pixels));
+    pixman_image_composite32(PIXMAN_OP_SRC, wide.image, nullptr, source.image, 0, 0, 0, 0, 0, 0,
+                             shape.sourceWidth, shape.sourceHeight);
+    PixmanPicture screen(screenFormat, std::max(kScreenWidth, shape.destWidth),
+                         std::max(kScreenHeight, shape.destHeight), std::vector<uint32_t>());
+    if (shape.destWidth != shape.sourceWidth)
+    {
+        pixman_transform_t transform;
+        pixman_transform_init_scale(&transform,
+                                    pixman_int_to_fixed(shape.sourceWidth) / shape.destWidth,
+                                    pixman_int_to_fixed(shape.sourceHeight) / shape.destHeight);
+        pixman_image_set_transform(source.image, &transform);
+        pixman_image_set_filter(source.image, PIXMAN_FILTER_NEAREST, nullptr, 0);
+    }
+    const pixman_op_t op = kind == Scaled ? PIXMAN_OP_SRC : PIXMAN_OP_OVER;
+    const int at = kind == Scaled ? 0 : 100;
+    for (auto _ : state)
+    {
+        pixman_image_composite32(op, source.image, nullptr, screen.image, 0, 0, 0, 0, at, at,
+                                 shape.destWidth, shape.destHeight);
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(state.iterations() * shape.destWidth * shape.destHeight);
+}
+
 std::string Name(const char* kind, const char* where)
 {
     return std::string(kind) + "/" + where;
@@ -373,6 +503,18 @@ int main(int argc, char** argv)
     benchmark::RegisterBenchmark("Frame/memory", [](benchmark::State& s) { OurFrame(s, 0); })
         ->Unit(benchmark::kMicrosecond);
     benchmark::RegisterBenchmark("Frame/pixman", PixmanFrame)->Unit(benchmark::kMicrosecond);
+    for (const auto& [name, kind] : kPlainKinds)
+        for (const int depth : {32, 16})
+        {
+            const PlainKind k = kind;
+            const std::string suffix = std::to_string(depth);
+            benchmark::RegisterBenchmark(Name(name, ("surface" + suffix).c_str()).c_str(),
+                                         [k, depth](benchmark::State& s)
+                                         { PlainBlit(s, k, depth); });
+            benchmark::RegisterBenchmark(Name(name, ("pixman" + suffix).c_str()).c_str(),
+                                         [k, depth](benchmark::State& s)
+                                         { PixmanPlainBlit(s, k, depth); });
+        }
     benchmark::RegisterBenchmark("Present/32", [](benchmark::State& s) { Present(s, 32); });
     benchmark::RegisterBenchmark("Present/16", [](benchmark::State& s) { Present(s, 16); });
 
@@ -394,6 +536,15 @@ int main(int argc, char** argv)
                 "memory", againstMemory);
     table.Print("Surface blits against pixman on the same screen format (Mpix/s)", "surface",
                 "pixman", againstPixman);
+    std::vector<Vorn::Bench::RatioTable::Line> plain;
+    for (const auto& [name, kind] : kPlainKinds)
+        for (const char* depth : {"32", "16"})
+            plain.push_back({std::string(name) + " " + depth + "-bit",
+                             Name(name, (std::string("surface") + depth).c_str()),
+                             Name(name, (std::string("pixman") + depth).c_str())});
+    table.Print("Plain surface blits against pixman on the same work (Mpix/s)", "surface", "pixman",
+                plain);
+    std::printf("Goal: the plain scaled/keyed and the rotated surface blits >= 1.00x pixman\n");
     table.Print("Busy frame (frames/s)", "ours", "pixman",
                 {{"screen image, 32-bit", "Frame/screen32", "Frame/pixman"},
                  {"screen image, 16-bit", "Frame/screen16", "Frame/pixman"},

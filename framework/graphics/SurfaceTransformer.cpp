@@ -2,6 +2,7 @@
 
 #include "framework/graphics/MemoryImage.h"
 #include "framework/graphics/NativeDisplay.h"
+#include "framework/graphics/RotatedRowVector.h"
 #include "framework/graphics/SourcePixels.h"
 #include "framework/graphics/SurfaceRow.h"
 
@@ -149,7 +150,7 @@ template <class T>
 void RotatedT(const SurfaceTarget& t, MemoryImage& source, const Rect& r, float x, float y,
               const FRect& box, double angle, float cx, float cy, const Color& tint, bool additive)
 {
-    const SourcePixels pixels(source);
+    SourcePixels pixels(source);
     const int64_t cos16 = Trunc(std::cos(angle) * 65536);
     const int64_t sin16 = Trunc(std::sin(angle) * 65536);
     const int32_t x0 = Trunc(box.x);
@@ -160,6 +161,13 @@ void RotatedT(const SurfaceTarget& t, MemoryImage& source, const Rect& r, float 
     const float sf = float(std::sin(angle));
     const int64_t w = r.width;
     const int64_t h = r.height;
+    // The untinted blend has vector forms for direct sources whose sides fit 16.16 lanes.
+    const SurfaceLayout layout = t.Layout();
+    const BlitRow::Vectors vectors = tint == Color::White && !additive && pixels.Direct() &&
+                                             source.width < 32768 && source.height < 32768
+                                         ? BlitRow::InUse()
+                                         : BlitRow::Vectors::None;
+    const uint32_t* texels = pixels.Direct() ? pixels.Row(r.x, r.y, 0) : nullptr;
     for (int32_t row = 0; row < box.height; ++row)
     {
         const int32_t Y = y0 + row;
@@ -205,7 +213,11 @@ void RotatedT(const SurfaceTarget& t, MemoryImage& source, const Rect& r, float 
             continue;
         u += first * cos16;
         v += first * sin16;
-        RotatedRow<T>(t, t.Row<T>(Y) + x0 + first, int32_t(end - first + 1), u, v, cos16, sin16,
+        T* dest = t.Row<T>(Y) + x0 + first;
+        const int32_t n = int32_t(end - first + 1);
+        const RotatedRowVector::Samples samples{texels, source.width, u, v, cos16, sin16};
+        const int32_t done = RotatedRowVector::Run(layout, vectors, dest, n, samples);
+        RotatedRow<T>(t, dest + done, n - done, u + done * cos16, v + done * sin16, cos16, sin16,
                       pixels, r, tint, additive);
     }
 }

@@ -1,5 +1,7 @@
 #include "platform/display/Surface.h"
 
+#include "platform/display/NearestRows.h"
+
 #include <algorithm>
 #include <cstring>
 #include <vector>
@@ -79,17 +81,6 @@ uint32_t Surface::Read(const uint8_t* row, int32_t x) const
     return v;
 }
 
-void Surface::Write(uint8_t* row, int32_t x, uint32_t value)
-{
-    if (format.bitCount == 16)
-    {
-        const uint16_t v = uint16_t(value);
-        std::memcpy(row + size_t(x) * 2, &v, 2);
-        return;
-    }
-    std::memcpy(row + size_t(x) * 4, &value, 4);
-}
-
 uint32_t Surface::PixelAt(int32_t x, int32_t y) const
 {
     if (x < 0 || y < 0 || x >= width || y >= height)
@@ -114,52 +105,46 @@ SurfaceResult Surface::Blit(const SurfaceRect& dest, Surface& source, const Surf
         return SurfaceResult::InvalidPixelFormat;
     if (!Inside(dest) || !source.Inside(sourceRect))
         return SurfaceResult::InvalidRect;
-    const int32_t dw = dest.Width();
-    const int32_t dh = dest.Height();
-    const int32_t sw = sourceRect.Width();
-    const int32_t sh = sourceRect.Height();
-    if (dw == 0 || dh == 0 || sw == 0 || sh == 0)
+    if (dest.Width() == 0 || dest.Height() == 0 || sourceRect.Width() == 0 ||
+        sourceRect.Height() == 0)
         return SurfaceResult::Ok;
     const bool keyed = useSourceKey && source.hasKey;
-    const uint32_t keyValue = source.key;
-    const int32_t bytes = format.BytesPerPixel();
-    if (!keyed && &source != this && dw == sw && dh == sh)
-    {
-        // A plain copy goes row by row.
-        for (int32_t y = 0; y < dh; ++y)
-            std::memcpy(MutableRow(dest.top + y) + ptrdiff_t(dest.left) * bytes,
-                        source.Row(sourceRect.top + y) + ptrdiff_t(sourceRect.left) * bytes,
-                        size_t(dw) * size_t(bytes));
-        return SurfaceResult::Ok;
-    }
-    // Rows are gathered first, so a blit within one surface reads the old pixels.
-    std::vector<uint32_t> line(static_cast<size_t>(dw));
-    std::vector<uint32_t> copy;
-    const bool same = &source == this;
-    if (same)
+    if (format.bitCount == 16)
+        BlitPixels<uint16_t>(dest, source, sourceRect, keyed);
+    else
+        BlitPixels<uint32_t>(dest, source, sourceRect, keyed);
+    return SurfaceResult::Ok;
+}
+
+template <class T>
+void Surface::BlitPixels(const SurfaceRect& dest, const Surface& source,
+                         const SurfaceRect& sourceRect, bool keyed)
+{
+    const int32_t sw = sourceRect.Width();
+    const int32_t sh = sourceRect.Height();
+    // A blit within one surface reads the old pixels: the source rectangle is copied first.
+    std::vector<T> copy;
+    const uint8_t* sourceBits = source.Row(sourceRect.top) + ptrdiff_t(sourceRect.left) * sizeof(T);
+    ptrdiff_t sourcePitch = source.pitch;
+    if (&source == this)
     {
         copy.resize(size_t(sw) * size_t(sh));
         for (int32_t y = 0; y < sh; ++y)
-            for (int32_t x = 0; x < sw; ++x)
-                copy[size_t(y) * size_t(sw) + size_t(x)] =
-                    Read(Row(sourceRect.top + y), sourceRect.left + x);
+            std::memcpy(copy.data() + size_t(y) * size_t(sw),
+                        sourceBits + ptrdiff_t(y) * sourcePitch, size_t(sw) * sizeof(T));
+        sourceBits = reinterpret_cast<const uint8_t*>(copy.data());
+        sourcePitch = ptrdiff_t(sw) * ptrdiff_t(sizeof(T));
     }
+    // A key beyond the pixel's bits matches no pixel.
+    const bool matches = keyed && source.key <= T(~T(0));
+    NearestRows<T> rows(dest.Width(), sw, matches, T(source.key));
+    const int32_t dh = dest.Height();
     for (int32_t y = 0; y < dh; ++y)
     {
         const int32_t sy = int32_t(int64_t(y) * sh / dh);
-        const uint8_t* from = source.Row(sourceRect.top + sy);
-        for (int32_t x = 0; x < dw; ++x)
-        {
-            const int32_t sx = int32_t(int64_t(x) * sw / dw);
-            line[size_t(x)] = same ? copy[size_t(sy) * size_t(sw) + size_t(sx)]
-                                   : source.Read(from, sourceRect.left + sx);
-        }
-        uint8_t* to = MutableRow(dest.top + y);
-        for (int32_t x = 0; x < dw; ++x)
-            if (!keyed || line[size_t(x)] != keyValue)
-                Write(to, dest.left + x, line[size_t(x)]);
+        rows.Draw(reinterpret_cast<T*>(MutableRow(dest.top + y)) + dest.left,
+                  reinterpret_cast<const T*>(sourceBits + ptrdiff_t(sy) * sourcePitch), sy);
     }
-    return SurfaceResult::Ok;
 }
 
 } // namespace Vorn::Platform

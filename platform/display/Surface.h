@@ -55,7 +55,9 @@ public:
 private:
     uint8_t* MutableRow(int32_t y) { return pixels.get() + ptrdiff_t(y) * pitch; }
     uint32_t Read(const uint8_t* row, int32_t x) const;
-    void Write(uint8_t* row, int32_t x, uint32_t value);
+    template <class T>
+    void BlitPixels(const SurfaceRect& dest, const Surface& source, const SurfaceRect& sourceRect,
+                    bool keyed);
     bool Inside(const SurfaceRect& rect) const;
 
     int32_t width;

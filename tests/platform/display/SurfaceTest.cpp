@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 namespace Vorn::Platform
 {
 namespace
@@ -92,6 +94,97 @@ TEST(Surface, BlitWithinOneSurfaceReadsTheOldPixels)
     EXPECT_EQ(s.PixelAt(1, 0), 1u);
     EXPECT_EQ(s.PixelAt(2, 0), 2u);
     EXPECT_EQ(s.PixelAt(3, 0), 3u);
+}
+
+// Every pixel of a surface, row by row.
+std::vector<uint32_t> Pixels(const Surface& s)
+{
+    std::vector<uint32_t> out;
+    for (int32_t y = 0; y < s.Height(); ++y)
+        for (int32_t x = 0; x < s.Width(); ++x)
+            out.push_back(s.PixelAt(x, y));
+    return out;
+}
+
+// Pixels from a few values, the key among them, so that keyed runs start and end anywhere.
+void Scatter(Surface& s, uint32_t seed, uint32_t key)
+{
+    SurfaceDesc d;
+    ASSERT_EQ(s.Lock(d), SurfaceResult::Ok);
+    const uint32_t mask = d.format.bitCount == 16 ? 0xFFFFu : 0xFFFFFFFFu;
+    for (int32_t y = 0; y < d.height; ++y)
+        for (int32_t x = 0; x < d.width; ++x)
+        {
+            seed = seed * 1664525u + 1013904223u;
+            const uint32_t value = (seed >> 29) < 3 ? key : (seed >> 8) & mask;
+            uint8_t* row = d.bits + ptrdiff_t(y) * d.pitch;
+            if (d.format.bitCount == 16)
+                reinterpret_cast<uint16_t*>(row)[x] = uint16_t(value);
+            else
+                reinterpret_cast<uint32_t*>(row)[x] = value;
+        }
+    s.Unlock();
+}
+
+// The blit pixel by pixel: x * sw / dw, y * sh / dh, keyed pixels left out.
+std::vector<uint32_t> Reference(std::vector<uint32_t> dest, int32_t destWidth,
+                                const std::vector<uint32_t>& source, int32_t sourceWidth,
+                                const SurfaceRect& to, const SurfaceRect& from, bool keyed,
+                                uint32_t key)
+{
+    for (int32_t y = 0; y < to.Height(); ++y)
+        for (int32_t x = 0; x < to.Width(); ++x)
+        {
+            const int64_t sx = from.left + int64_t(x) * from.Width() / to.Width();
+            const int64_t sy = from.top + int64_t(y) * from.Height() / to.Height();
+            const uint32_t p = source[size_t(sy * sourceWidth + sx)];
+            if (!keyed || p != key)
+                dest[size_t((to.top + y) * destWidth + to.left + x)] = p;
+        }
+    return dest;
+}
+
+TEST_P(SurfaceFormats, BlitRowsMatchThePixelByPixelBlit)
+{
+    struct Case
+    {
+        const char* name;
+        SurfaceRect to;
+        SurfaceRect from;
+        bool keyed;
+        uint32_t key;
+        bool sameSurface;
+    };
+    const Case cases[] = {
+        {"copy, odd width", {3, 1, 40, 20}, {1, 2, 38, 21}, false, 0, false},
+        {"keyed copy, odd width", {3, 1, 40, 20}, {1, 2, 38, 21}, true, 0x1234, false},
+        {"keyed copy, key 0", {0, 0, 67, 9}, {0, 0, 67, 9}, true, 0, false},
+        {"one column", {5, 5, 6, 30}, {7, 0, 8, 25}, true, 0x1234, false},
+        {"widened 1.25", {0, 0, 83, 38}, {2, 3, 69, 33}, false, 0, false},
+        {"widened, keyed", {1, 2, 84, 40}, {0, 0, 33, 17}, true, 0x1234, false},
+        {"narrowed", {0, 0, 17, 11}, {0, 0, 69, 40}, false, 0, false},
+        {"narrowed, keyed", {4, 4, 21, 13}, {3, 1, 69, 40}, true, 0x1234, false},
+        {"rows repeated, columns kept", {0, 0, 31, 40}, {0, 0, 31, 7}, false, 0, false},
+        {"key wider than the pixel", {0, 0, 33, 9}, {0, 0, 33, 9}, true, 0x11234, false},
+        {"within one surface, shifted", {2, 1, 60, 30}, {0, 0, 58, 29}, true, 0x1234, true},
+        {"within one surface, scaled", {0, 0, 70, 35}, {5, 5, 40, 25}, false, 0, true},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        Surface source(70, 40, GetParam());
+        Surface dest(90, 45, GetParam());
+        Scatter(source, 7, c.key);
+        Scatter(dest, 11, c.key);
+        source.SetColorKey(c.key);
+        dest.SetColorKey(c.key);
+        Surface& from = c.sameSurface ? dest : source;
+        const std::vector<uint32_t> before = Pixels(dest);
+        const std::vector<uint32_t> expected = Reference(
+            before, dest.Width(), Pixels(from), from.Width(), c.to, c.from, c.keyed, c.key);
+        ASSERT_EQ(dest.Blit(c.to, from, c.from, c.keyed), SurfaceResult::Ok);
+        EXPECT_EQ(Pixels(dest), expected);
+    }
 }
 
 TEST(Surface, InjectedFailures)
