@@ -55,7 +55,7 @@ void CrashReportFlow::AbortUpload()
 
 void CrashReportFlow::Poll()
 {
-    if (state != State::Uploading)
+    if (state != State::Uploading || !uploadStarted.load())
         return;
     switch (transfer.GetResultCode())
     {
@@ -100,6 +100,7 @@ void CrashReportFlow::StartUpload()
 {
     if (uploadThread.joinable())
         uploadThread.join();
+    uploadStarted = false;
     uploadThread = std::thread([this] { SubmitReport(); });
 }
 
@@ -109,6 +110,7 @@ void CrashReportFlow::SubmitReport()
     if (attempt.hasAttachment)
         attempt.attachment = CrashUpload::ReadAttachment(attempt.attachmentPath);
     transfer.SendRequestString(CrashUpload::BuildRequest(attempt));
+    uploadStarted = true;
 }
 
 } // namespace Vorn

@@ -2,6 +2,7 @@
 
 #include "framework/diagnostics/CrashUpload.h"
 
+#include <atomic>
 #include <string>
 #include <thread>
 
@@ -66,6 +67,9 @@ private:
     State state = State::Report;
     int dotCounter = 0;
     std::thread uploadThread;
+    // Set once the upload thread has handed this upload to the transfer: until then the
+    // transfer still holds the result of an earlier one.
+    std::atomic<bool> uploadStarted{false};
 };
 
 } // namespace Vorn

@@ -121,6 +121,28 @@ TEST(CrashReportFlowTest, AbortWhileSendingEndsWithoutTheQuestion)
     EXPECT_EQ(flow.GetState(), CrashReportFlow::State::Finished);
 }
 
+TEST(CrashReportFlowTest, AnEarlierUploadsResultIsNotTakenForTheNextOne)
+{
+    Server done({{Server::ReadRequest(), Server::Send(kOk)}});
+    CrashReportServer::Set(done.Address());
+    HTTPTransfer transfer;
+    transfer.SendRequestString("GET / HTTP/1.0\r\n\r\n");
+    VornTest::WaitFor([&] { return transfer.GetResultCode() == HTTPTransfer::Done; }, [] {});
+    ASSERT_EQ(transfer.GetResultCode(), HTTPTransfer::Done);
+
+    // The next upload never gets an answer: polled at once, it is still uploading.
+    Server silent({{Server::ReadRequest(), Server::Hold()}});
+    CrashReportServer::Set(silent.Address());
+    CrashUploadContent content;
+    content.server = silent.Address();
+    CrashReportFlow flow(transfer, content, true);
+    flow.SendReport();
+    flow.Continue("comment");
+    flow.Poll();
+    EXPECT_EQ(flow.GetState(), CrashReportFlow::State::Uploading);
+    flow.AbortUpload();
+}
+
 TEST(CrashReportFlowTest, ProgressDotsCycleEveryTenSeconds)
 {
     HTTPTransfer transfer;
