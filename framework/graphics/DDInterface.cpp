@@ -102,7 +102,7 @@ bool DDInterface::CheckDDResult(const char* step, SurfaceResult result)
 }
 
 SurfaceResult DDInterface::CreateSurface(int32_t width, int32_t height, bool videoMemory,
-                                         SurfacePtr& out)
+                                         SurfacePtr& out, bool zeroed)
 {
     CriticalLockGuard guard(lock);
     out.reset();
@@ -115,7 +115,7 @@ SurfaceResult DDInterface::CreateSurface(int32_t width, int32_t height, bool vid
         return SurfaceResult::InvalidPixelFormat;
     if (width <= 0 || height <= 0)
         return SurfaceResult::InvalidRect;
-    out = std::make_shared<Platform::Surface>(width, height, format, videoMemory);
+    out = std::make_shared<Platform::Surface>(width, height, format, videoMemory, zeroed);
     return SurfaceResult::Ok;
 }
 

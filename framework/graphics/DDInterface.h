@@ -106,10 +106,10 @@ public:
     void Cleanup();
     // False for a non-failing result; otherwise records "step: NAME" and returns true.
     bool CheckDDResult(const char* step, Platform::SurfaceResult result);
-    // A surface in the primary's format; null with INVALIDPIXELFORMAT when the primary is
-    // neither 16 nor 32 bits a pixel.
+    // A surface in the primary's format, its pixels zeroed or, when not asked to, undefined;
+    // null with INVALIDPIXELFORMAT when the primary is neither 16 nor 32 bits a pixel.
     Platform::SurfaceResult CreateSurface(int32_t width, int32_t height, bool videoMemory,
-                                          SurfacePtr& out);
+                                          SurfacePtr& out, bool zeroed = true);
     static void ClearSurface(Platform::Surface* surface);
     DDImage* ScreenImage() { return screenImage; }
     void RenderInVideoMemory(bool videoOnly);
