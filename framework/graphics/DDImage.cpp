@@ -172,7 +172,7 @@ bool DDImage::CreateSurface()
     if (!pixels)
         return false;
     CriticalLockGuard guard(display->lock);
-    if (Platform::Failed(display->CreateSurface(width, height, videoMemory, surface, false)))
+    if (Platform::Failed(display->CreatePictureSurface(width, height, videoMemory, surface)))
         return false;
     if (!LockSurface())
         return false;
@@ -224,6 +224,14 @@ void DDImage::DropSurface()
         surface->Unlock();
     lockCount = 0;
     surface.reset();
+}
+
+SurfacePtr DDImage::TakeSurfaceCopy()
+{
+    const bool inMemory = bits || (colorTable && colorIndices);
+    if (!surface || attachedSurface || lockCount > 0 || !inMemory)
+        return nullptr;
+    return std::exchange(surface, nullptr);
 }
 
 void DDImage::FreeAllButSurface()

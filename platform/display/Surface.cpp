@@ -69,6 +69,12 @@ void Surface::SetColorKey(uint32_t value)
     key = value;
 }
 
+void Surface::ClearColorKey()
+{
+    hasKey = false;
+    key = 0;
+}
+
 uint32_t Surface::Read(const uint8_t* row, int32_t x) const
 {
     if (format.bitCount == 16)

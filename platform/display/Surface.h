@@ -37,6 +37,7 @@ public:
 
     // The source colour key: source pixels of this value are left out by keyed blits.
     void SetColorKey(uint32_t key);
+    void ClearColorKey();
     bool HasColorKey() const { return hasKey; }
     uint32_t ColorKey() const { return key; }
 
