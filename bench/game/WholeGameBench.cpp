@@ -5,7 +5,9 @@
 //   draw and that draw (the driver draws every fourth update; an update run without drawing is
 //   a frame of its own). Prints the distribution, the worst frame's board, the frames over
 //   10 ms and those over 20 ms within 5 updates of a level change, and resident memory after
-//   the preload and at the end with the images' share of it by kind.
+//   the preload and at the end with the images' share of it by kind. The frames are also
+//   timed in processor time of the game's thread ("_cpu"), which a busy machine does not
+//   stretch.
 // - the processor time of the idle main menu and of the busiest location over 20 s of real
 //   time, the main loop running as in the game on a display without vertical sync (SDL's
 //   dummy video driver, or an X server such as Xvfb with SDL_VIDEODRIVER=x11); the label
@@ -88,6 +90,13 @@ double ProcessorSeconds()
     return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
 }
 
+double ThreadMilliseconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
+}
+
 double Milliseconds(Steady::duration d)
 {
     return std::chrono::duration<double, std::milli>(d).count();
@@ -118,14 +127,19 @@ public:
     void Report(benchmark::State& state)
     {
         std::sort(frames.begin(), frames.end());
-        const auto at = [&](double q) { return frames[size_t(q * double(frames.size() - 1))]; };
+        std::sort(cpuFrames.begin(), cpuFrames.end());
+        const auto at = [](const std::vector<double>& sorted, double q)
+        { return sorted[size_t(q * double(sorted.size() - 1))]; };
         state.counters["frames"] = double(frames.size());
-        state.counters["median_ms"] = at(0.5);
-        state.counters["p99_ms"] = at(0.99);
+        state.counters["median_ms"] = at(frames, 0.5);
+        state.counters["p99_ms"] = at(frames, 0.99);
         state.counters["worst_ms"] = frames.back();
+        state.counters["p99_cpu_ms"] = at(cpuFrames, 0.99);
+        state.counters["worst_cpu_ms"] = cpuFrames.back();
         state.counters["over_10ms"] = overTen;
         state.counters["level_changes"] = double(levels);
         state.counters["change_over_20ms"] = levelChangeOverTwenty;
+        state.counters["change_over_20ms_cpu"] = levelChangeCpuOverTwenty;
         state.counters["preload_MiB"] = preloadMiB;
         state.counters["end_MiB"] = ResidentMiB();
         ReportImageMemory(state, "preload", preloadImages);
@@ -140,6 +154,9 @@ private:
         const Steady::time_point now = Steady::now();
         frameMs += Milliseconds(now - last);
         last = now;
+        const double cpuNow = ThreadMilliseconds();
+        frameCpuMs += cpuNow - lastCpu;
+        lastCpu = cpuNow;
         const bool loaded = driver.App().loadingDone;
         if (!loaded || !preloaded)
         {
@@ -147,6 +164,7 @@ private:
             // update after it on.
             preloaded = loaded;
             frameMs = 0;
+            frameCpuMs = 0;
             return;
         }
         const size_t history = driver.App().LevelHistory().size();
@@ -160,23 +178,32 @@ private:
         if (!frameEnds)
             return;
         frames.push_back(frameMs);
+        cpuFrames.push_back(frameCpuMs);
         overTen += frameMs > 10;
-        levelChangeOverTwenty += frameMs > 20 && sinceLevelChange <= kLevelChangeUpdates;
+        const bool atLevelChange = sinceLevelChange <= kLevelChangeUpdates;
+        levelChangeOverTwenty += frameMs > 20 && atLevelChange;
+        levelChangeCpuOverTwenty += frameCpuMs > 20 && atLevelChange;
         if (frameMs >= worstMs)
         {
             worstMs = frameMs;
             worstBoard = driver.Probe().LevelPath();
         }
         frameMs = 0;
+        frameCpuMs = 0;
         last = Steady::now(); // the log's own work is not the game's
+        lastCpu = ThreadMilliseconds();
     }
 
     VornTest::GameDriver& driver;
     Steady::time_point last = Steady::now();
     double frameMs = 0;
+    double lastCpu = ThreadMilliseconds();
+    double frameCpuMs = 0;
     std::vector<double> frames;
+    std::vector<double> cpuFrames;
     int overTen = 0;
     int levelChangeOverTwenty = 0;
+    int levelChangeCpuOverTwenty = 0;
     size_t levels = 0;
     int sinceLevelChange = 0;
     double worstMs = 0;
@@ -300,6 +327,8 @@ int main(int argc, char** argv)
                     {"worst frame of the story", median("WholeStory", "worst_ms"), 30, "ms"},
                     {"frames over 20 ms at a level change",
                      median("WholeStory", "change_over_20ms"), 0, "frames"},
+                    {"the same in processor time", median("WholeStory", "change_over_20ms_cpu"), 0,
+                     "frames"},
                     {"resident memory at the end / after preload", growth, 1.2, "x"},
                 });
     benchmark::Shutdown();

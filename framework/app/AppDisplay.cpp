@@ -218,6 +218,11 @@ void AppDisplay::ReleaseImageSurfaces()
     WalkImages([](MemoryImage& image) { image.FreeAllCaches(); });
 }
 
+void AppDisplay::RetireSurfaceCopies()
+{
+    display->RetireSurfaceCopies();
+}
+
 CriticalLock& AppDisplay::Lock()
 {
     return display->lock;

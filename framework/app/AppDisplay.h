@@ -75,6 +75,9 @@ public:
     void RebuildImageSurfaces();
     void PurgeImageBits();
     void ReleaseImageSurfaces();
+    // Surfaces that only copy pixels their pictures keep are taken back; the pictures drawn
+    // in the next frame reuse them, the rest are freed by the next present.
+    void RetireSurfaceCopies();
     // The lock over the live images (the display's); hold it while using LiveImages.
     CriticalLock& Lock();
     std::vector<MemoryImage*> LiveImages();

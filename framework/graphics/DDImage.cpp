@@ -30,12 +30,39 @@ int32_t Trunc(double v)
     return int32_t(std::clamp(v, -2147483648.0, 2147483647.0));
 }
 
-// ARGB to a surface value with the display's bit counts and shifts and the surface masks.
-uint32_t ToSurfaceValue(uint32_t p, const DDInterface& d, const Platform::PixelFormat& f)
+// ARGB to a surface value with the display's bit counts and shifts and the surface masks,
+// held by value so that a loop over a row keeps them in registers.
+struct SurfaceValue
 {
-    return (((p >> (8 - d.blueBits)) << d.blueShift) & f.blueMask) |
-           (((p >> (16 - d.greenBits)) << d.greenShift) & f.greenMask) |
-           (((p >> (24 - d.redBits)) << d.redShift) & f.redMask);
+    SurfaceValue(const DDInterface& d, const Platform::PixelFormat& f)
+        : blueDown(uint32_t(8 - d.blueBits)), greenDown(uint32_t(16 - d.greenBits)),
+          redDown(uint32_t(24 - d.redBits)), blueUp(uint32_t(d.blueShift)),
+          greenUp(uint32_t(d.greenShift)), redUp(uint32_t(d.redShift)), blueMask(f.blueMask),
+          greenMask(f.greenMask), redMask(f.redMask)
+    {
+    }
+
+    uint32_t operator()(uint32_t p) const
+    {
+        return (((p >> blueDown) << blueUp) & blueMask) |
+               (((p >> greenDown) << greenUp) & greenMask) | (((p >> redDown) << redUp) & redMask);
+    }
+
+    uint32_t blueDown, greenDown, redDown, blueUp, greenUp, redUp, blueMask, greenMask, redMask;
+};
+
+// Writes every pixel of the locked surface from the ARGB pixels, row by row.
+template <class Value, class Convert>
+void WriteRows(const Platform::SurfaceDesc& desc, const uint32_t* pixels, int32_t width,
+               int32_t height, Convert convert)
+{
+    for (int32_t y = 0; y < height; ++y)
+    {
+        auto* row = reinterpret_cast<Value*>(desc.bits + ptrdiff_t(y) * desc.pitch);
+        const uint32_t* from = pixels + size_t(y) * size_t(width);
+        for (int32_t x = 0; x < width; ++x)
+            row[x] = Value(convert(from[x]));
+    }
 }
 
 uint32_t FromSurfaceValue(uint32_t v, const DDInterface& d)
@@ -54,29 +81,22 @@ uint32_t ReadValue(const Platform::SurfaceDesc& desc, int32_t x, int32_t y)
     return reinterpret_cast<const uint32_t*>(row)[x];
 }
 
-void WriteValue(const Platform::SurfaceDesc& desc, int32_t x, int32_t y, uint32_t value)
+// The lowest surface value that no visible pixel (alpha above 0) has; 0 when every value is
+// taken. Among the values 0 .. count one is always free, so only those are marked.
+template <class Convert>
+uint32_t FreeKey(const uint32_t* pixels, size_t count, Convert convert, int32_t bitCount)
 {
-    uint8_t* row = desc.bits + ptrdiff_t(y) * desc.pitch;
-    if (desc.format.bitCount == 16)
-        reinterpret_cast<uint16_t*>(row)[x] = uint16_t(value);
-    else
-        reinterpret_cast<uint32_t*>(row)[x] = value;
-}
-
-// The lowest value that no visible pixel has.
-uint32_t FreeKey(const std::vector<uint32_t>& visible, int32_t bitCount)
-{
-    const size_t count = bitCount == 16 ? size_t(1) << 16 : size_t(1) << 24;
-    std::vector<uint32_t> used(count / 32, 0);
-    for (const uint32_t v : visible)
-        if (v < count)
-            used[v / 32] |= 1u << (v % 32);
-    for (size_t group = 0; group < used.size(); ++group)
-        if (used[group] != 0xFFFFFFFF)
-            for (uint32_t bit = 0; bit < 32; ++bit)
-                if ((used[group] & (1u << bit)) == 0)
-                    return uint32_t(group * 32 + bit);
-    return 0;
+    const size_t values = bitCount == 16 ? size_t(1) << 16 : size_t(1) << 24;
+    std::vector<bool> used(std::min(count + 1, values));
+    for (size_t i = 0; i < count; ++i)
+        if ((pixels[i] >> 24) > 0)
+        {
+            const uint32_t v = convert(pixels[i]);
+            if (v < used.size())
+                used[v] = true;
+        }
+    const auto gap = std::find(used.begin(), used.end(), false);
+    return gap == used.end() ? 0 : uint32_t(gap - used.begin());
 }
 
 } // namespace
@@ -149,14 +169,16 @@ bool DDImage::CreateSurface()
         return false;
     wantsSurface = true;
     const uint32_t* pixels = ArgbPixels();
+    if (!pixels)
+        return false;
     CriticalLockGuard guard(display->lock);
-    if (Platform::Failed(display->CreateSurface(width, height, videoMemory, surface)))
+    if (Platform::Failed(display->CreatePictureSurface(width, height, videoMemory, surface)))
         return false;
     if (!LockSurface())
         return false;
     const Platform::PixelFormat& format = lockedDesc.format;
     const size_t count = PixelCount();
-    auto convert = [&](uint32_t p) { return ToSurfaceValue(p, *display, format); };
+    const SurfaceValue convert(*display, format);
     uint32_t key = 0;
     for (size_t i = 0; i < count; ++i)
         if ((pixels[i] >> 24) < 255)
@@ -164,7 +186,7 @@ bool DDImage::CreateSurface()
             key = convert(pixels[i]);
             break;
         }
-    const bool transparent = hasTransparency && pixels && count > 0;
+    const bool transparent = hasTransparency && count > 0;
     bool keyEveryTransparent = false;
     if (transparent && firstPixelColorKey)
     {
@@ -177,21 +199,15 @@ bool DDImage::CreateSurface()
         for (size_t i = 0; i < count && !clash; ++i)
             clash = (pixels[i] >> 24) == 255 && convert(pixels[i]) == key;
         if (clash)
-        {
-            std::vector<uint32_t> visible;
-            visible.reserve(count);
-            for (size_t i = 0; i < count; ++i)
-                if ((pixels[i] >> 24) > 0)
-                    visible.push_back(convert(pixels[i]));
-            key = FreeKey(visible, format.bitCount);
-        }
+            key = FreeKey(pixels, count, convert, format.bitCount);
     }
-    for (int32_t y = 0; y < height; ++y)
-        for (int32_t x = 0; x < width; ++x)
-        {
-            const uint32_t p = pixels[size_t(y) * size_t(width) + size_t(x)];
-            WriteValue(lockedDesc, x, y, keyEveryTransparent && (p >> 24) < 255 ? key : convert(p));
-        }
+    const auto keyed = [convert, key](uint32_t p) { return (p >> 24) < 255 ? key : convert(p); };
+    if (format.bitCount == 16)
+        keyEveryTransparent ? WriteRows<uint16_t>(lockedDesc, pixels, width, height, keyed)
+                            : WriteRows<uint16_t>(lockedDesc, pixels, width, height, convert);
+    else
+        keyEveryTransparent ? WriteRows<uint32_t>(lockedDesc, pixels, width, height, keyed)
+                            : WriteRows<uint32_t>(lockedDesc, pixels, width, height, convert);
     if (transparent)
         surface->SetColorKey(key);
     UnlockSurface();
@@ -208,6 +224,14 @@ void DDImage::DropSurface()
         surface->Unlock();
     lockCount = 0;
     surface.reset();
+}
+
+SurfacePtr DDImage::TakeSurfaceCopy()
+{
+    const bool inMemory = bits || (colorTable && colorIndices);
+    if (!surface || attachedSurface || lockCount > 0 || !inMemory)
+        return nullptr;
+    return std::exchange(surface, nullptr);
 }
 
 void DDImage::FreeAllButSurface()

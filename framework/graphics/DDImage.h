@@ -37,6 +37,9 @@ public:
     Platform::Surface* GetSurface();
     bool CreateSurface();
     void DropSurface();
+    // The surface, taken from the image, when it only copies pixels the image keeps in
+    // memory (not attached, not locked); null, and the image unchanged, otherwise.
+    SurfacePtr TakeSurfaceCopy();
     // Frees the memory forms, but only while a surface holds the pixels.
     void FreeAllButSurface();
     bool LockSurface();

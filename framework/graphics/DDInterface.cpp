@@ -102,7 +102,7 @@ bool DDInterface::CheckDDResult(const char* step, SurfaceResult result)
 }
 
 SurfaceResult DDInterface::CreateSurface(int32_t width, int32_t height, bool videoMemory,
-                                         SurfacePtr& out)
+                                         SurfacePtr& out, bool zeroed)
 {
     CriticalLockGuard guard(lock);
     out.reset();
@@ -115,8 +115,24 @@ SurfaceResult DDInterface::CreateSurface(int32_t width, int32_t height, bool vid
         return SurfaceResult::InvalidPixelFormat;
     if (width <= 0 || height <= 0)
         return SurfaceResult::InvalidRect;
-    out = std::make_shared<Platform::Surface>(width, height, format, videoMemory);
+    out = std::make_shared<Platform::Surface>(width, height, format, videoMemory, zeroed);
     return SurfaceResult::Ok;
+}
+
+SurfaceResult DDInterface::CreatePictureSurface(int32_t width, int32_t height, bool videoMemory,
+                                                SurfacePtr& out)
+{
+    CriticalLockGuard guard(lock);
+    if (screen && (out = spareSurfaces.Take(width, height, screen->PrimaryFormat(), videoMemory)))
+        return SurfaceResult::Ok;
+    return CreateSurface(width, height, videoMemory, out, false);
+}
+
+void DDInterface::RetireSurfaceCopies()
+{
+    CriticalLockGuard guard(lock);
+    for (DDImage* image : liveImages)
+        spareSurfaces.Keep(image->TakeSurfaceCopy());
 }
 
 void DDInterface::ClearSurface(Platform::Surface* surface)
@@ -376,6 +392,7 @@ void DDInterface::Cleanup()
 {
     CriticalLockGuard guard(lock);
     ready = false;
+    spareSurfaces.Release();
     d3d->ReleaseAll();
     delete oldCursorImage;
     oldCursorImage = nullptr;
@@ -425,6 +442,8 @@ bool DDInterface::Present(const Rect* source)
     if (!ready)
         return false;
     presenting = true;
+    // The frame is drawn: what it did not take again is not needed.
+    spareSurfaces.Release();
     if (is3D)
     {
         const DisplayOptions options = app->GetDisplayOptions();

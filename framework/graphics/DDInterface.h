@@ -7,6 +7,7 @@
 #include "framework/graphics/D3DTester.h"
 #include "framework/graphics/DisplayInitResult.h"
 #include "framework/graphics/NativeDisplay.h"
+#include "framework/graphics/SpareSurfaces.h"
 #include "platform/display/Surface.h"
 
 #include <atomic>
@@ -83,6 +84,8 @@ public:
     bool windowed = false;
     DDImage* screenImage = nullptr;
     std::set<DDImage*> liveImages;
+    // Surfaces given up by pictures, kept for reuse until the next present.
+    SpareSurfaces spareSurfaces;
     bool videoOnlyDraw = false;
     std::string errorText;
 
@@ -106,10 +109,17 @@ public:
     void Cleanup();
     // False for a non-failing result; otherwise records "step: NAME" and returns true.
     bool CheckDDResult(const char* step, Platform::SurfaceResult result);
-    // A surface in the primary's format; null with INVALIDPIXELFORMAT when the primary is
-    // neither 16 nor 32 bits a pixel.
+    // A surface in the primary's format, its pixels zeroed or, when not asked to, undefined;
+    // null with INVALIDPIXELFORMAT when the primary is neither 16 nor 32 bits a pixel.
     Platform::SurfaceResult CreateSurface(int32_t width, int32_t height, bool videoMemory,
-                                          SurfacePtr& out);
+                                          SurfacePtr& out, bool zeroed = true);
+    // A surface for a picture that writes every pixel: a spare one of its size when there
+    // is one, else a new one with undefined pixels.
+    Platform::SurfaceResult CreatePictureSurface(int32_t width, int32_t height, bool videoMemory,
+                                                 SurfacePtr& out);
+    // Every picture's surface that only copies pixels the picture keeps in memory is taken
+    // from it and kept as a spare until the next present.
+    void RetireSurfaceCopies();
     static void ClearSurface(Platform::Surface* surface);
     DDImage* ScreenImage() { return screenImage; }
     void RenderInVideoMemory(bool videoOnly);

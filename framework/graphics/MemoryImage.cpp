@@ -160,7 +160,7 @@ uint32_t* MemoryImage::DisplayFormatPixels(const NativeDisplay& display)
     }
     const uint32_t* argb = ArgbPixels();
     const size_t count = PixelCount();
-    displayPixels = std::make_unique<uint32_t[]>(count);
+    displayPixels = std::make_unique_for_overwrite<uint32_t[]>(count);
     for (size_t i = 0; i < count; ++i)
         displayPixels[i] = ToDisplayPixel(argb[i], display);
     return displayPixels.get();

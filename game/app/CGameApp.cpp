@@ -455,6 +455,9 @@ void CGameApp::ChangeLevel(const std::string& levelPath)
     }
     boardType = type;
     levelHistory.push_back(level);
+    // The pictures' surfaces go with the old board; the new board's first frame reuses them.
+    if (display)
+        display->RetireSurfaceCopies();
     ReplaceBoard(next);
 }
 

@@ -135,12 +135,24 @@ bool SdlScreen::Show(const Surface& primary, bool vsync)
     }
     if (SDL_UpdateTexture(texture, nullptr, primary.Row(0), primary.Pitch()) != 0)
         return false;
-    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
-    SDL_RenderClear(renderer);
+    // Bars beside a letterboxed frame are cleared; a frame that covers the output is not.
+    if (!FrameFillsOutput())
+    {
+        SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+        SDL_RenderClear(renderer);
+    }
     if (SDL_RenderCopy(renderer, texture, nullptr, nullptr) != 0)
         return false;
     SDL_RenderPresent(renderer);
     return true;
+}
+
+bool SdlScreen::FrameFillsOutput() const
+{
+    int width = 0;
+    int height = 0;
+    return SDL_GetRendererOutputSize(renderer, &width, &height) == 0 && width == modeWidth &&
+           height == modeHeight;
 }
 
 void SdlScreen::ReleaseTexture()

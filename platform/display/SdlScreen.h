@@ -32,6 +32,8 @@ public:
 private:
     void ReleaseTexture();
     bool WindowAlive() const;
+    // The frame's copy covers every pixel of the renderer's output.
+    bool FrameFillsOutput() const;
 
     SDL_Window* window = nullptr;
     uint32_t windowId = 0;

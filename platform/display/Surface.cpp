@@ -22,11 +22,14 @@ int32_t PitchFor(int32_t width, int32_t bytes)
 
 } // namespace
 
-Surface::Surface(int32_t width, int32_t height, const PixelFormat& format, bool videoMemory)
+Surface::Surface(int32_t width, int32_t height, const PixelFormat& format, bool videoMemory,
+                 bool zeroed)
     : width(std::max(width, 0)), height(std::max(height, 0)), format(format),
-      videoMemory(videoMemory), pitch(PitchFor(width, std::max(format.BytesPerPixel(), 1))),
-      pixels(std::make_unique<uint8_t[]>(size_t(pitch) * size_t(std::max(height, 1))))
+      videoMemory(videoMemory), pitch(PitchFor(width, std::max(format.BytesPerPixel(), 1)))
 {
+    const size_t bytes = size_t(pitch) * size_t(std::max(height, 1));
+    pixels = zeroed ? std::make_unique<uint8_t[]>(bytes)
+                    : std::make_unique_for_overwrite<uint8_t[]>(bytes);
 }
 
 SurfaceResult Surface::Lock(SurfaceDesc& out)
@@ -66,6 +69,12 @@ void Surface::SetColorKey(uint32_t value)
 {
     hasKey = true;
     key = value;
+}
+
+void Surface::ClearColorKey()
+{
+    hasKey = false;
+    key = 0;
 }
 
 uint32_t Surface::Read(const uint8_t* row, int32_t x) const

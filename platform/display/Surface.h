@@ -16,7 +16,9 @@ namespace Vorn::Platform
 class Surface
 {
 public:
-    Surface(int32_t width, int32_t height, const PixelFormat& format, bool videoMemory = false);
+    // Unless zeroed, the pixels start undefined: for a creator that writes every row.
+    Surface(int32_t width, int32_t height, const PixelFormat& format, bool videoMemory = false,
+            bool zeroed = true);
     Surface(const Surface&) = delete;
     Surface& operator=(const Surface&) = delete;
 
@@ -35,6 +37,7 @@ public:
 
     // The source colour key: source pixels of this value are left out by keyed blits.
     void SetColorKey(uint32_t key);
+    void ClearColorKey();
     bool HasColorKey() const { return hasKey; }
     uint32_t ColorKey() const { return key; }
 

@@ -378,6 +378,52 @@ TEST_P(DDImageSurface, CoverageFill)
     EXPECT_EQ(Value(*image, 3, 0), 0u);
 }
 
+// A surface that only copies a picture's pixels goes back to the display, which hands it to
+// the next picture of its size until the next present; other surfaces stay.
+TEST_P(DDImageSurface, RetiredSurfaceCopiesAreReusedUntilThePresent)
+{
+    auto keyed = host.MakeImage(3, 1, {0x00000000, 0xFF000000, 0xFF000008});
+    ASSERT_TRUE(keyed->CreateSurface());
+    const Platform::Surface* made = keyed->surface.get();
+    const uint32_t values[] = {SurfaceValue(*keyed, 0, 0), SurfaceValue(*keyed, 1, 0),
+                               SurfaceValue(*keyed, 2, 0)};
+    auto drawn = Destination(3, 1);
+    drawn->FillRectangle(Rect(0, 0, 1, 1), Color::White, BlendMode::Normal);
+    ASSERT_FALSE(drawn->bits); // the surface is its only form
+
+    host.display.RetireSurfaceCopies();
+    EXPECT_FALSE(keyed->surface);
+    EXPECT_TRUE(keyed->bits);
+    EXPECT_TRUE(drawn->surface);
+    EXPECT_TRUE(host.display.ScreenImage()->surface);
+    EXPECT_EQ(host.display.spareSurfaces.Count(), 1u);
+
+    // Another size gets a surface of its own; the same size takes the spare, made anew.
+    auto other = host.MakeFilled(2, 2, 0xFF123456);
+    ASSERT_TRUE(other->CreateSurface());
+    EXPECT_NE(other->surface.get(), made);
+    ASSERT_TRUE(keyed->CreateSurface());
+    EXPECT_EQ(keyed->surface.get(), made);
+    EXPECT_EQ(keyed->surface->ColorKey(), GetParam().keyClash);
+    for (int x = 0; x < 3; ++x)
+        EXPECT_EQ(SurfaceValue(*keyed, x, 0), values[x]) << x;
+
+    // An opaque picture that takes a keyed spare has no key.
+    host.display.RetireSurfaceCopies();
+    auto opaque = host.MakeFilled(3, 1, 0xFF123456);
+    ASSERT_TRUE(opaque->CreateSurface());
+    EXPECT_EQ(opaque->surface.get(), made);
+    EXPECT_FALSE(opaque->surface->HasColorKey());
+    opaque->FreeAllButSurface();
+    EXPECT_EQ(opaque->ArgbPixels()[2], GetParam().readBack);
+
+    // A spare not taken before the present is freed by it.
+    host.display.RetireSurfaceCopies();
+    EXPECT_EQ(host.display.spareSurfaces.Count(), 2u); // other's and opaque's
+    host.display.Present();
+    EXPECT_EQ(host.display.spareSurfaces.Count(), 0u);
+}
+
 INSTANTIATE_TEST_SUITE_P(Formats, DDImageSurface, ::testing::ValuesIn(kFormats),
                          [](const auto& info) { return std::string(info.param.name); });
 
