@@ -7,7 +7,9 @@
 //   10 ms and those over 20 ms within 5 updates of a level change, and resident memory after
 //   the preload and at the end with the images' share of it by kind. The frames are also
 //   timed in processor time of the game's thread ("_cpu"), which a busy machine does not
-//   stretch.
+//   stretch. Each level-change frame over 20 ms of processor time is listed on stderr with its
+//   board and its span on the monotonic clock, to be matched with a profile taken by
+//   `perf record -k CLOCK_MONOTONIC` (`perf report --time from,to`).
 // - the processor time of the idle main menu and of the busiest location over 20 s of real
 //   time, the main loop running as in the game on a display without vertical sync (SDL's
 //   dummy video driver, or an X server such as Xvfb with SDL_VIDEODRIVER=x11); the label
@@ -30,6 +32,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
@@ -145,6 +148,12 @@ public:
         ReportImageMemory(state, "preload", preloadImages);
         ReportImageMemory(state, "end", ImageMemory(driver.App()));
         state.SetLabel("worst frame on " + worstBoard);
+        for (const SlowFrame& slow : slowFrames)
+            fprintf(stderr,
+                    "slow frame: %s, update %d after the level change, %.1f ms (%.1f ms "
+                    "processor), monotonic %.6f-%.6f\n",
+                    slow.board.c_str(), slow.sinceLevelChange, slow.ms, slow.cpuMs, slow.from,
+                    slow.to);
     }
     bool Empty() const { return frames.empty(); }
 
@@ -165,6 +174,7 @@ private:
             preloaded = loaded;
             frameMs = 0;
             frameCpuMs = 0;
+            frameStart = now;
             return;
         }
         const size_t history = driver.App().LevelHistory().size();
@@ -183,6 +193,9 @@ private:
         const bool atLevelChange = sinceLevelChange <= kLevelChangeUpdates;
         levelChangeOverTwenty += frameMs > 20 && atLevelChange;
         levelChangeCpuOverTwenty += frameCpuMs > 20 && atLevelChange;
+        if (frameCpuMs > 20 && atLevelChange)
+            slowFrames.push_back({driver.Probe().LevelPath(), sinceLevelChange, frameMs, frameCpuMs,
+                                  Seconds(frameStart), Seconds(now)});
         if (frameMs >= worstMs)
         {
             worstMs = frameMs;
@@ -190,12 +203,28 @@ private:
         }
         frameMs = 0;
         frameCpuMs = 0;
-        last = Steady::now(); // the log's own work is not the game's
+        last = frameStart = Steady::now(); // the log's own work is not the game's
         lastCpu = ThreadMilliseconds();
+    }
+
+    struct SlowFrame
+    {
+        std::string board;
+        int sinceLevelChange;
+        double ms;
+        double cpuMs;
+        double from; // seconds of the monotonic clock, for matching a profile's samples
+        double to;
+    };
+    static double Seconds(Steady::time_point at)
+    {
+        return std::chrono::duration<double>(at.time_since_epoch()).count();
     }
 
     VornTest::GameDriver& driver;
     Steady::time_point last = Steady::now();
+    Steady::time_point frameStart = last;
+    std::vector<SlowFrame> slowFrames;
     double frameMs = 0;
     double lastCpu = ThreadMilliseconds();
     double frameCpuMs = 0;

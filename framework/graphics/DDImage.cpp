@@ -180,12 +180,6 @@ bool DDImage::CreateSurface()
     const size_t count = PixelCount();
     const SurfaceValue convert(*display, format);
     uint32_t key = 0;
-    for (size_t i = 0; i < count; ++i)
-        if ((pixels[i] >> 24) < 255)
-        {
-            key = convert(pixels[i]);
-            break;
-        }
     const bool transparent = hasTransparency && count > 0;
     bool keyEveryTransparent = false;
     if (transparent && firstPixelColorKey)
@@ -195,6 +189,12 @@ bool DDImage::CreateSurface()
     else if (transparent)
     {
         keyEveryTransparent = true;
+        for (size_t i = 0; i < count; ++i)
+            if ((pixels[i] >> 24) < 255)
+            {
+                key = convert(pixels[i]);
+                break;
+            }
         bool clash = false;
         for (size_t i = 0; i < count && !clash; ++i)
             clash = (pixels[i] >> 24) == 255 && convert(pixels[i]) == key;

@@ -500,8 +500,7 @@ Image* FontData::CachedImage(const std::string& resolved)
     {
         return cached->second.get();
     }
-    if (host == nullptr ||
-        !Platform::PathResolver::Shared().ForCreate(resolved, Platform::PathSource::Data))
+    if (host == nullptr || !Platform::PathResolver::IsDataPath(resolved))
     {
         return nullptr;
     }

@@ -1,6 +1,9 @@
 #include "framework/resources/ImageLib.h"
 
+#include "framework/resources/PakFile.h"
+
 #include <cstddef>
+#include <vector>
 
 namespace ImageLib
 {
@@ -46,12 +49,25 @@ std::unique_ptr<Image> ReadAnyFormat(const std::string& name)
     bool hasExtension = dot != std::string::npos && dot >= FilePartStart(name);
     std::string extension = hasExtension ? name.substr(dot) : std::string();
     std::string base = hasExtension ? name.substr(0, dot) : name;
+    std::vector<const Reader*> readers;
+    std::vector<std::string> names;
     for (const Reader& reader : kReaders)
     {
         if (!extension.empty() && !EqualIgnoringCase(extension, reader.extension))
             continue;
-        if (auto image = reader.read(base + reader.extension))
+        readers.push_back(&reader);
+        names.push_back(base + reader.extension);
+    }
+    // Only the names that exist are read; one that does not read moves on to the next.
+    while (!names.empty())
+    {
+        const std::size_t first = PakFirstOfData(names);
+        if (first == names.size())
+            return nullptr;
+        if (auto image = readers[first]->read(names[first]))
             return image;
+        readers.erase(readers.begin(), readers.begin() + std::ptrdiff_t(first) + 1);
+        names.erase(names.begin(), names.begin() + std::ptrdiff_t(first) + 1);
     }
     return nullptr;
 }

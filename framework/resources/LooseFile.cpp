@@ -48,6 +48,11 @@ std::FILE* LooseFile::OpenFromData(const std::string& name, const char* mode)
     return OpenResolved(name, mode, PathSource::Data);
 }
 
+std::size_t LooseFile::FirstInData(const std::vector<std::string>& names)
+{
+    return PathResolver::Shared().FindFirst(names, PathSource::Data);
+}
+
 std::vector<std::filesystem::path> LooseFile::FindMatches(const std::string& pattern)
 {
     return PathResolver::Shared().FindMatches(pattern, PathSource::Program);

@@ -22,6 +22,9 @@ public:
     // Opens for reading a file named by a data file: it must lie inside the data folder.
     static std::FILE* OpenFromData(const std::string& name, const char* mode);
 
+    // The index of the first of the names OpenFromData would find, or names.size().
+    static std::size_t FirstInData(const std::vector<std::string>& names);
+
     // The entries of a folder named by the program whose names match the pattern's last part
     // ("*" any run of characters, "?" any one), sorted by name.
     static std::vector<std::filesystem::path> FindMatches(const std::string& pattern);

@@ -52,6 +52,13 @@ PakFileHandle* PakOpenData(const std::string& name)
     return WrapStream(Vorn::LooseFile::OpenFromData(name, "rb"));
 }
 
+std::size_t PakFirstOfData(const std::vector<std::string>& names)
+{
+    if (PakInterfaceBase* pak = GetSharedPakInterface())
+        return pak->FirstOfData(names);
+    return Vorn::LooseFile::FirstInData(names);
+}
+
 int PakClose(PakFileHandle* handle)
 {
     if (PakInterfaceBase* pak = GetSharedPakInterface())

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <string>
+#include <vector>
 
 // The archive-aware file calls every loader uses. They reach the process's archive file system
 // when one exists and otherwise work on ordinary files; files are opened for reading as bytes.
@@ -22,6 +23,8 @@ PakFileHandle* WrapStream(std::FILE* stream);
 PakFileHandle* PakOpen(const std::string& name);
 // For names that come from data files: a file outside the archive must lie inside the data folder.
 PakFileHandle* PakOpenData(const std::string& name);
+// The index of the first name PakOpenData would open, or names.size() when it opens none.
+std::size_t PakFirstOfData(const std::vector<std::string>& names);
 int PakClose(PakFileHandle* handle);
 int PakSeek(PakFileHandle* handle, long offset, int origin);
 long PakTell(PakFileHandle* handle);

@@ -229,6 +229,17 @@ PakFileHandle* PakInterface::OpenData(const std::string& name)
     return WrapStream(Vorn::LooseFile::OpenFromData(name, "rb"));
 }
 
+std::size_t PakInterface::FirstOfData(const std::vector<std::string>& names)
+{
+    std::size_t indexed = 0;
+    while (indexed < names.size() && mIndex.find(NormalizePakPath(names[indexed])) == mIndex.end())
+        ++indexed;
+    // A loose file counts only before the first archived one.
+    const std::vector<std::string> before(names.begin(), names.begin() + indexed);
+    const std::size_t loose = Vorn::LooseFile::FirstInData(before);
+    return loose < before.size() ? loose : indexed;
+}
+
 int PakInterface::Close(PakFileHandle* handle)
 {
     if (handle == nullptr)

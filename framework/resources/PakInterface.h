@@ -28,6 +28,7 @@ public:
     PakFileHandle* OpenW(const std::wstring& name, const std::wstring& mode) override;
     PakFileHandle* Open(const std::string& name, const std::string& mode) override;
     PakFileHandle* OpenData(const std::string& name) override;
+    std::size_t FirstOfData(const std::vector<std::string>& names) override;
     int Close(PakFileHandle* handle) override;
     int Seek(PakFileHandle* handle, long offset, int origin) override;
     long Tell(PakFileHandle* handle) override;

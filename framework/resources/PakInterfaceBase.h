@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <string>
+#include <vector>
 
 // The archive file system's file interface, shaped like the standard stream calls.
 class PakInterfaceBase
@@ -15,6 +16,8 @@ public:
     virtual PakFileHandle* Open(const std::string& name, const std::string& mode) = 0;
     // Like Open for reading, but a name not in the archive must stay inside the data folder.
     virtual PakFileHandle* OpenData(const std::string& name) = 0;
+    // The index of the first name OpenData would find, or names.size() when it finds none.
+    virtual std::size_t FirstOfData(const std::vector<std::string>& names) = 0;
     virtual int Close(PakFileHandle* handle) = 0;
     virtual int Seek(PakFileHandle* handle, long offset, int origin) = 0;
     virtual long Tell(PakFileHandle* handle) = 0;

@@ -7,7 +7,7 @@ namespace Vorn
 
 bool IsDataPath(const std::string& path)
 {
-    return Platform::PathResolver::Shared().ForCreate(path, Platform::PathSource::Data).has_value();
+    return Platform::PathResolver::IsDataPath(path);
 }
 
 } // namespace Vorn

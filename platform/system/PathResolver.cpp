@@ -163,8 +163,8 @@ bool PathResolver::IsDataPath(std::string_view path)
     return parts && parts->Confined();
 }
 
-std::optional<PathResolver::Walk> PathResolver::Split(std::string_view path,
-                                                      PathSource source) const
+std::optional<PathResolver::Walk> PathResolver::Split(std::string_view path, PathSource source,
+                                                      const fs::path* workingDirectory) const
 {
     auto parts = SplitComponents(path);
     if (!parts || (source == PathSource::Data && !parts->Confined()))
@@ -178,6 +178,10 @@ std::optional<PathResolver::Walk> PathResolver::Split(std::string_view path,
     else if (root_)
     {
         walk.host = *root_;
+    }
+    else if (workingDirectory)
+    {
+        walk.host = *workingDirectory;
     }
     else
     {
@@ -233,44 +237,71 @@ const PathResolver::Listing* PathResolver::GetListing(const fs::path& folder, bo
     return &listings_.emplace(key, std::move(listing)).first->second;
 }
 
+std::optional<std::string> PathResolver::Search(const Listing& listing, const std::string& name)
+{
+    if (std::binary_search(listing.names.begin(), listing.names.end(), name))
+        return name;
+    const auto found = listing.byFolded.find(FoldName(name));
+    if (found != listing.byFolded.end())
+        return found->second;
+    return std::nullopt;
+}
+
+bool PathResolver::ListingCurrent(const fs::path& folder, const Listing& listing)
+{
+    // Adding, removing or renaming an entry changes the folder's time. File times are
+    // coarse, so a folder that was changing while it was listed counts as changed.
+    std::error_code error;
+    const auto modified = fs::last_write_time(folder, error);
+    return !error && modified == listing.modified &&
+           listing.modified + std::chrono::seconds(2) < listing.listedAt;
+}
+
 std::optional<std::string> PathResolver::Lookup(const fs::path& folder, const std::string& name)
 {
     std::lock_guard lock(mutex_);
-    const std::string folded = FoldName(name);
-    auto search = [&](const Listing& listing) -> std::optional<std::string>
-    {
-        if (std::binary_search(listing.names.begin(), listing.names.end(), name))
-            return name;
-        const auto found = listing.byFolded.find(folded);
-        if (found != listing.byFolded.end())
-            return found->second;
-        return std::nullopt;
-    };
-
-    std::error_code error;
     const Listing* listing = GetListing(folder, false);
     if (!listing)
     {
         // A folder that cannot be listed can still be passed through by exact name.
+        std::error_code error;
         if (fs::exists(fs::symlink_status(folder / name, error)))
             return name;
         return std::nullopt;
     }
-    if (auto found = search(*listing))
+    if (auto found = Search(*listing, name))
         return found;
-
-    // A miss: the folder may have changed since it was listed. File times are coarse, so a
-    // folder that was changing while it was listed is listed again as well.
-    const auto modified = fs::last_write_time(folder, error);
-    const bool changed = error || modified != listing->modified ||
-                         listing->modified + std::chrono::seconds(2) >= listing->listedAt ||
-                         fs::exists(fs::symlink_status(folder / name, error));
-    if (!changed)
+    // A miss: the folder may have changed since it was listed.
+    if (ListingCurrent(folder, *listing))
         return std::nullopt;
     listing = GetListing(folder, true);
     if (!listing)
         return std::nullopt;
-    return search(*listing);
+    return Search(*listing, name);
+}
+
+bool PathResolver::ListedAndCurrent(const fs::path& folder)
+{
+    std::lock_guard lock(mutex_);
+    const auto listing = listings_.find(folder.native());
+    return listing != listings_.end() && ListingCurrent(folder, listing->second);
+}
+
+PathResolver::Stop PathResolver::MatchListed(Walk& walk)
+{
+    std::lock_guard lock(mutex_);
+    while (walk.matched < walk.components.size())
+    {
+        const auto listing = listings_.find(walk.host.native());
+        if (listing == listings_.end())
+            return Stop::Unlisted;
+        const auto name = Search(listing->second, walk.components[walk.matched]);
+        if (!name)
+            return Stop::Missing;
+        walk.host /= *name;
+        ++walk.matched;
+    }
+    return Stop::Matched;
 }
 
 std::optional<fs::path> PathResolver::Find(std::string_view path, PathSource source)
@@ -279,17 +310,61 @@ std::optional<fs::path> PathResolver::Find(std::string_view path, PathSource sou
     if (!walk)
         return std::nullopt;
 
-    fs::path exact = walk->host;
-    for (const auto& component : walk->components)
-        exact /= component;
-    std::error_code error;
-    if (fs::exists(exact, error))
-        return exact;
+    // Folders listed before answer without touching the disk; a name one of them lacks is
+    // checked against the folder on disk below. A walk into folders not listed yet tries the
+    // path as written first, which lists nothing.
+    const Stop stop = MatchListed(*walk);
+    if (stop == Stop::Matched)
+        return walk->host;
+    if (stop == Stop::Unlisted)
+    {
+        fs::path exact = walk->host;
+        for (size_t i = walk->matched; i < walk->components.size(); ++i)
+            exact /= walk->components[i];
+        std::error_code error;
+        if (fs::exists(exact, error))
+            return exact;
+    }
 
     Match(*walk);
     if (walk->matched < walk->components.size())
         return std::nullopt;
     return walk->host;
+}
+
+size_t PathResolver::FindFirst(const std::vector<std::string>& paths, PathSource source)
+{
+    std::optional<fs::path> workingDirectory;
+    std::vector<fs::path> unchanged; // folders checked against the disk in this call
+    for (size_t i = 0; i < paths.size(); ++i)
+    {
+        if (!root_ && !workingDirectory)
+        {
+            std::error_code error;
+            workingDirectory = fs::current_path(error);
+            if (error)
+                workingDirectory.reset();
+        }
+        auto walk = Split(paths[i], source, workingDirectory ? &*workingDirectory : nullptr);
+        if (!walk)
+            continue;
+        const Stop stop = MatchListed(*walk);
+        if (stop == Stop::Matched)
+            return i;
+        const bool lastMissing =
+            stop == Stop::Missing && walk->matched + 1 == walk->components.size();
+        if (lastMissing &&
+            std::find(unchanged.begin(), unchanged.end(), walk->host) != unchanged.end())
+            continue;
+        if (lastMissing && ListedAndCurrent(walk->host))
+        {
+            unchanged.push_back(walk->host);
+            continue;
+        }
+        if (Find(paths[i], source))
+            return i;
+    }
+    return paths.size();
 }
 
 std::optional<fs::path> PathResolver::ForCreate(std::string_view path, PathSource source)

@@ -54,6 +54,12 @@ public:
     std::optional<std::filesystem::path> Find(std::string_view path,
                                               PathSource source = PathSource::Program);
 
+    // The index of the first path that Find would find, or paths.size() when none is found.
+    // Each listed folder that lacks a name is checked against the disk once per call, which
+    // makes probing several names in one folder cheap.
+    size_t FindFirst(const std::vector<std::string>& paths,
+                     PathSource source = PathSource::Program);
+
     // Host path for creating or writing: existing components are matched as Find does,
     // the first missing one and everything after it are kept as written. nullopt only when
     // the path is refused (an empty path, a drive, or outside the root for data).
@@ -106,9 +112,23 @@ private:
 
     // Nullopt for an empty path, a NUL or a drive.
     static std::optional<Components> SplitComponents(std::string_view path);
-    std::optional<Walk> Split(std::string_view path, PathSource source) const;
+    // workingDirectory, when given, stands for the working directory of the moment.
+    std::optional<Walk> Split(std::string_view path, PathSource source,
+                              const std::filesystem::path* workingDirectory = nullptr) const;
+    // Where matching with the listings already held stops, without touching the disk.
+    enum class Stop
+    {
+        Matched,
+        Missing,  // the walk's folder is listed and lacks the next name
+        Unlisted, // the walk's folder is not listed yet
+    };
+    Stop MatchListed(Walk& walk);
     void Match(Walk& walk);
     std::optional<std::string> Lookup(const std::filesystem::path& folder, const std::string& name);
+    static std::optional<std::string> Search(const Listing& listing, const std::string& name);
+    // Whether the folder is unchanged on disk since it was listed.
+    static bool ListingCurrent(const std::filesystem::path& folder, const Listing& listing);
+    bool ListedAndCurrent(const std::filesystem::path& folder);
     const Listing* GetListing(const std::filesystem::path& folder, bool refresh);
 
     std::optional<std::filesystem::path> root_;

@@ -70,21 +70,19 @@ TEST_F(ImageLibTest, ProbesExtensionsInOrderAndKeepsTheListsSpelling)
     ASSERT_TRUE(ImageLib::WritePng("images/a.png", *Picture(1, 1, {0xFF00BB00})));
     ASSERT_TRUE(ImageLib::WritePng("images/b.png", *Picture(1, 1, {0xFFCC0000})));
     TempFolder::Write("images/c.bmp", "BM");
+    TempFolder::Write("images/d.tga", "not a picture"); // skipped for the next one that reads
+    ASSERT_TRUE(ImageLib::WritePng("images/d.png", *Picture(1, 1, {0xFFDD0000})));
 
     const struct
     {
         const char* name;
         std::uint32_t pixel; // 0: nothing loads
     } cases[] = {
-        {"images/a", 0xFF0000AA},
-        {"images/a.png", 0xFF00BB00},
-        {"images/a.PNG", 0xFF00BB00},
-        {"images\\a.Tga", 0xFF0000AA},
-        {"images/b", 0xFFCC0000},
-        {"images/c.bmp", 0},
-        {"images/c", 0},
-        {"images/a.jpeg", 0},
-        {"images.d/a", 0},
+        {"images/a", 0xFF0000AA},     {"images/a.png", 0xFF00BB00},
+        {"images/a.PNG", 0xFF00BB00}, {"images\\a.Tga", 0xFF0000AA},
+        {"images/b", 0xFFCC0000},     {"images/D", 0xFFDD0000},
+        {"images/c.bmp", 0},          {"images/c", 0},
+        {"images/a.jpeg", 0},         {"images.d/a", 0},
     };
     for (const auto& c : cases)
     {
@@ -672,6 +670,7 @@ TEST_F(ImageLibTest, ReadsPicturesFromTheArchive)
     writer.Add("packed\\pics\\_p.tga",
                PictureFixtures::Tga(1, 2, 32, 0x28, TgaPixels({0xFF000011, 0xFF000022})));
     writer.Add("packed\\pics\\g.gif", GifWriter::Build(gif, {1}));
+    writer.Add("packed\\pics\\q.png", TempFolder::Read("source.png"));
     ASSERT_TRUE(writer.Write("images.pak"));
     ASSERT_TRUE(gPakInterface->AddPakFile("images.pak"));
 
@@ -682,6 +681,13 @@ TEST_F(ImageLibTest, ReadsPicturesFromTheArchive)
     ASSERT_NE(single, nullptr);
     EXPECT_EQ(Pixels(*single), (std::vector<std::uint32_t>{0xFFABCDEF}));
     EXPECT_EQ(GetImage("../packed/pics/p", false), nullptr);
+
+    // Extensions keep their order across the archive and loose files: a loose ".tga" comes
+    // before an archived ".png".
+    WriteTga("packed/pics/q.tga", 1, 1, {0xFF0000EE});
+    auto loose = GetImage("packed/pics/q", false);
+    ASSERT_NE(loose, nullptr);
+    EXPECT_EQ(Pixels(*loose), (std::vector<std::uint32_t>{0xFF0000EE}));
 }
 
 } // namespace

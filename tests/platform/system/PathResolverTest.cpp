@@ -124,6 +124,46 @@ TEST_F(PathResolverTest, FilesCreatedLaterAreFound)
     EXPECT_EQ(resolver.Find("data/levels/THIRD.xml"), temp.Path() / "Data/Levels/Third.xml");
 }
 
+TEST_F(PathResolverTest, FilesAddedToAFolderListedLongAfterItChangedAreFound)
+{
+    // A folder that last changed long before it was listed is trusted until its time moves;
+    // adding an entry moves it.
+    const fs::path levels = temp.Path() / "Data/Levels";
+    fs::last_write_time(levels, fs::file_time_type::clock::now() - std::chrono::hours(1));
+    ASSERT_FALSE(resolver.Find("data/levels/late.xml"));
+    ASSERT_FALSE(resolver.Find("data/levels/late.xml")); // answered from the listing
+    temp.MakeFile("Data/Levels/Late.xml");
+    EXPECT_EQ(resolver.Find("data/levels/LATE.xml"), levels / "Late.xml");
+    EXPECT_EQ(resolver.FindFirst({"data/levels/none.xml", "data/levels/late.xml"}), 1u);
+}
+
+TEST_F(PathResolverTest, FindFirstIsTheFirstPathFindFinds)
+{
+    temp.MakeFile("Data/Levels/Room.png");
+    const fs::path levels = temp.Path() / "Data/Levels";
+    fs::last_write_time(levels, fs::file_time_type::clock::now() - std::chrono::hours(1));
+    using Paths = std::vector<std::string>;
+    const struct
+    {
+        Paths paths;
+        size_t first; // paths.size() when none is found
+    } cases[] = {
+        {{"data/levels/room.tga", "data/levels/room.jpg", "data/levels/ROOM.PNG"}, 2},
+        {{"data/levels/room.png", "data/levels/room.xml"}, 0},
+        {{"data/nowhere/room.png", "DATA/IMAGES/ui/button.png", "data/levels/room.png"}, 1},
+        {{"data/levels/room.tga", "data/levels/room.gif"}, 2},
+        {{"../outside.png", "/etc/passwd", "data/levels/room.png"}, 2},
+        {{}, 0},
+    };
+    for (size_t i = 0; i < std::size(cases); ++i)
+        EXPECT_EQ(resolver.FindFirst(cases[i].paths, PathSource::Data), cases[i].first)
+            << "case " << i;
+
+    // Each call looks at the disk again: a file added since is found.
+    temp.MakeFile("Data/Levels/Room.tga");
+    EXPECT_EQ(resolver.FindFirst({"data/levels/room.tga", "data/levels/room.png"}), 0u);
+}
+
 TEST_F(PathResolverTest, FindMatchesWildcardsInTheLastComponent)
 {
     using Paths = std::vector<fs::path>;
