@@ -15,6 +15,7 @@
 #include "framework/resources/PixelWords.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstddef>
 #include <cstring>
 #include <new>
@@ -71,6 +72,83 @@ uint32_t ToDisplayPixel(uint32_t argb, const NativeDisplay& d)
     return ToDisplayField((argb >> 16) & 0xFF, a, d.redMask, d.redBits, d.redShift) |
            ToDisplayField((argb >> 8) & 0xFF, a, d.greenMask, d.greenBits, d.greenShift) |
            ToDisplayField(argb & 0xFF, a, d.blueMask, d.blueBits, d.blueShift) | (a << 24);
+}
+
+// The same for a layout known when compiling, so that the loop below is vectorised.
+template <uint32_t Mask> uint32_t ToLayoutField(uint32_t value, uint32_t alpha)
+{
+    constexpr int shift = std::countr_zero(Mask);
+    constexpr int bits = 32 - std::countl_zero(Mask) - shift;
+    const uint32_t premultiplied = (value * (alpha + 1)) >> 8;
+    return ((premultiplied >> (8 - std::min(bits, 8))) << shift) & Mask;
+}
+
+template <uint32_t Red, uint32_t Green, uint32_t Blue>
+__attribute__((always_inline)) inline void ToLayoutPixels(const uint32_t* argb, uint32_t* out,
+                                                          size_t count)
+{
+    for (size_t i = 0; i < count; ++i)
+    {
+        const uint32_t p = argb[i];
+        const uint32_t a = p >> 24;
+        out[i] = ToLayoutField<Red>((p >> 16) & 0xFF, a) |
+                 ToLayoutField<Green>((p >> 8) & 0xFF, a) | ToLayoutField<Blue>(p & 0xFF, a) |
+                 (a << 24);
+    }
+}
+
+// Built for AVX-512 and AVX2 as well; the loader picks the widest the processor has.
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
+#define VORN_LAYOUT_CLONES __attribute__((target_clones("arch=x86-64-v4", "avx2", "default")))
+#else
+#define VORN_LAYOUT_CLONES
+#endif
+
+VORN_LAYOUT_CLONES void ToRgb888(const uint32_t* argb, uint32_t* out, size_t count)
+{
+    ToLayoutPixels<0xFF0000, 0xFF00, 0xFF>(argb, out, count);
+}
+
+VORN_LAYOUT_CLONES void ToRgb565(const uint32_t* argb, uint32_t* out, size_t count)
+{
+    ToLayoutPixels<0xF800, 0x7E0, 0x1F>(argb, out, count);
+}
+
+VORN_LAYOUT_CLONES void ToRgb555(const uint32_t* argb, uint32_t* out, size_t count)
+{
+    ToLayoutPixels<0x7C00, 0x3E0, 0x1F>(argb, out, count);
+}
+
+// The screen layouts the display offers: 32-bit, 5-6-5 and 5-5-5.
+struct Layout
+{
+    uint32_t red, green, blue;
+    void (*convert)(const uint32_t* argb, uint32_t* out, size_t count);
+};
+constexpr Layout kLayouts[] = {
+    {0xFF0000, 0xFF00, 0xFF, ToRgb888},
+    {0xF800, 0x7E0, 0x1F, ToRgb565},
+    {0x7C00, 0x3E0, 0x1F, ToRgb555},
+};
+
+bool Matches(const Layout& layout, const NativeDisplay& d)
+{
+    NativeDisplay derived;
+    derived.SetMasks(d.rgbBitCount, layout.red, layout.green, layout.blue);
+    return d.redMask == derived.redMask && d.greenMask == derived.greenMask &&
+           d.blueMask == derived.blueMask && d.redBits == derived.redBits &&
+           d.greenBits == derived.greenBits && d.blueBits == derived.blueBits &&
+           d.redShift == derived.redShift && d.greenShift == derived.greenShift &&
+           d.blueShift == derived.blueShift;
+}
+
+void ToDisplayPixels(const uint32_t* argb, uint32_t* out, size_t count, const NativeDisplay& d)
+{
+    for (const Layout& layout : kLayouts)
+        if (Matches(layout, d))
+            return layout.convert(argb, out, count);
+    for (size_t i = 0; i < count; ++i)
+        out[i] = ToDisplayPixel(argb[i], d);
 }
 
 uint32_t FromDisplayPixel(uint32_t pixel, const NativeDisplay& d)
@@ -161,8 +239,7 @@ uint32_t* MemoryImage::DisplayFormatPixels(const NativeDisplay& display)
     const uint32_t* argb = ArgbPixels();
     const size_t count = PixelCount();
     displayPixels = std::make_unique_for_overwrite<uint32_t[]>(count);
-    for (size_t i = 0; i < count; ++i)
-        displayPixels[i] = ToDisplayPixel(argb[i], display);
+    ToDisplayPixels(argb, displayPixels.get(), count, display);
     return displayPixels.get();
 }
 

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <bit>
 #include <set>
 #include <vector>
 
@@ -189,6 +190,46 @@ TEST(MemoryImageStorage, DisplayFormatIsPremultiplied)
     const uint32_t* pixels = image->DisplayFormatPixels(rgb565);
     EXPECT_EQ(pixels[0], 0x80008000u);
     EXPECT_EQ(pixels[1], 0xFF0007E0u);
+}
+
+TEST(MemoryImageStorage, DisplayFormatOfEveryLayoutPremultipliesEachChannel)
+{
+    std::vector<uint32_t> argb;
+    for (uint32_t alpha : {0u, 1u, 127u, 128u, 254u, 255u})
+        for (uint32_t rgb : {0x000000u, 0xFFFFFFu, 0x123456u, 0xFEDCBAu, 0x80FF01u})
+            argb.push_back(alpha << 24 | rgb);
+    const struct
+    {
+        int32_t bitCount;
+        uint32_t red, green, blue;
+    } layouts[] = {
+        {32, 0xFF0000, 0xFF00, 0xFF},
+        {16, 0xF800, 0x07E0, 0x001F},
+        {16, 0x7C00, 0x03E0, 0x001F},
+        {32, 0xFF, 0xFF00, 0xFF0000}, // the last: any other
+    };
+    const auto field = [](uint32_t value, uint32_t alpha, uint32_t mask)
+    {
+        const int shift = std::countr_zero(mask);
+        const int bits = std::popcount(mask);
+        return (((value * (alpha + 1)) >> 8) >> (8 - bits)) << shift;
+    };
+    for (const auto& layout : layouts)
+    {
+        NativeDisplay display;
+        display.SetMasks(layout.bitCount, layout.red, layout.green, layout.blue);
+        auto image = MakeImage(int(argb.size()), 1, argb);
+        const uint32_t* pixels = image->DisplayFormatPixels(display);
+        for (size_t i = 0; i < argb.size(); ++i)
+        {
+            const uint32_t p = argb[i];
+            const uint32_t a = p >> 24;
+            const uint32_t expected = a << 24 | field((p >> 16) & 0xFF, a, layout.red) |
+                                      field((p >> 8) & 0xFF, a, layout.green) |
+                                      field(p & 0xFF, a, layout.blue);
+            EXPECT_EQ(pixels[i], expected) << std::hex << layout.red << " " << p;
+        }
+    }
 }
 
 TEST(MemoryImageStorage, PaletteForm)
