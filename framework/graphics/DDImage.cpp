@@ -195,9 +195,10 @@ bool DDImage::CreateSurface()
                 key = convert(pixels[i]);
                 break;
             }
+        // Without an early exit, so that the loop is vectorised.
         bool clash = false;
-        for (size_t i = 0; i < count && !clash; ++i)
-            clash = (pixels[i] >> 24) == 255 && convert(pixels[i]) == key;
+        for (size_t i = 0; i < count; ++i)
+            clash |= (pixels[i] >> 24) == 255 && convert(pixels[i]) == key;
         if (clash)
             key = FreeKey(pixels, count, convert, format.bitCount);
     }
