@@ -1,6 +1,12 @@
 # Shared build settings and helpers for every target of the project.
 
 set(VORN_WARNINGS -Wall -Wextra -Wno-unused-parameter)
+# GCC 12 at -O3 (the Release build the benches use) takes the standard library's own string
+# and vector copies, once inlined, for overlapping copies and frees of non-heap pointers; the
+# default build, other GCC versions and clang do not report them.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+  list(APPEND VORN_WARNINGS $<$<CONFIG:Release>:-Wno-restrict$<SEMICOLON>-Wno-free-nonheap-object>)
+endif()
 
 if(VORN_SANITIZE OR VORN_BUILD_FUZZ)
   add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)

@@ -52,7 +52,7 @@ void VornAppBase::SplitRegistryName(const std::string& name, std::string& key,
     const size_t slash = name.rfind('\\');
     if (slash != std::string::npos)
     {
-        key += "\\" + name.substr(0, slash);
+        key.append("\\").append(name, 0, slash);
         value = name.substr(slash + 1);
     }
 }
