@@ -13,6 +13,7 @@
 #include "framework/graphics/SourcePixels.h"
 #include "framework/graphics/StretchBlit.h"
 #include "framework/resources/PixelWords.h"
+#include "platform/system/MemoryPages.h"
 
 #include <algorithm>
 #include <bit>
@@ -239,6 +240,7 @@ uint32_t* MemoryImage::DisplayFormatPixels(const NativeDisplay& display)
     const uint32_t* argb = ArgbPixels();
     const size_t count = PixelCount();
     displayPixels = std::make_unique_for_overwrite<uint32_t[]>(count);
+    Platform::PrefaultPages(displayPixels.get(), count * sizeof(uint32_t));
     ToDisplayPixels(argb, displayPixels.get(), count, display);
     return displayPixels.get();
 }

@@ -1,6 +1,7 @@
 #include "platform/display/Surface.h"
 
 #include "platform/display/NearestRows.h"
+#include "platform/system/MemoryPages.h"
 
 #include <algorithm>
 #include <cstring>
@@ -30,6 +31,9 @@ Surface::Surface(int32_t width, int32_t height, const PixelFormat& format, bool 
     const size_t bytes = size_t(pitch) * size_t(std::max(height, 1));
     pixels = zeroed ? std::make_unique<uint8_t[]>(bytes)
                     : std::make_unique_for_overwrite<uint8_t[]>(bytes);
+    // A surface that is not cleared is written whole next: its pages are backed at once.
+    if (!zeroed)
+        PrefaultPages(pixels.get(), bytes);
 }
 
 SurfaceResult Surface::Lock(SurfaceDesc& out)

@@ -1,0 +1,26 @@
+#include "platform/system/MemoryPages.h"
+
+#include <cstdint>
+#include <sys/mman.h>
+#include <unistd.h>
+
+namespace Vorn::Platform
+{
+
+void PrefaultPages(void* data, std::size_t bytes)
+{
+#ifdef MADV_POPULATE_WRITE
+    if (bytes < kPrefaultFrom)
+        return;
+    const std::uintptr_t page = std::uintptr_t(sysconf(_SC_PAGESIZE));
+    const std::uintptr_t from = (std::uintptr_t(data) + page - 1) / page * page;
+    const std::uintptr_t to = (std::uintptr_t(data) + bytes) / page * page;
+    if (to > from)
+        madvise(reinterpret_cast<void*>(from), to - from, MADV_POPULATE_WRITE);
+#else
+    (void)data;
+    (void)bytes;
+#endif
+}
+
+} // namespace Vorn::Platform
