@@ -123,11 +123,6 @@ std::wstring ProfileFileReader::ReadWideLine()
     return Platform::Utf16ToWide(line);
 }
 
-std::string ProfileFileReader::ReadLine()
-{
-    return Narrow(ReadWideLine());
-}
-
 std::string ProfileFileReader::Narrow(const std::wstring& line)
 {
     std::string narrow(line.size(), '\0');

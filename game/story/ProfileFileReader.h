@@ -34,8 +34,6 @@ public:
     explicit ProfileFileReader(std::string_view bytes, bool foldCrLf = false);
 
     std::wstring ReadWideLine();
-    // A line narrowed to the low byte of each character.
-    std::string ReadLine();
     LineState LastLineState() const { return lineState; }
     // What is wrong with the last line read ("it is not text"), empty when nothing is.
     std::string LastLineProblem() const;
@@ -55,7 +53,7 @@ public:
     size_t Position() const { return position; }
     // Whether no whole character is left at byte offset.
     bool EndAt(size_t offset) const { return offset + 1 >= bytes.size(); }
-    // A line narrowed to the low byte of each character, as ReadLine gives it.
+    // A line narrowed to the low byte of each character, as the file's narrow texts are.
     static std::string Narrow(const std::wstring& line);
     // Whether a narrowed line is text: no control characters but a tab and a line feed (which
     // the escapes give).
