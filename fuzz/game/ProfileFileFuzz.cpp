@@ -1,5 +1,5 @@
 // Reads the input as a profile file, writes the store back and reads that again: the second
-// reading must give the same bytes.
+// reading must find no damage and give the same bytes.
 #include "game/story/ProfileManager.h"
 
 #include <cstdlib>
@@ -11,8 +11,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     store.Deserialize(std::string(reinterpret_cast<const char*>(data), size));
     const std::string written = store.Serialize();
     Vorn::ProfileManager again(nullptr, "");
-    again.Deserialize(written);
-    if (again.Serialize() != written)
+    if (!again.Deserialize(written).empty() || again.Serialize() != written)
         std::abort();
     return 0;
 }

@@ -3,9 +3,8 @@
 #include "game/services/GameTextLines.h"
 #include "platform/system/TextEncoding.h"
 
-#include <cerrno>
+#include <algorithm>
 #include <climits>
-#include <cstring>
 #include <cwchar>
 #include <vector>
 
@@ -31,16 +30,25 @@ char16_t Escaped(char16_t c)
     }
 }
 
-// Whether the whole of text is a number the conversion reads.
-template <typename Number, typename Convert>
-bool ReadNumber(const std::wstring& text, Number& value, Convert convert)
+bool HighSurrogate(char16_t c)
 {
-    if (text.empty())
-        return false;
-    wchar_t* end = nullptr;
-    errno = 0;
-    value = convert(text.c_str(), &end);
-    return *end == L'\0' && end != text.c_str();
+    return c >= 0xD800 && c <= 0xDBFF;
+}
+
+bool LowSurrogate(char16_t c)
+{
+    return c >= 0xDC00 && c <= 0xDFFF;
+}
+
+// Whether a unit of a line, seen raw with the one before it and the one after it (0 at the
+// line's ends), is no part of a text.
+bool NotText(char16_t before, char16_t c, char16_t after)
+{
+    if (HighSurrogate(c))
+        return !LowSurrogate(after);
+    if (LowSurrogate(c))
+        return !HighSurrogate(before);
+    return (c < 0x20 && c != u'\t') || c == 0xFFFE || c == 0xFFFF;
 }
 
 } // namespace
@@ -68,15 +76,26 @@ bool ProfileFileReader::LineEndAt(size_t offset, size_t& length) const
            UnitAt(offset + 2) == u'\n';
 }
 
+void ProfileFileReader::Append(std::u16string& line, std::u16string_view units)
+{
+    if (line.size() + units.size() > kMaxTextUnits)
+        lineState = LineState::TooLong;
+    else
+        line += units;
+}
+
 std::wstring ProfileFileReader::ReadWideLine()
 {
     std::u16string line;
     lineStart = position;
+    lineState = LineState::Text;
+    char16_t before = 0;
     for (size_t end = 0; !AtEnd();)
     {
         if (LineEndAt(position, end))
         {
             position += end;
+            before = 0;
             if (!line.empty())
                 break;
             lineStart = position;
@@ -84,78 +103,112 @@ std::wstring ProfileFileReader::ReadWideLine()
         }
         const char16_t c = UnitAt(position);
         position += 2;
+        size_t ignored = 0;
+        const char16_t after = AtEnd() || LineEndAt(position, ignored) ? 0 : UnitAt(position);
+        if (lineState == LineState::Text && NotText(before, c, after))
+            lineState = LineState::NotText;
+        before = c;
         if (c == u'\t')
-            line += u"    ";
-        else if (c == u'\\' && !AtEnd() && Escaped(UnitAt(position)))
+            Append(line, u"    ");
+        else if (c == u'\\' && after != 0 && Escaped(after))
         {
-            line += Escaped(UnitAt(position));
+            const char16_t escaped = Escaped(after);
+            Append(line, std::u16string_view(&escaped, 1));
             position += 2;
+            before = after;
         }
         else
-            line += c;
+            Append(line, std::u16string_view(&c, 1));
     }
     return Platform::Utf16ToWide(line);
 }
 
-std::string ProfileFileReader::ReadLine()
+std::string ProfileFileReader::Narrow(const std::wstring& line)
 {
-    const std::wstring wide = ReadWideLine();
-    std::string narrow(wide.size(), '\0');
-    for (size_t i = 0; i < wide.size(); ++i)
-        narrow[i] = static_cast<char>(wide[i] & 0xFF);
+    std::string narrow(line.size(), '\0');
+    for (size_t i = 0; i < line.size(); ++i)
+        narrow[i] = static_cast<char>(line[i] & 0xFF);
     return narrow;
 }
 
-bool ProfileFileReader::ReadInt(int& value)
+std::string ProfileFileReader::LastLineProblem() const
 {
-    long number = 0;
-    const bool read =
-        ReadNumber(ReadWideLine(), number,
-                   [](const wchar_t* s, wchar_t** e) { return std::wcstol(s, e, 10); });
-    value = read && number >= INT_MIN && number <= INT_MAX ? static_cast<int>(number) : 0;
-    return read && errno == 0 && number == value;
+    switch (lineState)
+    {
+    case LineState::NotText:
+        return "it is not text";
+    case LineState::TooLong:
+        return "it is longer than " + std::to_string(kMaxTextUnits) + " characters";
+    case LineState::Text:
+        break;
+    }
+    return {};
 }
 
-bool ProfileFileReader::ReadFloat(float& value)
+bool ProfileFileReader::IsNarrowText(const std::string& line)
 {
-    return ReadNumber(ReadWideLine(), value,
-                      [](const wchar_t* s, wchar_t** e) { return std::wcstof(s, e); });
+    return std::none_of(line.begin(), line.end(),
+                        [](char c)
+                        { return static_cast<unsigned char>(c) < 0x20 && c != '\t' && c != '\n'; });
 }
 
-bool ProfileFileReader::ReadFloatPair(float& x, float& y)
+int ProfileFileReader::ToInt(const std::wstring& line)
+{
+    const long long value = std::wcstoll(line.c_str(), nullptr, 10);
+    return static_cast<int>(std::clamp<long long>(value, INT_MIN, INT_MAX));
+}
+
+float ProfileFileReader::ToFloat(const std::wstring& line)
+{
+    return std::wcstof(line.c_str(), nullptr);
+}
+
+void ProfileFileReader::ToFloatPair(const std::wstring& line, float& x, float& y)
 {
     std::vector<std::wstring> words;
-    SplitWideWords(ReadWideLine(), words);
-    auto convert = [](const wchar_t* s, wchar_t** e) { return std::wcstof(s, e); };
-    return words.size() == 2 && ReadNumber(words[0], x, convert) &&
-           ReadNumber(words[1], y, convert);
+    SplitWideWords(line, words);
+    x = words.size() > 0 ? ToFloat(words[0]) : 0;
+    y = words.size() > 1 ? ToFloat(words[1]) : 0;
 }
 
-bool ProfileFileReader::ProfileStartAt(size_t offset) const
+size_t ProfileFileReader::LineNumberAt(size_t offset) const
+{
+    // Line feeds at either alignment: the lines after a shift by an odd number of lost bytes
+    // count as well.
+    size_t line = 1;
+    for (size_t at = 0; at + 1 < bytes.size() && at < offset; ++at)
+        if (UnitAt(at) == u'\n')
+        {
+            ++line;
+            ++at;
+        }
+    return line;
+}
+
+bool ProfileFileReader::LineAt(size_t offset, std::string_view word) const
 {
     if (offset > 0 && (offset < 2 || UnitAt(offset - 2) != u'\n'))
         return false;
-    const size_t length = std::strlen(kProfileStart);
-    for (size_t i = 0; i < length; ++i)
+    for (size_t i = 0; i < word.size(); ++i)
     {
         const size_t at = offset + 2 * i;
-        if (at + 1 >= bytes.size() || UnitAt(at) != static_cast<char16_t>(kProfileStart[i]))
+        if (at + 1 >= bytes.size() || UnitAt(at) != static_cast<char16_t>(word[i]))
             return false;
     }
-    const size_t after = offset + 2 * length;
+    const size_t after = offset + 2 * word.size();
     size_t end = 0;
     return after + 1 >= bytes.size() || LineEndAt(after, end);
 }
 
-bool ProfileFileReader::SkipToProfileAfter(size_t from)
+bool ProfileFileReader::SkipToKeywordAfter(size_t from)
 {
     for (size_t offset = from + 1; offset + 1 < bytes.size(); ++offset)
     {
-        if (!ProfileStartAt(offset))
-            continue;
-        position = offset;
-        ReadLine();
-        return true;
+        if (LineAt(offset, kProfileStart) || LineAt(offset, kActiveUser))
+        {
+            position = offset;
+            return true;
+        }
     }
     position = bytes.size();
     return false;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -10,43 +11,73 @@ namespace Vorn
 // which wrote texts unescaped) line by line from its UTF-16 little-endian bytes. A line feed
 // ends a line that is not empty and is dropped otherwise; inside a line "\n", "\\" and "\t"
 // stand for a line feed, a backslash and a tab, and a tab reads as four spaces. The end of the
-// file reads as an empty line.
+// file reads as an empty line. Each line is also judged: text, or not (control characters,
+// halves of surrogate pairs), or longer than any text of the file.
 class ProfileFileReader
 {
 public:
     static constexpr const char* kProfileStart = "start_user_info";
+    static constexpr const char* kActiveUser = "active_user";
+    // The longest text a line may hold, in UTF-16 units (the longest the game writes is a
+    // path of a few hundred).
+    static constexpr size_t kMaxTextUnits = 65536;
+
+    enum class LineState
+    {
+        Text,
+        NotText,
+        TooLong, // only the first kMaxTextUnits units were kept
+    };
 
     // With foldCrLf a carriage return before a line feed belongs to the line end (a file that a
     // tool converted to CR LF line ends).
     explicit ProfileFileReader(std::string_view bytes, bool foldCrLf = false);
 
     std::wstring ReadWideLine();
-    // A line narrowed to the low byte of each character.
-    std::string ReadLine();
-    // A line that is a whole decimal number (false, nothing else read, when it is not).
-    bool ReadInt(int& value);
-    bool ReadFloat(float& value);
-    // A line of two numbers separated by one space.
-    bool ReadFloatPair(float& x, float& y);
-    bool AtEnd() const { return position + 1 >= bytes.size(); }
+    LineState LastLineState() const { return lineState; }
+    // What is wrong with the last line read ("it is not text"), empty when nothing is.
+    std::string LastLineProblem() const;
+    bool AtEnd() const { return EndAt(position); }
+    // Whether one byte is left after the last whole character.
+    bool HalfCharacterLeft() const { return position + 1 == bytes.size(); }
 
-    // The byte offset at which the last line read begins.
+    // Numbers as the standard library's wide conversions read a line: leading blanks skipped,
+    // the number at the start taken, 0 when there is none (an integer out of range is clamped).
+    static int ToInt(const std::wstring& line);
+    static float ToFloat(const std::wstring& line);
+    // x and y: the first two words of the line, 0 for a word that is missing.
+    static void ToFloatPair(const std::wstring& line, float& x, float& y);
+
+    // The byte offset at which the last line read begins, and the one of the next line.
     size_t LastLineStart() const { return lineStart; }
-    // Moves past the next line kProfileStart that begins after byte offset from, at either
-    // byte alignment (lost bytes of an odd count shift the rest of a file); false, at the end,
-    // when there is none.
-    bool SkipToProfileAfter(size_t from);
+    size_t Position() const { return position; }
+    // Whether no whole character is left at byte offset.
+    bool EndAt(size_t offset) const { return offset + 1 >= bytes.size(); }
+    // A line narrowed to the low byte of each character, as the file's narrow texts are.
+    static std::string Narrow(const std::wstring& line);
+    // Whether a narrowed line is text: no control characters but a tab and a line feed (which
+    // the escapes give).
+    static bool IsNarrowText(const std::string& line);
+    // The number of the line that begins at byte offset (1 for the first), counting the line
+    // feeds before it at either byte alignment.
+    size_t LineNumberAt(size_t offset) const;
+    // Moves to the next line that begins after byte offset from and is kActiveUser or
+    // kProfileStart, at either byte alignment (lost bytes of an odd count shift the rest of a
+    // file), so that it is the next line read; false, at the end, when there is none.
+    bool SkipToKeywordAfter(size_t from);
 
 private:
     char16_t UnitAt(size_t offset) const;
     // Whether a line ends at offset; its length in bytes goes to length.
     bool LineEndAt(size_t offset, size_t& length) const;
-    bool ProfileStartAt(size_t offset) const;
+    bool LineAt(size_t offset, std::string_view word) const;
+    void Append(std::u16string& line, std::u16string_view units);
 
     std::string_view bytes;
     bool foldCrLf;
     size_t position = 0;
     size_t lineStart = 0;
+    LineState lineState = LineState::Text;
 };
 
 } // namespace Vorn

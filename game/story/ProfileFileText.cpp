@@ -53,22 +53,35 @@ std::string WithoutCrBeforeLf(std::string_view bytes)
 
 } // namespace
 
-std::vector<ProfileFileText::Reading> ProfileFileText::Readings(std::string_view bytes)
+bool ProfileFileText::Convert(std::string_view bytes, size_t way, std::string& units)
 {
-    std::vector<Reading> readings;
-    auto add = [&](const std::string& text)
-    {
-        readings.push_back({text, false});
-        readings.push_back({text, true});
-    };
     const std::string_view plain = WithoutMark(bytes, kLittleEndianMark);
-    add(std::string(plain));
-    if (bytes.substr(0, kBigEndianMark.size()) == kBigEndianMark)
-        add(SwapBytes(bytes.substr(kBigEndianMark.size())));
-    add(Utf8AsUtf16(WithoutMark(bytes, kUtf8Mark)));
-    if (plain.find("\r\n") != std::string_view::npos)
-        add(WithoutCrBeforeLf(plain));
-    return readings;
+    switch (way)
+    {
+    case 0:
+        units = plain;
+        return true;
+    case 1:
+        if (bytes.substr(0, kBigEndianMark.size()) != kBigEndianMark)
+            return false;
+        units = SwapBytes(bytes.substr(kBigEndianMark.size()));
+        return true;
+    case 2:
+        units = Utf8AsUtf16(WithoutMark(bytes, kUtf8Mark));
+        return true;
+    case 3:
+        if (plain.find("\r\n") == std::string_view::npos)
+            return false;
+        units = WithoutCrBeforeLf(plain);
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool ProfileFileText::HasCrLf(std::string_view units)
+{
+    return units.find(std::string_view("\r\0\n\0", 4)) != std::string_view::npos;
 }
 
 } // namespace Vorn

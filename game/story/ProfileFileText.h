@@ -2,7 +2,6 @@
 
 #include <string>
 #include <string_view>
-#include <vector>
 
 namespace Vorn
 {
@@ -14,14 +13,17 @@ namespace Vorn
 class ProfileFileText
 {
 public:
-    struct Reading
-    {
-        std::string bytes; // UTF-16 little-endian, without a signature
-        bool foldCrLf;     // a carriage return before a line feed belongs to the line end
-    };
+    // The ways a file may have been made over, in the order they are tried: none (a little-
+    // endian byte-order mark dropped), big-endian with its mark, UTF-8 (with or without its
+    // mark), and a carriage-return byte put before every line-feed byte. A CR LF line end as
+    // UTF-16 units is left to the reader (ProfileFileReader's foldCrLf).
+    static constexpr size_t kWays = 4;
 
-    // The readings of a file's bytes, the way the game writes it first.
-    static std::vector<Reading> Readings(std::string_view bytes);
+    // The file's bytes made back into UTF-16 little-endian units without a signature in one of
+    // the ways; false when that way does not apply to them.
+    static bool Convert(std::string_view bytes, size_t way, std::string& units);
+    // Whether units hold a carriage return before a line feed.
+    static bool HasCrLf(std::string_view units);
 };
 
 } // namespace Vorn

@@ -1,15 +1,14 @@
 #include "game/story/ProfileManager.h"
 
-#include "game/story/ProfileFileReader.h"
 #include "game/story/ProfileFileText.h"
 #include "game/story/ProfileFileWriter.h"
 #include "game/story/ProfileHost.h"
+#include "game/story/ProfileStoreReader.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <optional>
-#include <tuple>
 #include <utility>
 
 namespace Vorn
@@ -27,67 +26,6 @@ double ProfileVolume(const std::string& text)
     return std::clamp(value, 0.0, 1.0);
 }
 
-constexpr const char* kCutOff = "it ends inside a player's record";
-constexpr const char* kDamaged = "a player's record is damaged";
-constexpr const char* kStray = "it holds text outside the players' records";
-
-// How much of a store a reading of the file gave.
-struct StoreRead
-{
-    std::vector<std::unique_ptr<UserProfile>> profiles;
-    std::wstring activeUser;
-    std::string problem; // the first damage found, empty when the file read whole
-    int wholeProfiles = 0;
-
-    bool Before(const StoreRead& other) const
-    {
-        return std::make_tuple(wholeProfiles, profiles.size(), !activeUser.empty()) >
-               std::make_tuple(other.wholeProfiles, other.profiles.size(),
-                               !other.activeUser.empty());
-    }
-};
-
-// Reads the whole file; after damage it goes on at the next player's record.
-StoreRead ReadStore(ProfileFileReader& reader, const ProfileHost* host)
-{
-    StoreRead store;
-    auto note = [&](const char* problem)
-    {
-        if (store.problem.empty())
-            store.problem = problem;
-    };
-    for (std::string line = reader.ReadLine(); !line.empty();)
-    {
-        const size_t start = reader.LastLineStart();
-        if (line == "active_user")
-        {
-            store.activeUser = reader.ReadWideLine();
-            if (store.activeUser.empty())
-                note(kCutOff);
-            line = reader.ReadLine();
-            continue;
-        }
-        if (line == ProfileFileReader::kProfileStart)
-        {
-            auto profile = std::make_unique<UserProfile>(std::wstring(), false);
-            const bool whole = profile->Read(reader, host);
-            if (!profile->GetName().empty())
-                store.profiles.push_back(std::move(profile));
-            if (whole)
-            {
-                ++store.wholeProfiles;
-                line = reader.ReadLine();
-                continue;
-            }
-            note(reader.AtEnd() ? kCutOff : kDamaged);
-        }
-        else
-            note(kStray);
-        line = reader.SkipToProfileAfter(start) ? ProfileFileReader::kProfileStart : "";
-    }
-    return store;
-}
-
 std::string PlayersUsed(int count)
 {
     return count == 0 ? "no player could be read"
@@ -97,7 +35,7 @@ std::string PlayersUsed(int count)
 } // namespace
 
 ProfileManager::ProfileManager(ProfileHost* profileHost, std::string path)
-    : host(profileHost), file("progress", std::move(path))
+    : host(profileHost), file("progress", std::move(path), kMaxFileBytes)
 {
     Load();
 }
@@ -125,20 +63,33 @@ void ProfileManager::Load()
 
 std::string ProfileManager::Deserialize(const std::string& bytes)
 {
-    std::optional<StoreRead> best;
-    for (const ProfileFileText::Reading& reading : ProfileFileText::Readings(bytes))
+    std::optional<ProfileStoreReader::Store> best;
+    std::string units;
+    for (size_t way = 0; way < ProfileFileText::kWays; ++way)
     {
-        ProfileFileReader reader(reading.bytes, reading.foldCrLf);
-        StoreRead store = ReadStore(reader, host);
-        const bool whole = store.problem.empty();
-        if (whole || !best || store.Before(*best))
-            best = std::move(store);
-        if (whole)
-            break;
+        if (!ProfileFileText::Convert(bytes, way, units))
+            continue;
+        for (const bool foldCrLf : {false, true})
+        {
+            if (foldCrLf && !ProfileFileText::HasCrLf(units))
+                continue;
+            ProfileStoreReader reading(units, foldCrLf, host);
+            ProfileStoreReader::Store& store = reading.Result();
+            const bool whole = store.damage.empty();
+            if (whole || !best || store.GivesMore(*best))
+                best = std::move(store);
+            if (whole)
+                return Use(*best);
+        }
     }
-    profiles = std::move(best->profiles);
-    activeUser = std::move(best->activeUser);
-    return best->problem;
+    return Use(*best);
+}
+
+std::string ProfileManager::Use(ProfileStoreReader::Store& store)
+{
+    profiles = std::move(store.profiles);
+    activeUser = std::move(store.activeUser);
+    return store.damage;
 }
 
 std::string ProfileManager::Serialize() const

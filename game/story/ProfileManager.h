@@ -1,5 +1,6 @@
 #pragma once
 
+#include "game/story/ProfileStoreReader.h"
 #include "game/story/UserProfile.h"
 #include "platform/system/UserStoreFile.h"
 
@@ -21,6 +22,9 @@ class ProfileManager
 public:
     static constexpr const char* kFileName = "save.dat";
     static constexpr double kDefaultVolume = 0.8;
+    // A larger file is not read (kept aside): a player's whole game takes some tens of
+    // kilobytes.
+    static constexpr size_t kMaxFileBytes = 8 * 1024 * 1024;
 
     // Reads the file at filePath (a host path); host may be null.
     ProfileManager(ProfileHost* host, std::string filePath);
@@ -49,12 +53,15 @@ public:
 
     // The file's bytes for the current store.
     std::string Serialize() const;
-    // Replaces the store by what bytes hold, read in the first of the file's readings
-    // (ProfileFileText) that reads whole, else in the one that gives the most. Returns what
-    // could not be read, empty when the whole file was.
+    // Replaces the store by what bytes hold, read in the first of the ways the file may have
+    // been made over (ProfileFileText) that reads whole, else in the one that gives the most
+    // (ProfileStoreReader). Returns the damage found (where, what, what was lost), empty when
+    // the whole file was read.
     std::string Deserialize(const std::string& bytes);
 
 private:
+    // Takes the store read; returns its damage.
+    std::string Use(ProfileStoreReader::Store& store);
     void ApplyVolumes(const UserProfile& profile);
 
     ProfileHost* host;

@@ -3,13 +3,15 @@
 #include "framework/core/Strings.h"
 #include "game/services/GameGlobals.h"
 #include "game/services/SamePath.h"
+#include "game/story/ProfileBlockLines.h"
 #include "game/story/ProfileFileReader.h"
 #include "game/story/ProfileFileWriter.h"
 #include "game/story/ProfileHost.h"
 
 #include <algorithm>
 #include <cmath>
-#include <functional>
+#include <iterator>
+#include <string_view>
 #include <utility>
 
 namespace Vorn
@@ -39,31 +41,6 @@ void AppendUnique(std::vector<std::string>& list, const std::string& value)
         list.push_back(value);
 }
 
-// Reads a section from its start line on: hands the first line of each record to record
-// (which reads the rest of it) until endWord. False when the section is damaged: another start
-// line, a record that does not read, or the end of the file before endWord.
-bool ReadSection(ProfileFileReader& in, const char* startWord, const char* endWord,
-                 const std::function<bool(const std::string&)>& record)
-{
-    if (in.ReadLine() != startWord)
-        return false;
-    for (;;)
-    {
-        const std::string line = in.ReadLine();
-        if (line == endWord)
-            return true;
-        if (line.empty() || line == ProfileFileReader::kProfileStart || !record(line))
-            return false;
-    }
-}
-
-// A text field of a record (false at the end of the file).
-bool ReadText(ProfileFileReader& in, std::string& text)
-{
-    text = in.ReadLine();
-    return !text.empty();
-}
-
 void WriteZones(ProfileFileWriter& out, const char* start, const std::vector<std::string>& zones,
                 const char* end)
 {
@@ -87,31 +64,36 @@ void WriteObjects(ProfileFileWriter& out, const char* start,
     out.WriteLine(end);
 }
 
-bool ReadObjects(ProfileFileReader& in, const char* start, const char* end,
-                 std::vector<PlacedObjectRecord>& objects)
-{
-    return ReadSection(in, start, end,
-                       [&](const std::string& level)
-                       {
-                           PlacedObjectRecord record;
-                           record.level = level;
-                           if (!ReadText(in, record.image) ||
-                               !in.ReadFloatPair(record.x, record.y) || !in.ReadInt(record.layer))
-                               return false;
-                           objects.push_back(record);
-                           return true;
-                       });
-}
+// The words of a block's own lines.
+constexpr std::string_view kBlockWords[] = {
+    "curent_level",        "start_unlocked_zones", "end_unlocked_zones", "start_disabled_zones",
+    "end_disabled_zones",  "start_enabled_zones",  "end_enabled_zones",  "start_locked_zones",
+    "end_locked_zones",    "start_added_objects",  "end_added_objects",  "start_deleted_objects",
+    "end_deleted_objects", "start_flags",          "end_flags",          "start_items",
+    "end_items",           "start_cpc_info",       "end_cpc_info",       "end_user_info",
+};
 
-bool ReadZones(ProfileFileReader& in, const char* start, const char* end,
+bool ReadZones(ProfileBlockLines& lines, const char* part, const char* endWord,
                std::vector<std::string>& zones)
 {
-    return ReadSection(in, start, end,
-                       [&](const std::string& zone)
-                       {
-                           zones.push_back(zone);
-                           return true;
-                       });
+    return lines.ReadPart(part, endWord, zones,
+                          [](const std::string& zone, std::string& entry)
+                          {
+                              entry = zone;
+                              return true;
+                          });
+}
+
+bool ReadObjects(ProfileBlockLines& lines, const char* part, const char* endWord,
+                 std::vector<PlacedObjectRecord>& objects)
+{
+    return lines.ReadPart(part, endWord, objects,
+                          [&](const std::string& level, PlacedObjectRecord& entry)
+                          {
+                              entry.level = level;
+                              return lines.Text(entry.image) && lines.Pair(entry.x, entry.y) &&
+                                     lines.Int(entry.layer);
+                          });
 }
 
 } // namespace
@@ -264,55 +246,61 @@ void UserProfile::Write(ProfileFileWriter& out) const
     out.WriteLine("end_user_info");
 }
 
-bool UserProfile::Read(ProfileFileReader& in, const ProfileHost* host)
+bool UserProfile::IsBlockWord(const std::string& line)
 {
-    name = in.ReadWideLine();
-    return in.ReadLine() == "curent_level" && ReadText(in, currentLevel) &&
-           ReadZones(in, "start_unlocked_zones", "end_unlocked_zones", unlockedZones) &&
-           ReadZones(in, "start_disabled_zones", "end_disabled_zones", disabledZones) &&
-           ReadZones(in, "start_enabled_zones", "end_enabled_zones", enabledZones) &&
-           ReadSection(
-               in, "start_locked_zones", "end_locked_zones",
-               [&](const std::string& zone)
-               {
-                   int id = 0;
-                   if (!in.ReadInt(id))
-                       return false;
-                   lockedZones.push_back({zone, host ? host->GetText(id) : std::wstring(), id});
-                   return true;
-               }) &&
-           ReadObjects(in, "start_added_objects", "end_added_objects", addedObjects) &&
-           ReadObjects(in, "start_deleted_objects", "end_deleted_objects", deletedObjects) &&
-           ReadSection(in, "start_flags", "end_flags",
-                       [&](const std::string& flag)
+    return std::find(std::begin(kBlockWords), std::end(kBlockWords), line) != std::end(kBlockWords);
+}
+
+UserProfile::ReadOutcome UserProfile::Read(ProfileFileReader& in, const ProfileHost* host)
+{
+    ReadOutcome outcome;
+    ProfileBlockLines lines(in, outcome);
+    std::vector<std::pair<std::string, std::string>> flagList;
+    auto level = [&]
+    {
+        lines.BeginPart("level");
+        return lines.Skip() && lines.Text(currentLevel);
+    };
+    const bool whole =
+        lines.Wide(name) && level() &&
+        ReadZones(lines, "unlocked zones", "end_unlocked_zones", unlockedZones) &&
+        ReadZones(lines, "disabled zones", "end_disabled_zones", disabledZones) &&
+        ReadZones(lines, "enabled zones", "end_enabled_zones", enabledZones) &&
+        lines.ReadPart("locked zones", "end_locked_zones", lockedZones,
+                       [&](const std::string& zone, LockedZoneRecord& entry)
                        {
-                           std::string value;
-                           if (!ReadText(in, value))
+                           entry.zone = zone;
+                           if (!lines.Int(entry.textId))
                                return false;
-                           flags[flag] = value;
+                           entry.text = host ? host->GetText(entry.textId) : std::wstring();
                            return true;
                        }) &&
-           ReadSection(in, "start_items", "end_items",
-                       [&](const std::string& itemName)
+        ReadObjects(lines, "added objects", "end_added_objects", addedObjects) &&
+        ReadObjects(lines, "deleted objects", "end_deleted_objects", deletedObjects) &&
+        lines.ReadPart("flags", "end_flags", flagList,
+                       [&](const std::string& flag, std::pair<std::string, std::string>& entry)
                        {
-                           auto item = std::make_unique<InventoryItemRecord>(-1);
-                           item->name = itemName;
-                           if (!ReadText(in, item->imagePath) || !in.ReadFloat(item->x) ||
-                               !in.ReadFloat(item->y) || !in.ReadInt(item->textId))
-                               return false;
-                           items.push_back(std::move(item));
-                           return true;
+                           entry.first = flag;
+                           return lines.Text(entry.second);
                        }) &&
-           ReadSection(in, "start_cpc_info", "end_cpc_info",
-                       [&](const std::string& key)
+        lines.ReadPart("items", "end_items", items,
+                       [&](const std::string& itemName, std::unique_ptr<InventoryItemRecord>& entry)
                        {
-                           int id = 0;
-                           if (!in.ReadInt(id))
-                               return false;
-                           cpcNotes.push_back({id, key == kEmpty ? std::string() : key});
-                           return true;
+                           entry = std::make_unique<InventoryItemRecord>(-1);
+                           entry->name = itemName;
+                           return lines.Text(entry->imagePath) && lines.Float(entry->x) &&
+                                  lines.Float(entry->y) && lines.Int(entry->textId);
                        }) &&
-           in.ReadLine() == "end_user_info";
+        lines.ReadPart("notes", "end_cpc_info", cpcNotes,
+                       [&](const std::string& key, CpcNoteRecord& entry)
+                       {
+                           entry.key = key == kEmpty ? std::string() : key;
+                           return lines.Int(entry.noteId);
+                       });
+    for (auto& [flag, value] : flagList)
+        flags[flag] = std::move(value);
+    outcome.whole = whole;
+    return outcome;
 }
 
 } // namespace Vorn

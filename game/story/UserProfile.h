@@ -33,6 +33,9 @@ public:
 
     // Whether a name can be a profile's: not empty, no control characters.
     static bool IsValidName(const std::wstring& name);
+    // Whether a line is one of the words of a profile block's own lines ("curent_level",
+    // "start_flags", "end_user_info", ...).
+    static bool IsBlockWord(const std::string& line);
 
     const std::wstring& GetName() const { return name; }
     const std::string& GetCurrentLevel() const { return currentLevel; }
@@ -70,11 +73,26 @@ public:
     void AddCpcNote(const std::string& key, int noteId);
     const std::vector<CpcNoteRecord>& GetCpcNotes() const { return cpcNotes; }
 
+    // How reading a block went: whole, or where it broke off.
+    struct ReadOutcome
+    {
+        bool whole = true;
+        const char* part = "name"; // the part it broke off in ("flags")
+        std::string finding;       // what was found there ("it is not text")
+        size_t foundAt = 0;        // the byte offset of the line it was found in
+        size_t lostFrom = 0;       // the byte offset of the first line not taken
+    };
+
     // One block of the profile file, from its "start_user_info" line on.
     void Write(ProfileFileWriter& out) const;
-    // Reads a block after its "start_user_info" line; locked-zone texts come from host. False
-    // when the block is damaged or cut off: reading stops there, keeping what was read.
-    bool Read(ProfileFileReader& in, const ProfileHost* host);
+    // Reads a block after its "start_user_info" line as the format's reader does: the start
+    // lines of the parts and the "curent_level" line may say anything, the last part ends the
+    // block, numbers are read as far as they go. Locked-zone texts come from host. The block
+    // breaks off where that reader would misread it: at the end of the file, at a line that is
+    // no text, and at a line that the file's top level reads (the block would swallow the next
+    // player's); what was read before is kept, the part it broke off in cut back to before the
+    // first of the block's own keywords read as its data.
+    ReadOutcome Read(ProfileFileReader& in, const ProfileHost* host);
 
 private:
     std::string currentLevel = kNoLevel;

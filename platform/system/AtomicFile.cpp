@@ -4,6 +4,7 @@
 
 #include <cerrno>
 #include <csignal>
+#include <cstring>
 #include <fcntl.h>
 #include <string>
 #include <unistd.h>
@@ -32,13 +33,18 @@ bool ProcessGone(pid_t pid)
 
 } // namespace
 
-bool WriteFileAtomically(const std::filesystem::path& path, std::string_view bytes)
+bool WriteFileAtomically(const std::filesystem::path& path, std::string_view bytes,
+                         std::string* why)
 {
     const std::filesystem::path folder = path.has_parent_path() ? path.parent_path() : ".";
     const int at = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (at < 0)
+    {
+        if (why)
+            *why = folder.string() + ": " + std::strerror(errno);
         return false;
-    const bool written = ReplaceFileIn(at, path.filename().string(), bytes, 0600, true);
+    }
+    const bool written = ReplaceFileOrLinkIn(at, path.filename().string(), bytes, 0600, true, why);
     if (written)
         ::fsync(at);
     ::close(at);

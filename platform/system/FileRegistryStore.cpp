@@ -82,7 +82,8 @@ bool ParseHex(const std::string& text, std::vector<uint8_t>& out)
 
 } // namespace
 
-FileRegistryStore::FileRegistryStore(std::string filePath) : file("settings", std::move(filePath))
+FileRegistryStore::FileRegistryStore(std::string filePath)
+    : file("settings", std::move(filePath), kMaxFileBytes)
 {
     Load();
 }

@@ -20,6 +20,9 @@ namespace Vorn::Platform
 class FileRegistryStore : public MemoryRegistryStore
 {
 public:
+    // A settings file is a few hundred bytes; a larger one than this is not read.
+    static constexpr size_t kMaxFileBytes = 16 * 1024 * 1024;
+
     explicit FileRegistryStore(std::string path);
 
     bool Write(const std::string& key, const std::string& name,

@@ -136,7 +136,11 @@ bool WriteAll(int fd, std::string_view data)
         if (count < 0 && errno == EINTR)
             continue;
         if (count <= 0)
+        {
+            if (count == 0)
+                errno = EIO; // nothing written and no reason given
             return false;
+        }
         data.remove_prefix(static_cast<size_t>(count));
     }
     return true;
@@ -219,26 +223,34 @@ std::string ReadFileNoFollow(const fs::path& path, size_t maxBytes)
     return bytes;
 }
 
-bool ReplaceFileIn(int folder, const std::string& name, std::string_view data, unsigned mode,
-                   bool durable, std::string* why)
+namespace
+{
+
+// Why the entry at the name may not be replaced, empty when it may: a plain file (or nothing)
+// always may; a link only with replaceLink (the link itself is replaced, never its target).
+std::string ReplaceRefusal(int folder, const std::string& name, bool replaceLink)
+{
+    struct stat status
+    {
+    };
+    if (fstatat(folder, name.c_str(), &status, AT_SYMLINK_NOFOLLOW) != 0 ||
+        S_ISREG(status.st_mode) || (replaceLink && S_ISLNK(status.st_mode)))
+        return {};
+    return S_ISLNK(status.st_mode) ? name + " is a link, which is not followed"
+                                   : name + " is not a plain file";
+}
+
+bool Replace(int folder, const std::string& name, std::string_view data, unsigned mode,
+             bool durable, bool replaceLink, std::string* why)
 {
     const std::string temporary = name + kTemporaryMark + std::to_string(getpid());
     Descriptor file(CreateFileNoFollow(folder, temporary.c_str(), mode));
     if (file.Get() < 0)
         return Fail(why, WhatIsInTheWay(folder, temporary.c_str()));
-    bool ok = WriteAll(file.Get(), data);
-    ok = ok && (!durable || fsync(file.Get()) == 0);
-    std::string reason = name + ": " + std::strerror(errno);
-    struct stat status
-    {
-    };
-    if (ok && fstatat(folder, name.c_str(), &status, AT_SYMLINK_NOFOLLOW) == 0 &&
-        !S_ISREG(status.st_mode))
-    {
-        ok = false;
-        reason = S_ISLNK(status.st_mode) ? name + " is a link, which is not followed"
-                                         : name + " is not a plain file";
-    }
+    bool ok = WriteAll(file.Get(), data) && (!durable || fsync(file.Get()) == 0);
+    std::string reason =
+        ok ? ReplaceRefusal(folder, name, replaceLink) : temporary + ": " + std::strerror(errno);
+    ok = ok && reason.empty();
     if (ok && renameat(folder, temporary.c_str(), folder, name.c_str()) != 0)
     {
         ok = false;
@@ -250,6 +262,20 @@ bool ReplaceFileIn(int folder, const std::string& name, std::string_view data, u
         return Fail(why, reason);
     }
     return true;
+}
+
+} // namespace
+
+bool ReplaceFileIn(int folder, const std::string& name, std::string_view data, unsigned mode,
+                   bool durable, std::string* why)
+{
+    return Replace(folder, name, data, mode, durable, false, why);
+}
+
+bool ReplaceFileOrLinkIn(int folder, const std::string& name, std::string_view data, unsigned mode,
+                         bool durable, std::string* why)
+{
+    return Replace(folder, name, data, mode, durable, true, why);
 }
 
 bool MakeOwnFolder(const fs::path& path, std::string* why)

@@ -62,6 +62,12 @@ std::string ReadFileNoFollow(const std::filesystem::path& path, size_t maxBytes)
 bool ReplaceFileIn(int folder, const std::string& name, std::string_view data, unsigned mode,
                    bool durable, std::string* why = nullptr);
 
+// As ReplaceFileIn, but a symbolic link at the name is replaced itself, by the rename: the file
+// it points to is neither written nor changed. For the files of the user's own stores, which a
+// user may have moved elsewhere and linked.
+bool ReplaceFileOrLinkIn(int folder, const std::string& name, std::string_view data, unsigned mode,
+                         bool durable, std::string* why = nullptr);
+
 // A folder the program owns: made when missing (its parent must exist); false, with the reason
 // in why, when anything else than a real folder stands in its place (a link is never followed).
 bool MakeOwnFolder(const std::filesystem::path& path, std::string* why = nullptr);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -21,19 +22,23 @@ public:
         Failed,  // the file is there but cannot be read
     };
 
-    // subject names the store in reports ("settings"); path may be empty (nothing is saved).
-    UserStoreFile(std::string subject, std::string path);
+    // subject names the store in reports ("settings"); path may be empty (nothing is saved). A
+    // file larger than maxBytes is not read.
+    UserStoreFile(std::string subject, std::string path, size_t maxBytes);
 
     const std::string& Path() const { return path; }
 
-    // Reads the whole file; when it fails, problem says why (the caller keeps the file aside).
+    // Reads the whole file, without waiting on anything that is not a plain file (a named
+    // pipe, a device): that, a file larger than the bound and a failed read are Failed, with
+    // problem saying why (the caller keeps the file aside).
     ReadResult Read(std::string& bytes, std::string& problem);
-    // Keeps the file aside because of problem (what could not be read); whatIsUsed ends the
-    // report ("the defaults are used"). When it cannot be kept aside, nothing is saved.
-    void KeepAside(const std::string& problem, const std::string& whatIsUsed);
+    // Keeps the file aside because of problem (what could not be read); outcome ends the report
+    // ("the defaults are used"). When it cannot be kept aside, nothing is saved.
+    void KeepAside(const std::string& problem, const std::string& outcome);
     // Replaces the file with bytes at once (Platform::WriteFileAtomically), making its folder
-    // when missing. Refused when a file that could not be read is still in the way, and when
-    // the file or its folder is marked read-only. The first failure is reported.
+    // when missing; a link in the file's place is replaced itself. Refused when a file that
+    // could not be read is still in the way, and when the file or its folder is marked
+    // read-only. The first failure is reported with its reason.
     bool Write(std::string_view bytes);
 
 private:
@@ -41,6 +46,7 @@ private:
 
     std::string subject;
     std::string path;
+    size_t maxBytes;
     bool saveRefused = false; // a file that could not be read is still in the way
     bool saveFailureTold = false;
 };

@@ -8,9 +8,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <unistd.h>
 
 namespace
@@ -310,6 +312,172 @@ TEST_F(ProfileFileTest, ADamagedFileKeepsThePlayersBeforeAndAfterTheDamage)
     EXPECT_EQ(garbage.GetProfileCount(), 0);
 }
 
+std::string Utf16Le(const std::wstring& text)
+{
+    std::string bytes;
+    for (const char16_t unit : Vorn::Platform::WideToUtf16(text))
+        bytes += {static_cast<char>(unit & 0xFF), static_cast<char>(unit >> 8)};
+    return bytes;
+}
+
+// The file's bytes with the first from after the first after replaced by to.
+std::string Edited(const std::string& bytes, const std::wstring& from, const std::wstring& to,
+                   const std::wstring& after = L"")
+{
+    std::wstring text = Vorn::DecodeUtf16Le(bytes);
+    const size_t at = text.find(from, text.find(after));
+    EXPECT_NE(at, std::wstring::npos) << "no " << Vorn::Platform::WideToUtf8(from);
+    return Utf16Le(text.replace(at, from.size(), to));
+}
+
+// What the store read writes reads back whole and the same.
+void ExpectStableRoundTrip(const ProfileManager& store, VornTest::FakeProfileHost& host)
+{
+    ProfileManager again(&host, "");
+    EXPECT_EQ(again.Deserialize(store.Serialize()), "");
+    EXPECT_TRUE(again.Serialize() == store.Serialize());
+}
+
+TEST_F(ProfileFileTest, WhatTheFormatsReaderReadsReadsTheSameAndWhole)
+{
+    const std::string original = ThreePlayers(host);
+    const struct
+    {
+        const char* what;
+        std::string bytes;
+    } cases[] = {
+        {"a note before the first line", Utf16Le(L"saved on Monday\n") + original},
+        {"a note between two records",
+         Edited(original, L"end_user_info\n", L"end_user_info\nAnna's turn\n")},
+        {"records without their last line", Edited(original, L"end_user_info\n", L"")},
+        {"other start lines", Edited(Edited(original, L"curent_level", L"level"), L"start_flags",
+                                     L"flags:", L"Bob\ncur")},
+        {"a position line with a third word",
+         Edited(original, L"12.500000 -3.000000", L"12.5   -3 9")},
+        {"numbers with words after them",
+         Edited(Edited(original, L"311\n", L"311 (the window)\n"), L"217.000000", L"217 px")},
+    };
+    for (const auto& c : cases)
+    {
+        ProfileManager copy = Store();
+        EXPECT_EQ(copy.Deserialize(c.bytes), "") << c.what;
+        EXPECT_EQ(copy.GetActiveUserName(), L"Bob") << c.what;
+        EXPECT_TRUE(copy.Serialize() == original) << c.what;
+    }
+}
+
+TEST_F(ProfileFileTest, WhatTheFormatsReaderMisreadsIsDamageAndReadingGoesOn)
+{
+    const std::string original = ThreePlayers(host);
+    ProfileManager whole = Store();
+    whole.Deserialize(original);
+    const std::wstring anna = L"Anna \x40A\x40D";
+    const struct
+    {
+        const char* what;
+        std::string bytes;
+        std::string damage;
+        std::vector<std::wstring> wholePlayers; // read exactly as written
+        std::wstring activeUser;
+        bool bobRead;
+        std::map<std::string, std::string> bobsFlags;
+        size_t bobsItems;
+    } cases[] = {
+        {"a part without its end line",
+         Edited(original, L"end_flags\n", L"", L"Bob\ncur"),
+         "line 97, in Bob's flags: another player's record begins there; lost: the rest of Bob's "
+         "record, lines 83 to 96",
+         {anna, L"Cleo"},
+         L"Bob",
+         true,
+         {{"empty", "empty"}, {"music_volume", "0.500000"}, {"seif_opened", "yes"}},
+         0},
+        {"a record without its first line",
+         Edited(original, L"start_user_info\n", L"", L"Anna \x40A\x40D\ncur"),
+         "line 39: it is part of a player's record without the record's first line; lost: lines "
+         "39 to 96",
+         {anna, L"Cleo"},
+         L"Bob",
+         false,
+         {},
+         0},
+        {"no name after the active player's line",
+         Edited(original, L"Bob\n", L""),
+         "line 1, naming the active player: the active player's name is missing; lost: the "
+         "active player's name",
+         {anna, L"Bob", L"Cleo"},
+         L"",
+         true,
+         whole.FindProfile(L"Bob")->Flags(),
+         1},
+        {"the active player's line inside a record",
+         Edited(original, L"start_flags\n", L"start_flags\nactive_user\nCleo\n", L"Bob\ncur"),
+         "line 77, in Bob's flags: the line naming the active player comes there; lost: the rest "
+         "of Bob's record; and 1 more damaged place",
+         {anna, L"Cleo"},
+         L"Cleo",
+         true,
+         {},
+         0},
+        {"a control character",
+         Edited(original, L"yes", L"y\x01s"),
+         "line 82, in Bob's flags: it is not text; lost: the rest of Bob's record, lines 81 to 97",
+         {anna, L"Cleo"},
+         L"Bob",
+         true,
+         {{"empty", "empty"}, {"music_volume", "0.500000"}},
+         0},
+        {"a text past the bound",
+         Edited(original, L"yes", std::wstring(70000, L'y')),
+         "line 82, in Bob's flags: it is longer than 65536 characters; lost: the rest of Bob's "
+         "record, lines 81 to 97",
+         {anna, L"Cleo"},
+         L"Bob",
+         true,
+         {{"empty", "empty"}, {"music_volume", "0.500000"}},
+         0},
+        {"half a character at the end",
+         original + "\x01",
+         "the file ends in half a character; lost: nothing",
+         {anna, L"Bob", L"Cleo"},
+         L"Bob",
+         true,
+         whole.FindProfile(L"Bob")->Flags(),
+         1},
+        {"no record at all",
+         Utf16Le(L"a note\nand another\n"),
+         "it holds no player's record; lost: nothing",
+         {},
+         L"",
+         false,
+         {},
+         0},
+    };
+    for (const auto& c : cases)
+    {
+        ProfileManager copy = Store();
+        EXPECT_EQ(copy.Deserialize(c.bytes), c.damage) << c.what;
+        EXPECT_EQ(copy.GetActiveUserName(), c.activeUser) << c.what;
+        for (const std::wstring& name : c.wholePlayers)
+        {
+            ASSERT_NE(copy.FindProfile(name), nullptr) << c.what;
+            ExpectSameProfile(*copy.FindProfile(name), *whole.FindProfile(name));
+        }
+        const UserProfile* bob = copy.FindProfile(L"Bob");
+        EXPECT_EQ(bob != nullptr, c.bobRead) << c.what;
+        if (bob)
+        {
+            EXPECT_EQ(bob->Flags(), c.bobsFlags) << c.what;
+            EXPECT_EQ(bob->Items().size(), c.bobsItems) << c.what;
+        }
+        const bool bobDamaged = bob && std::find(c.wholePlayers.begin(), c.wholePlayers.end(),
+                                                 L"Bob") == c.wholePlayers.end();
+        EXPECT_EQ(copy.GetProfileCount(), static_cast<int>(c.wholePlayers.size()) + bobDamaged)
+            << c.what;
+        ExpectStableRoundTrip(copy, host);
+    }
+}
+
 TEST_F(ProfileFileTest, EmptyTextsAreWrittenAsLinesTheReaderReads)
 {
     ProfileManager store = Store();
@@ -355,9 +523,12 @@ TEST_F(ProfileFileOnDiskTest, AFileThatDoesNotReadWholeIsKeptAsideAndNeverOverwr
         const char* what;
         std::string bytes;
         int players;
+        std::string lost;
     } cases[] = {
-        {"cut off", original.substr(0, original.size() / 2 & ~size_t{1}), 1},
-        {"garbage", "\x13\x37 not a save file", 0},
+        {"cut off", original.substr(0, original.size() / 2 & ~size_t{1}), 1,
+         "(the file ends in Bob's deleted objects; lost: the rest of Bob's record, lines 67 to the "
+         "end)"},
+        {"garbage", "\x13\x37 not a save file", 0, "(it holds no player's record; lost: nothing)"},
     };
     for (const auto& c : cases)
     {
@@ -377,6 +548,7 @@ TEST_F(ProfileFileOnDiskTest, AFileThatDoesNotReadWholeIsKeptAsideAndNeverOverwr
                 << warnings.lines[0];
             EXPECT_NE(warnings.lines[0].find("kept as " + aside.string()), std::string::npos)
                 << warnings.lines[0];
+            EXPECT_NE(warnings.lines[0].find(c.lost), std::string::npos) << warnings.lines[0];
             EXPECT_TRUE(store.Save());
         }
         EXPECT_EQ(ReadFile(aside), c.bytes) << c.what;
@@ -393,9 +565,10 @@ TEST_F(ProfileFileOnDiskTest, AFailedSaveIsReportedOnceAndLeavesTheFileAsItWas)
     {
         const char* what;
         fs::path marked;
+        const char* reason;
     } cases[] = {
-        {"a read-only file", path},
-        {"a read-only folder", folder},
+        {"a read-only file", path, "(it is marked read-only)"},
+        {"a read-only folder", folder, "(its folder is marked read-only)"},
     };
     for (const auto& c : cases)
     {
@@ -410,12 +583,53 @@ TEST_F(ProfileFileOnDiskTest, AFailedSaveIsReportedOnceAndLeavesTheFileAsItWas)
         EXPECT_FALSE(store.Save()) << c.what;
         EXPECT_FALSE(store.Save()) << c.what;
         ASSERT_EQ(warnings.lines.size(), 1u) << c.what;
-        EXPECT_EQ(warnings.lines[0].rfind("progress cannot be saved: " + path.string(), 0), 0u)
+        EXPECT_EQ(warnings.lines[0].rfind("progress cannot be saved: " + path.string() +
+                                              " cannot be written " + c.reason,
+                                          0),
+                  0u)
             << warnings.lines[0];
         EXPECT_TRUE(ReadFile(path) == original) << c.what;
         fs::permissions(c.marked, before);
         EXPECT_TRUE(store.Save()) << c.what << ": the next save tries again";
     }
+}
+
+TEST_F(ProfileFileOnDiskTest, ASaveThatIsALinkIsReadAndReplacedByAPlainFile)
+{
+    namespace fs = std::filesystem;
+    const std::string original = ThreePlayers(host);
+    fs::create_directories(folder / "elsewhere");
+    WriteFile(folder / "elsewhere" / "save.dat", original);
+    fs::create_symlink(folder / "elsewhere" / "save.dat", path);
+    WarningCapture warnings;
+    {
+        ProfileManager store(&host, path.string());
+        EXPECT_EQ(store.GetProfileCount(), 3);
+        store.AddProfile(L"Dora");
+    } // the last save
+    EXPECT_TRUE(warnings.lines.empty()) << warnings.lines.front();
+    EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(path)));
+    EXPECT_TRUE(ReadFile(folder / "elsewhere" / "save.dat") == original);
+    ProfileManager again(&host, path.string());
+    EXPECT_EQ(again.GetProfileCount(), 4);
+    EXPECT_EQ(again.GetActiveUserName(), L"Dora");
+}
+
+TEST_F(ProfileFileOnDiskTest, AFileLargerThanTheBoundIsKeptAsideUnread)
+{
+    const std::string original = ThreePlayers(host);
+    WriteFile(path, original + std::string(ProfileManager::kMaxFileBytes, '\0'));
+    WarningCapture warnings;
+    ProfileManager store(&host, path.string());
+    EXPECT_EQ(store.GetProfileCount(), 0);
+    EXPECT_EQ(host.musicVolume, ProfileManager::kDefaultVolume);
+    ASSERT_EQ(warnings.lines.size(), 1u);
+    EXPECT_EQ(warnings.lines[0], "progress file " + path.string() +
+                                     " could not be read (it is larger than 8 MiB, more than the "
+                                     "file can hold); it was kept as " +
+                                     path.string() + ".unreadable; no player could be read");
+    EXPECT_EQ(std::filesystem::file_size(path.string() + ".unreadable"),
+              original.size() + ProfileManager::kMaxFileBytes);
 }
 
 TEST_F(ProfileFileOnDiskTest, TemporariesOfAKilledSaveAreRemovedAtStart)

@@ -70,11 +70,45 @@ TEST(NoFollowWriteTest, ALinkInTheFilesPlaceIsRefusedByEveryWriter)
 {
     for (const Writer& writer : kWriters)
     {
+        if (std::string(writer.name) == "atomic")
+            continue; // replaces the link itself, see below
         PlantedLinks links;
         links.PlantFileLink("f");
         EXPECT_FALSE(writer.write(links.Inside() / "f")) << writer.name;
         EXPECT_TRUE(links.OutsideUntouched()) << writer.name;
         EXPECT_TRUE(fs::is_symlink(links.Inside() / "f")) << writer.name;
+    }
+}
+
+TEST(NoFollowWriteTest, TheAtomicWriterReplacesALinkItselfAndSaysWhyWhenItCannot)
+{
+    PlantedLinks links;
+    links.PlantFileLink("f");
+    links.PlantFolderLink("g");
+    std::string why;
+    for (const char* name : {"f", "g"})
+    {
+        EXPECT_TRUE(WriteFileAtomically(links.Inside() / name, "new", &why)) << why;
+        EXPECT_FALSE(fs::is_symlink(links.Inside() / name)) << name;
+        EXPECT_EQ(ReadAll(links.Inside() / name), "new") << name;
+    }
+    EXPECT_TRUE(links.OutsideUntouched()) << links.Outside();
+
+    // Anything else than a plain file or a link is not replaced.
+    fs::create_directory(links.Inside() / "folder");
+    const struct
+    {
+        fs::path path;
+        const char* reason;
+    } refused[] = {
+        {links.Inside() / "folder", "folder is not a plain file"},
+        {links.Inside() / "missing" / "f", "No such file or directory"},
+    };
+    for (const auto& c : refused)
+    {
+        why.clear();
+        EXPECT_FALSE(WriteFileAtomically(c.path, "new", &why)) << c.path;
+        EXPECT_NE(why.find(c.reason), std::string::npos) << why;
     }
 }
 

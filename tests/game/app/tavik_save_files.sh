@@ -1,0 +1,108 @@
+#!/usr/bin/env bash
+# Runs the program headless on players' files a user may have: a hand-edited save.dat, a
+# save.dat that is a link to a file elsewhere, and named pipes in the places of save.dat and
+# of the settings file. Each run starts, reaches its main loop and is ended by SIGTERM.
+# Arguments: the program and the generated data folder it runs in.
+set -u
+TAVIK=$1
+DATA=$2
+WORK=$(mktemp -d)
+PID=
+cleanup() {
+    [ -n "$PID" ] && kill -KILL "$PID" 2>/dev/null
+    rm -rf "$WORK"
+}
+trap cleanup EXIT
+
+export XDG_CONFIG_HOME="$WORK/config" XDG_RUNTIME_DIR="$WORK/run" XDG_DATA_HOME="$WORK/data"
+export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy VORN_DEBUG_OUTPUT=1
+mkdir -p "$WORK/run" "$WORK/data/Tavik" "$WORK/config/Tavik"
+chmod 700 "$WORK/run"
+SAVE="$WORK/data/Tavik/save.dat"
+REGISTRY="$WORK/config/Tavik/registry"
+
+fail() {
+    echo "FAIL: $*" >&2
+    for log in "$WORK"/*.log; do
+        [ -f "$log" ] && { echo "--- $log" >&2; cat "$log" >&2; }
+    done
+    exit 1
+}
+
+# Waits are for events, never for the machine to be fast: LIMIT only ends a wait that would
+# otherwise hang.
+LIMIT=${VORN_WAIT_LIMIT:-600}
+wait_for() {
+    local deadline=$((SECONDS + LIMIT))
+    while [ $SECONDS -lt $deadline ]; do
+        "$@" && return 0
+        sleep 0.05
+    done
+    "$@"
+}
+
+# run <name>: starts the game, waits until its main loop runs, ends it with SIGTERM and
+# expects status 0. Its warnings go to <name>.log.
+run() {
+    local name=$1
+    "$TAVIK" "-changedir=$DATA" 2>"$WORK/$name.log" &
+    PID=$!
+    wait_for grep -qs "Resource Loading Time" "$WORK/$name.log" || fail "$name: the game did not start"
+    kill -TERM "$PID"
+    wait_for bash -c "! kill -0 $PID 2>/dev/null" || fail "$name: SIGTERM did not end the game"
+    wait "$PID"
+    local status=$?
+    PID=
+    [ $status -eq 0 ] || fail "$name: the game ended with $status"
+}
+
+text_of() { iconv -f UTF-16LE -t UTF-8 "$1"; }
+
+# One player, Bob, with a flag, an item and a note after the position line of his added object.
+bob() {
+    printf '%s\n' start_user_info Bob curent_level empty \
+        start_unlocked_zones end_unlocked_zones start_disabled_zones end_disabled_zones \
+        start_enabled_zones end_enabled_zones start_locked_zones end_locked_zones \
+        start_added_objects data/levels/a.xml images/stair "$1" 2 end_added_objects \
+        start_deleted_objects end_deleted_objects \
+        start_flags seif_opened yes end_flags \
+        start_items crow_bar images/items/crow_bar 217.000000 670.250000 4100 end_items \
+        start_cpc_info empty 6000 end_cpc_info end_user_info
+}
+
+# A note before the first line and a position line with a third word: read as they stand, the
+# active player kept, nothing lost, nothing set aside.
+{ printf '%s\n' "my note" active_user Bob; bob "12.5 -3 9"; } | iconv -f UTF-8 -t UTF-16LE >"$SAVE"
+run edited
+! grep -q "could not be read" "$WORK/edited.log" || fail "the edited save was refused"
+[ ! -e "$SAVE.unreadable" ] || fail "the edited save was set aside"
+expected=$({ printf '%s\n' active_user Bob; bob "12.500000 -3.000000"; })
+[ "$(text_of "$SAVE")" = "$expected" ] || fail "the save changed: $(text_of "$SAVE" | tr '\n' ' ')"
+echo "ok: a save with a note and a position line of three words keeps everything"
+
+# A save that is a link to a file elsewhere: read, then replaced by a plain file; the file
+# the link pointed to stays as it was.
+mkdir -p "$WORK/elsewhere"
+cp "$SAVE" "$WORK/elsewhere/save.dat"
+cp "$SAVE" "$WORK/kept.dat"
+rm "$SAVE"
+ln -s "$WORK/elsewhere/save.dat" "$SAVE"
+run linked
+! grep -qi "save" "$WORK/linked.log" || fail "a linked save was reported"
+[ -f "$SAVE" ] && [ ! -L "$SAVE" ] || fail "save.dat is still a link after the save"
+cmp -s "$SAVE" "$WORK/kept.dat" || fail "the players were not saved in the plain file"
+cmp -s "$WORK/elsewhere/save.dat" "$WORK/kept.dat" || fail "the file the link pointed to changed"
+echo "ok: a linked save is replaced by a plain file, its target untouched"
+
+# Named pipes at save.dat and at the settings file: the start does not wait on them, each is
+# set aside in one line, and SIGTERM ends the game.
+rm -f "$SAVE" "$REGISTRY"
+mkfifo "$SAVE" "$REGISTRY"
+run pipes
+[ "$(grep -c "save.dat could not be read (it is a named pipe, not a plain file); it was kept as $SAVE.unreadable" "$WORK/pipes.log")" -eq 1 ] ||
+    fail "no one line for the pipe at save.dat"
+[ "$(grep -c "registry could not be read (it is a named pipe, not a plain file); it was kept as $REGISTRY.unreadable" "$WORK/pipes.log")" -eq 1 ] ||
+    fail "no one line for the pipe at the settings file"
+[ -p "$SAVE.unreadable" ] && [ -p "$REGISTRY.unreadable" ] || fail "the pipes were not set aside"
+[ -f "$REGISTRY" ] || fail "the settings were not saved in a plain file"
+echo "ok: named pipes are set aside in one line each and SIGTERM ends the game"
