@@ -527,6 +527,9 @@ private:
     void ConsumePendingDemoCommand() override;
     // Demos record and replay on the main thread (or before it is known).
     bool OnDemoThread() const;
+    // The line telling that the demo file was not written, for the errno its writer left;
+    // composed without allocating (the fault handler tells it too).
+    static const char* DemoNotWrittenLine(const char* path, int error);
     void RecordDemoMessage(const DeferredMessage& message);
     // The live and the replayed activation and minimising take the same steps.
     void ApplyActivation();

@@ -12,9 +12,13 @@
 #include "framework/graphics/TextureGrid.h"
 #include "framework/resources/LooseFile.h"
 #include "framework/sound/SoundManager.h"
+#include "platform/system/FailureText.h"
+#include "platform/system/TextEncoding.h"
+#include "platform/system/WarningOutput.h"
 #include "platform/window/VirtualKeys.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdlib>
 #include <ctime>
 
@@ -122,31 +126,33 @@ void VornAppBase::SaveScreenshot()
 {
     if (!display || !display->Display().drawSurface)
         return;
+    const auto tell = [](const std::string& why)
+    { WarningOutput::Write("the screenshot cannot be saved (" + why + "): none is kept"); };
     const std::string folder = GetAppDataFolder() + "_screenshots";
-    if (!CreateOwnFolder(folder))
-        return;
+    std::string why;
+    if (!CreateOwnFolder(folder, &why))
+        return tell(Cp1251ToUtf8(why));
     const std::string prefix = folder + "/";
     const int number = HighestScreenshot(prefix) + 1;
     const std::string path = prefix + "image" + std::to_string(number) + ".png";
+    const auto write = [&](const uint32_t* pixels, int width, int height)
+    {
+        errno = 0;
+        if (ImageDump::WritePicture(true, path, pixels, width, height))
+            ResetFrameClock();
+        else
+            tell(Cp1251ToUtf8(path) + ": " + FailureText(errno));
+    };
 
     // With 3-D on the frame lives on the device and is read back from there.
     std::vector<uint32_t> frame;
     if (display->Display().ReadFramePixels(frame))
-    {
-        ImageDump::WritePicture(true, path, frame.data(), display->Display().drawWidth,
-                                display->Display().drawHeight);
-        ResetFrameClock();
-        return;
-    }
+        return write(frame.data(), display->Display().drawWidth, display->Display().drawHeight);
     // A wrapper reads the drawing surface back; the display keeps the surface.
     DDImage wrapper(&display->Display());
     wrapper.AttachSurface(display->Display().drawSurface);
-    const uint32_t* pixels = wrapper.ArgbPixels();
-    if (pixels)
-    {
-        ImageDump::WritePicture(true, path, pixels, wrapper.width, wrapper.height);
-        ResetFrameClock();
-    }
+    if (const uint32_t* pixels = wrapper.ArgbPixels())
+        write(pixels, wrapper.width, wrapper.height);
     wrapper.DropSurface();
 }
 

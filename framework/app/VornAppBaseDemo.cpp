@@ -1,7 +1,22 @@
 #include "framework/app/VornAppBase.h"
 
+#include "framework/diagnostics/FixedText.h"
+#include "platform/system/FailureText.h"
+#include "platform/system/TextEncoding.h"
+#include "platform/system/WarningOutput.h"
+
+#include <cerrno>
+
 namespace Vorn
 {
+
+namespace
+{
+
+// Set aside before any fault: the fault handler composes its line here too.
+FixedTextBuffer<2048> gDemoNotWritten;
+
+} // namespace
 
 // ---------------------------------------------------------------------------
 // Demo recording and playback
@@ -13,8 +28,26 @@ bool VornAppBase::OnDemoThread() const
 
 void VornAppBase::WriteDemoFile()
 {
-    if (recording)
-        demoRecorder->WriteDemoFile(demoFileName);
+    if (!recording)
+        return;
+    errno = 0;
+    if (demoRecorder->WriteDemoFile(demoFileName))
+        return;
+    const int error = errno;
+    Platform::WarningOutput::Write(
+        DemoNotWrittenLine(Platform::Cp1251ToUtf8(demoFileName).c_str(), error));
+}
+
+const char* VornAppBase::DemoNotWrittenLine(const char* path, int error)
+{
+    FixedText& line = gDemoNotWritten;
+    line.Clear();
+    line.Append("the demo ");
+    line.Append(path);
+    line.Append(" cannot be written (");
+    line.Append(Platform::FailureText(error));
+    line.Append("): the recording of this run is lost");
+    return line.Data();
 }
 
 void VornAppBase::DemoSyncBuffer(Buffer& buffer)

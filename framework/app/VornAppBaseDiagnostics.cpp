@@ -5,6 +5,9 @@
 #include "framework/diagnostics/FixedText.h"
 #include "platform/system/Clock.h"
 #include "platform/system/TextEncoding.h"
+#include "platform/system/WarningOutput.h"
+
+#include <cerrno>
 
 namespace Vorn
 {
@@ -59,8 +62,12 @@ const char* VornAppBase::CloseDemoForCrash()
     playing = false;
     if (!wasRecording)
         return nullptr;
-    demoRecorder->WriteDemoFileAfterCrash(demoFileName, demoBuffer);
-    return demoFileName.c_str();
+    errno = 0;
+    if (demoRecorder->WriteDemoFileAfterCrash(demoFileName, demoBuffer))
+        return demoFileName.c_str();
+    const int error = errno;
+    Platform::WarningOutput::WriteFromFaultHandler(DemoNotWrittenLine(demoFileName.c_str(), error));
+    return nullptr; // nothing to attach
 }
 
 void VornAppBase::LoadCrashReportServer()

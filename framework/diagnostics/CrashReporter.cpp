@@ -11,6 +11,8 @@
 #include "platform/crash/ModuleLookup.h"
 #include "platform/crash/ReporterLauncher.h"
 #include "platform/crash/StackWalker.h"
+#include "platform/system/FailureText.h"
+#include "platform/system/WarningOutput.h"
 
 #include <atomic>
 #include <map>
@@ -49,6 +51,7 @@ CrashStackRow gRows[CrashStack::kMaxRows];
 FixedTextBuffer<kPathCapacity> gAttachmentPath;
 bool gHasAttachment = false;
 FixedTextBuffer<64> gReportOption;
+FixedTextBuffer<kOptionCapacity> gWarning;
 FixedTextBuffer<64> gNoticeOption;
 FixedTextBuffer<kOptionCapacity> gTitleOption;
 FixedTextBuffer<kOptionCapacity> gAttachmentOption;
@@ -120,12 +123,19 @@ void CrashReporter::CrashOnRequest()
     Platform::FaultCatcher::RaiseAccessViolation();
 }
 
-void CrashReporter::WriteCrashFile(const char* report, size_t size)
+bool CrashReporter::WriteCrashFile(const char* report, size_t size)
 {
     Platform::CrashFile file(kReportFile);
-    file.Write(report, size);
-    file.Write("\r\n", 2);
-    file.Close();
+    const bool written = file.Write(report, size) && file.Write("\r\n", 2);
+    if (file.Close() && written)
+        return true;
+    gWarning.Clear();
+    gWarning.Append(kReportFile);
+    gWarning.Append(" cannot be written (");
+    gWarning.Append(Platform::FailureText(file.Error()));
+    gWarning.Append("): the report of this crash is lost");
+    Platform::WarningOutput::WriteFromFaultHandler(gWarning.Data());
+    return false;
 }
 
 void CrashReporter::UnhandledExceptionFilter(const Platform::FaultRecord& fault)
@@ -158,10 +168,10 @@ void CrashReporter::ReportCrash(const Platform::FaultRecord& fault)
 
     CrashReportText::Compose(facts, gReport);
     CrashReportText::ComposeTitle(facts.section, facts.offset, gTitle);
-    WriteCrashFile(gReport.Data(), gReport.Size());
+    const bool kept = WriteCrashFile(gReport.Data(), gReport.Size());
     if (application)
         CloseDemo();
-    StartReporterProcess(gTitle.Data());
+    StartReporterProcess(gTitle.Data(), kept);
 }
 
 void CrashReporter::CloseDemo()
@@ -173,7 +183,7 @@ void CrashReporter::CloseDemo()
     Join(gAttachmentPath, "", attachment ? attachment : "");
 }
 
-void CrashReporter::StartReporterProcess(const char* title)
+void CrashReporter::StartReporterProcess(const char* title, bool reportKept)
 {
     size_t count = 0;
     auto add = [&count](const char* argument)
@@ -182,7 +192,8 @@ void CrashReporter::StartReporterProcess(const char* title)
             gArguments[count++] = argument;
     };
     add(Platform::ModuleLookup::ProgramPath());
-    add(Join(gReportOption, CrashReporterOptions::kReport, kReportFile));
+    // A report that was not written is not read back: an older "crash.txt" may be there.
+    add(Join(gReportOption, CrashReporterOptions::kReport, reportKept ? kReportFile : ""));
     gNoticeOption.Clear();
     gNoticeOption.Append(CrashReporterOptions::kNotice);
     gNoticeOption.AppendDecimal(Platform::ReporterLauncher::kNoticeDescriptor);

@@ -48,14 +48,15 @@ public:
     [[noreturn]] static void CrashOnRequest();
 
     // Writes the report and one line end after it to "crash.txt", bytes as they are
-    // (the report's line ends are CR LF). Failures are silent. Safe in the fault handler.
-    static void WriteCrashFile(const char* report, size_t size);
+    // (the report's line ends are CR LF). A file that cannot be written is told in one line
+    // (false). Safe in the fault handler.
+    static bool WriteCrashFile(const char* report, size_t size);
 
 private:
     static void UnhandledExceptionFilter(const Platform::FaultRecord& fault);
     static void ReportCrash(const Platform::FaultRecord& fault);
     static void CloseDemo();
-    static void StartReporterProcess(const char* title);
+    static void StartReporterProcess(const char* title, bool reportKept);
 };
 
 } // namespace Vorn

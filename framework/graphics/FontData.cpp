@@ -33,19 +33,27 @@ const wchar_t* const kRectangleOutOfBounds = L"Image rectangle out of bounds";
 // Longest message or command text shown in an error.
 constexpr size_t kShownLength = 255;
 
-// A descriptor's text as shown to the user, at most kShownLength characters: characters read
-// one per byte are Windows-1251 text; control characters other than tabs and line ends, which
-// would act on a terminal, and characters that are no text (surrogates) are shown escaped ("\x1B",
-// "\uD800").
+// A descriptor's text as shown to the user on one line, at most kShownLength characters:
+// characters read one per byte are Windows-1251 text; tabs and line ends are shown as "\t",
+// "\r" and "\n", and other control characters, which would act on a terminal, and characters
+// that are no text (surrogates) escaped by their code ("\x1B", "\uD800").
 std::wstring ShownText(const std::wstring& raw)
 {
+    static const struct
+    {
+        wchar_t c;
+        const wchar_t* shown;
+    } kLayout[] = {{L'\t', L"\\t"}, {L'\r', L"\\r"}, {L'\n', L"\\n"}};
     std::wstring shown;
     for (const wchar_t c : raw.substr(0, kShownLength))
     {
         const uint32_t code = static_cast<uint32_t>(c);
-        const bool layout = c == L'\t' || c == L'\n' || c == L'\r';
-        const bool control = (code < 0x20 && !layout) || code == 0x7F || code == 0x98;
-        if (control || (code >= 0xD800 && code < 0xE000))
+        const auto layout = std::find_if(std::begin(kLayout), std::end(kLayout),
+                                         [c](const auto& entry) { return entry.c == c; });
+        const bool control = code < 0x20 || code == 0x7F || code == 0x98;
+        if (layout != std::end(kLayout))
+            shown += layout->shown;
+        else if (control || (code >= 0xD800 && code < 0xE000))
         {
             wchar_t escaped[16];
             std::swprintf(escaped, 16, code < 0x100 ? L"\\x%02X" : L"\\u%04X", code);
@@ -156,7 +164,8 @@ bool FontData::Load(const std::string& descriptorPath, FontHost* fontHost)
     }
     host = fontHost;
     commandText.clear();
-    errorHeader = L"Font Descriptor Error in " + Platform::Cp1251ToWide(descriptorPath) + L"\r\n";
+    errorHeader =
+        L"Font Descriptor Error in " + ShownText(Platform::Cp1251ToWide(descriptorPath)) + L": ";
     path = descriptorPath;
     loaded = LoadDescriptor(descriptorPath);
     return loaded;
@@ -229,7 +238,7 @@ bool FontData::ReportError(const std::wstring& message)
     std::wstring text = errorHeader + ShownText(message);
     if (!commandText.empty())
     {
-        text += L" on Line " + std::to_wstring(commandLine) + L":\r\n\r\n" + ShownText(commandText);
+        text += L" on Line " + std::to_wstring(commandLine) + L": " + ShownText(commandText);
     }
     host->ShowFatalError(text);
     return false;

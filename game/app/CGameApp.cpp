@@ -58,8 +58,10 @@ GameObjectHost gObjectHost;
 
 constexpr uint32_t kLevelPickerKey = Platform::VKey::F1 + 4; // F5
 
-// "нету картинки " in Windows-1251.
+// "нету картинки " in Windows-1251, the path, then what the game does.
 constexpr const char* kMissingImageMessage = "\xED\xE5\xF2\xF3 \xEA\xE0\xF0\xF2\xE8\xED\xEA\xE8 ";
+constexpr const char* kMissingImageOutcome =
+    ": the picture is missing; the game goes on without it";
 
 struct FontSlot
 {
@@ -185,18 +187,35 @@ void CGameApp::Init()
 
 void CGameApp::OnBeforeDisplayInit()
 {
-    // The data folder is current now; without its texts there is no game to show.
-    if (!texts.Load())
+    // The data folder is current now; without its levels there is no game to show.
+    if (!HoldsLevels())
         RefuseFolderWithoutData();
+    if (!texts.Load())
+        Platform::WarningOutput::Write(
+            std::string(GameTexts::kPath) +
+            " cannot be read: the game goes on without its texts (window title, names, "
+            "prompts and notes are empty)");
+}
+
+bool CGameApp::HoldsLevels()
+{
+    for (const char* level : {kLoadScreenLevel, kMainMenuLevel})
+        if (PakFileHandle* file = PakOpenData(level))
+        {
+            PakClose(file);
+            return true;
+        }
+    return false;
 }
 
 void CGameApp::RefuseFolderWithoutData()
 {
     std::error_code error;
     const std::string folder = std::filesystem::current_path(error).string();
-    Platform::WarningOutput::Write(folder + " holds no game data (\"" + GameTexts::kPath +
-                                   "\" cannot be read): start the game with scripts/play, or "
-                                   "name its data folder with -changedir=<folder>");
+    Platform::WarningOutput::Write(folder +
+                                   " holds no game data (no levels in \"data/levels\"): "
+                                   "start the game with scripts/play, or name its data folder "
+                                   "with -changedir=<folder>");
     RestoreDisplayAndExit(1);
 }
 
@@ -356,9 +375,9 @@ bool CGameApp::SideFileExists(const std::string& path)
 void CGameApp::ReportMissingImage(const std::string& path)
 {
     ++reportedMissing;
-    if (std::this_thread::get_id() == mainThreadId)
+    if (mainThreadId == std::thread::id() || std::this_thread::get_id() == mainThreadId)
     {
-        ShowError(std::string(kMissingImageMessage) + path);
+        ShowMissingImage(path);
         return;
     }
     std::lock_guard<std::mutex> guard(reportLock);
@@ -373,7 +392,25 @@ void CGameApp::ShowPendingReports()
         due.swap(pendingReports);
     }
     for (const std::string& path : due)
-        ShowError(std::string(kMissingImageMessage) + path);
+        ShowMissingImage(path);
+}
+
+void CGameApp::ShowMissingImage(const std::string& path)
+{
+    const std::string text = kMissingImageMessage + path + kMissingImageOutcome;
+    // A damaged install may miss many pictures: one box a run, the rest on the terminal only.
+    if (missingImageBoxShown)
+    {
+        Platform::WarningOutput::Write(Platform::Cp1251ToUtf8(text));
+        return;
+    }
+    missingImageBoxShown = true;
+    ShowError(text);
+}
+
+void CGameApp::ShowFatalError(const std::wstring& text)
+{
+    ShowErrorW(text + L"; the game goes on without this font, whose texts are not drawn");
 }
 
 std::unique_ptr<Image> CGameApp::LoadImageFromFile(const std::string& path)
@@ -470,9 +507,28 @@ bool CGameApp::RefusesLevel(const std::string& levelPath, LevelType& type)
         problem = "the \"next_level\" of " + board->GetLevelPath() + " leads back to it";
     if (problem.empty())
         return false;
+    if (!board)
+    {
+        // The first level is built whatever it holds; the end of the preload moves on.
+        Platform::WarningOutput::Write("level " + target + " cannot be shown: " + problem +
+                                       "; the main menu follows once the pictures are loaded");
+        return false;
+    }
+    if (SamePath(target, kMainMenuLevel))
+    {
+        Platform::WarningOutput::Write("the main menu " + target + " cannot be shown: " + problem +
+                                       "; the game ends");
+        exitStatus = 1;
+        RequestShutdown();
+        return true;
+    }
     if (refusedLevels.insert(target).second)
-        Platform::WarningOutput::Write("level " + target + " cannot be shown: " + problem);
-    return board != nullptr; // the first level is built whatever it holds
+        Platform::WarningOutput::Write("level " + target + " cannot be shown: " + problem +
+                                       "; the game shows the main menu");
+    // The player is never left on a board that cannot move on.
+    if (boardType != LevelType::MainMenu)
+        ChangeLevel(kMainMenuLevel);
+    return true;
 }
 
 bool CGameApp::LoopsBack(const std::string& levelPath, const std::string& target)

@@ -83,7 +83,8 @@ public:
     ProfileManager* GetProfileManager() const { return profiles.get(); }
     int GetLoadedImageCount() const override { return images.LoadedCount(); }
     int GetMissingImageCount() const { return images.MissingCount(); }
-    // Missing pictures reported (optional ones looked up without a report do not count).
+    // Missing pictures reported, each once (optional ones looked up without a report do not
+    // count).
     int GetReportedMissingImageCount() const { return reportedMissing.load(); }
     void SetCursorIfCustom(int cursor);
     // The level a file chosen with the developer's level picker names: the chosen path
@@ -158,7 +159,7 @@ public:
     using VornAppBase::ShowFatalError;
     std::unique_ptr<Image> LoadImageFromFile(const std::string& path) override;
     // A damaged font descriptor: the game goes on without the font.
-    void ShowFatalError(const std::wstring& text) override { ShowErrorW(text); }
+    void ShowFatalError(const std::wstring& text) override;
 
     // Particle image host.
     std::unique_ptr<MemoryImage> MakeAtlasImage() override;
@@ -175,18 +176,24 @@ private:
     // Started in a folder without the game's data (by hand, from elsewhere): one line saying
     // how to start the game, and the program ends with status 1.
     [[noreturn]] void RefuseFolderWithoutData();
+    // Whether the data folder (or its archive) holds the front end's levels.
+    static bool HoldsLevels();
     void LoadFonts();
     void LoadCursors();
     void MakeFoundItemSoundPool();
     void StartParticles();
     void PreloadPakImages();
     void ShowPendingReports();
+    // One line for a missing picture; the first of the run is also shown in a box.
+    void ShowMissingImage(const std::string& path);
     // F5 in developer mode: a level file chosen below the working directory is shown.
     void PickLevel();
     std::string ProfileFilePath() const;
     void ReplaceBoard(CBaseBoard* next);
     // A switch to a level file that cannot be read, or round a loop of "next_level" links, is
-    // refused (the current board stays) with one warning per level. type: the level's kind.
+    // refused with one warning per level, and the main menu is shown instead; a main menu
+    // that cannot be shown ends the game with status 1. The first level is built whatever it
+    // holds. type: the level's kind.
     bool RefusesLevel(const std::string& levelPath, LevelType& type);
     // Whether a switch that follows the board's "next_level" goes to a level already left
     // through "next_level" in this run.
@@ -212,6 +219,7 @@ private:
     std::mutex reportLock;
     std::vector<std::string> pendingReports; // missing pictures seen on the loading thread
     std::atomic<int> reportedMissing{0};
+    bool missingImageBoxShown = false;
 };
 
 // The one game application; set while it exists.

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cwchar>
+#include <string>
 
 namespace Vorn
 {
@@ -43,8 +44,12 @@ bool GameTexts::Load(const std::string& path)
     Parse(text);
     if (!bytes->empty() && (texts.empty() || !IsText(text)))
         Platform::WarningOutput::WriteOncePerFile(
-            Platform::Cp1251ToUtf8(path), "not a texts table (UTF-16 or UTF-8 lines of a number "
-                                          "and a text); texts read from it may be missing");
+            Platform::Cp1251ToUtf8(path),
+            "not read as a texts table: the file must be UTF-16, or UTF-8 starting with its "
+            "signature (EF BB BF), in lines of a number and a text; the game goes on with " +
+                (texts.empty() ? std::string("no texts")
+                               : std::to_string(texts.size()) +
+                                     (texts.size() == 1 ? " text" : " texts") + " read from it"));
     return true;
 }
 

@@ -80,7 +80,7 @@ Image* ImageCache::GetImage(const std::string& path, bool report)
     if (missing.count(key))
     {
         if (report)
-            host.ReportMissingImage(path);
+            Report(key, path);
         return nullptr;
     }
     if (const auto it = images.find(key); it != images.end())
@@ -101,11 +101,17 @@ Image* ImageCache::GetImage(const std::string& path, bool report)
     {
         missing.insert(key);
         if (report)
-            host.ReportMissingImage(path);
+            Report(key, path);
     }
     if (image)
         ApplySideFile(*image, path);
     return image;
+}
+
+void ImageCache::Report(const std::string& key, const std::string& path)
+{
+    if (reported.insert(key).second)
+        host.ReportMissingImage(path);
 }
 
 void ImageCache::ApplySideFile(Image& image, const std::string& path)
@@ -144,6 +150,7 @@ void ImageCache::Clear()
     std::lock_guard<std::recursive_mutex> guard(lock);
     images.clear();
     missing.clear();
+    reported.clear();
     loadedCount = 0;
 }
 

@@ -32,8 +32,9 @@ public:
     // letter case kept.
     static std::string Key(const std::string& path);
 
-    // The picture, loading it on first use; null when it is missing (reported when asked).
-    // Paths that leave the data folder count as missing.
+    // The picture, loading it on first use; null when it is missing (reported when asked, once
+    // a run: pictures asked for every frame would report every frame). Paths that leave the
+    // data folder count as missing.
     Image* GetImage(const std::string& path, bool report);
     // Pictures loaded so far (read without the lock).
     int LoadedCount() const { return loadedCount.load(); }
@@ -43,11 +44,14 @@ public:
 
 private:
     void ApplySideFile(Image& image, const std::string& path);
+    // Tells the host about a missing picture the first time it is asked with a report.
+    void Report(const std::string& key, const std::string& path);
 
     ImageCacheHost& host;
     mutable std::recursive_mutex lock;
     std::map<std::string, std::unique_ptr<Image>> images;
     std::set<std::string> missing;
+    std::set<std::string> reported; // the missing pictures told about
     std::atomic<int> loadedCount{0};
 };
 

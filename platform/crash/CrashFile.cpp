@@ -11,6 +11,8 @@ namespace Vorn::Platform
 CrashFile::CrashFile(const char* path)
 {
     handle = CreateFileNoFollow(path);
+    if (handle < 0)
+        Fail(errno);
 }
 
 CrashFile::~CrashFile()
@@ -27,7 +29,7 @@ bool CrashFile::Write(const void* data, size_t size)
         if (written < 0 && errno == EINTR)
             continue;
         if (written <= 0)
-            return false;
+            return Fail(written < 0 ? errno : ENOSPC);
         bytes += written;
         size -= size_t(written);
     }
@@ -38,9 +40,16 @@ bool CrashFile::Close()
 {
     if (handle < 0)
         return false;
-    const bool closed = close(handle) == 0;
+    const bool closed = close(handle) == 0 || Fail(errno);
     handle = -1;
     return closed;
+}
+
+bool CrashFile::Fail(int code)
+{
+    if (error == 0)
+        error = code;
+    return false;
 }
 
 bool CrashFile::WriteWhole(const char* path, const void* data, size_t size)

@@ -8,7 +8,7 @@ namespace Vorn::Platform
 // A file written with plain system calls (create, write, close): safe inside a fault
 // handler. It is created as every file the program writes (CreateFileNoFollow: a plain file
 // in its place is replaced, a link is refused). Failures are silent; Write and Close report
-// them.
+// them, and Error keeps the error number of the first (see FailureText).
 class CrashFile
 {
 public:
@@ -20,12 +20,17 @@ public:
     bool IsOpen() const { return handle >= 0; }
     bool Write(const void* data, size_t size);
     bool Close();
+    // The errno of the first call that failed; 0 while none has.
+    int Error() const { return error; }
 
     // One call: the whole file.
     static bool WriteWhole(const char* path, const void* data, size_t size);
 
 private:
+    bool Fail(int code);
+
     int handle = -1;
+    int error = 0;
 };
 
 } // namespace Vorn::Platform

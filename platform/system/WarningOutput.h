@@ -8,7 +8,8 @@ namespace Vorn::Platform
 
 // One-line warnings for the user: things that went wrong without stopping the program
 // (a settings file put aside, sound off, a picture refused). They go to standard error as
-// "<program>: <line>" unless a sink is installed (tests install one).
+// "<program>: <line>" unless a sink is installed (tests install one). A line stays one line:
+// tabs, line ends and other control characters in it are shown escaped ("\n", "\x1B").
 class WarningOutput
 {
 public:
@@ -18,6 +19,9 @@ public:
     // "<file>: <why>" the first time a file is told about in the run; later calls about the
     // same file write nothing (a file read again and again is told about once).
     static void WriteOncePerFile(const std::string& file, const std::string& why);
+    // The same line, written straight to standard error (a sink is passed by): allocates
+    // nothing and takes no lock, for a fault handler. A longer line is cut.
+    static void WriteFromFaultHandler(const char* line);
     // Replaces the sink (an empty one restores standard error) and forgets which files were
     // told about; returns the previous sink.
     static Sink SetSink(Sink sink);

@@ -3,14 +3,18 @@
 
 #include "framework/app/DemoFile.h"
 #include "framework/diagnostics/CrashReportServer.h"
+#include "framework/diagnostics/CrashReporter.h"
 #include "framework/diagnostics/ModValStore.h"
 #include "tests/platform/system/TempFolder.h"
+#include "tests/platform/system/WarningCapture.h"
 
 #include "platform/window/VirtualKeys.h"
 #include "platform/window/WindowMessage.h"
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 
@@ -82,6 +86,54 @@ TEST_F(DiagnosticsHooksTest, ACrashWhileRecordingWritesTheDemoAndEndsRecordingAn
     app->playing = true;
     EXPECT_EQ(app->CloseDemoForCrash(), nullptr);
     EXPECT_FALSE(app->playing);
+}
+
+// A demo or crash report that cannot be written (here a link in its place, never written
+// through) is said in one line each: at the end of a run as every warning, in the fault
+// handler straight to standard error without allocating; the crash demo is then not attached.
+TEST_F(DiagnosticsHooksTest, ADemoOrCrashReportThatCannotBeWrittenIsOneLineEach)
+{
+    namespace fs = std::filesystem;
+    TempFolder folder;
+    TempFolder outside;
+    const fs::path target = outside.MakeFile("target.txt", "kept");
+    fs::create_symlink(target, folder.Path() / "run.dmo");
+    fs::create_symlink(target, folder.Path() / CrashReporter::kReportFile);
+    app->demoFileName = (folder.Path() / "run.dmo").string();
+    app->productVersion = "1.0";
+    app->recording = true;
+    const std::string refused =
+        " cannot be written (a link stands in its place, which is not followed): ";
+    const std::string demoLine =
+        "the demo " + app->demoFileName + refused + "the recording of this run is lost";
+    {
+        WarningCapture warnings;
+        app->WriteDemoFile();
+        EXPECT_EQ(warnings.lines, std::vector<std::string>{demoLine});
+    }
+
+    const fs::path previous = fs::current_path();
+    fs::current_path(folder.Path()); // the report is written in the working folder
+    const char* crashDemo = "";
+    bool reportWritten = true;
+    size_t allocations = 0;
+    testing::internal::CaptureStderr();
+    {
+        AllocationProbe probe;
+        crashDemo = app->CloseDemoForCrash();
+        reportWritten = CrashReporter::WriteCrashFile("report", 6);
+        allocations = probe.Count();
+    }
+    const std::string said = testing::internal::GetCapturedStderr();
+    fs::current_path(previous);
+    EXPECT_EQ(allocations, 0u);
+    EXPECT_EQ(crashDemo, nullptr);
+    EXPECT_FALSE(reportWritten);
+    const std::string program = program_invocation_short_name;
+    EXPECT_EQ(said, program + ": " + demoLine + "\n" + program + ": " + CrashReporter::kReportFile +
+                        refused + "the report of this crash is lost\n");
+    std::ifstream kept(target);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), "kept");
 }
 
 TEST_F(DiagnosticsHooksTest, TheReportServerComesOnlyFromAWellFormedSetting)

@@ -7,12 +7,14 @@
 #include "framework/resources/ImageLib.h"
 #include "platform/window/VirtualKeys.h"
 #include "tests/platform/system/TempFolder.h"
+#include "tests/platform/system/WarningCapture.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 
 namespace VornTest
@@ -161,6 +163,36 @@ TEST_F(Diagnostics, ScreenshotsAreNumberedAfterTheHighest)
     folder.MakeFile("_screenshots/image40x.png");
     app->SaveScreenshot();
     EXPECT_TRUE(std::filesystem::exists(shots / "image13.png"));
+}
+
+// A screenshot that cannot be written is said in one line, and nothing is written elsewhere.
+TEST_F(Diagnostics, AScreenshotThatCannotBeWrittenIsOneLine)
+{
+    TempFolder outside;
+    const auto shots = folder.Path() / "_screenshots";
+    const struct
+    {
+        const char* name;
+        std::function<void()> plant;
+        std::string why;
+    } cases[] = {
+        {"a link for the folder",
+         [&] { std::filesystem::create_directory_symlink(outside.Path(), shots); },
+         shots.string() + " is a link, which is not followed"},
+        {"a file for the folder", [&] { std::ofstream{shots}; },
+         shots.string() + " is not a folder"},
+    };
+    for (const auto& c : cases)
+    {
+        std::filesystem::remove(shots);
+        c.plant();
+        WarningCapture warnings;
+        Press(VKey::F11);
+        EXPECT_EQ(warnings.lines, std::vector<std::string>{"the screenshot cannot be saved (" +
+                                                           c.why + "): none is kept"})
+            << c.name;
+        EXPECT_TRUE(std::filesystem::is_empty(outside.Path())) << c.name;
+    }
 }
 
 TEST_F(Diagnostics, DumpReplacesItsFolderWithoutFollowingLinks)

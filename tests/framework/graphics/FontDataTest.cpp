@@ -42,7 +42,7 @@ protected:
         auto data = std::make_unique<RunnableFontData>();
         data->host = &host;
         data->path = "fonts/t.txt";
-        data->errorHeader = L"Font Descriptor Error in fonts/t.txt\r\n";
+        data->errorHeader = L"Font Descriptor Error in fonts/t.txt: ";
         return data;
     }
 
@@ -52,7 +52,7 @@ protected:
         std::vector<std::wstring> messages;
         for (const std::wstring& error : host.errors)
         {
-            const size_t start = error.find(L"\r\n") + 2;
+            const size_t start = error.find(L": ") + 2;
             messages.push_back(error.substr(start, error.find(L" on Line") - start));
         }
         return messages;
@@ -256,15 +256,21 @@ TEST_F(FontDataTest, Commands)
     }
 }
 
-TEST_F(FontDataTest, ErrorTextNamesFileLineAndCommand)
+// One line naming the file, the line and the command, whatever line ends the file has.
+TEST_F(FontDataTest, ErrorTextIsOneLineNamingFileLineAndCommand)
 {
-    auto data = Make();
-    data->errorHeader = L"Font Descriptor Error in fonts/t.txt\r\n";
-    EXPECT_FALSE(data->Run(L"CreateLayer A;\n\n  Bogus  1,\n 2;CreateLayer B"));
-    ASSERT_EQ(host.errors.size(), 1u);
-    EXPECT_EQ(host.errors[0], L"Font Descriptor Error in fonts/t.txt\r\nUnknown Command on Line "
-                              L"3:\r\n\r\nBogus  1,\n2");
-    EXPECT_EQ(data->layers.size(), 1u);
+    for (const wchar_t* end : {L"\n", L"\r\n"})
+    {
+        host.errors.clear();
+        auto data = Make();
+        const std::wstring e = end;
+        EXPECT_FALSE(
+            data->Run(L"CreateLayer A;" + e + e + L"  Bogus  1,\t" + e + L" 2;CreateLayer B"));
+        ASSERT_EQ(host.errors.size(), 1u);
+        EXPECT_EQ(host.errors[0], L"Font Descriptor Error in fonts/t.txt: Unknown Command on Line "
+                                  L"3: Bogus  1,\\t\\n2");
+        EXPECT_EQ(data->layers.size(), 1u);
+    }
 }
 
 TEST_F(FontDataTest, RawBytesOfADamagedLineAreShownEscaped)
@@ -274,7 +280,7 @@ TEST_F(FontDataTest, RawBytesOfADamagedLineAreShownEscaped)
     EXPECT_FALSE(data->Run(std::wstring(L"Bogus\x1B[2J\xE0\x7F") + L'\0' + L"x;"));
     ASSERT_EQ(host.errors.size(), 1u);
     const std::wstring& shown = host.errors[0];
-    EXPECT_NE(shown.find(L"\r\n\r\nBogus\\x1B[2J\u0430\\x7F\\x00x"), std::wstring::npos)
+    EXPECT_NE(shown.find(L": Bogus\\x1B[2J\u0430\\x7F\\x00x"), std::wstring::npos)
         << testing::PrintToString(shown);
 }
 
@@ -306,7 +312,7 @@ protected:
 TEST_F(FontFilesTest, LoadReportsWhetherTheDescriptorLoaded)
 {
     Write("fonts/good.txt", "CreateLayer A;SetDefaultPointSize 9");
-    Write("fonts/bad.txt", "CreateLayer A;Oops");
+    Write("fonts/bad.txt", "CreateLayer A;\r\nOops\r\n 1\r\n");
     FontData good;
     EXPECT_TRUE(good.Load("fonts/good.txt", &host));
     EXPECT_TRUE(good.loaded);
@@ -315,6 +321,14 @@ TEST_F(FontFilesTest, LoadReportsWhetherTheDescriptorLoaded)
     EXPECT_FALSE(bad.Load("fonts/bad.txt", &host));
     EXPECT_FALSE(bad.loaded);
     EXPECT_EQ(bad.layers.size(), 1u);
+    // A file with CR LF line ends gives one line all the same.
+    ASSERT_EQ(host.errors.size(), 1u);
+    EXPECT_EQ(host.errors[0].find_first_of(L"\r\n"), std::wstring::npos)
+        << testing::PrintToString(host.errors[0]);
+    EXPECT_EQ(host.errors[0].rfind(
+                  L"Font Descriptor Error in fonts/bad.txt: Unknown Command on Line 2: Oops", 0),
+              0u)
+        << testing::PrintToString(host.errors[0]);
     FontData missing;
     EXPECT_FALSE(missing.Load("fonts/none.txt", &host));
 }

@@ -111,6 +111,18 @@ grep -q "^Module: tavik" "$REPORT" || fail "crash.txt does not name the program"
 grep -q "FaultCatcher::RaiseAccessViolation()" "$REPORT" || fail "crash.txt has no readable stack"
 grep -q "^Product: Tavik" "$REPORT" || fail "crash.txt lacks the application's lines"
 
+# A crash report that cannot be written (a link in its place, never written through) is said
+# in one line, and the file the link points to stays as it was.
+mkdir -p "$WORK/crash-link"
+echo kept >"$WORK/crash-target.txt"
+ln -s "$WORK/crash-target.txt" "$WORK/crash-link/crash.txt"
+(cd "$WORK/crash-link" && timeout "$LIMIT" "$TAVIK" -crash) >"$WORK/crash-link.log" 2>&1
+status=$?
+[ $status -eq 139 ] || fail "-crash beside a linked crash.txt exited with $status, not 139"
+grep -qF "crash.txt cannot be written (a link stands in its place, which is not followed): the report of this crash is lost" \
+    "$WORK/crash-link.log" || fail "no line for a crash report that cannot be written"
+[ "$(cat "$WORK/crash-target.txt")" = kept ] || fail "the crash report was written through a link"
+
 echo "ok: $updates updates in $seconds seconds"
 
 # count_of <log>: the run's update count.

@@ -154,8 +154,9 @@ private:
 };
 
 // A switch to a level file that cannot be read, or round a loop of next levels, is refused
-// with one line naming the level, and the player's level stays where it was; the front end's
-// levels never become the player's level.
+// with one line naming the level, and the player is taken to the main menu (a refusal there
+// keeps it); the player's level stays where it was, and the front end's levels never become
+// the player's level.
 TEST_F(SaveEndToEndTest, UnreadableLevelsAndNextLevelLoopsAreRefused)
 {
     SeedSave(kChapter);
@@ -166,6 +167,18 @@ TEST_F(SaveEndToEndTest, UnreadableLevelsAndNextLevelLoopsAreRefused)
     const std::string level = player.GetCurrentLevel();
     LevelFiles files(kDataFolder);
     const std::string menu = ReadFile(fs::path(kDataFolder) / Vorn::CGameApp::kMainMenuLevel);
+    const auto onMainMenu = [&]
+    {
+        return app.GetBoardType() == Vorn::LevelType::MainMenu &&
+               driver.Probe().LevelHistory().back() == Vorn::CGameApp::kMainMenuLevel;
+    };
+    const auto expectOneLine = [](const WarningCapture& warnings, const std::string& text)
+    {
+        ASSERT_EQ(warnings.lines.size(), 1u) << text;
+        EXPECT_NE(warnings.lines[0].find(text), std::string::npos) << warnings.lines[0];
+        EXPECT_NE(warnings.lines[0].find("; the game shows the main menu"), std::string::npos)
+            << warnings.lines[0];
+    };
     const struct
     {
         std::string level;
@@ -176,17 +189,19 @@ TEST_F(SaveEndToEndTest, UnreadableLevelsAndNextLevelLoopsAreRefused)
     };
     for (const auto& c : refused)
     {
+        app.ChangeLevel(level);
+        driver.Update();
         WarningCapture warnings;
         const size_t switches = driver.Probe().LevelHistory().size();
         app.ChangeLevel(c.level);
+        driver.Update();
+        EXPECT_TRUE(onMainMenu()) << c.level;
+        // Asked again from the main menu (as Play does): the menu stays, nothing more is said.
         app.ChangeLevel(c.level);
         driver.Update();
-        EXPECT_EQ(driver.Probe().LevelHistory().size(), switches) << c.level;
+        EXPECT_EQ(driver.Probe().LevelHistory().size(), switches + 1) << c.level;
         EXPECT_EQ(player.GetCurrentLevel(), level);
-        ASSERT_EQ(warnings.lines.size(), 1u) << c.level;
-        EXPECT_NE(warnings.lines[0].find("level " + c.level + " cannot be shown: " + c.why),
-                  std::string::npos)
-            << warnings.lines[0];
+        expectOneLine(warnings, "level " + c.level + " cannot be shown: " + c.why);
     }
 
     // A menu built as a location board does not record itself.
@@ -199,29 +214,25 @@ TEST_F(SaveEndToEndTest, UnreadableLevelsAndNextLevelLoopsAreRefused)
     const struct
     {
         std::string start;
-        int switches; // before the loop is found
+        int pages; // shown before the loop is found
     } loops[] = {{itself, 1}, {first, 2}};
     for (const auto& c : loops)
     {
         WarningCapture warnings;
         const size_t switches = driver.Probe().LevelHistory().size();
         app.ChangeLevel(c.start);
-        for (int i = 0; i < 4; ++i)
+        for (int i = 0; i < 4 && !onMainMenu(); ++i)
         {
             driver.Update();
             app.GetBoard()->Finish();
         }
         driver.Update();
-        EXPECT_EQ(driver.Probe().LevelHistory().size(), switches + static_cast<size_t>(c.switches))
+        EXPECT_TRUE(onMainMenu()) << c.start;
+        EXPECT_EQ(driver.Probe().LevelHistory().size(), switches + static_cast<size_t>(c.pages) + 1)
             << c.start;
-        ASSERT_EQ(warnings.lines.size(), 1u) << c.start;
-        EXPECT_NE(
-            warnings.lines[0].find("level " + c.start + " cannot be shown: the \"next_level\""),
-            std::string::npos)
-            << warnings.lines[0];
-        app.ChangeLevel(level);
-        driver.Update();
+        expectOneLine(warnings, "level " + c.start + " cannot be shown: the \"next_level\"");
     }
+    EXPECT_FALSE(app.shuttingDown);
 }
 
 } // namespace

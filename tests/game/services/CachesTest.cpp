@@ -84,12 +84,17 @@ TEST_F(ImageCacheTest, KeysDropTheExtensionAndKeepTheCase)
     EXPECT_EQ(host.decoded.size(), 2u);
 }
 
-TEST_F(ImageCacheTest, MissingPicturesAreTriedOnceAndReportedWhenAsked)
+TEST_F(ImageCacheTest, MissingPicturesAreTriedOnceAndReportedOnceWhenAsked)
 {
     EXPECT_EQ(cache.GetImage("images/none", false), nullptr);
     EXPECT_TRUE(host.reports.empty());
-    EXPECT_EQ(cache.GetImage("images/NONE.png", true), nullptr); // another key
-    EXPECT_EQ(cache.GetImage("images/none.jpg", true), nullptr);
+    // Asked every frame, as a load screen's bar is: told about once, with the path first given.
+    for (int frame = 0; frame < 3; ++frame)
+    {
+        EXPECT_EQ(cache.GetImage("images/NONE.png", true), nullptr); // another key
+        EXPECT_EQ(cache.GetImage("images/none.jpg", true), nullptr);
+        EXPECT_EQ(cache.GetImage("images\\none", true), nullptr);
+    }
     EXPECT_EQ(host.reports, (std::vector<std::string>{"images/NONE.png", "images/none.jpg"}));
     EXPECT_EQ(host.decoded.size(), 2u);
     EXPECT_EQ(cache.MissingCount(), 2);

@@ -77,6 +77,9 @@ TEST(GameTextsTest, FileEncodingsAreDecodedAsUnicodeTextMode)
     }
 }
 
+// A file that is no texts table as the game reads it (UTF-8 saved without its signature reads
+// as UTF-16) is told about once, in one line saying what the file must be and what the game
+// goes on with.
 TEST(GameTextsTest, AGarbageTableIsToldOnceAndStillLoads)
 {
     TempFolder folder;
@@ -85,24 +88,38 @@ TEST(GameTextsTest, AGarbageTableIsToldOnceAndStillLoads)
     std::string noise;
     for (int i = 0; i < 600; ++i)
         noise += static_cast<char>((i * 7919) % 251);
-    const std::pair<std::string, std::string> files[] = {
-        {"good.txt", Utf16Bytes(L"12 first\r\n13 second", true)},
-        {"noise.txt", noise},
-        {"nothing.txt", Utf16Bytes(L"only words here", true)},
-        {"broken.txt", "\xEF\xBB\xBF"
-                       "12 \xC3\x28 bad"},
+    const struct
+    {
+        std::string name;
+        std::string bytes;
+        const char* outcome; // empty: no warning
+    } files[] = {
+        {"good.txt", Utf16Bytes(L"12 first\r\n13 second", true), ""},
+        {"utf8.txt", "12 first\r\n13 \xD0\xBF\xD1\x80\xD0\xB8\r\n", "no texts"},
+        {"noise.txt", noise, "no texts"},
+        {"nothing.txt", Utf16Bytes(L"only words here", true), "no texts"},
+        {"broken.txt",
+         "\xEF\xBB\xBF"
+         "12 \xC3\x28 bad",
+         "1 text read from it"},
     };
-    for (const auto& [name, bytes] : files)
-        folder.MakeFile(name, bytes);
+    for (const auto& file : files)
+        folder.MakeFile(file.name, file.bytes);
     WarningCapture warnings;
     for (int round = 0; round < 2; ++round)
-        for (const auto& [name, bytes] : files)
-            EXPECT_TRUE(GameTexts().Load(name)) << name;
+        for (const auto& file : files)
+            EXPECT_TRUE(GameTexts().Load(file.name)) << file.name;
     std::filesystem::current_path(previous);
-    ASSERT_EQ(warnings.lines.size(), 3u);
-    for (size_t i = 0; i < 3; ++i)
-        EXPECT_EQ(warnings.lines[i].rfind(files[i + 1].first + ": not a texts table", 0), 0u)
-            << warnings.lines[i];
+    std::vector<std::string> expected;
+    for (const auto& file : files)
+        if (*file.outcome)
+            expected.push_back(file.name +
+                               ": not read as a texts table: the file must be UTF-16, or UTF-8 "
+                               "starting with its signature (EF BB BF), in lines of a number and "
+                               "a text; the game goes on with " +
+                               file.outcome);
+    EXPECT_EQ(warnings.lines, expected);
+    EXPECT_FALSE(GameTexts().Load("missing.txt"));
 }
 
 TEST(GameTextsTest, WordSplittingAndNarrowLines)

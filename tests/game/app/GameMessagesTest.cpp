@@ -1,0 +1,66 @@
+#include "framework/graphics/ImageFont.h"
+#include "game/app/CGameApp.h"
+#include "tests/framework/app/FakeWindowSystem.h"
+#include "tests/platform/system/TempFolder.h"
+#include "tests/platform/system/WarningCapture.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+namespace Vorn
+{
+namespace
+{
+
+// Without a display every picture is missing. Pictures asked for every frame are told about
+// once each, on the terminal; with a display the first of the run also shows a box, and no
+// other does.
+TEST(GameMessages, AMissingPictureIsOneLineOnceAndOnlyTheFirstIsABox)
+{
+    VornTest::FakeWindowSystem windows;
+    windows.showsBoxes = true;
+    WarningCapture warnings;
+    CGameApp app(&windows);
+    for (int frame = 0; frame < 3; ++frame)
+        for (const char* path : {"images/interface/bar", "images/interface/track.png"})
+            EXPECT_EQ(app.GetImage(path, true), nullptr);
+    const std::string missing = "\u043d\u0435\u0442\u0443 \u043a\u0430\u0440\u0442\u0438\u043d"
+                                "\u043a\u0438 ";
+    const std::string outcome = ": the picture is missing; the game goes on without it";
+    EXPECT_EQ(warnings.lines,
+              (std::vector<std::string>{missing + "images/interface/bar" + outcome,
+                                        missing + "images/interface/track.png" + outcome}));
+    ASSERT_EQ(windows.boxes.size(), 1u);
+    EXPECT_NE(windows.boxes[0].find(missing + "images/interface/bar" + outcome), std::string::npos)
+        << windows.boxes[0];
+    EXPECT_EQ(app.GetReportedMissingImageCount(), 2);
+    EXPECT_EQ(app.GetExitStatus(), 0);
+}
+
+// A damaged font descriptor (here with CR LF line ends) is one line naming the file, the line
+// and the command, and saying that the game goes on without the font; it ends nothing.
+TEST(GameMessages, ADamagedFontIsOneLineAndTheGameGoesOn)
+{
+    TempFolder folder;
+    const std::filesystem::path previous = std::filesystem::current_path();
+    std::filesystem::current_path(folder.Path());
+    folder.MakeFile("fonts/bad.txt", "CreateLayer Main;\r\nLayerSetImage Main\r\n 1 2;\r\n");
+    VornTest::FakeWindowSystem windows;
+    WarningCapture warnings;
+    {
+        CGameApp app(&windows);
+        const ImageFont font(&app, "fonts/bad.txt");
+        EXPECT_FALSE(font.IsLoaded());
+        EXPECT_EQ(app.GetExitStatus(), 0);
+    }
+    std::filesystem::current_path(previous);
+    EXPECT_EQ(warnings.lines,
+              std::vector<std::string>{
+                  "Font Descriptor Error in fonts/bad.txt: Invalid Number of Parameters on Line 2: "
+                  "LayerSetImage Main\\n1 2; the game goes on without this font, whose texts "
+                  "are not drawn"});
+}
+
+} // namespace
+} // namespace Vorn
