@@ -542,6 +542,12 @@ private:
 
     void HandleMouseMessage(const DeferredMessage& message);
     void HandleTimerTick();
+    // A remapped mouse position lies on the game's picture.
+    bool InsideGame(int x, int y) const;
+    // The system cursor's position, remapped from the main window onto the game's picture (in
+    // full screen the picture fills only part of the window); false when it lies off the
+    // picture.
+    bool CursorOverGame(int& x, int& y) const;
     void HandleKeyDown(const DeferredMessage& message);
     int32_t DefaultHandling(const DeferredMessage& message);
     int32_t QueueMessage(const DeferredMessage& message);

@@ -228,9 +228,7 @@ void VornAppBase::RefreshCursor()
         if (playing)
         {
             int x = 0, y = 0;
-            const bool inside = windowSystem->GetCursorPos(mainWindow, x, y) && x >= 0 && y >= 0 &&
-                                x < width && y < height;
-            shape = inside ? SystemCursor::No : SystemCursor::Arrow;
+            shape = CursorOverGame(x, y) ? SystemCursor::No : SystemCursor::Arrow;
         }
     }
     if (display && display->ChangeCursorImage(custom))

@@ -341,7 +341,7 @@ void VornAppBase::HandleMouseMessage(const DeferredMessage& message)
     widgetManager->RemapMouse(x, y);
     lastInputTime = lastTimerTick;
     widgetManager->MouseMove(x, y);
-    if (!mouseInside)
+    if (!mouseInside && InsideGame(x, y))
     {
         mouseInside = true;
         if (recording && !shuttingDown)
@@ -382,19 +382,28 @@ void VornAppBase::HandleTimerTick()
     }
 
     int x = 0, y = 0;
-    const bool inside =
-        windowSystem->GetCursorPos(mainWindow, x, y) && x >= 0 && y >= 0 && x < width && y < height;
+    const bool inside = CursorOverGame(x, y);
     if (inside == mouseInside)
         return;
     if (recording && !shuttingDown)
         demoRecorder->RecordMouseInside(inside);
     if (!inside)
-    {
-        widgetManager->RemapMouse(x, y);
         widgetManager->MouseExit(x, y);
-    }
     mouseInside = inside;
     RefreshCursor();
+}
+
+bool VornAppBase::InsideGame(int x, int y) const
+{
+    return x >= 0 && y >= 0 && x < width && y < height;
+}
+
+bool VornAppBase::CursorOverGame(int& x, int& y) const
+{
+    if (!windowSystem->GetCursorPos(mainWindow, x, y))
+        return false;
+    widgetManager->RemapMouse(x, y);
+    return InsideGame(x, y);
 }
 
 } // namespace Vorn

@@ -356,6 +356,7 @@ const std::vector<DataLint::Rule>& DataLint::Rules()
         {"close-ups are centred", PictureLint::CloseUpsAreCentred},
         {"item icons match their pictures", PictureLint::ItemIconsMatchTheirPictures},
         {"bubbles hold their text", PictureLint::BubblesHoldTheirText},
+        {"zones are drawn", PictureLint::ZonesAreDrawn},
     };
     return rules;
 }

@@ -46,7 +46,7 @@ bool LintManifest::Parse(const std::string& text)
             labels.push_back(ReadLabel(*node));
         if (node->name != "level")
             continue;
-        Level level{node->AttributeValue("path"), {}, {}};
+        Level level{node->AttributeValue("path"), node->AttributeValue("type", "xo"), {}, {}};
         for (const XmlNode* entry : node->children)
         {
             if (entry->name == "object")
@@ -61,7 +61,12 @@ bool LintManifest::Parse(const std::string& text)
                 level.objects.push_back(object);
             }
             else if (entry->name == "zone")
-                level.zones.push_back({entry->AttributeValue("name"), entry->AttributeValue("to")});
+            {
+                Zone zone{entry->AttributeValue("name"), entry->AttributeValue("to")};
+                std::istringstream(entry->AttributeValue("rect")) >> zone.x1 >> zone.y1 >>
+                    zone.x2 >> zone.y2;
+                level.zones.push_back(zone);
+            }
         }
         levels.push_back(std::move(level));
     }

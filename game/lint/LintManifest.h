@@ -8,7 +8,7 @@ namespace Vorn
 {
 
 // The generator's manifest (sample/manifest.xml of the build) as the data lint reads it:
-// per level its board objects with their hit points, and its zones.
+// per level its type, its board objects with their hit points, and its zones.
 struct LintManifest
 {
     struct Object
@@ -23,6 +23,7 @@ struct LintManifest
     {
         std::string name;
         std::string target;
+        int x1 = 0, y1 = 0, x2 = 0, y2 = 0;
     };
     // Text the generator wrote on a picture: the box it covers and its colour (0xRRGGBB);
     // frame numbers number the cells of a strip.
@@ -37,6 +38,7 @@ struct LintManifest
     struct Level
     {
         std::string path;
+        std::string type; // the level_type written, "xo" for a location
         std::vector<Object> objects;
         std::vector<Zone> zones;
     };

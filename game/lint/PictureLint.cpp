@@ -1,6 +1,7 @@
 #include "game/lint/PictureLint.h"
 
 #include "framework/core/ContrastRatio.h"
+#include "framework/core/Strings.h"
 #include "framework/graphics/Graphics.h"
 #include "framework/graphics/ImageFont.h"
 #include "framework/resources/ImageLib.h"
@@ -8,6 +9,7 @@
 #include "game/lint/LintFontHost.h"
 #include "game/services/ParseXmlFile.h"
 #include "game/services/XmlNode.h"
+#include "game/story/LevelType.h"
 #include "platform/system/TextEncoding.h"
 
 #include <algorithm>
@@ -301,11 +303,18 @@ const std::vector<TextOnLevel>& TextsOnLevels()
     return texts;
 }
 
-// The level's background objects drawn as the board draws them, in render-queue order.
-Pixels Scene(const std::string& level)
+// A background object as the board draws it: its picture at its place and render queue.
+struct Layer
 {
-    Pixels scene{kScreenWidth, kScreenHeight,
-                 std::vector<uint32_t>(size_t(kScreenWidth) * kScreenHeight, 0xFF000000)};
+    std::string picture; // as the background file names it
+    Pixels pixels;
+    int left = 0, top = 0;
+};
+
+// The level's background objects in the order the board draws them (by render queue, file
+// order within a queue); emitters draw no picture and are left out.
+std::vector<Layer> Layers(const std::string& level)
+{
     const auto root = ParseXmlFile(level);
     const std::string background = root ? root->AttributeValue("background") : "";
     const auto objects = background.empty() ? nullptr : ParseXmlFile(background);
@@ -320,16 +329,38 @@ Pixels Scene(const std::string& level)
                          return std::atoi(a->AttributeValue("render_queue", "1").c_str()) <
                                 std::atoi(b->AttributeValue("render_queue", "1").c_str());
                      });
+    std::vector<Layer> layers;
     for (const XmlNode* object : order)
     {
-        const Pixels picture = Load(object->AttributeValue("image"));
-        int left = 0, top = 0;
-        std::istringstream(object->AttributeValue("pos", "0 0")) >> left >> top;
-        for (int y = 0; y < picture.height; ++y)
-            for (int x = 0; x < picture.width; ++x)
-                if (picture.Seen(x, y) && scene.Inside(left + x, top + y))
-                    scene.argb[size_t(top + y) * kScreenWidth + left + x] = picture.At(x, y);
+        Layer layer{object->AttributeValue("image"), Load(object->AttributeValue("image"))};
+        std::istringstream(object->AttributeValue("pos", "0 0")) >> layer.left >> layer.top;
+        layers.push_back(std::move(layer));
     }
+    return layers;
+}
+
+Pixels BlankScreen()
+{
+    return {kScreenWidth, kScreenHeight,
+            std::vector<uint32_t>(size_t(kScreenWidth) * kScreenHeight, 0xFF000000)};
+}
+
+void Paint(Pixels& scene, const Layer& layer)
+{
+    const Pixels& picture = layer.pixels;
+    for (int y = 0; y < picture.height; ++y)
+        for (int x = 0; x < picture.width; ++x)
+            if (picture.Seen(x, y) && scene.Inside(layer.left + x, layer.top + y))
+                scene.argb[size_t(layer.top + y) * kScreenWidth + layer.left + x] =
+                    picture.At(x, y);
+}
+
+// The level's background objects drawn as the board draws them.
+Pixels Scene(const std::string& level)
+{
+    Pixels scene = BlankScreen();
+    for (const Layer& layer : Layers(level))
+        Paint(scene, layer);
     return scene;
 }
 
@@ -450,6 +481,118 @@ bool Opening(const Pixels& form, int x, int y, int& left, int& top, int& right, 
     for (bottom = y; form.Inside(x, bottom + 1) && !form.Seen(x, bottom + 1);)
         ++bottom;
     return true;
+}
+
+// ---- places ----
+
+// The least contrast ratio a shape needs against what lies behind it to be seen.
+constexpr double kShapeContrast = 3.0;
+
+// The names of the objects a player takes away or that start hidden: find-list targets,
+// terrain items and the contents of containers.
+std::vector<std::string> FleetingObjects(const std::string& level)
+{
+    std::vector<std::string> names;
+    const auto root = ParseXmlFile(level);
+    const auto part = [&](const char* attribute)
+    {
+        const std::string path = root ? root->AttributeValue(attribute) : "";
+        return path.empty() ? nullptr : ParseXmlFile(path);
+    };
+    if (const auto list = part("xo_objects"))
+        for (const XmlNode* entry : list->children)
+            for (const XmlAttribute* attribute : entry->attributes)
+                if (entry->name == "Object" && attribute->name.find("image") != std::string::npos)
+                    names.push_back(LowerCaseCp1251(attribute->value));
+    if (const auto items = part("on_terrain_items"))
+        for (const XmlNode* item : items->children)
+            names.push_back(LowerCaseCp1251(item->AttributeValue("name")));
+    if (const auto pairs = part("objects_in_containers"))
+        for (const XmlNode* pair : pairs->children)
+            names.push_back(LowerCaseCp1251(pair->AttributeValue("object")));
+    return names;
+}
+
+bool Labelled(DataLint& lint, const std::string& picture)
+{
+    const auto& labels = lint.GetManifest().labels;
+    return std::any_of(labels.begin(), labels.end(),
+                       [&](const LintManifest::Label& label) {
+                           return !label.frameNumber &&
+                                  WithoutExtension(label.picture) == WithoutExtension(picture);
+                       });
+}
+
+// How much of an object stands out from the scene behind it (of its first cell): the larger
+// share of its seen pixels or of its edge (the seen pixels next to an unseen one or to the
+// border), so that a shape shows by its fill or by its outline.
+double StandingShare(const Pixels& scene, const Layer& layer, const LintManifest::Object& object)
+{
+    const int width = std::min(object.width, layer.pixels.width);
+    const int height = std::min(object.height, layer.pixels.height);
+    const auto seen = [&](int x, int y)
+    { return x >= 0 && y >= 0 && x < width && y < height && layer.pixels.Seen(x, y); };
+    long area = 0, areaStanding = 0, edge = 0, edgeStanding = 0;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+        {
+            if (!seen(x, y) || !scene.Inside(layer.left + x, layer.top + y))
+                continue;
+            const bool standing =
+                ContrastRatio(layer.pixels.At(x, y), scene.At(layer.left + x, layer.top + y)) >=
+                kShapeContrast;
+            ++area, areaStanding += standing;
+            if (!seen(x - 1, y) || !seen(x + 1, y) || !seen(x, y - 1) || !seen(x, y + 1))
+                ++edge, edgeStanding += standing;
+        }
+    if (!area)
+        return 0;
+    return std::max(static_cast<double>(areaStanding) / area,
+                    static_cast<double>(edgeStanding) / edge);
+}
+
+bool CentredIn(const LintManifest::Object& object, const LintManifest::Zone& zone)
+{
+    const int x = object.x + object.width / 2, y = object.y + object.height / 2;
+    return x >= zone.x1 && x < zone.x2 && y >= zone.y1 && y < zone.y2;
+}
+
+// Why each zone of a location lacks its mark, empty for a marked zone: a labelled object whose
+// middle lies in the zone and half of whose fill or edge at least stands out from what lies
+// behind.
+std::vector<std::string> UnmarkedZones(DataLint& lint, const LintManifest::Level& level)
+{
+    std::vector<std::string> why(level.zones.size(), "nothing is drawn there");
+    std::vector<bool> marked(level.zones.size(), false);
+    const std::vector<std::string> fleeting = FleetingObjects(level.path);
+    Pixels scene = BlankScreen();
+    for (const Layer& layer : Layers(level.path))
+    {
+        const auto object = std::find_if(level.objects.begin(), level.objects.end(),
+                                         [&](const LintManifest::Object& o) {
+                                             return o.picture == layer.picture &&
+                                                    o.x == layer.left && o.y == layer.top;
+                                         });
+        for (size_t i = 0; object != level.objects.end() && i < level.zones.size(); ++i)
+        {
+            if (marked[i] || !CentredIn(*object, level.zones[i]))
+                continue;
+            if (std::find(fleeting.begin(), fleeting.end(), object->name) != fleeting.end())
+                why[i] = object->name + " is taken away or hidden";
+            else if (!Labelled(lint, object->picture))
+                why[i] = object->name + " has no label";
+            else if (const double share = StandingShare(scene, layer, *object); share < 0.5)
+                why[i] = object->name + " stands out by " +
+                         std::to_string(static_cast<int>(share * 100)) + "% of its fill or edge";
+            else
+            {
+                marked[i] = true;
+                why[i].clear();
+            }
+        }
+        Paint(scene, layer);
+    }
+    return why;
 }
 
 } // namespace
@@ -620,6 +763,20 @@ void PictureLint::BubblesHoldTheirText(DataLint& lint)
                     lint.Fail(level.path + ": the text of bubble " +
                               bubble->AttributeValue("text") + " runs out of its bubble");
             }
+    }
+}
+
+void PictureLint::ZonesAreDrawn(DataLint& lint)
+{
+    for (const LintManifest::Level& level : lint.GetManifest().levels)
+    {
+        if (LevelTypeOf(level.type) != LevelType::Xo || level.zones.empty())
+            continue;
+        const std::vector<std::string> why = UnmarkedZones(lint, level);
+        for (size_t i = 0; i < level.zones.size(); ++i)
+            if (!why[i].empty())
+                lint.Fail(level.path + ": zone " + level.zones[i].name +
+                          " is not drawn as a labelled object that stands out (" + why[i] + ")");
     }
 }
 

@@ -29,6 +29,10 @@ public:
     static void ItemIconsMatchTheirPictures(DataLint& lint);
     // A comic bubble's text, wrapped as the board wraps it, lies inside its bubble.
     static void BubblesHoldTheirText(DataLint& lint);
+    // Every zone of a location (an exit, a place to use an item, a close-up) has a labelled
+    // object drawn in it, its middle in the zone, that stands out from what lies behind it
+    // and that the player does not take away.
+    static void ZonesAreDrawn(DataLint& lint);
 };
 
 } // namespace Vorn

@@ -10,6 +10,7 @@
 
 #include <SDL.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <iostream>
@@ -435,6 +436,14 @@ bool SdlWindowSystem::GetCursorPos(WindowHandle window, int& x, int& y)
     if (!native || SDL_GetMouseFocus() != native)
         return false;
     SDL_GetMouseState(&x, &y);
+    // Mouse events come scaled to the renderer's logical size; so does this position.
+    if (SDL_Renderer* renderer = SDL_GetRenderer(native))
+    {
+        float logicalX = 0, logicalY = 0;
+        SDL_RenderWindowToLogical(renderer, x, y, &logicalX, &logicalY);
+        x = static_cast<int>(std::floor(logicalX));
+        y = static_cast<int>(std::floor(logicalY));
+    }
     return true;
 }
 

@@ -124,8 +124,8 @@ public:
     virtual void SetCapture(WindowHandle window) = 0;
     virtual void ReleaseCapture() = 0;
     virtual void SetCursor(SystemCursor cursor) = 0;
-    // The cursor in the window's client coordinates; false when the cursor is over
-    // another window or none.
+    // The cursor in the coordinates of the window's mouse messages (its client area, scaled
+    // as its picture is); false when the cursor is over another window or none.
     virtual bool GetCursorPos(WindowHandle window, int& x, int& y) = 0;
 
     // Whether the desktop's screensaver may start over the program's windows.

@@ -229,6 +229,30 @@ TEST_F(AppFixture, MouseLeavingOnATimerTickIsNoticed)
     EXPECT_EQ(widgets->log, std::vector<std::string>{"exit"});
 }
 
+TEST_F(AppFixture, ScaledFullScreenPictureIsWhereTheMouseIsInside)
+{
+    // The 640 x 480 picture scaled into a 1000 x 810 window below a 30-pixel bar: the whole
+    // picture counts, its bottom and right parts too; the bars do not.
+    app->running = true;
+    widgets->SetMouseRemap(Rect(0, 30, 1000, 750), Rect(0, 0, 640, 480));
+    windows.cursorOver = true;
+    const struct
+    {
+        int x, y;
+        bool inside;
+    } cases[] = {{900, 770, true}, {999, 779, true}, {500, 10, false}, {500, 790, false}};
+    for (const auto& c : cases)
+    {
+        windows.cursorX = c.x;
+        windows.cursorY = c.y;
+        Send(Msg::Timer, 100);
+        EXPECT_EQ(app->mouseInside, c.inside) << c.x << ", " << c.y;
+        // A move on a bar does not bring the mouse in.
+        Send(Msg::MouseMove, 0, (c.y << 16) | c.x);
+        EXPECT_EQ(app->mouseInside, c.inside) << c.x << ", " << c.y;
+    }
+}
+
 TEST_F(AppFixture, PreviewKeyDownCanConsumeAKey)
 {
     struct Previewing : Vorn::VornAppBase

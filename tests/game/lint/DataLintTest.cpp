@@ -171,6 +171,23 @@ TEST_F(DataLintTest, EachBrokenRuleIsReported)
          "</frame></level>",
          "data/comics/p.xml: the text of bubble 5 runs out of its bubble"},
         {"<text id='310'>Stickers:</text>", "text 310 must end with a space before its number"},
+        // A zone with nothing drawn in it, with an unlabelled object, with a label on a shape
+        // of the backdrop's colour, and with only an object the player takes away.
+        {"<level path='data/levels/a.xml'><zone name='z' rect='0 200 100 300'/></level>",
+         "data/levels/a.xml: zone z is not drawn as a labelled object that stands out "
+         "(nothing is drawn there)"},
+        {"<level path='data/levels/a.xml'><object picture='images/a/door' pos='10 210' "
+         "size='80 80' colour='f0f0f0'/><zone name='z' rect='0 200 100 300'/></level>",
+         "zone z is not drawn as a labelled object that stands out (door has no label)"},
+        {"<level path='data/levels/a.xml' colour='808080' colour_to='808080'><object "
+         "picture='images/a/door' pos='10 210' size='80 80' colour='808080' outline='0' "
+         "label='door'/><zone name='z' rect='0 200 100 300'/></level>",
+         "zone z is not drawn as a labelled object that stands out (door stands out by"},
+        {"<level path='data/levels/a.xml'><object picture='images/a/key' pos='10 210' "
+         "size='80 80' colour='f0f0f0' label='key'/><zone name='z' rect='0 200 100 300'/>"
+         "<find_list><Object image='key'/></find_list></level>",
+         "zone z is not drawn as a labelled object that stands out (key is taken away or "
+         "hidden)"},
     };
     for (const Case& c : cases)
         EXPECT_NE(Messages(c.chapter).find(c.message), std::string::npos) << c.chapter;
@@ -240,6 +257,21 @@ TEST_F(DataLintTest, LongLabelsAreFittedAndTextsKeepTheirSpaces)
     for (const char* wrong : {"images/a/x", "images/a/y", "text 310", "button_left: the arrow",
                               "images/c/back", "item k"})
         EXPECT_EQ(messages.find(wrong), std::string::npos) << wrong << "\n" << messages;
+}
+
+TEST_F(DataLintTest, ZonesMarkedByALabelledObjectThatStandsOutPass)
+{
+    // A pale sign on a dark backdrop, a dark outline on a pale backdrop (the fill alike), and
+    // a zone of a board that routes no click to its zones.
+    const std::string messages = Messages(
+        "<level path='data/levels/a.xml' colour='202020' colour_to='202020'>"
+        "<object picture='images/a/sign' pos='10 210' size='80 60' colour='f0e8d0' "
+        "label='Exit'/><zone name='out' rect='0 200 100 300'/></level>"
+        "<level path='data/levels/b.xml' colour='e0e0e0' colour_to='e0e0e0'>"
+        "<object picture='images/b/box' pos='110 210' size='80 60' colour='e0e0e0' "
+        "label='box'/><zone name='box' rect='100 200 200 300'/></level>"
+        "<level path='data/levels/p.xml' type='puzzle'><zone name='z' rect='0 0 10 10'/></level>");
+    EXPECT_EQ(messages.find("is not drawn"), std::string::npos) << messages;
 }
 
 TEST_F(DataLintTest, OnlyTheAtticTableMayWaitForItsTapedPhotoObject)

@@ -8,6 +8,7 @@
 #include "tests/platform/system/TempFolder.h"
 #include "tests/platform/system/WarningCapture.h"
 
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -217,6 +218,14 @@ std::vector<WindowMessage> MessagesAfterDisplayLoss()
     return messages;
 }
 
+// Some tests need an X server (xvfb-run -s "-screen 0 1280x1024x24"); the dummy driver has
+// none.
+bool OnAnXServer()
+{
+    const char* driver = std::getenv("SDL_VIDEODRIVER");
+    return std::getenv("DISPLAY") != nullptr && (driver == nullptr || !std::strcmp(driver, "x11"));
+}
+
 } // namespace
 
 TEST(SdlWindowSystemTest, ALostDisplayClosesEveryWindowAsItsCloseBox)
@@ -235,9 +244,7 @@ TEST(SdlWindowSystemTest, ALostDisplayClosesEveryWindowAsItsCloseBox)
 
 TEST(SdlWindowSystemTest, TheWatchFollowsTheConnectionOfAVideoSystemStartedAgain)
 {
-    // Needs an X server (xvfb-run -s "-screen 0 1280x1024x24"); the dummy driver has none.
-    const char* driver = std::getenv("SDL_VIDEODRIVER");
-    if (std::getenv("DISPLAY") == nullptr || (driver != nullptr && std::strcmp(driver, "x11")))
+    if (!OnAnXServer())
         GTEST_SKIP() << "no X display";
     WindowParams params;
     params.width = 64;
@@ -251,6 +258,39 @@ TEST(SdlWindowSystemTest, TheWatchFollowsTheConnectionOfAVideoSystemStartedAgain
         EXPECT_FALSE(DisplayLossWatch::Check());
     }
     EXPECT_FALSE(DisplayLossWatch::Check());
+}
+
+TEST(SdlWindowSystemTest, TheCursorPositionIsScaledAsTheMouseMessagesAre)
+{
+    // A 64 x 48 picture shown in a window twice its size (as in full screen): the position
+    // is the picture's, so its bottom and right parts count as inside. The dummy driver gives
+    // no window the mouse.
+    if (!OnAnXServer())
+        GTEST_SKIP() << "no X display";
+    auto windows = MakeSdlWindowSystem();
+    WindowParams params;
+    params.width = 64;
+    params.height = 48;
+    const WindowHandle handle = windows->CreateWindow(params);
+    SDL_Window* native = SDL_GetWindowFromID(handle);
+    if (handle == 0 || native == nullptr || SDL_GetRenderer(native) == nullptr)
+        GTEST_SKIP() << "no window with a renderer: " << windows->WindowError();
+    SDL_SetWindowSize(native, 128, 96);
+    SDL_RaiseWindow(native);
+    int x = -1, y = -1;
+    // The server moves the pointer and tells the window that it came in.
+    for (int tries = 0; tries < 3000 && !windows->GetCursorPos(handle, x, y); ++tries)
+    {
+        SDL_WarpMouseInWindow(native, 120, 90);
+        WindowMessage message;
+        while (windows->PeekMessage(message))
+            ;
+        SDL_Delay(10);
+    }
+    if (!windows->GetCursorPos(handle, x, y))
+        GTEST_SKIP() << "the pointer never came into the window (another one lies above it)";
+    EXPECT_EQ(x, 60);
+    EXPECT_EQ(y, 45);
 }
 
 TEST(HandCursorsTest, BitPlanesAndHotSpots)
