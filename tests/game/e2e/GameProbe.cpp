@@ -293,6 +293,10 @@ GameProbe::LocationView GameProbe::Location() const
         view.terrainItems.push_back(item.name);
     view.heldItem = board->GetHeldItem() ? board->GetHeldItem()->name : "";
     view.inventoryScroll = board->GetInventoryScroll();
+    view.shaking = board->IsShaking();
+    const Vorn::FloatPoint place = board->GetCursorObject().GetPosition();
+    const Vorn::FloatPoint shown = board->GetCursorObject().GetAnimatedPosition();
+    view.shakeOffset = std::hypot(shown.x - place.x, shown.y - place.y);
     return view;
 }
 

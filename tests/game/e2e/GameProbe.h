@@ -84,6 +84,10 @@ public:
         std::vector<std::string> terrainItems;
         std::string heldItem;
         float inventoryScroll = 0;
+        // The wrong-click shake: running, and how far (pixels) the shaking pointer is off its
+        // place.
+        bool shaking = false;
+        float shakeOffset = 0;
     };
     // The open close-up (id 3) or crow-bar game (id 2): its place on the screen, the item
     // lying in it (dialog coordinates) and, for the crow-bar game, its state.

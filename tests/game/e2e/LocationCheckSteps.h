@@ -21,5 +21,8 @@ std::string ExpectObject(Scenario& s, const Vorn::XmlNode& step);
 // <step do="expect_zone" name="z" locked="0|1" emitter="0|1"/>: the board's zone is locked or
 // not and has a particle emitter or none (each attribute only when given).
 std::string ExpectZone(Scenario& s, const Vorn::XmlNode& step);
+// <step do="bad_clicks" at="x y"/>: six quick clicks on that point, where nothing is to find,
+// make the pointer shake visibly (it leaves its place by some pixels) for a while.
+std::string BadClicks(Scenario& s, const Vorn::XmlNode& step);
 
 } // namespace VornTest

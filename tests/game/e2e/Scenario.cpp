@@ -559,6 +559,7 @@ const std::map<std::string, Scenario::Step>& Scenario::Steps()
             {"wait_flight", WaitFlight},
             {"expect_object", ExpectObject},
             {"expect_zone", ExpectZone},
+            {"bad_clicks", BadClicks},
         };
         LocationSteps::AddTo(all);
         BoardCheckSteps::AddTo(all);
