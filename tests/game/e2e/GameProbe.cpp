@@ -290,7 +290,10 @@ GameProbe::LocationView GameProbe::Location() const
     view.dialAngle = board->GetDialAngle();
     view.itemFlying = board->GetFlyingItem() != nullptr;
     for (const Vorn::TerrainItemRecord& item : board->TerrainItems())
+    {
         view.terrainItems.push_back(item.name);
+        view.terrainItemParticles.push_back(item.emitter ? LiveParticles(*item.emitter) : -1);
+    }
     view.heldItem = board->GetHeldItem() ? board->GetHeldItem()->name : "";
     view.inventoryScroll = board->GetInventoryScroll();
     view.shaking = board->IsShaking();

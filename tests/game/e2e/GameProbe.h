@@ -82,6 +82,8 @@ public:
         float dialAngle = 0;
         bool itemFlying = false;
         std::vector<std::string> terrainItems;
+        // Live particles of each terrain item's sparkle, in the same order (-1: no sparkle).
+        std::vector<int> terrainItemParticles;
         std::string heldItem;
         float inventoryScroll = 0;
         // The wrong-click shake: running, and how far (pixels) the shaking pointer is off its

@@ -119,4 +119,27 @@ std::string BadClicks(Scenario& s, const Vorn::XmlNode& step)
     return "";
 }
 
+std::string ExpectSparkle(Scenario& s, const Vorn::XmlNode& step)
+{
+    const std::string item = step.AttributeValue("item");
+    const bool live = IntOf(step, "live", 1) != 0;
+    const GameProbe& probe = s.Driver().Probe();
+    int particles = -1;
+    const auto matches = [&]
+    {
+        const GameProbe::LocationView view = probe.Location();
+        const auto found = std::find(view.terrainItems.begin(), view.terrainItems.end(), item);
+        particles =
+            found == view.terrainItems.end()
+                ? -1
+                : view.terrainItemParticles[static_cast<size_t>(found - view.terrainItems.begin())];
+        return particles >= 0 && (particles > 0) == live;
+    };
+    if (matches() || s.Driver().UpdateUntil(matches, IntOf(step, "updates", 1)))
+        return "";
+    if (particles < 0)
+        return "no sparkle of " + item + " on " + probe.LevelPath();
+    return "the sparkle of " + item + " shows " + std::to_string(particles) + " particles";
+}
+
 } // namespace VornTest

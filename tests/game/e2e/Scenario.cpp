@@ -560,6 +560,7 @@ const std::map<std::string, Scenario::Step>& Scenario::Steps()
             {"expect_object", ExpectObject},
             {"expect_zone", ExpectZone},
             {"bad_clicks", BadClicks},
+            {"expect_sparkle", ExpectSparkle},
         };
         LocationSteps::AddTo(all);
         BoardCheckSteps::AddTo(all);
