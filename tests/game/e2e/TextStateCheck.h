@@ -20,13 +20,14 @@ namespace VornTest
 // The rule that the texts of the story agree with its state, checked while a game is played.
 // The sample data ties a text that describes a passing state of the story to the span it is
 // written for (<text since="fact" until="fact">, listed in the manifest as <text_state>); a
-// fact is "note:N" (the notepad holds note N), "flag:name" (the flag is set), "flag:name=value"
+// fact is "note:N" (the notepad holds note N), "flag:name" (the flag is set), "flag:name=value",
 // "item:name" (the inventory holds it) or "disabled:zone" (the story has switched the zone off).
 // Look(), after each update, goes over every text shown (GameProbe::ShownTexts) with the story
-// state of that moment (a message when it appears, a zone's tooltip or locked text all along): an
-// object that shows a tied text before its since-fact holds, or once its until-fact holds, is a
-// problem. So is an inventory label that is not the text of its item's text id, the label read back
-// from save.dat.
+// state of that moment (a message when it appears, a zone's tooltip or locked text all along):
+// an object that shows a tied text before its since-fact holds, or once its until-fact holds,
+// is a problem. The notepad's notes are a diary of what happened and are not checked. An
+// inventory label that is not the text of its item's text id, the label read back from
+// save.dat, is a problem too.
 class TextStateCheck
 {
 public:
