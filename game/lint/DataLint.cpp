@@ -347,6 +347,7 @@ const std::vector<DataLint::Rule>& DataLint::Rules()
         {"close-up pictures exist", LocationLint::CloseUpPicturesExist},
         {"location texts exist", LocationLint::LocationTextsExist},
         {"dialog zones take a held item", LocationLint::DialogZonesTakeAHeldItem},
+        {"zones show a pointer", LocationLint::ZonesShowAPointer},
         {"sparkles stay off taken objects", LocationLint::SparklesStayOffTakenObjects},
         {"comics are complete", ComicsAreComplete},
         {"waiting panels say so", WaitingPanelsSaySo},

@@ -1,6 +1,7 @@
 #include "game/lint/LocationLint.h"
 
 #include "framework/core/Strings.h"
+#include "game/boards/base/LevelFile.h"
 #include "game/boards/location/CXoBoard.h"
 #include "game/lint/DataLint.h"
 #include "game/services/ParseXmlFile.h"
@@ -201,6 +202,23 @@ void LocationLint::SparklesStayOffTakenObjects(DataLint& lint)
                     lint.Fail(level.path + ": the effect " + effect.name + " lies on " +
                               object.name + ", which the player takes, and stays behind it");
         }
+}
+
+void LocationLint::ZonesShowAPointer(DataLint& lint)
+{
+    const auto& known = LevelFile::ZoneCursors();
+    ForEachPartElement(lint, "transfert_zones",
+                       [&](const LintManifest::Level& level, const XmlNode& element)
+                       {
+                           const std::string cursor = element.AttributeValue("cursor");
+                           if (LowerCaseCp1251(element.name) == "zone" &&
+                               std::none_of(known.begin(), known.end(),
+                                            [&](const LevelFile::ZoneCursor& c)
+                                            { return cursor == c.word; }))
+                               lint.Fail(level.path + ": zone " + element.AttributeValue("name") +
+                                         " names no cursor the game knows (\"" + cursor +
+                                         "\"): the pointer vanishes over it");
+                       });
 }
 
 void LocationLint::DialogZonesTakeAHeldItem(DataLint& lint)

@@ -23,6 +23,9 @@ public:
     // held only zones that take items and magnifier zones take a click, so a player who uses
     // an item on the place reaches the dialog instead of dropping the item.
     static void DialogZonesTakeAHeldItem(DataLint& lint);
+    // Every zone names a cursor the game knows: any other shows the hidden pointer, and the
+    // pointer vanishes over the zone.
+    static void ZonesShowAPointer(DataLint& lint);
     // No particle effect of a level's background lies on an object the player takes (a
     // find-list target or a terrain item): it would go on sparkling where the object was.
     static void SparklesStayOffTakenObjects(DataLint& lint);

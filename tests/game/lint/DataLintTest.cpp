@@ -144,6 +144,9 @@ TEST_F(DataLintTest, EachBrokenRuleIsReported)
         {"<level path='data/levels/a.xml'><zone name='start_crow_bar_game' rect='0 0 9 9' "
          "cursor='interaction'/></level>",
          "data/levels/a.xml: zone start_crow_bar_game opens a dialog but drops a held item"},
+        {"<level path='data/levels/a.xml'><zone name='z' rect='0 0 9 9' cursor='hand'/></level>",
+         "data/levels/a.xml: zone z names no cursor the game knows (\"hand\"): the pointer "
+         "vanishes over it"},
         {"<level path='data/levels/a.xml'><object picture='images/a/cup' pos='100 100' "
          "size='40 40'/><object picture='particles/item_sparkle.emt' pos='110 110'/>"
          "<find_list><Object image='cup'/></find_list></level>",
