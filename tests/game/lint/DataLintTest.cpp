@@ -211,8 +211,9 @@ TEST_F(DataLintTest, ParticleFilesAreCheckedForFaultsAndMissingFrames)
 }
 
 // A dialog zone with the magnifier cursor takes a held item; an effect beside a taken object,
-// or on an object nobody takes, stays where it belongs.
-TEST_F(DataLintTest, AMagnifierDialogZoneAndAnEffectOffTakenObjectsPass)
+// or on an object nobody takes, stays where it belongs; a looping panel that says to click and
+// a panel whose animation plays once wait rightly.
+TEST_F(DataLintTest, HeldItemZonesEffectsAndWaitingPanelsThatAreSoundPass)
 {
     const std::string messages =
         Messages("<level path='data/levels/a.xml'><zone name='start_crow_bar_game' "
@@ -221,23 +222,17 @@ TEST_F(DataLintTest, AMagnifierDialogZoneAndAnEffectOffTakenObjectsPass)
                  "<object picture='images/a/clock' pos='300 100' size='40 40'/>"
                  "<object picture='particles/item_sparkle.emt' pos='140 140'/>"
                  "<object picture='particles/hint.emt' pos='310 110'/>"
-                 "<find_list><Object image='cup'/></find_list></level>");
-    EXPECT_EQ(messages.find("drops a held item"), std::string::npos) << messages;
-    EXPECT_EQ(messages.find("which the player takes"), std::string::npos) << messages;
-}
-
-// A looping panel that says to click, and a panel whose animation plays once, wait rightly.
-TEST_F(DataLintTest, APanelWaitingForAClickThatSaysSoPasses)
-{
-    const std::string messages =
-        Messages("<text id='5'>(Click to read on.)</text><text id='6'>Hello</text>"
+                 "<find_list><Object image='cup'/></find_list></level>"
+                 "<text id='5'>(Click to read on.)</text><text id='6'>Hello</text>"
                  "<level path='data/comics/p.xml' type='frame_comics'>"
                  "<frame xml='data/comics/f.xml'><object picture='images/a/x' size='4 4' "
                  "animation='data/animations/w.anm'/><bubble text='6' bulb_image='images/b'/>"
                  "<bubble text='5' bulb_image='images/b'/></frame>"
                  "<frame xml='data/comics/g.xml'><object picture='images/a/x' size='4 4' "
                  "animation='data/animations/w.anm' animation_loop='0'/></frame></level>");
-    EXPECT_EQ(messages.find("waits for a click"), std::string::npos) << messages;
+    for (const char* problem :
+         {"drops a held item", "which the player takes", "waits for a click", "no cursor"})
+        EXPECT_EQ(messages.find(problem), std::string::npos) << problem << "\n" << messages;
 }
 
 TEST_F(DataLintTest, AMaskBesideItsPictureAndAFreeHitPointPass)
