@@ -5,6 +5,7 @@
 #include "game/boards/comics/CComicsBoard.h"
 #include "game/boards/comics/CFrameComicsBoard.h"
 #include "game/boards/comics/ComicsPhrase.h"
+#include "game/boards/location/CXoBoard.h"
 #include "game/boards/minigames/CBalanceCalculatingBoard.h"
 #include "game/boards/minigames/CComparePalmatogramBoard.h"
 #include "game/boards/minigames/CDecodingRecordsBoard.h"
@@ -125,7 +126,7 @@ std::vector<int> CodeNames::TextIds()
 
 std::vector<std::string> CodeNames::Animations()
 {
-    return {CDrawableObject::kCollectAnimation};
+    return {CDrawableObject::kCollectAnimation, CXoBoard::kBadClicksAnimation};
 }
 
 std::vector<CodeNames::Format> CodeNames::Formats()

@@ -6,7 +6,9 @@
 #include "game/services/ParseXmlFile.h"
 #include "game/services/XmlNode.h"
 
+#include <algorithm>
 #include <cstdlib>
+#include <cwctype>
 
 namespace Vorn
 {
@@ -75,7 +77,44 @@ void PanelsAreComplete(DataLint& lint, const std::string& level, const XmlNode& 
     }
 }
 
+// Whether a panel's frame file has an object whose animation loops (the default).
+bool PanelLoops(const std::string& path)
+{
+    const auto frame = path.empty() ? nullptr : ParseXmlFile(path);
+    if (!frame)
+        return false;
+    for (const XmlNode* object : frame->children)
+        if (object->name == "Object" && !object->AttributeValue("animation").empty() &&
+            object->AttributeValue("animation_loop", "1") != "0")
+            return true;
+    return false;
+}
+
+bool AsksForAClick(DataLint& lint, const XmlNode& bubble)
+{
+    std::wstring text = lint.Texts().Lookup(std::atoi(bubble.AttributeValue("text").c_str()));
+    std::transform(text.begin(), text.end(), text.begin(),
+                   [](wchar_t c) { return static_cast<wchar_t>(std::towlower(c)); });
+    return text.find(L"click") != std::wstring::npos;
+}
+
 } // namespace
+
+void WaitingPanelsSaySo(DataLint& lint)
+{
+    for (const LintManifest::Level& level : lint.GetManifest().levels)
+    {
+        const auto root = ParseXmlFile(level.path);
+        if (!root || root->AttributeValue("level_type") != "frame_comics")
+            continue;
+        for (const XmlNode* panel : root->children)
+            if (PanelLoops(panel->AttributeValue("xml")) &&
+                std::none_of(panel->children.begin(), panel->children.end(),
+                             [&](const XmlNode* bubble) { return AsksForAClick(lint, *bubble); }))
+                lint.Fail(level.path + ": the panel " + panel->AttributeValue("xml") +
+                          " waits for a click (its animation loops) without a bubble saying so");
+    }
+}
 
 void ComicsAreComplete(DataLint& lint)
 {

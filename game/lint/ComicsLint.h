@@ -10,4 +10,8 @@ class DataLint;
 // exist; every bubble's picture and text exist; the over image exists.
 void ComicsAreComplete(DataLint& lint);
 
+// A framed comic panel that never moves on by itself (an object's animation loops) has a
+// bubble that tells the player to click: no screen waits for a click without saying so.
+void WaitingPanelsSaySo(DataLint& lint);
+
 } // namespace Vorn

@@ -1,6 +1,7 @@
 #include "game/lint/LocationLint.h"
 
 #include "framework/core/Strings.h"
+#include "game/boards/base/LevelFile.h"
 #include "game/boards/location/CXoBoard.h"
 #include "game/lint/DataLint.h"
 #include "game/services/ParseXmlFile.h"
@@ -9,7 +10,9 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <memory>
+#include <set>
 #include <string>
 
 namespace Vorn
@@ -167,6 +170,71 @@ void LocationLint::LocationTextsExist(DataLint& lint)
                        if (const XmlNode* item = root.FindChild("FoundItem"))
                            TextsOf(lint, file, *item);
                    });
+}
+
+void LocationLint::SparklesStayOffTakenObjects(DataLint& lint)
+{
+    std::map<std::string, std::set<std::string>> taken; // by level
+    ForEachPartElement(lint, "xo_objects",
+                       [&](const LintManifest::Level& level, const XmlNode& element)
+                       {
+                           if (element.name == "Object")
+                               for (const XmlAttribute* attribute : element.attributes)
+                                   if (attribute->name.find("image") != std::string::npos)
+                                       taken[level.path].insert(LowerCaseCp1251(attribute->value));
+                       });
+    ForEachPartElement(lint, "on_terrain_items",
+                       [&](const LintManifest::Level& level, const XmlNode& element)
+                       {
+                           if (element.name == "Item")
+                               taken[level.path].insert(
+                                   LowerCaseCp1251(element.AttributeValue("name")));
+                       });
+    for (const LintManifest::Level& level : lint.GetManifest().levels)
+        for (const LintManifest::Object& effect : level.objects)
+        {
+            if (effect.picture.find(".emt") == std::string::npos)
+                continue;
+            const int x = effect.x + effect.width / 2, y = effect.y + effect.height / 2;
+            for (const LintManifest::Object& object : level.objects)
+                if (taken[level.path].count(object.name) && x >= object.x &&
+                    x < object.x + object.width && y >= object.y && y < object.y + object.height)
+                    lint.Fail(level.path + ": the effect " + effect.name + " lies on " +
+                              object.name + ", which the player takes, and stays behind it");
+        }
+}
+
+void LocationLint::ZonesShowAPointer(DataLint& lint)
+{
+    const auto& known = LevelFile::ZoneCursors();
+    ForEachPartElement(lint, "transfert_zones",
+                       [&](const LintManifest::Level& level, const XmlNode& element)
+                       {
+                           const std::string cursor = element.AttributeValue("cursor");
+                           if (LowerCaseCp1251(element.name) == "zone" &&
+                               std::none_of(known.begin(), known.end(),
+                                            [&](const LevelFile::ZoneCursor& c)
+                                            { return cursor == c.word; }))
+                               lint.Fail(level.path + ": zone " + element.AttributeValue("name") +
+                                         " names no cursor the game knows (\"" + cursor +
+                                         "\"): the pointer vanishes over it");
+                       });
+}
+
+void LocationLint::DialogZonesTakeAHeldItem(DataLint& lint)
+{
+    const std::vector<std::string> dialogZones = CXoBoard::DialogZones();
+    ForEachPartElement(lint, "transfert_zones",
+                       [&](const LintManifest::Level& level, const XmlNode& element)
+                       {
+                           const std::string name = element.AttributeValue("name");
+                           if (LowerCaseCp1251(element.name) == "zone" &&
+                               std::count(dialogZones.begin(), dialogZones.end(), name) &&
+                               element.AttributeValue("cursor") != "magnifier")
+                               lint.Fail(level.path + ": zone " + name +
+                                         " opens a dialog but drops a held item (its cursor is "
+                                         "not \"magnifier\")");
+                       });
 }
 
 } // namespace Vorn

@@ -19,6 +19,16 @@ public:
     static void CloseUpPicturesExist(DataLint& lint);
     // Every text id of find lists, items and close-ups exists.
     static void LocationTextsExist(DataLint& lint);
+    // A zone that opens a close-up or a game dialog has the magnifier cursor: while an item is
+    // held only zones that take items and magnifier zones take a click, so a player who uses
+    // an item on the place reaches the dialog instead of dropping the item.
+    static void DialogZonesTakeAHeldItem(DataLint& lint);
+    // Every zone names a cursor the game knows: any other shows the hidden pointer, and the
+    // pointer vanishes over the zone.
+    static void ZonesShowAPointer(DataLint& lint);
+    // No particle effect of a level's background lies on an object the player takes (a
+    // find-list target or a terrain item): it would go on sparkling where the object was.
+    static void SparklesStayOffTakenObjects(DataLint& lint);
 };
 
 } // namespace Vorn

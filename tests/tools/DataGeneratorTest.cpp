@@ -23,6 +23,7 @@ protected:
         generator.Run();
         scenario = generator.Scenario();
         saves = generator.Saves();
+        textStates = generator.GetManifest().TextStates();
         return generator.Errors();
     }
     std::string Read(const std::string& path) const
@@ -33,6 +34,7 @@ protected:
     TempFolder folder;
     std::string scenario;
     std::map<std::string, std::string> saves;
+    std::vector<DataGen::Manifest::TextState> textStates;
 };
 
 // UTF-16 little-endian bytes of ASCII text, as the profile file holds it.
@@ -171,6 +173,29 @@ TEST_F(DataGeneratorTest, ATextIdGivenTwoDifferentTextsIsAnError)
         Generate("<text id='7'>First</text><text id='7'>Second</text>");
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_NE(errors[0].find("text 7 is given two different texts"), std::string::npos)
+        << errors[0];
+}
+
+// A text tied to a span of the story goes to the manifest with its span; it is recognised on
+// the screen by its words, so another text with the same words is an error.
+TEST_F(DataGeneratorTest, ATextTiedToASpanOfTheStoryHasWordsOfItsOwn)
+{
+    ASSERT_TRUE(Generate("<text id='7' since='note:6' until='flag:glued'>Torn</text>"
+                         "<text id='8'>Whole</text><text id='9' until='item:tape'>Held</text>")
+                    .empty());
+    ASSERT_EQ(textStates.size(), 2u);
+    EXPECT_EQ(textStates[0].id, 7);
+    EXPECT_EQ(textStates[0].since, "note:6");
+    EXPECT_EQ(textStates[0].until, "flag:glued");
+    EXPECT_EQ(textStates[1].since, "");
+    EXPECT_EQ(textStates[1].until, "item:tape");
+
+    const std::vector<std::string> errors =
+        Generate("<text id='7' until='flag:glued'>Torn</text><text id='8'>Torn</text>");
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find("text 7 is tied to a span of the story, and text 8 has the same "
+                             "words"),
+              std::string::npos)
         << errors[0];
 }
 

@@ -61,6 +61,9 @@ bool Manifest::Write(const std::string& path) const
             << label.box.height << "\" colour=\"" << colour << "\""
             << (label.frameNumber ? " frame_number=\"1\"" : "") << "/>\n";
     }
+    for (const TextState& state : textStates)
+        out << "  <text_state id=\"" << state.id << "\" since=\"" << Escaped(state.since)
+            << "\" until=\"" << Escaped(state.until) << "\"/>\n";
     for (const Level& level : levels)
     {
         out << "  <level path=\"" << level.path << "\" type=\"" << level.type << "\">\n";

@@ -45,6 +45,15 @@ public:
         std::vector<Object> objects;
         std::vector<Zone> zones;
     };
+    // The span of the story a text is written for: from the story fact "since" on, until the
+    // fact "until" holds (either may be empty); facts as "note:6009", "flag:name[=value]",
+    // "item:name", "disabled:zone".
+    struct TextState
+    {
+        int id = 0;
+        std::string since;
+        std::string until;
+    };
 
     void AddFile(const std::string& path) { files.push_back(path); }
     void AddSound(const std::string& path) { sounds.push_back(path); }
@@ -55,11 +64,13 @@ public:
     // A picture drawn again keeps only the labels of its last drawing.
     void ForgetLabels(const std::string& picture);
     void AddText(int id, const std::wstring& text) { texts[id] = text; }
+    void AddTextState(const TextState& state) { textStates.push_back(state); }
 
     const std::vector<std::string>& Files() const { return files; }
     const std::vector<std::string>& Sounds() const { return sounds; }
     const std::vector<Level>& Levels() const { return levels; }
     const std::map<int, std::wstring>& Texts() const { return texts; }
+    const std::vector<TextState>& TextStates() const { return textStates; }
 
     bool Write(const std::string& path) const;
 
@@ -69,6 +80,7 @@ private:
     std::vector<Level> levels;
     std::vector<Label> labels;
     std::map<int, std::wstring> texts;
+    std::vector<TextState> textStates;
 };
 
 } // namespace DataGen

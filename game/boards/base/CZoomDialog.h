@@ -44,6 +44,7 @@ public:
     void ButtonReleased(int id) override;
 
     float GetAnimationTime() const { return zoom.Time(); }
+    const std::wstring& GetText() const { return text; }
     DialogButton& OkButton() const { return *okButton; }
 
 protected:

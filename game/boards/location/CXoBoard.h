@@ -49,9 +49,14 @@ public:
     static constexpr const char* kAtticTableLevel =
         "data/levels/level_8_attic_table/level_8_attic_table.xml";
     static constexpr const char* kTapedPhoto = "photo_with_scotch";
+    // The shake of the cursor after too many wrong clicks.
+    static constexpr const char* kBadClicksAnimation = "data/animations/cursor/bad_clicks.anm";
 
     CXoBoard(const std::string& levelPath, const std::vector<std::string>& playingSounds);
     ~CXoBoard() override;
+
+    // The zones whose click opens a close-up or a game dialog, where the player uses items.
+    static std::vector<std::string> DialogZones();
 
     void Update() override;
     void Draw(Graphics& graphics) override;
@@ -149,6 +154,8 @@ public:
     const ObjectContainerMap& Containers() const { return containers; }
     bool IsInventoryMode() const { return inventoryMode; }
     bool IsShaking() const { return shaking; }
+    // The pointer drawn shaking while the board punishes wrong clicks.
+    const CDrawableObject& GetCursorObject() const { return *cursorObject; }
     size_t WrongClickCount() const { return badClicks.size(); }
     CDrawableObject* GetHoveredObject() const { return hoveredObject; }
     const std::string& GetLockAfterCollectZone() const { return lockAfterCollectZone; }

@@ -30,7 +30,6 @@ constexpr int kRightClick = -1;
 constexpr const char* kGameClickSound = "sounds/game/game_click";
 constexpr const char* kRightClickSound = "sounds/game/xo_click_right";
 constexpr const char* kWrongClickSound = "sounds/game/xo_click_wrong";
-constexpr const char* kBadClicksAnimation = "data/animations/cursor/bad_clicks.anm";
 constexpr const char* kTvSound = "sounds\\levels\\level_1_flat\\tv";
 
 constexpr const char* kPhotoGlueLevel = "data/levels/level_8_photo_glue/level_8_photo_glue.xml";

@@ -62,6 +62,12 @@ constexpr const char* kClosedSafeCloseUp =
     "data/levels/level_2_hero_room_seif/level_2_hero_room_seif_closed.xml";
 constexpr const char* kMowerLevel = "data/levels/level_10_lawn_mower/level_10_lawn_mower.xml";
 
+// The zones that open a dialog of their own.
+constexpr const char* kCrowBarZone = "start_crow_bar_game";
+constexpr const char* kMowerZone = "to_repair_lown_mower";
+constexpr const char* kTelescopeZone = "telescope";
+constexpr const char* kSafeZone = "to_seif";
+
 // The panel text shown when a zone wanting that item is clicked without it.
 struct WrongItemText
 {
@@ -140,6 +146,14 @@ bool Holds(const InventoryItemRecord* held, const std::string& itemName)
 }
 
 } // namespace
+
+std::vector<std::string> CXoBoard::DialogZones()
+{
+    std::vector<std::string> zones = {kCrowBarZone, kMowerZone, kTelescopeZone, kSafeZone};
+    for (const CloseUpZone& entry : kCloseUpZones)
+        zones.push_back(entry.zone);
+    return zones;
+}
 
 // ---------------------------------------------------------------------------
 // Locked zones
@@ -231,7 +245,7 @@ void CXoBoard::OpenZoneByName(const ZoneRecord& zone)
 {
     const std::string& name = zone.name;
     StoryServices& story = Host().Story();
-    if (name == "start_crow_bar_game")
+    if (name == kCrowBarZone)
     {
         kCoverage.Fire(kCrowBarRow);
         OpenCrowBarDialog();
@@ -241,18 +255,18 @@ void CXoBoard::OpenZoneByName(const ZoneRecord& zone)
         kCoverage.Fire(name);
         OpenIncreaseDialog(closeUp);
     }
-    else if (name == "to_repair_lown_mower")
+    else if (name == kMowerZone)
     {
         kCoverage.Fire(kMowerRow);
         OpenRepairMowerDialog(kMowerLevel);
     }
-    else if (name == "telescope" &&
+    else if (name == kTelescopeZone &&
              story.GetFlag("telescope_lens_installed") == StoryServices::kNoFlag)
     {
         kCoverage.Fire(kTelescopeCloseUpRow);
         OpenIncreaseDialog(kTelescopeCloseUp);
     }
-    else if (name == "to_seif")
+    else if (name == kSafeZone)
     {
         const bool open = story.GetFlag("seif_opened") == StoryServices::kYes;
         kCoverage.Fire(open ? kOpenSafeRow : kClosedSafeRow);

@@ -8,6 +8,8 @@
 #include "game/app/CGameApp.h"
 #include "game/boards/base/CBaseBoard.h"
 #include "game/boards/base/CDrawableObject.h"
+#include "game/boards/base/CZoomDialog.h"
+#include "game/boards/base/PanelMessage.h"
 #include "game/boards/comics/CComicsBoard.h"
 #include "game/boards/comics/CFrameComicsBoard.h"
 #include "game/boards/location/CIncreaseDialog.h"
@@ -288,9 +290,16 @@ GameProbe::LocationView GameProbe::Location() const
     view.dialAngle = board->GetDialAngle();
     view.itemFlying = board->GetFlyingItem() != nullptr;
     for (const Vorn::TerrainItemRecord& item : board->TerrainItems())
+    {
         view.terrainItems.push_back(item.name);
+        view.terrainItemParticles.push_back(item.emitter ? LiveParticles(*item.emitter) : -1);
+    }
     view.heldItem = board->GetHeldItem() ? board->GetHeldItem()->name : "";
     view.inventoryScroll = board->GetInventoryScroll();
+    view.shaking = board->IsShaking();
+    const Vorn::FloatPoint place = board->GetCursorObject().GetPosition();
+    const Vorn::FloatPoint shown = board->GetCursorObject().GetAnimatedPosition();
+    view.shakeOffset = std::hypot(shown.x - place.x, shown.y - place.y);
     return view;
 }
 
@@ -414,6 +423,35 @@ int GameProbe::FramedPanels() const
 {
     const auto* board = dynamic_cast<const Vorn::CFrameComicsBoard*>(app.GetBoard());
     return board ? static_cast<int>(board->Frames().size()) : -1;
+}
+
+std::vector<GameProbe::ShownText> GameProbe::ShownTexts() const
+{
+    std::vector<ShownText> shown;
+    for (const auto& [id, dialog] : app.dialogs)
+        if (const auto* zoom = dynamic_cast<const Vorn::CZoomDialog*>(dialog))
+            shown.push_back({"dialog " + std::to_string(id), zoom->GetText()});
+    const Vorn::CBaseBoard* board = app.GetBoard();
+    if (!board)
+        return shown;
+    if (const Vorn::PanelMessage* panel = board->GetPanelMessage())
+        shown.push_back({"the help panel", panel->text});
+    if (const auto* comic = dynamic_cast<const Vorn::CComicsBoard*>(board);
+        comic && !comic->Phrases().empty())
+        shown.push_back(
+            {"the comic line", comic->Phrases()[static_cast<size_t>(comic->CurrentPhrase())].text});
+    if (!dynamic_cast<const Vorn::CXoBoard*>(board))
+        return shown;
+    for (const auto& zone : board->Zones())
+    {
+        if (!zone.enabled)
+            continue;
+        if (!zone.text.empty())
+            shown.push_back({"the tooltip of zone " + zone.name, zone.text, false});
+        if (zone.locked)
+            shown.push_back({"the locked text of zone " + zone.name, zone.lockedText, false});
+    }
+    return shown;
 }
 
 std::vector<std::string> GameProbe::LevelSounds() const

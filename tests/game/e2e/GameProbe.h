@@ -82,8 +82,14 @@ public:
         float dialAngle = 0;
         bool itemFlying = false;
         std::vector<std::string> terrainItems;
+        // Live particles of each terrain item's sparkle, in the same order (-1: no sparkle).
+        std::vector<int> terrainItemParticles;
         std::string heldItem;
         float inventoryScroll = 0;
+        // The wrong-click shake: running, and how far (pixels) the shaking pointer is off its
+        // place.
+        bool shaking = false;
+        float shakeOffset = 0;
     };
     // The open close-up (id 3) or crow-bar game (id 2): its place on the screen, the item
     // lying in it (dialog coordinates) and, for the crow-bar game, its state.
@@ -115,6 +121,15 @@ public:
     {
         std::string name;
         int x = 0, y = 0;
+    };
+    // A text on the screen, or one a player brings up on the spot (a zone's tooltip by
+    // hovering the zone, its locked text by clicking it), and what shows it. A message is
+    // shown once, at an event (a dialog, the help panel, a comic line), and stays a while.
+    struct ShownText
+    {
+        std::string source;
+        std::wstring text;
+        bool message = true;
     };
     // A piece of the photo puzzle: its top-left corner, size and place.
     struct PuzzlePiece
@@ -180,6 +195,9 @@ public:
     Comic ComicScene() const;
     // Panels shown on a framed comic page (-1 on any other board).
     int FramedPanels() const;
+    // The texts of the open message, help and found-item dialogs, the help panel, the current
+    // comic line, and on a location the tooltips and locked texts of its enabled zones.
+    std::vector<ShownText> ShownTexts() const;
     // The current board's looping level sounds, as the board keeps their paths.
     std::vector<std::string> LevelSounds() const;
 

@@ -9,7 +9,9 @@
 #include "game/boards/base/ZoneRecord.h"
 #include "platform/system/TextEncoding.h"
 
+#include <algorithm>
 #include <cstdlib>
+#include <sstream>
 
 namespace VornTest
 {
@@ -83,6 +85,61 @@ std::string ExpectZone(Scenario& s, const Vorn::XmlNode& step)
         return "";
     }
     return "no zone " + name + " on " + board->GetLevelPath();
+}
+
+std::string BadClicks(Scenario& s, const Vorn::XmlNode& step)
+{
+    // Long and wide enough for a player to see; a shake without its animation ends at once.
+    constexpr int kWrongClicks = 6, kVisibleUpdates = 20;
+    constexpr float kVisibleOffset = 4;
+    GameDriver& driver = s.Driver();
+    const GameProbe& probe = driver.Probe();
+    int x = 0, y = 0;
+    std::istringstream(step.AttributeValue("at")) >> x >> y;
+    for (int i = 0; i < kWrongClicks; ++i)
+    {
+        driver.Click(x, y);
+        driver.Update();
+    }
+    if (!driver.UpdateUntil([&] { return probe.Location().shaking; }, 10))
+        return "six wrong clicks show no shake of the pointer";
+    int updates = 0;
+    float offset = 0;
+    driver.UpdateUntil(
+        [&]
+        {
+            const GameProbe::LocationView view = probe.Location();
+            offset = std::max(offset, view.shakeOffset);
+            return !view.shaking || ++updates > 1000;
+        },
+        1001);
+    if (updates < kVisibleUpdates || offset < kVisibleOffset)
+        return "the pointer shakes " + std::to_string(offset) + " pixels for " +
+               std::to_string(updates) + " updates: too little to see";
+    return "";
+}
+
+std::string ExpectSparkle(Scenario& s, const Vorn::XmlNode& step)
+{
+    const std::string item = step.AttributeValue("item");
+    const bool live = IntOf(step, "live", 1) != 0;
+    const GameProbe& probe = s.Driver().Probe();
+    int particles = -1;
+    const auto matches = [&]
+    {
+        const GameProbe::LocationView view = probe.Location();
+        const auto found = std::find(view.terrainItems.begin(), view.terrainItems.end(), item);
+        particles =
+            found == view.terrainItems.end()
+                ? -1
+                : view.terrainItemParticles[static_cast<size_t>(found - view.terrainItems.begin())];
+        return particles >= 0 && (particles > 0) == live;
+    };
+    if (matches() || s.Driver().UpdateUntil(matches, IntOf(step, "updates", 1)))
+        return "";
+    if (particles < 0)
+        return "no sparkle of " + item + " on " + probe.LevelPath();
+    return "the sparkle of " + item + " shows " + std::to_string(particles) + " particles";
 }
 
 } // namespace VornTest

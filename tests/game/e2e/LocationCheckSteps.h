@@ -21,5 +21,11 @@ std::string ExpectObject(Scenario& s, const Vorn::XmlNode& step);
 // <step do="expect_zone" name="z" locked="0|1" emitter="0|1"/>: the board's zone is locked or
 // not and has a particle emitter or none (each attribute only when given).
 std::string ExpectZone(Scenario& s, const Vorn::XmlNode& step);
+// <step do="bad_clicks" at="x y"/>: six quick clicks on that point, where nothing is to find,
+// make the pointer shake visibly (it leaves its place by some pixels) for a while.
+std::string BadClicks(Scenario& s, const Vorn::XmlNode& step);
+// <step do="expect_sparkle" item="name" live="0|1" updates="U"/>: within U updates (default 1)
+// the terrain item's sparkle shows particles (live="1", the default) or none any more.
+std::string ExpectSparkle(Scenario& s, const Vorn::XmlNode& step);
 
 } // namespace VornTest

@@ -559,6 +559,8 @@ const std::map<std::string, Scenario::Step>& Scenario::Steps()
             {"wait_flight", WaitFlight},
             {"expect_object", ExpectObject},
             {"expect_zone", ExpectZone},
+            {"bad_clicks", BadClicks},
+            {"expect_sparkle", ExpectSparkle},
         };
         LocationSteps::AddTo(all);
         BoardCheckSteps::AddTo(all);

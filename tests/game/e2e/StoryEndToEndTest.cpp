@@ -3,12 +3,14 @@
 #include "EndToEndFixture.h"
 #include "GameDriver.h"
 #include "Scenario.h"
+#include "TextStateCheck.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -53,9 +55,27 @@ void Append(std::vector<std::string>& to, const std::vector<std::string>& levels
     to.insert(to.end(), levels.begin(), levels.end());
 }
 
+// The story's texts agree with its state: while a game is played, no object shows a text the
+// sample data ties to a span of the story outside that span (a text written for a state the
+// story has left or not reached yet), and every inventory label is the text of its item's text
+// id, as it reads once the game is started again (TextStateCheck).
+struct TextStatesWatched
+{
+    TextStatesWatched(VornTest::GameDriver& driver, const VornTest::Scenario& scenario)
+        : driver(driver), check(*scenario.Manifest(), driver.App())
+    {
+        driver.SetFrameObserver([this](bool) { check.Look(this->driver.Probe()); });
+    }
+    ~TextStatesWatched() { driver.SetFrameObserver(nullptr); }
+
+    VornTest::GameDriver& driver;
+    VornTest::TextStateCheck check;
+};
+
 // Each chapter from its own save.dat fixture, in a process of its own: the walkthrough's steps
-// pass, its level switches are exactly the ones it waits for, and it ends in the chapter's
-// end state (the walkthrough's last check). The script rows it fired are printed.
+// pass, its level switches are exactly the ones it waits for, it ends in the chapter's end
+// state (the walkthrough's last check) and its texts agree with the story's state. The script
+// rows it fired are printed.
 class ChapterPlayTest : public EndToEndTest, public ::testing::WithParamInterface<std::string>
 {
 };
@@ -72,8 +92,10 @@ TEST_P(ChapterPlayTest, IsPlayedFromItsSaveToItsEndState)
     const std::string resumed = scenario.Run({"resume_" + chapter});
     ASSERT_TRUE(resumed.empty()) << resumed;
     const size_t start = driver.Probe().LevelHistory().size();
+    const TextStatesWatched texts(driver, scenario);
     const std::string played = scenario.Run({chapter});
     EXPECT_TRUE(played.empty()) << played;
+    EXPECT_EQ(texts.check.Problems(), std::vector<std::string>{});
     EXPECT_EQ(scenario.Skipped(), std::vector<std::string>{});
     EXPECT_EQ(HistoryFrom(driver.Probe(), start), scenario.WaitedLevels(chapter));
 }
@@ -82,11 +104,11 @@ INSTANTIATE_TEST_SUITE_P(Story, ChapterPlayTest, ::testing::ValuesIn(kChapters),
                          [](const auto& info) { return info.param; });
 
 // The whole walkthrough in one game from a fresh start, to the credits and the main menu after
-// them: the level switches are the walkthrough's, each chapter ends in its end state, and a
-// screenshot of each chapter's start is kept for review. The game is recorded as a demo, and
-// its replay by a second game ends with the same level switches and the same save.dat. The
-// script coverage is printed; once every chapter has a play, every script row fires but the
-// unreachable ones.
+// them: the level switches are the walkthrough's, each chapter ends in its end state, the texts
+// agree with the story's state, and a screenshot of each chapter's start is kept for review. The
+// game is recorded as a demo, and its replay by a second game ends with the same level switches and
+// the same save.dat. The script coverage is printed; once every chapter has a play, every script
+// row fires but the unreachable ones.
 TEST_F(EndToEndTest, TheWholeStoryIsPlayedFromAFreshStart)
 {
     const CoverageOnExit coverage;
@@ -96,6 +118,7 @@ TEST_F(EndToEndTest, TheWholeStoryIsPlayedFromAFreshStart)
     driver.SetPreload(true);
     driver.Start(VornTest::DemoReplay::RecordArguments(demo));
     VornTest::Scenario scenario(driver, VORN_SAMPLE_SCENARIO, VORN_SAMPLE_MANIFEST);
+    auto texts = std::make_unique<TextStatesWatched>(driver, scenario);
     const std::string started = scenario.Run({"story_start"});
     ASSERT_TRUE(started.empty()) << started;
     std::vector<std::string> expected = scenario.WaitedLevels("story_start");
@@ -119,6 +142,8 @@ TEST_F(EndToEndTest, TheWholeStoryIsPlayedFromAFreshStart)
     }
     EXPECT_EQ(scenario.Skipped(), std::vector<std::string>{});
     EXPECT_EQ(driver.Probe().LevelHistory(), expected);
+    EXPECT_EQ(texts->check.Problems(), std::vector<std::string>{});
+    texts.reset();
     if (wholeStory)
     {
         EXPECT_EQ(VornTest::UnfiredRows(Vorn::ScriptCoverage::Tables()), kUnreachableRows);

@@ -105,8 +105,15 @@ TEST_F(DataLintTest, EachBrokenRuleIsReported)
         {"<level path='data/comics/p.xml' type='frame_comics'><frame clip_rect='0 0 1 1'/>"
          "</level>",
          "data/comics/p.xml: a frame without its \"xml\" file"},
+        {"<text id='5'>Hello</text><level path='data/comics/p.xml' type='frame_comics'>"
+         "<frame xml='data/comics/f.xml'><object picture='images/a/x' size='4 4' "
+         "animation='data/animations/w.anm'/><bubble text='5' bulb_image='images/b'/></frame>"
+         "</level>",
+         "data/comics/p.xml: the panel data/comics/f.xml waits for a click (its animation loops) "
+         "without a bubble saying so"},
         {"", "picture images/interface/cursors/pointer (named by the code) is missing"},
         {"", "font fonts/simpleFont.txt (named by the code) is missing"},
+        {"", "the code: animation data/animations/cursor/bad_clicks.anm: cannot be read"},
         {"<level path='data/levels/a.xml'><find_list><Object image='ghost'/></find_list></level>",
          "data/levels/a.xml: the find list names ghost, which is no object"},
         {"<level path='data/levels/a.xml'><containers><Pair object='key' container='box'/>"
@@ -134,6 +141,20 @@ TEST_F(DataLintTest, EachBrokenRuleIsReported)
         {"<level path='data/levels/a.xml'><terrain_items><Item item_text='90'/></terrain_items>"
          "</level>",
          "Item names missing text 90"},
+        {"<level path='data/levels/a.xml'><zone name='start_crow_bar_game' rect='0 0 9 9' "
+         "cursor='interaction'/></level>",
+         "data/levels/a.xml: zone start_crow_bar_game opens a dialog but drops a held item"},
+        {"<level path='data/levels/a.xml'><zone name='z' rect='0 0 9 9' cursor='hand'/></level>",
+         "data/levels/a.xml: zone z names no cursor the game knows (\"hand\"): the pointer "
+         "vanishes over it"},
+        {"<level path='data/levels/a.xml'><object picture='images/a/cup' pos='100 100' "
+         "size='40 40'/><object picture='particles/item_sparkle.emt' pos='110 110'/>"
+         "<find_list><Object image='cup'/></find_list></level>",
+         "data/levels/a.xml: the effect item_sparkle lies on cup, which the player takes"},
+        {"<level path='data/levels/a.xml'><object picture='images/a/cup' pos='100 100' "
+         "size='40 40'/><object picture='particles/item_sparkle.emt' pos='139 139'/>"
+         "<terrain_items><Item name='cup'/></terrain_items></level>",
+         "data/levels/a.xml: the effect item_sparkle lies on cup, which the player takes"},
         {"<text id='4898'>a b</text><text id='4902'>abz</text><text id='4903'>ba</text>",
          "text 4902: \"z\" is on no key"},
         {"<text id='4898'>a B</text><text id='4902'>Ab</text><text id='4903'>aB</text>",
@@ -204,6 +225,31 @@ TEST_F(DataLintTest, ParticleFilesAreCheckedForFaultsAndMissingFrames)
     EXPECT_NE(messages.find("emitter right: frame images/particles/gone is missing"),
               std::string::npos)
         << messages;
+}
+
+// A dialog zone with the magnifier cursor takes a held item; an effect beside a taken object,
+// or on an object nobody takes, stays where it belongs; a looping panel that says to click and
+// a panel whose animation plays once wait rightly.
+TEST_F(DataLintTest, HeldItemZonesEffectsAndWaitingPanelsThatAreSoundPass)
+{
+    const std::string messages =
+        Messages("<level path='data/levels/a.xml'><zone name='start_crow_bar_game' "
+                 "rect='0 0 9 9' cursor='magnifier'/>"
+                 "<object picture='images/a/cup' pos='100 100' size='40 40'/>"
+                 "<object picture='images/a/clock' pos='300 100' size='40 40'/>"
+                 "<object picture='particles/item_sparkle.emt' pos='140 140'/>"
+                 "<object picture='particles/hint.emt' pos='310 110'/>"
+                 "<find_list><Object image='cup'/></find_list></level>"
+                 "<text id='5'>(Click to read on.)</text><text id='6'>Hello</text>"
+                 "<level path='data/comics/p.xml' type='frame_comics'>"
+                 "<frame xml='data/comics/f.xml'><object picture='images/a/x' size='4 4' "
+                 "animation='data/animations/w.anm'/><bubble text='6' bulb_image='images/b'/>"
+                 "<bubble text='5' bulb_image='images/b'/></frame>"
+                 "<frame xml='data/comics/g.xml'><object picture='images/a/x' size='4 4' "
+                 "animation='data/animations/w.anm' animation_loop='0'/></frame></level>");
+    for (const char* problem :
+         {"drops a held item", "which the player takes", "waits for a click", "no cursor"})
+        EXPECT_EQ(messages.find(problem), std::string::npos) << problem << "\n" << messages;
 }
 
 TEST_F(DataLintTest, AMaskBesideItsPictureAndAFreeHitPointPass)

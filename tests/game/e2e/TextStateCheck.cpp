@@ -1,0 +1,126 @@
+#include "TextStateCheck.h"
+
+#include "game/app/CGameApp.h"
+#include "game/services/XmlNode.h"
+#include "game/story/InventoryItemRecord.h"
+#include "game/story/UserProfile.h"
+#include "platform/system/TextEncoding.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+namespace VornTest
+{
+
+namespace
+{
+
+constexpr const char* kNoFlag = "no_flag";
+
+std::string Quoted(const std::wstring& text)
+{
+    return "\"" + Vorn::Platform::WideToUtf8(text) + "\"";
+}
+
+} // namespace
+
+TextStateCheck::TextStateCheck(const Vorn::XmlNode& manifest, const Vorn::CGameApp& app) : app(app)
+{
+    for (const Vorn::XmlNode* entry : manifest.children)
+    {
+        if (entry->name != "text_state")
+            continue;
+        const Span span{std::atoi(entry->AttributeValue("id").c_str()),
+                        entry->AttributeValue("since"), entry->AttributeValue("until")};
+        spans[app.GetText(span.id)] = span;
+    }
+}
+
+bool TextStateCheck::Holds(const Vorn::UserProfile& profile, const std::string& fact,
+                           std::string& problem)
+{
+    const size_t colon = fact.find(':');
+    const std::string kind = fact.substr(0, colon);
+    const std::string name = colon == std::string::npos ? "" : fact.substr(colon + 1);
+    if (kind == "note")
+    {
+        const int id = std::atoi(name.c_str());
+        const auto& notes = profile.GetCpcNotes();
+        return std::any_of(notes.begin(), notes.end(),
+                           [&](const auto& n) { return n.noteId == id; });
+    }
+    if (kind == "flag")
+    {
+        const size_t equals = name.find('=');
+        if (equals == std::string::npos)
+            return profile.GetFlag(name) != kNoFlag;
+        return profile.GetFlag(name.substr(0, equals)) == name.substr(equals + 1);
+    }
+    if (kind == "item")
+        return profile.HasItem(name);
+    if (kind == "disabled")
+    {
+        const auto& zones = profile.DisabledZones();
+        return std::find(zones.begin(), zones.end(), name) != zones.end();
+    }
+    problem = "the story fact \"" + fact + "\" is of no known kind (note, flag, item, disabled)";
+    return false;
+}
+
+void TextStateCheck::Look(const GameProbe& probe)
+{
+    const Vorn::UserProfile* profile = probe.ActiveProfile();
+    if (!profile)
+        return;
+    const std::string level = probe.LevelPath();
+    std::set<std::pair<std::string, std::wstring>> shownMessages;
+    for (const GameProbe::ShownText& shown : probe.ShownTexts())
+    {
+        if (shown.message)
+        {
+            // A message is read in the state it appears in; it may outlast that state a while.
+            const std::pair<std::string, std::wstring> key(shown.source, shown.text);
+            shownMessages.insert(key);
+            if (messages.count(key))
+                continue;
+        }
+        if (const auto span = spans.find(shown.text); span != spans.end())
+            CheckSpan(span->second, shown.source, level, *profile);
+    }
+    messages = std::move(shownMessages);
+    CheckInventoryLabels(*profile);
+}
+
+void TextStateCheck::CheckSpan(const Span& span, const std::string& source,
+                               const std::string& level, const Vorn::UserProfile& profile)
+{
+    std::string problem;
+    const auto state = [&](const char* when, const std::string& fact)
+    {
+        return source + " on " + level + " shows text " + std::to_string(span.id) + " " +
+               Quoted(app.GetText(span.id)) + ", written " + when + " " + fact;
+    };
+    if (!span.since.empty() && !Holds(profile, span.since, problem) && problem.empty())
+        Report(state("for the story since", span.since));
+    if (!span.until.empty() && Holds(profile, span.until, problem))
+        Report(state("for the story before", span.until));
+    if (!problem.empty())
+        Report(problem);
+}
+
+void TextStateCheck::CheckInventoryLabels(const Vorn::UserProfile& profile)
+{
+    for (const auto& item : profile.Items())
+        if (!item->text.empty() && item->text != app.GetText(item->textId))
+            Report("the inventory label of " + item->name + " is " + Quoted(item->text) +
+                   ", not the text of its text id " + std::to_string(item->textId) + " " +
+                   Quoted(app.GetText(item->textId)) + " that it shows once read from save.dat");
+}
+
+void TextStateCheck::Report(const std::string& problem)
+{
+    if (reported.insert(problem).second)
+        problems.push_back(problem);
+}
+
+} // namespace VornTest

@@ -1,0 +1,64 @@
+#pragma once
+
+#include "GameProbe.h"
+
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace Vorn
+{
+class CGameApp;
+class UserProfile;
+class XmlNode;
+} // namespace Vorn
+
+namespace VornTest
+{
+
+// The rule that the texts of the story agree with its state, checked while a game is played.
+// The sample data ties a text that describes a passing state of the story to the span it is
+// written for (<text since="fact" until="fact">, listed in the manifest as <text_state>); a
+// fact is "note:N" (the notepad holds note N), "flag:name" (the flag is set), "flag:name=value",
+// "item:name" (the inventory holds it) or "disabled:zone" (the story has switched the zone off).
+// Look(), after each update, goes over every text shown (GameProbe::ShownTexts) with the story
+// state of that moment (a message when it appears, a zone's tooltip or locked text all along):
+// an object that shows a tied text before its since-fact holds, or once its until-fact holds,
+// is a problem. The notepad's notes are a diary of what happened and are not checked. An
+// inventory label that is not the text of its item's text id, the label read back from
+// save.dat, is a problem too.
+class TextStateCheck
+{
+public:
+    TextStateCheck(const Vorn::XmlNode& manifest, const Vorn::CGameApp& app);
+
+    void Look(const GameProbe& probe);
+    // Each problem once, in the order found.
+    const std::vector<std::string>& Problems() const { return problems; }
+
+    // Whether the profile holds the fact; false with a problem for a fact of no known kind.
+    static bool Holds(const Vorn::UserProfile& profile, const std::string& fact,
+                      std::string& problem);
+
+private:
+    struct Span
+    {
+        int id = 0;
+        std::string since;
+        std::string until;
+    };
+
+    void CheckSpan(const Span& span, const std::string& source, const std::string& level,
+                   const Vorn::UserProfile& profile);
+    void CheckInventoryLabels(const Vorn::UserProfile& profile);
+    void Report(const std::string& problem);
+
+    const Vorn::CGameApp& app;
+    std::map<std::wstring, Span> spans; // by the words of the text
+    std::vector<std::string> problems;
+    std::set<std::string> reported;
+    std::set<std::pair<std::string, std::wstring>> messages; // shown at the last look
+};
+
+} // namespace VornTest

@@ -1,0 +1,113 @@
+#include "EndToEndFixture.h"
+#include "GameDriver.h"
+#include "Scenario.h"
+#include "TextStateCheck.h"
+
+#include "game/app/CGameApp.h"
+#include "game/services/XmlNode.h"
+#include "game/story/InventoryItemRecord.h"
+#include "game/story/ProfileManager.h"
+#include "game/story/UserProfile.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace
+{
+
+using VornTest::EndToEndTest;
+
+constexpr const char* kRoad = "data/levels/level_4_road_to_farm/level_4_road_to_farm.xml";
+
+// The game at the road to the farm, as chapter 2 starts: the crow bar in the inventory, the
+// notes of chapter 1 in the notepad, the road's zone "go_farm_yard" with its tooltip, text 1101.
+class TextStateEndToEndTest : public EndToEndTest
+{
+protected:
+    void SetUp() override
+    {
+        SeedSave("chapter_2_farm");
+        driver.Start();
+        VornTest::Scenario scenario(driver, VORN_SAMPLE_SCENARIO, VORN_SAMPLE_MANIFEST);
+        const std::string resumed = scenario.Run({"resume_chapter_2_farm"});
+        ASSERT_TRUE(resumed.empty()) << resumed;
+    }
+
+    // The problems a check with only this span of text 1101 finds at the road.
+    std::vector<std::string> ProblemsWith(const std::string& since, const std::string& until)
+    {
+        Vorn::XmlNode manifest("manifest");
+        Vorn::XmlNode* state = manifest.AddChild("text_state");
+        state->AddAttribute("id", "1101");
+        state->AddAttribute("since", since);
+        state->AddAttribute("until", until);
+        VornTest::TextStateCheck check(manifest, driver.App());
+        check.Look(driver.Probe());
+        return check.Problems();
+    }
+};
+
+TEST_F(TextStateEndToEndTest, AnObjectShowingATextOutsideItsSpanOfTheStoryIsAProblem)
+{
+    const std::string shows = std::string("the tooltip of zone go_farm_yard on ") + kRoad +
+                              " shows text 1101 \"To the farm yard\", written ";
+    const struct
+    {
+        const char* since;
+        const char* until;
+        std::string problem; // "" when the text is inside its span
+    } cases[] = {
+        {"note:6000", "flag:have_payment", ""},
+        {"item:crow_bar", "flag:letter_box_broken=yes", ""},
+        {"", "item:crow_bar", shows + "for the story before item:crow_bar"},
+        {"", "note:6000", shows + "for the story before note:6000"},
+        {"flag:have_payment", "", shows + "for the story since flag:have_payment"},
+        {"flag:special_action=need_suitcase_board", "",
+         shows + "for the story since flag:special_action=need_suitcase_board"},
+        {"", "disabled:start_crow_bar_game", ""},
+        {"", "disabled:to_seif", shows + "for the story before disabled:to_seif"},
+        {"", "level:road",
+         "the story fact \"level:road\" is of no known kind (note, flag, item, disabled)"},
+    };
+    for (const auto& c : cases)
+    {
+        const std::vector<std::string> problems = ProblemsWith(c.since, c.until);
+        if (c.problem.empty())
+            EXPECT_EQ(problems, std::vector<std::string>{}) << c.since << " " << c.until;
+        else
+            EXPECT_EQ(problems, std::vector<std::string>{c.problem}) << c.since << " " << c.until;
+    }
+}
+
+// An item whose label is not the text of its text id (here the crow bar's found-item text)
+// shows another label once read back from save.dat.
+TEST_F(TextStateEndToEndTest, AnInventoryLabelOtherThanTheTextOfItsTextIdIsAProblem)
+{
+    const Vorn::UserProfile* player = driver.App().GetProfileManager()->GetActiveProfile();
+    ASSERT_TRUE(player);
+    ASSERT_EQ(player->Items().size(), 1u);
+    Vorn::InventoryItemRecord& crowBar = *player->Items()[0];
+    ASSERT_EQ(crowBar.text, L"Crow bar");
+    const Vorn::XmlNode noSpans("manifest");
+    const struct
+    {
+        int textId;
+        std::vector<std::string> problems;
+    } cases[] = {
+        {1044, {}},
+        {1043,
+         {"the inventory label of crow_bar is \"Crow bar\", not the text of its text id 1043 "
+          "\"A crow bar, just what you need.\" that it shows once read from save.dat"}},
+    };
+    for (const auto& c : cases)
+    {
+        crowBar.textId = c.textId;
+        VornTest::TextStateCheck check(noSpans, driver.App());
+        check.Look(driver.Probe());
+        EXPECT_EQ(check.Problems(), c.problems) << c.textId;
+    }
+}
+
+} // namespace
