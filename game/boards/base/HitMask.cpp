@@ -1,10 +1,9 @@
 #include "game/boards/base/HitMask.h"
 
 #include "framework/graphics/MemoryImage.h"
+#include "game/services/WeakCache.h"
 
 #include <algorithm>
-#include <map>
-#include <mutex>
 #include <tuple>
 
 namespace Vorn
@@ -15,39 +14,6 @@ namespace
 
 // Stamps of the picture and the hit picture (0 for none), and the threshold.
 using MaskKey = std::tuple<uint64_t, uint64_t, uint8_t>;
-
-// The masks handed out, by the pixels they were made from; entries of masks no longer held
-// are swept once the map has doubled since the last sweep.
-class MaskRegistry
-{
-public:
-    std::mutex lock;
-
-    std::shared_ptr<const HitMask> Find(const MaskKey& key) const
-    {
-        const auto found = masks.find(key);
-        return found == masks.end() ? nullptr : found->second.lock();
-    }
-
-    void Add(const MaskKey& key, const std::shared_ptr<const HitMask>& mask)
-    {
-        masks[key] = mask;
-        if (masks.size() < 2 * sweptSize + 16)
-            return;
-        std::erase_if(masks, [](const auto& entry) { return entry.second.expired(); });
-        sweptSize = masks.size();
-    }
-
-private:
-    std::map<MaskKey, std::weak_ptr<const HitMask>> masks;
-    size_t sweptSize = 0;
-};
-
-MaskRegistry& Registry()
-{
-    static MaskRegistry registry;
-    return registry;
-}
 
 uint64_t StampOf(const Image* image)
 {
@@ -60,13 +26,10 @@ std::shared_ptr<const HitMask> HitMask::Of(Image* picture, Image* hitPicture, ui
 {
     if (!picture)
         return nullptr;
-    const MaskKey key{StampOf(picture), StampOf(hitPicture), threshold};
-    std::lock_guard<std::mutex> guard(Registry().lock);
-    if (auto shared = Registry().Find(key))
-        return shared;
-    std::shared_ptr<const HitMask> made(new HitMask(*picture, hitPicture, threshold));
-    Registry().Add(key, made);
-    return made;
+    static WeakCache<MaskKey, HitMask> masks;
+    return masks.Get(
+        MaskKey{StampOf(picture), StampOf(hitPicture), threshold}, [&]
+        { return std::shared_ptr<const HitMask>(new HitMask(*picture, hitPicture, threshold)); });
 }
 
 HitMask::HitMask(Image& picture, Image* hitPicture, uint8_t threshold)

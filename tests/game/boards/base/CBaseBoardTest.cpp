@@ -9,6 +9,7 @@
 #include "game/boards/base/CDrawableObject.h"
 #include "game/boards/base/CPlainBoard.h"
 #include "game/boards/base/PanelMessage.h"
+#include "game/effects/MeshAnimation.h"
 #include "game/services/CDialog.h"
 #include "game/services/GameGlobals.h"
 #include "game/services/ScreenFader.h"
@@ -409,18 +410,29 @@ TEST_F(BoardTest, ABoardsFilesMakeAtMostTheObjectBoundTogetherAndAFilePastItIsRe
     }
 }
 
-TEST_F(BoardTest, ManyObjectsOnOneLargePictureShareItsHitMask)
+TEST_F(BoardTest, ManyObjectsOnOneLargePictureShareItsHitMaskAndTheirAnimation)
 {
     VornTest::FakeObjectHost pictures;
     pictures.Picture("images/backdrop", 1024, 768, [](int x, int) { return x < 512 ? 255u : 0u; });
     Vorn::ObjectHost::SetCurrent(&pictures);
-    data.Write("data/levels/room/back.xml",
-               Elements(Vorn::BoardObjectBudget::kMaxObjects - 6,
-                        "<Object image='images/backdrop' pos='0 0'/>"));
+    // Two key frames of two triangles.
+    std::string sway = "1\n10\n0 0\n0 0\n2\n";
+    for (int line = 0; line < 3 * 2 * 3; ++line)
+        sway += "0 0\n";
+    data.Write("data/animations/sway.anm", sway);
+    data.Write("data/levels/room/back.xml", Elements(Vorn::BoardObjectBudget::kMaxObjects - 6,
+                                                     "<Object image='images/backdrop' pos='0 0' "
+                                                     "animation='data/animations/sway.anm'/>"));
     auto board = MakeBoard();
     ASSERT_EQ(board->Objects().size(), Vorn::BoardObjectBudget::kMaxObjects - 6);
+    const Vorn::CDrawableObject& first = *board->Objects().front();
+    ASSERT_TRUE(first.HasMeshAnimation());
+    EXPECT_EQ(first.GetMeshAnimation()->GetTriangleCount(), 2);
     for (const Vorn::CDrawableObject* object : board->Objects())
-        ASSERT_EQ(object->GetHitMask(), board->Objects().front()->GetHitMask());
+    {
+        ASSERT_EQ(object->GetHitMask(), first.GetHitMask());
+        ASSERT_EQ(object->GetMeshAnimation()->GetData(), first.GetMeshAnimation()->GetData());
+    }
     EXPECT_TRUE(board->Objects().back()->HitTest(100, 700));
     EXPECT_FALSE(board->Objects().back()->HitTest(900, 700));
     board.reset();
