@@ -3,15 +3,21 @@
 //   10 ms advance of every emitter (our particle engine behind the wrapper) and every particle
 //   drawn as two textured triangles through the drawing context into a 1024 x 768 screen;
 // - BM_RasterizerAlone/N: the same triangles of one such frame drawn straight by the
-//   triangle rasterizer, without engine, wrapper or drawing context.
+//   triangle rasterizer, without engine, wrapper or drawing context;
+// - BM_BoardAtEveryBound: a board at every bound: as many emitters as a board's files may
+//   make, each at the bounds of one emitter (16 types, 5000 particles, a step of 1 ms), held
+//   to the particles all emitters may keep alive; its update (the particle clock's 10 ms
+//   advance) and, separately, its frame (the update and every particle drawn).
 #include "framework/graphics/Graphics.h"
 #include "framework/graphics/MemoryImage.h"
 #include "framework/rasterizer/Rasterizer.h"
 #include "framework/rasterizer/TriangleStripRasterizer.h"
+#include "game/boards/base/BoardObjectBudget.h"
 #include "game/effects/MP_Emitter.h"
 #include "game/effects/MP_Manager.h"
 #include "game/effects/ParticleImageHost.h"
 #include "game/services/GameGlobals.h"
+#include "platform/particles/EmitterDefinition.h"
 #include "platform/particles/ParticleEngine.h"
 
 #include <benchmark/benchmark.h>
@@ -19,6 +25,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <string>
 #include <unistd.h>
 #include <vector>
 
@@ -72,30 +79,59 @@ public:
     }
 };
 
-// A board's particles: one emitter making `live` particles a second that live one second,
-// run for a second and a half so that about `live` are alive.
+// One particle type making `rate` particles a second that live one second.
+std::string ParticleType(int rate)
+{
+    return R"(<type rate=")" + std::to_string(rate) +
+           R"(" life_ms="1000" speed="20 80" size="1 0.5" spin="-90 90"
+              shape="rect 800 600" color="FFFFFFFF 40FFFFFF" frames="spark.png"
+              frame_size="16 16"/>)";
+}
+
+// An emitter of one type making `live` particles a second.
+std::string OneTypeEmitter(int live)
+{
+    return R"(<emitter name="bench" seed="5" loop="1">)" + ParticleType(live) + "</emitter>";
+}
+
+// An emitter at every bound of one: 16 types, one on itself and one on each of 15 subs, 5000
+// particles alive in all, stepped every millisecond.
+std::string FullEmitter()
+{
+    const int rate = static_cast<int>(Vorn::Platform::EmitterLimits::kMaxParticles) /
+                     static_cast<int>(Vorn::Platform::EmitterLimits::kMaxTypes);
+    std::string text = R"(<emitter name="bench" seed="5" loop="1" update_ms="1">)";
+    text += ParticleType(rate);
+    for (size_t sub = 1; sub < Vorn::Platform::EmitterLimits::kMaxTypes; ++sub)
+        text += "<sub>" + ParticleType(rate) + "</sub>";
+    return text + "</emitter>";
+}
+
+// A board's particles: `copies` copies of the emitter, run for a second and a half so that
+// the particles they keep alive have come.
 class ParticleBoard
 {
 public:
-    explicit ParticleBoard(int live)
+    explicit ParticleBoard(const std::string& emitterText, int copies = 1)
     {
         Vorn::InitRasterizerTable();
         const fs::path file =
             fs::temp_directory_path() / ("vorn_particle_bench_" + std::to_string(getpid()));
-        std::ofstream(file) << R"(<particles><emitter name="bench" seed="5" loop="1">
-            <type rate=")" << live
-                            << R"(" life_ms="1000" speed="20 80" size="1 0.5" spin="-90 90"
-              shape="rect 800 600" color="FFFFFFFF 40FFFFFF" frames="spark.png"
-              frame_size="16 16"/></emitter></particles>)";
+        std::ofstream(file) << "<particles>" << emitterText << "</particles>";
         manager.Initialization(1, 0, false, nullptr);
         manager.LoadEmitters(file.c_str());
         fs::remove(file);
         manager.BuildAtlases("images/particles", 1024, 1024, 0, 0.1f);
         manager.CloseFiles();
         manager.StopAll();
-        emitter = manager.GetEmitter(manager.DuplicateEmitter(manager.FindEmitter("bench")));
-        emitter->SetState(MP_Emitter::kPlaying);
-        emitter->Move(Vorn::Vector3{512, 384, 0}, false);
+        for (int copy = 0; copy < copies; ++copy)
+        {
+            MP_Emitter* emitter =
+                manager.GetEmitter(manager.DuplicateEmitter(manager.FindEmitter("bench")));
+            emitter->SetState(MP_Emitter::kPlaying);
+            emitter->Move(Vorn::Vector3{512, 384, 0}, false);
+            emitters.push_back(emitter);
+        }
         screen.Allocate(kScreenWidth, kScreenHeight);
         // The context clips to the screen's size when it is made.
         graphics = std::make_unique<Vorn::Graphics>(&screen);
@@ -105,12 +141,18 @@ public:
     }
     ~ParticleBoard() { Vorn::gParticleGraphics = nullptr; }
 
+    // One update of the particle clock.
+    void Update() { manager.UpdateAll(10); }
     // One frame; answers the particles drawn.
     int Frame()
     {
-        manager.UpdateAll(10);
-        return emitter->Render();
+        Update();
+        int drawn = 0;
+        for (MP_Emitter* emitter : emitters)
+            drawn += emitter->Render();
+        return drawn;
     }
+    size_t LiveParticles() const { return engine.LiveParticles(); }
     // The triangles of the next frame.
     std::vector<Vorn::TexturedVertex> CaptureFrame()
     {
@@ -129,24 +171,27 @@ private:
     Vorn::Platform::ParticleEngine engine;
     MemoryParticleImages images;
     MP_Manager manager{engine, images};
-    MP_Emitter* emitter = nullptr;
+    std::vector<MP_Emitter*> emitters;
     CapturingScreen screen;
     std::unique_ptr<Vorn::Graphics> graphics;
 };
 
 void BM_ParticleFrame(benchmark::State& state)
 {
-    ParticleBoard board(static_cast<int>(state.range(0)));
+    ParticleBoard board(OneTypeEmitter(static_cast<int>(state.range(0))));
     int drawn = 0;
     for (auto _ : state)
         drawn = board.Frame();
     state.counters["particles"] = drawn;
 }
-BENCHMARK(BM_ParticleFrame)->Arg(100)->Arg(1000)->Arg(5000)->Unit(benchmark::kMicrosecond);
+// Up to the most particles all emitters may keep alive.
+constexpr int kMostAlive = static_cast<int>(Vorn::Platform::EmitterLimits::kMaxLiveParticles);
+
+BENCHMARK(BM_ParticleFrame)->Arg(100)->Arg(1000)->Arg(kMostAlive)->Unit(benchmark::kMicrosecond);
 
 void BM_RasterizerAlone(benchmark::State& state)
 {
-    ParticleBoard board(static_cast<int>(state.range(0)));
+    ParticleBoard board(OneTypeEmitter(static_cast<int>(state.range(0))));
     const std::vector<Vorn::TexturedVertex> triangles = board.CaptureFrame();
     Vorn::MemoryImage* atlas = board.Atlas();
     atlas->RecomputeAlphaFlags();
@@ -169,7 +214,22 @@ void BM_RasterizerAlone(benchmark::State& state)
     }
     state.counters["particles"] = static_cast<double>(triangles.size() / 6);
 }
-BENCHMARK(BM_RasterizerAlone)->Arg(100)->Arg(1000)->Arg(5000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RasterizerAlone)->Arg(100)->Arg(1000)->Arg(kMostAlive)->Unit(benchmark::kMicrosecond);
+
+// Arg 0: the update alone; 1: the whole frame.
+void BM_BoardAtEveryBound(benchmark::State& state)
+{
+    ParticleBoard board(FullEmitter(), static_cast<int>(Vorn::BoardObjectBudget::kMaxObjects));
+    const bool draw = state.range(0) != 0;
+    for (auto _ : state)
+        if (draw)
+            board.Frame();
+        else
+            board.Update();
+    state.counters["particles"] = static_cast<double>(board.LiveParticles());
+    state.SetLabel(draw ? "update and draw" : "update");
+}
+BENCHMARK(BM_BoardAtEveryBound)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

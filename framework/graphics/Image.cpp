@@ -1,6 +1,7 @@
 #include "framework/graphics/Image.h"
 
 #include <algorithm>
+#include <atomic>
 
 namespace Vorn
 {
@@ -10,6 +11,12 @@ Image::Image(const Image& other)
       cellsDown(other.cellsDown), frameDelay(other.frameDelay),
       animation(other.animation ? std::make_unique<ImageAnimation>(*other.animation) : nullptr)
 {
+}
+
+uint64_t Image::NewPixelStamp()
+{
+    static std::atomic<uint64_t> last{0};
+    return ++last;
 }
 
 void Image::SetCellLayout(int32_t across, int32_t down)

@@ -32,12 +32,18 @@ public:
     int32_t cellsDown = 1;
     float frameDelay = 0.1f;
     std::unique_ptr<ImageAnimation> animation;
+    // Unique in the process to this image and the present state of its pixels: every image
+    // takes a new one when made (a copy too) and at every change of its pixels, so data derived
+    // from them elsewhere can tell whether it still belongs to them.
+    uint64_t pixelStamp = NewPixelStamp();
 
     Image() = default;
     // Copies size, cell layout, frame delay and animation; not the path or source flag.
     Image(const Image& other);
     Image& operator=(const Image&) = delete;
     virtual ~Image() = default;
+
+    static uint64_t NewPixelStamp();
 
     int32_t Width() const { return width; }
     int32_t Height() const { return height; }

@@ -355,6 +355,7 @@ void MemoryImage::ReapplyStorageOptions()
 void MemoryImage::MarkPixelsChanged()
 {
     ++changeCount;
+    pixelStamp = NewPixelStamp();
     pixelsChanged = true;
     displayPixels.reset();
     alphaRuns.reset();

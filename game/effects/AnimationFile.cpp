@@ -3,12 +3,15 @@
 #include "framework/core/DebugOutput.h"
 #include "game/effects/MeshAnimation.h"
 #include "game/services/GameTextLines.h"
+#include "game/services/WeakCache.h"
 #include "platform/system/PathResolver.h"
 #include "platform/system/WarningOutput.h"
 
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
+#include <tuple>
 #include <vector>
 
 namespace Vorn::AnimationFile
@@ -16,6 +19,9 @@ namespace Vorn::AnimationFile
 
 namespace
 {
+
+// A file as it is now: its place on disk, size and time of the last change.
+using FileVersion = std::tuple<std::string, std::uintmax_t, std::filesystem::file_time_type>;
 
 // A line of exactly two words, else 0, 0.
 FloatPoint Pair(std::istream& in)
@@ -78,7 +84,19 @@ std::unique_ptr<MeshAnimation> Load(const std::string& path, std::string* proble
         in.open(*host, std::ios::binary);
     if (!in.is_open())
         return Refuse(path, "cannot be read", problem, false);
-    return Read(in, path, problem);
+    // A file read while an animation of it plays is not read again; once changed, it is.
+    static WeakCache<FileVersion, MeshAnimationData> files;
+    std::error_code error;
+    const FileVersion version{host->string(), std::filesystem::file_size(*host, error),
+                              std::filesystem::last_write_time(*host, error)};
+    const std::shared_ptr<const MeshAnimationData> data =
+        files.Get(version,
+                  [&]() -> std::shared_ptr<const MeshAnimationData>
+                  {
+                      const std::unique_ptr<MeshAnimation> read = Read(in, path, problem);
+                      return read ? read->GetData() : nullptr;
+                  });
+    return data ? std::make_unique<MeshAnimation>(data) : nullptr;
 }
 
 std::unique_ptr<MeshAnimation> Read(std::istream& in, const std::string& path, std::string* problem)

@@ -8,24 +8,47 @@
 namespace Vorn
 {
 
+namespace
+{
+
+std::shared_ptr<const MeshAnimationData> MakeData(std::string path, float speed,
+                                                  std::vector<MeshKeyFrame> keyFrames,
+                                                  std::vector<FloatPoint> uvs, int triangles)
+{
+    auto data = std::make_shared<MeshAnimationData>();
+    data->path = std::move(path);
+    data->speed = std::isfinite(speed) ? std::max(0.0f, speed) : 0.0f;
+    data->keyFrames = std::move(keyFrames);
+    if (data->keyFrames.empty())
+        data->keyFrames.emplace_back();
+    data->textureCoordinates = std::move(uvs);
+    data->triangleCount = std::max(0, triangles);
+    return data;
+}
+
+} // namespace
+
 MeshAnimation::MeshAnimation(std::string file, float keySpeed, std::vector<MeshKeyFrame> keys,
                              std::vector<FloatPoint> uvs, int triangles)
-    : path(std::move(file)), speed(std::isfinite(keySpeed) ? std::max(0.0f, keySpeed) : 0.0f),
-      keyFrames(std::move(keys)), textureCoordinates(std::move(uvs)),
-      triangleCount(std::max(0, triangles))
+    : MeshAnimation(MakeData(std::move(file), keySpeed, std::move(keys), std::move(uvs), triangles))
 {
-    if (keyFrames.empty())
-        keyFrames.emplace_back();
-    vertices.resize(static_cast<size_t>(triangleCount) * 3, TexturedVertex{0, 0, 0, 0, 0xFFFFFFFF});
+}
+
+MeshAnimation::MeshAnimation(std::shared_ptr<const MeshAnimationData> shared)
+    : data(std::move(shared))
+{
+    const auto triangles = static_cast<size_t>(data->triangleCount);
+    const std::vector<FloatPoint>& uvs = data->textureCoordinates;
+    vertices.resize(triangles * 3, TexturedVertex{0, 0, 0, 0, 0xFFFFFFFF});
     // A triangle's vertices come from its three lines in reverse order.
-    for (size_t j = 0; j < static_cast<size_t>(triangleCount); ++j)
+    for (size_t j = 0; j < triangles; ++j)
         for (size_t k = 0; k < 3; ++k)
         {
             const size_t line = 3 * j + 2 - k;
-            if (line < textureCoordinates.size())
+            if (line < uvs.size())
             {
-                vertices[3 * j + k].u = textureCoordinates[line].x;
-                vertices[3 * j + k].v = textureCoordinates[line].y;
+                vertices[3 * j + k].u = uvs[line].x;
+                vertices[3 * j + k].v = uvs[line].y;
             }
         }
     UpdateVertices();
@@ -46,14 +69,14 @@ MeshAnimation::Bracket MeshAnimation::Around() const
 template <typename Read> float MeshAnimation::Interpolate(Read read) const
 {
     const Bracket at = Around();
-    const float from = read(keyFrames[at.from]);
-    return from + (read(keyFrames[at.to]) - from) * at.fraction;
+    const float from = read(data->keyFrames[at.from]);
+    return from + (read(data->keyFrames[at.to]) - from) * at.fraction;
 }
 
 void MeshAnimation::Advance()
 {
     const auto count = static_cast<float>(GetKeyFrameCount());
-    time += speed * gUpdateStep;
+    time += data->speed * gUpdateStep;
     if (looping)
     {
         if (time >= count)
@@ -102,9 +125,9 @@ float MeshAnimation::GetAlpha() const
 float MeshAnimation::GetAngle() const
 {
     const Bracket at = Around();
-    const float from = keyFrames[at.from].angle;
+    const float from = data->keyFrames[at.from].angle;
     // The shorter way round.
-    float d = std::fmod(keyFrames[at.to].angle - from, 360.0f);
+    float d = std::fmod(data->keyFrames[at.to].angle - from, 360.0f);
     if (d < 0)
         d += 360;
     const float e = 360 - d;
@@ -124,7 +147,7 @@ void MeshAnimation::SetColor(const Color& newColor)
 
 void MeshAnimation::UpdateVertices()
 {
-    for (size_t j = 0; j < static_cast<size_t>(triangleCount); ++j)
+    for (size_t j = 0; j < static_cast<size_t>(data->triangleCount); ++j)
         for (size_t k = 0; k < 3; ++k)
         {
             const size_t line = 3 * j + 2 - k;

@@ -2,9 +2,11 @@
 
 #include "framework/core/Color.h"
 #include "framework/rasterizer/TexturedVertex.h"
+#include "game/effects/MeshAnimationData.h"
 #include "game/effects/MeshKeyFrame.h"
 
 #include <cstddef>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -22,6 +24,8 @@ public:
     // (file order). A negative speed counts as 0.
     MeshAnimation(std::string path, float speed, std::vector<MeshKeyFrame> keyFrames,
                   std::vector<FloatPoint> textureCoordinates, int triangles);
+    // Plays what another animation of the same file plays, from the start.
+    explicit MeshAnimation(std::shared_ptr<const MeshAnimationData> data);
 
     // One 10 ms update: time moves on by speed / 100 key frames, wrapping when looping, else
     // stopping at the last key frame.
@@ -38,16 +42,18 @@ public:
     float GetAlpha() const;
     float GetAngle() const;
 
-    bool HasTriangles() const { return triangleCount > 0; }
-    int GetTriangleCount() const { return triangleCount; }
+    bool HasTriangles() const { return data->triangleCount > 0; }
+    int GetTriangleCount() const { return data->triangleCount; }
     const TexturedVertex* GetVertices() const { return vertices.data(); }
     // Writes the colour into every vertex (nothing when it is the current one).
     void SetColor(const Color& color);
     const Color& GetColor() const { return color; }
 
-    const std::string& GetPath() const { return path; }
+    const std::string& GetPath() const { return data->path; }
     float GetTime() const { return time; }
-    int GetKeyFrameCount() const { return static_cast<int>(keyFrames.size()); }
+    int GetKeyFrameCount() const { return static_cast<int>(data->keyFrames.size()); }
+    // The file's contents, for other animations of it.
+    const std::shared_ptr<const MeshAnimationData>& GetData() const { return data; }
 
 private:
     // The key frames the current time lies between: from the earlier to the later one.
@@ -62,16 +68,12 @@ private:
     template <typename Read> float Interpolate(Read read) const;
     void UpdateVertices();
 
+    std::shared_ptr<const MeshAnimationData> data;
     std::vector<TexturedVertex> vertices; // 3 per triangle
-    std::string path;
     float time = 0;
-    float speed;
-    std::vector<MeshKeyFrame> keyFrames;
     bool firstPass = true;
     bool looping = true;
     Color color{255, 255, 255, 255};
-    std::vector<FloatPoint> textureCoordinates;
-    int triangleCount;
     float originX = 0;
     float originY = 0;
 };

@@ -63,11 +63,11 @@ void LiveEmitter::Restart()
     random.Seed(definition->seed);
 }
 
-void LiveEmitter::ToInterval1()
+void LiveEmitter::ToInterval1(size_t most)
 {
     Restart();
     if (definition->hasInterval1)
-        Update(definition->interval1Ms);
+        Update(definition->interval1Ms, most);
 }
 
 void LiveEmitter::Stop()
@@ -100,19 +100,20 @@ size_t LiveEmitter::LiveParticles() const
     return count;
 }
 
-bool LiveEmitter::Update(double ms)
+bool LiveEmitter::Update(double ms, size_t most)
 {
+    size_t alive = LiveParticles();
     if (ms > 0 && std::isfinite(ms))
     {
         double remaining = std::min(ms, kLongestUpdate);
         while (remaining > 0)
         {
             const double step = std::min<double>(remaining, definition->updateMs);
-            Step(static_cast<float>(step));
+            Step(static_cast<float>(step), alive, most);
             remaining -= step;
         }
     }
-    return !(EmissionOver() && LiveParticles() == 0);
+    return !(EmissionOver() && alive == 0);
 }
 
 bool LiveEmitter::PartInInterval(size_t index) const
@@ -123,7 +124,7 @@ bool LiveEmitter::PartInInterval(size_t index) const
     return time >= part.intervalStart && (part.intervalEnd == 0 || time < part.intervalEnd);
 }
 
-void LiveEmitter::Step(float ms)
+void LiveEmitter::Step(float ms, size_t& alive, size_t most)
 {
     time += ms;
     if (definition->durationMs > 0 && time >= definition->durationMs && Looping())
@@ -132,13 +133,14 @@ void LiveEmitter::Step(float ms)
     for (size_t index = 0; index < parts.size(); ++index)
     {
         Part& part = parts[index];
-        const bool alive = PartInInterval(index);
+        const bool inInterval = PartInInterval(index);
         for (Type& type : part.types)
         {
-            if (alive)
-                StepType(part, type, ms, emitting);
+            if (inInterval)
+                StepType(part, type, ms, emitting, alive, most);
             else
             {
+                alive -= type.particles.size();
                 type.particles.clear();
                 type.emitCarry = 0;
             }
@@ -146,7 +148,8 @@ void LiveEmitter::Step(float ms)
     }
 }
 
-void LiveEmitter::StepType(const Part& part, Type& type, float ms, bool emitting)
+void LiveEmitter::StepType(const Part& part, Type& type, float ms, bool emitting, size_t& alive,
+                           size_t most)
 {
     const ParticleTypeDefinition& definition = *type.definition;
     const float seconds = ms / 1000.0f;
@@ -158,6 +161,7 @@ void LiveEmitter::StepType(const Part& part, Type& type, float ms, bool emitting
         {
             particle = type.particles.back();
             type.particles.pop_back();
+            --alive;
             continue;
         }
         particle.vy += definition.gravity * seconds;
@@ -172,7 +176,8 @@ void LiveEmitter::StepType(const Part& part, Type& type, float ms, bool emitting
     type.emitCarry += definition.rate * seconds;
     const int count = static_cast<int>(type.emitCarry);
     type.emitCarry -= static_cast<float>(count);
-    for (int i = 0; i < count && type.particles.size() < kMaxParticlesPerType; ++i)
+    for (int i = 0; i < count && type.particles.size() < kMaxParticlesPerType && alive < most;
+         ++i, ++alive)
         Emit(part, type);
 }
 

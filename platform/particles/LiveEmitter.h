@@ -4,6 +4,7 @@
 #include "platform/particles/ParticleLibrary.h"
 #include "platform/particles/ParticleRandom.h"
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -21,6 +22,8 @@ public:
         static_cast<size_t>(EmitterLimits::kMaxParticles);
     // Time one update may cover at most; the rest of a longer gap is dropped.
     static constexpr double kLongestUpdate = 10000;
+    // No bound on the particles of the whole emitter but those of its types.
+    static constexpr size_t kNoBound = SIZE_MAX;
 
     struct Particle
     {
@@ -57,13 +60,15 @@ public:
 
     // Time 0, no particles, the generator seeded again.
     void Restart();
-    // Restart, then run ahead to the emitter's interval 1 when it has one.
-    void ToInterval1();
+    // Restart, then run ahead to the emitter's interval 1 when it has one, with at most `most`
+    // particles alive.
+    void ToInterval1(size_t most = kNoBound);
     // Removes every particle.
     void Stop();
-    // Runs the emitter ms milliseconds on, in steps of its own update time; false when it
-    // has finished (no new particles will come and none is alive).
-    bool Update(double ms);
+    // Runs the emitter ms milliseconds on, in steps of its own update time, making no new
+    // particle while `most` are alive; false when it has finished (no new particles will come
+    // and none is alive).
+    bool Update(double ms, size_t most = kNoBound);
     // With the position mode on, live particles move along.
     void SetPosition(float x, float y);
     bool PartInInterval(size_t part) const;
@@ -71,8 +76,10 @@ public:
     size_t LiveParticles() const;
 
 private:
-    void Step(float ms);
-    void StepType(const Part& part, Type& type, float ms, bool emitting);
+    // alive: the emitter's live particles, kept up to date.
+    void Step(float ms, size_t& alive, size_t most);
+    void StepType(const Part& part, Type& type, float ms, bool emitting, size_t& alive,
+                  size_t most);
     void Emit(const Part& part, Type& type);
     bool EmissionOver() const;
 

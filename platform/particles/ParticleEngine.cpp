@@ -33,10 +33,20 @@ ParticleEngine::PartRef ParticleEngine::FindPart(ParticleHandle handle) const
     return found == parts.end() ? PartRef{} : found->second;
 }
 
+template <typename Change> void ParticleEngine::Counted(LiveEmitter& live, Change change)
+{
+    const size_t others = liveParticles - live.LiveParticles();
+    const size_t room =
+        EmitterLimits::kMaxLiveParticles > others ? EmitterLimits::kMaxLiveParticles - others : 0;
+    change(room);
+    liveParticles = others + live.LiveParticles();
+}
+
 ParticleHandle ParticleEngine::Adopt(std::unique_ptr<LiveEmitter> emitter)
 {
     const ParticleHandle handle = nextHandle++;
     LiveEmitter* live = emitter.get();
+    liveParticles += live->LiveParticles(); // a copy comes with the particles of its source
     emitters[handle] = std::move(emitter);
     for (size_t index = 0; index < live->Parts().size(); ++index)
     {
@@ -318,19 +328,19 @@ bool ParticleEngine::Magic_IsInterval1(ParticleHandle emitter)
 void ParticleEngine::Magic_EmitterToInterval1(ParticleHandle emitter, const char*)
 {
     if (LiveEmitter* live = Find(emitter))
-        live->ToInterval1();
+        Counted(*live, [&](size_t room) { live->ToInterval1(room); });
 }
 
 void ParticleEngine::Magic_Restart(ParticleHandle emitter)
 {
     if (LiveEmitter* live = Find(emitter))
-        live->Restart();
+        Counted(*live, [&](size_t) { live->Restart(); });
 }
 
 void ParticleEngine::Magic_Stop(ParticleHandle emitter)
 {
     if (LiveEmitter* live = Find(emitter))
-        live->Stop();
+        Counted(*live, [&](size_t) { live->Stop(); });
 }
 
 bool ParticleEngine::Magic_IsInterrupt(ParticleHandle emitter)
@@ -354,7 +364,10 @@ double ParticleEngine::Magic_GetUpdateTime(ParticleHandle emitter)
 bool ParticleEngine::Magic_Update(ParticleHandle emitter, double milliseconds)
 {
     LiveEmitter* live = Find(emitter);
-    return live && live->Update(milliseconds);
+    bool going = false;
+    if (live)
+        Counted(*live, [&](size_t room) { going = live->Update(milliseconds, room); });
+    return going;
 }
 
 void ParticleEngine::Magic_SetEmitterPosition(ParticleHandle emitter, float x, float y)
@@ -393,6 +406,7 @@ void ParticleEngine::Magic_UnloadEmitter(ParticleHandle emitter)
                 Magic_UnlockParticlesType();
         parts.erase(part.handle);
     }
+    liveParticles -= found->second->LiveParticles();
     emitters.erase(found);
 }
 

@@ -10,8 +10,9 @@ namespace
 {
 
 // Walks text the way TinyXML's parser does (legacy encoding: one byte per character), keeping
-// only the element nesting and the most attributes of one element. Where TinyXML would stop
-// with an error the walk stops too: what TinyXML met is then what was seen so far.
+// only the element nesting, the most attributes of one element and the count of parts. Where
+// TinyXML would stop with an error the walk stops too: what TinyXML met is then what was seen
+// so far.
 class NestingWalk
 {
 public:
@@ -20,13 +21,15 @@ public:
     {
     }
 
-    // Walks until the end, an error, nesting beyond the limit or an element of too many
-    // attributes; answers the deepest nesting seen.
+    // Walks until the end, an error, nesting beyond the limit, an element of too many
+    // attributes or too many parts; answers the deepest nesting seen.
     size_t Deepest()
     {
         size_t at = SkipSpace(0);
-        while (at < text.size() && deepest <= limit && !crowded)
+        while (at < text.size() && deepest <= limit && !crowded && !Overfull())
         {
+            if (!At(at, "</"))
+                ++parts;
             if (text[at] != '<')
             {
                 if (depth == 0)
@@ -40,6 +43,7 @@ public:
         return deepest;
     }
     bool Crowded() const { return crowded; }
+    bool Overfull() const { return parts > XmlTextLimits::kMaxNodes; }
 
 private:
     static constexpr size_t kStop = std::string_view::npos;
@@ -190,6 +194,7 @@ private:
     size_t limit;
     size_t depth = 0, deepest = 0;
     bool crowded = false;
+    size_t parts = 0; // markup but end tags, and texts
 };
 
 } // namespace
@@ -223,6 +228,8 @@ std::string XmlTextLimits::Problem(std::string_view text)
         return "elements nested deeper than " + std::to_string(kMaxDepth);
     if (walk.Crowded())
         return "an element with more than " + std::to_string(kMaxAttributes) + " attributes";
+    if (walk.Overfull())
+        return "more than " + std::to_string(kMaxNodes) + " elements, texts and other parts";
     return {};
 }
 

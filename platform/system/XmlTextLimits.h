@@ -20,6 +20,9 @@ public:
     static constexpr size_t kMaxAttributes = 256;
     // Bytes of one file; the game's own files are a few kilobytes.
     static constexpr size_t kMaxSize = 16 << 20;
+    // Elements, texts, comments and other parts of one file (each a node of TinyXML's tree):
+    // the game's own files have fewer than 100, a particle file at its own bounds about 131,000.
+    static constexpr size_t kMaxNodes = 1 << 18;
 
     // The bytes of a file, past kMaxSize only as far as needed to tell that it is too large.
     static std::string Read(std::istream& in);

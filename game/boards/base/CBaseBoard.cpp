@@ -311,21 +311,23 @@ void CBaseBoard::ReadBackgroundAndNextLevel()
 
 void CBaseBoard::ReadBackgroundObjects(const std::string& backgroundPath)
 {
-    LevelFile::ForEachElement(backgroundPath,
-                              [this](const XmlNode& element)
-                              {
-                                  if (element.name != "Object")
-                                      return;
-                                  auto* object = new CDrawableObject();
-                                  object->ReadDrawableElement(element);
-                                  AddObject(object);
-                              });
+    LevelFile::ForEachElement(
+        backgroundPath,
+        [this](const XmlNode& element)
+        {
+            if (element.name != "Object")
+                return;
+            auto* object = new CDrawableObject();
+            object->ReadDrawableElement(element);
+            AddObject(object);
+        },
+        objectBudget);
 }
 
 void CBaseBoard::ReadTransferZones(const std::string& zonesPath)
 {
     const auto text = [this](int id) { return Host().GetText(id); };
-    for (ZoneRecord& zone : LevelFile::ReadTransferZones(zonesPath, text))
+    for (ZoneRecord& zone : LevelFile::ReadTransferZones(zonesPath, text, objectBudget))
     {
         zones.push_back(std::move(zone));
         MakeZoneParts(zones.back());
@@ -353,7 +355,7 @@ void CBaseBoard::MakeZoneParts(ZoneRecord& zone)
 void CBaseBoard::ReadTerrainItems(const std::string& itemsPath)
 {
     const auto text = [this](int id) { return Host().GetText(id); };
-    for (TerrainItemRecord& item : LevelFile::ReadTerrainItems(itemsPath, text))
+    for (TerrainItemRecord& item : LevelFile::ReadTerrainItems(itemsPath, text, objectBudget))
     {
         terrainItems.push_back(std::move(item));
         MakeTerrainItemEmitter(terrainItems.back());
@@ -396,13 +398,15 @@ void CBaseBoard::LoadLevelAudio()
 
 void CBaseBoard::ReadLevelSounds(const std::string& soundsPath)
 {
-    LevelFile::ForEachElement(soundsPath,
-                              [this](const XmlNode& element)
-                              {
-                                  auto sound = std::make_unique<AmbientSound>(Host().Sounds());
-                                  sound->ReadXml(element);
-                                  levelSounds.push_back(std::move(sound));
-                              });
+    LevelFile::ForEachElement(
+        soundsPath,
+        [this](const XmlNode& element)
+        {
+            auto sound = std::make_unique<AmbientSound>(Host().Sounds());
+            sound->ReadXml(element);
+            levelSounds.push_back(std::move(sound));
+        },
+        objectBudget);
     StopSilencedSounds();
 }
 

@@ -2,6 +2,7 @@
 
 #include "framework/widgets/ButtonListener.h"
 #include "framework/widgets/Widget.h"
+#include "game/boards/base/BoardObjectBudget.h"
 #include "game/boards/base/TerrainItemRecord.h"
 #include "game/boards/base/ZoneRecord.h"
 
@@ -168,6 +169,8 @@ public:
 
 protected:
     BoardHost& Host() const;
+    // What the board's files may still make; every reader of them takes from it.
+    BoardObjectBudget& ObjectBudget() { return objectBudget; }
     void SetNextLevelPath(const std::string& path) { nextLevelPath = path; }
     // The board's own simple particle emitters (drawn where each board's order puts them).
     void DrawSimpleEmitters(Graphics& graphics);
@@ -215,6 +218,7 @@ private:
     float dimmerAlpha = 0;
     std::vector<std::unique_ptr<AmbientSound>> levelSounds;
     bool replaced = false;
+    BoardObjectBudget objectBudget;
 };
 
 } // namespace Vorn

@@ -5,7 +5,8 @@
 #include "framework/core/Strings.h"
 #include "framework/core/Vector3.h"
 #include "framework/graphics/Graphics.h"
-#include "framework/graphics/MemoryImage.h"
+#include "framework/graphics/Image.h"
+#include "game/boards/base/HitMask.h"
 #include "game/boards/base/ObjectHost.h"
 #include "game/effects/AnimationFile.h"
 #include "game/effects/MP_Emitter.h"
@@ -106,34 +107,30 @@ void CDrawableObject::SetImage(const std::string& path)
     SetNameFromPath();
 }
 
-Image* CDrawableObject::GetHitMaskImage(const std::string& path) const
+void CDrawableObject::HitShape::Set(Image* shown, const std::string& path)
 {
-    return ObjectHost::Current().GetImage(SiblingPath(path, "_trace"), false);
+    picture = shown;
+    hitPicture =
+        shown ? ObjectHost::Current().GetImage(SiblingPath(path, "_trace"), false) : nullptr;
+    mask = HitMask::Of(picture, hitPicture, kHitAlpha);
 }
 
-std::vector<uint8_t> CDrawableObject::BuildHitMask(Image* picture, Image* hitPicture)
+const HitMask* CDrawableObject::HitShape::Current()
 {
-    if (!picture || picture->Width() <= 0 || picture->Height() <= 0)
-        return {};
-    const int width = picture->Width(), height = picture->Height();
-    std::vector<uint8_t> mask(static_cast<size_t>(width) * static_cast<size_t>(height), 0);
-    auto* source = dynamic_cast<MemoryImage*>(hitPicture ? hitPicture : picture);
-    const uint32_t* pixels = source ? source->ArgbPixels() : nullptr;
-    if (!pixels)
-        return mask;
-    // A "_trace" picture of another size counts only where the two overlap.
-    const int sourceWidth = source->Width();
-    for (int row = 0; row < std::min(height, source->Height()); ++row)
-        for (int column = 0; column < std::min(width, sourceWidth); ++column)
-            mask[static_cast<size_t>(row * width + column)] =
-                (pixels[row * sourceWidth + column] >> 24) >= kHitAlpha;
-    return mask;
+    if (mask && !mask->IsOf(picture, hitPicture))
+        mask = HitMask::Of(picture, hitPicture, kHitAlpha);
+    return mask.get();
 }
 
 void CDrawableObject::RebuildHitMasks()
 {
-    hitMask = BuildHitMask(image, GetHitMaskImage(imagePath));
-    openedHitMask = BuildHitMask(openedImage, GetHitMaskImage(SiblingPath(imagePath, "_opened")));
+    hitShape.Set(image, imagePath);
+    openedHitShape.Set(openedImage, SiblingPath(imagePath, "_opened"));
+}
+
+const HitMask* CDrawableObject::GetHitMask() const
+{
+    return (opened && openedImage ? openedHitShape : hitShape).Current();
 }
 
 void CDrawableObject::LoadEmitter(const std::string& path)
@@ -659,12 +656,8 @@ bool CDrawableObject::HitTest(float px, float py) const
     int cellX = 0, cellY = 0;
     if (!ToCell(px, py, cellX, cellY))
         return false;
-    const Image* current = GetCurrentImage();
-    const std::vector<uint8_t>& mask = opened && openedImage ? openedHitMask : hitMask;
-    const size_t index = static_cast<size_t>(cellY) * static_cast<size_t>(current->Width()) +
-                         static_cast<size_t>(cellX);
-    return cellX < current->Width() && cellY < current->Height() && index < mask.size() &&
-           mask[index] != 0;
+    const HitMask* mask = GetHitMask();
+    return mask && mask->IsHit(cellX, cellY);
 }
 
 bool CDrawableObject::Overlaps(const CDrawableObject& other) const

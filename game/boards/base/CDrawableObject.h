@@ -5,7 +5,6 @@
 #include <cstdint>
 #include <memory>
 #include <string>
-#include <vector>
 
 class MP_Emitter;
 
@@ -13,6 +12,7 @@ namespace Vorn
 {
 
 class Graphics;
+class HitMask;
 class Image;
 class MeshAnimation;
 class WaterEffect;
@@ -120,10 +120,21 @@ public:
     // Whether a point of this object's frame hits both objects.
     bool Overlaps(const CDrawableObject& other) const;
 
+    // The mask hit tests use now (the opened picture's while opened); null without a picture.
+    const HitMask* GetHitMask() const;
+
 private:
-    // The picture (maybe "_trace") a hit mask is built from.
-    Image* GetHitMaskImage(const std::string& path) const;
-    static std::vector<uint8_t> BuildHitMask(Image* picture, Image* hitPicture);
+    // A picture's hit mask, made from its "_trace" picture when there is one, and kept in
+    // step with their pixels.
+    struct HitShape
+    {
+        Image* picture = nullptr;
+        Image* hitPicture = nullptr;
+        std::shared_ptr<const HitMask> mask;
+        void Set(Image* shown, const std::string& path);
+        const HitMask* Current();
+    };
+
     void LoadOpenedImage();
     void RebuildHitMasks();
     void SetNameFromPath();
@@ -158,8 +169,9 @@ private:
     float fadeInRate = 0.01f;
     int renderQueue = 1;
     std::unique_ptr<MeshAnimation> meshAnimation;
-    std::vector<uint8_t> hitMask;
-    std::vector<uint8_t> openedHitMask;
+    // Shared with every object of the same pictures; brought up to date when hit-tested.
+    mutable HitShape hitShape;
+    mutable HitShape openedHitShape;
     float collectTargetX = 0;
     float collectTargetY = 0;
     float collectTime = 0;

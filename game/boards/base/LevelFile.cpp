@@ -1,6 +1,7 @@
 #include "game/boards/base/LevelFile.h"
 
 #include "framework/core/Strings.h"
+#include "game/boards/base/BoardObjectBudget.h"
 #include "game/services/GameTextLines.h"
 #include "game/services/ParseXmlFile.h"
 
@@ -157,10 +158,11 @@ std::optional<LevelFile> LevelFile::Read(const std::string& path)
 }
 
 bool LevelFile::ForEachElement(const std::string& path,
-                               const std::function<void(const XmlNode& element)>& visit)
+                               const std::function<void(const XmlNode& element)>& visit,
+                               BoardObjectBudget& budget)
 {
     const auto root = path.empty() ? nullptr : ParseXmlFile(path);
-    if (!root)
+    if (!root || !budget.Take(path, root->children.size()))
         return false;
     for (const XmlNode* child : root->children)
         visit(*child);
@@ -168,28 +170,34 @@ bool LevelFile::ForEachElement(const std::string& path,
 }
 
 std::vector<ZoneRecord> LevelFile::ReadTransferZones(const std::string& path,
-                                                     const TextLookup& text)
+                                                     const TextLookup& text,
+                                                     BoardObjectBudget& budget)
 {
     std::vector<ZoneRecord> zones;
-    ForEachElement(path,
-                   [&](const XmlNode& child)
-                   {
-                       if (LowerCaseCp1251(child.name) == "zone")
-                           zones.push_back(ReadZone(child, text));
-                   });
+    ForEachElement(
+        path,
+        [&](const XmlNode& child)
+        {
+            if (LowerCaseCp1251(child.name) == "zone")
+                zones.push_back(ReadZone(child, text));
+        },
+        budget);
     return zones;
 }
 
 std::vector<TerrainItemRecord> LevelFile::ReadTerrainItems(const std::string& path,
-                                                           const TextLookup& text)
+                                                           const TextLookup& text,
+                                                           BoardObjectBudget& budget)
 {
     std::vector<TerrainItemRecord> items;
-    ForEachElement(path,
-                   [&](const XmlNode& child)
-                   {
-                       if (child.name == "Item")
-                           items.push_back(ReadTerrainItem(child, text));
-                   });
+    ForEachElement(
+        path,
+        [&](const XmlNode& child)
+        {
+            if (child.name == "Item")
+                items.push_back(ReadTerrainItem(child, text));
+        },
+        budget);
     return items;
 }
 

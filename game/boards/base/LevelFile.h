@@ -11,6 +11,7 @@
 namespace Vorn
 {
 
+class BoardObjectBudget;
 class XmlNode;
 
 // A level file: its root element's attributes naming the board kind and the part files, and
@@ -33,17 +34,19 @@ public:
     };
     static const std::vector<ZoneCursor>& ZoneCursors();
 
-    // Hands every child element of a part file's root to visit, in file order; false (and no
-    // visit) when the file is missing or malformed.
+    // Hands every child element of a part file's root to visit, in file order, once the
+    // board's budget has taken them; false (and no visit) when the file is missing, malformed
+    // or past the budget.
     static bool ForEachElement(const std::string& path,
-                               const std::function<void(const XmlNode& element)>& visit);
+                               const std::function<void(const XmlNode& element)>& visit,
+                               BoardObjectBudget& budget);
     // Null when the file cannot be read.
     static std::optional<LevelFile> Read(const std::string& path);
-    static std::vector<ZoneRecord> ReadTransferZones(const std::string& path,
-                                                     const TextLookup& text);
+    static std::vector<ZoneRecord>
+    ReadTransferZones(const std::string& path, const TextLookup& text, BoardObjectBudget& budget);
     // Emitters are named, not made: the board makes them once its objects exist.
-    static std::vector<TerrainItemRecord> ReadTerrainItems(const std::string& path,
-                                                           const TextLookup& text);
+    static std::vector<TerrainItemRecord>
+    ReadTerrainItems(const std::string& path, const TextLookup& text, BoardObjectBudget& budget);
 
     std::string levelType;
     std::string background;

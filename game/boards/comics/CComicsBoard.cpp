@@ -150,6 +150,8 @@ void CComicsBoard::ReadComicsFile()
     if (const XmlAttribute* next = root->FindAttribute("next_level"))
         SetNextLevelPath(next->value);
     BoardHost& host = Host();
+    if (!ObjectBudget().Take(GetLevelPath(), root->children.size(), "its phrases are not shown"))
+        return;
     for (const XmlNode* child : root->children)
     {
         if (child->name != "Phrase")

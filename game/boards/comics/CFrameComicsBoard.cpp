@@ -54,6 +54,8 @@ void CFrameComicsBoard::ReadPage()
         overImage = host.GetImage(over->value, true);
     if (const XmlAttribute* next = root->FindAttribute("next_level"))
         SetNextLevelPath(next->value);
+    if (!ObjectBudget().Take(GetLevelPath(), root->children.size(), "its frames are not shown"))
+        return;
     for (const XmlNode* child : root->children)
         pending.push_back(ReadFrameSpec(*child, host));
 }
@@ -150,7 +152,7 @@ bool CFrameComicsBoard::ShowNextFrame()
         return false;
     }
     const ComicFrameSpec& spec = pending.front();
-    auto frame = std::make_unique<ComicFrame>(spec.path, spec.clip);
+    auto frame = std::make_unique<ComicFrame>(spec.path, spec.clip, ObjectBudget());
     for (const ComicBubble& bubble : spec.bubbles)
         frame->AddBubble(bubble);
     frames.push_back(std::move(frame));

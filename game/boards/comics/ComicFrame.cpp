@@ -16,18 +16,22 @@
 namespace Vorn
 {
 
-ComicFrame::ComicFrame(const std::string& framePath, const Rect& frameClip) : clip(frameClip)
+ComicFrame::ComicFrame(const std::string& framePath, const Rect& frameClip,
+                       BoardObjectBudget& budget)
+    : clip(frameClip)
 {
-    LevelFile::ForEachElement(framePath,
-                              [this](const XmlNode& element)
-                              {
-                                  if (element.name != "Object")
-                                      return;
-                                  auto object = std::make_unique<CDrawableObject>();
-                                  object->ReadDrawableElement(element);
-                                  object->FadeInAtRate(kObjectFadeRate);
-                                  objects.push_back(std::move(object));
-                              });
+    LevelFile::ForEachElement(
+        framePath,
+        [this](const XmlNode& element)
+        {
+            if (element.name != "Object")
+                return;
+            auto object = std::make_unique<CDrawableObject>();
+            object->ReadDrawableElement(element);
+            object->FadeInAtRate(kObjectFadeRate);
+            objects.push_back(std::move(object));
+        },
+        budget);
 }
 
 ComicFrame::~ComicFrame() = default;

@@ -10,6 +10,7 @@
 namespace Vorn
 {
 
+class BoardObjectBudget;
 class CDrawableObject;
 class Graphics;
 
@@ -24,8 +25,9 @@ public:
     static constexpr float kRestartClock = 1000;
     static constexpr float kBubbleFadeRate = 555;
 
-    // Reads the "Object" children of the frame file (nothing when it cannot be read).
-    ComicFrame(const std::string& framePath, const Rect& clip);
+    // Reads the "Object" children of the frame file (nothing when it cannot be read or is
+    // past the board's budget).
+    ComicFrame(const std::string& framePath, const Rect& clip, BoardObjectBudget& budget);
     ~ComicFrame();
 
     void AddBubble(const ComicBubble& bubble) { bubbles.push_back(bubble); }

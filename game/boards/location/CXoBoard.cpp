@@ -18,6 +18,7 @@
 #include "game/story/StoryServices.h"
 
 #include <cstdlib>
+#include <unordered_map>
 
 namespace Vorn
 {
@@ -127,38 +128,43 @@ void CXoBoard::LoadLevelParts()
 void CXoBoard::ReadXoObjects(const std::string& path)
 {
     BoardHost& host = Host();
-    LevelFile::ForEachElement(path,
-                              [&](const XmlNode& element)
-                              {
-                                  if (element.name == "Object")
-                                  {
-                                      FindListEntry entry;
-                                      for (const XmlAttribute* attribute : element.attributes)
-                                          if (attribute->name.find("image") != std::string::npos)
-                                              entry.targets.push_back(
-                                                  {LowerCaseCp1251(attribute->value)});
-                                      entry.label = host.GetText(TextId(element, "text"));
-                                      findList.push_back(std::move(entry));
-                                  }
-                                  else if (element.name == "FoundItem")
-                                  {
-                                      foundItems.push_back(ReadFoundItemRecord(element, host));
-                                  }
-                                  else if (element.name == "LockZoneAfterCollect")
-                                  {
-                                      lockAfterCollectZone = element.AttributeValue("name");
-                                      lockAfterCollectTextId = TextId(element, "text");
-                                      lockAfterCollectText = host.GetText(lockAfterCollectTextId);
-                                  }
-                              });
+    LevelFile::ForEachElement(
+        path,
+        [&](const XmlNode& element)
+        {
+            if (element.name == "Object")
+            {
+                FindListEntry entry;
+                for (const XmlAttribute* attribute : element.attributes)
+                    if (attribute->name.find("image") != std::string::npos)
+                        entry.targets.push_back({LowerCaseCp1251(attribute->value)});
+                entry.label = host.GetText(TextId(element, "text"));
+                findList.push_back(std::move(entry));
+            }
+            else if (element.name == "FoundItem")
+            {
+                foundItems.push_back(ReadFoundItemRecord(element, host));
+            }
+            else if (element.name == "LockZoneAfterCollect")
+            {
+                lockAfterCollectZone = element.AttributeValue("name");
+                lockAfterCollectTextId = TextId(element, "text");
+                lockAfterCollectText = host.GetText(lockAfterCollectTextId);
+            }
+        },
+        ObjectBudget());
 }
 
 void CXoBoard::DropTargetsWithoutPicture()
 {
-    const auto unseen = [this](const FindTarget& target)
+    // The first object of each name, as FindObject answers, looked up once for every target.
+    std::unordered_map<std::string, const CDrawableObject*> firstByName;
+    for (const CDrawableObject* object : Objects())
+        firstByName.emplace(object->GetName(), object);
+    const auto unseen = [&](const FindTarget& target)
     {
-        const CDrawableObject* object = FindObject(target.name);
-        return object && !object->GetCurrentImage();
+        const auto found = firstByName.find(target.name);
+        return found != firstByName.end() && !found->second->GetCurrentImage();
     };
     std::erase_if(findList,
                   [&](FindListEntry& entry)
@@ -172,8 +178,10 @@ void CXoBoard::DropTargetsWithoutPicture()
 void CXoBoard::ReadObjectsInContainers(const std::string& path)
 {
     LevelFile::ForEachElement(
-        path, [this](const XmlNode& element)
-        { containers[element.AttributeValue("object")] = element.AttributeValue("container"); });
+        path,
+        [this](const XmlNode& element)
+        { containers[element.AttributeValue("object")] = element.AttributeValue("container"); },
+        ObjectBudget());
     for (const auto& [objectName, container] : containers)
         if (CDrawableObject* object = FindObject(objectName))
             object->Hide();

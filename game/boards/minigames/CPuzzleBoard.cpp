@@ -38,7 +38,7 @@ CPuzzleBoard::CPuzzleBoard(const std::string& levelPath,
         ReadTransferZones(level->transfertZones);
     }
     // Without a puzzle file the board has no pieces and ends as solved.
-    puzzle = std::make_unique<PhotoPuzzle>(level ? level->puzzles : std::string());
+    puzzle = std::make_unique<PhotoPuzzle>(level ? level->puzzles : std::string(), ObjectBudget());
     ApplyProfileState();
 }
 

@@ -1,6 +1,7 @@
 #include "game/boards/minigames/PhotoPuzzle.h"
 
 #include "game/boards/base/BoardHost.h"
+#include "game/boards/base/BoardObjectBudget.h"
 #include "game/boards/minigames/PuzzlePiece.h"
 #include "game/services/GameTextLines.h"
 #include "game/services/ParseXmlFile.h"
@@ -32,18 +33,19 @@ IntPair ReadPair(const XmlNode& element, const char* name)
 
 } // namespace
 
-PhotoPuzzle::PhotoPuzzle(const std::string& filePath) : filePath(filePath)
+PhotoPuzzle::PhotoPuzzle(const std::string& filePath, BoardObjectBudget& budget)
+    : filePath(filePath)
 {
-    ReadPuzzleConfig();
+    ReadPuzzleConfig(budget);
 }
 
 PhotoPuzzle::~PhotoPuzzle() = default;
 
-void PhotoPuzzle::ReadPuzzleConfig()
+void PhotoPuzzle::ReadPuzzleConfig(BoardObjectBudget& budget)
 {
     const auto root = filePath.empty() ? nullptr : ParseXmlFile(filePath);
     const XmlNode* config = root ? root->FindChild("PuzzleConfig") : nullptr;
-    if (!config)
+    if (!config || !budget.Take(filePath, config->children.size()))
         return;
     if (const XmlAttribute* value = config->FindAttribute("deviation"))
         deviation = std::max(1, std::atoi(value->value.c_str())); // 0 would never snap

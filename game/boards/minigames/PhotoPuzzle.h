@@ -7,6 +7,7 @@
 namespace Vorn
 {
 
+class BoardObjectBudget;
 class Graphics;
 class PuzzlePiece;
 
@@ -17,8 +18,9 @@ class PhotoPuzzle
 public:
     static constexpr const char* kClickSound = "sounds/game/game_click";
 
-    // An empty path or an unreadable file gives a puzzle without pieces (already solved).
-    explicit PhotoPuzzle(const std::string& filePath);
+    // An empty path, an unreadable file or one past the board's budget gives a puzzle without
+    // pieces (already solved).
+    PhotoPuzzle(const std::string& filePath, BoardObjectBudget& budget);
     ~PhotoPuzzle();
     PhotoPuzzle(const PhotoPuzzle&) = delete;
     PhotoPuzzle& operator=(const PhotoPuzzle&) = delete;
@@ -39,7 +41,7 @@ public:
     int Deviation() const { return deviation; }
 
 private:
-    void ReadPuzzleConfig();
+    void ReadPuzzleConfig(BoardObjectBudget& budget);
 
     std::vector<std::unique_ptr<PuzzlePiece>> pieces;
     std::string filePath;

@@ -1,8 +1,9 @@
 #include "game/boards/minigames/PuzzlePiece.h"
 
 #include "framework/graphics/Graphics.h"
-#include "framework/graphics/MemoryImage.h"
+#include "framework/graphics/Image.h"
 #include "game/boards/base/BoardHost.h"
+#include "game/boards/base/HitMask.h"
 #include "game/services/SoundPlayer.h"
 
 #include <cmath>
@@ -20,21 +21,7 @@ const Color kLooseTint(150, 150, 150, 255);
 PuzzlePiece::PuzzlePiece(Image* image, float x, float y, float rightX, float rightY)
     : rightX(rightX), rightY(rightY), image(image), x(x), y(y)
 {
-    BuildMask();
-}
-
-void PuzzlePiece::BuildMask()
-{
-    if (!image)
-        return;
-    const int width = image->Width(), height = image->Height();
-    mask.assign(static_cast<size_t>(width) * static_cast<size_t>(height), 0);
-    auto* pixels = dynamic_cast<MemoryImage*>(image);
-    const uint32_t* argb = pixels ? pixels->ArgbPixels() : nullptr;
-    if (!argb)
-        return;
-    for (size_t i = 0; i < mask.size(); ++i)
-        mask[i] = (argb[i] >> 24) != 0;
+    mask = HitMask::Of(image, nullptr, kHitAlpha);
 }
 
 bool PuzzlePiece::HitTest(float px, float py) const
@@ -45,10 +32,9 @@ bool PuzzlePiece::HitTest(float px, float py) const
     if (px < x || px > x + static_cast<float>(width) || py < y ||
         py > y + static_cast<float>(height))
         return false;
-    const auto column = static_cast<int>(px - x), row = static_cast<int>(py - y);
-    if (column >= width || row >= height)
-        return false;
-    return mask[static_cast<size_t>(row * width + column)] != 0;
+    if (!mask || !mask->IsOf(image, nullptr))
+        mask = HitMask::Of(image, nullptr, kHitAlpha);
+    return mask && mask->IsHit(static_cast<int>(px - x), static_cast<int>(py - y));
 }
 
 void PuzzlePiece::TrySnap()

@@ -1,12 +1,13 @@
 #pragma once
 
 #include <cstdint>
-#include <vector>
+#include <memory>
 
 namespace Vorn
 {
 
 class Graphics;
+class HitMask;
 class Image;
 
 // One piece of the torn photo: where it lies and where it belongs (top-left corners), its
@@ -16,6 +17,8 @@ class PuzzlePiece
 {
 public:
     static constexpr int kDefaultDeviation = 6;
+    // Alpha bytes from this up are hit.
+    static constexpr uint8_t kHitAlpha = 1;
     static constexpr const char* kRightSound = "sounds/game/xo_click_right";
     static constexpr const char* kWrongSound = "sounds/game/xo_click_wrong";
 
@@ -40,9 +43,8 @@ public:
     int deviation = kDefaultDeviation;
 
 private:
-    void BuildMask();
-
-    std::vector<uint8_t> mask;
+    // Shared with every piece of the same picture; follows the picture's pixels.
+    mutable std::shared_ptr<const HitMask> mask;
 };
 
 } // namespace Vorn

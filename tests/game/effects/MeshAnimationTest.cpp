@@ -1,3 +1,4 @@
+#include "tests/game/boards/base/DataFolder.h"
 #include "tests/platform/system/WarningCapture.h"
 
 #include "game/effects/AnimationFile.h"
@@ -168,6 +169,28 @@ TEST(AnimationFile, FilesWithoutKeyFramesOrWithCountsOutOfRangeAreRefused)
     std::string problem;
     EXPECT_EQ(AnimationFile::Load("no/such/file.anm", &problem), nullptr);
     EXPECT_NE(problem.find("cannot be read"), std::string::npos) << problem;
+}
+
+TEST(AnimationFile, AFileIsReadOnceWhileItsAnimationsPlayAndAgainOnceChanged)
+{
+    VornTest::DataFolder data("animation_file_shared");
+    const std::string path = "data/animations/wave.anm";
+    data.Write(path, "1\n100\n0 0\n0.5 0\n");
+    const auto first = AnimationFile::Load(path);
+    const auto second = AnimationFile::Load("Data/Animations/WAVE.anm");
+    ASSERT_TRUE(first && second);
+    EXPECT_EQ(first->GetData(), second->GetData());
+    // Each plays on its own.
+    first->Advance();
+    EXPECT_FLOAT_EQ(first->GetTime(), 1);
+    EXPECT_FLOAT_EQ(second->GetTime(), 0);
+
+    data.Write(path, "0\n10\n0.25 0\n");
+    const auto changed = AnimationFile::Load(path);
+    ASSERT_TRUE(changed);
+    EXPECT_NE(changed->GetData(), first->GetData());
+    EXPECT_EQ(changed->GetKeyFrameCount(), 1);
+    EXPECT_FLOAT_EQ(changed->GetPositionOffset().x, 0.25f);
 }
 
 } // namespace

@@ -145,6 +145,15 @@ TEST(XmlTreeTest, TextsBeyondTheLimitsAreRefusedWithOneLine)
     EXPECT_EQ(Vorn::Platform::XmlTextLimits::Problem(attributes(most + 1)),
               "an element with more than 256 attributes");
 
+    // Elements, texts and comments are nodes of the parser's tree; end tags are none.
+    const size_t nodes = Vorn::Platform::XmlTextLimits::kMaxNodes;
+    std::string fullest = "<r>";
+    for (size_t i = 0; i < (nodes - 1) / 3; ++i)
+        fullest += "<a/>t<!---->";
+    EXPECT_EQ(Vorn::Platform::XmlTextLimits::Problem(fullest + "</r>"), "");
+    EXPECT_EQ(Vorn::Platform::XmlTextLimits::Problem(fullest + "<a></a></r>"),
+              "more than 262144 elements, texts and other parts");
+
     namespace fs = std::filesystem;
     const fs::path folder =
         fs::temp_directory_path() / ("xml_deep_test_" + std::to_string(getpid()));

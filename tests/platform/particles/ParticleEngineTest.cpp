@@ -255,6 +255,67 @@ TEST_F(ParticleEngineTest, TheSameSeedGivesTheSameParticles)
     EXPECT_TRUE(Same(first, Particles(engine, a)));
 }
 
+TEST_F(ParticleEngineTest, AllEmittersTogetherKeepAtMostTheEnginesBoundAlive)
+{
+    folder.MakeFile("full.ptc", R"(<particles><emitter name="full" seed="2" loop="1">
+        <type rate="5000" life_ms="1000" frames="a.png"/></emitter></particles>)");
+    ParticleHandle file = 0;
+    ASSERT_EQ(engine.Magic_OpenFile((folder.Path() / "full.ptc").c_str(), &file), kParticleSuccess);
+    ParticleHandle full = 0;
+    ASSERT_EQ(engine.Magic_LoadEmitter(file, "full", &full), kParticleSuccess);
+    std::vector<ParticleHandle> emitters = {full, Load(engine, "effects", "burst")};
+    for (int i = 0; i < 2; ++i)
+    {
+        ParticleHandle copy = 0;
+        ASSERT_EQ(engine.Magic_DuplicateEmitter(full, &copy), kParticleSuccess);
+        emitters.push_back(copy);
+    }
+    // The count of the whole engine is the sum of what its emitters hold.
+    const auto alive = [&]
+    {
+        size_t sum = 0;
+        for (ParticleHandle emitter : emitters)
+            sum += Particles(engine, emitter).size();
+        EXPECT_EQ(engine.LiveParticles(), sum);
+        return sum;
+    };
+    const auto run = [&](int updates)
+    {
+        for (int i = 0; i < updates; ++i)
+            for (ParticleHandle emitter : emitters)
+                engine.Magic_Update(emitter, 10);
+    };
+    const size_t most = EmitterLimits::kMaxLiveParticles;
+    run(150);
+    EXPECT_EQ(alive(), most);
+    const size_t first = Particles(engine, full).size();
+    EXPECT_GT(first, 0u);
+
+    // What one emitter gives back the others take up.
+    engine.Magic_Stop(full);
+    EXPECT_EQ(alive(), most - first);
+    run(20);
+    EXPECT_EQ(alive(), most);
+
+    // A copy comes with its source's particles, and no emitter makes new ones while the
+    // engine holds more than its bound.
+    ParticleHandle copy = 0;
+    ASSERT_EQ(engine.Magic_DuplicateEmitter(emitters[2], &copy), kParticleSuccess);
+    emitters.push_back(copy);
+    const size_t over = alive();
+    EXPECT_GT(over, most);
+    run(1);
+    EXPECT_LE(alive(), over);
+
+    engine.Magic_UnloadEmitter(copy);
+    emitters.pop_back();
+    engine.Magic_Restart(emitters[2]);
+    engine.Magic_EmitterToInterval1(emitters[3], nullptr);
+    alive();
+    run(150);
+    EXPECT_EQ(alive(), most);
+}
+
 TEST_F(ParticleEngineTest, ARunWithoutLoopFinishesWhenItsLastParticleDies)
 {
     const ParticleHandle burst = Load(engine, "effects", "burst");

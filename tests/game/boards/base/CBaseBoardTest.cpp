@@ -1,14 +1,19 @@
 #include "tests/game/boards/base/DataFolder.h"
 #include "tests/game/boards/base/FakeBoardHost.h"
+#include "tests/game/boards/base/FakeObjectHost.h"
+#include "tests/platform/system/WarningCapture.h"
 
 #include "framework/graphics/Graphics.h"
 #include "game/app/BoardFactory.h"
+#include "game/boards/base/BoardObjectBudget.h"
 #include "game/boards/base/CDrawableObject.h"
 #include "game/boards/base/CPlainBoard.h"
 #include "game/boards/base/PanelMessage.h"
+#include "game/effects/MeshAnimation.h"
 #include "game/services/CDialog.h"
 #include "game/services/GameGlobals.h"
 #include "game/services/ScreenFader.h"
+#include "platform/system/XmlTextLimits.h"
 
 #include <gtest/gtest.h>
 
@@ -360,6 +365,92 @@ TEST_F(BoardTest, ObjectsInTheDoneStateLeaveTheBoard)
         board->Update();
     EXPECT_FALSE(board->FindObject("lamp"));
     EXPECT_TRUE(board->FindObject("shelf"));
+}
+
+// A part file of that many elements.
+std::string Elements(size_t count, const std::string& element = "<Object/>")
+{
+    std::string text = "<list>";
+    for (size_t i = 0; i < count; ++i)
+        text += element;
+    return text + "</list>";
+}
+
+TEST_F(BoardTest, ABoardsFilesMakeAtMostTheObjectBoundTogetherAndAFilePastItIsRefused)
+{
+    constexpr size_t kMost = Vorn::BoardObjectBudget::kMaxObjects;
+    // The level has 4 zones and 2 sounds (one looping) besides its background.
+    struct Case
+    {
+        size_t background;
+        size_t objects, zones, loopingSounds;
+        const char* refusal;
+    };
+    const Case cases[] = {
+        {kMost - 6, kMost - 6, 4, 1, nullptr},
+        {kMost - 5, kMost - 5, 4, 0,
+         "data/levels/room/sounds.xml: 2 elements would give the board more than 1000 objects; "
+         "the file is not read"},
+        {kMost + 1, 0, 4, 1,
+         "data/levels/room/back.xml: 1001 elements would give the board more than 1000 "
+         "objects; the file is not read"},
+    };
+    for (const Case& c : cases)
+    {
+        data.Write("data/levels/room/back.xml", Elements(c.background));
+        WarningCapture warnings;
+        auto board = MakeBoard();
+        board->LoadLevelAudio();
+        EXPECT_EQ(board->Objects().size(), c.objects) << c.background;
+        EXPECT_EQ(board->Zones().size(), c.zones) << c.background;
+        EXPECT_EQ(board->GetPlayingLevelSounds().size(), c.loopingSounds) << c.background;
+        EXPECT_EQ(warnings.lines,
+                  c.refusal ? std::vector<std::string>{c.refusal} : std::vector<std::string>{})
+            << c.background;
+    }
+}
+
+TEST_F(BoardTest, ManyObjectsOnOneLargePictureShareItsHitMaskAndTheirAnimation)
+{
+    VornTest::FakeObjectHost pictures;
+    pictures.Picture("images/backdrop", 1024, 768, [](int x, int) { return x < 512 ? 255u : 0u; });
+    Vorn::ObjectHost::SetCurrent(&pictures);
+    // Two key frames of two triangles.
+    std::string sway = "1\n10\n0 0\n0 0\n2\n";
+    for (int line = 0; line < 3 * 2 * 3; ++line)
+        sway += "0 0\n";
+    data.Write("data/animations/sway.anm", sway);
+    data.Write("data/levels/room/back.xml", Elements(Vorn::BoardObjectBudget::kMaxObjects - 6,
+                                                     "<Object image='images/backdrop' pos='0 0' "
+                                                     "animation='data/animations/sway.anm'/>"));
+    auto board = MakeBoard();
+    ASSERT_EQ(board->Objects().size(), Vorn::BoardObjectBudget::kMaxObjects - 6);
+    const Vorn::CDrawableObject& first = *board->Objects().front();
+    ASSERT_TRUE(first.HasMeshAnimation());
+    EXPECT_EQ(first.GetMeshAnimation()->GetTriangleCount(), 2);
+    for (const Vorn::CDrawableObject* object : board->Objects())
+    {
+        ASSERT_EQ(object->GetHitMask(), first.GetHitMask());
+        ASSERT_EQ(object->GetMeshAnimation()->GetData(), first.GetMeshAnimation()->GetData());
+    }
+    EXPECT_TRUE(board->Objects().back()->HitTest(100, 700));
+    EXPECT_FALSE(board->Objects().back()->HitTest(900, 700));
+    board.reset();
+    Vorn::ObjectHost::SetCurrent(nullptr);
+}
+
+TEST_F(BoardTest, SixteenMebibytesOfEmptyObjectsAreRefusedBeforeTheyAreParsed)
+{
+    std::string text = "<list>";
+    while (text.size() + 16 < Vorn::Platform::XmlTextLimits::kMaxSize)
+        text += "<Object/>";
+    data.Write("data/levels/room/back.xml", text + "</list>");
+    WarningCapture warnings;
+    auto board = MakeBoard();
+    EXPECT_TRUE(board->Objects().empty());
+    EXPECT_EQ(warnings.lines,
+              std::vector<std::string>{"data/levels/room/back.xml: more than 262144 elements, "
+                                       "texts and other parts; the file is not read"});
 }
 
 } // namespace

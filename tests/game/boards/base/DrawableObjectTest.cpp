@@ -198,6 +198,46 @@ TEST_F(DrawableObjectTest, HitsFollowTheTracePictureAndTheOpenedPicture)
     EXPECT_FALSE(box.HitTest(105, 105));
 }
 
+TEST_F(DrawableObjectTest, ObjectsOfOnePictureShareItsHitMasksWhichFollowItsPixels)
+{
+    host.Picture("images/box", 20, 10);
+    host.Picture("images/box_opened", 20, 10, [](int x, int) { return x < 10 ? 255u : 0u; });
+    host.Picture("images/box_opened_trace", 20, 10, [](int x, int) { return x < 5 ? 255u : 0u; });
+    std::vector<std::unique_ptr<CDrawableObject>> boxes;
+    for (const char* scale : {"1 1", "2 2", "0.5 3"})
+        boxes.push_back(Read({{"image", "images/box"}, {"pos", "100 100"}, {"scale", scale}}));
+    boxes[1]->SetAngle(90);
+    boxes.push_back(Read({{"image", "images/box"}, {"pos", "300 100"}}));
+    // Picture coordinates do not depend on how an object is drawn: one mask for them all, and
+    // one for their opened picture, made from its trace.
+    for (const auto& box : boxes)
+        EXPECT_EQ(box->GetHitMask(), boxes[0]->GetHitMask());
+    EXPECT_TRUE(boxes[1]->HitTest(110, 115)); // turned upright, twice as large
+    EXPECT_FALSE(boxes[1]->HitTest(125, 105));
+    EXPECT_TRUE(boxes[3]->HitTest(305, 105));
+    boxes[0]->ToggleOpen(false);
+    boxes[3]->ToggleOpen(false);
+    EXPECT_EQ(boxes[0]->GetHitMask(), boxes[3]->GetHitMask());
+    EXPECT_NE(boxes[0]->GetHitMask(), boxes[1]->GetHitMask());
+    EXPECT_TRUE(boxes[3]->HitTest(304, 105));
+    EXPECT_FALSE(boxes[3]->HitTest(307, 105));
+
+    // New pixels of the picture count at once for every object showing it.
+    const std::vector<uint32_t> clear(200, 0x00808080);
+    host.pictures["images/box"]->ReplacePixels(clear.data(), 20, 10, false);
+    EXPECT_FALSE(boxes[1]->HitTest(110, 115));
+    EXPECT_FALSE(boxes[2]->HitTest(110, 105));
+    EXPECT_EQ(boxes[1]->GetHitMask(), boxes[2]->GetHitMask());
+
+    // A picture loaded again after the objects of the old one are gone is hit by its own
+    // pixels.
+    boxes.clear();
+    host.Picture("images/box", 20, 10, [](int x, int) { return x >= 10 ? 255u : 0u; });
+    const auto again = Read({{"image", "images/box"}, {"pos", "100 100"}});
+    EXPECT_FALSE(again->HitTest(105, 105));
+    EXPECT_TRUE(again->HitTest(115, 105));
+}
+
 TEST_F(DrawableObjectTest, OpeningPlaysSoundsFoundOnDiskTellsTheBoardAndShowsTheChild)
 {
     host.Picture("images/chest", 20, 20);

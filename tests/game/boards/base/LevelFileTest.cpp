@@ -1,5 +1,6 @@
 #include "tests/game/boards/base/DataFolder.h"
 
+#include "game/boards/base/BoardObjectBudget.h"
 #include "game/boards/base/LevelFile.h"
 
 #include <gtest/gtest.h>
@@ -56,6 +57,7 @@ TEST(LevelFileTest, RootAttributesNameTheBoardKindAndThePartFiles)
 TEST(LevelFileTest, ZonesReadTheirAttributesWithDefaults)
 {
     VornTest::DataFolder data("level_file_zones");
+    Vorn::BoardObjectBudget budget;
     data.Write("zones.xml",
                "<zones>"
                "<zone name='door' rect='10 20 110 70' transfert_to='data/levels/b/b.xml' "
@@ -66,7 +68,7 @@ TEST(LevelFileTest, ZonesReadTheirAttributesWithDefaults)
                "<area name='not a zone'/>"
                "</zones>");
 
-    const auto zones = LevelFile::ReadTransferZones("zones.xml", TextOf);
+    const auto zones = LevelFile::ReadTransferZones("zones.xml", TextOf, budget);
     ASSERT_EQ(zones.size(), 3u);
     const Vorn::ZoneRecord& door = zones[0];
     EXPECT_EQ(door.name, "door");
@@ -122,10 +124,11 @@ TEST(LevelFileTest, CursorWordsGiveTheirNumbersAndArrows)
         {"", 1, ""},
     };
     VornTest::DataFolder data("level_file_cursors");
+    Vorn::BoardObjectBudget budget;
     for (const Case& c : cases)
     {
         data.Write("zones.xml", std::string("<zones><zone cursor='") + c.word + "'/></zones>");
-        const auto zones = LevelFile::ReadTransferZones("zones.xml", TextOf);
+        const auto zones = LevelFile::ReadTransferZones("zones.xml", TextOf, budget);
         ASSERT_EQ(zones.size(), 1u);
         EXPECT_EQ(zones[0].cursor, c.cursor) << c.word;
         EXPECT_EQ(zones[0].arrowImage, c.arrow) << c.word;
@@ -135,6 +138,7 @@ TEST(LevelFileTest, CursorWordsGiveTheirNumbersAndArrows)
 TEST(LevelFileTest, TerrainItemsAreItemElementsOnly)
 {
     VornTest::DataFolder data("level_file_items");
+    Vorn::BoardObjectBudget budget;
     data.Write("items.xml",
                "<items>"
                "<Item name='key' item_image='images/icons/key' image='images/big/key' text='7' "
@@ -143,7 +147,7 @@ TEST(LevelFileTest, TerrainItemsAreItemElementsOnly)
                "<Item name='coin' emitter_name='glow' emitter_pos='1 2 3'/>"
                "</items>");
 
-    const auto items = LevelFile::ReadTerrainItems("items.xml", TextOf);
+    const auto items = LevelFile::ReadTerrainItems("items.xml", TextOf, budget);
     ASSERT_EQ(items.size(), 2u);
     EXPECT_EQ(items[0].name, "key");
     EXPECT_EQ(items[0].itemImage, "images/icons/key");
@@ -164,11 +168,12 @@ TEST(LevelFileTest, TerrainItemsAreItemElementsOnly)
 TEST(LevelFileTest, MissingMalformedOrOutsidePartFilesGiveNothing)
 {
     VornTest::DataFolder data("level_file_parts");
+    Vorn::BoardObjectBudget budget;
     data.Write("broken.xml", "<zones><zone name='a'></zones>");
     for (const std::string path : {"", "missing.xml", "broken.xml", "/etc/passwd", "../x.xml"})
     {
-        EXPECT_TRUE(LevelFile::ReadTransferZones(path, TextOf).empty()) << path;
-        EXPECT_TRUE(LevelFile::ReadTerrainItems(path, TextOf).empty()) << path;
+        EXPECT_TRUE(LevelFile::ReadTransferZones(path, TextOf, budget).empty()) << path;
+        EXPECT_TRUE(LevelFile::ReadTerrainItems(path, TextOf, budget).empty()) << path;
     }
 }
 

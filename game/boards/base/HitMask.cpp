@@ -1,0 +1,68 @@
+#include "game/boards/base/HitMask.h"
+
+#include "framework/graphics/MemoryImage.h"
+#include "game/services/WeakCache.h"
+
+#include <algorithm>
+#include <tuple>
+
+namespace Vorn
+{
+
+namespace
+{
+
+// Stamps of the picture and the hit picture (0 for none), and the threshold.
+using MaskKey = std::tuple<uint64_t, uint64_t, uint8_t>;
+
+uint64_t StampOf(const Image* image)
+{
+    return image ? image->pixelStamp : 0;
+}
+
+} // namespace
+
+std::shared_ptr<const HitMask> HitMask::Of(Image* picture, Image* hitPicture, uint8_t threshold)
+{
+    if (!picture)
+        return nullptr;
+    static WeakCache<MaskKey, HitMask> masks;
+    return masks.Get(
+        MaskKey{StampOf(picture), StampOf(hitPicture), threshold}, [&]
+        { return std::shared_ptr<const HitMask>(new HitMask(*picture, hitPicture, threshold)); });
+}
+
+HitMask::HitMask(Image& picture, Image* hitPicture, uint8_t threshold)
+    : pictureStamp(StampOf(&picture)), hitStamp(StampOf(hitPicture)),
+      width(std::max(0, picture.Width())), height(std::max(0, picture.Height()))
+{
+    auto* source = dynamic_cast<MemoryImage*>(hitPicture ? hitPicture : &picture);
+    const uint32_t* pixels = source ? source->ArgbPixels() : nullptr;
+    if (!pixels || width == 0 || height == 0)
+        return;
+    hits.assign(static_cast<size_t>(width) * static_cast<size_t>(height), 0);
+    const int sourceWidth = source->Width();
+    const int rows = std::min(height, source->Height());
+    const int columns = std::min(width, sourceWidth);
+    for (int row = 0; row < rows; ++row)
+        for (int column = 0; column < columns; ++column)
+            hits[static_cast<size_t>(row) * static_cast<size_t>(width) +
+                 static_cast<size_t>(column)] =
+                (pixels[static_cast<size_t>(row) * static_cast<size_t>(sourceWidth) +
+                        static_cast<size_t>(column)] >>
+                 24) >= threshold;
+}
+
+bool HitMask::IsOf(const Image* picture, const Image* hitPicture) const
+{
+    return picture && StampOf(picture) == pictureStamp && StampOf(hitPicture) == hitStamp;
+}
+
+bool HitMask::IsHit(int x, int y) const
+{
+    if (hits.empty() || x < 0 || y < 0 || x >= width || y >= height)
+        return false;
+    return hits[static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)] != 0;
+}
+
+} // namespace Vorn
