@@ -150,7 +150,7 @@ TEST_F(DataLintTest, EachBrokenRuleIsReported)
         {"<text id='230'>Loading...</text><font path='fonts/simpleFont.txt' size='16'/>"
          "<level path='data/levels/loadscreen.xml' type='load_screen' colour='202040'/>",
          "data/levels/loadscreen.xml: \"Loading...\" has too little contrast"},
-        {"", "images/interface/hud/hint_button_on: the button has no label"},
+        {"", "images/interface/hud/hint_button_over: the button has no label"},
         {"<picture path='images/interface/settings/button_left' size='24 24' shape='triangle'/>",
          "images/interface/settings/button_left: the arrow does not point left"},
         {"<picture path='images/interface/increase_dialog/dialog_form' size='569 561' "
@@ -171,6 +171,44 @@ TEST_F(DataLintTest, EachBrokenRuleIsReported)
          "</frame></level>",
          "data/comics/p.xml: the text of bubble 5 runs out of its bubble"},
         {"<text id='310'>Stickers:</text>", "text 310 must end with a space before its number"},
+        {"<level path='data/levels/a.xml' label='Attic'>"
+         "<object picture='images/a/cloud' pos='0 0' size='1024 120'/></level>",
+         "data/levels/a.xml: images/a/cloud covers the label \"Attic\" of "
+         "images/levels/a/a_backdrop"},
+        {"<level path='data/comics/s.xml' type='comics' label='At the bar'/>"
+         "<picture path='images/interface/hud/comics_panel' size='1024 160'/>",
+         "images/interface/hud/comics_panel covers the label \"At the bar\""},
+        {"<font path='fonts/balanceFont.txt' size='40'/>"
+         "<level path='data/levels/b.xml' type='balance_calculating' label='The account book'/>",
+         "data/levels/b.xml: the text \"1\" is drawn over the label \"The account book\""},
+        {"<picture path='images/c/back' size='503 480' label='The old tank'/>"
+         "<picture path='images/c/tank' size='200 200'/>"
+         "<closeup path='data/levels/c/c.xml' back='images/c/back' foundItem='images/c/tank' "
+         "foundItemPos='180 150'/>",
+         "data/levels/c/c.xml (back): images/c/tank covers the label \"The old tank\" of "
+         "images/c/back"},
+        {"<text id='223'>Charging</text><font path='fonts/simpleFont.txt' size='16'/>"
+         "<picture path='images/interface/hud/hint_button_on' size='100 40' label='Hint'/>",
+         "images/interface/hud/hint_button_on: the charging text \"Charging\" is drawn over "
+         "the label \"Hint\""},
+        {"<picture path='images/levels/level_18_laser_barrier_game/button_hint' size='80 30'/>"
+         "<level path='data/levels/m.xml' type='compare_palmatogram'>"
+         "<object picture='images/m/hand' pos='600 120' size='400 520'/></level>",
+         "data/levels/m.xml: the rules button lies over images/m/hand"},
+        {"<picture path='images/interface/user_manager_dialog/dialog_form' size='400 420'/>"
+         "<picture path='images/interface/user_manager_dialog/button_up' size='24 24'/>",
+         "the profile list: the up button lies over the rows of names"},
+        {"", "the name dialog: the entry field says nothing of what to type"},
+        {"<font path='fonts/simpleFont.txt' size='16'/>"
+         "<picture path='images/interface/create_user_dialog/dialog_form' size='380 260'/>"
+         "<picture path='images/interface/create_user_dialog/entryfield' size='290 32' "
+         "outline='8'/>",
+         "images/interface/create_user_dialog/entryfield: the typed name has too little "
+         "contrast"},
+        {"<font path='fonts/simpleFont.txt' size='16'/>"
+         "<picture path='images/interface/create_user_dialog/dialog_form' size='380 260'/>"
+         "<picture path='images/interface/create_user_dialog/entryfield' size='60 32'/>",
+         "the name dialog: the typed name does not lie on the entry field"},
     };
     for (const Case& c : cases)
         EXPECT_NE(Messages(c.chapter).find(c.message), std::string::npos) << c.chapter;
@@ -239,6 +277,28 @@ TEST_F(DataLintTest, LongLabelsAreFittedAndTextsKeepTheirSpaces)
                  "item_image='images/a/icon' image='images/a/big'/></find_list></level>");
     for (const char* wrong : {"images/a/x", "images/a/y", "text 310", "button_left: the arrow",
                               "images/c/back", "item k"})
+        EXPECT_EQ(messages.find(wrong), std::string::npos) << wrong << "\n" << messages;
+}
+
+TEST_F(DataLintTest, LabelsMovedClearOfWhatIsDrawnOverThemPass)
+{
+    // A title under the clouds' strip, a close-up's title above the item lying in it, a name
+    // field with its prompt beside a profile list whose rows end at its arrows.
+    const std::string messages = Messages(
+        "<level path='data/levels/a.xml' label='Attic' label_box='10 700 1004 60'>"
+        "<object picture='images/a/cloud' pos='0 0' size='1024 120'/></level>"
+        "<picture path='images/c/back' size='503 480' label='The old tank' "
+        "label_box='20 20 463 50'/><picture path='images/c/tank' size='200 200'/>"
+        "<closeup path='data/levels/c/c.xml' back='images/c/back' foundItem='images/c/tank' "
+        "foundItemPos='180 150'/>"
+        "<font path='fonts/simpleFont.txt' size='16'/>"
+        "<picture path='images/interface/create_user_dialog/dialog_form' size='380 260'/>"
+        "<picture path='images/interface/create_user_dialog/entryfield' size='290 60' "
+        "colour='d8c8a0' outline='0' band='0 34 f8f0e0' label='Type your name' "
+        "label_box='0 36 290 24'/>"
+        "<picture path='images/interface/user_manager_dialog/dialog_form' size='393 420'/>"
+        "<picture path='images/interface/user_manager_dialog/button_up' size='24 24'/>");
+    for (const char* wrong : {"covers the label", "the name dialog", "the profile list"})
         EXPECT_EQ(messages.find(wrong), std::string::npos) << wrong << "\n" << messages;
 }
 
