@@ -3,12 +3,14 @@
 #include "EndToEndFixture.h"
 #include "GameDriver.h"
 #include "Scenario.h"
+#include "TextLayoutCheck.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -48,6 +50,18 @@ struct CoverageOnExit
     ~CoverageOnExit() { std::cout << VornTest::CoverageReport(Vorn::ScriptCoverage::Tables()); }
 };
 
+// No text on screen is hidden, clipped or overprinted (TextLayoutCheck), once a board has faded
+// in; problems are reported at the level they were seen on.
+struct TextLayoutWatched : VornTest::TextLayoutCheck
+{
+    explicit TextLayoutWatched(const VornTest::GameDriver& driver)
+        : TextLayoutCheck([&driver] { return driver.Probe().LevelPath(); },
+                          [&driver] { return driver.Probe().BoardShown(); },
+                          [&driver] { return driver.Updates(); })
+    {
+    }
+};
+
 void Append(std::vector<std::string>& to, const std::vector<std::string>& levels)
 {
     to.insert(to.end(), levels.begin(), levels.end());
@@ -67,8 +81,11 @@ TEST_P(ChapterPlayTest, IsPlayedFromItsSaveToItsEndState)
     if (!scenario.Has("resume_" + chapter))
         GTEST_SKIP() << chapter << " has no play yet";
     const CoverageOnExit coverage;
+    // The text check reads the software screen, chosen at the start.
+    setenv("VORN_E2E_SCREENSHOTS", VORN_STORY_SCREENSHOTS, 0);
     SeedSave(chapter);
     driver.Start();
+    const TextLayoutWatched layout(driver);
     const std::string resumed = scenario.Run({"resume_" + chapter});
     ASSERT_TRUE(resumed.empty()) << resumed;
     const size_t start = driver.Probe().LevelHistory().size();
@@ -76,6 +93,7 @@ TEST_P(ChapterPlayTest, IsPlayedFromItsSaveToItsEndState)
     EXPECT_TRUE(played.empty()) << played;
     EXPECT_EQ(scenario.Skipped(), std::vector<std::string>{});
     EXPECT_EQ(HistoryFrom(driver.Probe(), start), scenario.WaitedLevels(chapter));
+    EXPECT_EQ(layout.Problems(), std::vector<std::string>{});
 }
 
 INSTANTIATE_TEST_SUITE_P(Story, ChapterPlayTest, ::testing::ValuesIn(kChapters),
@@ -96,6 +114,7 @@ TEST_F(EndToEndTest, TheWholeStoryIsPlayedFromAFreshStart)
     driver.SetPreload(true);
     driver.Start(VornTest::DemoReplay::RecordArguments(demo));
     VornTest::Scenario scenario(driver, VORN_SAMPLE_SCENARIO, VORN_SAMPLE_MANIFEST);
+    auto layout = std::make_unique<TextLayoutWatched>(driver);
     const std::string started = scenario.Run({"story_start"});
     ASSERT_TRUE(started.empty()) << started;
     std::vector<std::string> expected = scenario.WaitedLevels("story_start");
@@ -119,6 +138,8 @@ TEST_F(EndToEndTest, TheWholeStoryIsPlayedFromAFreshStart)
     }
     EXPECT_EQ(scenario.Skipped(), std::vector<std::string>{});
     EXPECT_EQ(driver.Probe().LevelHistory(), expected);
+    EXPECT_EQ(layout->Problems(), std::vector<std::string>{});
+    layout.reset();
     if (wholeStory)
     {
         EXPECT_EQ(VornTest::UnfiredRows(Vorn::ScriptCoverage::Tables()), kUnreachableRows);
