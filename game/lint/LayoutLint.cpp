@@ -18,6 +18,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <set>
 #include <sstream>
 
 namespace Vorn
@@ -344,10 +345,11 @@ std::vector<const LintManifest::Label*> LabelsOf(DataLint& lint, const std::stri
 }
 
 // Each label of the stack's pictures lies inside the screen and its clip, under no picture
-// drawn after its own and clear of the code's texts.
-void CheckLabels(DataLint& lint, const std::string& where, const std::vector<Placed>& stack,
-                 const std::vector<CodeText>& texts = {})
+// drawn after its own and clear of the code's texts; the problems found.
+std::vector<std::string> LabelProblems(DataLint& lint, const std::vector<Placed>& stack,
+                                       const std::vector<CodeText>& texts = {})
 {
+    std::vector<std::string> problems;
     for (size_t i = 0; i < stack.size(); ++i)
         for (const LintManifest::Label* label : LabelsOf(lint, stack[i].picture))
         {
@@ -355,16 +357,60 @@ void CheckLabels(DataLint& lint, const std::string& where, const std::vector<Pla
                            label->height);
             const std::string what = "the label \"" + label->text + "\" of " + stack[i].picture;
             if (!Inside(box, kScreen.Intersection(stack[i].clip)))
-                lint.Fail(where + ": " + what + " is cut off by the screen or its panel");
+                problems.push_back(what + " is cut off by the screen or its panel");
             const auto cover =
                 std::find_if(stack.begin() + static_cast<std::ptrdiff_t>(i) + 1, stack.end(),
                              [&](const Placed& later) { return later.Covers(box); });
             if (cover != stack.end())
-                lint.Fail(where + ": " + cover->picture + " covers " + what);
+                problems.push_back(cover->picture + " covers " + what);
             for (const CodeText& text : texts)
                 if (Overlap(text.box, box))
-                    lint.Fail(where + ": the text \"" + text.text + "\" is drawn over " + what);
+                    problems.push_back("the text \"" + text.text + "\" is drawn over " + what);
         }
+    return problems;
+}
+
+// Picture paths compared as the game finds files: letter case and the separator folded, the
+// extension left out.
+std::string Folded(const std::string& picture)
+{
+    std::string folded = WithoutExtension(picture);
+    std::replace(folded.begin(), folded.end(), '\\', '/');
+    std::transform(folded.begin(), folded.end(), folded.begin(), ::tolower);
+    return folded;
+}
+
+// A level's objects as a story state leaves them: its own less the ones taken away, and the
+// ones added, in the order the board draws them.
+std::vector<Placed> ObjectsInState(const std::string& level, const std::string& background,
+                                   const LintManifest::State* state)
+{
+    std::vector<Placed> objects = ObjectsOf(background);
+    if (!state)
+        return objects;
+    for (const LintManifest::Placement& added : state->added)
+        if (Folded(added.level) == Folded(level))
+        {
+            Placed object = Place(added.picture, added.x, added.y);
+            object.queue = added.layer;
+            objects.push_back(std::move(object));
+        }
+    for (const LintManifest::Placement& deleted : state->deleted)
+        if (Folded(deleted.level) == Folded(level))
+            std::erase_if(objects, [&](const Placed& object)
+                          { return Folded(object.picture) == Folded(deleted.picture); });
+    std::stable_sort(objects.begin(), objects.end(),
+                     [](const Placed& a, const Placed& b) { return a.queue < b.queue; });
+    return objects;
+}
+
+// Whether the state adds objects to the level or takes some away.
+bool Touches(const LintManifest::State& state, const std::string& level)
+{
+    const auto here = [&](const LintManifest::Placement& p)
+    { return Folded(p.level) == Folded(level); };
+    return std::any_of(state.added.begin(), state.added.end(), here) ||
+           std::any_of(state.deleted.begin(), state.deleted.end(), here);
 }
 
 // The places of the profile dialogs' parts, in the dialog's coordinates.
@@ -508,12 +554,26 @@ void LayoutLint::LevelLabelsAreUncovered(DataLint& lint)
         if (!root)
             continue; // reported by the level rules
         const std::string type = root->AttributeValue("level_type", "xo");
-        std::vector<Placed> stack = ObjectsOf(root->AttributeValue("background"));
-        if (type == "frame_comics")
-            AddPanels(*root, stack);
-        for (Placed& picture : FixedPictures(type))
-            stack.push_back(std::move(picture));
-        CheckLabels(lint, level.path, stack, CodeTexts(lint, fonts, type));
+        const std::vector<CodeText> texts = CodeTexts(lint, fonts, type);
+        // The level as the story first shows it, then as each chapter's state changes it.
+        std::vector<const LintManifest::State*> states = {nullptr};
+        for (const LintManifest::State& state : lint.GetManifest().states)
+            if (Touches(state, level.path))
+                states.push_back(&state);
+        std::set<std::string> reported;
+        for (const LintManifest::State* state : states)
+        {
+            std::vector<Placed> stack =
+                ObjectsInState(level.path, root->AttributeValue("background"), state);
+            if (type == "frame_comics")
+                AddPanels(*root, stack);
+            for (Placed& picture : FixedPictures(type))
+                stack.push_back(std::move(picture));
+            for (const std::string& problem : LabelProblems(lint, stack, texts))
+                if (reported.insert(problem).second)
+                    lint.Fail(level.path + (state ? " (" + state->name + ")" : "") + ": " +
+                              problem);
+        }
     }
 }
 
@@ -559,7 +619,8 @@ void LayoutLint::CloseUpLabelsAreUncovered(DataLint& lint)
                                          form};
             stack.insert(stack.end(), over.begin(), over.end());
             stack.push_back(close);
-            CheckLabels(lint, file + " (" + attribute + ")", stack);
+            for (const std::string& problem : LabelProblems(lint, stack))
+                lint.Fail(file + " (" + attribute + "): " + problem);
         }
     }
 }

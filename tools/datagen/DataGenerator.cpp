@@ -560,6 +560,7 @@ void DataGenerator::AddStep(const TiXmlElement& step, const std::string& tag)
 void DataGenerator::ProfileState(const TiXmlElement& element)
 {
     const std::string of = Attribute(element, "of");
+    RecordObjects(element, std::filesystem::path(chapter).stem().string() + " " + of);
     if (of == "start")
     {
         saves[std::filesystem::path(chapter).stem().string()] = StartState(element);
@@ -578,6 +579,23 @@ void DataGenerator::ProfileState(const TiXmlElement& element)
     step.RemoveAttribute("of");
     step.SetAttribute("do", "expect_state");
     AddStep(step, chapter);
+}
+
+void DataGenerator::RecordObjects(const TiXmlElement& state, const std::string& name)
+{
+    Manifest::State objects{name, {}, {}};
+    for (const auto& [kind, placements] :
+         {std::pair{"added", &objects.added}, std::pair{"deleted", &objects.deleted}})
+        for (const TiXmlElement* e = state.FirstChildElement(kind); e;
+             e = e->NextSiblingElement(kind))
+        {
+            Manifest::Placement placement{Attribute(*e, "level"), Attribute(*e, "image")};
+            TwoInts(Attribute(*e, "pos", "0 0"), placement.x, placement.y);
+            e->QueryIntAttribute("layer", &placement.layer);
+            placements->push_back(placement);
+        }
+    if (!objects.added.empty() || !objects.deleted.empty())
+        manifest.AddState(objects);
 }
 
 // A start state written out, or after="<chapter stem>": the end state of that chapter (read

@@ -65,6 +65,8 @@ public:
 private:
     bool ReadChapter(const std::string& path);
     std::string StartState(const TiXmlElement& element);
+    // The objects a profile state adds to levels and takes from them, into the manifest.
+    void RecordObjects(const TiXmlElement& state, const std::string& name);
     // One walkthrough step, tagged with the walkthrough it belongs to.
     void AddStep(const TiXmlElement& step, const std::string& tag);
     bool WriteTexts();

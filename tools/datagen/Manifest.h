@@ -10,7 +10,8 @@ namespace DataGen
 {
 
 // What the generator made, for the lint and the end-to-end harness: every file, every
-// sound, and per level its board objects (with a point that hits each) and zones.
+// sound, per level its board objects (with a point that hits each) and zones, and the objects
+// the chapters' profile states add to levels or take from them.
 class Manifest
 {
 public:
@@ -45,6 +46,19 @@ public:
         std::vector<Object> objects;
         std::vector<Zone> zones;
     };
+    // An object a story state has added to a level (at its place and layer) or taken from it.
+    struct Placement
+    {
+        std::string level;
+        std::string picture;
+        int x = 0, y = 0, layer = 254;
+    };
+    // The objects a chapter's start or end state has added to levels and taken from them.
+    struct State
+    {
+        std::string name;
+        std::vector<Placement> added, deleted;
+    };
 
     void AddFile(const std::string& path) { files.push_back(path); }
     void AddSound(const std::string& path) { sounds.push_back(path); }
@@ -55,6 +69,7 @@ public:
     // A picture drawn again keeps only the labels of its last drawing.
     void ForgetLabels(const std::string& picture);
     void AddText(int id, const std::wstring& text) { texts[id] = text; }
+    void AddState(const State& state) { states.push_back(state); }
 
     const std::vector<std::string>& Files() const { return files; }
     const std::vector<std::string>& Sounds() const { return sounds; }
@@ -69,6 +84,7 @@ private:
     std::vector<Level> levels;
     std::vector<Label> labels;
     std::map<int, std::wstring> texts;
+    std::vector<State> states;
 };
 
 } // namespace DataGen

@@ -191,6 +191,13 @@ TEST_F(DataLintTest, EachBrokenRuleIsReported)
          "<picture path='images/interface/hud/hint_button_on' size='100 40' label='Hint'/>",
          "images/interface/hud/hint_button_on: the charging text \"Charging\" is drawn over "
          "the label \"Hint\""},
+        {"<level path='data/levels/a.xml' label='Attic' label_box='10 700 1004 60'>"
+         "<object picture='images/a/apparat' pos='60 330' size='170 170' label='apparatus'/>"
+         "</level><picture path='images/a/light' size='60 60' shape='disc'/>"
+         "<profile_state of='end'><added level='data/levels/a.xml' image='images/a/light' "
+         "pos='89 374' layer='4'/></profile_state>",
+         "data/levels/a.xml (chapter end): images/a/light covers the label \"apparatus\" of "
+         "images/a/apparat"},
         {"<picture path='images/levels/level_18_laser_barrier_game/button_hint' size='80 30'/>"
          "<level path='data/levels/m.xml' type='compare_palmatogram'>"
          "<object picture='images/m/hand' pos='600 120' size='400 520'/></level>",
@@ -282,11 +289,17 @@ TEST_F(DataLintTest, LongLabelsAreFittedAndTextsKeepTheirSpaces)
 
 TEST_F(DataLintTest, LabelsMovedClearOfWhatIsDrawnOverThemPass)
 {
-    // A title under the clouds' strip, a close-up's title above the item lying in it, a name
-    // field with its prompt beside a profile list whose rows end at its arrows.
+    // A title under the clouds' strip, a box the story replaces by an open one, a close-up's
+    // title above the item lying in it, a name field with its prompt beside a profile list
+    // whose rows end at its arrows.
     const std::string messages = Messages(
         "<level path='data/levels/a.xml' label='Attic' label_box='10 700 1004 60'>"
-        "<object picture='images/a/cloud' pos='0 0' size='1024 120'/></level>"
+        "<object picture='images/a/cloud' pos='0 0' size='1024 120'/>"
+        "<object picture='images/a/box_closed' pos='100 300' size='80 120' label='letters'/>"
+        "</level><picture path='images/a/box_open' size='80 120'/>"
+        "<profile_state of='end'><added level='data/levels/a.xml' image='images/a/box_open' "
+        "pos='100 300' layer='5'/><deleted level='data/levels/a.xml' "
+        "image='images/a/box_closed'/></profile_state>"
         "<picture path='images/c/back' size='503 480' label='The old tank' "
         "label_box='20 20 463 50'/><picture path='images/c/tank' size='200 200'/>"
         "<closeup path='data/levels/c/c.xml' back='images/c/back' foundItem='images/c/tank' "
