@@ -555,6 +555,11 @@ void LayoutLint::LevelLabelsAreUncovered(DataLint& lint)
             continue; // reported by the level rules
         const std::string type = root->AttributeValue("level_type", "xo");
         const std::vector<CodeText> texts = CodeTexts(lint, fonts, type);
+        for (size_t i = 0; i < texts.size(); ++i)
+            for (size_t j = i + 1; j < texts.size(); ++j)
+                if (Overlap(texts[i].box, texts[j].box))
+                    lint.Fail(level.path + ": the texts \"" + texts[i].text + "\" and \"" +
+                              texts[j].text + "\" overlap");
         // The level as the story first shows it, then as each chapter's state changes it.
         std::vector<const LintManifest::State*> states = {nullptr};
         for (const LintManifest::State& state : lint.GetManifest().states)

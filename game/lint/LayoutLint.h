@@ -15,7 +15,8 @@ public:
     // (objects added and taken away), each label of a picture the board shows (its objects as
     // their render queues order them, then what the board itself draws at fixed places: the
     // HUD, a mini-game's buttons, a page's panel borders) lies on the screen, is not covered by
-    // a picture drawn later and is clear of the texts the board draws at fixed places.
+    // a picture drawn later and is clear of the texts the board draws at fixed places, which
+    // keep clear of each other.
     static void LevelLabelsAreUncovered(DataLint& lint);
     // In each close-up and each state of the crow-bar game, the labels of the picture and of
     // the item lying in it are not covered by the form, the item, the scale or the close button.

@@ -181,6 +181,9 @@ TEST_F(DataLintTest, EachBrokenRuleIsReported)
         {"<font path='fonts/balanceFont.txt' size='40'/>"
          "<level path='data/levels/b.xml' type='balance_calculating' label='The account book'/>",
          "data/levels/b.xml: the text \"1\" is drawn over the label \"The account book\""},
+        {"<font path='fonts/balanceFont.txt' size='44'/>"
+         "<level path='data/levels/b.xml' type='balance_calculating'/>",
+         "data/levels/b.xml: the texts \"1\" and \"8\" overlap"},
         {"<picture path='images/c/back' size='503 480' label='The old tank'/>"
          "<picture path='images/c/tank' size='200 200'/>"
          "<closeup path='data/levels/c/c.xml' back='images/c/back' foundItem='images/c/tank' "
