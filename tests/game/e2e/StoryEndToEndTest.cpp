@@ -50,18 +50,6 @@ struct CoverageOnExit
     ~CoverageOnExit() { std::cout << VornTest::CoverageReport(Vorn::ScriptCoverage::Tables()); }
 };
 
-// No text on screen is hidden, clipped or overprinted (TextLayoutCheck), once a board has faded
-// in; problems are reported at the level they were seen on.
-struct TextLayoutWatched : VornTest::TextLayoutCheck
-{
-    explicit TextLayoutWatched(const VornTest::GameDriver& driver)
-        : TextLayoutCheck([&driver] { return driver.Probe().LevelPath(); },
-                          [&driver] { return driver.Probe().BoardShown(); },
-                          [&driver] { return driver.Updates(); })
-    {
-    }
-};
-
 void Append(std::vector<std::string>& to, const std::vector<std::string>& levels)
 {
     to.insert(to.end(), levels.begin(), levels.end());
@@ -85,7 +73,7 @@ TEST_P(ChapterPlayTest, IsPlayedFromItsSaveToItsEndState)
     setenv("VORN_E2E_SCREENSHOTS", VORN_STORY_SCREENSHOTS, 0);
     SeedSave(chapter);
     driver.Start();
-    const TextLayoutWatched layout(driver);
+    const auto layout = VornTest::WatchTextLayout(driver);
     const std::string resumed = scenario.Run({"resume_" + chapter});
     ASSERT_TRUE(resumed.empty()) << resumed;
     const size_t start = driver.Probe().LevelHistory().size();
@@ -93,7 +81,7 @@ TEST_P(ChapterPlayTest, IsPlayedFromItsSaveToItsEndState)
     EXPECT_TRUE(played.empty()) << played;
     EXPECT_EQ(scenario.Skipped(), std::vector<std::string>{});
     EXPECT_EQ(HistoryFrom(driver.Probe(), start), scenario.WaitedLevels(chapter));
-    EXPECT_EQ(layout.Problems(), std::vector<std::string>{});
+    EXPECT_EQ(layout->Problems(), std::vector<std::string>{});
 }
 
 INSTANTIATE_TEST_SUITE_P(Story, ChapterPlayTest, ::testing::ValuesIn(kChapters),
@@ -114,7 +102,7 @@ TEST_F(EndToEndTest, TheWholeStoryIsPlayedFromAFreshStart)
     driver.SetPreload(true);
     driver.Start(VornTest::DemoReplay::RecordArguments(demo));
     VornTest::Scenario scenario(driver, VORN_SAMPLE_SCENARIO, VORN_SAMPLE_MANIFEST);
-    auto layout = std::make_unique<TextLayoutWatched>(driver);
+    auto layout = VornTest::WatchTextLayout(driver);
     const std::string started = scenario.Run({"story_start"});
     ASSERT_TRUE(started.empty()) << started;
     std::vector<std::string> expected = scenario.WaitedLevels("story_start");

@@ -1,5 +1,7 @@
 #include "TextLayoutCheck.h"
 
+#include "GameDriver.h"
+
 #include "framework/graphics/DDImage.h"
 #include "framework/graphics/Font.h"
 #include "framework/graphics/Graphics.h"
@@ -15,10 +17,11 @@ namespace VornTest
 namespace
 {
 
-// A text whose ink has changed by more than this share is covered, once the cover has stood
-// still for the updates of half a second.
+// A text is at rest once it has stood at its place for the updates of half a second; it is
+// covered when more than this share of its ink has changed, once the cover has stood still as
+// long.
+constexpr int kRestUpdates = 50;
 constexpr size_t kCoveredShareDivisor = 5;
-constexpr int kCoverUpdates = 50;
 
 bool IsEmpty(const Vorn::Rect& rect)
 {
@@ -204,13 +207,14 @@ void TextLayoutCheck::FrameEnds(Vorn::Image&)
         if (text.behind || !Overlap(text.box, whole))
             continue;
         const Key key{text.text, Place(text.box)};
-        Shown& shown = seen[key] = {InkNow(text), now};
+        Shown& shown = seen[key] = {InkNow(text), now, now};
         const auto before = shownBefore.find(key);
         if (before == shownBefore.end())
             continue;
+        shown.placed = before->second.placed;
         if (before->second.ink == shown.ink)
             shown.since = before->second.since;
-        if (!checked)
+        if (!checked || now - shown.placed < kRestUpdates)
             continue;
         resting.push_back(&text);
         Check(text, shown);
@@ -246,7 +250,7 @@ void TextLayoutCheck::Check(const Text& text, const Shown& shown)
                std::to_string(text.clip.x) + ", " + std::to_string(text.clip.y) + ", " +
                std::to_string(text.clip.width) + " x " + std::to_string(text.clip.height) + ")");
     const std::vector<uint32_t>& ink = shown.ink;
-    if (ink.size() != text.ink.size() || lastMoment - shown.since < kCoverUpdates)
+    if (ink.size() != text.ink.size() || lastMoment - shown.since < kRestUpdates)
         return;
     size_t changed = 0;
     for (size_t i = 0; i < ink.size(); ++i)
@@ -260,6 +264,13 @@ void TextLayoutCheck::Report(const std::string& problem)
     const std::string line = where() + ": " + problem;
     if (reported.insert(line).second)
         problems.push_back(line);
+}
+
+std::unique_ptr<TextLayoutCheck> WatchTextLayout(const GameDriver& driver)
+{
+    return std::make_unique<TextLayoutCheck>([&driver] { return driver.Probe().LevelPath(); },
+                                             [&driver] { return driver.Probe().BoardShown(); },
+                                             [&driver] { return driver.Updates(); });
 }
 
 } // namespace VornTest

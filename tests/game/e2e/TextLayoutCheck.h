@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
 #include <tuple>
@@ -20,20 +21,22 @@ class Image;
 namespace VornTest
 {
 
+class GameDriver;
+
 // The rule that no text on screen is hidden, clipped or overprinted, checked on every frame
 // drawn while it is installed. Each text a drawing context draws onto the screen is recorded
 // with its line box (its advance wide, the font's height high) and its ink (the pixels its
-// drawing changed). When the frame ends: every box lies inside the screen and inside the clip
-// it was drawn with; no later drawing of the frame has changed more than a fifth of a text's
-// ink (it still reads in the presented frame), unless that cover is gone or changed within
-// half a second (a spark, a thing flying past or landing); and no two boxes overlap. Pieces of one
-// line drawn one after the other (a typed text, colour runs) are one text; a text drawn again at
-// the same place (a selection drawn over it) is the same text. Only texts at rest are checked:
-// drawn the same at the same place in the frame before too (a sliding panel, a text being typed or
-// a dialog zooming open is looked at once it stands still). Left out: texts wholly off the screen
-// (a part slid out of view), texts of the widgets under the modal dialog on top (the dialog
-// covers them on purpose) and the frames the counting predicate refuses (a board fading in
-// from black). The ink needs a software screen; without one only the boxes are checked.
+// drawing changed). Pieces of one line drawn one after the other (a typed text, colour runs)
+// are one text; a text drawn again at the same place (a selection over it) is the same text.
+// Once a text is at rest, drawn the same at the same place for half a second (a sliding panel,
+// scrolling credits, a text being typed or a dialog zooming open is looked at once it stands
+// still): its box lies inside the screen and inside the clip it was drawn with; no later
+// drawing of its frame has changed more than a fifth of its ink (it still reads in the
+// presented frame), unless that cover is gone or changed within half a second (a spark, a
+// thing flying past or landing); and no two boxes overlap. Left out: texts wholly off the
+// screen (a part slid out of view), texts of the widgets under the modal dialog on top (the
+// dialog covers them on purpose) and the frames the counting predicate refuses (a board
+// fading in from black). The ink needs a software screen; without one only the boxes count.
 class TextLayoutCheck : public Vorn::DrawObserver
 {
 public:
@@ -79,12 +82,13 @@ private:
     size_t SameText(const std::wstring& text, const Vorn::Rect& box) const;
     using Key = std::pair<std::wstring, std::tuple<int32_t, int32_t, int32_t, int32_t>>;
 
-    // A text as a frame ended: its ink pixels as shown, and the update since which they have
-    // shown so.
+    // A text as a frame ended: its ink pixels as shown, the update since which they have shown
+    // so, and the update since which the text has stood at its place.
     struct Shown
     {
         std::vector<uint32_t> ink;
         int since = 0;
+        int placed = 0;
     };
 
     void Check(const Text& text, const Shown& shown);
@@ -114,5 +118,10 @@ private:
     std::vector<std::string> problems;
     std::set<std::string> reported;
 };
+
+// The check on the driven game from now on: a problem is reported at the level it is seen on,
+// and a frame counts once the board shows itself (faded in, past the load screen's logos).
+// The ink needs the software screen: VORN_E2E_SCREENSHOTS set before the game starts.
+std::unique_ptr<TextLayoutCheck> WatchTextLayout(const GameDriver& driver);
 
 } // namespace VornTest

@@ -150,10 +150,17 @@ TEST(TextLayoutCheck, LooksAtATextOnlyOnceItAndWhatCoversItStandStill)
 {
     // A panel sliding down off the screen: its text moves every frame, then rests on it.
     std::vector<Frame> sliding;
-    for (int y : {60, 80, 104, 100, 100})
+    for (int y : {60, 80, 104, 100})
         sliding.push_back([y](Vorn::Graphics& g) { g.DrawText(L"Charging", 10, y); });
+    sliding.insert(sliding.end(), 20, sliding.back());
     EXPECT_EQ(Problems(sliding), std::vector<std::string>{
                                      "board: \"Charging\" (10, 92, 48 x 10) runs off the screen"});
+    // Credits scrolling up a pixel every second frame.
+    std::vector<Frame> scrolling;
+    for (int y = 110; y > 60; --y)
+        for (int twice = 0; twice < 2; ++twice)
+            scrolling.push_back([y](Vorn::Graphics& g) { g.DrawText(L"Programming", 10, y); });
+    EXPECT_EQ(Problems(scrolling), std::vector<std::string>{});
     // A thing flying over a text, one landing on it and fading away within half a second,
     // and one that stays where it landed.
     std::vector<Frame> flying, fading, staying;
