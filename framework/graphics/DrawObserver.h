@@ -18,9 +18,11 @@ public:
     virtual ~DrawObserver() = default;
 
     virtual void FrameBegins(Image& screen) = 0;
-    // What is drawn next belongs to one top-level widget; behindModalLayer: that widget lies
+    // What is drawn until the matching LayerEnds belongs to one top-level widget (a layer may
+    // begin inside another: overlays drawn before a widget); behindModalLayer: that widget lies
     // under the modal dialog on top (it is meant to be covered).
     virtual void LayerBegins(bool behindModalLayer) = 0;
+    virtual void LayerEnds() = 0;
     // x, y: the text's place in the context's coordinates, y being the baseline.
     virtual void TextDrawing(const Graphics& graphics, const std::wstring& text, int32_t x,
                              int32_t y) = 0;

@@ -121,6 +121,8 @@ bool WidgetManager::DrawScreen()
             if (observer)
                 observer->LayerBegins(!modal.isOver);
             child->DrawAll(modal, graphics);
+            if (observer)
+                observer->LayerEnds();
             drew = true;
             child->dirty = false;
         }
@@ -179,9 +181,12 @@ void WidgetManager::DrawQueuedOverlays(int maximumPriority)
             graphics.TranslateBy(origin.x, origin.y);
             graphics.SetNearestStretch(!graphics.is3DScreen);
             graphics.SetBilinear(graphics.is3DScreen);
-            if (DrawObserver* observer = DrawObserver::Installed())
+            DrawObserver* observer = DrawObserver::Installed();
+            if (observer)
                 observer->LayerBegins(IsBehindModalLayer(*widget));
             widget->DrawOverlay(graphics, entryPriority);
+            if (observer)
+                observer->LayerEnds();
         }
         overlayFloor = newFloor;
         if (newFloor == kNoOverlay)

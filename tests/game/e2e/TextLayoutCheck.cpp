@@ -17,10 +17,10 @@ namespace VornTest
 namespace
 {
 
-// A text is at rest once it has stood at its place for the updates of half a second; it is
-// covered when more than this share of its ink has changed, once the cover has stood still as
-// long.
-constexpr int kRestUpdates = 50;
+// A text is at rest once it has stood at its place for the updates of a fifth of a second; it
+// is covered when more than this share of its ink has changed, once the cover has stood still
+// as long.
+constexpr int kRestUpdates = 20;
 constexpr size_t kCoveredShareDivisor = 5;
 
 bool IsEmpty(const Vorn::Rect& rect)
@@ -109,12 +109,19 @@ void TextLayoutCheck::FrameBegins(Vorn::Image& image)
     screen = &image;
     texts.clear();
     last = 0;
-    behind = false;
+    layers.clear();
 }
 
 void TextLayoutCheck::LayerBegins(bool behindModalLayer)
 {
-    behind = behindModalLayer;
+    layers.push_back(behindModalLayer);
+    last = texts.size();
+}
+
+void TextLayoutCheck::LayerEnds()
+{
+    if (!layers.empty())
+        layers.pop_back();
     last = texts.size();
 }
 
@@ -157,7 +164,7 @@ void TextLayoutCheck::TextDrawn(const Vorn::Graphics& graphics, const std::wstri
         texts[index].box = Join(texts[index].box, box);
     }
     if (index == texts.size())
-        texts.push_back({text, box, {}, behind, {}});
+        texts.push_back({text, box, {}, !layers.empty() && layers.back(), {}});
     Text* into = &texts[index];
     into->clip = Join(into->clip, graphics.clip);
     last = index;

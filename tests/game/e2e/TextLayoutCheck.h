@@ -28,11 +28,11 @@ class GameDriver;
 // with its line box (its advance wide, the font's height high) and its ink (the pixels its
 // drawing changed). Pieces of one line drawn one after the other (a typed text, colour runs)
 // are one text; a text drawn again at the same place (a selection over it) is the same text.
-// Once a text is at rest, drawn the same at the same place for half a second (a sliding panel,
-// scrolling credits, a text being typed or a dialog zooming open is looked at once it stands
+// Once a text is at rest, drawn the same at the same place for a fifth of a second (a sliding
+// panel, scrolling credits, a text being typed or a dialog zooming open is looked at once it stands
 // still): its box lies inside the screen and inside the clip it was drawn with; no later
 // drawing of its frame has changed more than a fifth of its ink (it still reads in the
-// presented frame), unless that cover is gone or changed within half a second (a spark, a
+// presented frame), unless that cover is gone or changed within a fifth of a second (a spark, a
 // thing flying past or landing); and no two boxes overlap. Left out: texts wholly off the
 // screen (a part slid out of view), texts of the widgets under the modal dialog on top (the
 // dialog covers them on purpose) and the frames the counting predicate refuses (a board
@@ -54,6 +54,7 @@ public:
 
     void FrameBegins(Vorn::Image& screen) override;
     void LayerBegins(bool behindModalLayer) override;
+    void LayerEnds() override;
     void TextDrawing(const Vorn::Graphics& graphics, const std::wstring& text, int32_t x,
                      int32_t y) override;
     void TextDrawn(const Vorn::Graphics& graphics, const std::wstring& text, int32_t x,
@@ -109,7 +110,7 @@ private:
     std::function<int()> moment;
     int lastMoment = -1; // of the frame before
     Vorn::Image* screen = nullptr;
-    bool behind = false;
+    std::vector<bool> layers; // open layers, the innermost last: whether behind the modal one
     std::vector<Text> texts;
     std::map<Key, Shown> shownBefore; // the texts of the frame before
     size_t last = 0;                  // the text the last drawing made or extended; none: the count

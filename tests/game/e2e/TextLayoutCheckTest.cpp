@@ -66,6 +66,7 @@ std::vector<std::string> Problems(const std::vector<Frame>& frames, bool behind 
         graphics.SetTextFont(&font);
         graphics.SetDrawColor(Vorn::Color(0, 0, 0, 255));
         frame(graphics);
+        check.LayerEnds();
         check.FrameEnds(screen);
     }
     return check.Problems();
@@ -161,7 +162,7 @@ TEST(TextLayoutCheck, LooksAtATextOnlyOnceItAndWhatCoversItStandStill)
         for (int twice = 0; twice < 2; ++twice)
             scrolling.push_back([y](Vorn::Graphics& g) { g.DrawText(L"Programming", 10, y); });
     EXPECT_EQ(Problems(scrolling), std::vector<std::string>{});
-    // A thing flying over a text, one landing on it and fading away within half a second,
+    // A thing flying over a text, one landing on it and fading away at once,
     // and one that stays where it landed.
     std::vector<Frame> flying, fading, staying;
     for (int x = 0; x <= 20; x += 2)
@@ -173,7 +174,7 @@ TEST(TextLayoutCheck, LooksAtATextOnlyOnceItAndWhatCoversItStandStill)
         g.DrawText(L"Key", 10, 60), Cover(g, {10, 50, 12, 12});
     };
     const Frame gone = [](Vorn::Graphics& g) { g.DrawText(L"Key", 10, 60); };
-    fading.assign(10, landed);
+    fading.assign(3, landed);
     fading.insert(fading.end(), 10, gone);
     staying.assign(20, landed);
     EXPECT_EQ(Problems(flying), std::vector<std::string>{});
@@ -181,6 +182,36 @@ TEST(TextLayoutCheck, LooksAtATextOnlyOnceItAndWhatCoversItStandStill)
     EXPECT_EQ(
         Problems(staying),
         std::vector<std::string>{"board: \"Key\" (10, 52, 18 x 10) is covered by a later drawing"});
+}
+
+TEST(TextLayoutCheck, ALayerDrawnInsideAnotherEndsWithIt)
+{
+    // A dialog on top draws the board's overlay (under the dialog) before its own text, which
+    // a picture of the dialog then covers: the text is the dialog's, and checked.
+    BlockFont font;
+    Vorn::MemoryImage screen;
+    screen.Allocate(200, 100);
+    screen.ArgbPixels();
+    int updates = 0;
+    VornTest::TextLayoutCheck check([] { return std::string("dialog"); }, [] { return true; },
+                                    [&updates] { return updates; });
+    for (int frame = 0; frame < 25; ++frame, updates += 4)
+    {
+        check.FrameBegins(screen);
+        Vorn::Graphics graphics(&screen);
+        graphics.SetTextFont(&font);
+        check.LayerBegins(false);
+        check.LayerBegins(true);
+        graphics.DrawText(L"tooltip", 100, 80);
+        check.LayerEnds();
+        graphics.DrawText(L"Found", 10, 20);
+        Cover(graphics, {10, 10, 30, 12});
+        check.LayerEnds();
+        check.FrameEnds(screen);
+    }
+    EXPECT_EQ(check.Problems(),
+              std::vector<std::string>{
+                  "dialog: \"Found\" (10, 12, 30 x 10) is covered by a later drawing"});
 }
 
 } // namespace
