@@ -582,6 +582,36 @@ void LayoutLint::LevelLabelsAreUncovered(DataLint& lint)
     }
 }
 
+// What the code may draw over one close-up's picture at fixed places, each a choice of its
+// own: the feeder's animation (a strip of 5 x 5 cells), each mirror in the laser barrier's
+// four slots; nothing for the other close-ups.
+std::vector<std::vector<Placed>> CloseUpExtras(DataLint& lint, const std::string& file)
+{
+    std::vector<std::vector<Placed>> choices;
+    if (Folded(file) == "data/levels/level_20_cow_shed_feeder/level_20_cow_shed_feeder")
+    {
+        Placed cell = Place("images/levels/level_20_cow_shed_feeder/mehanizm", 163, 144);
+        LintPicture first;
+        first.width = 231;
+        first.height = 249;
+        for (int y = 0; y < first.height; ++y)
+            for (int x = 0; x < first.width; ++x)
+                first.argb.push_back(cell.pixels.Inside(x, y) ? cell.pixels.At(x, y) : 0);
+        cell.pixels = std::move(first);
+        choices.push_back({std::move(cell)});
+    }
+    if (Folded(file) == "data/levels/level_18_laser_barrier/level_18_laser_barrier")
+        for (const std::string& icon : lint.FilesUnder("images/interface/mirror_icons_on_increase"))
+        {
+            choices.emplace_back();
+            for (const auto& [x, y] : {std::pair{59, 90}, {401, 90}, {59, 326}, {401, 326}})
+                choices.back().push_back(Place(icon, x, y));
+        }
+    if (choices.empty())
+        choices.emplace_back();
+    return choices;
+}
+
 void LayoutLint::CloseUpLabelsAreUncovered(DataLint& lint)
 {
     constexpr const char* kForm = "images/interface/increase_dialog/dialog_form";
@@ -603,6 +633,7 @@ void LayoutLint::CloseUpLabelsAreUncovered(DataLint& lint)
             in >> x >> y;
             item.push_back(Place(found, static_cast<int>(x), static_cast<int>(y)));
         }
+        const std::vector<std::vector<Placed>> extras = CloseUpExtras(lint, file);
         // Each state: its picture under the form, then what lies over them.
         std::vector<std::pair<std::string, std::vector<Placed>>> states;
         if (root->FindAttribute("back1"))
@@ -618,15 +649,19 @@ void LayoutLint::CloseUpLabelsAreUncovered(DataLint& lint)
         }
         else
             states = {{"back", item}};
+        std::set<std::string> reported;
         for (const auto& [attribute, over] : states)
-        {
-            std::vector<Placed> stack = {Place(root->AttributeValue(attribute.c_str()), 33, 12),
-                                         form};
-            stack.insert(stack.end(), over.begin(), over.end());
-            stack.push_back(close);
-            for (const std::string& problem : LabelProblems(lint, stack))
-                lint.Fail(file + " (" + attribute + "): " + problem);
-        }
+            for (const std::vector<Placed>& extra : extras)
+            {
+                std::vector<Placed> stack = {Place(root->AttributeValue(attribute.c_str()), 33, 12),
+                                             form};
+                stack.insert(stack.end(), over.begin(), over.end());
+                stack.insert(stack.end(), extra.begin(), extra.end());
+                stack.push_back(close);
+                for (const std::string& problem : LabelProblems(lint, stack))
+                    if (reported.insert(attribute + problem).second)
+                        lint.Fail(file + " (" + attribute + "): " + problem);
+            }
     }
 }
 

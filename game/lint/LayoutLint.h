@@ -19,7 +19,9 @@ public:
     // keep clear of each other.
     static void LevelLabelsAreUncovered(DataLint& lint);
     // In each close-up and each state of the crow-bar game, the labels of the picture and of
-    // the item lying in it are not covered by the form, the item, the scale or the close button.
+    // the item lying in it are not covered by the form, the item, what the code draws over the
+    // picture (the feeder's animation, the laser barrier's mirrors), the scale or the close
+    // button.
     static void CloseUpLabelsAreUncovered(DataLint& lint);
     // The hint button's charging text is clear of the labels of the pictures it is drawn over.
     static void ChargingTextIsClear(DataLint& lint);

@@ -190,6 +190,11 @@ TEST_F(DataLintTest, EachBrokenRuleIsReported)
          "foundItemPos='180 150'/>",
          "data/levels/c/c.xml (back): images/c/tank covers the label \"The old tank\" of "
          "images/c/back"},
+        {"<picture path='images/c/back' size='503 480' label='Feeder'/>"
+         "<picture path='images/levels/level_20_cow_shed_feeder/mehanizm' size='1155 1245'/>"
+         "<closeup path='data/levels/level_20_cow_shed_feeder/level_20_cow_shed_feeder.xml' "
+         "back='images/c/back'/>",
+         "images/levels/level_20_cow_shed_feeder/mehanizm covers the label \"Feeder\""},
         {"<text id='223'>Charging</text><font path='fonts/simpleFont.txt' size='16'/>"
          "<picture path='images/interface/hud/hint_button_on' size='100 40' label='Hint'/>",
          "images/interface/hud/hint_button_on: the charging text \"Charging\" is drawn over "
