@@ -168,31 +168,24 @@ void TextLayoutCheck::TextDrawn(const Vorn::Graphics& graphics, const std::wstri
     Text* into = &texts[index];
     into->clip = Join(into->clip, graphics.clip);
     last = index;
-    // The ink: what this drawing changed; all of the text's ink is taken as it is now.
+    // The ink: what this drawing changed. Ink of the text drawn over again shows as it is now.
     std::vector<uint32_t> after;
     if (IsEmpty(pending) || !Read(pending, after) || after.size() != before.size())
         return;
-    size_t i = 0;
+    const auto at = [&](int32_t column, int32_t row)
+    { return size_t(row - pending.y) * pending.width + (column - pending.x); };
+    for (Ink& ink : into->ink)
+        if (pending.Contains(ink.x, ink.y))
+            ink.pixel = after[at(ink.x, ink.y)];
     for (int32_t row = pending.y; row < pending.y + pending.height; ++row)
-        for (int32_t column = pending.x; column < pending.x + pending.width; ++column, ++i)
-            if (after[i] != before[i])
-                into->ink.push_back({column, row, 0});
-    Refresh(*into);
+        for (int32_t column = pending.x; column < pending.x + pending.width; ++column)
+            if (after[at(column, row)] != before[at(column, row)])
+                into->ink.push_back({column, row, after[at(column, row)]});
 }
 
 Vorn::Rect TextLayoutCheck::InkArea(const Text& text) const
 {
     return text.box.Intersection({0, 0, screen->width, screen->height});
-}
-
-void TextLayoutCheck::Refresh(Text& text) const
-{
-    std::vector<uint32_t> values;
-    const Vorn::Rect area = InkArea(text);
-    if (IsEmpty(area) || !Read(area, values))
-        return;
-    for (Ink& ink : text.ink)
-        ink.pixel = values[size_t(ink.y - area.y) * area.width + (ink.x - area.x)];
 }
 
 void TextLayoutCheck::FrameEnds(Vorn::Image&)

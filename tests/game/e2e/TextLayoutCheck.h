@@ -97,8 +97,6 @@ private:
     std::vector<uint32_t> InkNow(const Text& text) const;
     // The part of the screen a text's ink lies in.
     Vorn::Rect InkArea(const Text& text) const;
-    // The text's ink taken as the screen shows it now.
-    void Refresh(Text& text) const;
     static std::tuple<int32_t, int32_t, int32_t, int32_t> Place(const Vorn::Rect& box)
     {
         return {box.x, box.y, box.width, box.height};
