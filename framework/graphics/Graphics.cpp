@@ -3,6 +3,7 @@
 #include "framework/core/LazyTransform.h"
 #include "framework/core/Matrix3x3.h"
 #include "framework/graphics/DDImage.h"
+#include "framework/graphics/DrawObserver.h"
 #include "framework/graphics/Font.h"
 #include "framework/graphics/Image.h"
 #include "framework/graphics/TextColorCode.h"
@@ -610,9 +611,19 @@ void Graphics::DrawNinePatchRow(Graphics& band, Image* image, const Rect& source
 
 void Graphics::DrawText(const std::wstring& text, int32_t x, int32_t y)
 {
-    if (font != nullptr)
+    if (font == nullptr)
     {
-        font->DrawText(*this, x, y, text, color, clip);
+        return;
+    }
+    DrawObserver* observer = DrawObserver::Installed();
+    if (observer != nullptr)
+    {
+        observer->TextDrawing(*this, text, x, y);
+    }
+    font->DrawText(*this, x, y, text, color, clip);
+    if (observer != nullptr)
+    {
+        observer->TextDrawn(*this, text, x, y);
     }
 }
 

@@ -1,5 +1,6 @@
 #include "framework/widgets/WidgetManager.h"
 
+#include "framework/graphics/DrawObserver.h"
 #include "framework/graphics/Graphics.h"
 #include "framework/widgets/Dialog.h"
 #include "framework/widgets/Widget.h"
@@ -97,6 +98,9 @@ bool WidgetManager::DrawScreen()
     // The screen image is drawn as a memory image; display surfaces lock themselves.
     Graphics screen(screenImage);
     currentGraphics = &screen;
+    DrawObserver* observer = screenImage ? DrawObserver::Installed() : nullptr;
+    if (observer)
+        observer->FrameBegins(*screenImage);
     bool drew = false;
     if (anyDirty)
     {
@@ -114,14 +118,35 @@ bool WidgetManager::DrawScreen()
             graphics.SetNearestStretch(!accelerated);
             graphics.SetBilinear(accelerated);
             graphics.TranslateBy(child->x, child->y);
+            if (observer)
+                observer->LayerBegins(!modal.isOver);
             child->DrawAll(modal, graphics);
+            if (observer)
+                observer->LayerEnds();
             drew = true;
             child->dirty = false;
         }
     }
     DrawQueuedOverlays(kNoOverlay);
+    if (observer)
+        observer->FrameEnds(*screenImage);
     currentGraphics = nullptr;
     return drew;
+}
+
+bool WidgetManager::IsBehindModalLayer(const Widget& widget) const
+{
+    const WidgetContainer* top = &widget;
+    while (top->parent != nullptr && top->parent != this)
+        top = top->parent;
+    for (const Widget* child : children)
+    {
+        if (child == modalLayerWidget)
+            return false;
+        if (child == top)
+            return modalLayerWidget != nullptr;
+    }
+    return false;
 }
 
 void WidgetManager::QueueOverlay(Widget* widget, int overlayPriority)
@@ -156,7 +181,12 @@ void WidgetManager::DrawQueuedOverlays(int maximumPriority)
             graphics.TranslateBy(origin.x, origin.y);
             graphics.SetNearestStretch(!graphics.is3DScreen);
             graphics.SetBilinear(graphics.is3DScreen);
+            DrawObserver* observer = DrawObserver::Installed();
+            if (observer)
+                observer->LayerBegins(IsBehindModalLayer(*widget));
             widget->DrawOverlay(graphics, entryPriority);
+            if (observer)
+                observer->LayerEnds();
         }
         overlayFloor = newFloor;
         if (newFloor == kNoOverlay)

@@ -55,6 +55,8 @@ public:
     virtual void SetScreenImage(Image* image) { screenImage = image; }
     void QueueOverlay(Widget* widget, int overlayPriority);
     void DrawQueuedOverlays(int maximumPriority);
+    // The widget's top-level ancestor comes before the modal layer's widget.
+    bool IsBehindModalLayer(const Widget& widget) const;
     // Window coordinates to application coordinates.
     virtual void SetMouseRemap(const Rect& source, const Rect& destination);
     void RemapMouse(int& x, int& y) const;

@@ -10,6 +10,7 @@
 #include "game/effects/MeshAnimation.h"
 #include "game/lint/CodeNames.h"
 #include "game/lint/ComicsLint.h"
+#include "game/lint/LayoutLint.h"
 #include "game/lint/LintFontHost.h"
 #include "game/lint/LocationLint.h"
 #include "game/lint/PictureLint.h"
@@ -361,6 +362,11 @@ const std::vector<DataLint::Rule>& DataLint::Rules()
         {"item icons match their pictures", PictureLint::ItemIconsMatchTheirPictures},
         {"bubbles hold their text", PictureLint::BubblesHoldTheirText},
         {"zones are drawn", PictureLint::ZonesAreDrawn},
+        {"level labels are uncovered", LayoutLint::LevelLabelsAreUncovered},
+        {"close-up labels are uncovered", LayoutLint::CloseUpLabelsAreUncovered},
+        {"the charging text is clear", LayoutLint::ChargingTextIsClear},
+        {"mini-game buttons are clear", LayoutLint::MiniGameButtonsAreClear},
+        {"profile dialogs are laid out", LayoutLint::ProfileDialogsAreLaidOut},
     };
     return rules;
 }

@@ -26,6 +26,20 @@ LintManifest::Label ReadLabel(const XmlNode& node)
     return label;
 }
 
+LintManifest::State ReadState(const XmlNode& node)
+{
+    LintManifest::State state{node.AttributeValue("name"), {}, {}};
+    for (const XmlNode* entry : node.children)
+    {
+        LintManifest::Placement placement{entry->AttributeValue("level"),
+                                          entry->AttributeValue("picture")};
+        std::istringstream(entry->AttributeValue("pos")) >> placement.x >> placement.y;
+        placement.layer = std::atoi(entry->AttributeValue("layer", "254").c_str());
+        (entry->name == "added" ? state.added : state.deleted).push_back(placement);
+    }
+    return state;
+}
+
 } // namespace
 
 bool LintManifest::Read(const std::string& path)
@@ -44,6 +58,8 @@ bool LintManifest::Parse(const std::string& text)
     {
         if (node->name == "label")
             labels.push_back(ReadLabel(*node));
+        if (node->name == "state")
+            states.push_back(ReadState(*node));
         if (node->name != "level")
             continue;
         Level level{node->AttributeValue("path"), node->AttributeValue("type", "xo"), {}, {}};

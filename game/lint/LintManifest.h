@@ -8,7 +8,8 @@ namespace Vorn
 {
 
 // The generator's manifest (sample/manifest.xml of the build) as the data lint reads it:
-// per level its type, its board objects with their hit points, and its zones.
+// per level its type, its board objects with their hit points, and its zones; the objects the
+// chapters' states add to levels or take from them.
 struct LintManifest
 {
     struct Object
@@ -42,6 +43,19 @@ struct LintManifest
         std::vector<Object> objects;
         std::vector<Zone> zones;
     };
+    // An object a story state has added to a level (at its place and layer) or taken from it.
+    struct Placement
+    {
+        std::string level;
+        std::string picture;
+        int x = 0, y = 0, layer = 254;
+    };
+    // The objects a chapter's start or end state has added to levels and taken from them.
+    struct State
+    {
+        std::string name;
+        std::vector<Placement> added, deleted;
+    };
 
     // False when the file cannot be read.
     bool Read(const std::string& path);
@@ -49,6 +63,7 @@ struct LintManifest
 
     std::vector<Level> levels;
     std::vector<Label> labels;
+    std::vector<State> states;
 };
 
 } // namespace Vorn

@@ -4,9 +4,9 @@
 #include "framework/core/Strings.h"
 #include "framework/graphics/Graphics.h"
 #include "framework/graphics/ImageFont.h"
-#include "framework/resources/ImageLib.h"
 #include "game/lint/DataLint.h"
 #include "game/lint/LintFontHost.h"
+#include "game/lint/LintPicture.h"
 #include "game/services/ParseXmlFile.h"
 #include "game/services/XmlNode.h"
 #include "game/story/LevelType.h"
@@ -30,36 +30,16 @@ namespace
 namespace fs = std::filesystem;
 
 constexpr int kScreenWidth = 1024, kScreenHeight = 768;
-constexpr uint32_t kOpaque = 128; // alpha from which a pixel counts as seen
-
-// A picture's pixels (0xAARRGGBB), empty when it does not load.
-struct Pixels
-{
-    int width = 0, height = 0;
-    std::vector<uint32_t> argb;
-
-    bool Empty() const { return argb.empty(); }
-    bool Inside(int x, int y) const { return x >= 0 && y >= 0 && x < width && y < height; }
-    uint32_t At(int x, int y) const { return argb[static_cast<size_t>(y) * width + x]; }
-    bool Seen(int x, int y) const { return Inside(x, y) && At(x, y) >> 24 >= kOpaque; }
-};
+using Pixels = LintPicture;
 
 Pixels Load(const std::string& path)
 {
-    Pixels pixels;
-    if (const auto image = ImageLib::GetImage(path, true))
-    {
-        pixels.width = image->mWidth;
-        pixels.height = image->mHeight;
-        pixels.argb.assign(image->GetBits(), image->GetBits() + image->PixelCount());
-    }
-    return pixels;
+    return LintPicture::Load(path);
 }
 
 std::string WithoutExtension(const std::string& path)
 {
-    const fs::path p(path);
-    return p.has_extension() ? (p.parent_path() / p.stem()).string() : path;
+    return LintPicture::WithoutExtension(path);
 }
 
 std::string Ratio(double ratio)
@@ -252,6 +232,7 @@ const std::vector<TextOnPicture>& TextsOnPictures()
         {"the hint button's charging", {0x000000}, "images/interface/hud/hint_button_on"},
         {"the hint button's charging", {0x000000}, "images/interface/hud/hint_button_off"},
         {"the option labels", {0x000000}, "images/interface/settings/dialog_form"},
+        {"the typed name", {0x000000}, "images/interface/create_user_dialog/entryfield"},
         {"the found-item and message texts",
          {0x000000},
          "images/interface/dialog_form/dialog_form"},
@@ -647,9 +628,9 @@ void PictureLint::TextsStandOut(DataLint& lint)
 
 void PictureLint::ButtonsAreLabelled(DataLint& lint)
 {
-    // The hint button shows what it does when it is ready (its "off" picture is the charge).
+    // The hint button reads "Hint" under the mouse; its ready picture is also the charge bar
+    // under the charging text, so it shows no word of its own.
     static const char* const kButtons[] = {
-        "images/interface/hud/hint_button_on",
         "images/interface/hud/hint_button_over",
         "images/interface/hud/hint_button_clicked",
     };

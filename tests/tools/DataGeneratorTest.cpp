@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,8 @@ protected:
         scenario = generator.Scenario();
         saves = generator.Saves();
         textStates = generator.GetManifest().TextStates();
+        generator.GetManifest().Write((folder.Path() / "manifest.xml").string());
+        manifest = TempFolder::Read(folder.Path() / "manifest.xml");
         return generator.Errors();
     }
     std::string Read(const std::string& path) const
@@ -33,6 +36,7 @@ protected:
 
     TempFolder folder;
     std::string scenario;
+    std::string manifest;
     std::map<std::string, std::string> saves;
     std::vector<DataGen::Manifest::TextState> textStates;
 };
@@ -104,6 +108,37 @@ TEST_F(DataGeneratorTest, AnObjectPictureNamedWithItsExtensionIsDrawnInThatForma
     EXPECT_TRUE(Read("images/room/safe.png.png").empty());
     EXPECT_NE(Read("data/levels/room/room_background.xml").find("image=\"images/room/safe.png\""),
               std::string::npos);
+}
+
+TEST_F(DataGeneratorTest, ALabelGoesIntoItsLabelBox)
+{
+    // A form's prompt kept clear of what the code draws on it, a title moved off the top.
+    ASSERT_EQ(Generate("<picture path='images/a/form' size='300 200' label='Type your name' "
+                       "label_box='20 10 200 40'/>"
+                       "<level path='data/levels/room/room.xml' label='Room' "
+                       "label_box='100 600 400 60'/>"),
+              std::vector<std::string>{});
+    const auto rect = [&](const std::string& picture)
+    {
+        const size_t at = manifest.find("picture=\"" + picture + "\"");
+        const size_t start = manifest.find("rect=\"", at) + 6;
+        std::istringstream in(manifest.substr(start, manifest.find('"', start) - start));
+        int x = -1, y = -1, w = 0, h = 0;
+        in >> x >> y >> w >> h;
+        return std::vector<int>{x, y, x + w, y + h};
+    };
+    const std::vector<int> prompt = rect("images/a/form.png");
+    EXPECT_TRUE(prompt[0] >= 20 && prompt[1] >= 10 && prompt[2] <= 220 && prompt[3] <= 50)
+        << manifest;
+    const std::vector<int> title = rect("images/levels/room/room_backdrop.jpg");
+    EXPECT_TRUE(title[0] >= 100 && title[1] >= 600 && title[2] <= 500 && title[3] <= 660)
+        << manifest;
+    EXPECT_EQ(Read("data/levels/room/room.xml").find("label_box"), std::string::npos);
+
+    const std::vector<std::string> errors =
+        Generate("<picture path='images/a/b' size='40 40' label='x' label_box='30 0 20 20'/>");
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find("bad label_box for images/a/b"), std::string::npos) << errors[0];
 }
 
 TEST_F(DataGeneratorTest, ACloseUpIsWrittenToItsPathWithoutThePath)

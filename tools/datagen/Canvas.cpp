@@ -242,8 +242,10 @@ void Canvas::FillShape(const std::string& shape, uint32_t argb, int outlineWidth
             const bool edge = !Inside(shape, u / inner, v / inner) && shape != "arrow";
             pixels[Index(x, y)] = edge ? outline : argb;
         }
-    // The centre pixel is the object's guaranteed hit point.
-    Set(width / 2, height / 2, argb | 0xFF000000);
+    // The centre pixel is the object's guaranteed hit point; a frame's middle stays clear for
+    // what is drawn through it.
+    if (shape != "frame")
+        Set(width / 2, height / 2, argb | 0xFF000000);
 }
 
 Box Canvas::LabelRoom(const std::string& shape, int outlineWidth, int blockHeight) const

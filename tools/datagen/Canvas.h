@@ -55,7 +55,9 @@ public:
     // "triangle_down", "triangle_left", "triangle_right" point the other ways), "star",
     // "diamond", "ring", "arrow", "panel", "frame"; "slash" and "backslash" are 28-pixel bands
     // from the bottom-left (top-left) corner to the opposite one, running through the centres
-    // of 40 x 40 corner squares. An outline of outlineWidth pixels in a darker colour.
+    // of 40 x 40 corner squares. An outline of outlineWidth pixels in a darker colour. The
+    // centre pixel is always set (an object's hit point), but in a frame, whose middle stays
+    // clear for what is drawn through it.
     void FillShape(const std::string& shape, uint32_t argb, int outlineWidth);
     // The room a block of text blockHeight pixels high has inside the shape and its outline,
     // where it is widest; empty for the shapes whose middle stays clear ("ring", "frame",

@@ -256,6 +256,23 @@ bool DataGenerator::MakePicture(const std::string& path, const TiXmlElement& ele
     const std::string shape = Attribute(element, "shape", "box");
     int outline = kOutlineWidth;
     element.QueryIntAttribute("outline", &outline);
+    Box labelBox;
+    if (!LabelBox(element, path, w, h, labelBox))
+        return false;
+    // label_box="x y w h": the label goes there instead of its usual room, on what is drawn
+    // there.
+    const auto roomOr = [&](const Canvas::RoomFor& usual) -> Canvas::RoomFor
+    {
+        if (labelBox.width <= 0)
+            return usual;
+        return [labelBox](int block) { return block <= labelBox.height ? labelBox : Box{}; };
+    };
+    const auto behindLabel = [&](uint32_t usual)
+    {
+        return labelBox.width <= 0
+                   ? usual
+                   : canvas.At(labelBox.x + labelBox.width / 2, labelBox.y + labelBox.height / 2);
+    };
     if (kind == "background")
     {
         uint32_t bottom = Darker(colour);
@@ -263,12 +280,9 @@ bool DataGenerator::MakePicture(const std::string& path, const TiXmlElement& ele
         if (!bottomText.empty() && !HexColour(bottomText, bottom))
             Fail("bad colour_to \"" + bottomText + "\" for " + path);
         canvas.FillGradient(colour, bottom);
-        DrawLabel(
-            canvas, file, label,
-            [w](int) {
-                return Box{10, 10, w - 20, 60};
-            },
-            36, colour);
+        const Box title{10, 10, w - 20, 60};
+        DrawLabel(canvas, file, label, roomOr([title](int) { return title; }), 36,
+                  behindLabel(colour));
     }
     else if (across * down > 1)
         DrawCells(canvas, file, shape, colour, across, down);
@@ -278,9 +292,9 @@ bool DataGenerator::MakePicture(const std::string& path, const TiXmlElement& ele
         if (!ClearOpening(canvas, element, path) || !DrawBand(canvas, element, path) ||
             !DrawMarks(canvas, element, path))
             return false;
-        DrawLabel(
-            canvas, file, label, [&](int block) { return canvas.LabelRoom(shape, outline, block); },
-            std::clamp(h / 3, 8, 28), colour);
+        DrawLabel(canvas, file, label,
+                  roomOr([&](int block) { return canvas.LabelRoom(shape, outline, block); }),
+                  std::clamp(h / 3, 8, 28), behindLabel(colour));
     }
     if (across * down > 1 &&
         !WriteFile(path + ".xml", "<image cols=\"" + std::to_string(across) + "\" rows=\"" +
@@ -296,6 +310,22 @@ bool DataGenerator::MakePicture(const std::string& path, const TiXmlElement& ele
         return false;
     }
     manifest.AddFile(file);
+    return true;
+}
+
+bool DataGenerator::LabelBox(const TiXmlElement& element, const std::string& path, int width,
+                             int height, Box& box)
+{
+    box = {};
+    if (!element.Attribute("label_box"))
+        return true;
+    std::istringstream in(Attribute(element, "label_box"));
+    if (!(in >> box.x >> box.y >> box.width >> box.height) || box.width <= 0 || box.height <= 0 ||
+        box.x < 0 || box.y < 0 || box.x + box.width > width || box.y + box.height > height)
+    {
+        Fail("bad label_box for " + path + " (x y width height inside the picture)");
+        return false;
+    }
     return true;
 }
 
@@ -543,6 +573,7 @@ void DataGenerator::AddStep(const TiXmlElement& step, const std::string& tag)
 void DataGenerator::ProfileState(const TiXmlElement& element)
 {
     const std::string of = Attribute(element, "of");
+    RecordObjects(element, std::filesystem::path(chapter).stem().string() + " " + of);
     if (of == "start")
     {
         saves[std::filesystem::path(chapter).stem().string()] = StartState(element);
@@ -561,6 +592,23 @@ void DataGenerator::ProfileState(const TiXmlElement& element)
     step.RemoveAttribute("of");
     step.SetAttribute("do", "expect_state");
     AddStep(step, chapter);
+}
+
+void DataGenerator::RecordObjects(const TiXmlElement& state, const std::string& name)
+{
+    Manifest::State objects{name, {}, {}};
+    for (const auto& [kind, placements] :
+         {std::pair{"added", &objects.added}, std::pair{"deleted", &objects.deleted}})
+        for (const TiXmlElement* e = state.FirstChildElement(kind); e;
+             e = e->NextSiblingElement(kind))
+        {
+            Manifest::Placement placement{Attribute(*e, "level"), Attribute(*e, "image")};
+            TwoInts(Attribute(*e, "pos", "0 0"), placement.x, placement.y);
+            e->QueryIntAttribute("layer", &placement.layer);
+            placements->push_back(placement);
+        }
+    if (!objects.added.empty() || !objects.deleted.empty())
+        manifest.AddState(objects);
 }
 
 // A start state written out, or after="<chapter stem>": the end state of that chapter (read

@@ -53,9 +53,10 @@ public:
     void ProfileState(const TiXmlElement& element);
 
     // Draws and writes one picture (path without extension) from an element's attributes:
-    // "size", "kind" (object or background), "shape", "colour", "label", "format", "outline"
-    // (its width, 2 by default), "opening" (a clear window "x y w h"), "colour_to" (the
-    // bottom colour of a background's gradient).
+    // "size", "kind" (object or background), "shape", "colour", "label", "label_box" (the room
+    // "x y w h" the label is fitted into, instead of the middle of the shape or the top of a
+    // background), "format", "outline" (its width, 2 by default), "opening" (a clear window
+    // "x y w h"), "colour_to" (the bottom colour of a background's gradient).
     // variant > 0 changes the colour (button states, animation frames). "cells" ("c r") makes
     // a strip of cells, each drawn in its own shade with its number, and "frame_delay" goes
     // with it into the picture's side file.
@@ -64,6 +65,8 @@ public:
 private:
     bool ReadChapter(const std::string& path);
     std::string StartState(const TiXmlElement& element);
+    // The objects a profile state adds to levels and takes from them, into the manifest.
+    void RecordObjects(const TiXmlElement& state, const std::string& name);
     // One walkthrough step, tagged with the walkthrough it belongs to.
     void AddStep(const TiXmlElement& step, const std::string& tag);
     bool WriteTexts();
@@ -76,6 +79,10 @@ private:
     // The label fitted into the room and recorded in the manifest; an error when it cannot fit.
     void DrawLabel(Canvas& canvas, const std::string& file, const std::wstring& text,
                    const std::function<Box(int)>& room, int maxSize, uint32_t behind);
+    // "label_box" as a box inside a width x height picture (none without the attribute); false
+    // (with the error) when it is malformed or reaches out of the picture.
+    bool LabelBox(const TiXmlElement& element, const std::string& path, int width, int height,
+                  Box& box);
     // "band" ("top bottom RRGGBB"): a stripe across the picture between those rows.
     bool DrawBand(Canvas& canvas, const TiXmlElement& element, const std::string& path);
     // "marks" ("shape x y w h RRGGBB; ..."): shapes drawn onto the picture at those places.

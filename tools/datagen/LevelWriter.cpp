@@ -131,7 +131,8 @@ bool LevelWriter::Write(const std::string& dataFolder, Manifest& manifest)
         files.emplace_back(file, std::string("<") + kind.attribute + ">\n" + part->second + "</" +
                                      kind.attribute + ">\n");
     }
-    root += CopiedAttributes(level, {"path", "type", "label", "colour", "colour_to", "stand_in"});
+    root += CopiedAttributes(
+        level, {"path", "type", "label", "label_box", "colour", "colour_to", "stand_in"});
     root += rootChildrenXml.empty() ? "/>\n" : ">\n" + rootChildrenXml + "</level>\n";
     files.emplace_back(path, root);
     files.insert(files.end(), frameFiles.begin(), frameFiles.end());
@@ -156,9 +157,9 @@ void LevelWriter::Background(const TiXmlElement& element)
     spec.SetAttribute("size", "1024 768");
     if (!element.Attribute("label"))
         spec.SetAttribute("label", Attribute(level, "label", stem.c_str()));
-    for (const char* colour : {"colour", "colour_to"})
-        if (!element.Attribute(colour) && level.Attribute(colour))
-            spec.SetAttribute(colour, Attribute(level, colour));
+    for (const char* taken : {"colour", "colour_to", "label_box"})
+        if (!element.Attribute(taken) && level.Attribute(taken))
+            spec.SetAttribute(taken, Attribute(level, taken));
     if (!makePicture(picture, spec))
         errors.push_back("cannot draw " + picture);
     backgroundXml += "  <Object image=\"" + picture + "\" pos=\"0 0\" render_queue=\"0\"/>\n";
@@ -212,9 +213,9 @@ std::string LevelWriter::ObjectXml(const TiXmlElement& element)
     element.QueryIntAttribute("queue", &queue);
     return "  <Object image=\"" + picture + "\" pos=\"" + Attribute(element, "pos", "0 0") +
            "\" render_queue=\"" + std::to_string(queue) + "\"" +
-           CopiedAttributes(element,
-                            {"picture", "pos", "queue", "size", "shape", "colour", "label", "kind",
-                             "format", "cells", "frame_delay", "outline", "opening"}) +
+           CopiedAttributes(element, {"picture", "pos", "queue", "size", "shape", "colour", "label",
+                                      "label_box", "kind", "format", "cells", "frame_delay",
+                                      "outline", "opening"}) +
            "/>\n";
 }
 

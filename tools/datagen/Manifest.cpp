@@ -76,6 +76,16 @@ bool Manifest::Write(const std::string& path) const
                 << ' ' << z.y1 << ' ' << z.x2 << ' ' << z.y2 << "\"/>\n";
         out << "  </level>\n";
     }
+    for (const State& state : states)
+    {
+        out << "  <state name=\"" << Escaped(state.name) << "\">\n";
+        for (const auto& [kind, placements] :
+             {std::pair{"added", &state.added}, std::pair{"deleted", &state.deleted}})
+            for (const Placement& p : *placements)
+                out << "    <" << kind << " level=\"" << p.level << "\" picture=\"" << p.picture
+                    << "\" pos=\"" << p.x << ' ' << p.y << "\" layer=\"" << p.layer << "\"/>\n";
+        out << "  </state>\n";
+    }
     out << "</manifest>\n";
     return TextFile::Write(path, out.str());
 }

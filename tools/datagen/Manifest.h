@@ -10,7 +10,8 @@ namespace DataGen
 {
 
 // What the generator made, for the lint and the end-to-end harness: every file, every
-// sound, and per level its board objects (with a point that hits each) and zones.
+// sound, per level its board objects (with a point that hits each) and zones, and the objects
+// the chapters' profile states add to levels or take from them.
 class Manifest
 {
 public:
@@ -54,6 +55,19 @@ public:
         std::string since;
         std::string until;
     };
+    // An object a story state has added to a level (at its place and layer) or taken from it.
+    struct Placement
+    {
+        std::string level;
+        std::string picture;
+        int x = 0, y = 0, layer = 254;
+    };
+    // The objects a chapter's start or end state has added to levels and taken from them.
+    struct State
+    {
+        std::string name;
+        std::vector<Placement> added, deleted;
+    };
 
     void AddFile(const std::string& path) { files.push_back(path); }
     void AddSound(const std::string& path) { sounds.push_back(path); }
@@ -65,6 +79,7 @@ public:
     void ForgetLabels(const std::string& picture);
     void AddText(int id, const std::wstring& text) { texts[id] = text; }
     void AddTextState(const TextState& state) { textStates.push_back(state); }
+    void AddState(const State& state) { states.push_back(state); }
 
     const std::vector<std::string>& Files() const { return files; }
     const std::vector<std::string>& Sounds() const { return sounds; }
@@ -81,6 +96,7 @@ private:
     std::vector<Label> labels;
     std::map<int, std::wstring> texts;
     std::vector<TextState> textStates;
+    std::vector<State> states;
 };
 
 } // namespace DataGen

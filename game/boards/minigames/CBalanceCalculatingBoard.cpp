@@ -48,7 +48,7 @@ CBalanceCalculatingBoard::CBalanceCalculatingBoard(const std::string& levelPath,
 {
     ReadBackgroundAndNextLevel();
     ApplyProfileState();
-    BuildRows();
+    rows = BookRows();
     StoryServices& story = Host().Story();
     story.EnableZone("to_dust_hole_steel_mirror");
     story.AddNote("", kNote);
@@ -56,19 +56,27 @@ CBalanceCalculatingBoard::CBalanceCalculatingBoard(const std::string& levelPath,
 
 CBalanceCalculatingBoard::~CBalanceCalculatingBoard() = default;
 
-void CBalanceCalculatingBoard::BuildRows()
+std::array<std::vector<BalanceEntry>, 3> CBalanceCalculatingBoard::BookRows()
 {
-    for (size_t r = 0; r < rows.size(); ++r)
+    std::array<std::vector<BalanceEntry>, 3> book;
+    for (size_t r = 0; r < book.size(); ++r)
     {
         const std::wstring digits = kDigitRows[r].digits;
         const int n = static_cast<int>(digits.size());
         for (int i = 0; i < n; ++i)
         {
             const int x = kScreenCentre - (n * kDigitSpacing) / 2 + kDigitSpacing * i;
-            rows[r].emplace_back(std::wstring(1, digits[i]), static_cast<float>(x),
+            book[r].emplace_back(std::wstring(1, digits[i]), static_cast<float>(x),
                                  kDigitRows[r].textY, 255.0f);
         }
     }
+    return book;
+}
+
+BalanceEntry CBalanceCalculatingBoard::ResultFigure(size_t n, int count)
+{
+    const float x = kResultsX + static_cast<float>(kDigitSpacing * n);
+    return BalanceEntry(std::to_wstring(count), x, kResultsY, 0.0f);
 }
 
 void CBalanceCalculatingBoard::Update()
@@ -171,8 +179,7 @@ void CBalanceCalculatingBoard::CompleteDigit()
         count += static_cast<int>(std::count_if(row.begin(), row.end(),
                                                 [&](const BalanceEntry& e)
                                                 { return e.value == currentDigit; }));
-    const float x = kResultsX + static_cast<float>(kDigitSpacing * results.size());
-    results.emplace_back(std::to_wstring(count), x, kResultsY, 0.0f);
+    results.push_back(ResultFigure(results.size(), count));
     if (currentDigit++ == kLastDigit)
     {
         ShowMessage(Host().GetText(kSecondPhaseText), nullptr);

@@ -43,6 +43,11 @@ public:
     void DrawOverlay(Graphics& graphics) override;
     void MouseDown(int32_t x, int32_t y, int clickCount) override;
 
+    // The account book's three rows of digits as the board starts.
+    static std::array<std::vector<BalanceEntry>, 3> BookRows();
+    // The n-th figure (from 0) of the results line, showing the count; it fades in.
+    static BalanceEntry ResultFigure(size_t n, int count);
+
     const std::array<std::vector<BalanceEntry>, 3>& Rows() const { return rows; }
     const std::vector<BalanceEntry>& Results() const { return results; }
     int Phase() const { return phase; }
@@ -56,7 +61,6 @@ protected:
     void DeveloperWin() override;
 
 private:
-    void BuildRows();
     bool ClickDigit(int x, int y);
     void CompleteDigit();
     bool ClickResult(int x, int y);

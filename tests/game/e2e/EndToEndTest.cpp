@@ -1,6 +1,7 @@
 #include "EndToEndFixture.h"
 #include "GameDriver.h"
 #include "Scenario.h"
+#include "TextLayoutCheck.h"
 
 #include "framework/core/Strings.h"
 #include "framework/graphics/D3DTester.h"
@@ -58,11 +59,15 @@ TEST(SampleData, RefusesTheRenderersThatDrawInSoftware)
 
 TEST_F(EndToEndTest, FreshStartMakesAProfileVisitsTheFrontEndAndASecondStartContinues)
 {
+    // The text check reads the software screen, chosen at the start.
+    setenv("VORN_E2E_SCREENSHOTS", VORN_STORY_SCREENSHOTS, 0);
     driver.SetPreload(true);
     driver.Start();
     {
         VornTest::Scenario scenario(driver, VORN_SAMPLE_SCENARIO, VORN_SAMPLE_MANIFEST);
+        const auto layout = VornTest::WatchTextLayout(driver);
         EXPECT_EQ(scenario.Run({"chapter_0"}), "");
+        EXPECT_EQ(layout->Problems(), std::vector<std::string>{});
     }
     const VornTest::GameProbe& probe = driver.Probe();
     const std::string menu = "data/levels/mainmenu.xml";

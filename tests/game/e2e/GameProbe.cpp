@@ -26,6 +26,7 @@
 #include "game/effects/MP_Manager.h"
 #include "game/effects/MeshAnimation.h"
 #include "game/effects/WaterEffect.h"
+#include "game/frontend/CLoadScreen.h"
 #include "game/frontend/CMainMenu.h"
 #include "game/services/GameGlobals.h"
 #include "game/services/ScreenFader.h"
@@ -238,6 +239,12 @@ bool GameProbe::LoadingDone() const
 bool GameProbe::FadedIn() const
 {
     return Vorn::ScreenFader::Instance().GetAlpha() <= 0;
+}
+
+bool GameProbe::BoardShown() const
+{
+    const auto* loadScreen = dynamic_cast<const Vorn::CLoadScreen*>(app.GetBoard());
+    return FadedIn() && (!loadScreen || (loadScreen->LogosDone() && loadScreen->FadeAlpha() <= 0));
 }
 
 bool GameProbe::ButtonCentre(int dialogId, int buttonId, int& x, int& y) const

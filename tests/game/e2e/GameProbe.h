@@ -174,6 +174,9 @@ public:
     bool LoadingDone() const;
     // The fade from black that starts each board has ended.
     bool FadedIn() const;
+    // The board shows itself: it has faded in, and on the load screen the logos and their
+    // black have gone.
+    bool BoardShown() const;
     // The screen point at the centre of the visible button of that id that belongs to the
     // open dialog of that id (dialogId -1: to the current board); false when there is none.
     bool ButtonCentre(int dialogId, int buttonId, int& x, int& y) const;

@@ -31,6 +31,8 @@ constexpr int kFirstSlotX = 217;
 constexpr int kSlotCentreOffset = 43;
 constexpr int kSlotCentreY = 713;
 constexpr int kBarRiseUpdates = 60;
+// Updates a player reads an opened dialog before closing it (its texts then stand still).
+constexpr int kReadingUpdates = 40;
 constexpr int kScreenBottom = 766;
 // Where a close-up's picture lies in the dialog, and its middle.
 constexpr int kPictureCentreX = 33 + 270;
@@ -192,7 +194,8 @@ std::string Collect(Scenario& s, const Vorn::XmlNode& step)
                                                                      : "the find list is not done";
 }
 
-// <step do="close_dialog" id="N"/>: the dialog opens, its OK button is clicked and it closes.
+// <step do="close_dialog" id="N"/>: the dialog opens, is read for a moment, its OK button is
+// clicked and it closes.
 std::string CloseDialog(Scenario& s, const Vorn::XmlNode& step)
 {
     GameDriver& driver = s.Driver();
@@ -203,6 +206,8 @@ std::string CloseDialog(Scenario& s, const Vorn::XmlNode& step)
     int x = 0, y = 0;
     if (!driver.UpdateUntil([&] { return driver.Probe().ButtonCentre(id, kOkButton, x, y); }, 200))
         return dialog + " shows no OK button";
+    for (int i = 0; i < kReadingUpdates; ++i)
+        driver.Update();
     driver.Click(x, y);
     return driver.UpdateUntil([&] { return !DialogOpen(s, id); }, 200) ? ""
                                                                        : dialog + " stays open";

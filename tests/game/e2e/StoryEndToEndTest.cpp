@@ -4,6 +4,7 @@
 #include "GameDriver.h"
 #include "Scenario.h"
 #include "TextStateCheck.h"
+#include "TextLayoutCheck.h"
 
 #include <gtest/gtest.h>
 
@@ -87,8 +88,11 @@ TEST_P(ChapterPlayTest, IsPlayedFromItsSaveToItsEndState)
     if (!scenario.Has("resume_" + chapter))
         GTEST_SKIP() << chapter << " has no play yet";
     const CoverageOnExit coverage;
+    // The text check reads the software screen, chosen at the start.
+    setenv("VORN_E2E_SCREENSHOTS", VORN_STORY_SCREENSHOTS, 0);
     SeedSave(chapter);
     driver.Start();
+    const auto layout = VornTest::WatchTextLayout(driver);
     const std::string resumed = scenario.Run({"resume_" + chapter});
     ASSERT_TRUE(resumed.empty()) << resumed;
     const size_t start = driver.Probe().LevelHistory().size();
@@ -98,6 +102,7 @@ TEST_P(ChapterPlayTest, IsPlayedFromItsSaveToItsEndState)
     EXPECT_EQ(texts.check.Problems(), std::vector<std::string>{});
     EXPECT_EQ(scenario.Skipped(), std::vector<std::string>{});
     EXPECT_EQ(HistoryFrom(driver.Probe(), start), scenario.WaitedLevels(chapter));
+    EXPECT_EQ(layout->Problems(), std::vector<std::string>{});
 }
 
 INSTANTIATE_TEST_SUITE_P(Story, ChapterPlayTest, ::testing::ValuesIn(kChapters),
@@ -119,6 +124,7 @@ TEST_F(EndToEndTest, TheWholeStoryIsPlayedFromAFreshStart)
     driver.Start(VornTest::DemoReplay::RecordArguments(demo));
     VornTest::Scenario scenario(driver, VORN_SAMPLE_SCENARIO, VORN_SAMPLE_MANIFEST);
     auto texts = std::make_unique<TextStatesWatched>(driver, scenario);
+    auto layout = VornTest::WatchTextLayout(driver);
     const std::string started = scenario.Run({"story_start"});
     ASSERT_TRUE(started.empty()) << started;
     std::vector<std::string> expected = scenario.WaitedLevels("story_start");
@@ -144,6 +150,8 @@ TEST_F(EndToEndTest, TheWholeStoryIsPlayedFromAFreshStart)
     EXPECT_EQ(driver.Probe().LevelHistory(), expected);
     EXPECT_EQ(texts->check.Problems(), std::vector<std::string>{});
     texts.reset();
+    EXPECT_EQ(layout->Problems(), std::vector<std::string>{});
+    layout.reset();
     if (wholeStory)
     {
         EXPECT_EQ(VornTest::UnfiredRows(Vorn::ScriptCoverage::Tables()), kUnreachableRows);

@@ -171,7 +171,7 @@ TEST_F(DataLintTest, EachBrokenRuleIsReported)
         {"<text id='230'>Loading...</text><font path='fonts/simpleFont.txt' size='16'/>"
          "<level path='data/levels/loadscreen.xml' type='load_screen' colour='202040'/>",
          "data/levels/loadscreen.xml: \"Loading...\" has too little contrast"},
-        {"", "images/interface/hud/hint_button_on: the button has no label"},
+        {"", "images/interface/hud/hint_button_over: the button has no label"},
         {"<picture path='images/interface/settings/button_left' size='24 24' shape='triangle'/>",
          "images/interface/settings/button_left: the arrow does not point left"},
         {"<picture path='images/interface/increase_dialog/dialog_form' size='569 561' "
@@ -209,6 +209,59 @@ TEST_F(DataLintTest, EachBrokenRuleIsReported)
          "<find_list><Object image='key'/></find_list></level>",
          "zone z is not drawn as a labelled object that stands out (key is taken away or "
          "hidden)"},
+        {"<level path='data/levels/a.xml' label='Attic'>"
+         "<object picture='images/a/cloud' pos='0 0' size='1024 120'/></level>",
+         "data/levels/a.xml: images/a/cloud covers the label \"Attic\" of "
+         "images/levels/a/a_backdrop"},
+        {"<level path='data/comics/s.xml' type='comics' label='At the bar'/>"
+         "<picture path='images/interface/hud/comics_panel' size='1024 160'/>",
+         "images/interface/hud/comics_panel covers the label \"At the bar\""},
+        {"<font path='fonts/balanceFont.txt' size='40'/>"
+         "<level path='data/levels/b.xml' type='balance_calculating' label='The account book'/>",
+         "data/levels/b.xml: the text \"1\" is drawn over the label \"The account book\""},
+        {"<font path='fonts/balanceFont.txt' size='44'/>"
+         "<level path='data/levels/b.xml' type='balance_calculating'/>",
+         "data/levels/b.xml: the texts \"1\" and \"8\" overlap"},
+        {"<picture path='images/c/back' size='503 480' label='The old tank'/>"
+         "<picture path='images/c/tank' size='200 200'/>"
+         "<closeup path='data/levels/c/c.xml' back='images/c/back' foundItem='images/c/tank' "
+         "foundItemPos='180 150'/>",
+         "data/levels/c/c.xml (back): images/c/tank covers the label \"The old tank\" of "
+         "images/c/back"},
+        {"<picture path='images/c/back' size='503 480' label='Feeder'/>"
+         "<picture path='images/levels/level_20_cow_shed_feeder/mehanizm' size='1155 1245'/>"
+         "<closeup path='data/levels/level_20_cow_shed_feeder/level_20_cow_shed_feeder.xml' "
+         "back='images/c/back'/>",
+         "images/levels/level_20_cow_shed_feeder/mehanizm covers the label \"Feeder\""},
+        {"<text id='223'>Charging</text><font path='fonts/simpleFont.txt' size='16'/>"
+         "<picture path='images/interface/hud/hint_button_on' size='100 40' label='Hint'/>",
+         "images/interface/hud/hint_button_on: the charging text \"Charging\" is drawn over "
+         "the label \"Hint\""},
+        {"<level path='data/levels/a.xml' label='Attic' label_box='10 700 1004 60'>"
+         "<object picture='images/a/apparat' pos='60 330' size='170 170' label='apparatus'/>"
+         "</level><picture path='images/a/light' size='60 60' shape='disc'/>"
+         "<profile_state of='end'><added level='data/levels/a.xml' image='images/a/light' "
+         "pos='89 374' layer='4'/></profile_state>",
+         "data/levels/a.xml (chapter end): images/a/light covers the label \"apparatus\" of "
+         "images/a/apparat"},
+        {"<picture path='images/levels/level_18_laser_barrier_game/button_hint' size='80 30'/>"
+         "<level path='data/levels/m.xml' type='compare_palmatogram'>"
+         "<object picture='images/m/hand' pos='600 120' size='400 520'/></level>",
+         "data/levels/m.xml: the rules button lies over images/m/hand"},
+        {"<picture path='images/interface/user_manager_dialog/dialog_form' size='400 420'/>"
+         "<picture path='images/interface/user_manager_dialog/button_up' size='24 24'/>",
+         "the profile list: the up button lies over the rows of names"},
+        {"", "the name dialog: the entry field says nothing of what to type"},
+        {"<font path='fonts/simpleFont.txt' size='16'/>"
+         "<picture path='images/interface/create_user_dialog/dialog_form' size='380 260'/>"
+         "<picture path='images/interface/create_user_dialog/entryfield' size='290 32' "
+         "outline='8'/>",
+         "images/interface/create_user_dialog/entryfield: the typed name has too little "
+         "contrast"},
+        {"<font path='fonts/simpleFont.txt' size='16'/>"
+         "<picture path='images/interface/create_user_dialog/dialog_form' size='380 260'/>"
+         "<picture path='images/interface/create_user_dialog/entryfield' size='60 32'/>",
+         "the name dialog: the typed name does not lie on the entry field"},
     };
     for (const Case& c : cases)
         EXPECT_NE(Messages(c.chapter).find(c.message), std::string::npos) << c.chapter;
@@ -318,6 +371,34 @@ TEST_F(DataLintTest, ZonesMarkedByALabelledObjectThatStandsOutPass)
         "label='box'/><zone name='box' rect='100 200 200 300'/></level>"
         "<level path='data/levels/p.xml' type='puzzle'><zone name='z' rect='0 0 10 10'/></level>");
     EXPECT_EQ(messages.find("is not drawn"), std::string::npos) << messages;
+}
+
+TEST_F(DataLintTest, LabelsMovedClearOfWhatIsDrawnOverThemPass)
+{
+    // A title under the clouds' strip, a box the story replaces by an open one, a close-up's
+    // title above the item lying in it, a name field with its prompt beside a profile list
+    // whose rows end at its arrows.
+    const std::string messages = Messages(
+        "<level path='data/levels/a.xml' label='Attic' label_box='10 700 1004 60'>"
+        "<object picture='images/a/cloud' pos='0 0' size='1024 120'/>"
+        "<object picture='images/a/box_closed' pos='100 300' size='80 120' label='letters'/>"
+        "</level><picture path='images/a/box_open' size='80 120'/>"
+        "<profile_state of='end'><added level='data/levels/a.xml' image='images/a/box_open' "
+        "pos='100 300' layer='5'/><deleted level='data/levels/a.xml' "
+        "image='images/a/box_closed'/></profile_state>"
+        "<picture path='images/c/back' size='503 480' label='The old tank' "
+        "label_box='20 20 463 50'/><picture path='images/c/tank' size='200 200'/>"
+        "<closeup path='data/levels/c/c.xml' back='images/c/back' foundItem='images/c/tank' "
+        "foundItemPos='180 150'/>"
+        "<font path='fonts/simpleFont.txt' size='16'/>"
+        "<picture path='images/interface/create_user_dialog/dialog_form' size='380 260'/>"
+        "<picture path='images/interface/create_user_dialog/entryfield' size='290 60' "
+        "colour='d8c8a0' outline='0' band='0 34 f8f0e0' label='Type your name' "
+        "label_box='0 36 290 24'/>"
+        "<picture path='images/interface/user_manager_dialog/dialog_form' size='393 420'/>"
+        "<picture path='images/interface/user_manager_dialog/button_up' size='24 24'/>");
+    for (const char* wrong : {"covers the label", "the name dialog", "the profile list"})
+        EXPECT_EQ(messages.find(wrong), std::string::npos) << wrong << "\n" << messages;
 }
 
 TEST_F(DataLintTest, OnlyTheAtticTableMayWaitForItsTapedPhotoObject)

@@ -1,0 +1,714 @@
+#include "game/lint/LayoutLint.h"
+
+#include "framework/core/Rect.h"
+#include "framework/graphics/Graphics.h"
+#include "framework/graphics/ImageFont.h"
+#include "game/boards/minigames/CBalanceCalculatingBoard.h"
+#include "game/frontend/CCreateUserDialog.h"
+#include "game/frontend/CDeleteUserDialog.h"
+#include "game/frontend/CUserManagerDialog.h"
+#include "game/lint/DataLint.h"
+#include "game/lint/LintFontHost.h"
+#include "game/lint/LintPicture.h"
+#include "game/services/ParseXmlFile.h"
+#include "game/services/XmlNode.h"
+#include "platform/system/TextEncoding.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <set>
+#include <sstream>
+
+namespace Vorn
+{
+
+namespace
+{
+
+namespace fs = std::filesystem;
+
+constexpr int kScreenWidth = 1024, kScreenHeight = 768;
+const Rect kScreen(0, 0, kScreenWidth, kScreenHeight);
+constexpr const char* kSimpleFont = "fonts/simpleFont.txt";
+constexpr const char* kBalanceFont = "fonts/balanceFont.txt";
+// A name as wide as the name box takes: eight of the widest letter.
+constexpr const wchar_t* kWidestName = L"WWWWWWWW";
+
+bool IsEmpty(const Rect& rect)
+{
+    return rect.width <= 0 || rect.height <= 0;
+}
+
+bool Overlap(const Rect& a, const Rect& b)
+{
+    return !IsEmpty(a.Intersection(b));
+}
+
+bool Inside(const Rect& inner, const Rect& outer)
+{
+    return inner.x >= outer.x && inner.y >= outer.y &&
+           inner.x + inner.width <= outer.x + outer.width &&
+           inner.y + inner.height <= outer.y + outer.height;
+}
+
+std::string WithoutExtension(const std::string& path)
+{
+    return LintPicture::WithoutExtension(path);
+}
+
+std::pair<int, int> TwoNumbers(const std::string& text)
+{
+    int a = 0, b = 0;
+    std::istringstream(text) >> a >> b;
+    return {a, b};
+}
+
+// A picture as a board draws it: where, inside which clip, and its pixels (the first cell of a
+// strip).
+struct Placed
+{
+    std::string picture;
+    int x = 0, y = 0;
+    int queue = 0;
+    Rect clip = kScreen;
+    LintPicture pixels;
+
+    Rect Bounds() const { return {x, y, pixels.width, pixels.height}; }
+    // Some seen pixel of it lies inside the box.
+    bool Covers(const Rect& box) const
+    {
+        const Rect area = box.Intersection(Bounds()).Intersection(clip);
+        for (int py = area.y; py < area.y + area.height; ++py)
+            for (int px = area.x; px < area.x + area.width; ++px)
+                if (pixels.Seen(px - x, py - y))
+                    return true;
+        return false;
+    }
+};
+
+LintPicture FirstCell(const std::string& picture)
+{
+    LintPicture pixels = LintPicture::Load(picture);
+    const auto side = ParseXmlFile(WithoutExtension(picture) + ".xml");
+    const int across = side ? std::max(1, std::atoi(side->AttributeValue("cols", "1").c_str())) : 1;
+    const int down = side ? std::max(1, std::atoi(side->AttributeValue("rows", "1").c_str())) : 1;
+    if (pixels.Empty() || (across == 1 && down == 1))
+        return pixels;
+    LintPicture cell;
+    cell.width = pixels.width / across;
+    cell.height = pixels.height / down;
+    for (int y = 0; y < cell.height; ++y)
+        for (int x = 0; x < cell.width; ++x)
+            cell.argb.push_back(pixels.At(x, y));
+    return cell;
+}
+
+Placed Place(const std::string& picture, int x, int y, const Rect& clip = kScreen)
+{
+    return {WithoutExtension(picture), x, y, 0, clip, FirstCell(picture)};
+}
+
+// Where the board draws a fixed picture: at (x, y), with these stand-ins for places that
+// depend on the picture's size.
+constexpr int kBottom = -1;    // y: against the bottom edge
+constexpr int kRight = -1;     // x: against the right edge
+constexpr int kCentred = -2;   // x: centred
+constexpr int kAfterBook = -3; // x: right of the HUD's book corner
+
+struct Fixed
+{
+    const char* picture;
+    int x, y;
+};
+
+constexpr const char* kHudBook = "images/interface/hud/book_button";
+
+const std::vector<std::pair<const char*, std::vector<Fixed>>>& BoardPictures()
+{
+    static const std::vector<std::pair<const char*, std::vector<Fixed>>> boards = {
+        {"xo",
+         {{"images/interface/hud/central_panel_2", kAfterBook, kBottom},
+          {"images/interface/hud/central_panel_1_backgr", kAfterBook, kBottom},
+          {kHudBook, 0, kBottom},
+          {"images/interface/hud/help_button", kRight, kBottom},
+          {"images/interface/hud/central_panel_1_foregrnd", kAfterBook, kBottom},
+          {"images/interface/hud/osnovanie", 884, 660},
+          {"images/interface/hud/button_menu", 111, 662},
+          {"images/interface/hud/hint_button_on", 893, 723}}},
+        {"suitcase",
+         {{"images/interface/hud/hud_suitcase/background_top", 0, kBottom},
+          {"images/interface/hud/hud_suitcase/button_left", 10, 670},
+          {"images/interface/hud/hud_suitcase/button_right", 980, 670}}},
+        {"dressup",
+         {{"images/interface/hud/hud_suitcase/background_top", 0, kBottom},
+          {"images/interface/hud/hud_suitcase/button_left", 10, 670},
+          {"images/interface/hud/hud_suitcase/button_right", 980, 670}}},
+        {"sort_of_goaf", {{"images/interface/hud/button_menu", 111, 662}}},
+        {"comics",
+         {{"images/interface/comics_icons/icons_back", 15, 15},
+          {"images/interface/hud/comics_panel", 0, 0}}},
+        {"frame_comics",
+         {{"images/interface/hud/button_skip_all_sub", 0, kBottom},
+          {"images/interface/hud/button_skip_all", 17, 710}}},
+        {"main_menu",
+         {{"images/interface/main_menu/button_play", 209, 515},
+          {"images/interface/main_menu/button_settings", 440, 503},
+          {"images/interface/main_menu/button_profiles", 253, 430},
+          {"images/interface/main_menu/button_exit", 330, 600}}},
+        {"load_screen", {{"images/interface/load_screen/load_inert", kCentred, 660}}},
+    };
+    return boards;
+}
+
+// The skip and hint buttons of a mini-game's frame (the skip button on its plate).
+struct MiniGameButtons
+{
+    const char* type;
+    int skipX, skipY, hintX, hintY;
+};
+
+constexpr MiniGameButtons kMiniGames[] = {
+    {"suitcase", 917, 25, 911, 80},           {"dressup", 917, 25, 911, 80},
+    {"puzzle", 917, 690, 911, 620},           {"glue_photo", 917, 690, 911, 620},
+    {"shooting", 917, 25, 911, 80},           {"compare_palmatogram", 917, 690, 911, 620},
+    {"lown_mower", 917, 690, 911, 620},       {"balance_calculating", 917, 690, 911, 620},
+    {"laser_lock", 923, 697, 917, 598},       {"sort_of_goaf", 917, 25, 911, 80},
+    {"decoding_records", 917, 690, 911, 620},
+};
+
+constexpr const char* kSkipPlate = "images/levels/level_18_laser_barrier_game/button_skip_sub";
+constexpr const char* kSkipButton = "images/levels/level_18_laser_barrier_game/button_skip";
+constexpr const char* kHintButton = "images/levels/level_18_laser_barrier_game/button_hint";
+
+const MiniGameButtons* MiniGameOf(const std::string& type)
+{
+    for (const MiniGameButtons& game : kMiniGames)
+        if (type == game.type)
+            return &game;
+    return nullptr;
+}
+
+std::vector<Placed> FixedPictures(const std::string& type)
+{
+    std::vector<Placed> placed;
+    const int book = LintPicture::Load(kHudBook).width;
+    for (const auto& [board, pictures] : BoardPictures())
+    {
+        if (type != board)
+            continue;
+        for (const Fixed& fixed : pictures)
+        {
+            Placed picture = Place(fixed.picture, fixed.x, fixed.y);
+            const int w = picture.pixels.width, h = picture.pixels.height;
+            picture.x = fixed.x == kRight       ? kScreenWidth - w
+                        : fixed.x == kCentred   ? kScreenWidth / 2 - w / 2
+                        : fixed.x == kAfterBook ? book
+                                                : fixed.x;
+            picture.y = fixed.y == kBottom ? kScreenHeight - h : fixed.y;
+            placed.push_back(std::move(picture));
+        }
+    }
+    if (const MiniGameButtons* game = MiniGameOf(type))
+    {
+        Placed skip = Place(kSkipButton, game->skipX, game->skipY);
+        Placed plate = Place(kSkipPlate, 0, 0);
+        plate.x = skip.x + (skip.pixels.width - plate.pixels.width) / 2 - 1;
+        plate.y = skip.y + (skip.pixels.height - plate.pixels.height) / 2;
+        placed.push_back(std::move(plate));
+        placed.push_back(std::move(skip));
+        placed.push_back(Place(kHintButton, game->hintX, game->hintY));
+    }
+    return placed;
+}
+
+// The "Object" elements of a part file, as their render queues order them.
+std::vector<Placed> ObjectsOf(const std::string& file, const Rect& clip = kScreen)
+{
+    std::vector<Placed> placed;
+    const auto root = file.empty() ? nullptr : ParseXmlFile(file);
+    for (const XmlNode* object : root ? root->children : std::vector<XmlNode*>{})
+    {
+        const std::string image = object->AttributeValue("image");
+        if (object->name != "Object" || image.find(".emt") != std::string::npos)
+            continue;
+        const auto [x, y] = TwoNumbers(object->AttributeValue("pos", "0 0"));
+        Placed picture = Place(image, x, y, clip);
+        picture.queue = std::atoi(object->AttributeValue("render_queue", "1").c_str());
+        placed.push_back(std::move(picture));
+    }
+    std::stable_sort(placed.begin(), placed.end(),
+                     [](const Placed& a, const Placed& b) { return a.queue < b.queue; });
+    return placed;
+}
+
+// A framed comic page's panels: each panel's objects and bubbles inside its clip, then the
+// page's panel borders over all of them.
+void AddPanels(const XmlNode& page, std::vector<Placed>& stack)
+{
+    for (const XmlNode* panel : page.children)
+    {
+        Rect clip = kScreen;
+        std::istringstream in(panel->AttributeValue("clip_rect"));
+        int x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+        if (in >> x1 >> y1 >> x2 >> y2)
+            clip = {x1, y1, x2 - x1, y2 - y1};
+        for (Placed& object : ObjectsOf(panel->AttributeValue("xml"), clip))
+            stack.push_back(std::move(object));
+        for (const XmlNode* bubble : panel->children)
+        {
+            const auto [bx, by] = TwoNumbers(bubble->AttributeValue("bulb_pos"));
+            stack.push_back(Place(bubble->AttributeValue("bulb_image"), bx, by, clip));
+        }
+    }
+    const std::string over = page.AttributeValue("over_image");
+    if (!over.empty())
+        stack.push_back(Place(over, 0, 0));
+}
+
+// A text the code draws at a fixed place, and the box of its line.
+struct CodeText
+{
+    std::string text;
+    Rect box;
+};
+
+class Fonts
+{
+public:
+    Fonts() : simple(&host, kSimpleFont), balance(&host, kBalanceFont) {}
+    ImageFont& Simple() { return simple; }
+    ImageFont& Balance() { return balance; }
+
+private:
+    LintFontHost host;
+    ImageFont simple;
+    ImageFont balance;
+};
+
+CodeText Line(ImageFont& font, const std::wstring& text, int x, int baseline, bool centred)
+{
+    const int width = font.MeasureText(text);
+    return {Platform::WideToUtf8(text),
+            Rect(centred ? x - width / 2 : x, baseline - font.Ascent(), width, font.Height())};
+}
+
+// A text with its one placeholder filled in.
+std::wstring Filled(const std::wstring& format, const std::wstring& value)
+{
+    std::wstring text = format;
+    for (const wchar_t* placeholder : {L"%s", L"%d", L"%i"})
+        if (const size_t at = text.find(placeholder); at != std::wstring::npos)
+            return text.replace(at, 2, value);
+    return text;
+}
+
+// The texts a board draws at fixed places over its pictures.
+std::vector<CodeText> CodeTexts(DataLint& lint, Fonts& fonts, const std::string& type)
+{
+    std::vector<CodeText> texts;
+    const GameTexts& words = lint.Texts();
+    if (type == "main_menu")
+    {
+        const int centre =
+            253 + LintPicture::Load("images/interface/main_menu/button_profiles").width / 2;
+        texts.push_back(
+            Line(fonts.Simple(), Filled(words.Lookup(204), kWidestName), centre, 455, true));
+        texts.push_back(Line(fonts.Simple(), words.Lookup(205), centre, 475, true));
+    }
+    else if (type == "load_screen")
+        texts.push_back(Line(fonts.Simple(), words.Lookup(230), kScreenWidth / 2, 650, true));
+    else if (type == "compare_palmatogram")
+        texts.push_back(Line(fonts.Simple(), Filled(words.Lookup(1207), L"5"), 700, 40, false));
+    else if (type == "balance_calculating")
+    {
+        std::vector<BalanceEntry> figures;
+        for (const auto& row : CBalanceCalculatingBoard::BookRows())
+            figures.insert(figures.end(), row.begin(), row.end());
+        for (size_t n = 0; n < 10; ++n)
+            figures.push_back(CBalanceCalculatingBoard::ResultFigure(n, 9));
+        for (const BalanceEntry& figure : figures)
+            texts.push_back(Line(fonts.Balance(), figure.text, static_cast<int>(figure.textX),
+                                 static_cast<int>(figure.textY), false));
+    }
+    return texts;
+}
+
+std::vector<const LintManifest::Label*> LabelsOf(DataLint& lint, const std::string& picture)
+{
+    std::vector<const LintManifest::Label*> labels;
+    for (const LintManifest::Label& label : lint.GetManifest().labels)
+        if (!label.frameNumber && WithoutExtension(label.picture) == picture)
+            labels.push_back(&label);
+    return labels;
+}
+
+// Each label of the stack's pictures lies inside the screen and its clip, under no picture
+// drawn after its own and clear of the code's texts; the problems found.
+std::vector<std::string> LabelProblems(DataLint& lint, const std::vector<Placed>& stack,
+                                       const std::vector<CodeText>& texts = {})
+{
+    std::vector<std::string> problems;
+    for (size_t i = 0; i < stack.size(); ++i)
+        for (const LintManifest::Label* label : LabelsOf(lint, stack[i].picture))
+        {
+            const Rect box(stack[i].x + label->x, stack[i].y + label->y, label->width,
+                           label->height);
+            const std::string what = "the label \"" + label->text + "\" of " + stack[i].picture;
+            if (!Inside(box, kScreen.Intersection(stack[i].clip)))
+                problems.push_back(what + " is cut off by the screen or its panel");
+            const auto cover =
+                std::find_if(stack.begin() + static_cast<std::ptrdiff_t>(i) + 1, stack.end(),
+                             [&](const Placed& later) { return later.Covers(box); });
+            if (cover != stack.end())
+                problems.push_back(cover->picture + " covers " + what);
+            for (const CodeText& text : texts)
+                if (Overlap(text.box, box))
+                    problems.push_back("the text \"" + text.text + "\" is drawn over " + what);
+        }
+    return problems;
+}
+
+// Picture paths compared as the game finds files: letter case and the separator folded, the
+// extension left out.
+std::string Folded(const std::string& picture)
+{
+    std::string folded = WithoutExtension(picture);
+    std::replace(folded.begin(), folded.end(), '\\', '/');
+    std::transform(folded.begin(), folded.end(), folded.begin(), ::tolower);
+    return folded;
+}
+
+// A level's objects as a story state leaves them: its own less the ones taken away, and the
+// ones added, in the order the board draws them.
+std::vector<Placed> ObjectsInState(const std::string& level, const std::string& background,
+                                   const LintManifest::State* state)
+{
+    std::vector<Placed> objects = ObjectsOf(background);
+    if (!state)
+        return objects;
+    for (const LintManifest::Placement& added : state->added)
+        if (Folded(added.level) == Folded(level))
+        {
+            Placed object = Place(added.picture, added.x, added.y);
+            object.queue = added.layer;
+            objects.push_back(std::move(object));
+        }
+    for (const LintManifest::Placement& deleted : state->deleted)
+        if (Folded(deleted.level) == Folded(level))
+            std::erase_if(objects, [&](const Placed& object)
+                          { return Folded(object.picture) == Folded(deleted.picture); });
+    std::stable_sort(objects.begin(), objects.end(),
+                     [](const Placed& a, const Placed& b) { return a.queue < b.queue; });
+    return objects;
+}
+
+// Whether the state adds objects to the level or takes some away.
+bool Touches(const LintManifest::State& state, const std::string& level)
+{
+    const auto here = [&](const LintManifest::Placement& p)
+    { return Folded(p.level) == Folded(level); };
+    return std::any_of(state.added.begin(), state.added.end(), here) ||
+           std::any_of(state.deleted.begin(), state.deleted.end(), here);
+}
+
+// The places of the profile dialogs' parts, in the dialog's coordinates.
+Rect PictureAt(const char* picture, int x, int y)
+{
+    const LintPicture pixels = LintPicture::Load(picture);
+    return {x, y, pixels.width, pixels.height};
+}
+
+Rect CentredAt(const char* picture, int dialogWidth, int y)
+{
+    const LintPicture pixels = LintPicture::Load(picture);
+    return {dialogWidth / 2 - pixels.width / 2, y, pixels.width, pixels.height};
+}
+
+constexpr const char* kOkPicture = "images/interface/user_manager_dialog/button_ok";
+constexpr const char* kClosePicture = "images/interface/user_manager_dialog/button_close";
+
+struct Part
+{
+    std::string name;
+    Rect rect;
+};
+
+// No two parts overlap, each lies inside the form (w x h).
+void CheckParts(DataLint& lint, const std::string& dialog, const std::vector<Part>& parts, int w,
+                int h)
+{
+    for (size_t i = 0; i < parts.size(); ++i)
+    {
+        if (!Inside(parts[i].rect, Rect(0, 0, w, h)))
+            lint.Fail(dialog + ": the " + parts[i].name + " reaches out of the form");
+        for (size_t j = i + 1; j < parts.size(); ++j)
+            if (Overlap(parts[i].rect, parts[j].rect))
+                lint.Fail(dialog + ": the " + parts[i].name + " and the " + parts[j].name +
+                          " overlap");
+    }
+}
+
+// Labels of a picture drawn at (x, y) in a dialog, clear of its parts.
+void CheckLabelsClear(DataLint& lint, const std::string& dialog, const char* picture, int x, int y,
+                      const std::vector<Part>& parts)
+{
+    for (const LintManifest::Label* label : LabelsOf(lint, picture))
+    {
+        const Rect box(x + label->x, y + label->y, label->width, label->height);
+        for (const Part& part : parts)
+            if (Overlap(box, part.rect))
+                lint.Fail(dialog + ": the " + part.name + " lies over the label \"" + label->text +
+                          "\" of " + picture);
+    }
+}
+
+void CheckProfileList(DataLint& lint)
+{
+    const LintPicture form = LintPicture::Load(CUserManagerDialog::kForm);
+    const int w = form.width, h = form.height, top = (kScreenHeight - h) / 2;
+    const Rect up = PictureAt(CUserManagerDialog::kUpButton, 338, 65);
+    const Rect list(35, 65, w - 90, 175);
+    // The rows reach one pixel into the scrollbar's column; its thumb shows from its first
+    // seen column on.
+    const LintPicture thumb = LintPicture::Load(CUserManagerDialog::kThumb);
+    int left = thumb.width, right = 0;
+    for (int y = 0; y < thumb.height; ++y)
+        for (int x = 0; x < thumb.width; ++x)
+            if (thumb.Seen(x, y))
+                left = std::min(left, x), right = std::max(right, x + 1);
+    const std::vector<Part> buttons = {
+        {"up button", up},
+        {"down button", PictureAt(CUserManagerDialog::kDownButton, 338, 210)},
+        {"scrollbar", Rect(w - 56 + left, 65 + up.height, right - left, 171 - 2 * up.height)},
+        {"scroll track", PictureAt(CUserManagerDialog::kScrollTrack, 338, 65)},
+        {"close button", PictureAt(kClosePicture, w - 75, 8)},
+        {"OK button", CentredAt(kOkPicture, w, 447 - top)},
+        {"new button", CentredAt(CUserManagerDialog::kCreateButton, w, 490 - top)},
+        {"delete button", CentredAt(CUserManagerDialog::kDeleteButton, w, 532 - top)},
+    };
+    const std::string dialog = "the profile list";
+    for (const Part& button : buttons)
+        if (Overlap(list, button.rect))
+            lint.Fail(dialog + ": the " + button.name + " lies over the rows of names");
+    // The scrolling parts lie on each other; the buttons below keep apart.
+    CheckParts(lint, dialog, {buttons.begin() + 4, buttons.end()}, w, h);
+    CheckParts(lint, dialog, {{"rows of names", list}}, w, h);
+    CheckLabelsClear(lint, dialog, CUserManagerDialog::kForm, 0, 0, buttons);
+}
+
+void CheckNameDialogs(DataLint& lint, Fonts& fonts)
+{
+    const LintPicture form = LintPicture::Load(CCreateUserDialog::kForm);
+    const LintPicture field = LintPicture::Load(CCreateUserDialog::kEntryField);
+    const int w = form.width, h = form.height;
+    ImageFont& font = fonts.Simple();
+    const Rect nameBox(45, 87, w - 40, 25);
+    // The edit box draws its text 4 pixels in, centred in its height.
+    const Rect typed(nameBox.x + 4, nameBox.y + (nameBox.height - font.Height()) / 2,
+                     std::min(font.MeasureText(kWidestName), nameBox.width - 8), font.Height());
+    const std::string create = "the name dialog";
+    bool onField = true;
+    for (int y = typed.y; y < typed.y + typed.height; ++y)
+        for (int x = typed.x; x < typed.x + typed.width; ++x)
+            onField = onField && field.Seen(x - 45, y - 80);
+    if (!onField)
+        lint.Fail(create + ": the typed name does not lie on the entry field");
+    if (LabelsOf(lint, CCreateUserDialog::kEntryField).empty())
+        lint.Fail(create + ": the entry field says nothing of what to type");
+    Graphics measuring(nullptr);
+    measuring.SetTextFont(&font);
+    const std::wstring taken = lint.Texts().Lookup(CCreateUserDialog::kNameTakenText);
+    const Rect ok = CentredAt(kOkPicture, w, 190), close = PictureAt(kClosePicture, w - 75, 8);
+    const std::vector<Part> parts = {
+        {"typed name", typed},
+        {"OK button", ok},
+        {"close button", close},
+        {"\"name taken\" text",
+         Rect(35, 140, w - 70, Graphics::MeasureWrappedHeight(measuring, w - 70, taken))},
+    };
+    CheckParts(lint, create, parts, w, h);
+    CheckLabelsClear(lint, create, CCreateUserDialog::kForm, 0, 0, parts);
+    CheckLabelsClear(lint, create, CCreateUserDialog::kEntryField, 45, 80, parts);
+    const std::wstring question =
+        Filled(lint.Texts().Lookup(CDeleteUserDialog::kQuestionText), kWidestName);
+    const std::vector<Part> deleting = {
+        {"question",
+         Rect(20, 115, w - 40, Graphics::MeasureWrappedHeight(measuring, w - 40, question))},
+        {"delete button", CentredAt("images/interface/user_manager_dialog/button_delete", w, 190)},
+        {"close button", close},
+    };
+    CheckParts(lint, "the delete dialog", deleting, w, h);
+    CheckLabelsClear(lint, "the delete dialog", CCreateUserDialog::kForm, 0, 0, deleting);
+}
+
+} // namespace
+
+void LayoutLint::LevelLabelsAreUncovered(DataLint& lint)
+{
+    Fonts fonts;
+    for (const LintManifest::Level& level : lint.GetManifest().levels)
+    {
+        const auto root = ParseXmlFile(level.path);
+        if (!root)
+            continue; // reported by the level rules
+        const std::string type = root->AttributeValue("level_type", "xo");
+        const std::vector<CodeText> texts = CodeTexts(lint, fonts, type);
+        for (size_t i = 0; i < texts.size(); ++i)
+            for (size_t j = i + 1; j < texts.size(); ++j)
+                if (Overlap(texts[i].box, texts[j].box))
+                    lint.Fail(level.path + ": the texts \"" + texts[i].text + "\" and \"" +
+                              texts[j].text + "\" overlap");
+        // The level as the story first shows it, then as each chapter's state changes it.
+        std::vector<const LintManifest::State*> states = {nullptr};
+        for (const LintManifest::State& state : lint.GetManifest().states)
+            if (Touches(state, level.path))
+                states.push_back(&state);
+        std::set<std::string> reported;
+        for (const LintManifest::State* state : states)
+        {
+            std::vector<Placed> stack =
+                ObjectsInState(level.path, root->AttributeValue("background"), state);
+            if (type == "frame_comics")
+                AddPanels(*root, stack);
+            for (Placed& picture : FixedPictures(type))
+                stack.push_back(std::move(picture));
+            for (const std::string& problem : LabelProblems(lint, stack, texts))
+                if (reported.insert(problem).second)
+                    lint.Fail(level.path + (state ? " (" + state->name + ")" : "") + ": " +
+                              problem);
+        }
+    }
+}
+
+// What the code may draw over one close-up's picture at fixed places, each a choice of its
+// own: the feeder's animation (a strip of 5 x 5 cells), each mirror in the laser barrier's
+// four slots; nothing for the other close-ups.
+std::vector<std::vector<Placed>> CloseUpExtras(DataLint& lint, const std::string& file)
+{
+    std::vector<std::vector<Placed>> choices;
+    if (Folded(file) == "data/levels/level_20_cow_shed_feeder/level_20_cow_shed_feeder")
+    {
+        Placed cell = Place("images/levels/level_20_cow_shed_feeder/mehanizm", 163, 144);
+        LintPicture first;
+        first.width = 231;
+        first.height = 249;
+        for (int y = 0; y < first.height; ++y)
+            for (int x = 0; x < first.width; ++x)
+                first.argb.push_back(cell.pixels.Inside(x, y) ? cell.pixels.At(x, y) : 0);
+        cell.pixels = std::move(first);
+        choices.push_back({std::move(cell)});
+    }
+    if (Folded(file) == "data/levels/level_18_laser_barrier/level_18_laser_barrier")
+        for (const std::string& icon : lint.FilesUnder("images/interface/mirror_icons_on_increase"))
+        {
+            choices.emplace_back();
+            for (const auto& [x, y] : {std::pair{59, 90}, {401, 90}, {59, 326}, {401, 326}})
+                choices.back().push_back(Place(icon, x, y));
+        }
+    if (choices.empty())
+        choices.emplace_back();
+    return choices;
+}
+
+void LayoutLint::CloseUpLabelsAreUncovered(DataLint& lint)
+{
+    constexpr const char* kForm = "images/interface/increase_dialog/dialog_form";
+    constexpr const char* kClose = "images/interface/increase_dialog/button";
+    constexpr const char* kScale = "images/levels/level_4_letter_box/";
+    const Placed form = Place(kForm, 0, 0);
+    Placed close = Place(kClose, 0, 500);
+    close.x = form.pixels.width / 2 - close.pixels.width / 2;
+    for (const std::string& file : lint.FilesUnder("data/levels"))
+    {
+        const auto root = fs::path(file).extension() == ".xml" ? ParseXmlFile(file) : nullptr;
+        if (!root || root->name != "closeup")
+            continue;
+        std::vector<Placed> item;
+        if (const std::string found = root->AttributeValue("foundItem"); !found.empty())
+        {
+            std::istringstream in(root->AttributeValue("foundItemPos"));
+            float x = 0, y = 0;
+            in >> x >> y;
+            item.push_back(Place(found, static_cast<int>(x), static_cast<int>(y)));
+        }
+        const std::vector<std::vector<Placed>> extras = CloseUpExtras(lint, file);
+        // Each state: its picture under the form, then what lies over them.
+        std::vector<std::pair<std::string, std::vector<Placed>>> states;
+        if (root->FindAttribute("back1"))
+        {
+            std::vector<Placed> scale = {Place(std::string(kScale) + "horizontal_scale", 135, 445),
+                                         Place(std::string(kScale) + "vertical_scale", 490, 90),
+                                         Place(std::string(kScale) + "traveler", 475, 90)};
+            const int points =
+                static_cast<int>(std::atof(root->AttributeValue("need_points", "3").c_str()));
+            for (int i = 0; i < points; ++i)
+                scale.push_back(Place(std::string(kScale) + "empty_point", 155 + 50 * i, 450));
+            states = {{"back1", {}}, {"back2", scale}, {"back3", item}};
+        }
+        else
+            states = {{"back", item}};
+        std::set<std::string> reported;
+        for (const auto& [attribute, over] : states)
+            for (const std::vector<Placed>& extra : extras)
+            {
+                std::vector<Placed> stack = {Place(root->AttributeValue(attribute.c_str()), 33, 12),
+                                             form};
+                stack.insert(stack.end(), over.begin(), over.end());
+                stack.insert(stack.end(), extra.begin(), extra.end());
+                stack.push_back(close);
+                for (const std::string& problem : LabelProblems(lint, stack))
+                    if (reported.insert(attribute + problem).second)
+                        lint.Fail(file + " (" + attribute + "): " + problem);
+            }
+    }
+}
+
+void LayoutLint::ChargingTextIsClear(DataLint& lint)
+{
+    Fonts fonts;
+    ImageFont& font = fonts.Simple();
+    const LintPicture button = LintPicture::Load("images/interface/hud/hint_button_on");
+    const std::wstring text = lint.Texts().Lookup(223);
+    const int width = font.MeasureText(text);
+    const int baseline = (button.height - font.Ascent() / 6 - 1 + font.Ascent()) / 2;
+    const Rect box(button.width / 2 - width / 2, baseline - font.Ascent(), width, font.Height());
+    for (const char* picture :
+         {"images/interface/hud/hint_button_on", "images/interface/hud/hint_button_off"})
+        for (const LintManifest::Label* label : LabelsOf(lint, picture))
+            if (Overlap(box, Rect(label->x, label->y, label->width, label->height)))
+                lint.Fail(std::string(picture) + ": the charging text \"" +
+                          Platform::WideToUtf8(text) + "\" is drawn over the label \"" +
+                          label->text + "\"");
+}
+
+void LayoutLint::MiniGameButtonsAreClear(DataLint& lint)
+{
+    for (const LintManifest::Level& level : lint.GetManifest().levels)
+    {
+        const auto root = ParseXmlFile(level.path);
+        const MiniGameButtons* game =
+            root ? MiniGameOf(root->AttributeValue("level_type", "xo")) : nullptr;
+        if (!game)
+            continue;
+        const std::vector<Placed> buttons = {Place(kSkipButton, game->skipX, game->skipY),
+                                             Place(kHintButton, game->hintX, game->hintY)};
+        // The backdrop (queue 0) lies under everything.
+        for (const Placed& object : ObjectsOf(root->AttributeValue("background")))
+            for (const Placed& button : buttons)
+                if (object.queue > 0 && object.Covers(button.Bounds()))
+                    lint.Fail(level.path + ": the " +
+                              (button.picture == kSkipButton ? "skip" : "rules") +
+                              " button lies over " + object.picture);
+    }
+}
+
+void LayoutLint::ProfileDialogsAreLaidOut(DataLint& lint)
+{
+    Fonts fonts;
+    CheckProfileList(lint);
+    CheckNameDialogs(lint, fonts);
+}
+
+} // namespace Vorn

@@ -1,0 +1,36 @@
+#pragma once
+
+namespace Vorn
+{
+
+class DataLint;
+
+// Rules of what lies over what on screen: no text written on a picture is covered by a picture
+// drawn after it, runs off the screen or lies under a text the code draws at a fixed place,
+// and the widgets of the profile dialogs keep clear of each other and of what they show.
+class LayoutLint
+{
+public:
+    // On every level, as the story first shows it and as each chapter's state leaves it
+    // (objects added and taken away), each label of a picture the board shows (its objects as
+    // their render queues order them, then what the board itself draws at fixed places: the
+    // HUD, a mini-game's buttons, a page's panel borders) lies on the screen, is not covered by
+    // a picture drawn later and is clear of the texts the board draws at fixed places, which
+    // keep clear of each other.
+    static void LevelLabelsAreUncovered(DataLint& lint);
+    // In each close-up and each state of the crow-bar game, the labels of the picture and of
+    // the item lying in it are not covered by the form, the item, what the code draws over the
+    // picture (the feeder's animation, the laser barrier's mirrors), the scale or the close
+    // button.
+    static void CloseUpLabelsAreUncovered(DataLint& lint);
+    // The hint button's charging text is clear of the labels of the pictures it is drawn over.
+    static void ChargingTextIsClear(DataLint& lint);
+    // The buttons a mini-game puts on the screen cover none of its objects.
+    static void MiniGameButtonsAreClear(DataLint& lint);
+    // The profile list's rows are clear of its buttons and scrollbar; the name dialog says what
+    // to type and the typed name lies on its entry field; the dialogs' texts and labels are
+    // clear of their buttons.
+    static void ProfileDialogsAreLaidOut(DataLint& lint);
+};
+
+} // namespace Vorn

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace Vorn
+{
+
+// A picture's pixels (0xAARRGGBB, rows from the top) as the lint reads them; empty when it
+// does not load.
+struct LintPicture
+{
+    // Alpha from which a pixel counts as seen.
+    static constexpr uint32_t kSeenAlpha = 128;
+
+    // By its path, with or without the extension.
+    static LintPicture Load(const std::string& path);
+    // The path without its extension, as pictures are named.
+    static std::string WithoutExtension(const std::string& path);
+
+    bool Empty() const { return argb.empty(); }
+    bool Inside(int x, int y) const { return x >= 0 && y >= 0 && x < width && y < height; }
+    uint32_t At(int x, int y) const { return argb[static_cast<size_t>(y) * width + x]; }
+    bool Seen(int x, int y) const { return Inside(x, y) && At(x, y) >> 24 >= kSeenAlpha; }
+
+    int width = 0, height = 0;
+    std::vector<uint32_t> argb;
+};
+
+} // namespace Vorn
