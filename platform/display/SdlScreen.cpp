@@ -27,13 +27,25 @@ uint32_t TextureFormatOf(const PixelFormat& format)
 SdlScreen::~SdlScreen()
 {
     Close();
+    if (watching && SDL_WasInit(SDL_INIT_EVENTS) != 0)
+        SDL_DelEventWatch(&SdlScreen::WatchEvents, this);
 }
 
 bool SdlScreen::Create()
 {
-    if (SDL_WasInit(SDL_INIT_VIDEO) != 0)
-        return true;
-    return SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+    if (SDL_WasInit(SDL_INIT_VIDEO) == 0 && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+        return false;
+    if (!watching)
+        SDL_AddEventWatch(&SdlScreen::WatchEvents, this);
+    watching = true;
+    return true;
+}
+
+int SdlScreen::WatchEvents(void* screen, SDL_Event* event)
+{
+    if (event->type == SDL_RENDER_TARGETS_RESET || event->type == SDL_RENDER_DEVICE_RESET)
+        static_cast<SdlScreen*>(screen)->ForgetPicture();
+    return 0;
 }
 
 ScreenSize SdlScreen::DesktopSize()
@@ -57,6 +69,7 @@ bool SdlScreen::SetFullScreen(uint32_t id, bool full)
         Close();
     window = found;
     windowId = id;
+    PictureLost();
     if (!window)
         return !full;
     fullScreen = full;
@@ -90,6 +103,7 @@ bool SdlScreen::SetMode(int32_t width, int32_t height, int32_t bitCount)
         SDL_SetWindowSize(window, width, height);
     SDL_RenderSetLogicalSize(renderer, width, height);
     ReleaseTexture();
+    ForgetPicture();
     textureFormat = TextureFormatOf(PrimaryFormat());
     texture =
         SDL_CreateTexture(renderer, textureFormat, SDL_TEXTUREACCESS_STREAMING, width, height);
@@ -115,16 +129,16 @@ bool SdlScreen::RefreshRate(int32_t& hertz)
     return true;
 }
 
-bool SdlScreen::Show(const Surface& primary, bool vsync)
+ShowStart SdlScreen::BeginShow(const Surface& primary, bool vsync)
 {
     // A window gone with its display has nothing to show, and drawing on would crash.
     if (DisplayLossWatch::Check())
-        return true;
+        return ShowStart::NothingToSee;
     if (!renderer || !texture)
-        return window == nullptr;
+        return window == nullptr ? ShowStart::NothingToSee : ShowStart::Refused;
     if (primary.Width() != modeWidth || primary.Height() != modeHeight ||
         TextureFormatOf(primary.Format()) != textureFormat)
-        return false;
+        return ShowStart::Refused;
     if (vsyncState != int(vsync))
     {
         // A software renderer draws into the window surface and has no vertical blank.
@@ -133,8 +147,29 @@ bool SdlScreen::Show(const Surface& primary, bool vsync)
             SDL_RenderSetVSync(renderer, vsync ? 1 : 0);
         vsyncState = int(vsync);
     }
-    if (SDL_UpdateTexture(texture, nullptr, primary.Row(0), primary.Pitch()) != 0)
-        return false;
+    // A window of a new size shows its picture anew.
+    int width = 0;
+    int height = 0;
+    if (SDL_GetRendererOutputSize(renderer, &width, &height) == 0 &&
+        (width != outputWidth || height != outputHeight))
+    {
+        outputWidth = width;
+        outputHeight = height;
+        PictureLost();
+    }
+    return ShowStart::Go;
+}
+
+bool SdlScreen::Upload(const Surface& primary, const SurfaceRect& area)
+{
+    const SDL_Rect rect{area.left, area.top, area.Width(), area.Height()};
+    const uint8_t* first =
+        primary.Row(area.top) + ptrdiff_t(area.left) * (primary.Format().bitCount / 8);
+    return SDL_UpdateTexture(texture, &rect, first, primary.Pitch()) == 0;
+}
+
+bool SdlScreen::Present()
+{
     // Bars beside a letterboxed frame are cleared; a frame that covers the output is not.
     if (!FrameFillsOutput())
     {
@@ -149,10 +184,7 @@ bool SdlScreen::Show(const Surface& primary, bool vsync)
 
 bool SdlScreen::FrameFillsOutput() const
 {
-    int width = 0;
-    int height = 0;
-    return SDL_GetRendererOutputSize(renderer, &width, &height) == 0 && width == modeWidth &&
-           height == modeHeight;
+    return outputWidth == modeWidth && outputHeight == modeHeight;
 }
 
 void SdlScreen::ReleaseTexture()
@@ -171,6 +203,7 @@ void SdlScreen::Close()
     renderer = nullptr;
     ownRenderer = false;
     vsyncState = -1;
+    outputWidth = outputHeight = 0;
     window = nullptr;
 }
 
