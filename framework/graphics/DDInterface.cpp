@@ -153,6 +153,7 @@ DisplayInitResult DDInterface::StartDisplay(uint32_t windowId, bool windowedMode
     created = true;
     screen->verticalSync.Reset();
     RunD3DTest(windowId);
+    screen->sharedWith3D = is3D;
     const DisplayOptions options = app->GetDisplayOptions();
     window = windowId;
     drawWidth = options.width;

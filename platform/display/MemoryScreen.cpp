@@ -105,7 +105,7 @@ bool MemoryScreen::Upload(const Surface& primary, const SurfaceRect& area)
     return true;
 }
 
-bool MemoryScreen::Present()
+bool MemoryScreen::Present(const Surface&, const std::vector<SurfaceRect>&, bool)
 {
     ++shows;
     frame = picture;

@@ -56,7 +56,8 @@ public:
 protected:
     ShowStart BeginShow(const Surface& primary, bool vsync) override;
     bool Upload(const Surface& primary, const SurfaceRect& area) override;
-    bool Present() override;
+    bool Present(const Surface& primary, const std::vector<SurfaceRect>& changed,
+                 bool whole) override;
 };
 
 // A surface pixel as 0xFFRRGGBB, channels widened by repeating their top bits.

@@ -31,7 +31,7 @@ bool ScreenDevice::Show(const Surface& primary, bool vsync)
         ok = ok && Upload(primary, area);
         uploadedPixels += uint64_t(area.Width()) * uint64_t(area.Height());
     }
-    ok = ok && Present();
+    ok = ok && Present(primary, changed, lost);
     presentCount += ok;
     if (!ok)
         ForgetPicture();

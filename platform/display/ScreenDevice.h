@@ -56,6 +56,9 @@ public:
     // The window needs its picture again (exposed, restored, resized, switched between full
     // screen and a window): the next Show presents it even when the frame is unchanged.
     void PictureLost() { pictureLost = true; }
+    // Set by the display before a mode: the 3-D device will draw on the window through the
+    // screen's renderer, which must then be the accelerated one.
+    bool sharedWith3D = false;
     // Test and bench hook: every frame is uploaded whole and presented, as before the
     // comparison existed.
     bool showEveryFrame = false;
@@ -72,8 +75,10 @@ protected:
     virtual ShowStart BeginShow(const Surface& primary, bool vsync) = 0;
     // Copies the rectangle of the primary into the device's picture.
     virtual bool Upload(const Surface& primary, const SurfaceRect& area) = 0;
-    // Shows the device's whole picture in the window.
-    virtual bool Present() = 0;
+    // Shows the device's picture in the window: the changed rectangles of the primary are
+    // all that differ from what the window shows, unless whole (the window lost its picture).
+    virtual bool Present(const Surface& primary, const std::vector<SurfaceRect>& changed,
+                         bool whole) = 0;
     // The device's picture is gone (a new texture, a lost device): the next Show uploads the
     // whole frame and presents it.
     void ForgetPicture();

@@ -2,9 +2,13 @@
 
 #include "platform/display/ScreenDevice.h"
 
+#include <vector>
+
 struct SDL_Window;
 struct SDL_Renderer;
 struct SDL_Texture;
+struct SDL_Surface;
+struct SDL_Rect;
 union SDL_Event;
 
 namespace Vorn::Platform
@@ -34,7 +38,8 @@ public:
 protected:
     ShowStart BeginShow(const Surface& primary, bool vsync) override;
     bool Upload(const Surface& primary, const SurfaceRect& area) override;
-    bool Present() override;
+    bool Present(const Surface& primary, const std::vector<SurfaceRect>& changed,
+                 bool whole) override;
 
 private:
     // Sees the renderer lose its textures (a reset device).
@@ -43,6 +48,14 @@ private:
     bool WindowAlive() const;
     // The frame's copy covers every pixel of the renderer's output.
     bool FrameFillsOutput() const;
+    // Shows the changed rectangles, or the whole picture with black bars, on the window's own
+    // framebuffer; false when the window has none of a layout it can copy to.
+    bool PresentOnFramebuffer(const Surface& primary, const std::vector<SurfaceRect>& changed,
+                              bool whole);
+    // Copies the area of the primary into its place on the framebuffer, scaled by the
+    // nearest pixel; the part of the framebuffer written.
+    SDL_Rect CopyScaled(const Surface& primary, const SurfaceRect& area, SDL_Surface* surface,
+                        int32_t left, int32_t top, int32_t shownW, int32_t shownH) const;
 
     SDL_Window* window = nullptr;
     uint32_t windowId = 0;
@@ -58,6 +71,11 @@ private:
     int outputWidth = 0;
     int outputHeight = 0;
     bool watching = false;
+    // Frames go to the window's own framebuffer instead of the renderer.
+    bool framebuffer = false;
+    // The source column of each shown column, for a primary columnsFrom pixels wide.
+    std::vector<int32_t> columns;
+    int32_t columnsFrom = 0;
 };
 
 } // namespace Vorn::Platform
