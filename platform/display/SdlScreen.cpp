@@ -239,6 +239,12 @@ bool SdlScreen::PresentOnFramebuffer(const Surface& primary,
     if (!surface || (surface->format->format != SDL_PIXELFORMAT_RGB888 &&
                      surface->format->format != SDL_PIXELFORMAT_ARGB8888))
         return false;
+    // A new framebuffer (a new window size) starts blank.
+    if (surface != shownSurface || surface->w != shownSurfaceW || surface->h != shownSurfaceH)
+        whole = true;
+    shownSurface = surface;
+    shownSurfaceW = surface->w;
+    shownSurfaceH = surface->h;
     // The picture letterboxed into the output, as the renderer's logical size shows it.
     const int32_t outW = surface->w;
     const int32_t outH = surface->h;
@@ -327,6 +333,7 @@ void SdlScreen::Close()
     ownRenderer = false;
     vsyncState = -1;
     outputWidth = outputHeight = 0;
+    shownSurface = nullptr;
     window = nullptr;
 }
 

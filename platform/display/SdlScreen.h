@@ -76,6 +76,10 @@ private:
     // The source column of each shown column, for a primary columnsFrom pixels wide.
     std::vector<int32_t> columns;
     int32_t columnsFrom = 0;
+    // The framebuffer of the last present.
+    SDL_Surface* shownSurface = nullptr;
+    int32_t shownSurfaceW = 0;
+    int32_t shownSurfaceH = 0;
 };
 
 } // namespace Vorn::Platform
