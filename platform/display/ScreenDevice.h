@@ -59,8 +59,8 @@ public:
     // Set by the display before a mode: the 3-D device will draw on the window through the
     // screen's renderer, which must then be the accelerated one.
     bool sharedWith3D = false;
-    // Test and bench hook: every frame is uploaded whole and presented, as before the
-    // comparison existed.
+    // Test and bench hook: every frame is uploaded whole and presented through the device's
+    // texture, as before frames were compared.
     bool showEveryFrame = false;
     // For benches: presents made and pixels uploaded.
     uint64_t presentCount = 0;

@@ -198,9 +198,14 @@ ShowStart SdlScreen::BeginShow(const Surface& primary, bool vsync)
     return ShowStart::Go;
 }
 
+bool SdlScreen::OnFramebuffer() const
+{
+    return framebuffer && !showEveryFrame;
+}
+
 bool SdlScreen::Upload(const Surface& primary, const SurfaceRect& area)
 {
-    if (framebuffer)
+    if (OnFramebuffer())
         return true;
     const SDL_Rect rect{area.left, area.top, area.Width(), area.Height()};
     const uint8_t* first =
@@ -210,9 +215,9 @@ bool SdlScreen::Upload(const Surface& primary, const SurfaceRect& area)
 
 bool SdlScreen::Present(const Surface& primary, const std::vector<SurfaceRect>& changed, bool whole)
 {
-    if (framebuffer && PresentOnFramebuffer(primary, changed, whole))
+    if (OnFramebuffer() && PresentOnFramebuffer(primary, changed, whole))
         return true;
-    if (framebuffer)
+    if (OnFramebuffer())
     {
         // No framebuffer of a layout it can copy to: the renderer shows the frame from now on.
         framebuffer = false;
@@ -229,6 +234,8 @@ bool SdlScreen::Present(const Surface& primary, const std::vector<SurfaceRect>& 
     if (SDL_RenderCopy(renderer, texture, nullptr, nullptr) != 0)
         return false;
     SDL_RenderPresent(renderer);
+    // The renderer drew over the framebuffer's picture.
+    shownSurface = nullptr;
     return true;
 }
 
@@ -245,9 +252,12 @@ bool SdlScreen::PresentOnFramebuffer(const Surface& primary,
     shownSurface = surface;
     shownSurfaceW = surface->w;
     shownSurfaceH = surface->h;
-    // The picture letterboxed into the output, as the renderer's logical size shows it.
-    const int32_t outW = surface->w;
-    const int32_t outH = surface->h;
+    // The picture letterboxed into the window, as the renderer's logical size shows it. A
+    // framebuffer made before the window took its size may be larger than the window.
+    const int32_t outW = outputWidth;
+    const int32_t outH = outputHeight;
+    if (outW <= 0 || outH <= 0 || surface->w < outW || surface->h < outH)
+        return false;
     int32_t shownW = outW;
     int32_t shownH = int32_t(int64_t(modeHeight) * outW / modeWidth);
     if (shownH > outH)

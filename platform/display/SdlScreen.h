@@ -48,6 +48,9 @@ private:
     bool WindowAlive() const;
     // The frame's copy covers every pixel of the renderer's output.
     bool FrameFillsOutput() const;
+    // Frames go to the window's framebuffer (not while every frame is shown whole, as before
+    // frames were compared).
+    bool OnFramebuffer() const;
     // Shows the changed rectangles, or the whole picture with black bars, on the window's own
     // framebuffer; false when the window has none of a layout it can copy to.
     bool PresentOnFramebuffer(const Surface& primary, const std::vector<SurfaceRect>& changed,
