@@ -7,13 +7,14 @@
 # before frames were compared). Then the cost of one present of each kind on that display.
 # Never fails on a figure.
 # Usage: bench/app/xvfb_present_bench.sh [display without a window manager [display with
-# openbox [core [build folder]]]]  (defaults: 64, 65, 3, build)
+# openbox [core [build folder [repetitions]]]]]  (defaults: 64, 65, 3, build, 1)
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 BARE=${1:-64}
 MANAGED=${2:-65}
 CORE=${3:-3}
 BUILD=$(realpath "${4:-build}")
+RUNS=${5:-1}
 WORK=$(mktemp -d)
 PIDS=()
 cleanup() {
@@ -38,7 +39,8 @@ run() { # display number, title
     mkdir -p "$WORK/run$1" && chmod 700 "$WORK/run$1"
     (cd "$BUILD" && DISPLAY=":$1" SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy \
         XDG_RUNTIME_DIR="$WORK/run$1" taskset -c "$CORE" bench/game/whole_game_bench \
-        --benchmark_filter='IdleCpu' --benchmark_counters_tabular=true 2>&1 |
+        --benchmark_filter='IdleCpu' --benchmark_repetitions="$RUNS" \
+        --benchmark_counters_tabular=true 2>&1 |
         grep -v '^\*\*\*')
     DISPLAY=":$1" SDL_VIDEODRIVER=x11 taskset -c "$CORE" "$BUILD/bench/graphics/present_bench" \
         --benchmark_counters_tabular=true 2>&1 | grep -v '^\*\*\*'
