@@ -46,9 +46,8 @@ bool OpenGlInSoftware(SDL_Renderer* renderer)
     return false;
 }
 
-// The part of an output of outSize pixels that shows a picture of size pixels, scaled by
-// the nearest pixel: destination pixel i shows source pixel i * size / shown. The source
-// range [from, to) covers the destination range returned.
+// A line of size pixels shown over shown pixels by the nearest pixel: shown pixel i is
+// pixel i * size / shown. The shown pixels that come from the pixels [from, to).
 std::pair<int32_t, int32_t> Covered(int32_t from, int32_t to, int32_t size, int32_t shown)
 {
     return {int32_t((int64_t(from) * shown + size - 1) / size),
