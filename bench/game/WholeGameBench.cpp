@@ -10,19 +10,25 @@
 //   stretch. Each level-change frame over 20 ms of processor time is listed on stderr with its
 //   board and its span on the monotonic clock, to be matched with a profile taken by
 //   `perf record -k CLOCK_MONOTONIC` (`perf report --time from,to`).
-// - the processor time of the idle main menu and of the busiest location over 20 s of real
+// - the processor time of the idle main menu (with a player in the save, and without one:
+//   the name dialog with its blinking caret) and of the busiest location over 20 s of real
 //   time, the main loop running as in the game on a display without vertical sync (SDL's
 //   dummy video driver, or an X server such as Xvfb with SDL_VIDEODRIVER=x11); the label
-//   names the drawing path the 3-D test chose.
+//   names the drawing path the 3-D test chose. Each is measured twice: as the game presents
+//   (a frame equal to the one shown is not presented, only changed rows are uploaded) and,
+//   "_whole_frames", with every frame uploaded whole and presented as before that
+//   (bench/app/xvfb_present_bench.sh runs them under Xvfb).
 // Ends with the goals beside the medians of the repetitions (the story runs once), e.g.
 //   taskset -c 3 build/bench/game/whole_game_bench --benchmark_repetitions=3
 #include "bench/GoalTable.h"
 #include "bench/game/BusiestLocation.h"
+#include "framework/app/AppDisplay.h"
 #include "framework/app/ImageDump.h"
 #include "framework/core/CriticalLockGuard.h"
 #include "game/app/CGameApp.h"
 #include "game/story/ProfileManager.h"
 #include "game/story/StoryServices.h"
+#include "platform/display/ScreenDevice.h"
 #include "platform/system/Clock.h"
 #include "tests/game/e2e/GameDriver.h"
 #include "tests/game/e2e/GameProbe.h"
@@ -270,6 +276,9 @@ BENCHMARK(WholeStory)->Iterations(1)->Repetitions(1)->Unit(benchmark::kSecond)->
 // Runs the game's own main loop on the real clock for the given time; processor %.
 double IdlePercent(Vorn::CGameApp& app, int seconds, benchmark::State& state)
 {
+    Vorn::Platform::ScreenDevice* screen = app.display ? app.display->Display().screen : nullptr;
+    const uint64_t presents = screen ? screen->presentCount : 0;
+    const uint64_t uploaded = screen ? screen->uploadedPixels : 0;
     Vorn::Platform::SetClock(nullptr);
     app.waitForVSync = true; // the game's setting; the driver turns it off
     app.ResetFrameClock();
@@ -286,6 +295,13 @@ double IdlePercent(Vorn::CGameApp& app, int seconds, benchmark::State& state)
     state.counters["updates/s"] = (app.updateCount - updates) / wall;
     state.counters["draws/s"] = (app.drawCount - draws) / wall;
     state.counters["sleeps/s"] = (app.sleepCount - sleeps) / wall;
+    if (screen)
+    {
+        state.counters["presents/s"] = double(screen->presentCount - presents) / wall;
+        // Uploaded pixels a second, in whole 1024 x 768 frames.
+        state.counters["uploaded_frames/s"] =
+            double(screen->uploadedPixels - uploaded) / (1024.0 * 768.0) / wall;
+    }
     state.SetLabel(app.is3D ? "3-D path" : "software path");
     return 100 * (ProcessorSeconds() - cpu) / wall;
 }
@@ -293,10 +309,17 @@ double IdlePercent(Vorn::CGameApp& app, int seconds, benchmark::State& state)
 enum class Screen
 {
     MainMenu,
+    NameDialog,
     BusiestLocation
 };
 
-void IdleCpu(benchmark::State& state, Screen screen)
+enum class Frames
+{
+    ChangedOnly,
+    Whole
+};
+
+void IdleCpu(benchmark::State& state, Screen screen, Frames frames)
 {
     for (auto _ : state)
     {
@@ -305,9 +328,18 @@ void IdleCpu(benchmark::State& state, Screen screen)
         driver.Start();
         driver.WaitForLoading();
         driver.Update();
-        driver.App().GetProfileManager()->AddProfile(L"Bench");
+        if (screen != Screen::NameDialog)
+            driver.App().GetProfileManager()->AddProfile(L"Bench");
         // The logos and the load screen's end take some 1,640 updates.
-        driver.UpdateUntil([&] { return driver.Probe().BoardKind() == "main_menu"; }, 5000);
+        driver.UpdateUntil(
+            [&]
+            {
+                return driver.Probe().BoardKind() == "main_menu" &&
+                       (screen != Screen::NameDialog || !driver.Probe().OpenDialogIds().empty());
+            },
+            5000);
+        if (driver.App().display)
+            driver.App().display->Display().screen->showEveryFrame = frames == Frames::Whole;
         if (screen == Screen::BusiestLocation)
         {
             driver.App().Story().SetFlag("have_detector", "yes");
@@ -321,14 +353,35 @@ void IdleCpu(benchmark::State& state, Screen screen)
             state.SkipWithError("the main menu did not come");
             break;
         }
+        else if (screen == Screen::NameDialog && driver.Probe().OpenDialogIds().empty())
+        {
+            state.SkipWithError("the name dialog did not come");
+            break;
+        }
         state.counters["cpu_%"] = IdlePercent(driver.App(), kIdleSeconds, state);
     }
 }
-BENCHMARK_CAPTURE(IdleCpu, main_menu, Screen::MainMenu)
+BENCHMARK_CAPTURE(IdleCpu, main_menu, Screen::MainMenu, Frames::ChangedOnly)
     ->Iterations(1)
     ->Unit(benchmark::kSecond)
     ->UseRealTime();
-BENCHMARK_CAPTURE(IdleCpu, busiest_location, Screen::BusiestLocation)
+BENCHMARK_CAPTURE(IdleCpu, main_menu_whole_frames, Screen::MainMenu, Frames::Whole)
+    ->Iterations(1)
+    ->Unit(benchmark::kSecond)
+    ->UseRealTime();
+BENCHMARK_CAPTURE(IdleCpu, name_dialog, Screen::NameDialog, Frames::ChangedOnly)
+    ->Iterations(1)
+    ->Unit(benchmark::kSecond)
+    ->UseRealTime();
+BENCHMARK_CAPTURE(IdleCpu, name_dialog_whole_frames, Screen::NameDialog, Frames::Whole)
+    ->Iterations(1)
+    ->Unit(benchmark::kSecond)
+    ->UseRealTime();
+BENCHMARK_CAPTURE(IdleCpu, busiest_location, Screen::BusiestLocation, Frames::ChangedOnly)
+    ->Iterations(1)
+    ->Unit(benchmark::kSecond)
+    ->UseRealTime();
+BENCHMARK_CAPTURE(IdleCpu, busiest_location_whole_frames, Screen::BusiestLocation, Frames::Whole)
     ->Iterations(1)
     ->Unit(benchmark::kSecond)
     ->UseRealTime();
@@ -347,19 +400,21 @@ int main(int argc, char** argv)
         const double preload = table.Median("WholeStory", "preload_MiB");
         return preload > 0 ? table.Median("WholeStory", "end_MiB") / preload : -1;
     };
-    table.Print("Goals of the whole game",
-                {
-                    {"idle main menu, processor of one core", median("IdleCpu/main_menu", "cpu_%"),
-                     10, "%"},
-                    {"busiest location, processor of one core",
-                     median("IdleCpu/busiest_location", "cpu_%"), 30, "%"},
-                    {"worst frame of the story", median("WholeStory", "worst_ms"), 30, "ms"},
-                    {"frames over 20 ms at a level change",
-                     median("WholeStory", "change_over_20ms"), 0, "frames"},
-                    {"the same in processor time", median("WholeStory", "change_over_20ms_cpu"), 0,
-                     "frames"},
-                    {"resident memory at the end / after preload", growth, 1.2, "x"},
-                });
+    table.Print(
+        "Goals of the whole game",
+        {
+            {"idle main menu, processor of one core", median("IdleCpu/main_menu", "cpu_%"), 10,
+             "%"},
+            {"busiest location, processor of one core", median("IdleCpu/busiest_location", "cpu_%"),
+             30, "%"},
+            {"name dialog, processor of one core", median("IdleCpu/name_dialog", "cpu_%"), 10, "%"},
+            {"worst frame of the story", median("WholeStory", "worst_ms"), 30, "ms"},
+            {"frames over 20 ms at a level change", median("WholeStory", "change_over_20ms"), 0,
+             "frames"},
+            {"the same in processor time", median("WholeStory", "change_over_20ms_cpu"), 0,
+             "frames"},
+            {"resident memory at the end / after preload", growth, 1.2, "x"},
+        });
     benchmark::Shutdown();
     return 0;
 }

@@ -92,6 +92,9 @@ public:
     virtual void SmoothUpdate(float fraction);
     virtual bool Draw();
     virtual void Redraw(const Rect* area);
+    // The main window lost its picture (exposed, restored): the next present shows it whole,
+    // even when the frame did not change.
+    void NoteWindowPictureLost();
     // Developer overlays, drawn while the statistics overlay is on: the frame rate, the
     // mouse position, and while playing the playback time left.
     void DrawFpsOverlay();

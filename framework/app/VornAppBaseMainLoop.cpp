@@ -424,6 +424,12 @@ bool VornAppBase::Draw()
     return true;
 }
 
+void VornAppBase::NoteWindowPictureLost()
+{
+    if (display)
+        display->Display().PictureLost();
+}
+
 void VornAppBase::Redraw(const Rect* area)
 {
     if (inDraw || shuttingDown || idleBlanked)

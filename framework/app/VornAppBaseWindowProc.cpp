@@ -68,6 +68,7 @@ int32_t VornAppBase::MainWindowProc(const DeferredMessage& message)
     case Msg::Paint:
         if (!initialised || crashed)
             return DefaultHandling(message);
+        NoteWindowPictureLost();
         if (running)
             Redraw(nullptr);
         return 0;
@@ -156,6 +157,8 @@ int32_t VornAppBase::QueueMessage(const DeferredMessage& message)
     {
     case Msg::Size:
         minimisedRaw = message.wParam == SizeKind::Minimized;
+        if (message.wParam == SizeKind::Restored)
+            NoteWindowPictureLost();
         return DefaultHandling(message);
     case Msg::SysKeyDown:
         return message.wParam == VKey::F4 ? DefaultHandling(message) : 0;

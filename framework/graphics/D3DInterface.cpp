@@ -66,6 +66,7 @@ bool D3DInterface::Init()
                                        info.maxTextureAspect, info.textureFormats);
     filterLinear = false;
     device->Clear(kOpaqueBlack);
+    ForgetShownFrame();
     return true;
 }
 
@@ -197,25 +198,53 @@ void D3DInterface::FlushReleased()
         device->DestroyTexture(texture);
 }
 
+void D3DInterface::ForgetShownFrame()
+{
+    frameCalls.Forget();
+}
+
+bool D3DInterface::RepeatsShownFrame(const Rect& dest, MemoryImage* cursor, const Rect& cursorDest,
+                                     const Rect& cursorSource)
+{
+    const ShownPlacement placement{dest, cursor, cursorDest, cursorSource};
+    const bool repeats = frameCalls.EndFrame() && placement == shown;
+    shown = placement;
+    return repeats;
+}
+
 bool D3DInterface::PresentFrame(const Rect& dest, MemoryImage* cursor, const Rect& cursorDest,
                                 const Rect& cursorSource, bool vsync)
 {
+    framePresented = false;
     if (!device || !device->IsOpen())
         return false;
+    // The cursor's texels are brought up to date first: new ones make the frame new.
+    const bool withCursor =
+        cursor && cursorDest.width > 0 && cursorDest.height > 0 && PrepareImage(cursor);
+    if (RepeatsShownFrame(dest, withCursor ? cursor : nullptr, cursorDest, cursorSource))
+        return true;
     if (CheckResult("SetRenderTarget Screen", device->SetTarget(Platform::Target3D::Screen)))
+    {
+        frameCalls.Forget();
         return false;
+    }
     bool ok = !CheckResult("Clear Screen", device->Clear(kOpaqueBlack)) &&
               !CheckResult("DrawFrame", device->DrawFrame(dest.x, dest.y, dest.width, dest.height));
-    if (ok && cursor && cursorDest.width > 0 && cursorDest.height > 0 && PrepareImage(cursor))
+    if (ok && withCursor)
     {
+        frameCalls.paused = true;
         SetBlendMode(BlendMode::Normal);
         SetFilter(false);
         DrawPieces(cursor, float(cursorDest.x), float(cursorDest.y), cursorSource, kOpaqueWhite);
+        frameCalls.paused = false;
     }
     ok = ok && lastError.empty() && !CheckResult("Present", device->Present(vsync));
     const bool back =
         !CheckResult("SetRenderTarget Frame", device->SetTarget(Platform::Target3D::Frame));
-    return ok && back;
+    framePresented = ok && back;
+    if (!framePresented)
+        frameCalls.Forget();
+    return framePresented;
 }
 
 } // namespace Vorn

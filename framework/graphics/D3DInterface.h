@@ -4,6 +4,7 @@
 #include "framework/core/Color.h"
 #include "framework/core/Rect.h"
 #include "framework/graphics/BlendMode.h"
+#include "framework/graphics/FrameCalls.h"
 #include "framework/graphics/PolygonClipper.h"
 #include "framework/graphics/PolygonPoint.h"
 #include "framework/graphics/TextureSizes.h"
@@ -44,6 +45,11 @@ public:
     bool filterLinear = false;
     BlendMode blendMode = BlendMode::Normal;
     std::set<MemoryImage*> texturedImages;
+    // The drawing calls of the frame under way.
+    FrameCalls frameCalls;
+    // Whether the last PresentFrame showed anything: a frame that repeats the one shown,
+    // with the cursor where it was, is not presented again.
+    bool framePresented = false;
 
     D3DInterface(DDInterface& display, Platform::Device3D* device);
     ~D3DInterface();
@@ -99,6 +105,8 @@ public:
     // (may be null) at cursorDest; false when a device call failed.
     bool PresentFrame(const Rect& dest, MemoryImage* cursor, const Rect& cursorDest,
                       const Rect& cursorSource, bool vsync);
+    // The window lost its picture: the next PresentFrame presents whatever was drawn.
+    void ForgetShownFrame();
 
     static uint32_t Pack(const Color& color);
 
@@ -122,6 +130,20 @@ private:
                           MemoryImage* image, float tx, float ty);
     void FlushReleased();
     bool OnDeviceThread() const;
+    // The frame repeats the one shown and goes to the same place with the same cursor.
+    bool RepeatsShownFrame(const Rect& dest, MemoryImage* cursor, const Rect& cursorDest,
+                           const Rect& cursorSource);
+
+    // What the last present showed besides the frame.
+    struct ShownPlacement
+    {
+        Rect dest;
+        MemoryImage* cursor = nullptr;
+        Rect cursorDest;
+        Rect cursorSource;
+        bool operator==(const ShownPlacement&) const = default;
+    };
+    ShownPlacement shown;
 
     std::thread::id deviceThread;
     std::mutex releasedLock;

@@ -60,6 +60,11 @@ void D3DInterface::DrawPrimitive(Primitive kind, Platform::Texture3D* texture,
             indexScratch.push_back(i);
         break;
     }
+    frameCalls.AddValue(texture);
+    frameCalls.AddValue(filterLinear);
+    frameCalls.AddValue(blendMode);
+    frameCalls.Add(vertices, sizeof(ScreenVertex) * size_t(count));
+    frameCalls.Add(indexScratch.data(), sizeof(int32_t) * indexScratch.size());
     CheckResult(step,
                 device->DrawTriangles(texture, filterLinear, DeviceBlend(blendMode), vertices,
                                       count, indexScratch.data(), int32_t(indexScratch.size())));
@@ -310,6 +315,8 @@ void D3DInterface::DrawLine(const Color& color, BlendMode mode, double x1, doubl
     // The device's lines include their end pixel, so no short closing segment is needed.
     const std::array<ScreenVertex, 2> path = {Vertex(float(x1), float(y1), packed, 0, 0),
                                               Vertex(float(x2), float(y2), packed, 0, 0)};
+    frameCalls.AddValue(blendMode);
+    frameCalls.Add(path.data(), sizeof(ScreenVertex) * path.size());
     CheckResult("DrawPrimitive (Line)",
                 device->DrawLines(packed, DeviceBlend(blendMode), path.data(), 2));
 }

@@ -20,14 +20,6 @@ using Platform::SurfaceResult;
 namespace
 {
 
-// Notes a shown frame for the screen's vertical-sync watch; returns shown.
-bool NoteShown(Platform::ScreenDevice& screen, bool shown, bool vsync, int32_t msPerRefresh)
-{
-    if (shown)
-        screen.verticalSync.Presented(vsync, Platform::TickCount(), msPerRefresh);
-    return shown;
-}
-
 std::vector<int32_t> SaturationFor(int32_t bits)
 {
     const int32_t max = (1 << std::clamp(bits, 0, 16)) - 1;
@@ -161,6 +153,7 @@ DisplayInitResult DDInterface::StartDisplay(uint32_t windowId, bool windowedMode
     created = true;
     screen->verticalSync.Reset();
     RunD3DTest(windowId);
+    screen->sharedWith3D = is3D;
     const DisplayOptions options = app->GetDisplayOptions();
     window = windowId;
     drawWidth = options.width;
@@ -430,10 +423,42 @@ void DDInterface::ReleaseImageTextures(MemoryImage* image)
 bool DDInterface::ShowPrimary(bool vsync, const char* step)
 {
     lastVsync = vsync;
-    if (screen->Show(*primary, vsync))
+    const bool shown = screen->Show(*primary, vsync);
+    framePresented = shown && screen->Presented();
+    if (shown)
         return true;
     CheckDDResult(step, SurfaceResult::SurfaceLost);
     return false;
+}
+
+bool DDInterface::NoteShown(bool shown, bool vsync)
+{
+    if (!shown)
+        return false;
+    uint32_t now = Platform::TickCount();
+    if (framePresented)
+        screen->verticalSync.Presented(vsync, now, msPerRefresh);
+    else if (vsync && !screen->verticalSync.Missing())
+    {
+        // A frame that was not presented did not wait for the blank: the wait it would have
+        // had is kept, so a loop paced by its presents keeps its pace. (Where presents do not
+        // wait, the loop waits out the refresh period itself.)
+        const uint32_t since = now - lastWaitedPresent;
+        if (since < uint32_t(msPerRefresh))
+        {
+            Platform::Sleep(uint32_t(msPerRefresh) - since);
+            now = Platform::TickCount();
+        }
+    }
+    if (vsync)
+        lastWaitedPresent = now;
+    return true;
+}
+
+void DDInterface::PictureLost()
+{
+    screen->PictureLost();
+    d3d->ForgetShownFrame();
 }
 
 bool DDInterface::Present(const Rect* source)
@@ -442,6 +467,7 @@ bool DDInterface::Present(const Rect* source)
     if (!ready)
         return false;
     presenting = true;
+    framePresented = false;
     // The frame is drawn: what it did not take again is not needed.
     spareSurfaces.Release();
     if (is3D)
@@ -449,7 +475,7 @@ bool DDInterface::Present(const Rect* source)
         const DisplayOptions options = app->GetDisplayOptions();
         const bool vsync = windowed ? options.waitForVSync && !options.timedVSyncInWindow
                                     : !app->IsPopupActive() && options.pageFlipping;
-        const bool shown = NoteShown(*screen, Present3D(vsync), vsync, msPerRefresh);
+        const bool shown = NoteShown(Present3D(vsync), vsync);
         presenting = false;
         return shown;
     }
@@ -510,7 +536,7 @@ bool DDInterface::Present(const Rect* source)
     }
     bool ok = !CheckDDResult(step, result);
     if (ok)
-        ok = NoteShown(*screen, ShowPrimary(wait, step), wait, msPerRefresh);
+        ok = NoteShown(ShowPrimary(wait, step), wait);
     presenting = false;
     return ok;
 }
@@ -542,8 +568,10 @@ bool DDInterface::Present3D(bool vsync)
     Rect cursorDest;
     Rect cursorSource;
     cursorShown = CursorPlacement(cursorDest, cursorSource);
-    if (d3d->PresentFrame(presentRect, cursorShown ? cursorImage : nullptr, cursorDest,
-                          cursorSource, vsync))
+    const bool shown = d3d->PresentFrame(presentRect, cursorShown ? cursorImage : nullptr,
+                                         cursorDest, cursorSource, vsync);
+    framePresented = d3d->framePresented;
+    if (shown)
         return true;
     is3D = false;
     return false;

@@ -127,8 +127,14 @@ public:
     void RemoveImage(DDImage* image);
     void ReleaseImageTextures(MemoryImage* image);
 
-    // Puts the frame on the screen; source is in draw-buffer coordinates, null for all.
+    // Puts the frame on the screen; source is in draw-buffer coordinates, null for all. A
+    // frame equal to the one on the screen is not presented again (framePresented is then
+    // false); its present still takes the time of a wait for the vertical blank when asked.
     bool Present(const Rect* source = nullptr);
+    // The window lost its picture (exposed, restored): the next present shows it whole.
+    void PictureLost();
+    // Whether the last present or cursor move put a new picture on the screen.
+    bool framePresented = false;
     // False when the image is already the cursor.
     bool ChangeCursorImage(MemoryImage* image);
     // With 3-D on, the last frame drawn, as opaque 0xAARRGGBB pixels of the draw size; false
@@ -161,6 +167,9 @@ private:
     DisplayInitResult CreateCursorAreas();
     void AnalysePixelFormat(const Platform::PixelFormat& format);
     bool ShowPrimary(bool vsync, const char* step);
+    // Notes a frame for the screen's vertical-sync watch, or keeps the pace of a frame that
+    // was not presented; returns shown.
+    bool NoteShown(bool shown, bool vsync);
     Rect CursorSquare(int32_t x, int32_t y) const;
     void DrawCursorImage(DDImage* target, int32_t x, int32_t y, const Rect& limit);
     // "<label padded to 21>%4lu x %4lu [%2d:%2d]\n".
@@ -169,6 +178,7 @@ private:
     std::atomic<uint64_t> pendingCursor{0};
     std::atomic<bool> cursorMoveWanted{false};
     bool lastVsync = false;
+    uint32_t lastWaitedPresent = 0;
 };
 
 // a is wider than b.

@@ -230,6 +230,7 @@ void TextureGrid::Upload(const MemoryImage& image, const TexturePiece& piece, in
                         lock.bits + ptrdiff_t(copyH - 1) * lock.pitch, size_t(lock.pitch));
     }
     d3d.CheckResult("Texture Unlock", d3d.device->UnlockTexture(piece.texture));
+    d3d.frameCalls.TextureChanged();
 }
 
 Platform::Texture3D* TextureGrid::GetPiece(int32_t x, int32_t y, int32_t& w, int32_t& h,

@@ -44,6 +44,7 @@ bool MemoryScreen::SetFullScreen(uint32_t, bool full)
     if (full && refuseFullScreen)
         return false;
     fullScreen = full;
+    PictureLost();
     return true;
 }
 
@@ -54,6 +55,9 @@ bool MemoryScreen::SetMode(int32_t width, int32_t height, int32_t bitCount)
     modeWidth = width;
     modeHeight = height;
     modeBits = bitCount;
+    // A new mode has a new texture.
+    picture.clear();
+    ForgetPicture();
     return true;
 }
 
@@ -72,19 +76,39 @@ bool MemoryScreen::RefreshRate(int32_t& hertz)
     return !refreshFails;
 }
 
-bool MemoryScreen::Show(const Surface& primary, bool vsync)
+ShowStart MemoryScreen::BeginShow(const Surface& primary, bool vsync)
 {
     if (failShow)
-        return false;
-    ++shows;
+        return ShowStart::Refused;
     lastVsync = vsync;
-    frameWidth = primary.Width();
-    frameHeight = primary.Height();
-    frame.assign(size_t(frameWidth) * size_t(frameHeight), 0);
-    for (int32_t y = 0; y < frameHeight; ++y)
-        for (int32_t x = 0; x < frameWidth; ++x)
-            frame[size_t(y) * size_t(frameWidth) + size_t(x)] =
+    uploads.clear();
+    if (primary.Width() != frameWidth || primary.Height() != frameHeight)
+    {
+        frameWidth = primary.Width();
+        frameHeight = primary.Height();
+        picture.clear();
+        ForgetPicture();
+    }
+    picture.resize(size_t(frameWidth) * size_t(frameHeight), 0);
+    return ShowStart::Go;
+}
+
+bool MemoryScreen::Upload(const Surface& primary, const SurfaceRect& area)
+{
+    if (failUpload)
+        return false;
+    uploads.push_back(area);
+    for (int32_t y = area.top; y < area.bottom; ++y)
+        for (int32_t x = area.left; x < area.right; ++x)
+            picture[size_t(y) * size_t(frameWidth) + size_t(x)] =
                 SurfacePixelToArgb(primary.PixelAt(x, y), primary.Format());
+    return true;
+}
+
+bool MemoryScreen::Present(const Surface&, const std::vector<SurfaceRect>&, bool)
+{
+    ++shows;
+    frame = picture;
     return true;
 }
 

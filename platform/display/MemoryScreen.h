@@ -23,14 +23,21 @@ public:
     bool refuseFullScreen = false;
     bool refuseMode = false;
     bool failShow = false;
+    bool failUpload = false;
 
     // What the display did with it.
     bool fullScreen = false;
     int32_t modeWidth = 0;
     int32_t modeHeight = 0;
     int32_t modeBits = 0;
+    // Presents made.
     int shows = 0;
     bool lastVsync = false;
+    // The rectangles uploaded by the last Show that went ahead, in order.
+    std::vector<SurfaceRect> uploads;
+    // The device's picture (the texture) and what the window shows, of frameWidth x
+    // frameHeight; the window's picture is the device's as of the last present.
+    std::vector<uint32_t> picture;
     std::vector<uint32_t> frame;
     int32_t frameWidth = 0;
     int32_t frameHeight = 0;
@@ -41,11 +48,16 @@ public:
     bool SetMode(int32_t width, int32_t height, int32_t bitCount) override;
     PixelFormat PrimaryFormat() override;
     bool RefreshRate(int32_t& hertz) override;
-    bool Show(const Surface& primary, bool vsync) override;
     void Close() override;
 
     // The shown pixel, 0 outside the picture.
     uint32_t FramePixel(int32_t x, int32_t y) const;
+
+protected:
+    ShowStart BeginShow(const Surface& primary, bool vsync) override;
+    bool Upload(const Surface& primary, const SurfaceRect& area) override;
+    bool Present(const Surface& primary, const std::vector<SurfaceRect>& changed,
+                 bool whole) override;
 };
 
 // A surface pixel as 0xFFRRGGBB, channels widened by repeating their top bits.

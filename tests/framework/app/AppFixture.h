@@ -3,6 +3,7 @@
 #include "FakeWindowSystem.h"
 
 #include "framework/app/VornAppBase.h"
+#include "framework/graphics/Image.h"
 #include "framework/widgets/WidgetManager.h"
 #include "platform/display/MemoryScreen.h"
 #include "platform/system/FakeClock.h"
@@ -55,6 +56,11 @@ public:
     bool DrawScreen() override
     {
         ++drawScreens;
+        // A moving pixel: every frame differs from the one before.
+        if (changesPicture && screenImage)
+            screenImage->FillRectangle(Vorn::Rect(drawScreens % 64, 0, 1, 1),
+                                       Vorn::Color(255, 255, drawScreens % 256),
+                                       Vorn::BlendMode::Normal);
         return dirty;
     }
     void DeleteWidget(Vorn::Widget* widget) override { deleted.push_back(widget); }
@@ -64,6 +70,7 @@ public:
     int updates = 0;
     int drawScreens = 0;
     bool dirty = false;
+    bool changesPicture = false;
 };
 
 // An application on a fake window system, a fake clock, an in-memory store and a

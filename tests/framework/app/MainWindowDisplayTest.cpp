@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <functional>
 #include <future>
 #include <thread>
 
@@ -70,29 +71,98 @@ TEST_F(MainWindowDisplay, FramesGoThroughTheDisplay)
 
 // Full screen, a frame is presented with a page flip that waits for the vertical blank. A
 // display that shows it at once (the memory screen, as a virtual X server) is noticed, and the
-// loop then waits out the refresh period itself instead of drawing after every update.
+// loop then waits out the refresh period itself instead of drawing after every update. A
+// frame equal to the one shown is not presented at all; it still takes a refresh period, so
+// the loop keeps its pace before anything is noticed.
 TEST_F(MainWindowDisplay, WithoutVerticalSyncFramesArePacedToTheRefreshPeriod)
 {
-    app->windowed = false;
-    ASSERT_EQ(Create(), -1);
-    ASSERT_FALSE(display->Display().windowed);
-    app->loadingNoticed = true;
-    widgets->dirty = true;
-    const auto runFor = [&](uint32_t ms)
+    struct Case
     {
-        const uint32_t end = clock.Milliseconds() + ms;
-        while (static_cast<int32_t>(clock.Milliseconds() - end) < 0)
-            app->StepLoop(nullptr);
+        const char* name;
+        bool changing;
+        bool noticed;
     };
-    runFor(1000);
-    EXPECT_TRUE(screen.verticalSync.Missing());
-    const int updates = widgets->updates;
-    const int shows = screen.shows;
-    runFor(1000);
-    const int period = 1000 / app->refreshRate;
-    EXPECT_LE(screen.shows - shows, 1000 / period + 1);
-    EXPECT_GE(screen.shows - shows, 1000 / period - 2);
-    EXPECT_GE(widgets->updates - updates, 99);
+    const Case cases[] = {{"every frame new", true, true}, {"a still picture", false, false}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        screen = Vorn::Platform::MemoryScreen();
+        app->windowed = false;
+        ASSERT_EQ(Create(), -1);
+        ASSERT_FALSE(display->Display().windowed);
+        app->loadingNoticed = true;
+        widgets->dirty = true;
+        widgets->changesPicture = c.changing;
+        const auto runFor = [&](uint32_t ms)
+        {
+            const uint32_t end = clock.Milliseconds() + ms;
+            while (static_cast<int32_t>(clock.Milliseconds() - end) < 0)
+                app->StepLoop(nullptr);
+        };
+        runFor(1000);
+        EXPECT_EQ(screen.verticalSync.Missing(), c.noticed);
+        const int updates = widgets->updates;
+        const int shows = screen.shows;
+        const int draws = app->drawCount;
+        runFor(1000);
+        const int period = 1000 / app->refreshRate;
+        EXPECT_LE(app->drawCount - draws, 1000 / period + 1);
+        EXPECT_GE(app->drawCount - draws, 1000 / period - 2);
+        EXPECT_EQ(screen.shows - shows, c.changing ? app->drawCount - draws : 0);
+        EXPECT_GE(widgets->updates - updates, 99);
+        EXPECT_LE(widgets->updates - updates, 101);
+    }
+}
+
+// The window's picture is scribbled over as the desktop leaves it; each event has the next
+// present show the whole frame again, unchanged as it is, and the player sees what was drawn.
+TEST_F(MainWindowDisplay, AnExposedOrRestoredWindowOrAModeSwitchShowsTheWholePictureAgain)
+{
+    struct Case
+    {
+        const char* name;
+        std::function<void()> lose;
+    };
+    const Case cases[] = {
+        {"exposed",
+         [&]
+         {
+             app->initialised = true;
+             Send(Vorn::Platform::Msg::Paint);
+             app->initialised = false;
+         }},
+        {"restored", [&] { Send(Vorn::Platform::Msg::Size, Vorn::Platform::SizeKind::Restored); }},
+        {"to full screen", [&] { app->SwitchWindowed(false); }},
+        {"back to a window", [&] { app->SwitchWindowed(true); }},
+    };
+    ASSERT_EQ(Create(), -1);
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const auto drawFrame = [&]
+        {
+            Vorn::DDImage* image = display->ScreenImage();
+            image->FillRectangle(Vorn::Rect(0, 0, 640, 480), Vorn::Color(0, 0, 128),
+                                 Vorn::BlendMode::Normal);
+            image->FillRectangle(Vorn::Rect(100, 50, 20, 10), Vorn::Color(255, 0, 0),
+                                 Vorn::BlendMode::Normal);
+        };
+        drawFrame();
+        app->Redraw(nullptr);
+        app->Redraw(nullptr);
+        ASSERT_FALSE(display->Display().framePresented);
+        std::fill(screen.frame.begin(), screen.frame.end(), 0u);
+        c.lose();
+        drawFrame(); // a new mode's screen image starts blank
+        app->running = true;
+        app->Redraw(nullptr);
+        app->running = false;
+        EXPECT_TRUE(display->Display().framePresented);
+        const uint32_t* drawn = display->ScreenImage()->ArgbPixels();
+        ASSERT_EQ(screen.frame.size(), size_t(640 * 480));
+        for (size_t i = 0; i < screen.frame.size(); ++i)
+            ASSERT_EQ(screen.frame[i], drawn[i] | 0xFF000000u) << i;
+    }
 }
 
 TEST_F(MainWindowDisplay, RefusedFullScreenFallsBackToAWindow)

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 
 namespace Vorn
 {
@@ -214,6 +215,64 @@ TEST_F(Drawing3D, PresentShowsTheFrameThenTheCursorOnTheScreen)
     host.display.MoveCursor(50, 60);
     EXPECT_TRUE(host.display.ShowCursorMove());
     EXPECT_EQ(device.presents, 2);
+}
+
+// Each case draws a frame after one that was presented and tells whether it is presented.
+TEST_F(Drawing3D, AFrameThatRepeatsTheOneShownIsNotPresentedAgain)
+{
+    auto image = host.MakeFilled(8, 8, 0xFF336699);
+    auto cursor = host.MakeFilled(4, 4, 0xFF00FF00);
+    host.display.ChangeCursorImage(cursor.get());
+    host.display.SetPendingCursor(40, 30);
+    const auto draw = [&](int x)
+    {
+        screen->FillRectangle(Rect(0, 0, 200, 150), Color(0, 0, 128), BlendMode::Normal);
+        Graphics(screen).DrawImageAt(image.get(), x, 20);
+    };
+    struct Case
+    {
+        const char* name;
+        std::function<void()> change;
+        bool presented;
+    };
+    const Case cases[] = {
+        {"the same calls", [&] { draw(10); }, false},
+        {"an image drawn elsewhere", [&] { draw(11); }, true},
+        {"new pixels in an image",
+         [&]
+         {
+             image->ReplacePixels(std::vector<uint32_t>(64, 0xFF996633).data(), 8, 8, true);
+             draw(10);
+         },
+         true},
+        {"the cursor moved",
+         [&]
+         {
+             host.display.SetPendingCursor(41, 30);
+             draw(10);
+         },
+         true},
+        {"the window lost its picture",
+         [&]
+         {
+             host.display.PictureLost();
+             draw(10);
+         },
+         true},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        draw(10);
+        ASSERT_TRUE(host.display.Present());
+        draw(10);
+        ASSERT_TRUE(host.display.Present());
+        const int presents = device.presents;
+        c.change();
+        ASSERT_TRUE(host.display.Present());
+        EXPECT_EQ(host.display.framePresented, c.presented);
+        EXPECT_EQ(device.presents, presents + (c.presented ? 1 : 0));
+    }
 }
 
 TEST_F(Drawing3D, ContextKnowsTheAcceleratedScreen)

@@ -1,6 +1,8 @@
 #include "DisplayTestHost.h"
 #include "FakeDevice3D.h"
 
+#include "platform/system/FakeClock.h"
+
 #include <gtest/gtest.h>
 
 namespace Vorn
@@ -252,6 +254,46 @@ TEST_P(Presenting, ACursorLargerThanItsAreaIsCutToIt)
     host.display.ChangeCursorImage(nullptr);
     ASSERT_TRUE(host.display.Present());
     EXPECT_EQ(host.screen.FramePixel(0, 0), 0xFF000080u);
+}
+
+TEST_P(Presenting, AStillFrameIsNotPresentedAndACursorMoveUploadsOnlyItsSquares)
+{
+    host.display.ChangeCursorImage(cursor.get());
+    host.display.SetPendingCursor(30, 20);
+    ASSERT_TRUE(host.display.Present());
+    EXPECT_TRUE(host.display.framePresented);
+    const int shows = host.screen.shows;
+    ASSERT_TRUE(host.display.Present());
+    EXPECT_FALSE(host.display.framePresented);
+    EXPECT_EQ(host.screen.shows, shows);
+    // The 4x4 image leaves 28..31 x 18..21 for 31..34 x 20..23.
+    host.display.MoveCursor(33, 22);
+    ASSERT_TRUE(host.display.ShowCursorMove());
+    EXPECT_EQ(host.screen.shows, shows + 1);
+    EXPECT_EQ(host.screen.uploads,
+              (std::vector<Platform::SurfaceRect>{Platform::SurfaceRect{28, 18, 35, 24}}));
+    // The next frame puts the cursor where it is: nothing new.
+    ASSERT_TRUE(host.display.Present());
+    EXPECT_FALSE(host.display.framePresented);
+    EXPECT_EQ(host.screen.FramePixel(33, 22), 0xFF00FF00u);
+    EXPECT_EQ(host.screen.FramePixel(30, 19), 0xFF000080u);
+}
+
+// A frame that is not presented still takes the refresh period that a wait for the
+// vertical blank would have taken, so that a loop paced by its presents keeps its pace.
+TEST_P(Presenting, AStillFrameTakesARefreshPeriodWhenItWasToWait)
+{
+    Platform::FakeClock clock;
+    Platform::SetClock(&clock);
+    ASSERT_TRUE(host.display.Present());
+    const uint32_t start = clock.Milliseconds();
+    ASSERT_TRUE(host.display.Present());
+    EXPECT_EQ(clock.Milliseconds() - start, uint32_t(host.display.msPerRefresh));
+    clock.Advance(100);
+    const uint32_t later = clock.Milliseconds();
+    ASSERT_TRUE(host.display.Present());
+    EXPECT_EQ(clock.Milliseconds(), later);
+    Platform::SetClock(nullptr);
 }
 
 INSTANTIATE_TEST_SUITE_P(WindowedAndFullScreen, Presenting, ::testing::Bool());

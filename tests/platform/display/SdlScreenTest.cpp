@@ -67,5 +67,35 @@ TEST_F(SdlScreenTest, ShowsFramesAcrossWindowsAndDepths)
     DestroyWindow(second);
 }
 
+TEST_F(SdlScreenTest, AStillFrameIsPresentedAgainOnlyWhenThePictureIsLost)
+{
+    SdlScreen screen;
+    ASSERT_TRUE(screen.Create());
+    const uint32_t window = MakeWindow();
+    ASSERT_NE(window, 0u);
+    ASSERT_TRUE(screen.SetFullScreen(window, false));
+    ASSERT_TRUE(screen.SetMode(64, 48, 32));
+    Surface frame(64, 48, screen.PrimaryFormat());
+    ASSERT_TRUE(screen.Show(frame, false));
+    EXPECT_TRUE(screen.Presented());
+    EXPECT_EQ(screen.uploadedPixels, 64u * 48u);
+    ASSERT_TRUE(screen.Show(frame, false));
+    EXPECT_FALSE(screen.Presented());
+    // A reset renderer lost its textures: the whole frame goes up again.
+    SDL_Event reset{};
+    reset.type = SDL_RENDER_TARGETS_RESET;
+    SDL_PushEvent(&reset);
+    ASSERT_TRUE(screen.Show(frame, false));
+    EXPECT_TRUE(screen.Presented());
+    EXPECT_EQ(screen.uploadedPixels, 2u * 64u * 48u);
+    // An exposed window is shown again from the texture.
+    screen.PictureLost();
+    ASSERT_TRUE(screen.Show(frame, false));
+    EXPECT_TRUE(screen.Presented());
+    EXPECT_EQ(screen.uploadedPixels, 2u * 64u * 48u);
+    screen.Close();
+    DestroyWindow(window);
+}
+
 } // namespace
 } // namespace Vorn::Platform
