@@ -2,45 +2,9 @@
 # Runs the program headless and checks how it starts and ends.
 # Arguments: the program and the generated data folder it runs in.
 set -u
-TAVIK=$1
-DATA=$2
-WORK=$(mktemp -d)
-FIRST_PID=
-cleanup() {
-    [ -n "$FIRST_PID" ] && kill -KILL "$FIRST_PID" 2>/dev/null
-    rm -rf "$WORK"
-}
-trap cleanup EXIT
-
-export XDG_CONFIG_HOME="$WORK/config" XDG_RUNTIME_DIR="$WORK/run" XDG_DATA_HOME="$WORK/data"
-export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy VORN_DEBUG_OUTPUT=1
-mkdir -p "$WORK/run" "$WORK/game data"
+. "$(dirname "$0")/headless_game.sh"
+mkdir -p "$WORK/game data"
 cp -R "$DATA/." "$WORK/game data/"
-chmod 700 "$WORK/run"
-
-fail() {
-    echo "FAIL: $*" >&2
-    for log in "$WORK"/*.log; do
-        [ -f "$log" ] && { echo "--- $log" >&2; cat "$log" >&2; }
-    done
-    exit 1
-}
-
-# The script waits for what it expects (a socket, a log line, a process end), never for the
-# machine to be fast: LIMIT only ends a wait that would otherwise hang, and is generous
-# enough for a sanitized build on one busy core. How fast the program starts and ends is
-# measured by bench/app/tavik_run_bench.sh.
-LIMIT=${VORN_WAIT_LIMIT:-600}
-
-# wait_for <command...>: true once the command succeeds, false after LIMIT seconds.
-wait_for() {
-    local deadline=$((SECONDS + LIMIT))
-    while [ $SECONDS -lt $deadline ]; do
-        "$@" && return 0
-        sleep 0.05
-    done
-    "$@"
-}
 
 # An unknown option is refused with status 2.
 "$TAVIK" -bogus >"$WORK/bogus.log" 2>&1
@@ -64,7 +28,7 @@ grep -q "scripts/play.*-changedir=" "$WORK/nodata.log" || fail "the line does no
 
 # A run in a folder whose name holds a space.
 "$TAVIK" "-changedir=$WORK/game data" 2>"$WORK/first.log" &
-FIRST_PID=$!
+PID=$!
 wait_for test -S "$WORK/run/Tavik.notify" || fail "the first copy did not start"
 
 # A second copy hands over at once with status 0, and the first is told.
@@ -72,17 +36,17 @@ wait_for test -S "$WORK/run/Tavik.notify" || fail "the first copy did not start"
 status=$?
 [ $status -eq 0 ] || fail "the second copy exited with $status"
 wait_for grep -q "Notified by a second copy" "$WORK/first.log" || fail "the first copy was not told"
-kill -0 "$FIRST_PID" 2>/dev/null || fail "the first copy ended"
+kill -0 "$PID" 2>/dev/null || fail "the first copy ended"
 
 # SIGTERM ends the run with status 0 and the settings saved. The run first preloads its
 # pictures, then runs its main loop for a while.
 wait_for grep -q "Resource Loading Time" "$WORK/first.log" || fail "the preload did not end"
 sleep 1
-kill -TERM "$FIRST_PID"
-wait_for bash -c "! kill -0 $FIRST_PID 2>/dev/null" || fail "SIGTERM did not end the run"
-wait "$FIRST_PID"
+kill -TERM "$PID"
+wait_for bash -c "! kill -0 $PID 2>/dev/null" || fail "SIGTERM did not end the run"
+wait "$PID"
 status=$?
-FIRST_PID=
+PID=
 [ $status -eq 0 ] || fail "the run ended with $status after SIGTERM"
 REGISTRY="$WORK/config/Tavik/registry"
 [ -f "$REGISTRY" ] || fail "no settings file"
@@ -141,13 +105,13 @@ record() {
     rm -rf "$WORK/before-$name"
     cp -R "$WORK/data" "$WORK/before-$name"
     "$TAVIK" "-changedir=$WORK/game data" "$@" 2>"$WORK/$name.log" &
-    FIRST_PID=$!
+    PID=$!
     wait_for grep -q "Resource Loading Time" "$WORK/$name.log" || fail "$* did not start"
     sleep 1
-    kill -TERM "$FIRST_PID"
-    wait "$FIRST_PID"
+    kill -TERM "$PID"
+    wait "$PID"
     status=$?
-    FIRST_PID=
+    PID=
     [ $status -eq 0 ] || fail "$* ended with $status"
 }
 
@@ -160,11 +124,11 @@ play() {
     cp "$DEMOS/$demo" "$WORK/before-$name/Tavik/"
     XDG_DATA_HOME="$WORK/before-$name" "$TAVIK" "-changedir=$WORK/game data" "$@" \
         2>"$WORK/$name-play.log" &
-    FIRST_PID=$!
-    wait_for bash -c "! kill -0 $FIRST_PID 2>/dev/null" || fail "$* did not end by itself"
-    wait "$FIRST_PID"
+    PID=$!
+    wait_for bash -c "! kill -0 $PID 2>/dev/null" || fail "$* did not end by itself"
+    wait "$PID"
     status=$?
-    FIRST_PID=
+    PID=
     [ $status -eq 0 ] || fail "$* ended with $status"
     ! grep -q "diverged" "$WORK/$name-play.log" || fail "$* did not follow the recording"
     [ "$(count_of "$WORK/$name-play.log")" = "$(count_of "$WORK/$name.log")" ] ||

@@ -4,42 +4,10 @@
 # of the settings file. Each run starts, reaches its main loop and is ended by SIGTERM.
 # Arguments: the program and the generated data folder it runs in.
 set -u
-TAVIK=$1
-DATA=$2
-WORK=$(mktemp -d)
-PID=
-cleanup() {
-    [ -n "$PID" ] && kill -KILL "$PID" 2>/dev/null
-    rm -rf "$WORK"
-}
-trap cleanup EXIT
-
-export XDG_CONFIG_HOME="$WORK/config" XDG_RUNTIME_DIR="$WORK/run" XDG_DATA_HOME="$WORK/data"
-export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy VORN_DEBUG_OUTPUT=1
-mkdir -p "$WORK/run" "$WORK/data/Tavik" "$WORK/config/Tavik"
-chmod 700 "$WORK/run"
+. "$(dirname "$0")/headless_game.sh"
+mkdir -p "$WORK/data/Tavik" "$WORK/config/Tavik"
 SAVE="$WORK/data/Tavik/save.dat"
 REGISTRY="$WORK/config/Tavik/registry"
-
-fail() {
-    echo "FAIL: $*" >&2
-    for log in "$WORK"/*.log; do
-        [ -f "$log" ] && { echo "--- $log" >&2; cat "$log" >&2; }
-    done
-    exit 1
-}
-
-# Waits are for events, never for the machine to be fast: LIMIT only ends a wait that would
-# otherwise hang.
-LIMIT=${VORN_WAIT_LIMIT:-600}
-wait_for() {
-    local deadline=$((SECONDS + LIMIT))
-    while [ $SECONDS -lt $deadline ]; do
-        "$@" && return 0
-        sleep 0.05
-    done
-    "$@"
-}
 
 # run <name>: starts the game, waits until its main loop runs, ends it with SIGTERM and
 # expects status 0. Its warnings go to <name>.log.
