@@ -96,6 +96,14 @@ public:
 
     // Hint tooltips of the zones under the mouse.
     void DrawZoneTooltips(Graphics& graphics);
+    // Where a zone's tooltip text starts (its baseline) from the mouse, by the zone's cursor.
+    static std::pair<int, int> ZoneTooltipOffset(int cursor, int textWidth);
+    // The backing of a tooltip or an item label: from this far left of its text and above its
+    // baseline, over the text's width and this much more.
+    static constexpr int kTextBackLeft = 10;
+    static constexpr int kTooltipBackAbove = 19;
+    static constexpr int kItemLabelBackAbove = 20;
+    static constexpr int kTextBackExtra = 20;
 
     // Zone scripts: for a locked zone and for any other (the zone under the mouse).
     void ActivateLockedZone();
