@@ -7,6 +7,7 @@
 
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -258,6 +259,9 @@ private:
     std::vector<float> badClicks;
     bool shaking = false;
     std::unique_ptr<CDrawableObject> cursorObject;
+    // The board's mouse position less the system pointer's, taken as the shake starts; none
+    // while the pointer is off the window (it is then left where it is).
+    std::optional<FloatPoint> cursorOffset;
     CDrawableObject* hoveredObject = nullptr;
 };
 

@@ -193,7 +193,7 @@ void CXoBoard::DrawOverlay(Graphics& graphics)
         if (object->GetState() == CDrawableObject::kCollecting)
             object->DrawCollecting(graphics);
     CBaseBoard::DrawOverlay(graphics);
-    if (shaking)
+    if (shaking && Host().CustomCursorsOn())
         cursorObject->DrawNow(graphics);
 }
 
