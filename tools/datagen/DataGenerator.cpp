@@ -467,7 +467,9 @@ void DataGenerator::Series(const TiXmlElement& element)
     {
         char number[16];
         std::snprintf(number, sizeof(number), "%.4d", frame);
-        MakePicture(path + number, element, frame % 3);
+        // The frames pulse between the colour and a lighter one, never darker: the cursors
+        // keep a light fill inside their dark outline.
+        MakePicture(path + number, element, frame % 2);
     }
 }
 
