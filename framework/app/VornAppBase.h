@@ -133,6 +133,11 @@ public:
     void SetCursor(int number) override;
     int GetCursor() const { return cursorNumber; }
     void EnableCustomCursors(bool on);
+    // The system cursor over the main window, in the coordinates of its mouse messages; false
+    // when it lies over another window or none.
+    bool GetSystemCursorPos(int& x, int& y) const;
+    // Moves the system cursor to that place of the main window.
+    void SetSystemCursorPos(int x, int y);
     // Images on the display; the caller owns them. Null without a display.
     virtual Image* LoadImageFromFile(const std::string& path, bool recomputeAlpha);
     Image* CopyImageRect(Image* image, const Rect& rect);

@@ -354,4 +354,15 @@ void VornAppBase::EnableCustomCursors(bool on)
     RefreshCursor();
 }
 
+bool VornAppBase::GetSystemCursorPos(int& x, int& y) const
+{
+    return mainWindow && windowSystem->GetCursorPos(mainWindow, x, y);
+}
+
+void VornAppBase::SetSystemCursorPos(int x, int y)
+{
+    if (mainWindow)
+        windowSystem->SetCursorPos(mainWindow, x, y);
+}
+
 } // namespace Vorn

@@ -93,6 +93,21 @@ void GameBoardHost::SetCursorIfCustom(int cursor)
     gGameApp->SetCursorIfCustom(cursor);
 }
 
+bool GameBoardHost::CustomCursorsOn()
+{
+    return gGameApp->CustomCursorsOn();
+}
+
+bool GameBoardHost::GetSystemCursorPos(int& x, int& y)
+{
+    return gGameApp->GetSystemCursorPos(x, y);
+}
+
+void GameBoardHost::SetSystemCursorPos(int x, int y)
+{
+    gGameApp->SetSystemCursorPos(x, y);
+}
+
 bool GameBoardHost::HasFocus()
 {
     return gGameApp->hasFocus;

@@ -25,6 +25,9 @@ public:
     NotepadButton* Notepad() override;
     void SetCursorImage(int cursor, Image* image) override;
     void SetCursorIfCustom(int cursor) override;
+    bool CustomCursorsOn() override;
+    bool GetSystemCursorPos(int& x, int& y) override;
+    void SetSystemCursorPos(int x, int y) override;
     bool HasFocus() override;
     int MouseX() override;
     int MouseY() override;

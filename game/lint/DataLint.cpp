@@ -14,6 +14,7 @@
 #include "game/lint/LintFontHost.h"
 #include "game/lint/LocationLint.h"
 #include "game/lint/PictureLint.h"
+#include "game/lint/TooltipLint.h"
 #include "game/services/GameTextLines.h"
 #include "game/services/GameTexts.h"
 #include "game/services/ParseXmlFile.h"
@@ -367,6 +368,8 @@ const std::vector<DataLint::Rule>& DataLint::Rules()
         {"the charging text is clear", LayoutLint::ChargingTextIsClear},
         {"mini-game buttons are clear", LayoutLint::MiniGameButtonsAreClear},
         {"profile dialogs are laid out", LayoutLint::ProfileDialogsAreLaidOut},
+        {"backings hold their text", TooltipLint::BackingsHoldTheirText},
+        {"cursors keep clear of tooltips", TooltipLint::CursorsKeepClearOfTooltips},
     };
     return rules;
 }

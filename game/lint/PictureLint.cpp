@@ -628,11 +628,23 @@ void PictureLint::TextsStandOut(DataLint& lint)
 
 void PictureLint::ButtonsAreLabelled(DataLint& lint)
 {
-    // The hint button reads "Hint" under the mouse; its ready picture is also the charge bar
-    // under the charging text, so it shows no word of its own.
+    // The HUD's buttons and the main menu's profiles button are pictures alone. The hint
+    // button's ready and charging pictures keep their mark clear of the charging text (a rule
+    // of its own); the detector's base names the button above it.
     static const char* const kButtons[] = {
+        "images/interface/hud/hint_button_on",
         "images/interface/hud/hint_button_over",
         "images/interface/hud/hint_button_clicked",
+        "images/interface/hud/hint_button_off",
+        "images/interface/hud/osnovanie",
+        "images/interface/hud/button_menu",
+        "images/interface/hud/button_menu_over",
+        "images/interface/hud/button_menu_clicked",
+        "images/interface/hud/book_off",
+        "images/interface/hud/book_on",
+        "images/interface/hud/book_over",
+        "images/interface/hud/book_clicked",
+        "images/interface/main_menu/button_profiles",
     };
     for (const char* button : kButtons)
     {

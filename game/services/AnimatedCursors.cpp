@@ -3,6 +3,9 @@
 #include "framework/core/Strings.h"
 #include "game/services/GameGlobals.h"
 
+#include <algorithm>
+#include <iterator>
+
 namespace Vorn
 {
 
@@ -50,6 +53,23 @@ std::vector<std::string> AnimatedCursors::PicturePaths()
             return nullptr;
         },
         [](int, Image*) {});
+    return paths;
+}
+
+std::vector<std::string> AnimatedCursors::PicturePaths(int cursor)
+{
+    std::vector<std::string> paths;
+    for (const auto& [still, name] : kStill)
+        if (still == cursor)
+            paths.push_back(kFolder + std::string(name));
+    const auto addFrames = [&](const Series& series)
+    {
+        if (series.cursor == cursor)
+            for (int frame = 0; frame < series.frames; ++frame)
+                paths.push_back(FramePath(series, frame));
+    };
+    std::for_each(std::begin(kSeries), std::end(kSeries), addFrames);
+    std::for_each(std::begin(kMoves), std::end(kMoves), addFrames);
     return paths;
 }
 

@@ -27,6 +27,8 @@ public:
 
     // Every picture the cursors use, in the order they are loaded.
     static std::vector<std::string> PicturePaths();
+    // The pictures one cursor shows: its frames, or its one picture.
+    static std::vector<std::string> PicturePaths(int cursor);
 
     // Loads every frame in the game's order and gives each cursor its first picture.
     void Load(const ImageLoader& load, const CursorSetter& set);

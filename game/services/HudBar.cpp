@@ -5,6 +5,7 @@
 #include "game/services/GameAppHost.h"
 #include "game/services/GameGlobals.h"
 
+#include <algorithm>
 #include <optional>
 
 namespace Vorn
@@ -42,12 +43,19 @@ void HudBar::Draw(Graphics& graphics, float x, float y, float width) const
     int at = static_cast<int>(x);
     graphics.DrawImageAt(left, at, top);
     at += left->Width();
-    const int count = static_cast<int>(
-        (width - static_cast<float>(left->Width()) - static_cast<float>(right->Width())) /
-        static_cast<float>(middle->Width()));
+    const int count = MiddleCount(width, left->Width(), middle->Width(), right->Width());
     for (int i = 0; i < count; ++i, at += middle->Width())
         graphics.DrawImageAt(middle, at, top);
     graphics.DrawImageAt(right, at, top);
+}
+
+int HudBar::MiddleCount(float width, int leftWidth, int middleWidth, int rightWidth)
+{
+    if (middleWidth <= 0)
+        return 0;
+    return std::max(0, static_cast<int>((width - static_cast<float>(leftWidth) -
+                                         static_cast<float>(rightWidth)) /
+                                        static_cast<float>(middleWidth)));
 }
 
 void DrawHudLine(Graphics& graphics, float x, float y, float width)

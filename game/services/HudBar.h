@@ -16,6 +16,8 @@ public:
     HudBar(Image* left, Image* middle, Image* right);
 
     void Draw(Graphics& graphics, float x, float y, float width) const;
+    // How often the middle is drawn in a bar asked `width` wide (none when it does not fit).
+    static int MiddleCount(float width, int leftWidth, int middleWidth, int rightWidth);
 
 private:
     Image* left;

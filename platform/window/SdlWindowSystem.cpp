@@ -447,6 +447,18 @@ bool SdlWindowSystem::GetCursorPos(WindowHandle window, int& x, int& y)
     return true;
 }
 
+void SdlWindowSystem::SetCursorPos(WindowHandle window, int x, int y)
+{
+    SDL_Window* native = NativeOf(window);
+    if (!native)
+        return;
+    // The place is in the renderer's logical size, as mouse events are.
+    if (SDL_Renderer* renderer = SDL_GetRenderer(native))
+        SDL_RenderLogicalToWindow(renderer, static_cast<float>(x) + 0.5f,
+                                  static_cast<float>(y) + 0.5f, &x, &y);
+    SDL_WarpMouseInWindow(native, x, y);
+}
+
 void SdlWindowSystem::AllowScreenSaver(bool allow)
 {
     if (!EnsureVideo())

@@ -48,6 +48,7 @@ public:
     void ReleaseCapture() override;
     void SetCursor(SystemCursor cursor) override;
     bool GetCursorPos(WindowHandle window, int& x, int& y) override;
+    void SetCursorPos(WindowHandle window, int x, int y) override;
     void AllowScreenSaver(bool allow) override;
     ScreenSaverSettings GetScreenSaverSettings(WindowHandle window) override;
     DesktopIdle GetDesktopIdle(WindowHandle window) override;

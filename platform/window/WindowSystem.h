@@ -127,6 +127,8 @@ public:
     // The cursor in the coordinates of the window's mouse messages (its client area, scaled
     // as its picture is); false when the cursor is over another window or none.
     virtual bool GetCursorPos(WindowHandle window, int& x, int& y) = 0;
+    // Moves the cursor to that place of the window (the coordinates GetCursorPos gives).
+    virtual void SetCursorPos(WindowHandle window, int x, int y) = 0;
 
     // Whether the desktop's screensaver may start over the program's windows.
     virtual void AllowScreenSaver(bool allow) {}

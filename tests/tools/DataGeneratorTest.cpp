@@ -1,11 +1,16 @@
 #include "tools/datagen/DataGenerator.h"
 #include "tests/framework/resources/TempFolder.h"
 
+#include "framework/resources/ImageLib.h"
+
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <map>
+#include <memory>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace
@@ -139,6 +144,40 @@ TEST_F(DataGeneratorTest, ALabelGoesIntoItsLabelBox)
         Generate("<picture path='images/a/b' size='40 40' label='x' label_box='30 0 20 20'/>");
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_NE(errors[0].find("bad label_box for images/a/b"), std::string::npos) << errors[0];
+}
+
+TEST_F(DataGeneratorTest, AShapeFillsItsBoxAndAnArrowHasItsOutline)
+{
+    ASSERT_EQ(Generate("<picture path='images/a/pointer' size='64 64' shape='arrow' "
+                       "colour='f8f8f8'/><picture path='images/a/icon' size='64 64' "
+                       "colour='60b0ff' shape_box='0 17 30 30'/>"),
+              std::vector<std::string>{});
+    const auto pixel = [&](const std::string& picture)
+    {
+        // Pictures are found from the data folder, as the game finds them.
+        const std::filesystem::path before = std::filesystem::current_path();
+        std::filesystem::current_path(folder.Path() / "data");
+        auto image = ImageLib::GetImage(picture, false);
+        std::filesystem::current_path(before);
+        EXPECT_TRUE(image) << picture;
+        return [image = std::shared_ptr<ImageLib::Image>(std::move(image))](int x, int y)
+        { return image ? image->GetBits()[y * image->mWidth + x] : 0u; };
+    };
+    // The arrow points up and left from the centre: dark along its edge, light inside.
+    const auto pointer = pixel("images/a/pointer.png");
+    EXPECT_EQ(pointer(32, 40), 0xFF3E3E3Eu);
+    EXPECT_EQ(pointer(40, 45), 0xFFF8F8F8u);
+    EXPECT_EQ(pointer(20, 20) >> 24, 0u);
+    // The box fills columns 0 to 29 of rows 17 to 46, nothing else.
+    const auto icon = pixel("images/a/icon.png");
+    EXPECT_EQ(icon(15, 32), 0xFF60B0FFu);
+    for (const auto& [x, y] : {std::pair{40, 32}, std::pair{15, 10}, std::pair{15, 50}})
+        EXPECT_EQ(icon(x, y) >> 24, 0u) << x << ", " << y;
+
+    const std::vector<std::string> errors =
+        Generate("<picture path='images/a/b' size='40 40' shape_box='30 0 20 20'/>");
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find("bad shape_box for images/a/b"), std::string::npos) << errors[0];
 }
 
 TEST_F(DataGeneratorTest, ACloseUpIsWrittenToItsPathWithoutThePath)

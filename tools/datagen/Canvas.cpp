@@ -184,6 +184,14 @@ void Canvas::FillRect(int x, int y, int w, int h, uint32_t argb)
             pixels[Index(i, j)] = argb;
 }
 
+void Canvas::Paste(const Canvas& other, int x, int y)
+{
+    for (int j = 0; j < other.Height(); ++j)
+        for (int i = 0; i < other.Width(); ++i)
+            if ((other.At(i, j) >> 24) != 0)
+                Set(x + i, y + j, other.At(i, j));
+}
+
 bool Canvas::Inside(const std::string& shape, double u, double v) const
 {
     // u, v run from -1 to 1 across the shape's box.
@@ -239,13 +247,26 @@ void Canvas::FillShape(const std::string& shape, uint32_t argb, int outlineWidth
             const double v = (y + 0.5 - height / 2.0) / hh;
             if (!Inside(shape, u, v))
                 continue;
-            const bool edge = !Inside(shape, u / inner, v / inner) && shape != "arrow";
+            // The arrow's tip is the centre the others shrink toward: its edge is where the
+            // shape ends within the outline's width.
+            const bool edge = shape == "arrow" ? NearEdge(shape, x, y, outlineWidth, hw, hh)
+                                               : !Inside(shape, u / inner, v / inner);
             pixels[Index(x, y)] = edge ? outline : argb;
         }
     // The centre pixel is the object's guaranteed hit point; a frame's middle stays clear for
     // what is drawn through it.
     if (shape != "frame")
         Set(width / 2, height / 2, argb | 0xFF000000);
+}
+
+bool Canvas::NearEdge(const std::string& shape, int x, int y, int reach, double hw, double hh) const
+{
+    for (int dy = -reach; dy <= reach; ++dy)
+        for (int dx = -reach; dx <= reach; ++dx)
+            if (!Inside(shape, (x + dx + 0.5 - width / 2.0) / hw,
+                        (y + dy + 0.5 - height / 2.0) / hh))
+                return true;
+    return false;
 }
 
 Box Canvas::LabelRoom(const std::string& shape, int outlineWidth, int blockHeight) const

@@ -51,6 +51,8 @@ public:
     // Top to bottom from one colour to the other (opaque).
     void FillGradient(uint32_t top, uint32_t bottom);
     void FillRect(int x, int y, int w, int h, uint32_t argb);
+    // The other canvas's pixels that are not clear, with its top-left corner at (x, y).
+    void Paste(const Canvas& other, int x, int y);
     // Shapes fill the whole canvas less a margin: "disc", "box", "triangle" (pointing up;
     // "triangle_down", "triangle_left", "triangle_right" point the other ways), "star",
     // "diamond", "ring", "arrow", "panel", "frame"; "slash" and "backslash" are 28-pixel bands
@@ -84,6 +86,8 @@ private:
                          const Vorn::Platform::FontFace& face, const Box& room, uint32_t rgb,
                          uint32_t behind);
     bool InBand(bool rising, double u, double v) const;
+    // Some pixel within reach of (x, y) lies outside the shape (hw, hh: its half size).
+    bool NearEdge(const std::string& shape, int x, int y, int reach, double hw, double hh) const;
     std::unique_ptr<ImageLib::Image> ToImage() const;
 
     int width;

@@ -257,7 +257,7 @@ bool DataGenerator::MakePicture(const std::string& path, const TiXmlElement& ele
     int outline = kOutlineWidth;
     element.QueryIntAttribute("outline", &outline);
     Box labelBox;
-    if (!LabelBox(element, path, w, h, labelBox))
+    if (!ReadBox(element, "label_box", path, w, h, labelBox))
         return false;
     // label_box="x y w h": the label goes there instead of its usual room, on what is drawn
     // there.
@@ -288,8 +288,8 @@ bool DataGenerator::MakePicture(const std::string& path, const TiXmlElement& ele
         DrawCells(canvas, file, shape, colour, across, down);
     else
     {
-        canvas.FillShape(shape, colour, outline);
-        if (!ClearOpening(canvas, element, path) || !DrawBand(canvas, element, path) ||
+        if (!FillShape(canvas, element, path, shape, colour, outline) ||
+            !ClearOpening(canvas, element, path) || !DrawBand(canvas, element, path) ||
             !DrawMarks(canvas, element, path))
             return false;
         DrawLabel(canvas, file, label,
@@ -313,19 +313,37 @@ bool DataGenerator::MakePicture(const std::string& path, const TiXmlElement& ele
     return true;
 }
 
-bool DataGenerator::LabelBox(const TiXmlElement& element, const std::string& path, int width,
-                             int height, Box& box)
+bool DataGenerator::ReadBox(const TiXmlElement& element, const char* attribute,
+                            const std::string& path, int width, int height, Box& box)
 {
     box = {};
-    if (!element.Attribute("label_box"))
+    if (!element.Attribute(attribute))
         return true;
-    std::istringstream in(Attribute(element, "label_box"));
+    std::istringstream in(Attribute(element, attribute));
     if (!(in >> box.x >> box.y >> box.width >> box.height) || box.width <= 0 || box.height <= 0 ||
         box.x < 0 || box.y < 0 || box.x + box.width > width || box.y + box.height > height)
     {
-        Fail("bad label_box for " + path + " (x y width height inside the picture)");
+        Fail(std::string("bad ") + attribute + " for " + path +
+             " (x y width height inside the picture)");
         return false;
     }
+    return true;
+}
+
+bool DataGenerator::FillShape(Canvas& canvas, const TiXmlElement& element, const std::string& path,
+                              const std::string& shape, uint32_t colour, int outline)
+{
+    Box box;
+    if (!ReadBox(element, "shape_box", path, canvas.Width(), canvas.Height(), box))
+        return false;
+    if (box.width <= 0)
+    {
+        canvas.FillShape(shape, colour, outline);
+        return true;
+    }
+    Canvas one(box.width, box.height);
+    one.FillShape(shape, colour, outline);
+    canvas.Paste(one, box.x, box.y);
     return true;
 }
 
@@ -363,10 +381,7 @@ bool DataGenerator::DrawMarks(Canvas& canvas, const TiXmlElement& element, const
         }
         Canvas one(w, h);
         one.FillShape(shape, colour, 2);
-        for (int j = 0; j < h; ++j)
-            for (int i = 0; i < w; ++i)
-                if ((one.At(i, j) >> 24) != 0)
-                    canvas.Set(x + i, y + j, one.At(i, j));
+        canvas.Paste(one, x, y);
     }
     return true;
 }
@@ -452,7 +467,9 @@ void DataGenerator::Series(const TiXmlElement& element)
     {
         char number[16];
         std::snprintf(number, sizeof(number), "%.4d", frame);
-        MakePicture(path + number, element, frame % 3);
+        // The frames pulse between the colour and a lighter one, never darker: the cursors
+        // keep a light fill inside their dark outline.
+        MakePicture(path + number, element, frame % 2);
     }
 }
 

@@ -53,7 +53,8 @@ public:
     void ProfileState(const TiXmlElement& element);
 
     // Draws and writes one picture (path without extension) from an element's attributes:
-    // "size", "kind" (object or background), "shape", "colour", "label", "label_box" (the room
+    // "size", "kind" (object or background), "shape", "shape_box" (the box "x y w h" the shape
+    // fills instead of the whole picture), "colour", "label", "label_box" (the room
     // "x y w h" the label is fitted into, instead of the middle of the shape or the top of a
     // background), "format", "outline" (its width, 2 by default), "opening" (a clear window
     // "x y w h"), "colour_to" (the bottom colour of a background's gradient).
@@ -79,10 +80,13 @@ private:
     // The label fitted into the room and recorded in the manifest; an error when it cannot fit.
     void DrawLabel(Canvas& canvas, const std::string& file, const std::wstring& text,
                    const std::function<Box(int)>& room, int maxSize, uint32_t behind);
-    // "label_box" as a box inside a width x height picture (none without the attribute); false
-    // (with the error) when it is malformed or reaches out of the picture.
-    bool LabelBox(const TiXmlElement& element, const std::string& path, int width, int height,
-                  Box& box);
+    // A box attribute ("x y w h") inside a width x height picture (none without the
+    // attribute); false (with the error) when it is malformed or reaches out of the picture.
+    bool ReadBox(const TiXmlElement& element, const char* attribute, const std::string& path,
+                 int width, int height, Box& box);
+    // The shape, filling the picture or its "shape_box".
+    bool FillShape(Canvas& canvas, const TiXmlElement& element, const std::string& path,
+                   const std::string& shape, uint32_t colour, int outline);
     // "band" ("top bottom RRGGBB"): a stripe across the picture between those rows.
     bool DrawBand(Canvas& canvas, const TiXmlElement& element, const std::string& path);
     // "marks" ("shape x y w h RRGGBB; ..."): shapes drawn onto the picture at those places.

@@ -59,6 +59,12 @@ public:
     virtual void SetCursorImage(int cursor, Image* image) = 0;
     // Selects a cursor when picture cursors are on.
     virtual void SetCursorIfCustom(int cursor) = 0;
+    // Picture cursors are on; off, the system's pointer shows.
+    virtual bool CustomCursorsOn() { return false; }
+    // The system's pointer over the window, in its mouse coordinates; false elsewhere.
+    virtual bool GetSystemCursorPos(int& /*x*/, int& /*y*/) { return false; }
+    // Moves the system's pointer to that place of the window.
+    virtual void SetSystemCursorPos(int /*x*/, int /*y*/) {}
     // The window is active: boards and dialogs move on only then.
     virtual bool HasFocus() = 0;
     virtual int MouseX() = 0;

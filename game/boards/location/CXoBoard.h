@@ -7,6 +7,7 @@
 
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -96,6 +97,14 @@ public:
 
     // Hint tooltips of the zones under the mouse.
     void DrawZoneTooltips(Graphics& graphics);
+    // Where a zone's tooltip text starts (its baseline) from the mouse, by the zone's cursor.
+    static std::pair<int, int> ZoneTooltipOffset(int cursor, int textWidth);
+    // The backing of a tooltip or an item label: from this far left of its text and above its
+    // baseline, over the text's width and this much more.
+    static constexpr int kTextBackLeft = 10;
+    static constexpr int kTooltipBackAbove = 19;
+    static constexpr int kItemLabelBackAbove = 20;
+    static constexpr int kTextBackExtra = 20;
 
     // Zone scripts: for a locked zone and for any other (the zone under the mouse).
     void ActivateLockedZone();
@@ -250,6 +259,9 @@ private:
     std::vector<float> badClicks;
     bool shaking = false;
     std::unique_ptr<CDrawableObject> cursorObject;
+    // The board's mouse position less the system pointer's, taken as the shake starts; none
+    // while the pointer is off the window (it is then left where it is).
+    std::optional<FloatPoint> cursorOffset;
     CDrawableObject* hoveredObject = nullptr;
 };
 

@@ -381,6 +381,11 @@ void CXoBoard::UpdateWrongClicks()
 void CXoBoard::StartBadClickShake()
 {
     BoardHost& host = Host();
+    int systemX = 0, systemY = 0;
+    cursorOffset.reset();
+    if (host.GetSystemCursorPos(systemX, systemY))
+        cursorOffset = FloatPoint{static_cast<float>(host.MouseX() - systemX),
+                                  static_cast<float>(host.MouseY() - systemY)};
     shaking = true;
     cursorObject->SetPosition(static_cast<float>(host.MouseX()), static_cast<float>(host.MouseY()));
     cursorObject->SetMeshAnimation(kBadClicksAnimation, false);
@@ -397,8 +402,19 @@ void CXoBoard::UpdateBadClickShake()
         host.SetCursorIfCustom(0);
         return;
     }
-    cursorObject->SetPosition(static_cast<float>(host.MouseX()), static_cast<float>(host.MouseY()));
+    const bool custom = host.CustomCursorsOn();
+    if (custom && isOver)
+        cursorObject->SetPosition(static_cast<float>(host.MouseX()),
+                                  static_cast<float>(host.MouseY()));
     host.SetCursorIfCustom(kHiddenCursor);
+    if (custom)
+        return; // the overlay draws the shaking pointer
+    // The system's own pointer shakes instead, when it is over the window.
+    if (!cursorOffset)
+        return;
+    const FloatPoint at = cursorObject->GetAnimatedPosition();
+    host.SetSystemCursorPos(static_cast<int>(at.x - cursorOffset->x),
+                            static_cast<int>(at.y - cursorOffset->y));
 }
 
 // ---------------------------------------------------------------------------

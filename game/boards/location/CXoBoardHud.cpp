@@ -112,9 +112,9 @@ constexpr int kLeftArrowX = 162;
 constexpr float kShiftStep = 0.035f;
 constexpr float kItemHighlightStep = 0.01f;
 constexpr float kFlyingToBarX = 10;
-constexpr float kLabelBackX = 207;
-constexpr float kLabelBackY = 620;
 constexpr float kLabelY = 640;
+constexpr float kLabelBackX = kFirstSlotX - CXoBoard::kTextBackLeft;
+constexpr float kLabelBackY = kLabelY - CXoBoard::kItemLabelBackAbove;
 constexpr float kStickersCounterY = 720;
 
 bool HandsOverToInventory(const std::string& level)
@@ -466,7 +466,7 @@ void CXoBoard::DrawInventoryLabels(Graphics& graphics)
         graphics.SetTintImages(true);
         graphics.SetDrawColor(Color(255, 255, 255, alpha));
         DrawHudTextBack(graphics, slot * kSlotWidth + kLabelBackX, kLabelBackY + gHudSlideOffset,
-                        static_cast<float>(font->MeasureText(item.text) + 20));
+                        static_cast<float>(font->MeasureText(item.text) + kTextBackExtra));
         graphics.SetTintImages(false);
         graphics.SetDrawColor(Color(0, 0, 0, alpha));
         graphics.DrawText(item.text, static_cast<int>(slot * kSlotWidth + kFirstSlotX),

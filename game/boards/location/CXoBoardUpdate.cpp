@@ -193,8 +193,24 @@ void CXoBoard::DrawOverlay(Graphics& graphics)
         if (object->GetState() == CDrawableObject::kCollecting)
             object->DrawCollecting(graphics);
     CBaseBoard::DrawOverlay(graphics);
-    if (shaking)
+    if (shaking && Host().CustomCursorsOn())
         cursorObject->DrawNow(graphics);
+}
+
+std::pair<int, int> CXoBoard::ZoneTooltipOffset(int cursor, int textWidth)
+{
+    switch (cursor)
+    {
+    case kUpCursor:
+    case kDownCursor:
+        return {45, 0};
+    case kLeftCursor:
+        return {45, -35};
+    case kRightCursor:
+        return {-(textWidth + 15), -35};
+    default:
+        return {0, 0};
+    }
 }
 
 void CXoBoard::DrawZoneTooltips(Graphics& graphics)
@@ -209,29 +225,14 @@ void CXoBoard::DrawZoneTooltips(Graphics& graphics)
         if (zone.highlight <= 0 || zone.text.empty())
             continue;
         const int width = font->MeasureText(zone.text);
-        int x = host.MouseX(), y = host.MouseY();
-        switch (zone.cursor)
-        {
-        case kUpCursor:
-        case kDownCursor:
-            x += 45;
-            break;
-        case kLeftCursor:
-            x += 45;
-            y -= 35;
-            break;
-        case kRightCursor:
-            x -= width + 15;
-            y -= 35;
-            break;
-        default:
-            break;
-        }
+        const auto [dx, dy] = ZoneTooltipOffset(zone.cursor, width);
+        const int x = host.MouseX() + dx, y = host.MouseY() + dy;
         const int alpha = static_cast<int>(zone.highlight);
         graphics.SetTintImages(true);
         graphics.SetDrawColor(Color(255, 255, 255, alpha));
-        DrawHudTextBack(graphics, static_cast<float>(x - 10), static_cast<float>(y - 19),
-                        static_cast<float>(width + 20));
+        DrawHudTextBack(graphics, static_cast<float>(x - kTextBackLeft),
+                        static_cast<float>(y - kTooltipBackAbove),
+                        static_cast<float>(width + kTextBackExtra));
         graphics.SetTintImages(false);
         graphics.SetDrawColor(Color(0, 0, 0, alpha));
         graphics.DrawText(zone.text, x, y);

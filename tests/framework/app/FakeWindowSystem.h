@@ -64,6 +64,11 @@ public:
         y = cursorY;
         return cursorOver;
     }
+    void SetCursorPos(WindowHandle, int x, int y) override
+    {
+        cursorX = x;
+        cursorY = y;
+    }
     void AllowScreenSaver(bool allow) override { screenSaverAllowed = allow; }
     Vorn::Platform::ScreenSaverSettings GetScreenSaverSettings(WindowHandle) override
     {

@@ -262,6 +262,27 @@ TEST_F(DataLintTest, EachBrokenRuleIsReported)
          "<picture path='images/interface/create_user_dialog/dialog_form' size='380 260'/>"
          "<picture path='images/interface/create_user_dialog/entryfield' size='60 32'/>",
          "the name dialog: the typed name does not lie on the entry field"},
+        // A backing whose pictures leave a clear pixel round their edges, and one whose wide
+        // middle makes the bar end up to a middle short of the text.
+        {"<font path='fonts/simpleFont.txt' size='16'/>"
+         "<picture path='images/interface/hud/text_back_left' size='12 28'/>"
+         "<picture path='images/interface/hud/text_back_middle' size='24 28'/>"
+         "<picture path='images/interface/hud/text_back_right' size='12 28'/>",
+         "the text backing (images/interface/hud/text_back_*) has a gap under pixel 1 of a text "
+         "2 pixels wide"},
+        {"<font path='fonts/simpleFont.txt' size='16'/>"
+         "<picture path='images/interface/hud/text_back_left' size='12 28' band='0 28 f0e8d8'/>"
+         "<picture path='images/interface/hud/text_back_middle' size='24 28' band='0 28 f0e8d8'/>"
+         "<picture path='images/interface/hud/text_back_right' size='12 28' band='0 28 f0e8d8'/>",
+         "the text backing (images/interface/hud/text_back_*) ends before pixel 14 of a text 15 "
+         "pixels wide"},
+        // A magnifier centred on the mouse, where the tooltip of its zone starts.
+        {"<font path='fonts/simpleFont.txt' size='16'/><text id='5'>The safe</text>"
+         "<series path='images/interface/cursors/magnifier/magnifier' count='12' size='64 64' "
+         "shape='ring'/><level path='data/levels/a.xml'>"
+         "<zone name='safe' rect='0 200 100 300' cursor='magnifier' text='5'/></level>",
+         "data/levels/a.xml: the cursor picture images/interface/cursors/magnifier/magnifier0000 "
+         "lies over the tooltip \"The safe\" of zone safe"},
     };
     for (const Case& c : cases)
         EXPECT_NE(Messages(c.chapter).find(c.message), std::string::npos) << c.chapter;
@@ -398,6 +419,26 @@ TEST_F(DataLintTest, LabelsMovedClearOfWhatIsDrawnOverThemPass)
         "<picture path='images/interface/user_manager_dialog/dialog_form' size='393 420'/>"
         "<picture path='images/interface/user_manager_dialog/button_up' size='24 24'/>");
     for (const char* wrong : {"covers the label", "the name dialog", "the profile list"})
+        EXPECT_EQ(messages.find(wrong), std::string::npos) << wrong << "\n" << messages;
+}
+
+TEST_F(DataLintTest, TooltipsOnAWholeBackingBesideTheCursorPass)
+{
+    // Backing pictures opaque to their edges with a middle two pixels wide; cursors drawn left
+    // of the hot spot, and arrows the tooltip moves away from.
+    const std::string messages = Messages(
+        "<font path='fonts/simpleFont.txt' size='16'/><text id='5'>The safe</text>"
+        "<picture path='images/interface/hud/text_back_left' size='10 28' band='0 28 f0e8d8'/>"
+        "<picture path='images/interface/hud/text_back_middle' size='2 28' band='0 28 f0e8d8'/>"
+        "<picture path='images/interface/hud/text_back_right' size='10 28' band='0 28 f0e8d8'/>"
+        "<series path='images/interface/cursors/magnifier/magnifier' count='12' size='64 64' "
+        "shape='ring' shape_box='0 17 30 30'/>"
+        "<series path='images/interface/cursors/move_right/move_right' count='11' size='64 64' "
+        "shape='triangle_right'/>"
+        "<level path='data/levels/a.xml'>"
+        "<zone name='safe' rect='0 200 100 300' cursor='magnifier' text='5'/>"
+        "<zone name='way' rect='0 300 100 400' cursor='right' text='5'/></level>");
+    for (const char* wrong : {"text backing", "lies over the tooltip"})
         EXPECT_EQ(messages.find(wrong), std::string::npos) << wrong << "\n" << messages;
 }
 

@@ -260,7 +260,7 @@ TEST(SdlWindowSystemTest, TheWatchFollowsTheConnectionOfAVideoSystemStartedAgain
     EXPECT_FALSE(DisplayLossWatch::Check());
 }
 
-TEST(SdlWindowSystemTest, TheCursorPositionIsScaledAsTheMouseMessagesAre)
+TEST(SdlWindowSystemTest, TheCursorPositionIsScaledAsTheMouseMessagesAreBothWays)
 {
     // A 64 x 48 picture shown in a window twice its size (as in full screen): the position
     // is the picture's, so its bottom and right parts count as inside. The dummy driver gives
@@ -291,6 +291,19 @@ TEST(SdlWindowSystemTest, TheCursorPositionIsScaledAsTheMouseMessagesAre)
         GTEST_SKIP() << "the pointer never came into the window (another one lies above it)";
     EXPECT_EQ(x, 60);
     EXPECT_EQ(y, 45);
+
+    // Moved to a place of the picture, the pointer is found there.
+    windows->SetCursorPos(handle, 10, 41);
+    for (int tries = 0; tries < 3000 && windows->GetCursorPos(handle, x, y) && x != 10; ++tries)
+    {
+        WindowMessage message;
+        while (windows->PeekMessage(message))
+            ;
+        SDL_Delay(10);
+    }
+    EXPECT_TRUE(windows->GetCursorPos(handle, x, y));
+    EXPECT_EQ(x, 10);
+    EXPECT_EQ(y, 41);
 }
 
 TEST(HandCursorsTest, BitPlanesAndHotSpots)

@@ -10,6 +10,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace VornTest
@@ -65,7 +66,24 @@ public:
     void ReleaseFinishedSounds() override {}
     void PlayMusic(const std::string& path) override { music = path; }
     void SetCursorImage(int cursor, Vorn::Image*) override { cursorImagesSet.push_back(cursor); }
-    void SetCursorIfCustom(int value) override { cursor = value; }
+    void SetCursorIfCustom(int value) override
+    {
+        if (customCursors)
+            cursor = value;
+    }
+    bool CustomCursorsOn() override { return customCursors; }
+    bool GetSystemCursorPos(int& x, int& y) override
+    {
+        x = systemCursorX;
+        y = systemCursorY;
+        return systemCursorOver;
+    }
+    void SetSystemCursorPos(int x, int y) override
+    {
+        systemCursorX = x;
+        systemCursorY = y;
+        systemCursorMoves.emplace_back(x, y);
+    }
     bool HasFocus() override { return focus; }
     int MouseX() override { return mouseX; }
     int MouseY() override { return mouseY; }
@@ -99,6 +117,10 @@ public:
     std::string music;
     std::vector<int> cursorImagesSet;
     int cursor = -1;
+    bool customCursors = true;
+    int systemCursorX = 0, systemCursorY = 0;
+    bool systemCursorOver = true;
+    std::vector<std::pair<int, int>> systemCursorMoves;
     bool focus = true;
     int mouseX = -1000, mouseY = -1000;
     bool leftDown = false;

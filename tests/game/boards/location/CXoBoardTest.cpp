@@ -363,6 +363,60 @@ TEST_F(XoBoardTest, SixWrongClicksWithinFiveSecondsShakeTheCursor)
     EXPECT_EQ(calm->WrongClickCount(), 0u);
 }
 
+TEST_F(XoBoardTest, TheShakingPointerIsDrawnWithPictureCursorsAndIsTheSystemsOneWithout)
+{
+    objects.Picture("images/interface/cursors/pointer", 64, 64);
+    struct Case
+    {
+        const char* what;
+        bool custom, systemPointerOver;
+        int drawn;         // pointer pictures the overlay draws
+        bool systemShakes; // the system pointer is moved along the shake
+    };
+    const Case cases[] = {
+        {"picture cursors", true, true, 1, false},
+        {"the system pointer", false, true, 0, true},
+        {"the system pointer off the window", false, false, 0, false},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        host.customCursors = c.custom;
+        host.systemCursorOver = c.systemPointerOver;
+        host.systemCursorMoves.clear();
+        // The board sees the mouse 5 pixels right of and below where the system puts it.
+        host.systemCursorX = host.systemCursorY = 400;
+        auto board = MakeBoard();
+        for (int i = 0; i < 6; ++i)
+            Click(*board, 405, 405);
+        board->Update();
+        ASSERT_TRUE(board->IsShaking());
+        board->Update();
+
+        Vorn::RecordingImage screen(1024, 768);
+        Vorn::Graphics graphics(&screen);
+        board->DrawOverlay(graphics);
+        EXPECT_EQ(std::count_if(screen.calls.begin(), screen.calls.end(),
+                                [](const auto& call) { return call.source.width == 64; }),
+                  c.drawn);
+
+        for (int step = 0; step < 300 && board->IsShaking(); ++step)
+            board->Update();
+        EXPECT_FALSE(board->IsShaking());
+        int highest = 400;
+        for (const auto& [x, y] : host.systemCursorMoves)
+        {
+            EXPECT_EQ(x, 400);
+            highest = std::min(highest, y);
+        }
+        EXPECT_EQ(!host.systemCursorMoves.empty(), c.systemShakes);
+        if (c.systemShakes)
+        {
+            EXPECT_LE(highest, 394) << "the pointer follows the shake's 7 pixels up";
+        }
+    }
+}
+
 TEST_F(XoBoardTest, ClicksAreIgnoredWhileAnItemFliesAndARightClickDropsTheHeldItem)
 {
     auto board = MakeBoard();

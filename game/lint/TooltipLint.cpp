@@ -1,0 +1,181 @@
+#include "game/lint/TooltipLint.h"
+
+#include "framework/core/Rect.h"
+#include "framework/graphics/DDInterface.h"
+#include "framework/graphics/ImageFont.h"
+#include "game/boards/base/LevelFile.h"
+#include "game/boards/location/CXoBoard.h"
+#include "game/lint/DataLint.h"
+#include "game/lint/LintFontHost.h"
+#include "game/lint/LintPicture.h"
+#include "game/services/AnimatedCursors.h"
+#include "game/services/HudBar.h"
+#include "game/services/ParseXmlFile.h"
+#include "game/services/XmlNode.h"
+#include "platform/system/TextEncoding.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdlib>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace Vorn
+{
+
+namespace
+{
+
+constexpr int kScreenWidth = 1024;
+
+// Per column of a picture: every row from top to bottom (clipped to nothing) is seen.
+std::vector<bool> SeenColumns(const LintPicture& picture, int top, int bottom)
+{
+    std::vector<bool> seen(static_cast<size_t>(picture.width), true);
+    for (int x = 0; x < picture.width; ++x)
+        for (int y = top; y < bottom && seen[static_cast<size_t>(x)]; ++y)
+            seen[static_cast<size_t>(x)] = picture.Seen(x, y);
+    return seen;
+}
+
+// Where the backing leaves the line of a text `width` wide uncovered: the first column of the
+// text (counted from its start) past the bar's end or on a gap of it; column -1 for none.
+struct Uncovered
+{
+    int column = -1;
+    bool pastTheEnd = false;
+};
+
+Uncovered UncoveredColumn(const std::array<LintPicture, 3>& pieces,
+                          const std::array<std::vector<bool>, 3>& seen, int width)
+{
+    const int left = pieces[0].width, middle = pieces[1].width, right = pieces[2].width;
+    const int count = HudBar::MiddleCount(static_cast<float>(width + CXoBoard::kTextBackExtra),
+                                          left, middle, right);
+    const int end = left + count * middle + right;
+    for (int column = 0; column < width; ++column)
+    {
+        const int at = column + CXoBoard::kTextBackLeft;
+        if (at >= end)
+            return {column, true};
+        const bool covered = at < left ? seen[0][static_cast<size_t>(at)]
+                             : at < left + count * middle
+                                 ? seen[1][static_cast<size_t>((at - left) % middle)]
+                                 : seen[2][static_cast<size_t>(at - left - count * middle)];
+        if (!covered)
+            return {column, false};
+    }
+    return {};
+}
+
+struct ZoneTooltip
+{
+    std::string level, zone;
+    std::wstring text;
+    int cursor = 0;
+};
+
+// The zones with a tooltip on the location boards.
+std::vector<ZoneTooltip> ZoneTooltips(DataLint& lint)
+{
+    std::vector<ZoneTooltip> tooltips;
+    for (const LintManifest::Level& level : lint.GetManifest().levels)
+    {
+        if (level.type != "xo")
+            continue;
+        const auto root = ParseXmlFile(level.path);
+        const auto zones = root ? ParseXmlFile(root->AttributeValue("transfert_zones")) : nullptr;
+        for (const XmlNode* zone : zones ? zones->children : std::vector<XmlNode*>{})
+        {
+            const std::string id = zone->AttributeValue("text");
+            const std::wstring text = id.empty() ? L"" : lint.Texts().Lookup(std::atoi(id.c_str()));
+            const std::string word = zone->AttributeValue("cursor");
+            const auto& cursors = LevelFile::ZoneCursors();
+            const auto cursor =
+                std::find_if(cursors.begin(), cursors.end(),
+                             [&](const LevelFile::ZoneCursor& c) { return word == c.word; });
+            if (!text.empty() && cursor != cursors.end())
+                tooltips.push_back(
+                    {level.path, zone->AttributeValue("name"), text, cursor->cursor});
+        }
+    }
+    return tooltips;
+}
+
+// Some seen pixel of the picture, drawn as the display draws a cursor at the mouse (0, 0),
+// lies in the box.
+bool CursorCovers(const LintPicture& picture, const Rect& box)
+{
+    constexpr int area = DDInterface::kCursorArea;
+    const int left = -area / 2 + (area - picture.width) / 2;
+    const int top = -area / 2 + (area - picture.height) / 2;
+    for (int y = box.y; y < box.y + box.height; ++y)
+        for (int x = box.x; x < box.x + box.width; ++x)
+            if (picture.Seen(x - left, y - top))
+                return true;
+    return false;
+}
+
+} // namespace
+
+void TooltipLint::BackingsHoldTheirText(DataLint& lint)
+{
+    std::array<LintPicture, 3> pieces;
+    const char* const names[] = {"left", "middle", "right"};
+    for (size_t i = 0; i < pieces.size(); ++i)
+    {
+        pieces[i] = LintPicture::Load(kHudTextBackPictures + std::string(names[i]));
+        if (pieces[i].Empty())
+        {
+            lint.Fail(kHudTextBackPictures + std::string(names[i]) + " is missing");
+            return;
+        }
+    }
+    LintFontHost host;
+    ImageFont font(&host, "fonts/simpleFont.txt");
+    for (const int above : {CXoBoard::kTooltipBackAbove, CXoBoard::kItemLabelBackAbove})
+    {
+        // The line's rows, counted from the backing's top.
+        const int top = above - font.Ascent();
+        std::array<std::vector<bool>, 3> seen;
+        for (size_t i = 0; i < pieces.size(); ++i)
+            seen[i] = SeenColumns(pieces[i], top, top + font.Height());
+        for (int width = 1; width <= kScreenWidth; ++width)
+            if (const Uncovered uncovered = UncoveredColumn(pieces, seen, width);
+                uncovered.column >= 0)
+            {
+                lint.Fail(std::string("the text backing (") + kHudTextBackPictures + "*) " +
+                          (uncovered.pastTheEnd ? "ends before" : "has a gap under") + " pixel " +
+                          std::to_string(uncovered.column) + " of a text " + std::to_string(width) +
+                          " pixels wide");
+                break;
+            }
+    }
+}
+
+void TooltipLint::CursorsKeepClearOfTooltips(DataLint& lint)
+{
+    LintFontHost host;
+    ImageFont font(&host, "fonts/simpleFont.txt");
+    std::map<std::string, LintPicture> pictures;
+    for (const ZoneTooltip& tooltip : ZoneTooltips(lint))
+    {
+        const int width = font.MeasureText(tooltip.text);
+        const auto [dx, dy] = CXoBoard::ZoneTooltipOffset(tooltip.cursor, width);
+        const Rect box(dx, dy - font.Ascent(), width, font.Height());
+        for (const std::string& path : AnimatedCursors::PicturePaths(tooltip.cursor))
+        {
+            auto known = pictures.find(path);
+            if (known == pictures.end())
+                known = pictures.emplace(path, LintPicture::Load(path)).first;
+            if (!CursorCovers(known->second, box))
+                continue;
+            lint.Fail(tooltip.level + ": the cursor picture " + path + " lies over the tooltip \"" +
+                      Platform::WideToUtf8(tooltip.text) + "\" of zone " + tooltip.zone);
+            break;
+        }
+    }
+}
+
+} // namespace Vorn

@@ -1,0 +1,21 @@
+#pragma once
+
+namespace Vorn
+{
+
+class DataLint;
+
+// Rules of the texts a location writes beside the mouse: zone tooltips and item labels read
+// whole on their backing, clear of the cursor.
+class TooltipLint
+{
+public:
+    // The backing drawn under a tooltip or an item label covers its whole line with seen pixels
+    // at every text width up to the screen's: it is not narrower than the text and has no gaps.
+    static void BackingsHoldTheirText(DataLint& lint);
+    // No picture of the cursor a zone shows (picture cursors on) lies over the line of the
+    // zone's tooltip, placed beside the mouse as the board places it.
+    static void CursorsKeepClearOfTooltips(DataLint& lint);
+};
+
+} // namespace Vorn
