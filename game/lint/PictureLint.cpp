@@ -239,6 +239,7 @@ const std::vector<TextOnPicture>& TextsOnPictures()
         {"the help texts", {0x000000}, "images/interface/help_dialog/dialog_form"},
         {"the help texts", {0x000000}, "images/interface/help_dialog/dialog_form_mini"},
         {"the shooting score", {0x000000}, "images/levels/level_12_shoot_to_glasses/form"},
+        {"the notes", {0xFFFFFF}, "images/interface/cpc_dialog/dialog_form"},
     };
     return texts;
 }
@@ -363,9 +364,24 @@ void TextOnLevelStandsOut(DataLint& lint, const TextOnLevel& text)
     }
 }
 
+// Whether nothing shows through the picture inside its edge (a shape keeps a clear pixel or two
+// round it): a page the code writes on.
+bool Opaque(const Pixels& pixels)
+{
+    constexpr int kEdge = 2;
+    for (int y = kEdge; y < pixels.height - kEdge; ++y)
+        for (int x = kEdge; x < pixels.width - kEdge; ++x)
+            if (pixels.At(x, y) >> 24 != 0xFF)
+                return false;
+    return true;
+}
+
 void TextOnPictureStandsOut(DataLint& lint, const TextOnPicture& text)
 {
     const Pixels pixels = Load(text.picture);
+    if (!Opaque(pixels))
+        lint.Fail(std::string(text.picture) + ": " + text.what +
+                  " lie on a picture the scene shows through");
     std::vector<const LintManifest::Label*> labels;
     for (const LintManifest::Label& label : lint.GetManifest().labels)
         if (WithoutExtension(label.picture) == text.picture)

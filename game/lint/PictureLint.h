@@ -16,7 +16,8 @@ public:
     // Two objects of one board never show the same label, unless they picture one thing (an
     // item's icon and contour, the frames of one series).
     static void LabelsAreDistinct(DataLint& lint);
-    // Every text the code draws stands out from the picture behind it.
+    // Every text the code draws stands out from the picture behind it, and the pages the code
+    // writes on let nothing of the scene show through.
     static void TextsStandOut(DataLint& lint);
     // The buttons whose picture alone tells the player what they do carry a label.
     static void ButtonsAreLabelled(DataLint& lint);

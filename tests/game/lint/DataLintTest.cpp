@@ -233,6 +233,9 @@ TEST_F(DataLintTest, EachBrokenRuleIsReported)
          "<closeup path='data/levels/level_20_cow_shed_feeder/level_20_cow_shed_feeder.xml' "
          "back='images/c/back'/>",
          "images/levels/level_20_cow_shed_feeder/mehanizm covers the label \"Feeder\""},
+        {"<picture path='images/interface/cpc_dialog/dialog_form' size='620 440' shape='frame'/>",
+         "images/interface/cpc_dialog/dialog_form: the notes lie on a picture the scene shows "
+         "through"},
         {"<text id='223'>Charging</text><font path='fonts/simpleFont.txt' size='16'/>"
          "<picture path='images/interface/hud/hint_button_on' size='100 40' label='Hint'/>",
          "images/interface/hud/hint_button_on: the charging text \"Charging\" is drawn over "
