@@ -359,6 +359,7 @@ const std::vector<DataLint::Rule>& DataLint::Rules()
         {"buttons are labelled", PictureLint::ButtonsAreLabelled},
         {"arrows point their way", PictureLint::ArrowsPointTheirWay},
         {"close-ups are centred", PictureLint::CloseUpsAreCentred},
+        {"item pictures clear their caption", PictureLint::ItemPicturesClearTheirCaption},
         {"item icons match their pictures", PictureLint::ItemIconsMatchTheirPictures},
         {"bubbles hold their text", PictureLint::BubblesHoldTheirText},
         {"zones are drawn", PictureLint::ZonesAreDrawn},

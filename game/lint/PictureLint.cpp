@@ -19,6 +19,7 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <set>
 #include <sstream>
 
 namespace Vorn
@@ -704,6 +705,40 @@ void PictureLint::CloseUpsAreCentred(DataLint& lint)
                           " x " + std::to_string(picture.height) +
                           ") does not fill the close-up form's opening centred");
         }
+    }
+}
+
+void PictureLint::ItemPicturesClearTheirCaption(DataLint& lint)
+{
+    // Where the dialogs draw a picture (its top-left) and the baseline of their text's first
+    // line: the found-item dialog, and the large help dialog the code opens with a picture.
+    struct Dialog
+    {
+        const char* what;
+        int pictureX, pictureY, textBaseline;
+    };
+    constexpr Dialog kFoundItem{"the found-item dialog", 82, 28, 295};
+    constexpr Dialog kHelp{"the help dialog", 94, 29, 270};
+    std::vector<std::pair<std::string, Dialog>> shown = {
+        {"images/interface/icons/computer_code_big", kFoundItem},
+        {"images/interface/icons/note_big", kFoundItem},
+        {"images/interface/icons/kerosene_lantern_big", kFoundItem},
+        {"images/interface/help_dialog/stickers/level_1_suitcase_sticker", kHelp},
+    };
+    for (const ItemPictures& item : Items(lint))
+        shown.push_back({item.picture, kFoundItem});
+    LintFontHost host;
+    ImageFont font(&host, kSimpleFont);
+    std::set<std::string> reported;
+    for (const auto& [picture, dialog] : shown)
+    {
+        const Pixels pixels = Load(picture);
+        const int textTop = dialog.textBaseline + font.AscentPadding() - font.Ascent();
+        if (!pixels.Empty() && dialog.pictureY + pixels.height > textTop &&
+            reported.insert(picture).second)
+            lint.Fail(picture + ": its bottom (" + std::to_string(dialog.pictureY + pixels.height) +
+                      ") lies over the text of " + dialog.what + " (from " +
+                      std::to_string(textTop) + ")");
     }
 }
 

@@ -26,6 +26,8 @@ public:
     static void ArrowsPointTheirWay(DataLint& lint);
     // A close-up's picture sits centred behind the opening of the close-up form and fills it.
     static void CloseUpsAreCentred(DataLint& lint);
+    // The big picture a found item or a help message shows ends above the dialog's text.
+    static void ItemPicturesClearTheirCaption(DataLint& lint);
     // An item's inventory icon and its big picture share their shape and colour.
     static void ItemIconsMatchTheirPictures(DataLint& lint);
     // A comic bubble's text, wrapped as the board wraps it, lies inside its bubble.

@@ -236,6 +236,17 @@ TEST_F(DataLintTest, EachBrokenRuleIsReported)
         {"<picture path='images/interface/cpc_dialog/dialog_form' size='620 440' shape='frame'/>",
          "images/interface/cpc_dialog/dialog_form: the notes lie on a picture the scene shows "
          "through"},
+        {"<font path='fonts/simpleFont.txt' size='16'/><picture path='images/a/icon'/>"
+         "<picture path='images/a/big' size='100 270'/><level path='data/levels/a.xml'>"
+         "<find_list><FoundItem name='k' item_image='images/a/icon' image='images/a/big'/>"
+         "</find_list></level>",
+         "images/a/big: its bottom (298) lies over the text of the found-item dialog"},
+        {"<picture path='images/interface/increase_dialog/dialog_form' size='569 561' "
+         "opening='43 22 483 460'/><picture path='images/c/back' size='503 480'/>"
+         "<picture path='images/levels/level_10_lawn_mower/handle' size='160 70'/>"
+         "<closeup path='data/levels/level_10_lawn_mower/level_10_lawn_mower.xml' "
+         "back='images/c/back'/>",
+         "the close-up's form hides part of images/levels/level_10_lawn_mower/handle"},
         {"<text id='223'>Charging</text><font path='fonts/simpleFont.txt' size='16'/>"
          "<picture path='images/interface/hud/hint_button_on' size='100 40' label='Hint'/>",
          "images/interface/hud/hint_button_on: the charging text \"Charging\" is drawn over "
@@ -247,6 +258,13 @@ TEST_F(DataLintTest, EachBrokenRuleIsReported)
          "pos='89 374' layer='4'/></profile_state>",
          "data/levels/a.xml (chapter end): images/a/light covers the label \"apparatus\" of "
          "images/a/apparat"},
+        {"<level path='data/levels/a.xml'><object picture='images/a/mower' pos='100 100' "
+         "size='200 110' label='mower'/></level><picture path='images/a/tank' size='70 50' "
+         "label='tank'/><profile_state of='end'><added level='data/levels/a.xml' "
+         "image='images/a/tank' pos='170 120' layer='2'/><deleted level='data/levels/a.xml' "
+         "image='images/a/mower'/></profile_state>",
+         "data/levels/a.xml: images/a/tank, which the story adds, covers the label \"mower\" of "
+         "images/a/mower"},
         {"<picture path='images/levels/level_18_laser_barrier_game/button_hint' size='80 30'/>"
          "<level path='data/levels/m.xml' type='compare_palmatogram'>"
          "<object picture='images/m/hand' pos='600 120' size='400 520'/></level>",
@@ -378,14 +396,14 @@ TEST_F(DataLintTest, ZonesMarkedByALabelledObjectThatStandsOutPass)
 
 TEST_F(DataLintTest, LabelsMovedClearOfWhatIsDrawnOverThemPass)
 {
-    // A title under the clouds' strip, a box the story replaces by an open one, a close-up's
-    // title above the item lying in it, a name field with its prompt beside a profile list
-    // whose rows end at its arrows.
+    // A title under the clouds' strip, a box the story replaces by an open one where it stood,
+    // a close-up's title above the item lying in it, a name field with its prompt beside a
+    // profile list whose rows end at its arrows.
     const std::string messages = Messages(
         "<level path='data/levels/a.xml' label='Attic' label_box='10 700 1004 60'>"
         "<object picture='images/a/cloud' pos='0 0' size='1024 120'/>"
         "<object picture='images/a/box_closed' pos='100 300' size='80 120' label='letters'/>"
-        "</level><picture path='images/a/box_open' size='80 120'/>"
+        "</level><picture path='images/a/box_open' size='80 120' label='open'/>"
         "<profile_state of='end'><added level='data/levels/a.xml' image='images/a/box_open' "
         "pos='100 300' layer='5'/><deleted level='data/levels/a.xml' "
         "image='images/a/box_closed'/></profile_state>"
