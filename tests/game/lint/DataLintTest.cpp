@@ -247,6 +247,10 @@ TEST_F(DataLintTest, EachBrokenRuleIsReported)
          "<closeup path='data/levels/level_10_lawn_mower/level_10_lawn_mower.xml' "
          "back='images/c/back'/>",
          "the close-up's form hides part of images/levels/level_10_lawn_mower/handle"},
+        {"<picture path='images/a/x' size='160 80' label='flashlight1?'/>",
+         "images/a/x.png: the label \"flashlight1?\" reads like a name: \"flashlight1\""},
+        {"<text id='5'>A pair of trousers_mexican.</text>",
+         "text 5 reads like a name: \"trousers_mexican\""},
         {"<text id='223'>Charging</text><font path='fonts/simpleFont.txt' size='16'/>"
          "<picture path='images/interface/hud/hint_button_on' size='100 40' label='Hint'/>",
          "images/interface/hud/hint_button_on: the charging text \"Charging\" is drawn over "
@@ -360,9 +364,12 @@ TEST_F(DataLintTest, ALocationNamingItsOwnObjectsPicturesAndTextsPasses)
 TEST_F(DataLintTest, LongLabelsAreFittedAndTextsKeepTheirSpaces)
 {
     // Smaller type and wrapping fit a long label on a small disc; the trailing space of a
-    // text written before a number survives; the arrows, close-up and item pictures pass.
+    // text written before a number survives; numbered things and formats read as words; the
+    // arrows, close-up and item pictures pass.
     const std::string messages =
         Messages("<picture path='images/a/x' size='80 80' shape='disc' label='Thin whisky bottle'/>"
+                 "<picture path='images/a/z' size='80 80' label='key 2'/>"
+                 "<text id='1691'>Fuel: %d</text>"
                  "<picture path='images/a/y' size='80 80' shape='disc' colour='f0e0c0' label='y'/>"
                  "<text id='310'>Stickers: </text>"
                  "<picture path='images/interface/settings/button_left' size='24 24' "
@@ -374,8 +381,8 @@ TEST_F(DataLintTest, LongLabelsAreFittedAndTextsKeepTheirSpaces)
                  "<picture path='images/a/big' size='200 160' shape='disc' colour='ff0000'/>"
                  "<level path='data/levels/a.xml'><find_list><FoundItem name='k' "
                  "item_image='images/a/icon' image='images/a/big'/></find_list></level>");
-    for (const char* wrong : {"images/a/x", "images/a/y", "text 310", "button_left: the arrow",
-                              "images/c/back", "item k"})
+    for (const char* wrong : {"images/a/x", "images/a/y", "images/a/z", "text 310", "text 1691",
+                              "button_left: the arrow", "images/c/back", "item k"})
         EXPECT_EQ(messages.find(wrong), std::string::npos) << wrong << "\n" << messages;
 }
 
