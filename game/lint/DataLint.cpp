@@ -404,6 +404,7 @@ const std::vector<DataLint::Rule>& DataLint::Rules()
         {"item icons match their pictures", PictureLint::ItemIconsMatchTheirPictures},
         {"bubbles hold their text", PictureLint::BubblesHoldTheirText},
         {"zones are drawn", PictureLint::ZonesAreDrawn},
+        {"exits carry arrows", LocationLint::ExitsCarryArrows},
         {"level labels are uncovered", LayoutLint::LevelLabelsAreUncovered},
         {"close-up labels are uncovered", LayoutLint::CloseUpLabelsAreUncovered},
         {"the charging text is clear", LayoutLint::ChargingTextIsClear},

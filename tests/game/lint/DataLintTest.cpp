@@ -251,6 +251,10 @@ TEST_F(DataLintTest, EachBrokenRuleIsReported)
          "images/a/x.png: the label \"flashlight1?\" reads like a name: \"flashlight1\""},
         {"<text id='5'>A pair of trousers_mexican.</text>",
          "text 5 reads like a name: \"trousers_mexican\""},
+        {"<level path='data/levels/a.xml'><object picture='images/a/sign' pos='10 210' "
+         "size='80 60' label='Stable'/><zone name='out' transfert_to='data/levels/a.xml' "
+         "rect='0 200 100 300' cursor='up'/></level>",
+         "data/levels/a.xml: the exit out has no sign in it showing its way (\xE2\x86\x91)"},
         {"<text id='223'>Charging</text><font path='fonts/simpleFont.txt' size='16'/>"
          "<picture path='images/interface/hud/hint_button_on' size='100 40' label='Hint'/>",
          "images/interface/hud/hint_button_on: the charging text \"Charging\" is drawn over "
@@ -388,17 +392,21 @@ TEST_F(DataLintTest, LongLabelsAreFittedAndTextsKeepTheirSpaces)
 
 TEST_F(DataLintTest, ZonesMarkedByALabelledObjectThatStandsOutPass)
 {
-    // A pale sign on a dark backdrop, a dark outline on a pale backdrop (the fill alike), and
-    // a zone of a board that routes no click to its zones.
+    // A pale sign on a dark backdrop, a dark outline on a pale backdrop (the fill alike), an
+    // exit whose sign shows its way, and a zone of a board that routes no click to its zones.
     const std::string messages = Messages(
         "<level path='data/levels/a.xml' colour='202020' colour_to='202020'>"
         "<object picture='images/a/sign' pos='10 210' size='80 60' colour='f0e8d0' "
-        "label='Exit'/><zone name='out' rect='0 200 100 300'/></level>"
+        "label='Exit'/><zone name='out' rect='0 200 100 300'/>"
+        "<object picture='images/a/way' pos='210 210' size='80 60' colour='f0e8d0' "
+        "label='\xE2\x86\x91 Up'/><zone name='up' transfert_to='data/levels/a.xml' "
+        "rect='200 200 300 300' cursor='up'/></level>"
         "<level path='data/levels/b.xml' colour='e0e0e0' colour_to='e0e0e0'>"
         "<object picture='images/b/box' pos='110 210' size='80 60' colour='e0e0e0' "
         "label='box'/><zone name='box' rect='100 200 200 300'/></level>"
         "<level path='data/levels/p.xml' type='puzzle'><zone name='z' rect='0 0 10 10'/></level>");
-    EXPECT_EQ(messages.find("is not drawn"), std::string::npos) << messages;
+    for (const char* wrong : {"is not drawn", "showing its way"})
+        EXPECT_EQ(messages.find(wrong), std::string::npos) << wrong << "\n" << messages;
 }
 
 TEST_F(DataLintTest, LabelsMovedClearOfWhatIsDrawnOverThemPass)
