@@ -405,6 +405,7 @@ const std::vector<DataLint::Rule>& DataLint::Rules()
         {"bubbles hold their text", PictureLint::BubblesHoldTheirText},
         {"zones are drawn", PictureLint::ZonesAreDrawn},
         {"exits carry arrows", LocationLint::ExitsCarryArrows},
+        {"labelled things answer a click", PictureLint::LabelledThingsAnswerAClick},
         {"level labels are uncovered", LayoutLint::LevelLabelsAreUncovered},
         {"close-up labels are uncovered", LayoutLint::CloseUpLabelsAreUncovered},
         {"the charging text is clear", LayoutLint::ChargingTextIsClear},

@@ -593,6 +593,44 @@ std::vector<std::string> UnmarkedZones(DataLint& lint, const LintManifest::Level
     return why;
 }
 
+// Whether some chapter's state takes the object away from its level (by its picture or its
+// name, as the scripts name the objects they delete).
+bool TakenAway(DataLint& lint, const std::string& level, const LintManifest::Object& object)
+{
+    const auto folded = [](const std::string& path)
+    { return LowerCaseCp1251(WithoutExtension(path)); };
+    for (const LintManifest::State& state : lint.GetManifest().states)
+        for (const LintManifest::Placement& deleted : state.deleted)
+            if (folded(deleted.level) == folded(level) &&
+                (folded(deleted.picture) == folded(object.picture) ||
+                 deleted.picture == object.name))
+                return true;
+    return false;
+}
+
+// The zones of a level that answer a click all through the story: on at the start and turned
+// off by no chapter's state. An open place that takes an item counts as well: a zone laid over
+// it for the time it is off would take its clicks without the item.
+std::set<std::string> ZonesThatAnswer(DataLint& lint, const std::string& level)
+{
+    std::set<std::string> on, takingItems;
+    const auto root = ParseXmlFile(level);
+    const std::string file = root ? root->AttributeValue("transfert_zones") : "";
+    const auto zones = file.empty() ? nullptr : ParseXmlFile(file);
+    for (const XmlNode* zone : zones ? zones->children : std::vector<XmlNode*>{})
+    {
+        if (std::atoi(zone->AttributeValue("enabled", "1").c_str()) != 0)
+            on.insert(zone->AttributeValue("name"));
+        if (!zone->AttributeValue("item_name").empty() && !zone->FindAttribute("locked_text"))
+            takingItems.insert(zone->AttributeValue("name"));
+    }
+    for (const LintManifest::State& state : lint.GetManifest().states)
+        for (const std::string& off : state.disabledZones)
+            on.erase(off);
+    on.insert(takingItems.begin(), takingItems.end());
+    return on;
+}
+
 } // namespace
 
 void PictureLint::LabelsFitAndStandOut(DataLint& lint)
@@ -795,6 +833,39 @@ void PictureLint::BubblesHoldTheirText(DataLint& lint)
                     lint.Fail(level.path + ": the text of bubble " +
                               bubble->AttributeValue("text") + " runs out of its bubble");
             }
+    }
+}
+
+void PictureLint::LabelledThingsAnswerAClick(DataLint& lint)
+{
+    for (const LintManifest::Level& level : lint.GetManifest().levels)
+    {
+        const auto root = ParseXmlFile(level.path);
+        // On a find list's level a click on anything else is a wrong click, which shows so.
+        if (LevelTypeOf(level.type) != LevelType::Xo || !root ||
+            !root->AttributeValue("xo_objects").empty())
+            continue;
+        const std::vector<std::string> fleeting = FleetingObjects(level.path);
+        const std::set<std::string> on = ZonesThatAnswer(lint, level.path);
+        for (const LintManifest::Object& object : level.objects)
+        {
+            if (!Labelled(lint, object.picture) ||
+                std::find(fleeting.begin(), fleeting.end(), object.name) != fleeting.end() ||
+                TakenAway(lint, level.path, object))
+                continue;
+            std::string off;
+            bool answered = false;
+            for (const LintManifest::Zone& zone : level.zones)
+                if (CentredIn(object, zone))
+                {
+                    answered = answered || on.count(zone.name);
+                    off += (off.empty() ? "" : ", ") + zone.name;
+                }
+            if (!answered)
+                lint.Fail(level.path + ": " + object.name +
+                          " is labelled, but at times no zone answers a click on it" +
+                          (off.empty() ? "" : " (" + off + " may be off)"));
+        }
     }
 }
 

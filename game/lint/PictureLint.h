@@ -36,6 +36,10 @@ public:
     // object drawn in it, its middle in the zone, that stands out from what lies behind it
     // and that the player does not take away.
     static void ZonesAreDrawn(DataLint& lint);
+    // On a location without a find list, every labelled object the player does not take lies
+    // in a zone that answers a click all through the story: on at the start and turned off by
+    // no chapter's state (a locked zone says why it is shut).
+    static void LabelledThingsAnswerAClick(DataLint& lint);
 };
 
 } // namespace Vorn

@@ -255,6 +255,20 @@ TEST_F(DataLintTest, EachBrokenRuleIsReported)
          "size='80 60' label='Stable'/><zone name='out' transfert_to='data/levels/a.xml' "
          "rect='0 200 100 300' cursor='up'/></level>",
          "data/levels/a.xml: the exit out has no sign in it showing its way (\xE2\x86\x91)"},
+        {"<level path='data/levels/a.xml'><object picture='images/a/stall' pos='100 100' "
+         "size='100 100' label='stall'/><zone name='to_stall' transfert_to='data/levels/a.xml' "
+         "rect='100 100 200 200' cursor='magnifier' enabled='0'/></level>",
+         "data/levels/a.xml: stall is labelled, but at times no zone answers a click on it "
+         "(to_stall may be off)"},
+        {"<level path='data/levels/a.xml'><object picture='images/a/stall' pos='100 100' "
+         "size='100 100' label='stall'/><zone name='to_stall' transfert_to='data/levels/a.xml' "
+         "rect='100 100 200 200' cursor='magnifier'/></level><profile_state of='end'>"
+         "<zone list='disabled' name='to_stall'/></profile_state>",
+         "data/levels/a.xml: stall is labelled, but at times no zone answers a click on it "
+         "(to_stall may be off)"},
+        {"<level path='data/levels/a.xml'><object picture='images/a/hay' pos='100 100' "
+         "size='100 100' label='hay'/></level>",
+         "data/levels/a.xml: hay is labelled, but at times no zone answers a click on it"},
         {"<text id='223'>Charging</text><font path='fonts/simpleFont.txt' size='16'/>"
          "<picture path='images/interface/hud/hint_button_on' size='100 40' label='Hint'/>",
          "images/interface/hud/hint_button_on: the charging text \"Charging\" is drawn over "
@@ -435,6 +449,25 @@ TEST_F(DataLintTest, LabelsMovedClearOfWhatIsDrawnOverThemPass)
         "<picture path='images/interface/user_manager_dialog/button_up' size='24 24'/>");
     for (const char* wrong : {"covers the label", "the name dialog", "the profile list"})
         EXPECT_EQ(messages.find(wrong), std::string::npos) << wrong << "\n" << messages;
+}
+
+TEST_F(DataLintTest, LabelledThingsThatAnswerAClickPass)
+{
+    // A place shut for a time says so through a locked zone after its own; a place that takes
+    // an item keeps its own handling; on a find list's level a click elsewhere is a wrong click.
+    const std::string messages = Messages(
+        "<text id='1'>Shut for now.</text>"
+        "<level path='data/levels/a.xml'><object picture='images/a/stall' pos='100 100' "
+        "size='100 100' label='stall'/><zone name='to_stall' transfert_to='data/levels/a.xml' "
+        "rect='100 100 200 200' cursor='magnifier' enabled='0'/><zone name='stall_shut' "
+        "rect='100 100 200 200' cursor='poiter' text='1' locked_text='1'/>"
+        "<object picture='images/a/vent' pos='300 100' size='100 100' label='vent'/>"
+        "<zone name='use_vent' rect='300 100 400 200' cursor='interaction' item_name='cover'/>"
+        "</level><profile_state of='end'><zone list='disabled' name='use_vent'/></profile_state>"
+        "<level path='data/levels/b.xml'><object picture='images/b/cup' pos='0 0' size='40 40' "
+        "label='cup'/><object picture='images/b/clock' pos='100 0' size='40 40' label='clock'/>"
+        "<find_list><Object image='cup'/></find_list></level>");
+    EXPECT_EQ(messages.find("answers a click"), std::string::npos) << messages;
 }
 
 TEST_F(DataLintTest, OnlyTheAtticTableMayWaitForItsTapedPhotoObject)
