@@ -24,6 +24,7 @@
 #include "platform/system/TextEncoding.h"
 
 #include <algorithm>
+#include <cwctype>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -303,6 +304,45 @@ void HitPointsAreFree(DataLint& lint)
 
 } // namespace
 
+// The word of a text that reads like a name in the data ("flashlight1", "eyebrow_mexican"): an
+// underscore, or letters and digits run together; empty when there is none.
+std::wstring IdLikeWord(const std::wstring& text)
+{
+    std::wstring word;
+    const auto idLike = [](const std::wstring& w)
+    {
+        const bool letter = std::any_of(w.begin(), w.end(), ::iswalpha);
+        const bool digit = std::any_of(w.begin(), w.end(), ::iswdigit);
+        return w.find(L'_') != std::wstring::npos || (letter && digit);
+    };
+    for (const wchar_t c : text + L' ')
+    {
+        if (::iswalnum(c) || c == L'_')
+        {
+            word += c;
+            continue;
+        }
+        if (idLike(word))
+            return word;
+        word.clear();
+    }
+    return L"";
+}
+
+// Every label on a picture and every text the player reads is made of words, not of names from
+// the data.
+void LabelsAndTextsAreWords(DataLint& lint)
+{
+    for (const LintManifest::Label& label : lint.GetManifest().labels)
+        if (const std::wstring word = IdLikeWord(Platform::Utf8ToWide(label.text)); !word.empty())
+            lint.Fail(label.picture + ": the label \"" + label.text + "\" reads like a name: \"" +
+                      Platform::WideToUtf8(word) + "\"");
+    for (const auto& [id, text] : lint.Texts().All())
+        if (const std::wstring word = IdLikeWord(text); !word.empty())
+            lint.Fail("text " + std::to_string(id) + " reads like a name: \"" +
+                      Platform::WideToUtf8(word) + "\"");
+}
+
 // The decode board's words: each letter on a key (else it can never be revealed), and two
 // different words at least (a failed word is followed by another one).
 void DecodeWordsAreGuessable(DataLint& lint)
@@ -354,15 +394,19 @@ const std::vector<DataLint::Rule>& DataLint::Rules()
         {"comics are complete", ComicsAreComplete},
         {"waiting panels say so", WaitingPanelsSaySo},
         {"decode words are guessable", DecodeWordsAreGuessable},
+        {"labels and texts are words", LabelsAndTextsAreWords},
         {"labels fit and stand out", PictureLint::LabelsFitAndStandOut},
         {"labels are distinct", PictureLint::LabelsAreDistinct},
         {"texts stand out", PictureLint::TextsStandOut},
         {"buttons are labelled", PictureLint::ButtonsAreLabelled},
         {"arrows point their way", PictureLint::ArrowsPointTheirWay},
         {"close-ups are centred", PictureLint::CloseUpsAreCentred},
+        {"item pictures clear their caption", PictureLint::ItemPicturesClearTheirCaption},
         {"item icons match their pictures", PictureLint::ItemIconsMatchTheirPictures},
         {"bubbles hold their text", PictureLint::BubblesHoldTheirText},
         {"zones are drawn", PictureLint::ZonesAreDrawn},
+        {"exits carry arrows", LocationLint::ExitsCarryArrows},
+        {"labelled things answer a click", PictureLint::LabelledThingsAnswerAClick},
         {"level labels are uncovered", LayoutLint::LevelLabelsAreUncovered},
         {"close-up labels are uncovered", LayoutLint::CloseUpLabelsAreUncovered},
         {"the charging text is clear", LayoutLint::ChargingTextIsClear},

@@ -413,6 +413,35 @@ bool Touches(const LintManifest::State& state, const std::string& level)
            std::any_of(state.deleted.begin(), state.deleted.end(), here);
 }
 
+// The labels that a labelled object the story adds to a level covers when it comes alone onto
+// the level as first shown: the story may add it at any moment, not only where a chapter ends.
+// An object the same state takes away from the very same place is replaced, not covered.
+std::vector<std::string> AddedObjectCovers(DataLint& lint, const std::vector<Placed>& level,
+                                           const LintManifest::State& state, const Placed& added)
+{
+    std::vector<std::string> problems;
+    if (LabelsOf(lint, added.picture).empty())
+        return problems; // an unlabelled one draws the story's change (an opened box)
+    const auto replaced = [&](const Placed& object)
+    {
+        return object.x == added.x && object.y == added.y &&
+               std::any_of(state.deleted.begin(), state.deleted.end(),
+                           [&](const LintManifest::Placement& deleted)
+                           { return Folded(deleted.picture) == Folded(object.picture); });
+    };
+    for (const Placed& object : level)
+    {
+        if (object.queue > added.queue || replaced(object))
+            continue; // drawn over the added one, or gone
+        for (const LintManifest::Label* label : LabelsOf(lint, object.picture))
+            if (added.Covers(
+                    Rect(object.x + label->x, object.y + label->y, label->width, label->height)))
+                problems.push_back(added.picture + ", which the story adds, covers the label \"" +
+                                   label->text + "\" of " + object.picture);
+    }
+    return problems;
+}
+
 // The places of the profile dialogs' parts, in the dialog's coordinates.
 Rect PictureAt(const char* picture, int x, int y)
 {
@@ -579,6 +608,19 @@ void LayoutLint::LevelLabelsAreUncovered(DataLint& lint)
                     lint.Fail(level.path + (state ? " (" + state->name + ")" : "") + ": " +
                               problem);
         }
+        const std::vector<Placed> first = ObjectsOf(root->AttributeValue("background"));
+        for (const LintManifest::State* state : states)
+            for (const LintManifest::Placement& added :
+                 state ? state->added : std::vector<LintManifest::Placement>{})
+            {
+                if (Folded(added.level) != Folded(level.path))
+                    continue;
+                Placed object = Place(added.picture, added.x, added.y);
+                object.queue = added.layer;
+                for (const std::string& problem : AddedObjectCovers(lint, first, *state, object))
+                    if (reported.insert(problem).second)
+                        lint.Fail(level.path + ": " + problem);
+            }
     }
 }
 
@@ -612,6 +654,30 @@ std::vector<std::vector<Placed>> CloseUpExtras(DataLint& lint, const std::string
     return choices;
 }
 
+// What the mower repair draws over its picture and under the form: each part as fitted, and the
+// handle.
+std::vector<Placed> CloseUpUnderForm(const std::string& file)
+{
+    if (Folded(file) != "data/levels/level_10_lawn_mower/level_10_lawn_mower")
+        return {};
+    constexpr const char* kMower = "images/levels/level_10_lawn_mower/";
+    return {Place(std::string(kMower) + "tank", 258, 59),
+            Place(std::string(kMower) + "chain", 200, 191),
+            Place(std::string(kMower) + "casters", 64, 288),
+            Place(std::string(kMower) + "handle", 183, 13)};
+}
+
+// Whether the form hides some of what is drawn in the close-up: a seen pixel of it where the
+// form is seen.
+bool CutByTheForm(const Placed& form, const Placed& picture)
+{
+    for (int y = 0; y < picture.pixels.height; ++y)
+        for (int x = 0; x < picture.pixels.width; ++x)
+            if (picture.pixels.Seen(x, y) && form.pixels.Seen(picture.x + x, picture.y + y))
+                return true;
+    return false;
+}
+
 void LayoutLint::CloseUpLabelsAreUncovered(DataLint& lint)
 {
     constexpr const char* kForm = "images/interface/increase_dialog/dialog_form";
@@ -634,6 +700,7 @@ void LayoutLint::CloseUpLabelsAreUncovered(DataLint& lint)
             item.push_back(Place(found, static_cast<int>(x), static_cast<int>(y)));
         }
         const std::vector<std::vector<Placed>> extras = CloseUpExtras(lint, file);
+        const std::vector<Placed> under = CloseUpUnderForm(file);
         // Each state: its picture under the form, then what lies over them.
         std::vector<std::pair<std::string, std::vector<Placed>>> states;
         if (root->FindAttribute("back1"))
@@ -653,8 +720,16 @@ void LayoutLint::CloseUpLabelsAreUncovered(DataLint& lint)
         for (const auto& [attribute, over] : states)
             for (const std::vector<Placed>& extra : extras)
             {
-                std::vector<Placed> stack = {Place(root->AttributeValue(attribute.c_str()), 33, 12),
-                                             form};
+                std::vector<Placed> inside = under;
+                inside.insert(inside.end(), over.begin(), over.end());
+                inside.insert(inside.end(), extra.begin(), extra.end());
+                for (const Placed& picture : inside)
+                    if (CutByTheForm(form, picture) && reported.insert(picture.picture).second)
+                        lint.Fail(file + ": the close-up's form hides part of " + picture.picture);
+                std::vector<Placed> stack = {
+                    Place(root->AttributeValue(attribute.c_str()), 33, 12)};
+                stack.insert(stack.end(), under.begin(), under.end());
+                stack.push_back(form);
                 stack.insert(stack.end(), over.begin(), over.end());
                 stack.insert(stack.end(), extra.begin(), extra.end());
                 stack.push_back(close);

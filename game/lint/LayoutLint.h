@@ -16,12 +16,14 @@ public:
     // their render queues order them, then what the board itself draws at fixed places: the
     // HUD, a mini-game's buttons, a page's panel borders) lies on the screen, is not covered by
     // a picture drawn later and is clear of the texts the board draws at fixed places, which
-    // keep clear of each other.
+    // keep clear of each other. A labelled object a state adds covers no label of the level as
+    // first shown, unless it replaces that object where it stood.
     static void LevelLabelsAreUncovered(DataLint& lint);
     // In each close-up and each state of the crow-bar game, the labels of the picture and of
     // the item lying in it are not covered by the form, the item, what the code draws over the
-    // picture (the feeder's animation, the laser barrier's mirrors), the scale or the close
-    // button.
+    // picture (the mower's parts and handle, the feeder's animation, the laser barrier's
+    // mirrors), the scale or the close button; and the form hides nothing drawn in the
+    // close-up.
     static void CloseUpLabelsAreUncovered(DataLint& lint);
     // The hint button's charging text is clear of the labels of the pictures it is drawn over.
     static void ChargingTextIsClear(DataLint& lint);

@@ -28,9 +28,14 @@ LintManifest::Label ReadLabel(const XmlNode& node)
 
 LintManifest::State ReadState(const XmlNode& node)
 {
-    LintManifest::State state{node.AttributeValue("name"), {}, {}};
+    LintManifest::State state{node.AttributeValue("name"), {}, {}, {}};
     for (const XmlNode* entry : node.children)
     {
+        if (entry->name == "disabled_zone")
+        {
+            state.disabledZones.push_back(entry->AttributeValue("name"));
+            continue;
+        }
         LintManifest::Placement placement{entry->AttributeValue("level"),
                                           entry->AttributeValue("picture")};
         std::istringstream(entry->AttributeValue("pos")) >> placement.x >> placement.y;

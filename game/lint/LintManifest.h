@@ -50,11 +50,13 @@ struct LintManifest
         std::string picture;
         int x = 0, y = 0, layer = 254;
     };
-    // The objects a chapter's start or end state has added to levels and taken from them.
+    // The objects a chapter's start or end state has added to levels and taken from them, and
+    // the zones it has turned off.
     struct State
     {
         std::string name;
         std::vector<Placement> added, deleted;
+        std::vector<std::string> disabledZones;
     };
 
     // False when the file cannot be read.

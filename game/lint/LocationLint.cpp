@@ -4,7 +4,9 @@
 #include "game/boards/base/LevelFile.h"
 #include "game/boards/location/CXoBoard.h"
 #include "game/lint/DataLint.h"
+#include "game/lint/LintPicture.h"
 #include "game/services/ParseXmlFile.h"
+#include "game/story/LevelType.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -13,6 +15,7 @@
 #include <map>
 #include <memory>
 #include <set>
+#include <sstream>
 #include <string>
 
 namespace Vorn
@@ -235,6 +238,43 @@ void LocationLint::DialogZonesTakeAHeldItem(DataLint& lint)
                                          " opens a dialog but drops a held item (its cursor is "
                                          "not \"magnifier\")");
                        });
+}
+
+void LocationLint::ExitsCarryArrows(DataLint& lint)
+{
+    // The sign's first character, by the exit's cursor.
+    static const std::map<std::string, std::string> kArrows = {{"up", "\xE2\x86\x91"},
+                                                               {"down", "\xE2\x86\x93"},
+                                                               {"left", "\xE2\x86\x90"},
+                                                               {"right", "\xE2\x86\x92"}};
+    const auto& labels = lint.GetManifest().labels;
+    ForEachPartElement(
+        lint, "transfert_zones",
+        [&](const LintManifest::Level& level, const XmlNode& element)
+        {
+            const auto arrow = kArrows.find(element.AttributeValue("cursor"));
+            if (LevelTypeOf(level.type) != LevelType::Xo ||
+                LowerCaseCp1251(element.name) != "zone" ||
+                element.AttributeValue("transfert_to").empty() || arrow == kArrows.end())
+                return;
+            int x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+            std::istringstream(element.AttributeValue("rect")) >> x1 >> y1 >> x2 >> y2;
+            const auto signed_ = [&](const LintManifest::Object& object)
+            {
+                const int x = object.x + object.width / 2, y = object.y + object.height / 2;
+                return x >= x1 && x < x2 && y >= y1 && y < y2 &&
+                       std::any_of(labels.begin(), labels.end(),
+                                   [&](const LintManifest::Label& label)
+                                   {
+                                       return LintPicture::WithoutExtension(label.picture) ==
+                                                  LintPicture::WithoutExtension(object.picture) &&
+                                              label.text.rfind(arrow->second, 0) == 0;
+                                   });
+            };
+            if (std::none_of(level.objects.begin(), level.objects.end(), signed_))
+                lint.Fail(level.path + ": the exit " + element.AttributeValue("name") +
+                          " has no sign in it showing its way (" + arrow->second + ")");
+        });
 }
 
 } // namespace Vorn

@@ -19,6 +19,7 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <set>
 #include <sstream>
 
 namespace Vorn
@@ -239,6 +240,7 @@ const std::vector<TextOnPicture>& TextsOnPictures()
         {"the help texts", {0x000000}, "images/interface/help_dialog/dialog_form"},
         {"the help texts", {0x000000}, "images/interface/help_dialog/dialog_form_mini"},
         {"the shooting score", {0x000000}, "images/levels/level_12_shoot_to_glasses/form"},
+        {"the notes", {0xFFFFFF}, "images/interface/cpc_dialog/dialog_form"},
     };
     return texts;
 }
@@ -363,9 +365,24 @@ void TextOnLevelStandsOut(DataLint& lint, const TextOnLevel& text)
     }
 }
 
+// Whether nothing shows through the picture inside its edge (a shape keeps a clear pixel or two
+// round it): a page the code writes on.
+bool Opaque(const Pixels& pixels)
+{
+    constexpr int kEdge = 2;
+    for (int y = kEdge; y < pixels.height - kEdge; ++y)
+        for (int x = kEdge; x < pixels.width - kEdge; ++x)
+            if (pixels.At(x, y) >> 24 != 0xFF)
+                return false;
+    return true;
+}
+
 void TextOnPictureStandsOut(DataLint& lint, const TextOnPicture& text)
 {
     const Pixels pixels = Load(text.picture);
+    if (!Opaque(pixels))
+        lint.Fail(std::string(text.picture) + ": " + text.what +
+                  " lie on a picture the scene shows through");
     std::vector<const LintManifest::Label*> labels;
     for (const LintManifest::Label& label : lint.GetManifest().labels)
         if (WithoutExtension(label.picture) == text.picture)
@@ -576,6 +593,44 @@ std::vector<std::string> UnmarkedZones(DataLint& lint, const LintManifest::Level
     return why;
 }
 
+// Whether some chapter's state takes the object away from its level (by its picture or its
+// name, as the scripts name the objects they delete).
+bool TakenAway(DataLint& lint, const std::string& level, const LintManifest::Object& object)
+{
+    const auto folded = [](const std::string& path)
+    { return LowerCaseCp1251(WithoutExtension(path)); };
+    for (const LintManifest::State& state : lint.GetManifest().states)
+        for (const LintManifest::Placement& deleted : state.deleted)
+            if (folded(deleted.level) == folded(level) &&
+                (folded(deleted.picture) == folded(object.picture) ||
+                 deleted.picture == object.name))
+                return true;
+    return false;
+}
+
+// The zones of a level that answer a click all through the story: on at the start and turned
+// off by no chapter's state. An open place that takes an item counts as well: a zone laid over
+// it for the time it is off would take its clicks without the item.
+std::set<std::string> ZonesThatAnswer(DataLint& lint, const std::string& level)
+{
+    std::set<std::string> on, takingItems;
+    const auto root = ParseXmlFile(level);
+    const std::string file = root ? root->AttributeValue("transfert_zones") : "";
+    const auto zones = file.empty() ? nullptr : ParseXmlFile(file);
+    for (const XmlNode* zone : zones ? zones->children : std::vector<XmlNode*>{})
+    {
+        if (std::atoi(zone->AttributeValue("enabled", "1").c_str()) != 0)
+            on.insert(zone->AttributeValue("name"));
+        if (!zone->AttributeValue("item_name").empty() && !zone->FindAttribute("locked_text"))
+            takingItems.insert(zone->AttributeValue("name"));
+    }
+    for (const LintManifest::State& state : lint.GetManifest().states)
+        for (const std::string& off : state.disabledZones)
+            on.erase(off);
+    on.insert(takingItems.begin(), takingItems.end());
+    return on;
+}
+
 } // namespace
 
 void PictureLint::LabelsFitAndStandOut(DataLint& lint)
@@ -703,6 +758,40 @@ void PictureLint::CloseUpsAreCentred(DataLint& lint)
     }
 }
 
+void PictureLint::ItemPicturesClearTheirCaption(DataLint& lint)
+{
+    // Where the dialogs draw a picture (its top-left) and the baseline of their text's first
+    // line: the found-item dialog, and the large help dialog the code opens with a picture.
+    struct Dialog
+    {
+        const char* what;
+        int pictureX, pictureY, textBaseline;
+    };
+    constexpr Dialog kFoundItem{"the found-item dialog", 82, 28, 295};
+    constexpr Dialog kHelp{"the help dialog", 94, 29, 270};
+    std::vector<std::pair<std::string, Dialog>> shown = {
+        {"images/interface/icons/computer_code_big", kFoundItem},
+        {"images/interface/icons/note_big", kFoundItem},
+        {"images/interface/icons/kerosene_lantern_big", kFoundItem},
+        {"images/interface/help_dialog/stickers/level_1_suitcase_sticker", kHelp},
+    };
+    for (const ItemPictures& item : Items(lint))
+        shown.push_back({item.picture, kFoundItem});
+    LintFontHost host;
+    ImageFont font(&host, kSimpleFont);
+    std::set<std::string> reported;
+    for (const auto& [picture, dialog] : shown)
+    {
+        const Pixels pixels = Load(picture);
+        const int textTop = dialog.textBaseline + font.AscentPadding() - font.Ascent();
+        if (!pixels.Empty() && dialog.pictureY + pixels.height > textTop &&
+            reported.insert(picture).second)
+            lint.Fail(picture + ": its bottom (" + std::to_string(dialog.pictureY + pixels.height) +
+                      ") lies over the text of " + dialog.what + " (from " +
+                      std::to_string(textTop) + ")");
+    }
+}
+
 void PictureLint::ItemIconsMatchTheirPictures(DataLint& lint)
 {
     constexpr int kCells = 8;
@@ -756,6 +845,39 @@ void PictureLint::BubblesHoldTheirText(DataLint& lint)
                     lint.Fail(level.path + ": the text of bubble " +
                               bubble->AttributeValue("text") + " runs out of its bubble");
             }
+    }
+}
+
+void PictureLint::LabelledThingsAnswerAClick(DataLint& lint)
+{
+    for (const LintManifest::Level& level : lint.GetManifest().levels)
+    {
+        const auto root = ParseXmlFile(level.path);
+        // On a find list's level a click on anything else is a wrong click, which shows so.
+        if (LevelTypeOf(level.type) != LevelType::Xo || !root ||
+            !root->AttributeValue("xo_objects").empty())
+            continue;
+        const std::vector<std::string> fleeting = FleetingObjects(level.path);
+        const std::set<std::string> on = ZonesThatAnswer(lint, level.path);
+        for (const LintManifest::Object& object : level.objects)
+        {
+            if (!Labelled(lint, object.picture) ||
+                std::find(fleeting.begin(), fleeting.end(), object.name) != fleeting.end() ||
+                TakenAway(lint, level.path, object))
+                continue;
+            std::string off;
+            bool answered = false;
+            for (const LintManifest::Zone& zone : level.zones)
+                if (CentredIn(object, zone))
+                {
+                    answered = answered || on.count(zone.name);
+                    off += (off.empty() ? "" : ", ") + zone.name;
+                }
+            if (!answered)
+                lint.Fail(level.path + ": " + object.name +
+                          " is labelled, but at times no zone answers a click on it" +
+                          (off.empty() ? "" : " (" + off + " may be off)"));
+        }
     }
 }
 

@@ -16,7 +16,8 @@ public:
     // Two objects of one board never show the same label, unless they picture one thing (an
     // item's icon and contour, the frames of one series).
     static void LabelsAreDistinct(DataLint& lint);
-    // Every text the code draws stands out from the picture behind it.
+    // Every text the code draws stands out from the picture behind it, and the pages the code
+    // writes on let nothing of the scene show through.
     static void TextsStandOut(DataLint& lint);
     // The buttons whose picture alone tells the player what they do carry a label.
     static void ButtonsAreLabelled(DataLint& lint);
@@ -25,6 +26,8 @@ public:
     static void ArrowsPointTheirWay(DataLint& lint);
     // A close-up's picture sits centred behind the opening of the close-up form and fills it.
     static void CloseUpsAreCentred(DataLint& lint);
+    // The big picture a found item or a help message shows ends above the dialog's text.
+    static void ItemPicturesClearTheirCaption(DataLint& lint);
     // An item's inventory icon and its big picture share their shape and colour.
     static void ItemIconsMatchTheirPictures(DataLint& lint);
     // A comic bubble's text, wrapped as the board wraps it, lies inside its bubble.
@@ -33,6 +36,10 @@ public:
     // object drawn in it, its middle in the zone, that stands out from what lies behind it
     // and that the player does not take away.
     static void ZonesAreDrawn(DataLint& lint);
+    // On a location without a find list, every labelled object the player does not take lies
+    // in a zone that answers a click all through the story: on at the start and turned off by
+    // no chapter's state (a locked zone says why it is shut).
+    static void LabelledThingsAnswerAClick(DataLint& lint);
 };
 
 } // namespace Vorn

@@ -613,7 +613,7 @@ void DataGenerator::ProfileState(const TiXmlElement& element)
 
 void DataGenerator::RecordObjects(const TiXmlElement& state, const std::string& name)
 {
-    Manifest::State objects{name, {}, {}};
+    Manifest::State objects{name, {}, {}, {}};
     for (const auto& [kind, placements] :
          {std::pair{"added", &objects.added}, std::pair{"deleted", &objects.deleted}})
         for (const TiXmlElement* e = state.FirstChildElement(kind); e;
@@ -624,7 +624,11 @@ void DataGenerator::RecordObjects(const TiXmlElement& state, const std::string& 
             e->QueryIntAttribute("layer", &placement.layer);
             placements->push_back(placement);
         }
-    if (!objects.added.empty() || !objects.deleted.empty())
+    for (const TiXmlElement* e = state.FirstChildElement("zone"); e;
+         e = e->NextSiblingElement("zone"))
+        if (Attribute(*e, "list") == "disabled")
+            objects.disabledZones.push_back(Attribute(*e, "name"));
+    if (!objects.added.empty() || !objects.deleted.empty() || !objects.disabledZones.empty())
         manifest.AddState(objects);
 }
 

@@ -84,6 +84,8 @@ bool Manifest::Write(const std::string& path) const
             for (const Placement& p : *placements)
                 out << "    <" << kind << " level=\"" << p.level << "\" picture=\"" << p.picture
                     << "\" pos=\"" << p.x << ' ' << p.y << "\" layer=\"" << p.layer << "\"/>\n";
+        for (const std::string& zone : state.disabledZones)
+            out << "    <disabled_zone name=\"" << Escaped(zone) << "\"/>\n";
         out << "  </state>\n";
     }
     out << "</manifest>\n";

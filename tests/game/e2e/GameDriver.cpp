@@ -210,7 +210,10 @@ void GameDriver::MoveMouse(int x, int y)
 
 void GameDriver::Click(int x, int y)
 {
+    // As a player's, the click comes once the pointer is there: the board has seen what lies
+    // under it (the zone a click takes is found by the board's step).
     MoveMouse(x, y);
+    Update();
     Send(Vorn::Platform::Msg::LButtonDown, 1, Position(x, y));
     Update();
     Send(Vorn::Platform::Msg::LButtonUp, 0, Position(x, y));

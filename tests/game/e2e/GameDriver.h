@@ -74,6 +74,8 @@ public:
     bool ScreenPixels(std::vector<uint32_t>& argb, int& width, int& height);
 
     void MoveMouse(int x, int y);
+    // The pointer moved to the point, one update, then the left button pressed and released
+    // with an update after each.
     void Click(int x, int y);
     // The left button pressed or released at the point, one update after it.
     void PressMouse(int x, int y);

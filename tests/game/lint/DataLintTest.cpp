@@ -233,6 +233,42 @@ TEST_F(DataLintTest, EachBrokenRuleIsReported)
          "<closeup path='data/levels/level_20_cow_shed_feeder/level_20_cow_shed_feeder.xml' "
          "back='images/c/back'/>",
          "images/levels/level_20_cow_shed_feeder/mehanizm covers the label \"Feeder\""},
+        {"<picture path='images/interface/cpc_dialog/dialog_form' size='620 440' shape='frame'/>",
+         "images/interface/cpc_dialog/dialog_form: the notes lie on a picture the scene shows "
+         "through"},
+        {"<font path='fonts/simpleFont.txt' size='16'/><picture path='images/a/icon'/>"
+         "<picture path='images/a/big' size='100 270'/><level path='data/levels/a.xml'>"
+         "<find_list><FoundItem name='k' item_image='images/a/icon' image='images/a/big'/>"
+         "</find_list></level>",
+         "images/a/big: its bottom (298) lies over the text of the found-item dialog"},
+        {"<picture path='images/interface/increase_dialog/dialog_form' size='569 561' "
+         "opening='43 22 483 460'/><picture path='images/c/back' size='503 480'/>"
+         "<picture path='images/levels/level_10_lawn_mower/handle' size='160 70'/>"
+         "<closeup path='data/levels/level_10_lawn_mower/level_10_lawn_mower.xml' "
+         "back='images/c/back'/>",
+         "the close-up's form hides part of images/levels/level_10_lawn_mower/handle"},
+        {"<picture path='images/a/x' size='160 80' label='flashlight1?'/>",
+         "images/a/x.png: the label \"flashlight1?\" reads like a name: \"flashlight1\""},
+        {"<text id='5'>A pair of trousers_mexican.</text>",
+         "text 5 reads like a name: \"trousers_mexican\""},
+        {"<level path='data/levels/a.xml'><object picture='images/a/sign' pos='10 210' "
+         "size='80 60' label='Stable'/><zone name='out' transfert_to='data/levels/a.xml' "
+         "rect='0 200 100 300' cursor='up'/></level>",
+         "data/levels/a.xml: the exit out has no sign in it showing its way (\xE2\x86\x91)"},
+        {"<level path='data/levels/a.xml'><object picture='images/a/stall' pos='100 100' "
+         "size='100 100' label='stall'/><zone name='to_stall' transfert_to='data/levels/a.xml' "
+         "rect='100 100 200 200' cursor='magnifier' enabled='0'/></level>",
+         "data/levels/a.xml: stall is labelled, but at times no zone answers a click on it "
+         "(to_stall may be off)"},
+        {"<level path='data/levels/a.xml'><object picture='images/a/stall' pos='100 100' "
+         "size='100 100' label='stall'/><zone name='to_stall' transfert_to='data/levels/a.xml' "
+         "rect='100 100 200 200' cursor='magnifier'/></level><profile_state of='end'>"
+         "<zone list='disabled' name='to_stall'/></profile_state>",
+         "data/levels/a.xml: stall is labelled, but at times no zone answers a click on it "
+         "(to_stall may be off)"},
+        {"<level path='data/levels/a.xml'><object picture='images/a/hay' pos='100 100' "
+         "size='100 100' label='hay'/></level>",
+         "data/levels/a.xml: hay is labelled, but at times no zone answers a click on it"},
         {"<text id='223'>Charging</text><font path='fonts/simpleFont.txt' size='16'/>"
          "<picture path='images/interface/hud/hint_button_on' size='100 40' label='Hint'/>",
          "images/interface/hud/hint_button_on: the charging text \"Charging\" is drawn over "
@@ -244,6 +280,13 @@ TEST_F(DataLintTest, EachBrokenRuleIsReported)
          "pos='89 374' layer='4'/></profile_state>",
          "data/levels/a.xml (chapter end): images/a/light covers the label \"apparatus\" of "
          "images/a/apparat"},
+        {"<level path='data/levels/a.xml'><object picture='images/a/mower' pos='100 100' "
+         "size='200 110' label='mower'/></level><picture path='images/a/tank' size='70 50' "
+         "label='tank'/><profile_state of='end'><added level='data/levels/a.xml' "
+         "image='images/a/tank' pos='170 120' layer='2'/><deleted level='data/levels/a.xml' "
+         "image='images/a/mower'/></profile_state>",
+         "data/levels/a.xml: images/a/tank, which the story adds, covers the label \"mower\" of "
+         "images/a/mower"},
         {"<picture path='images/levels/level_18_laser_barrier_game/button_hint' size='80 30'/>"
          "<level path='data/levels/m.xml' type='compare_palmatogram'>"
          "<object picture='images/m/hand' pos='600 120' size='400 520'/></level>",
@@ -360,9 +403,12 @@ TEST_F(DataLintTest, ALocationNamingItsOwnObjectsPicturesAndTextsPasses)
 TEST_F(DataLintTest, LongLabelsAreFittedAndTextsKeepTheirSpaces)
 {
     // Smaller type and wrapping fit a long label on a small disc; the trailing space of a
-    // text written before a number survives; the arrows, close-up and item pictures pass.
+    // text written before a number survives; numbered things and formats read as words; the
+    // arrows, close-up and item pictures pass.
     const std::string messages =
         Messages("<picture path='images/a/x' size='80 80' shape='disc' label='Thin whisky bottle'/>"
+                 "<picture path='images/a/z' size='80 80' label='key 2'/>"
+                 "<text id='1691'>Fuel: %d</text>"
                  "<picture path='images/a/y' size='80 80' shape='disc' colour='f0e0c0' label='y'/>"
                  "<text id='310'>Stickers: </text>"
                  "<picture path='images/interface/settings/button_left' size='24 24' "
@@ -374,36 +420,40 @@ TEST_F(DataLintTest, LongLabelsAreFittedAndTextsKeepTheirSpaces)
                  "<picture path='images/a/big' size='200 160' shape='disc' colour='ff0000'/>"
                  "<level path='data/levels/a.xml'><find_list><FoundItem name='k' "
                  "item_image='images/a/icon' image='images/a/big'/></find_list></level>");
-    for (const char* wrong : {"images/a/x", "images/a/y", "text 310", "button_left: the arrow",
-                              "images/c/back", "item k"})
+    for (const char* wrong : {"images/a/x", "images/a/y", "images/a/z", "text 310", "text 1691",
+                              "button_left: the arrow", "images/c/back", "item k"})
         EXPECT_EQ(messages.find(wrong), std::string::npos) << wrong << "\n" << messages;
 }
 
 TEST_F(DataLintTest, ZonesMarkedByALabelledObjectThatStandsOutPass)
 {
-    // A pale sign on a dark backdrop, a dark outline on a pale backdrop (the fill alike), and
-    // a zone of a board that routes no click to its zones.
+    // A pale sign on a dark backdrop, a dark outline on a pale backdrop (the fill alike), an
+    // exit whose sign shows its way, and a zone of a board that routes no click to its zones.
     const std::string messages = Messages(
         "<level path='data/levels/a.xml' colour='202020' colour_to='202020'>"
         "<object picture='images/a/sign' pos='10 210' size='80 60' colour='f0e8d0' "
-        "label='Exit'/><zone name='out' rect='0 200 100 300'/></level>"
+        "label='Exit'/><zone name='out' rect='0 200 100 300'/>"
+        "<object picture='images/a/way' pos='210 210' size='80 60' colour='f0e8d0' "
+        "label='\xE2\x86\x91 Up'/><zone name='up' transfert_to='data/levels/a.xml' "
+        "rect='200 200 300 300' cursor='up'/></level>"
         "<level path='data/levels/b.xml' colour='e0e0e0' colour_to='e0e0e0'>"
         "<object picture='images/b/box' pos='110 210' size='80 60' colour='e0e0e0' "
         "label='box'/><zone name='box' rect='100 200 200 300'/></level>"
         "<level path='data/levels/p.xml' type='puzzle'><zone name='z' rect='0 0 10 10'/></level>");
-    EXPECT_EQ(messages.find("is not drawn"), std::string::npos) << messages;
+    for (const char* wrong : {"is not drawn", "showing its way"})
+        EXPECT_EQ(messages.find(wrong), std::string::npos) << wrong << "\n" << messages;
 }
 
 TEST_F(DataLintTest, LabelsMovedClearOfWhatIsDrawnOverThemPass)
 {
-    // A title under the clouds' strip, a box the story replaces by an open one, a close-up's
-    // title above the item lying in it, a name field with its prompt beside a profile list
-    // whose rows end at its arrows.
+    // A title under the clouds' strip, a box the story replaces by an open one where it stood,
+    // a close-up's title above the item lying in it, a name field with its prompt beside a
+    // profile list whose rows end at its arrows.
     const std::string messages = Messages(
         "<level path='data/levels/a.xml' label='Attic' label_box='10 700 1004 60'>"
         "<object picture='images/a/cloud' pos='0 0' size='1024 120'/>"
         "<object picture='images/a/box_closed' pos='100 300' size='80 120' label='letters'/>"
-        "</level><picture path='images/a/box_open' size='80 120'/>"
+        "</level><picture path='images/a/box_open' size='80 120' label='open'/>"
         "<profile_state of='end'><added level='data/levels/a.xml' image='images/a/box_open' "
         "pos='100 300' layer='5'/><deleted level='data/levels/a.xml' "
         "image='images/a/box_closed'/></profile_state>"
@@ -440,6 +490,25 @@ TEST_F(DataLintTest, TooltipsOnAWholeBackingBesideTheCursorPass)
         "<zone name='way' rect='0 300 100 400' cursor='right' text='5'/></level>");
     for (const char* wrong : {"text backing", "lies over the tooltip"})
         EXPECT_EQ(messages.find(wrong), std::string::npos) << wrong << "\n" << messages;
+}
+
+TEST_F(DataLintTest, LabelledThingsThatAnswerAClickPass)
+{
+    // A place shut for a time says so through a locked zone after its own; a place that takes
+    // an item keeps its own handling; on a find list's level a click elsewhere is a wrong click.
+    const std::string messages = Messages(
+        "<text id='1'>Shut for now.</text>"
+        "<level path='data/levels/a.xml'><object picture='images/a/stall' pos='100 100' "
+        "size='100 100' label='stall'/><zone name='to_stall' transfert_to='data/levels/a.xml' "
+        "rect='100 100 200 200' cursor='magnifier' enabled='0'/><zone name='stall_shut' "
+        "rect='100 100 200 200' cursor='poiter' text='1' locked_text='1'/>"
+        "<object picture='images/a/vent' pos='300 100' size='100 100' label='vent'/>"
+        "<zone name='use_vent' rect='300 100 400 200' cursor='interaction' item_name='cover'/>"
+        "</level><profile_state of='end'><zone list='disabled' name='use_vent'/></profile_state>"
+        "<level path='data/levels/b.xml'><object picture='images/b/cup' pos='0 0' size='40 40' "
+        "label='cup'/><object picture='images/b/clock' pos='100 0' size='40 40' label='clock'/>"
+        "<find_list><Object image='cup'/></find_list></level>");
+    EXPECT_EQ(messages.find("answers a click"), std::string::npos) << messages;
 }
 
 TEST_F(DataLintTest, OnlyTheAtticTableMayWaitForItsTapedPhotoObject)
