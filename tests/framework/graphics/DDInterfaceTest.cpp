@@ -1,6 +1,8 @@
 #include "DisplayTestHost.h"
 #include "FakeDevice3D.h"
 
+#include "framework/graphics/Graphics.h"
+
 #include "platform/display/MemoryScreen.h"
 #include "platform/system/FakeClock.h"
 
@@ -394,6 +396,43 @@ TEST_P(Presenting, ThePlayerAlwaysSeesTheLastFrameWithItsCursor)
                 if (seen != (under ? shownCursor->ArgbPixels()[0] : drawn[size_t(y * 64 + x)]))
                     FAIL() << "not the frame with its cursor at " << x << "," << y;
             }
+    }
+}
+
+// As a board draws: black first, then its backdrop. Where the backdrop leaves a gap the
+// player sees black, never the frame before; where it covers, the backdrop.
+TEST_P(Presenting, AFrameDrawnOverBlackShowsNothingOfTheFrameBefore)
+{
+    struct Case
+    {
+        const char* name;
+        Rect backdrop;
+        int pictureWidth;
+    };
+    const Case cases[] = {
+        {"a backdrop over all", Rect(0, 0, 64, 48), 64},
+        {"a backdrop stretched over all", Rect(0, 0, 64, 48), 32},
+        {"a backdrop with a gap", Rect(0, 0, 40, 48), 40},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(host.display.Present()); // the frame before: blue with a red square
+        auto picture = host.MakeFilled(c.pictureWidth, 48, 0xFF30A050);
+        Graphics graphics(screen);
+        graphics.SetNearestStretch(true);
+        graphics.SetDrawColor(Color(0, 0, 0));
+        graphics.FillRectangle(0, 0, 64, 48);
+        graphics.DrawImageScaled(picture.get(), c.backdrop.x, c.backdrop.y, c.backdrop.width,
+                                 c.backdrop.height);
+        ASSERT_TRUE(host.display.Present());
+        for (int y = 0; y < 48; ++y)
+            for (int x = 0; x < 64; ++x)
+                ASSERT_EQ(host.screen.FramePixel(x, y),
+                          c.backdrop.Contains(x, y) ? 0xFF30A050u : 0xFF000000u)
+                    << x << "," << y;
+        screen->FillRectangle(Rect(0, 0, 64, 48), Color(0, 0, 128), BlendMode::Normal);
+        screen->FillRectangle(Rect(10, 10, 5, 5), Color(255, 0, 0), BlendMode::Normal);
     }
 }
 
