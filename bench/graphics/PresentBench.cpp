@@ -1,9 +1,10 @@
 // What a present costs on the video driver of the moment (run it under Xvfb with
 // SDL_VIDEODRIVER=x11 to see a desktop without a graphics card), for a 1024 x 768 frame of 32
-// bits: a still frame (only the comparison with the frame shown), a cursor moved (two small
+// bits copied onto the primary where it differs and shown with what changed, as the display
+// does: a still frame (only the comparison with the picture shown), a cursor moved (two small
 // rectangles), every row changed, and every frame uploaded whole and presented, which is what
 // tracking the blitters' writes would come to in the game, whose boards redraw their whole
-// area at every update. ChangedRows alone is the comparison without the screen.
+// area at every update. ChangedRows alone is the comparison and copy without the screen.
 #include "platform/display/ChangedRows.h"
 #include "platform/display/SdlScreen.h"
 #include "platform/display/Surface.h"
@@ -78,14 +79,19 @@ void Show(benchmark::State& state, Change change)
     }
     screen.showEveryFrame = change == Change::WholeFrames;
     Surface frame(kWidth, kHeight, screen.PrimaryFormat());
+    Surface primary(kWidth, kHeight, screen.PrimaryFormat());
+    ChangedRows rows;
+    const SurfaceRect all{0, 0, kWidth, kHeight};
     Paint(frame, 0, 0, kHeight, 0xFF808080u);
-    screen.Show(frame, false);
+    rows.Copy(primary, all, frame, all);
+    screen.Show(primary, rows.Changed(), false);
     const uint64_t presents = screen.presentCount;
     int64_t i = 0;
     for (auto _ : state)
     {
         Alter(frame, change, ++i);
-        screen.Show(frame, false);
+        rows.Copy(primary, all, frame, all);
+        screen.Show(primary, rows.Changed(), false);
     }
     state.counters["presents"] = benchmark::Counter(double(screen.presentCount - presents),
                                                     benchmark::Counter::kAvgIterations);
@@ -97,21 +103,23 @@ BENCHMARK_CAPTURE(Show, cursor, Change::Cursor)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(Show, every_row, Change::EveryRow)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(Show, whole_frames, Change::WholeFrames)->Unit(benchmark::kMicrosecond);
 
-void FindChangedRows(benchmark::State& state, Change change)
+void CopyChangedRows(benchmark::State& state, Change change)
 {
     Surface frame(kWidth, kHeight, PixelFormat::Xrgb8888());
+    Surface primary(kWidth, kHeight, PixelFormat::Xrgb8888());
     ChangedRows rows;
-    rows.Find(frame);
+    const SurfaceRect all{0, 0, kWidth, kHeight};
     int64_t i = 0;
     for (auto _ : state)
     {
         Alter(frame, change, ++i);
-        benchmark::DoNotOptimize(rows.Find(frame).size());
+        rows.Copy(primary, all, frame, all);
+        benchmark::DoNotOptimize(rows.Changed().size());
     }
 }
-BENCHMARK_CAPTURE(FindChangedRows, still, Change::Still)->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(FindChangedRows, cursor, Change::Cursor)->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(FindChangedRows, every_row, Change::EveryRow)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(CopyChangedRows, still, Change::Still)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(CopyChangedRows, cursor, Change::Cursor)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(CopyChangedRows, every_row, Change::EveryRow)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

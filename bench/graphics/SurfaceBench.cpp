@@ -45,7 +45,10 @@ const Color kGrey(128, 128, 128);
 class NullScreen : public Platform::MemoryScreen
 {
 public:
-    bool Show(const Platform::Surface&, bool) override { return true; }
+    bool Show(const Platform::Surface&, const std::vector<Platform::SurfaceRect>&, bool) override
+    {
+        return true;
+    }
 };
 
 class BenchHost : public DisplayHost

@@ -528,7 +528,23 @@ void DDImage::DrawLineSmooth(double x1, double y1, double x2, double y2, const C
 
 void DDImage::SurfaceFillNormal(const Rect& rect, const Color& color)
 {
-    if (noSoftwareAccess || !LockSurface())
+    if (noSoftwareAccess)
+        return;
+    // An opaque fill is left to the surface, which does it when the pixels are next used, or
+    // not at all when a copy covers it first (a backdrop over the black behind it).
+    if (color.alpha >= 255 && lockCount == 0 && display && GetSurface())
+    {
+        const Rect inside = rect.Intersection(Rect(0, 0, surface->Width(), surface->Height()));
+        if (inside.width <= 0 || inside.height <= 0)
+            return;
+        const uint32_t value =
+            SurfaceFiller::OpaqueValue(SurfaceTarget(surface->Describe(), *display), color);
+        const Platform::SurfaceRect edges{inside.x, inside.y, inside.x + inside.width,
+                                          inside.y + inside.height};
+        if (!Platform::Failed(surface->FillLater(edges, value)))
+            return;
+    }
+    if (!LockSurface())
         return;
     SurfaceFiller::FillNormal(SurfaceTarget(lockedDesc, *display), rect, color);
     UnlockSurface();

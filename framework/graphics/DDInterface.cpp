@@ -398,6 +398,7 @@ void DDInterface::Cleanup()
     drawSurface.reset();
     secondary.reset();
     primary.reset();
+    changed.clear();
     if (created && screen)
         screen->Close();
     created = false;
@@ -423,12 +424,34 @@ void DDInterface::ReleaseImageTextures(MemoryImage* image)
 bool DDInterface::ShowPrimary(bool vsync, const char* step)
 {
     lastVsync = vsync;
-    const bool shown = screen->Show(*primary, vsync);
+    const bool shown = screen->Show(*primary, changed, vsync);
+    changed.clear();
     framePresented = shown && screen->Presented();
     if (shown)
         return true;
     CheckDDResult(step, SurfaceResult::SurfaceLost);
     return false;
+}
+
+void DDInterface::NoteChanged(const Rect& area)
+{
+    if (!IsEmpty(area))
+        changed.push_back(EdgesOf(area));
+}
+
+SurfaceResult DDInterface::CopyFrame(Platform::Surface& frame, const Rect& dest, const Rect& from)
+{
+    if (dest.width == from.width && dest.height == from.height)
+    {
+        const SurfaceResult result = frameRows.Copy(*primary, EdgesOf(dest), frame, EdgesOf(from));
+        changed.insert(changed.end(), frameRows.Changed().begin(), frameRows.Changed().end());
+        return result;
+    }
+    // A frame shown scaled is drawn whole.
+    const SurfaceResult result = primary->Blit(EdgesOf(dest), frame, EdgesOf(from), false);
+    if (!Platform::Failed(result))
+        NoteChanged(dest);
+    return result;
 }
 
 bool DDInterface::NoteShown(bool shown, bool vsync)
@@ -491,54 +514,50 @@ bool DDInterface::Present(const Rect* source)
         drawSurface->Unlock();
     const DisplayOptions options = app->GetDisplayOptions();
     const bool vsync = options.waitForVSync && !options.timedVSyncInWindow;
-    const int32_t pendingX = int32_t(pendingCursor.load() >> 32);
-    const int32_t pendingY = int32_t(uint32_t(pendingCursor.load()));
+    const bool flip = !windowed && !app->IsPopupActive() && options.pageFlipping;
+    // The frame goes to the primary where it differs from the picture there. In a window and
+    // when flipping it takes the cursor on its way; a popup in full screen shows it without.
+    const bool withCursor = windowed || flip;
+    Platform::Surface* frame = videoOnlyDraw && withCursor ? secondary.get() : drawSurface.get();
     cursorMoveWanted = false;
-    SurfaceResult result = SurfaceResult::Ok;
-    const char* step = "Redraw Windowed";
-    bool wait = false;
-    if (windowed && !videoOnlyDraw)
+    if (withCursor)
     {
-        drawnCursorX = pendingX;
-        drawnCursorY = pendingY;
-        DrawCursorOnto(drawSurface.get(), false);
-        wait = vsync;
-        result = primary->Blit(EdgesOf(dest), *drawSurface, EdgesOf(from), false);
-        if (cursorShown)
-        {
-            RestoreCursorArea(drawSurface.get());
-            cursorShown = true;
-        }
+        PendingCursor(drawnCursorX, drawnCursorY);
+        DrawCursorOnto(frame, !windowed);
     }
-    else if (windowed)
+    const SurfaceResult result = CopyFrame(*frame, dest, from);
+    const bool scaled = dest.width != from.width || dest.height != from.height;
+    if (withCursor && cursorShown)
+        cursorOnPrimary = scaled ? dest : CursorImageRect().Intersection(dest);
+    else if (cursorShown)
+        // A move puts back the whole square saved before this frame.
+        cursorOnPrimary = CursorSquare(drawnCursorX, drawnCursorY).Intersection(PrimaryBounds());
+    if (withCursor && frame == drawSurface.get() && cursorShown)
     {
-        wait = vsync;
-        drawnCursorX = pendingX;
-        drawnCursorY = pendingY;
-        DrawCursorOnto(secondary.get(), false);
-        result = primary->Blit(EdgesOf(dest), *secondary, EdgesOf(from), false);
+        RestoreCursorArea(drawSurface.get());
+        cursorShown = true;
     }
-    else if (!app->IsPopupActive() && options.pageFlipping)
-    {
-        if (!videoOnlyDraw)
-            secondary->Blit(EdgesOf(dest), *drawSurface, EdgesOf(from), false);
-        drawnCursorX = pendingX;
-        drawnCursorY = pendingY;
-        DrawCursorOnto(secondary.get(), true);
-        std::swap(primary, secondary);
-        step = "Redraw FullScreen Flip";
-        wait = true;
-    }
-    else
-    {
-        result = primary->Blit(EdgesOf(dest), *drawSurface, EdgesOf(from), false);
-        step = "Redraw FullScreen Blt";
-    }
+    const char* step = windowed ? "Redraw Windowed"
+                       : flip   ? "Redraw FullScreen Flip"
+                                : "Redraw FullScreen Blt";
+    const bool wait = windowed ? vsync : flip;
     bool ok = !CheckDDResult(step, result);
     if (ok)
         ok = NoteShown(ShowPrimary(wait, step), wait);
     presenting = false;
     return ok;
+}
+
+Rect DDInterface::CursorImageRect() const
+{
+    Rect dest;
+    Rect source;
+    return CursorPlacement(dest, source) ? dest.Intersection(PrimaryBounds()) : Rect();
+}
+
+Rect DDInterface::PrimaryBounds() const
+{
+    return presentRect.Intersection(Rect(0, 0, primary->Width(), primary->Height()));
 }
 
 bool DDInterface::CursorPlacement(Rect& dest, Rect& source) const
@@ -638,6 +657,9 @@ bool DDInterface::ShowCursorMove()
     int32_t x;
     int32_t y;
     PendingCursor(x, y);
+    // Only the cursor's images change the picture: the rest of its squares is put back as it
+    // was.
+    NoteChanged(cursorShown ? cursorOnPrimary : Rect());
     if (cursorShown)
     {
         MoveCursorOnScreen(primary.get(), x, y);
@@ -648,6 +670,8 @@ bool DDInterface::ShowCursorMove()
         drawnCursorY = y;
         DrawCursorOnto(primary.get(), true);
     }
+    cursorOnPrimary = cursorShown ? CursorImageRect() : Rect();
+    NoteChanged(cursorOnPrimary);
     // The frame's own pacing is kept, so the screen's vsync setting does not flip.
     return ShowPrimary(lastVsync, "Redraw Cursor");
 }

@@ -8,6 +8,7 @@
 #include "framework/graphics/DisplayInitResult.h"
 #include "framework/graphics/NativeDisplay.h"
 #include "framework/graphics/SpareSurfaces.h"
+#include "platform/display/ChangedRows.h"
 #include "platform/display/Surface.h"
 
 #include <atomic>
@@ -166,7 +167,15 @@ private:
     void ReadRefreshRate();
     DisplayInitResult CreateCursorAreas();
     void AnalysePixelFormat(const Platform::PixelFormat& format);
+    // Shows the primary with the parts of it changed since the last show.
     bool ShowPrimary(bool vsync, const char* step);
+    void NoteChanged(const Rect& area);
+    // Copies the frame's area from onto the primary's area dest: where they differ, or whole
+    // when the frame is shown scaled.
+    Platform::SurfaceResult CopyFrame(Platform::Surface& frame, const Rect& dest, const Rect& from);
+    // The part of the primary the cursor image covers at the drawn position.
+    Rect CursorImageRect() const;
+    Rect PrimaryBounds() const;
     // Notes a frame for the screen's vertical-sync watch, or keeps the pace of a frame that
     // was not presented; returns shown.
     bool NoteShown(bool shown, bool vsync);
@@ -175,6 +184,11 @@ private:
     // "<label padded to 21>%4lu x %4lu [%2d:%2d]\n".
     void DebugSize(const char* label, int32_t width, int32_t height, const Ratio& aspect);
 
+    Platform::ChangedRows frameRows;
+    // The parts of the primary written with other pixels since the last show.
+    std::vector<Platform::SurfaceRect> changed;
+    // While the cursor is shown: the part of the primary that its next move may change.
+    Rect cursorOnPrimary;
     std::atomic<uint64_t> pendingCursor{0};
     std::atomic<bool> cursorMoveWanted{false};
     bool lastVsync = false;

@@ -53,14 +53,20 @@ struct AdditiveTerms
     }
 };
 
+uint32_t Opaque(const SurfaceTarget& t, const Channels& ch)
+{
+    uint32_t v = 0;
+    for (int k = 0; k < 3; ++k)
+        v |= (((ch.c[k] + 1) * t.mask[k]) >> 8) & t.mask[k];
+    return v;
+}
+
 template <class T> void FillNormalT(const SurfaceTarget& t, const Rect& r, const Channels& ch)
 {
     constexpr bool wide = sizeof(T) == 4;
     if (ch.alpha == 255)
     {
-        uint32_t v = 0;
-        for (int k = 0; k < 3; ++k)
-            v |= (((ch.c[k] + 1) * t.mask[k]) >> 8) & t.mask[k];
+        const uint32_t v = Opaque(t, ch);
         for (int32_t y = r.y; y < r.y + r.height; ++y)
             std::fill_n(t.Row<T>(y) + r.x, r.width, T(v));
         return;
@@ -348,6 +354,11 @@ void SurfaceFiller::FillNormal(const SurfaceTarget& target, const Rect& rect, co
         FillNormalT<uint16_t>(target, r, Channels(color));
     else if (target.bitCount == 32)
         FillNormalT<uint32_t>(target, r, Channels(color));
+}
+
+uint32_t SurfaceFiller::OpaqueValue(const SurfaceTarget& target, const Color& color)
+{
+    return Opaque(target, Channels(color));
 }
 
 void SurfaceFiller::FillAdditive(const SurfaceTarget& target, const Rect& rect, const Color& color)

@@ -13,6 +13,8 @@ class SurfaceFiller
 {
 public:
     static void FillNormal(const SurfaceTarget& target, const Rect& rect, const Color& color);
+    // The pixel value of the colour taken as opaque on the target.
+    static uint32_t OpaqueValue(const SurfaceTarget& target, const Color& color);
     static void FillAdditive(const SurfaceTarget& target, const Rect& rect, const Color& color);
     static void Line(const SurfaceTarget& target, double x1, double y1, double x2, double y2,
                      const Color& color, bool additive);

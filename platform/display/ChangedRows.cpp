@@ -39,76 +39,63 @@ size_t EndOfDifference(const uint8_t* a, const uint8_t* b, size_t n)
     return n;
 }
 
+bool Inside(const Surface& surface, const SurfaceRect& rect)
+{
+    return rect.left >= 0 && rect.top >= 0 && rect.left <= rect.right && rect.top <= rect.bottom &&
+           rect.right <= surface.Width() && rect.bottom <= surface.Height();
+}
+
 } // namespace
 
-const std::vector<SurfaceRect>& ChangedRows::Find(const Surface& frame)
+SurfaceResult ChangedRows::Copy(Surface& shown, const SurfaceRect& to, const Surface& frame,
+                                const SurfaceRect& from)
 {
     changed.clear();
-    if (frame.Width() != width || frame.Height() != height || !(frame.Format() == format) ||
-        kept.empty())
+    if (!(shown.Format() == frame.Format()))
+        return SurfaceResult::InvalidPixelFormat;
+    if (to.Width() != from.Width() || to.Height() != from.Height() || !Inside(shown, to) ||
+        !Inside(frame, from))
+        return SurfaceResult::InvalidRect;
+    if (frame.IsLocked())
+        return SurfaceResult::SurfaceBusy;
+    SurfaceDesc desc;
+    if (const SurfaceResult locked = shown.Lock(desc); Failed(locked))
+        return locked;
+    const size_t pixelBytes = size_t(frame.Format().BytesPerPixel());
+    const size_t bytes = size_t(to.Width()) * pixelBytes;
+    bool joined = false;
+    for (int32_t y = 0; y < to.Height() && bytes > 0; ++y)
     {
-        KeepWhole(frame);
-        if (width > 0 && height > 0)
-            changed.push_back(SurfaceRect{0, 0, width, height});
-        return changed;
-    }
-    bool open = false;
-    for (int32_t y = 0; y < height; ++y)
-    {
-        int32_t left = 0;
-        int32_t right = 0;
-        if (!CompareRow(frame.Row(y), y, left, right))
+        const uint8_t* row = frame.Row(from.top + y) + size_t(from.left) * pixelBytes;
+        uint8_t* kept =
+            desc.bits + ptrdiff_t(to.top + y) * desc.pitch + size_t(to.left) * pixelBytes;
+        if (std::memcmp(row, kept, bytes) == 0)
         {
-            open = false;
+            joined = false;
             continue;
         }
-        Keep(frame.Row(y), y);
-        if (open)
-        {
-            SurfaceRect& band = changed.back();
-            band.left = std::min(band.left, left);
-            band.right = std::max(band.right, right);
-            band.bottom = y + 1;
-        }
-        else
-            changed.push_back(SurfaceRect{left, y, right, y + 1});
-        open = true;
+        const size_t first = FirstDifference(row, kept, bytes) / pixelBytes;
+        const size_t end = (EndOfDifference(row, kept, bytes) + pixelBytes - 1) / pixelBytes;
+        std::memcpy(kept + first * pixelBytes, row + first * pixelBytes,
+                    (end - first) * pixelBytes);
+        Note(to.top + y, to.left + int32_t(first), to.left + int32_t(end), joined);
+        joined = true;
     }
-    return changed;
+    shown.Unlock();
+    return SurfaceResult::Ok;
 }
 
-void ChangedRows::Forget()
+void ChangedRows::Note(int32_t y, int32_t left, int32_t right, bool joined)
 {
-    kept.clear();
-}
-
-bool ChangedRows::CompareRow(const uint8_t* row, int32_t y, int32_t& left, int32_t& right) const
-{
-    const size_t bytes = size_t(width) * size_t(pixelBytes);
-    const uint8_t* old = kept.data() + size_t(y) * bytes;
-    if (std::memcmp(row, old, bytes) == 0)
-        return false;
-    left = int32_t(FirstDifference(row, old, bytes) / size_t(pixelBytes));
-    right =
-        int32_t((EndOfDifference(row, old, bytes) + size_t(pixelBytes) - 1) / size_t(pixelBytes));
-    return true;
-}
-
-void ChangedRows::Keep(const uint8_t* row, int32_t y)
-{
-    const size_t bytes = size_t(width) * size_t(pixelBytes);
-    std::memcpy(kept.data() + size_t(y) * bytes, row, bytes);
-}
-
-void ChangedRows::KeepWhole(const Surface& frame)
-{
-    width = frame.Width();
-    height = frame.Height();
-    format = frame.Format();
-    pixelBytes = format.bitCount / 8;
-    kept.resize(size_t(width) * size_t(height) * size_t(pixelBytes));
-    for (int32_t y = 0; y < height; ++y)
-        Keep(frame.Row(y), y);
+    if (!joined)
+    {
+        changed.push_back(SurfaceRect{left, y, right, y + 1});
+        return;
+    }
+    SurfaceRect& band = changed.back();
+    band.left = std::min(band.left, left);
+    band.right = std::max(band.right, right);
+    band.bottom = y + 1;
 }
 
 } // namespace Vorn::Platform

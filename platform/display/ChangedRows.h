@@ -1,9 +1,8 @@
 #pragma once
 
-#include "platform/display/PixelFormat.h"
 #include "platform/display/SurfaceRect.h"
+#include "platform/display/SurfaceResult.h"
 
-#include <cstdint>
 #include <vector>
 
 namespace Vorn::Platform
@@ -11,28 +10,25 @@ namespace Vorn::Platform
 
 class Surface;
 
-// The picture last put on the screen, kept to tell which parts of the next one differ.
-// Changed rows that touch form one rectangle, as wide as the changed pixels of its rows.
+// Copies a frame onto the surface that holds the picture shown, row by row and only where
+// the two differ, so that surface stays the record of the last frame; tells which parts it
+// changed. Changed rows that touch form one rectangle, as wide as the changed pixels of its
+// rows.
 class ChangedRows
 {
 public:
-    // The rectangles of frame that differ from the kept picture, top to bottom; the kept
-    // picture becomes frame. Without a kept picture of frame's size and format, the whole.
-    const std::vector<SurfaceRect>& Find(const Surface& frame);
-    // The next Find reports the whole frame.
-    void Forget();
+    // Copies the area from of frame onto the area to of shown (of the same size, inside their
+    // surfaces, of one format; frame unlocked). The rectangles of shown that changed, top to
+    // bottom, are then in Changed().
+    SurfaceResult Copy(Surface& shown, const SurfaceRect& to, const Surface& frame,
+                       const SurfaceRect& from);
+    const std::vector<SurfaceRect>& Changed() const { return changed; }
 
 private:
-    // The changed pixels of row y as [left, right); false when the row is unchanged.
-    bool CompareRow(const uint8_t* row, int32_t y, int32_t& left, int32_t& right) const;
-    void Keep(const uint8_t* row, int32_t y);
-    void KeepWhole(const Surface& frame);
+    // Notes the changed pixels [left, right) of row y, joining them to the band of the row
+    // above when that changed too.
+    void Note(int32_t y, int32_t left, int32_t right, bool joined);
 
-    int32_t width = 0;
-    int32_t height = 0;
-    int32_t pixelBytes = 0;
-    PixelFormat format{0, 0, 0, 0};
-    std::vector<uint8_t> kept;
     std::vector<SurfaceRect> changed;
 };
 

@@ -13,25 +13,32 @@ void ScreenDevice::ForgetPicture()
     pictureLost = true;
 }
 
-bool ScreenDevice::Show(const Surface& primary, bool vsync)
+bool ScreenDevice::Show(const Surface& primary, const std::vector<SurfaceRect>& changed, bool vsync)
 {
     presented = false;
     const ShowStart start = BeginShow(primary, vsync);
     if (start != ShowStart::Go)
+    {
+        // The device did not take the changes: it takes the whole frame next time.
+        if (!changed.empty())
+            ForgetPicture();
         return start == ShowStart::NothingToSee;
-    if (std::exchange(pictureForgotten, false) || showEveryFrame)
-        changes.Forget();
+    }
+    const bool whole = std::exchange(pictureForgotten, false) || showEveryFrame;
+    wholeFrame.clear();
+    if (whole && primary.Width() > 0 && primary.Height() > 0)
+        wholeFrame.push_back(SurfaceRect{0, 0, primary.Width(), primary.Height()});
+    const std::vector<SurfaceRect>& uploads = whole ? wholeFrame : changed;
     const bool lost = std::exchange(pictureLost, false);
-    const std::vector<SurfaceRect>& changed = changes.Find(primary);
-    if (changed.empty() && !lost)
+    if (uploads.empty() && !lost)
         return true;
     bool ok = true;
-    for (const SurfaceRect& area : changed)
+    for (const SurfaceRect& area : uploads)
     {
         ok = ok && Upload(primary, area);
         uploadedPixels += uint64_t(area.Width()) * uint64_t(area.Height());
     }
-    ok = ok && Present(primary, changed, lost);
+    ok = ok && Present(primary, uploads, lost);
     presentCount += ok;
     if (!ok)
         ForgetPicture();

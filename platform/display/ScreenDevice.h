@@ -1,10 +1,11 @@
 #pragma once
 
-#include "platform/display/ChangedRows.h"
 #include "platform/display/PixelFormat.h"
+#include "platform/display/SurfaceRect.h"
 #include "platform/display/VerticalSyncWatch.h"
 
 #include <cstdint>
+#include <vector>
 
 namespace Vorn::Platform
 {
@@ -26,8 +27,9 @@ enum class ShowStart
 };
 
 // The screen behind the display: the desktop, the window's mode and the visible picture.
-// The display keeps its primary surface in memory and hands it to Show for every frame;
-// the device holds the whole picture (a texture) and the window shows it.
+// The display keeps its primary surface in memory and hands it to Show for every frame with
+// the rectangles of it that changed since the last; the device holds the whole picture (a
+// texture) and the window shows it.
 class ScreenDevice
 {
 public:
@@ -45,10 +47,11 @@ public:
     virtual PixelFormat PrimaryFormat() = 0;
     // Monitor refresh in hertz; false when it cannot be read.
     virtual bool RefreshRate(int32_t& hertz) = 0;
-    // Puts the primary on the screen, waiting for the vertical blank when asked. Only the
-    // rows that changed since the last present are handed to the device, and a frame equal
-    // to it is not presented at all unless the window lost its picture.
-    virtual bool Show(const Surface& primary, bool vsync);
+    // Puts the primary on the screen, waiting for the vertical blank when asked. changed holds
+    // every part of the primary written with other pixels since the last Show; only these
+    // go to the device, and without any the frame is not presented at all unless the window
+    // lost its picture.
+    virtual bool Show(const Surface& primary, const std::vector<SurfaceRect>& changed, bool vsync);
     virtual void Close() = 0;
 
     // Whether the last successful Show presented a picture; false when it found nothing new.
@@ -84,7 +87,7 @@ protected:
     void ForgetPicture();
 
 private:
-    ChangedRows changes;
+    std::vector<SurfaceRect> wholeFrame;
     bool pictureLost = false;
     bool pictureForgotten = false;
     bool presented = false;

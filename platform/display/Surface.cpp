@@ -45,6 +45,7 @@ SurfaceResult Surface::Lock(SurfaceDesc& out)
     }
     if (locked)
         return SurfaceResult::SurfaceBusy;
+    FillNow();
     locked = true;
     out = Describe();
     out.bits = pixels.get();
@@ -101,6 +102,34 @@ uint32_t Surface::PixelAt(int32_t x, int32_t y) const
     return Read(Row(y), x);
 }
 
+SurfaceResult Surface::FillLater(const SurfaceRect& rect, uint32_t value)
+{
+    if (locked)
+        return SurfaceResult::SurfaceBusy;
+    if (!Inside(rect))
+        return SurfaceResult::InvalidRect;
+    FillNow();
+    fillPending = rect.Width() > 0 && rect.Height() > 0;
+    fillRect = rect;
+    fillValue = value;
+    return SurfaceResult::Ok;
+}
+
+void Surface::DoPendingFill() const
+{
+    fillPending = false;
+    for (int32_t y = fillRect.top; y < fillRect.bottom; ++y)
+    {
+        uint8_t* row = pixels.get() + ptrdiff_t(y) * pitch;
+        if (format.bitCount == 16)
+            std::fill_n(reinterpret_cast<uint16_t*>(row) + fillRect.left, fillRect.Width(),
+                        uint16_t(fillValue));
+        else
+            std::fill_n(reinterpret_cast<uint32_t*>(row) + fillRect.left, fillRect.Width(),
+                        fillValue);
+    }
+}
+
 bool Surface::Inside(const SurfaceRect& rect) const
 {
     return rect.left >= 0 && rect.top >= 0 && rect.right <= width && rect.bottom <= height &&
@@ -122,6 +151,12 @@ SurfaceResult Surface::Blit(const SurfaceRect& dest, Surface& source, const Surf
         sourceRect.Height() == 0)
         return SurfaceResult::Ok;
     const bool keyed = useSourceKey && source.hasKey;
+    source.FillNow();
+    // A copy over the whole of a fill put off leaves nothing of it to do.
+    if (fillPending && !keyed && &source != this && dest.left <= fillRect.left &&
+        dest.top <= fillRect.top && dest.right >= fillRect.right && dest.bottom >= fillRect.bottom)
+        fillPending = false;
+    FillNow();
     if (format.bitCount == 16)
         BlitPixels<uint16_t>(dest, source, sourceRect, keyed);
     else

@@ -46,10 +46,18 @@ public:
     // the formats must be equal. With useSourceKey, keyed source pixels are skipped.
     SurfaceResult Blit(const SurfaceRect& dest, Surface& source, const SurfaceRect& sourceRect,
                        bool useSourceKey);
+    // Fills the rectangle (inside the surface) with the pixel value when the pixels are next
+    // used: locked, read, or drawn over by a blit that leaves some of them. A blit that
+    // writes all of them first makes the fill unneeded. Refused while locked.
+    SurfaceResult FillLater(const SurfaceRect& rect, uint32_t value);
 
     // Reads one pixel (unlocked access for tests and presenting).
     uint32_t PixelAt(int32_t x, int32_t y) const;
-    const uint8_t* Row(int32_t y) const { return pixels.get() + ptrdiff_t(y) * pitch; }
+    const uint8_t* Row(int32_t y) const
+    {
+        FillNow();
+        return pixels.get() + ptrdiff_t(y) * pitch;
+    }
 
     // Test hooks: the next n locks, or every blit while set, fail.
     void FailNextLocks(int count) { failLocks = count; }
@@ -57,6 +65,13 @@ public:
 
 private:
     uint8_t* MutableRow(int32_t y) { return pixels.get() + ptrdiff_t(y) * pitch; }
+    // Does a fill put off by FillLater.
+    void FillNow() const
+    {
+        if (fillPending)
+            DoPendingFill();
+    }
+    void DoPendingFill() const;
     uint32_t Read(const uint8_t* row, int32_t x) const;
     template <class T>
     void BlitPixels(const SurfaceRect& dest, const Surface& source, const SurfaceRect& sourceRect,
@@ -74,6 +89,10 @@ private:
     uint32_t key = 0;
     int failLocks = 0;
     bool failBlits = false;
+    // A fill put off: the pixels read as filled, so readers do it first.
+    mutable bool fillPending = false;
+    SurfaceRect fillRect;
+    uint32_t fillValue = 0;
 };
 
 } // namespace Vorn::Platform

@@ -1,6 +1,9 @@
 #include "DisplayTestHost.h"
 #include "FakeDevice3D.h"
 
+#include "framework/graphics/Graphics.h"
+
+#include "platform/display/MemoryScreen.h"
 #include "platform/system/FakeClock.h"
 
 #include <gtest/gtest.h>
@@ -11,6 +14,12 @@ namespace
 {
 
 using Platform::PixelFormat;
+
+struct FakeClockInUse
+{
+    explicit FakeClockInUse(Platform::FakeClock& clock) { Platform::SetClock(&clock); }
+    ~FakeClockInUse() { Platform::SetClock(nullptr); }
+};
 
 TEST(DDInterface, ResultNames)
 {
@@ -271,7 +280,7 @@ TEST_P(Presenting, AStillFrameIsNotPresentedAndACursorMoveUploadsOnlyItsSquares)
     ASSERT_TRUE(host.display.ShowCursorMove());
     EXPECT_EQ(host.screen.shows, shows + 1);
     EXPECT_EQ(host.screen.uploads,
-              (std::vector<Platform::SurfaceRect>{Platform::SurfaceRect{28, 18, 35, 24}}));
+              (std::vector<Platform::SurfaceRect>{{28, 18, 32, 22}, {31, 20, 35, 24}}));
     // The next frame puts the cursor where it is: nothing new.
     ASSERT_TRUE(host.display.Present());
     EXPECT_FALSE(host.display.framePresented);
@@ -294,6 +303,137 @@ TEST_P(Presenting, AStillFrameTakesARefreshPeriodWhenItWasToWait)
     ASSERT_TRUE(host.display.Present());
     EXPECT_EQ(clock.Milliseconds(), later);
     Platform::SetClock(nullptr);
+}
+
+// Frames drawn, still frames, cursor moves and new cursor images, popups, lost pictures:
+// after every present the player sees the picture on the primary, which is the frame last
+// drawn with the cursor on it (but after a popup, whose frame shows without the cursor and
+// whose cursor moves put back what the cursor hid before it).
+TEST_P(Presenting, ThePlayerAlwaysSeesTheLastFrameWithItsCursor)
+{
+    auto wide = host.MakeFilled(7, 5, 0xFFFF00FF);
+    const std::vector<DDImage*> cursors = {cursor.get(), wide.get(), nullptr};
+    DDImage* shownCursor = nullptr;
+    std::vector<uint32_t> drawn; // the last frame presented
+    uint32_t seed = 4321;
+    const auto next = [&](uint32_t n)
+    {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 16) % n;
+    };
+    const auto pixel = [](const Platform::Surface& surface, int x, int y)
+    { return Platform::SurfacePixelToArgb(surface.PixelAt(x, y), surface.Format()); };
+    bool stale = false; // a popup's present left the cursor's square, which its moves put back
+    Platform::FakeClock clock; // still frames wait out their refresh period on it
+    const FakeClockInUse inUse(clock);
+    for (int step = 0; step < 400; ++step)
+    {
+        SCOPED_TRACE(step);
+        bool present = true;
+        switch (next(8))
+        {
+        case 0:
+        {
+            const int x = int(next(64));
+            const int y = int(next(48));
+            screen->FillRectangle(Rect(x, y, 1 + int(next(20)), 1 + int(next(12))),
+                                  Color(int(next(256)), int(next(256)), 90), BlendMode::Normal);
+            break;
+        }
+        case 1:
+            host.display.ChangeCursorImage(cursors[next(3)]);
+            [[fallthrough]];
+        case 2:
+            host.display.MoveCursor(int(next(84)) - 10, int(next(68)) - 10);
+            present = false;
+            break;
+        case 3:
+            host.display.ChangeCursorImage(cursors[next(3)]);
+            break;
+        case 4:
+            host.popup = !host.popup;
+            break;
+        case 5:
+            host.display.PictureLost();
+            std::fill(host.screen.frame.begin(), host.screen.frame.end(), 0u);
+            break;
+        default:
+            break;
+        }
+        if (present)
+        {
+            ASSERT_TRUE(host.display.Present());
+            drawn.clear();
+            for (int y = 0; y < 48; ++y)
+                for (int x = 0; x < 64; ++x)
+                    drawn.push_back(pixel(*host.display.drawSurface, x, y));
+            const bool withCursor = GetParam() || !host.popup;
+            stale = !withCursor && host.display.cursorShown;
+            if (withCursor)
+                shownCursor = static_cast<DDImage*>(host.display.cursorImage);
+        }
+        else if (host.display.CursorMoveWanted())
+        {
+            ASSERT_TRUE(host.display.ShowCursorMove());
+            if (host.display.cursorImage)
+                shownCursor = static_cast<DDImage*>(host.display.cursorImage);
+        }
+        const bool check = !stale && host.display.cursorShown && shownCursor;
+        const int left =
+            check ? host.display.drawnCursorX + (256 - shownCursor->width) / 2 - 128 : 0;
+        const int top =
+            check ? host.display.drawnCursorY + (256 - shownCursor->height) / 2 - 128 : 0;
+        for (int y = 0; y < 48; ++y)
+            for (int x = 0; x < 64; ++x)
+            {
+                const uint32_t seen = host.screen.FramePixel(x, y);
+                if (seen != pixel(*host.display.primary, x, y))
+                    FAIL() << "not the primary at " << x << "," << y;
+                if (!check)
+                    continue;
+                const bool under = x >= left && x < left + shownCursor->width && y >= top &&
+                                   y < top + shownCursor->height;
+                if (seen != (under ? shownCursor->ArgbPixels()[0] : drawn[size_t(y * 64 + x)]))
+                    FAIL() << "not the frame with its cursor at " << x << "," << y;
+            }
+    }
+}
+
+// As a board draws: black first, then its backdrop. Where the backdrop leaves a gap the
+// player sees black, never the frame before; where it covers, the backdrop.
+TEST_P(Presenting, AFrameDrawnOverBlackShowsNothingOfTheFrameBefore)
+{
+    struct Case
+    {
+        const char* name;
+        Rect backdrop;
+        int pictureWidth;
+    };
+    const Case cases[] = {
+        {"a backdrop over all", Rect(0, 0, 64, 48), 64},
+        {"a backdrop stretched over all", Rect(0, 0, 64, 48), 32},
+        {"a backdrop with a gap", Rect(0, 0, 40, 48), 40},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(host.display.Present()); // the frame before: blue with a red square
+        auto picture = host.MakeFilled(c.pictureWidth, 48, 0xFF30A050);
+        Graphics graphics(screen);
+        graphics.SetNearestStretch(true);
+        graphics.SetDrawColor(Color(0, 0, 0));
+        graphics.FillRectangle(0, 0, 64, 48);
+        graphics.DrawImageScaled(picture.get(), c.backdrop.x, c.backdrop.y, c.backdrop.width,
+                                 c.backdrop.height);
+        ASSERT_TRUE(host.display.Present());
+        for (int y = 0; y < 48; ++y)
+            for (int x = 0; x < 64; ++x)
+                ASSERT_EQ(host.screen.FramePixel(x, y),
+                          c.backdrop.Contains(x, y) ? 0xFF30A050u : 0xFF000000u)
+                    << x << "," << y;
+        screen->FillRectangle(Rect(0, 0, 64, 48), Color(0, 0, 128), BlendMode::Normal);
+        screen->FillRectangle(Rect(10, 10, 5, 5), Color(255, 0, 0), BlendMode::Normal);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(WindowedAndFullScreen, Presenting, ::testing::Bool());

@@ -1,3 +1,4 @@
+#include "platform/display/ChangedRows.h"
 #include "platform/display/MemoryScreen.h"
 #include "platform/display/Surface.h"
 
@@ -13,7 +14,8 @@ namespace
 
 using Rects = std::vector<SurfaceRect>;
 
-// A 16 x 8 frame shown on a memory screen, at 32 or 16 bits a pixel.
+// A 16 x 8 frame shown on a memory screen, at 32 or 16 bits a pixel, as the display shows
+// it: copied onto the primary where it differs, and the primary shown with what changed.
 class ScreenDeviceTest : public ::testing::TestWithParam<int>
 {
 protected:
@@ -21,7 +23,15 @@ protected:
     {
         ASSERT_TRUE(screen.SetMode(16, 8, GetParam()));
         frame = std::make_unique<Surface>(16, 8, screen.PrimaryFormat());
+        primary = std::make_unique<Surface>(16, 8, screen.PrimaryFormat());
         Fill(SurfaceRect{0, 0, 16, 8}, 0x1234);
+    }
+
+    bool Show(bool vsync)
+    {
+        const SurfaceRect all{0, 0, 16, 8};
+        EXPECT_EQ(rows.Copy(*primary, all, *frame, all), SurfaceResult::Ok);
+        return screen.Show(*primary, rows.Changed(), vsync);
     }
 
     void Fill(const SurfaceRect& area, uint32_t value)
@@ -54,17 +64,19 @@ protected:
 
     MemoryScreen screen;
     std::unique_ptr<Surface> frame;
+    std::unique_ptr<Surface> primary;
+    ChangedRows rows;
 };
 
 TEST_P(ScreenDeviceTest, AnUnchangedFrameUploadsAndPresentsNothing)
 {
-    ASSERT_TRUE(screen.Show(*frame, true));
+    ASSERT_TRUE(Show(true));
     EXPECT_TRUE(screen.Presented());
     EXPECT_EQ(screen.uploads, (Rects{{0, 0, 16, 8}}));
     EXPECT_EQ(screen.shows, 1);
     for (int i = 0; i < 3; ++i)
     {
-        ASSERT_TRUE(screen.Show(*frame, true));
+        ASSERT_TRUE(Show(true));
         EXPECT_FALSE(screen.Presented());
         EXPECT_TRUE(screen.uploads.empty());
         EXPECT_EQ(screen.shows, 1);
@@ -95,11 +107,11 @@ TEST_P(ScreenDeviceTest, OnlyTheChangedRowsAreUploaded)
     {
         SCOPED_TRACE(c.name);
         Fill(SurfaceRect{0, 0, 16, 8}, 0x1234);
-        ASSERT_TRUE(screen.Show(*frame, false));
+        ASSERT_TRUE(Show(false));
         for (const auto& [area, value] : c.fills)
             Fill(area, value);
         const int shows = screen.shows;
-        ASSERT_TRUE(screen.Show(*frame, false));
+        ASSERT_TRUE(Show(false));
         EXPECT_TRUE(screen.Presented());
         EXPECT_EQ(screen.shows, shows + 1);
         EXPECT_EQ(screen.uploads, c.uploaded);
@@ -126,38 +138,47 @@ TEST_P(ScreenDeviceTest, AWindowThatLostItsPictureIsShownWholeAgain)
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.name);
-        ASSERT_TRUE(screen.Show(*frame, false));
+        ASSERT_TRUE(Show(false));
         std::fill(screen.frame.begin(), screen.frame.end(), 0u);
         c.lose(screen);
         const int shows = screen.shows;
-        ASSERT_TRUE(screen.Show(*frame, false));
+        ASSERT_TRUE(Show(false));
         EXPECT_TRUE(screen.Presented());
         EXPECT_EQ(screen.shows, shows + 1);
         EXPECT_EQ(screen.uploads, c.uploaded);
         ExpectSeen();
-        ASSERT_TRUE(screen.Show(*frame, false));
+        ASSERT_TRUE(Show(false));
         EXPECT_FALSE(screen.Presented());
     }
 }
 
 TEST_P(ScreenDeviceTest, AFailedShowUploadsTheWholeFrameNextTime)
 {
-    ASSERT_TRUE(screen.Show(*frame, false));
+    ASSERT_TRUE(Show(false));
     Fill(SurfaceRect{3, 4, 4, 5}, 0x99);
     screen.failUpload = true;
-    EXPECT_FALSE(screen.Show(*frame, false));
+    EXPECT_FALSE(Show(false));
     EXPECT_FALSE(screen.Presented());
     screen.failUpload = false;
-    ASSERT_TRUE(screen.Show(*frame, false));
+    ASSERT_TRUE(Show(false));
     EXPECT_EQ(screen.uploads, (Rects{{0, 0, 16, 8}}));
     ExpectSeen();
 
     screen.failShow = true;
-    EXPECT_FALSE(screen.Show(*frame, false));
+    EXPECT_FALSE(Show(false));
     screen.failShow = false;
     Fill(SurfaceRect{0, 0, 1, 1}, 0x98);
-    ASSERT_TRUE(screen.Show(*frame, false));
+    ASSERT_TRUE(Show(false));
     EXPECT_EQ(screen.uploads, (Rects{{0, 0, 1, 1}}));
+    ExpectSeen();
+
+    // The primary took the change of a frame the screen refused; the screen never did.
+    Fill(SurfaceRect{5, 5, 6, 6}, 0x97);
+    screen.failShow = true;
+    EXPECT_FALSE(Show(false));
+    screen.failShow = false;
+    ASSERT_TRUE(Show(false));
+    EXPECT_EQ(screen.uploads, (Rects{{0, 0, 16, 8}}));
     ExpectSeen();
 }
 
@@ -166,15 +187,15 @@ TEST_P(ScreenDeviceTest, ShowingEveryFrameUploadsItWhole)
     screen.showEveryFrame = true;
     for (int i = 0; i < 2; ++i)
     {
-        ASSERT_TRUE(screen.Show(*frame, false));
+        ASSERT_TRUE(Show(false));
         EXPECT_TRUE(screen.Presented());
         EXPECT_EQ(screen.uploads, (Rects{{0, 0, 16, 8}}));
     }
     EXPECT_EQ(screen.shows, 2);
 }
 
-// Frames of small changes, still frames and lost pictures mixed: the player always sees
-// the last frame.
+// Frames of small changes, still frames, lost pictures and refused frames mixed: the
+// player always sees the last frame shown.
 TEST_P(ScreenDeviceTest, WhatThePlayerSeesIsAlwaysTheLastFrame)
 {
     uint32_t seed = 12345;
@@ -189,7 +210,7 @@ TEST_P(ScreenDeviceTest, WhatThePlayerSeesIsAlwaysTheLastFrame)
         const int32_t top = int32_t(next(8));
         const SurfaceRect area{left, top, left + 1 + int32_t(next(uint32_t(16 - left))),
                                top + 1 + int32_t(next(uint32_t(8 - top)))};
-        switch (next(4))
+        switch (next(5))
         {
         case 0:
             break;
@@ -197,11 +218,19 @@ TEST_P(ScreenDeviceTest, WhatThePlayerSeesIsAlwaysTheLastFrame)
             screen.PictureLost();
             std::fill(screen.frame.begin(), screen.frame.end(), 0u);
             break;
+        case 2:
+            Fill(area, next(0x10000) * 0x10001u);
+            screen.failShow = true;
+            ASSERT_FALSE(Show(false));
+            screen.failShow = false;
+            Fill(area.left == 0 ? SurfaceRect{15, 7, 16, 8} : SurfaceRect{0, 0, 1, 1},
+                 next(0x10000));
+            break;
         default:
             Fill(area, next(0x10000) * 0x10001u);
             break;
         }
-        ASSERT_TRUE(screen.Show(*frame, false));
+        ASSERT_TRUE(Show(false));
         ExpectSeen();
     }
 }

@@ -47,7 +47,7 @@ TEST_F(SdlScreenTest, ShowsFramesAcrossWindowsAndDepths)
     ASSERT_TRUE(screen.SetMode(64, 48, 32));
     EXPECT_EQ(screen.PrimaryFormat(), PixelFormat::Xrgb8888());
     Surface frame(64, 48, screen.PrimaryFormat());
-    EXPECT_TRUE(screen.Show(frame, false));
+    EXPECT_TRUE(screen.Show(frame, {}, false));
     int32_t hertz = 0;
     if (screen.RefreshRate(hertz))
     {
@@ -61,8 +61,8 @@ TEST_F(SdlScreenTest, ShowsFramesAcrossWindowsAndDepths)
     ASSERT_TRUE(screen.SetMode(64, 48, 16));
     Surface small(64, 48, screen.PrimaryFormat());
     EXPECT_EQ(small.Format(), PixelFormat::Rgb565());
-    EXPECT_TRUE(screen.Show(small, true));
-    EXPECT_FALSE(screen.Show(frame, false));
+    EXPECT_TRUE(screen.Show(small, {}, true));
+    EXPECT_FALSE(screen.Show(frame, {}, false));
     screen.Close();
     DestroyWindow(second);
 }
@@ -76,21 +76,21 @@ TEST_F(SdlScreenTest, AStillFrameIsPresentedAgainOnlyWhenThePictureIsLost)
     ASSERT_TRUE(screen.SetFullScreen(window, false));
     ASSERT_TRUE(screen.SetMode(64, 48, 32));
     Surface frame(64, 48, screen.PrimaryFormat());
-    ASSERT_TRUE(screen.Show(frame, false));
+    ASSERT_TRUE(screen.Show(frame, {}, false));
     EXPECT_TRUE(screen.Presented());
     EXPECT_EQ(screen.uploadedPixels, 64u * 48u);
-    ASSERT_TRUE(screen.Show(frame, false));
+    ASSERT_TRUE(screen.Show(frame, {}, false));
     EXPECT_FALSE(screen.Presented());
     // A reset renderer lost its textures: the whole frame goes up again.
     SDL_Event reset{};
     reset.type = SDL_RENDER_TARGETS_RESET;
     SDL_PushEvent(&reset);
-    ASSERT_TRUE(screen.Show(frame, false));
+    ASSERT_TRUE(screen.Show(frame, {}, false));
     EXPECT_TRUE(screen.Presented());
     EXPECT_EQ(screen.uploadedPixels, 2u * 64u * 48u);
     // An exposed window is shown again from the texture.
     screen.PictureLost();
-    ASSERT_TRUE(screen.Show(frame, false));
+    ASSERT_TRUE(screen.Show(frame, {}, false));
     EXPECT_TRUE(screen.Presented());
     EXPECT_EQ(screen.uploadedPixels, 2u * 64u * 48u);
     screen.Close();

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <functional>
 #include <vector>
 
 namespace Vorn::Platform
@@ -80,6 +82,109 @@ TEST_P(SurfaceFormats, BlitRefusesRectanglesOutsideAndOtherFormats)
     Surface other(4, 4,
                   GetParam().bitCount == 16 ? PixelFormat::Xrgb8888() : PixelFormat::Rgb565());
     EXPECT_EQ(a.Blit({0, 0, 4, 4}, other, {0, 0, 4, 4}, false), SurfaceResult::InvalidPixelFormat);
+}
+
+// Whatever comes after a fill put off, the pixels are those of a fill done at once: the
+// same steps run on a surface filled at once and on one whose fill waits, and every pixel of
+// both (and of the surface they are copied onto) must agree.
+TEST_P(SurfaceFormats, AFillPutOffReadsAsOneDoneAtOnce)
+{
+    const SurfaceRect filled{2, 1, 9, 5};
+    const uint32_t value = 0x1F;
+    struct Case
+    {
+        const char* name;
+        std::function<void(Surface& s, Surface& source, Surface& copy)> steps;
+    };
+    const Case cases[] = {
+        {"nothing after it", [](Surface&, Surface&, Surface&) {}},
+        {"copied onto another",
+         [](Surface& s, Surface&, Surface& copy) {
+             copy.Blit({0, 0, 10, 6}, s, {0, 0, 10, 6}, false);
+         }},
+        {"a copy over part of it",
+         [](Surface& s, Surface& source, Surface&) {
+             s.Blit({0, 0, 4, 3}, source, {1, 1, 5, 4}, false);
+         }},
+        {"a copy over all of it",
+         [](Surface& s, Surface& source, Surface&) {
+             s.Blit({1, 0, 10, 6}, source, {0, 0, 9, 6}, false);
+         }},
+        {"a stretched copy over all of it",
+         [](Surface& s, Surface& source, Surface&) {
+             s.Blit({0, 0, 10, 6}, source, {0, 0, 5, 3}, false);
+         }},
+        {"a keyed copy over all of it",
+         [](Surface& s, Surface& source, Surface&)
+         {
+             source.SetColorKey(source.PixelAt(3, 2));
+             s.Blit({0, 0, 10, 6}, source, {0, 0, 10, 6}, true);
+         }},
+        {"a copy within itself",
+         [](Surface& s, Surface&, Surface&) {
+             s.Blit({0, 3, 10, 6}, s, {0, 0, 10, 3}, false);
+         }},
+        {"a copy that fails",
+         [](Surface& s, Surface& source, Surface&) {
+             s.Blit({0, 0, 11, 6}, source, {0, 0, 11, 6}, false);
+         }},
+        {"drawn into while locked",
+         [](Surface& s, Surface&, Surface&)
+         {
+             SurfaceDesc d;
+             ASSERT_EQ(s.Lock(d), SurfaceResult::Ok);
+             d.bits[ptrdiff_t(2) * d.pitch + 3 * d.format.BytesPerPixel()] ^= 0x5;
+             s.Unlock();
+         }},
+        {"another fill after it",
+         [](Surface& s, Surface&, Surface&) {
+             s.FillLater({0, 4, 5, 6}, 0x2);
+         }},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        std::vector<uint32_t> results[2];
+        for (const bool later : {false, true})
+        {
+            Surface s(10, 6, GetParam());
+            Surface source(10, 6, GetParam());
+            Surface copy(10, 6, GetParam());
+            Fill(s, 40);
+            Fill(source, 300);
+            if (later)
+            {
+                ASSERT_EQ(s.FillLater(filled, value), SurfaceResult::Ok);
+            }
+            else
+            {
+                SurfaceDesc d;
+                ASSERT_EQ(s.Lock(d), SurfaceResult::Ok);
+                for (int32_t y = filled.top; y < filled.bottom; ++y)
+                    for (int32_t x = filled.left; x < filled.right; ++x)
+                        std::memcpy(d.bits + ptrdiff_t(y) * d.pitch + x * d.format.BytesPerPixel(),
+                                    &value, size_t(d.format.BytesPerPixel()));
+                s.Unlock();
+            }
+            c.steps(s, source, copy);
+            for (const Surface* surface : {&s, &copy})
+                for (int32_t y = 0; y < 6; ++y)
+                    for (int32_t x = 0; x < 10; ++x)
+                        results[later].push_back(surface->PixelAt(x, y));
+        }
+        EXPECT_EQ(results[1], results[0]);
+    }
+}
+
+TEST_P(SurfaceFormats, AFillIsPutOffOnlyInsideAnUnlockedSurface)
+{
+    Surface s(4, 4, GetParam());
+    EXPECT_EQ(s.FillLater({0, 0, 5, 4}, 1), SurfaceResult::InvalidRect);
+    SurfaceDesc d;
+    ASSERT_EQ(s.Lock(d), SurfaceResult::Ok);
+    EXPECT_EQ(s.FillLater({0, 0, 4, 4}, 1), SurfaceResult::SurfaceBusy);
+    s.Unlock();
+    EXPECT_EQ(s.PixelAt(0, 0), 0u);
 }
 
 INSTANTIATE_TEST_SUITE_P(Formats, SurfaceFormats,
