@@ -2,7 +2,9 @@
 
 #include "framework/core/Rect.h"
 #include "framework/graphics/DDInterface.h"
+#include "framework/graphics/Graphics.h"
 #include "framework/graphics/ImageFont.h"
+#include "framework/graphics/MemoryImage.h"
 #include "game/boards/base/LevelFile.h"
 #include "game/boards/location/CXoBoard.h"
 #include "game/lint/DataLint.h"
@@ -103,16 +105,44 @@ std::vector<ZoneTooltip> ZoneTooltips(DataLint& lint)
     return tooltips;
 }
 
+// The pixels a text leaves ink on, drawn with its line's top at (0, 0).
+struct TextInk
+{
+    int width = 0, height = 0;
+    std::vector<bool> ink;
+    bool At(int x, int y) const
+    {
+        return ink[static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)];
+    }
+};
+
+TextInk InkOf(ImageFont& font, const std::wstring& text)
+{
+    TextInk result{font.MeasureText(text), font.Height(), {}};
+    if (result.width <= 0 || result.height <= 0)
+        return {};
+    MemoryImage image;
+    image.Allocate(result.width, result.height);
+    Graphics graphics(&image);
+    font.DrawText(graphics, 0, font.Ascent(), text, Color(0, 0, 0, 255),
+                  Rect(0, 0, result.width, result.height));
+    const uint32_t* pixels = image.ArgbPixels();
+    result.ink.resize(image.PixelCount());
+    for (size_t i = 0; i < result.ink.size(); ++i)
+        result.ink[i] = (pixels[i] >> 24) != 0;
+    return result;
+}
+
 // Some seen pixel of the picture, drawn as the display draws a cursor at the mouse (0, 0),
-// lies in the box.
-bool CursorCovers(const LintPicture& picture, const Rect& box)
+// lies on the text's ink, whose line's top left is at (x, y).
+bool CursorCovers(const LintPicture& picture, const TextInk& text, int x, int y)
 {
     constexpr int area = DDInterface::kCursorArea;
     const int left = -area / 2 + (area - picture.width) / 2;
     const int top = -area / 2 + (area - picture.height) / 2;
-    for (int y = box.y; y < box.y + box.height; ++y)
-        for (int x = box.x; x < box.x + box.width; ++x)
-            if (picture.Seen(x - left, y - top))
+    for (int row = 0; row < text.height; ++row)
+        for (int column = 0; column < text.width; ++column)
+            if (text.At(column, row) && picture.Seen(x + column - left, y + row - top))
                 return true;
     return false;
 }
@@ -161,15 +191,14 @@ void TooltipLint::CursorsKeepClearOfTooltips(DataLint& lint)
     std::map<std::string, LintPicture> pictures;
     for (const ZoneTooltip& tooltip : ZoneTooltips(lint))
     {
-        const int width = font.MeasureText(tooltip.text);
-        const auto [dx, dy] = CXoBoard::ZoneTooltipOffset(tooltip.cursor, width);
-        const Rect box(dx, dy - font.Ascent(), width, font.Height());
+        const TextInk ink = InkOf(font, tooltip.text);
+        const auto [dx, dy] = CXoBoard::ZoneTooltipOffset(tooltip.cursor, ink.width);
         for (const std::string& path : AnimatedCursors::PicturePaths(tooltip.cursor))
         {
             auto known = pictures.find(path);
             if (known == pictures.end())
                 known = pictures.emplace(path, LintPicture::Load(path)).first;
-            if (!CursorCovers(known->second, box))
+            if (!CursorCovers(known->second, ink, dx, dy - font.Ascent()))
                 continue;
             lint.Fail(tooltip.level + ": the cursor picture " + path + " lies over the tooltip \"" +
                       Platform::WideToUtf8(tooltip.text) + "\" of zone " + tooltip.zone);

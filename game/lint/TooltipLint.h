@@ -13,7 +13,7 @@ public:
     // The backing drawn under a tooltip or an item label covers its whole line with seen pixels
     // at every text width up to the screen's: it is not narrower than the text and has no gaps.
     static void BackingsHoldTheirText(DataLint& lint);
-    // No picture of the cursor a zone shows (picture cursors on) lies over the line of the
+    // No picture of the cursor a zone shows (picture cursors on) lies over a letter of the
     // zone's tooltip, placed beside the mouse as the board places it.
     static void CursorsKeepClearOfTooltips(DataLint& lint);
 };

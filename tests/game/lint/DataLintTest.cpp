@@ -487,7 +487,11 @@ TEST_F(DataLintTest, TooltipsOnAWholeBackingBesideTheCursorPass)
         "shape='triangle_right'/>"
         "<level path='data/levels/a.xml'>"
         "<zone name='safe' rect='0 200 100 300' cursor='magnifier' text='5'/>"
-        "<zone name='way' rect='0 300 100 400' cursor='right' text='5'/></level>");
+        "<zone name='way' rect='0 300 100 400' cursor='right' text='5'/></level>"
+        // The pointer's tip meets the tooltip's line but no letter of it.
+        "<picture path='images/interface/cursors/pointer' size='64 64' shape='arrow'/>"
+        "<level path='data/levels/b.xml'>"
+        "<zone name='shut' rect='0 200 100 300' cursor='poiter' text='5'/></level>");
     for (const char* wrong : {"text backing", "lies over the tooltip"})
         EXPECT_EQ(messages.find(wrong), std::string::npos) << wrong << "\n" << messages;
 }
