@@ -3,8 +3,8 @@
 #include "EndToEndFixture.h"
 #include "GameDriver.h"
 #include "Scenario.h"
-#include "TextStateCheck.h"
 #include "TextLayoutCheck.h"
+#include "TextStateCheck.h"
 
 #include <gtest/gtest.h>
 
