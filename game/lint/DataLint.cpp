@@ -408,6 +408,7 @@ const std::vector<DataLint::Rule>& DataLint::Rules()
         {"exits carry arrows", LocationLint::ExitsCarryArrows},
         {"labelled things answer a click", PictureLint::LabelledThingsAnswerAClick},
         {"level labels are uncovered", LayoutLint::LevelLabelsAreUncovered},
+        {"effects keep clear of labels", LayoutLint::EffectsKeepClearOfLabels},
         {"close-up labels are uncovered", LayoutLint::CloseUpLabelsAreUncovered},
         {"the charging text is clear", LayoutLint::ChargingTextIsClear},
         {"mini-game buttons are clear", LayoutLint::MiniGameButtonsAreClear},

@@ -344,6 +344,35 @@ TEST_F(DataLintTest, ParticleFilesAreCheckedForFaultsAndMissingFrames)
         << messages;
 }
 
+// A zone's glow laid over the label of a sign runs over its letters; laid below the sign it
+// keeps clear of it. A terrain item's sparkle is checked as well.
+TEST_F(DataLintTest, AnEffectOverALabelIsReportedAndOneBesideItIsNot)
+{
+    std::ofstream(folder / "sample" / "glow.ptc")
+        << "<particles><emitter name='glow'><type shape='rect 40 20' frames='glow.png' "
+           "frame_size='10 10'/></emitter></particles>";
+    const std::string level =
+        "<copy path='particles/particles_pak.ptc' source='glow.ptc'/>"
+        "<level path='data/levels/a.xml'><object picture='images/a/sign' pos='100 100' "
+        "size='100 40' shape='box' label='Bar'/><zone name='to_bar' rect='100 100 200 240' "
+        "cursor='left' emitter_name='particles/glow.emt' emitter_pos='150 ";
+    const std::string over = Messages(level + "120'/></level>");
+    EXPECT_NE(over.find("data/levels/a.xml: the effect glow of to_bar runs over the label "
+                        "\"Bar\""),
+              std::string::npos)
+        << over;
+    const std::string below = Messages(level + "200'/></level>");
+    EXPECT_EQ(below.find("runs over the label"), std::string::npos) << below;
+    // A terrain item's sparkle without a place of its own stands on the middle of its picture.
+    const std::string item =
+        Messages("<copy path='particles/particles_pak.ptc' source='glow.ptc'/>"
+                 "<level path='data/levels/a.xml'><object picture='images/a/cup' pos='100 100' "
+                 "size='100 40' shape='box' label='cup'/><terrain_items><Item name='cup' "
+                 "emitter_name='glow'/></terrain_items></level>");
+    EXPECT_NE(item.find("the effect glow of cup runs over the label \"cup\""), std::string::npos)
+        << item;
+}
+
 // A dialog zone with the magnifier cursor takes a held item; an effect beside a taken object,
 // or on an object nobody takes, stays where it belongs; a looping panel that says to click and
 // a panel whose animation plays once wait rightly.
