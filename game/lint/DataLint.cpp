@@ -406,6 +406,7 @@ const std::vector<DataLint::Rule>& DataLint::Rules()
         {"bubbles hold their text", PictureLint::BubblesHoldTheirText},
         {"zones are drawn", PictureLint::ZonesAreDrawn},
         {"exits carry arrows", LocationLint::ExitsCarryArrows},
+        {"signs name their place", LocationLint::SignsNameTheirPlace},
         {"labelled things answer a click", PictureLint::LabelledThingsAnswerAClick},
         {"level labels are uncovered", LayoutLint::LevelLabelsAreUncovered},
         {"effects keep clear of labels", LayoutLint::EffectsKeepClearOfLabels},

@@ -373,6 +373,25 @@ TEST_F(DataLintTest, AnEffectOverALabelIsReportedAndOneBesideItIsNot)
         << item;
 }
 
+// A sign whose words begin the title of a location leads there: "Road" to the road, not to
+// the farm yard.
+TEST_F(DataLintTest, ASignNamingAPlaceLeadsThere)
+{
+    const std::string places =
+        "<level path='data/levels/road.xml' label='Road to the farm'/>"
+        "<level path='data/levels/yard.xml' label='Farm yard'/>"
+        "<level path='data/levels/bar.xml' label='Bar'><object picture='images/bar/sign' "
+        "pos='400 560' size='180 60' shape='box' label='\xE2\x86\x93 Road'/><zone name='go' "
+        "rect='400 550 600 640' cursor='down' transfert_to='data/levels/";
+    const std::string wrong = Messages(places + "yard.xml'/></level>");
+    EXPECT_NE(wrong.find("data/levels/bar.xml: the sign \"\xE2\x86\x93 Road\" names a place, "
+                         "but its exit go leads to \"Farm yard\""),
+              std::string::npos)
+        << wrong;
+    const std::string right = Messages(places + "road.xml'/></level>");
+    EXPECT_EQ(right.find("names a place"), std::string::npos) << right;
+}
+
 // A dialog zone with the magnifier cursor takes a held item; an effect beside a taken object,
 // or on an object nobody takes, stays where it belongs; a looping panel that says to click and
 // a panel whose animation plays once wait rightly.
