@@ -1,8 +1,11 @@
 #include "game/lint/LayoutLint.h"
 
+#include "framework/core/Paths.h"
 #include "framework/core/Rect.h"
+#include "framework/core/Strings.h"
 #include "framework/graphics/Graphics.h"
 #include "framework/graphics/ImageFont.h"
+#include "game/app/CGameApp.h"
 #include "game/boards/minigames/CBalanceCalculatingBoard.h"
 #include "game/frontend/CCreateUserDialog.h"
 #include "game/frontend/CDeleteUserDialog.h"
@@ -12,12 +15,15 @@
 #include "game/lint/LintPicture.h"
 #include "game/services/ParseXmlFile.h"
 #include "game/services/XmlNode.h"
+#include "platform/particles/EmitterFile.h"
 #include "platform/system/TextEncoding.h"
 
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <sstream>
 
@@ -624,6 +630,55 @@ void LayoutLint::LevelLabelsAreUncovered(DataLint& lint)
     }
 }
 
+// The boxes an emitter's particles may cover when it stands at (x, y), by its parts and types.
+std::vector<Rect> EffectAreas(const Platform::EmitterDefinition& emitter, int x, int y)
+{
+    std::vector<Rect> areas;
+    for (const Platform::ParticlePartDefinition& part : emitter.parts)
+        for (const Platform::ParticleTypeDefinition& type : part.types)
+        {
+            const bool round = type.shape == Platform::EmissionShape::Circle;
+            const float born = type.shape == Platform::EmissionShape::Point ? 0 : 1;
+            const float grown = std::max(type.sizeStart, type.sizeEnd) / 2;
+            const float drift = type.speedMax * type.lifeMax / 1000;
+            const int halfWidth =
+                static_cast<int>(born * (round ? type.shapeWidth : type.shapeWidth / 2) +
+                                 grown * static_cast<float>(type.frames->width) + drift);
+            const int halfHeight =
+                static_cast<int>(born * (round ? type.shapeWidth : type.shapeHeight / 2) +
+                                 grown * static_cast<float>(type.frames->height) + drift);
+            const int cx = x + static_cast<int>(part.offsetX);
+            const int cy = y + static_cast<int>(part.offsetY);
+            areas.emplace_back(cx - halfWidth, cy - halfHeight, 2 * halfWidth, 2 * halfHeight);
+        }
+    return areas;
+}
+
+// Where a zone's or a terrain item's emitter stands: at its "emitter_pos", else an item's at
+// the centre of its picture on the ground (a zone's without one stays unplaced).
+std::optional<std::pair<int, int>> EffectPlace(const LintManifest::Level& level,
+                                               const XmlNode& element)
+{
+    if (element.FindAttribute("emitter_pos"))
+        return TwoNumbers(element.AttributeValue("emitter_pos"));
+    const std::string name = LowerCaseCp1251(element.AttributeValue("name"));
+    for (const LintManifest::Object& object : level.objects)
+        if (element.name == "Item" && object.name == name)
+            return std::make_pair(object.x + object.width / 2, object.y + object.height / 2);
+    return std::nullopt;
+}
+
+// The emitters of the particle file by their lower-case names.
+std::map<std::string, std::shared_ptr<Platform::EmitterDefinition>> EmittersByName()
+{
+    std::map<std::string, std::shared_ptr<Platform::EmitterDefinition>> emitters;
+    std::vector<std::string> errors;
+    if (const auto file = Platform::EmitterFile::Load(CGameApp::kParticleFile, errors))
+        for (const auto* entry : file->Emitters())
+            emitters[LowerCaseCp1251(entry->name)] = entry->emitter;
+    return emitters;
+}
+
 // What the code may draw over one close-up's picture at fixed places, each a choice of its
 // own: the feeder's animation (a strip of 5 x 5 cells), each mirror in the laser barrier's
 // four slots; nothing for the other close-ups.
@@ -784,6 +839,44 @@ void LayoutLint::ProfileDialogsAreLaidOut(DataLint& lint)
     Fonts fonts;
     CheckProfileList(lint);
     CheckNameDialogs(lint, fonts);
+}
+
+void LayoutLint::EffectsKeepClearOfLabels(DataLint& lint)
+{
+    const auto emitters = EmittersByName();
+    for (const LintManifest::Level& level : lint.GetManifest().levels)
+    {
+        const auto root = ParseXmlFile(level.path);
+        if (!root)
+            continue; // reported by the level rules
+        std::vector<std::pair<std::string, Rect>> labels;
+        for (const Placed& picture : ObjectsOf(root->AttributeValue("background")))
+            for (const LintManifest::Label* label : LabelsOf(lint, picture.picture))
+                labels.emplace_back(label->text, Rect(picture.x + label->x, picture.y + label->y,
+                                                      label->width, label->height));
+        for (const char* part : {"transfert_zones", "on_terrain_items"})
+        {
+            const std::string file = root->AttributeValue(part);
+            const auto elements = file.empty() ? nullptr : ParseXmlFile(file);
+            for (const XmlNode* element : elements ? elements->children : std::vector<XmlNode*>{})
+            {
+                const std::string name =
+                    LowerCaseCp1251(GetFileName(element->AttributeValue("emitter_name"), true));
+                const auto emitter = emitters.find(name);
+                if (emitter == emitters.end() || !emitter->second)
+                    continue;
+                const auto place = EffectPlace(level, *element);
+                if (!place)
+                    continue;
+                for (const Rect& area : EffectAreas(*emitter->second, place->first, place->second))
+                    for (const auto& [text, box] : labels)
+                        if (Overlap(area, box))
+                            lint.Fail(level.path + ": the effect " + name + " of " +
+                                      element->AttributeValue("name") + " runs over the label \"" +
+                                      text + "\"");
+            }
+        }
+    }
 }
 
 } // namespace Vorn

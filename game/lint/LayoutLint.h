@@ -25,6 +25,10 @@ public:
     // mirrors), the scale or the close button; and the form hides nothing drawn in the
     // close-up.
     static void CloseUpLabelsAreUncovered(DataLint& lint);
+    // The glow of a zone and the sparkle of a terrain item keep clear of the labels of the level
+    // as first shown (its title among them): where the particles are born, grown by half the
+    // largest particle and by the farthest one drifts in its life.
+    static void EffectsKeepClearOfLabels(DataLint& lint);
     // The hint button's charging text is clear of the labels of the pictures it is drawn over.
     static void ChargingTextIsClear(DataLint& lint);
     // The buttons a mini-game puts on the screen cover none of its objects.

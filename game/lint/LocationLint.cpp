@@ -100,6 +100,69 @@ void TextsOf(DataLint& lint, const std::string& file, const XmlNode& element)
                 lint.Fail(file + ": " + element.name + " names missing text " + id->value);
 }
 
+// The sign's first character, by the exit's cursor.
+const std::map<std::string, std::string>& Arrows()
+{
+    static const std::map<std::string, std::string> arrows = {{"up", "\xE2\x86\x91"},
+                                                              {"down", "\xE2\x86\x93"},
+                                                              {"left", "\xE2\x86\x90"},
+                                                              {"right", "\xE2\x86\x92"}};
+    return arrows;
+}
+
+// A level's title: the label of its backdrop (empty when it has none).
+std::string LevelTitle(DataLint& lint, const std::string& levelPath)
+{
+    const auto level = ParseXmlFile(levelPath);
+    const auto background = level ? ParseXmlFile(level->AttributeValue("background")) : nullptr;
+    for (const XmlNode* object : background ? background->children : std::vector<XmlNode*>{})
+    {
+        const std::string picture = LintPicture::WithoutExtension(object->AttributeValue("image"));
+        if (picture.find("_backdrop") == std::string::npos)
+            continue;
+        for (const LintManifest::Label& label : lint.GetManifest().labels)
+            if (LintPicture::WithoutExtension(label.picture) == picture)
+                return label.text;
+    }
+    return {};
+}
+
+using ExitVisitor =
+    std::function<void(const LintManifest::Level& level, const XmlNode& zone,
+                       const std::vector<std::string>& signs, const std::string& arrow)>;
+
+// Every exit of a location (a zone leading to another level under a moving cursor) with the
+// labels of the objects in its middle that start with the arrow of its way: its signs.
+void ForEachExit(DataLint& lint, const ExitVisitor& visit)
+{
+    const auto& labels = lint.GetManifest().labels;
+    ForEachPartElement(
+        lint, "transfert_zones",
+        [&](const LintManifest::Level& level, const XmlNode& element)
+        {
+            const auto arrow = Arrows().find(element.AttributeValue("cursor"));
+            if (LevelTypeOf(level.type) != LevelType::Xo ||
+                LowerCaseCp1251(element.name) != "zone" ||
+                element.AttributeValue("transfert_to").empty() || arrow == Arrows().end())
+                return;
+            int x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+            std::istringstream(element.AttributeValue("rect")) >> x1 >> y1 >> x2 >> y2;
+            std::vector<std::string> signs;
+            for (const LintManifest::Object& object : level.objects)
+            {
+                const int x = object.x + object.width / 2, y = object.y + object.height / 2;
+                if (x < x1 || x >= x2 || y < y1 || y >= y2)
+                    continue;
+                for (const LintManifest::Label& label : labels)
+                    if (LintPicture::WithoutExtension(label.picture) ==
+                            LintPicture::WithoutExtension(object.picture) &&
+                        label.text.rfind(arrow->second, 0) == 0)
+                        signs.push_back(label.text);
+            }
+            visit(level, element, signs, arrow->second);
+        });
+}
+
 } // namespace
 
 void LocationLint::ListedObjectsExist(DataLint& lint)
@@ -242,38 +305,39 @@ void LocationLint::DialogZonesTakeAHeldItem(DataLint& lint)
 
 void LocationLint::ExitsCarryArrows(DataLint& lint)
 {
-    // The sign's first character, by the exit's cursor.
-    static const std::map<std::string, std::string> kArrows = {{"up", "\xE2\x86\x91"},
-                                                               {"down", "\xE2\x86\x93"},
-                                                               {"left", "\xE2\x86\x90"},
-                                                               {"right", "\xE2\x86\x92"}};
-    const auto& labels = lint.GetManifest().labels;
-    ForEachPartElement(
-        lint, "transfert_zones",
-        [&](const LintManifest::Level& level, const XmlNode& element)
+    ForEachExit(lint,
+                [&](const LintManifest::Level& level, const XmlNode& zone,
+                    const std::vector<std::string>& signs, const std::string& arrow)
+                {
+                    if (signs.empty())
+                        lint.Fail(level.path + ": the exit " + zone.AttributeValue("name") +
+                                  " has no sign in it showing its way (" + arrow + ")");
+                });
+}
+
+void LocationLint::SignsNameTheirPlace(DataLint& lint)
+{
+    std::vector<std::string> titles;
+    for (const LintManifest::Level& level : lint.GetManifest().levels)
+        titles.push_back(LowerCaseCp1251(LevelTitle(lint, level.path)));
+    ForEachExit(
+        lint,
+        [&](const LintManifest::Level& level, const XmlNode& zone,
+            const std::vector<std::string>& signs, const std::string& arrow)
         {
-            const auto arrow = kArrows.find(element.AttributeValue("cursor"));
-            if (LevelTypeOf(level.type) != LevelType::Xo ||
-                LowerCaseCp1251(element.name) != "zone" ||
-                element.AttributeValue("transfert_to").empty() || arrow == kArrows.end())
-                return;
-            int x1 = 0, y1 = 0, x2 = 0, y2 = 0;
-            std::istringstream(element.AttributeValue("rect")) >> x1 >> y1 >> x2 >> y2;
-            const auto signed_ = [&](const LintManifest::Object& object)
+            const std::string target = zone.AttributeValue("transfert_to");
+            const std::string title = LowerCaseCp1251(LevelTitle(lint, target));
+            for (const std::string& sign : signs)
             {
-                const int x = object.x + object.width / 2, y = object.y + object.height / 2;
-                return x >= x1 && x < x2 && y >= y1 && y < y2 &&
-                       std::any_of(labels.begin(), labels.end(),
-                                   [&](const LintManifest::Label& label)
-                                   {
-                                       return LintPicture::WithoutExtension(label.picture) ==
-                                                  LintPicture::WithoutExtension(object.picture) &&
-                                              label.text.rfind(arrow->second, 0) == 0;
-                                   });
-            };
-            if (std::none_of(level.objects.begin(), level.objects.end(), signed_))
-                lint.Fail(level.path + ": the exit " + element.AttributeValue("name") +
-                          " has no sign in it showing its way (" + arrow->second + ")");
+                std::string words = LowerCaseCp1251(sign.substr(arrow.size()));
+                words.erase(0, words.find_first_not_of(' '));
+                const auto names = [&](const std::string& t) { return t.rfind(words, 0) == 0; };
+                if (!words.empty() && std::any_of(titles.begin(), titles.end(), names) &&
+                    !names(title))
+                    lint.Fail(level.path + ": the sign \"" + sign +
+                              "\" names a place, but its exit " + zone.AttributeValue("name") +
+                              " leads to \"" + LevelTitle(lint, target) + "\"");
+            }
         });
 }
 

@@ -32,6 +32,9 @@ public:
     // Every exit of a location (a zone leading to another level under a moving cursor) has a
     // labelled object in its middle whose label starts with the arrow of its way, as signs do.
     static void ExitsCarryArrows(DataLint& lint);
+    // A sign whose words begin the title of some location ("Road" of "Road to the farm") leads
+    // to a location whose title begins with them.
+    static void SignsNameTheirPlace(DataLint& lint);
 };
 
 } // namespace Vorn

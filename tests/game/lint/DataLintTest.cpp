@@ -344,6 +344,54 @@ TEST_F(DataLintTest, ParticleFilesAreCheckedForFaultsAndMissingFrames)
         << messages;
 }
 
+// A zone's glow laid over the label of a sign runs over its letters; laid below the sign it
+// keeps clear of it. A terrain item's sparkle is checked as well.
+TEST_F(DataLintTest, AnEffectOverALabelIsReportedAndOneBesideItIsNot)
+{
+    std::ofstream(folder / "sample" / "glow.ptc")
+        << "<particles><emitter name='glow'><type shape='rect 40 20' frames='glow.png' "
+           "frame_size='10 10'/></emitter></particles>";
+    const std::string level =
+        "<copy path='particles/particles_pak.ptc' source='glow.ptc'/>"
+        "<level path='data/levels/a.xml'><object picture='images/a/sign' pos='100 100' "
+        "size='100 40' shape='box' label='Bar'/><zone name='to_bar' rect='100 100 200 240' "
+        "cursor='left' emitter_name='particles/glow.emt' emitter_pos='150 ";
+    const std::string over = Messages(level + "120'/></level>");
+    EXPECT_NE(over.find("data/levels/a.xml: the effect glow of to_bar runs over the label "
+                        "\"Bar\""),
+              std::string::npos)
+        << over;
+    const std::string below = Messages(level + "200'/></level>");
+    EXPECT_EQ(below.find("runs over the label"), std::string::npos) << below;
+    // A terrain item's sparkle without a place of its own stands on the middle of its picture.
+    const std::string item =
+        Messages("<copy path='particles/particles_pak.ptc' source='glow.ptc'/>"
+                 "<level path='data/levels/a.xml'><object picture='images/a/cup' pos='100 100' "
+                 "size='100 40' shape='box' label='cup'/><terrain_items><Item name='cup' "
+                 "emitter_name='glow'/></terrain_items></level>");
+    EXPECT_NE(item.find("the effect glow of cup runs over the label \"cup\""), std::string::npos)
+        << item;
+}
+
+// A sign whose words begin the title of a location leads there: "Road" to the road, not to
+// the farm yard.
+TEST_F(DataLintTest, ASignNamingAPlaceLeadsThere)
+{
+    const std::string places =
+        "<level path='data/levels/road.xml' label='Road to the farm'/>"
+        "<level path='data/levels/yard.xml' label='Farm yard'/>"
+        "<level path='data/levels/bar.xml' label='Bar'><object picture='images/bar/sign' "
+        "pos='400 560' size='180 60' shape='box' label='\xE2\x86\x93 Road'/><zone name='go' "
+        "rect='400 550 600 640' cursor='down' transfert_to='data/levels/";
+    const std::string wrong = Messages(places + "yard.xml'/></level>");
+    EXPECT_NE(wrong.find("data/levels/bar.xml: the sign \"\xE2\x86\x93 Road\" names a place, "
+                         "but its exit go leads to \"Farm yard\""),
+              std::string::npos)
+        << wrong;
+    const std::string right = Messages(places + "road.xml'/></level>");
+    EXPECT_EQ(right.find("names a place"), std::string::npos) << right;
+}
+
 // A dialog zone with the magnifier cursor takes a held item; an effect beside a taken object,
 // or on an object nobody takes, stays where it belongs; a looping panel that says to click and
 // a panel whose animation plays once wait rightly.
