@@ -185,10 +185,12 @@ void VornAppBase::RequestShutdown()
         cursorThread.join();
     if (musicInterface)
         musicInterface->StopAllMusic();
-    if (mainWindow)
-        windowSystem->ShowWindow(mainWindow, false);
+    // The settings go first: hiding waits for the display, and a display that goes away then
+    // (a desktop session ending) ends the process there.
     if (settingsLoaded)
         SaveSettings();
+    if (mainWindow)
+        windowSystem->ShowWindow(mainWindow, false);
 }
 
 void VornAppBase::RestoreDisplayAndExit(int code)

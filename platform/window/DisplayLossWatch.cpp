@@ -5,6 +5,8 @@
 #include <dlfcn.h>
 
 #include <atomic>
+#include <cstdio>
+#include <cstdlib>
 
 namespace Vorn::Platform
 {
@@ -32,11 +34,21 @@ int QuietIoError(void*)
     return 0;
 }
 
+std::atomic<bool> gWaiting{false};
+
 // Returning, instead of exiting as the library would, leaves the connection dead; calls on it
-// return at once from then on.
+// return at once from then on, except a wait for the server's answer, which would spin for
+// good: the process ends there instead.
 void KeepRunning(void*, void*)
 {
     DisplayLossWatch::MarkLost();
+    if (!gWaiting)
+        return;
+    std::fputs("The display went away while the game's window was shown or hidden: the game "
+               "ends.\n",
+               stderr);
+    std::fflush(nullptr);
+    std::_Exit(0);
 }
 
 } // namespace
@@ -90,6 +102,11 @@ bool DisplayLossWatch::Check()
 void DisplayLossWatch::MarkLost()
 {
     gLost = true;
+}
+
+void DisplayLossWatch::SetWaiting(bool waiting)
+{
+    gWaiting = waiting;
 }
 
 } // namespace Vorn::Platform

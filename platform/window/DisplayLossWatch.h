@@ -25,6 +25,9 @@ public:
     // What the X library's handlers call when the connection goes; tests stand in for a
     // connection killed from outside with it. There is no way back.
     static void MarkLost();
+    // Set around SDL calls that wait for the server's answer in a loop a dead connection
+    // never ends (showing and hiding a window): a loss there ends the process at once.
+    static void SetWaiting(bool waiting);
 };
 
 } // namespace Vorn::Platform

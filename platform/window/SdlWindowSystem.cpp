@@ -308,8 +308,16 @@ void SdlWindowSystem::DestroyWindow(WindowHandle window)
 
 void SdlWindowSystem::ShowWindow(WindowHandle window, bool show)
 {
+    // SDL waits for the server to say the window is shown or hidden: on a lost connection
+    // that wait would never end.
+    if (DisplayLossWatch::Check())
+        return;
     if (SDL_Window* native = NativeOf(window))
+    {
+        DisplayLossWatch::SetWaiting(true);
         show ? SDL_ShowWindow(native) : SDL_HideWindow(native);
+        DisplayLossWatch::SetWaiting(false);
+    }
 }
 
 void SdlWindowSystem::RestoreWindow(WindowHandle window)

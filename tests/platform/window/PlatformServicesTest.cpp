@@ -9,6 +9,7 @@
 #include "tests/platform/system/WarningCapture.h"
 
 #include <SDL.h>
+#include <dlfcn.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -18,6 +19,15 @@
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
+
+// After the test headers: the X headers it brings define words they use.
+#include <SDL_syswm.h>
+#undef None
+#undef Bool
+#undef Status
+#undef True
+#undef False
+#undef Success
 
 using namespace Vorn::Platform;
 
@@ -258,6 +268,62 @@ TEST(SdlWindowSystemTest, TheWatchFollowsTheConnectionOfAVideoSystemStartedAgain
         EXPECT_FALSE(DisplayLossWatch::Check());
     }
     EXPECT_FALSE(DisplayLossWatch::Check());
+}
+
+namespace
+{
+
+// As xkill does: the server drops the connection of the window's client.
+void KillConnectionOf(WindowHandle handle)
+{
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    void* x11 = dlopen("libX11.so.6", RTLD_LAZY | RTLD_NOLOAD);
+    if (handle == 0 || x11 == nullptr || !SDL_GetWindowWMInfo(SDL_GetWindowFromID(handle), &info))
+        std::_Exit(2);
+    using KillClient = int (*)(void*, unsigned long);
+    reinterpret_cast<KillClient>(dlsym(x11, "XKillClient"))(info.info.x11.display,
+                                                            info.info.x11.window);
+}
+
+WindowHandle SmallWindow(WindowSystem& windows)
+{
+    WindowParams params;
+    params.width = 64;
+    params.height = 48;
+    return windows.CreateWindow(params);
+}
+
+} // namespace
+
+TEST(SdlWindowSystemTest, ALostConnectionNeverLeavesTheProgramWaitingToShowOrHideAWindow)
+{
+    // SDL's show and hide wait in a loop for the server's answer, which a dead connection
+    // never gives. Lost before: the window system asks nothing of it.
+    if (!OnAnXServer())
+        GTEST_SKIP() << "no X display";
+    EXPECT_EXIT(
+        {
+            auto windows = MakeSdlWindowSystem();
+            const WindowHandle handle = SmallWindow(*windows);
+            windows->ShowWindow(handle, true);
+            KillConnectionOf(handle);
+            windows->ShowWindow(handle, false);
+            windows->ShowWindow(handle, true);
+            std::_Exit(DisplayLossWatch::Lost() ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
+    // Lost during the wait: the process ends there, saying why.
+    EXPECT_EXIT(
+        {
+            auto windows = MakeSdlWindowSystem();
+            const WindowHandle handle = SmallWindow(*windows);
+            DisplayLossWatch::SetWaiting(true);
+            KillConnectionOf(handle);
+            DisplayLossWatch::Check();
+            std::_Exit(1);
+        },
+        ::testing::ExitedWithCode(0), "The display went away while the game's window was shown");
 }
 
 TEST(SdlWindowSystemTest, TheCursorPositionIsScaledAsTheMouseMessagesAreBothWays)
