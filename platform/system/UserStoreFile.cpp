@@ -63,12 +63,16 @@ std::string NotPlainFile(mode_t mode)
     return "it is not a plain file";
 }
 
-std::string TooLarge(size_t maxBytes)
+std::string BoundText(size_t maxBytes)
 {
     constexpr size_t kMiB = 1024 * 1024;
-    const std::string bound = maxBytes % kMiB == 0 ? std::to_string(maxBytes / kMiB) + " MiB"
-                                                   : std::to_string(maxBytes) + " bytes";
-    return "it is larger than " + bound + ", more than the file can hold";
+    return maxBytes % kMiB == 0 ? std::to_string(maxBytes / kMiB) + " MiB"
+                                : std::to_string(maxBytes) + " bytes";
+}
+
+std::string TooLarge(size_t maxBytes)
+{
+    return "it is larger than " + BoundText(maxBytes) + ", more than the file can hold";
 }
 
 // Reads the open file whole when it is a plain file of at most maxBytes; else why not.
@@ -155,6 +159,8 @@ bool UserStoreFile::Write(std::string_view bytes)
         TellSaveFailure("there is no folder for it");
         return false;
     }
+    if (!Holds(bytes.size()))
+        return false;
     std::error_code made;
     const fs::path target(path);
     const fs::path folder = target.parent_path();
@@ -175,6 +181,25 @@ bool UserStoreFile::Write(std::string_view bytes)
         return true;
     TellSaveFailure(path + " cannot be written (" + why + ")");
     return false;
+}
+
+bool UserStoreFile::Holds(size_t size)
+{
+    if (size <= maxBytes)
+        return true;
+    RefuseSave("it would take " + std::to_string(size) + " bytes, more than the " +
+               BoundText(maxBytes) + " it can hold");
+    return false;
+}
+
+void UserStoreFile::RefuseSave(const std::string& why)
+{
+    TellSaveFailure(path.empty() ? why : path + " is kept as it was (" + why + ")");
+}
+
+void UserStoreFile::Tell(const std::string& what) const
+{
+    WarningOutput::Write(subject + " file " + path + ": " + what);
 }
 
 void UserStoreFile::TellSaveFailure(const std::string& why)
