@@ -252,6 +252,7 @@ TEST_F(AppFixture, SecondInstanceNotifiesTheFirstAndExitsWithZero)
     windows.firstInstance = false;
     app->productName = "Tavik";
     app->startFolder = "";
+    WarningCapture warnings;
     try
     {
         app->Init();
@@ -262,6 +263,10 @@ TEST_F(AppFixture, SecondInstanceNotifiesTheFirstAndExitsWithZero)
         EXPECT_EQ(exit.code, 0);
     }
     EXPECT_EQ(windows.notified, "Tavik");
+    // It says why it ends, in one line.
+    EXPECT_EQ(warnings.lines, std::vector<std::string>{"another copy of the program is already "
+                                                       "running: it is brought to the front, "
+                                                       "and this one ends"});
     // It exits before any window of its own exists.
     for (const auto& params : windows.created)
         EXPECT_TRUE(params.hidden);
