@@ -197,6 +197,12 @@ void CGameApp::OnBeforeDisplayInit()
             "prompts and notes are empty)");
 }
 
+void CGameApp::OnShutdown()
+{
+    if (profiles)
+        profiles->Save();
+}
+
 bool CGameApp::HoldsLevels()
 {
     for (const char* level : {kLoadScreenLevel, kMainMenuLevel})

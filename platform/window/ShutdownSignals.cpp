@@ -1,5 +1,7 @@
 #include "platform/window/ShutdownSignals.h"
 
+#include "platform/window/MessageBoxChild.h"
+
 #include <atomic>
 #include <csignal>
 
@@ -14,6 +16,7 @@ static_assert(std::atomic<bool>::is_always_lock_free);
 extern "C" void OnShutdownSignal(int)
 {
     gShutdownSignalled.store(true);
+    MessageBoxChild::EndFromSignal(); // a box shown meanwhile closes, so the program can end
 }
 } // namespace
 
