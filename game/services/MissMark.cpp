@@ -34,12 +34,12 @@ void MissMark::Update()
         age += gUpdateStep;
 }
 
-int MissMark::Alpha(float lasts) const
+int MissMark::Alpha(float lasts, float fade) const
 {
     if (age >= lasts)
         return 0;
     const float left = lasts - age;
-    return left >= kFadeTime ? 255 : static_cast<int>(255 * left / kFadeTime);
+    return left >= fade ? 255 : static_cast<int>(255 * left / fade);
 }
 
 void MissMark::Draw(Graphics& graphics, Font* font) const
@@ -52,7 +52,7 @@ void MissMark::Draw(Graphics& graphics, Font* font) const
 
 void MissMark::DrawCross(Graphics& graphics) const
 {
-    const int alpha = Alpha(kCrossTime);
+    const int alpha = Alpha(kCrossTime, kCrossTime);
     // Each stroke row by row, so that no pixel is blended twice: a dark edge, a red middle.
     const auto strokes = [&](int halfWidth, const Color& colour)
     {
@@ -69,7 +69,7 @@ void MissMark::DrawCross(Graphics& graphics) const
 
 void MissMark::DrawReason(Graphics& graphics, Font& font) const
 {
-    const int alpha = Alpha(kReasonTime);
+    const int alpha = Alpha(kReasonTime, kFadeTime);
     const int width = font.MeasureText(reason) + 2 * kPadding;
     const int height = font.Height() + 2 * kPadding;
     const int left = std::clamp(x + kReasonOffsetX, kEdge, gScreenWidth - kEdge - width);

@@ -17,6 +17,8 @@ class MissMark
 public:
     static constexpr float kCrossTime = 0.8f;
     static constexpr float kReasonTime = 3.0f;
+    // The reason fades out over its last kFadeTime; the cross fades all its life, so that it
+    // reads as a flash and never stands over what lies under it.
     static constexpr float kFadeTime = 0.3f;
     static constexpr int kArm = 16; // the cross reaches this far from the point
 
@@ -35,8 +37,8 @@ public:
 
 private:
     float LifeTime() const { return reason.empty() ? kCrossTime : kReasonTime; }
-    // 255 until the last kFadeTime of a part that lasts that long, then down to 0.
-    int Alpha(float lasts) const;
+    // For a part that lasts that long: 255 down to 0 over the last fade seconds.
+    int Alpha(float lasts, float fade) const;
     void DrawCross(Graphics& graphics) const;
     void DrawReason(Graphics& graphics, Font& font) const;
 

@@ -58,7 +58,7 @@ void Steps(MissMark& mark, int count)
         mark.Update();
 }
 
-TEST(MissMark, ARedCrossAtThePointFadesOutWithinAMoment)
+TEST(MissMark, ARedCrossAtThePointFadesOutAllTheWayWithinAMoment)
 {
     MissMark mark;
     EXPECT_FALSE(mark.Showing());
@@ -78,13 +78,16 @@ TEST(MissMark, ARedCrossAtThePointFadesOutWithinAMoment)
                              [&](const auto& fill) { return fill.dest.Contains(100, 200 - arm); }))
         << "the arms' gap above the middle";
 
-    Steps(mark, 45);
-    EXPECT_EQ(Fills(mark, nullptr).front().color.alpha, 255);
-    Steps(mark, 20);
-    const int fading = Fills(mark, nullptr).front().color.alpha;
-    EXPECT_GT(fading, 0);
-    EXPECT_LT(fading, 255);
-    Steps(mark, 16);
+    // Fading every step, so that it never stands still over what lies under it.
+    int alpha = 255;
+    for (int step = 1; step < 80; ++step)
+    {
+        mark.Update();
+        const int now = Fills(mark, nullptr).front().color.alpha;
+        ASSERT_LT(now, alpha) << step;
+        alpha = now;
+    }
+    Steps(mark, 2);
     EXPECT_FALSE(mark.Showing());
     EXPECT_TRUE(Fills(mark, nullptr).empty());
 }
