@@ -13,6 +13,7 @@
 #include "game/lint/LayoutLint.h"
 #include "game/lint/LintFontHost.h"
 #include "game/lint/LocationLint.h"
+#include "game/lint/MiniGameLint.h"
 #include "game/lint/PictureLint.h"
 #include "game/lint/TooltipLint.h"
 #include "game/services/GameTextLines.h"
@@ -413,6 +414,7 @@ const std::vector<DataLint::Rule>& DataLint::Rules()
         {"close-up labels are uncovered", LayoutLint::CloseUpLabelsAreUncovered},
         {"the charging text is clear", LayoutLint::ChargingTextIsClear},
         {"mini-game buttons are clear", LayoutLint::MiniGameButtonsAreClear},
+        {"the crow-bar band is its hit window", MiniGameLint::CrowBarBandIsTheHitWindow},
         {"profile dialogs are laid out", LayoutLint::ProfileDialogsAreLaidOut},
         {"backings hold their text", TooltipLint::BackingsHoldTheirText},
         {"cursors keep clear of tooltips", TooltipLint::CursorsKeepClearOfTooltips},

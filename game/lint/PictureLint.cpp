@@ -4,6 +4,7 @@
 #include "framework/core/Strings.h"
 #include "framework/graphics/Graphics.h"
 #include "framework/graphics/ImageFont.h"
+#include "game/boards/minigames/CBalanceCalculatingBoard.h"
 #include "game/lint/DataLint.h"
 #include "game/lint/LintFontHost.h"
 #include "game/lint/LintPicture.h"
@@ -245,6 +246,18 @@ const std::vector<TextOnPicture>& TextsOnPictures()
     return texts;
 }
 
+TextOnLevel BalanceHint(int textId)
+{
+    return {"the hint line",
+            {0x000000},
+            "data/levels/level_14_balance_calculating/level_14_balance_calculating.xml",
+            kSimpleFont,
+            textId,
+            CBalanceCalculatingBoard::kHintCentreX,
+            true,
+            CBalanceCalculatingBoard::kHintBaseline};
+}
+
 const std::vector<TextOnLevel>& TextsOnLevels()
 {
     static const std::vector<TextOnLevel> texts = {
@@ -282,6 +295,10 @@ const std::vector<TextOnLevel>& TextsOnLevels()
          700,
          false,
          40},
+        // The balance board's hint line, each text as it stands above the line of counts.
+        BalanceHint(CBalanceCalculatingBoard::kFirstHintText),
+        BalanceHint(CBalanceCalculatingBoard::kSecondHintText),
+        BalanceHint(CBalanceCalculatingBoard::kSecondPhaseText),
     };
     return texts;
 }

@@ -5,6 +5,7 @@
 #include "game/boards/base/BoardObjectBudget.h"
 #include "game/boards/base/TerrainItemRecord.h"
 #include "game/boards/base/ZoneRecord.h"
+#include "game/services/MissMark.h"
 
 #include <memory>
 #include <string>
@@ -138,6 +139,11 @@ public:
     // Stops every level sound whose path is not listed (they stay in the list).
     void StopSoundsNotIn(const std::vector<std::string>& paths);
 
+    // A click or a drop the board turned down: a mark at that point of the screen, with the
+    // reason where the board gives one; drawn over everything of the board.
+    void ShowMiss(int x, int y, const std::wstring& reason = {});
+    const MissMark& GetMissMark() const { return missMark; }
+
     // The sliding help panel.
     void ShowPanelMessage(const std::wstring& text);
     void DrawPanelMessage(Graphics& graphics);
@@ -219,6 +225,7 @@ private:
     std::vector<std::unique_ptr<AmbientSound>> levelSounds;
     bool replaced = false;
     BoardObjectBudget objectBudget;
+    MissMark missMark;
 };
 
 } // namespace Vorn

@@ -90,6 +90,7 @@ void CBaseBoard::Update()
         gParticleManager->UpdateAll(ParticleClock::Shared().Advance(Platform::TickCount()));
     UpdateZones();
     UpdateDimmer();
+    missMark.Update();
     if (paused)
         return;
     for (const auto& sound : levelSounds)
@@ -267,12 +268,19 @@ void CBaseBoard::DrawOverlay(Graphics& graphics)
 {
     ScreenFader& fader = ScreenFader::Instance();
     fader.Draw(graphics);
-    if (dimmerAlpha <= 0)
-        return;
-    graphics.SetTintImages(true);
-    graphics.SetDrawColor(Color(255, 255, 255, static_cast<int>(dimmerAlpha)));
-    graphics.DrawImageScaled(fader.GetImage(), 0, 0, gScreenWidth, gScreenHeight);
-    graphics.SetTintImages(false);
+    if (dimmerAlpha > 0)
+    {
+        graphics.SetTintImages(true);
+        graphics.SetDrawColor(Color(255, 255, 255, static_cast<int>(dimmerAlpha)));
+        graphics.DrawImageScaled(fader.GetImage(), 0, 0, gScreenWidth, gScreenHeight);
+        graphics.SetTintImages(false);
+    }
+    missMark.Draw(graphics, Host().SimpleFont());
+}
+
+void CBaseBoard::ShowMiss(int x, int y, const std::wstring& reason)
+{
+    missMark.Show(x, y, reason);
 }
 
 void CBaseBoard::DrawZoneOutlines(Graphics& graphics)

@@ -207,6 +207,8 @@ private:
     bool RunAtticTableClick(CDrawableObject* object);
     void ClickObject(float x, float y);
     void PlayOnce(const std::string& path);
+    // The miss mark where the mouse is (a zone turned the held item down).
+    void ShowMissAtMouse();
     void PlayNextFoundItemSound();
     void ShowContained(const std::string& container, bool show);
     bool IsClickedFirstTarget(const std::string& name) const;

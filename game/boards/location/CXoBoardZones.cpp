@@ -166,7 +166,11 @@ void CXoBoard::ActivateLockedZone()
     if (!zone->itemName.empty() && Holds(GetHeldItem(), zone->itemName))
         UseItemOnLockedZone(*zone);
     else
+    {
+        if (GetHeldItem())
+            ShowMissAtMouse();
         ShowPanelMessage(zone->lockedText);
+    }
 }
 
 void CXoBoard::UseItemOnLockedZone(const ZoneRecord& zone)
@@ -223,6 +227,8 @@ void CXoBoard::ActivateZone()
     }
     if (!Holds(GetHeldItem(), zone->itemName))
     {
+        if (GetHeldItem())
+            ShowMissAtMouse();
         DropHeldItem();
         for (const WrongItemText& entry : kWrongItemTexts)
             if (zone->itemName == entry.item)

@@ -159,6 +159,15 @@ TEST_F(DataLintTest, EachBrokenRuleIsReported)
          "text 4902: \"z\" is on no key"},
         {"<text id='4898'>a B</text><text id='4902'>Ab</text><text id='4903'>aB</text>",
          "the decode words need two different words"},
+        {"<picture path='images/levels/level_4_letter_box/vertical_scale' size='30 300' "
+         "band='109 193 30a030'/>"
+         "<picture path='images/levels/level_4_letter_box/traveler' size='30 30'/>",
+         "the target band is drawn on rows 109 to 192, but a click hits while the traveller's "
+         "middle is on rows 125 to 177"},
+        {"<picture path='images/levels/level_4_letter_box/vertical_scale' size='30 120' "
+         "band='100 110 30a030'/>"
+         "<picture path='images/levels/level_4_letter_box/traveler' size='30 30'/>",
+         "the traveller never reaches the crow-bar game's target"},
         {"<picture path='images/a/x' size='20 20' label='a label far too long'/>",
          "the label \"a label far too long\" does not fit images/a/x.png"},
         {"<picture path='images/a/r' shape='ring' label='r'/>", "does not fit images/a/r.png"},
