@@ -414,8 +414,10 @@ const std::vector<DataLint::Rule>& DataLint::Rules()
         {"the charging text is clear", LayoutLint::ChargingTextIsClear},
         {"mini-game buttons are clear", LayoutLint::MiniGameButtonsAreClear},
         {"profile dialogs are laid out", LayoutLint::ProfileDialogsAreLaidOut},
+        {"panels lie on the screen", LayoutLint::PanelsLieOnTheScreen},
         {"backings hold their text", TooltipLint::BackingsHoldTheirText},
         {"cursors keep clear of tooltips", TooltipLint::CursorsKeepClearOfTooltips},
+        {"tooltips keep clear of labels", TooltipLint::TooltipsKeepClearOfLabels},
     };
     return rules;
 }
