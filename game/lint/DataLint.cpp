@@ -12,6 +12,7 @@
 #include "game/lint/ComicsLint.h"
 #include "game/lint/LayoutLint.h"
 #include "game/lint/LintFontHost.h"
+#include "game/lint/LintPicture.h"
 #include "game/lint/LocationLint.h"
 #include "game/lint/PictureLint.h"
 #include "game/lint/TooltipLint.h"
@@ -24,6 +25,7 @@
 #include "platform/system/TextEncoding.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cwctype>
 #include <filesystem>
 #include <fstream>
@@ -460,6 +462,18 @@ bool DataLint::SoundExists(const std::string& path) const
 {
     return std::any_of(std::begin(kSoundExtensions), std::end(kSoundExtensions),
                        [&](const char* extension) { return FileExists(path + extension); });
+}
+
+std::pair<int, int> DataLint::PictureSize(const std::string& path)
+{
+    const std::string picture = LintPicture::WithoutExtension(path);
+    if (const auto known = pictureSizes.find(picture); known != pictureSizes.end())
+        return known->second;
+    const LintPicture pixels = LintPicture::Load(path);
+    const auto side = ParseXmlFile(picture + ".xml");
+    const int across = side ? std::max(1, std::atoi(side->AttributeValue("cols", "1").c_str())) : 1;
+    const int down = side ? std::max(1, std::atoi(side->AttributeValue("rows", "1").c_str())) : 1;
+    return pictureSizes[picture] = {pixels.width / across, pixels.height / down};
 }
 
 std::vector<std::string> DataLint::FilesUnder(const std::string& folder) const

@@ -9,6 +9,7 @@
 #include "game/lint/LintPicture.h"
 #include "game/services/ParseXmlFile.h"
 #include "game/services/XmlNode.h"
+#include "game/story/LevelType.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -21,31 +22,10 @@ namespace Vorn
 namespace
 {
 
-std::string Folded(const std::string& path)
-{
-    std::string folded = LowerCaseCp1251(LintPicture::WithoutExtension(path));
-    std::replace(folded.begin(), folded.end(), '\\', '/');
-    return folded;
-}
-
 // The board's name of an object showing the picture.
 std::string NameOf(const std::string& picture)
 {
     return LowerCaseCp1251(GetFileName(picture, true));
-}
-
-// A picture's size on the screen (one cell of a strip), read once.
-std::pair<int, int> PictureSize(const std::string& picture)
-{
-    static std::map<std::string, std::pair<int, int>> sizes;
-    const std::string path = LintPicture::WithoutExtension(picture);
-    if (const auto known = sizes.find(path); known != sizes.end())
-        return known->second;
-    const LintPicture pixels = LintPicture::Load(picture);
-    const auto side = ParseXmlFile(path + ".xml");
-    const int across = side ? std::max(1, std::atoi(side->AttributeValue("cols", "1").c_str())) : 1;
-    const int down = side ? std::max(1, std::atoi(side->AttributeValue("rows", "1").c_str())) : 1;
-    return sizes[path] = {pixels.width / across, pixels.height / down};
 }
 
 LevelState::Thing MakeThing(DataLint& lint, const std::string& picture, int x, int y, int queue)
@@ -53,7 +33,7 @@ LevelState::Thing MakeThing(DataLint& lint, const std::string& picture, int x, i
     LevelState::Thing thing;
     thing.name = NameOf(picture);
     thing.picture = LintPicture::WithoutExtension(picture);
-    const auto [width, height] = PictureSize(picture);
+    const auto [width, height] = lint.PictureSize(picture);
     thing.box = Rect(x, y, width, height);
     thing.queue = queue;
     thing.backdrop = thing.picture.find("_backdrop") != std::string::npos;
@@ -68,7 +48,27 @@ LevelState::Thing MakeThing(DataLint& lint, const std::string& picture, int x, i
 
 bool Here(const LintManifest::Placement& placement, const std::string& level)
 {
-    return Folded(placement.level) == Folded(level);
+    return LevelState::Folded(placement.level) == LevelState::Folded(level);
+}
+
+// The ways out of a level in the state (all of them for none): its zones that lead somewhere,
+// or its next level; with the state, only those open in it.
+std::vector<std::string> WaysOut(DataLint& lint, const LintManifest::Level& level,
+                                 const LintManifest::State* state, bool open)
+{
+    std::vector<std::string> ways;
+    const auto root = ParseXmlFile(level.path);
+    if (!root)
+        return ways;
+    if (const std::string next = root->AttributeValue("next_level"); !next.empty())
+        ways.push_back(LevelState::Folded(next));
+    const std::string zones = root->AttributeValue("transfert_zones");
+    if (LevelTypeOf(level.type) != LevelType::Xo || zones.empty())
+        return ways;
+    for (const ZoneRecord& zone : LevelState::ZonesIn(lint, zones, state))
+        if (!zone.target.empty() && (!open || (zone.enabled && !zone.locked)))
+            ways.push_back(LevelState::Folded(zone.target));
+    return ways;
 }
 
 } // namespace
@@ -88,6 +88,41 @@ std::string LevelState::Describe(const LintManifest::State* state)
     return state ? "at " + state->name : "as first shown";
 }
 
+std::string LevelState::Folded(const std::string& path)
+{
+    std::string folded = LowerCaseCp1251(LintPicture::WithoutExtension(path));
+    std::replace(folded.begin(), folded.end(), '\\', '/');
+    return folded;
+}
+
+std::set<std::string> LevelState::Reachable(DataLint& lint, const LintManifest::State* state)
+{
+    const auto& levels = lint.GetManifest().levels;
+    std::set<std::string> ledTo;
+    std::map<std::string, std::vector<std::string>> open;
+    for (const LintManifest::Level& level : levels)
+    {
+        for (const std::string& way : WaysOut(lint, level, nullptr, false))
+            if (way != Folded(level.path))
+                ledTo.insert(way);
+        open[Folded(level.path)] = WaysOut(lint, level, state, true);
+    }
+    std::vector<std::string> next;
+    for (const LintManifest::Level& level : levels)
+        if (!ledTo.count(Folded(level.path)))
+            next.push_back(Folded(level.path));
+    std::set<std::string> reached(next.begin(), next.end());
+    while (!next.empty())
+    {
+        const std::string level = next.back();
+        next.pop_back();
+        for (const std::string& way : open[level])
+            if (reached.insert(way).second)
+                next.push_back(way);
+    }
+    return reached;
+}
+
 LevelState::LevelState(DataLint& lint, const LintManifest::Level& level,
                        const LintManifest::State* state)
 {
@@ -105,11 +140,7 @@ LevelState::LevelState(DataLint& lint, const LintManifest::Level& level,
         things.push_back(MakeThing(lint, image, x, y,
                                    std::atoi(object->AttributeValue("render_queue", "1").c_str())));
     }
-    BoardObjectBudget budget;
-    const std::string zonesFile = root->AttributeValue("transfert_zones");
-    if (!zonesFile.empty())
-        zones = LevelFile::ReadTransferZones(
-            zonesFile, [&](int id) { return lint.Texts().Lookup(id); }, budget);
+    zones = ZonesIn(lint, root->AttributeValue("transfert_zones"), state);
     if (state)
         Apply(lint, level.path, *state);
     std::stable_sort(things.begin(), things.end(),
@@ -125,17 +156,30 @@ void LevelState::Apply(DataLint& lint, const std::string& level, const LintManif
         if (Here(deleted, level))
             std::erase_if(things, [&](const Thing& thing)
                           { return thing.name == NameOf(deleted.picture); });
+}
+
+std::vector<ZoneRecord> LevelState::ZonesIn(DataLint& lint, const std::string& zonesFile,
+                                            const LintManifest::State* state)
+{
+    BoardObjectBudget budget;
+    std::vector<ZoneRecord> zones;
+    if (!zonesFile.empty())
+        zones = LevelFile::ReadTransferZones(
+            zonesFile, [&](int id) { return lint.Texts().Lookup(id); }, budget);
+    if (!state)
+        return zones;
     for (ZoneRecord& zone : zones)
     {
         const auto listed = [&](const std::vector<std::string>& names)
         { return std::find(names.begin(), names.end(), zone.name) != names.end(); };
-        if (listed(state.disabledZones))
+        if (listed(state->disabledZones))
             zone.enabled = false;
-        if (listed(state.enabledZones))
+        if (listed(state->enabledZones))
             zone.enabled = true;
-        if (listed(state.unlockedZones))
+        if (listed(state->unlockedZones))
             zone.locked = false;
     }
+    return zones;
 }
 
 const ZoneRecord* LevelState::ZoneAt(int x, int y) const

@@ -4,6 +4,7 @@
 #include "game/boards/base/ZoneRecord.h"
 #include "game/lint/LintManifest.h"
 
+#include <set>
 #include <string>
 #include <vector>
 
@@ -38,6 +39,15 @@ public:
     static std::vector<const LintManifest::State*> States(const LintManifest& manifest);
     // How a message names the state: "as first shown" or "at <its name>".
     static std::string Describe(const LintManifest::State* state);
+    // The levels a player can come to in the state (their paths folded as the game finds files):
+    // those no way of another level leads to (the code brings the player there) and those reached
+    // from them through ways open in the state (a location's zone that is on and not locked, a
+    // board's next level).
+    static std::set<std::string> Reachable(DataLint& lint, const LintManifest::State* state);
+    static std::string Folded(const std::string& path);
+    // A level's zones as the board reads them, turned off, on and unlocked as the state has.
+    static std::vector<ZoneRecord> ZonesIn(DataLint& lint, const std::string& zonesFile,
+                                           const LintManifest::State* state);
 
     LevelState(DataLint& lint, const LintManifest::Level& level, const LintManifest::State* state);
 
@@ -47,7 +57,7 @@ public:
     const ZoneRecord* ZoneAt(int x, int y) const;
 
 private:
-    // The objects the state has added and taken away, the zones it has turned off and on.
+    // The objects the state has added and taken away.
     void Apply(DataLint& lint, const std::string& level, const LintManifest::State& state);
 
     std::vector<Thing> things;

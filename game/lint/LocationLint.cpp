@@ -182,12 +182,13 @@ std::string PlaceWords(const std::string& text)
     return words;
 }
 
-// The sign names the place of that title: its words are the title's head, the words before a
-// comma or a colon that qualify it ("Stable" of "Stable, inside").
+// The sign names the place of that title: its words are the title, or the title's head, the
+// words before a comma or a colon that qualify it ("Stable" of "Stable, inside").
 bool NamesThePlace(const std::string& sign, const std::string& title)
 {
     const std::string words = PlaceWords(sign);
-    return !words.empty() && words == PlaceWords(title.substr(0, title.find_first_of(",:")));
+    return !words.empty() && (words == PlaceWords(title) ||
+                              words == PlaceWords(title.substr(0, title.find_first_of(",:"))));
 }
 
 // The title of a close-up file: the label of its picture.
@@ -203,8 +204,8 @@ std::string CloseUpTitle(DataLint& lint, const std::string& file)
     return {};
 }
 
-// Where a zone takes the player: how ("exit" or "close-up", empty for neither) and the title
-// of the place.
+// Where a click on a zone takes the player: how ("exit" or "close-up", null for neither) and
+// the title of the place.
 struct Place
 {
     const char* how = nullptr;
@@ -213,6 +214,8 @@ struct Place
 
 Place PlaceOf(DataLint& lint, const ZoneRecord& zone)
 {
+    if (!zone.itemName.empty())
+        return {}; // it leads on only with its item, used there
     if (!zone.target.empty())
         return {"exit", LevelTitle(lint, zone.target)};
     if (const char* closeUp = CXoBoard::CloseUpOf(zone.name))

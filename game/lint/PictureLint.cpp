@@ -837,14 +837,16 @@ void PictureLint::BubblesHoldTheirText(DataLint& lint)
 
 void PictureLint::LabelledThingsAnswerAClick(DataLint& lint)
 {
-    for (const LintManifest::Level& level : lint.GetManifest().levels)
+    std::set<std::string> reported;
+    for (const LintManifest::State* state : LevelState::States(lint.GetManifest()))
     {
-        if (LevelTypeOf(level.type) != LevelType::Xo)
-            continue;
-        const std::set<std::string> own = ObjectsAnsweringThemselves(level.path);
-        std::set<std::string> reported;
-        for (const LintManifest::State* state : LevelState::States(lint.GetManifest()))
+        const std::set<std::string> reachable = LevelState::Reachable(lint, state);
+        for (const LintManifest::Level& level : lint.GetManifest().levels)
         {
+            if (LevelTypeOf(level.type) != LevelType::Xo ||
+                !reachable.count(LevelState::Folded(level.path)))
+                continue;
+            const std::set<std::string> own = ObjectsAnsweringThemselves(level.path);
             const LevelState shown(lint, level, state);
             for (const LevelState::Thing& thing : shown.Things())
             {
@@ -852,7 +854,7 @@ void PictureLint::LabelledThingsAnswerAClick(DataLint& lint)
                 // A thing with an opened picture opens and shuts on a click.
                 if (thing.labels.empty() || thing.backdrop || own.count(thing.name) ||
                     lint.PictureExists(thing.picture + "_opened") || shown.ZoneAt(x, y) ||
-                    !reported.insert(thing.name).second)
+                    !reported.insert(level.path + " " + thing.name).second)
                     continue;
                 const std::string off = ZonesOffAt(shown, x, y);
                 lint.Fail(level.path + ": " + thing.name +

@@ -36,7 +36,8 @@ public:
     // object drawn in it, its middle in the zone, that stands out from what lies behind it
     // and that the player does not take away.
     static void ZonesAreDrawn(DataLint& lint);
-    // On every location, in every story state, each labelled object shown answers a click: it is
+    // On every location, in every story state in which a player can come to it, each labelled
+    // object shown answers a click: it is
     // on the find list, an item, in a container, opens (it has an opened picture), or its middle
     // lies in a zone that is on (a locked zone says why a place is shut).
     static void LabelledThingsAnswerAClick(DataLint& lint);

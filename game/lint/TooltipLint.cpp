@@ -246,13 +246,14 @@ void TooltipLint::TooltipsKeepClearOfLabels(DataLint& lint)
     LintFontHost host;
     ImageFont font(&host, "fonts/simpleFont.txt");
     const TooltipBacking backing;
-    for (const LintManifest::Level& level : lint.GetManifest().levels)
+    std::set<std::string> reported;
+    for (const LintManifest::State* state : LevelState::States(lint.GetManifest()))
     {
-        if (level.type != "xo")
-            continue;
-        std::set<std::string> reported;
-        for (const LintManifest::State* state : LevelState::States(lint.GetManifest()))
+        const std::set<std::string> reachable = LevelState::Reachable(lint, state);
+        for (const LintManifest::Level& level : lint.GetManifest().levels)
         {
+            if (level.type != "xo" || !reachable.count(LevelState::Folded(level.path)))
+                continue;
             const LevelState shown(lint, level, state);
             for (const LevelState::Thing& pointed : shown.Things())
             {
@@ -265,7 +266,7 @@ void TooltipLint::TooltipsKeepClearOfLabels(DataLint& lint)
                 for (const LevelState::Thing& thing : shown.Things())
                     for (size_t i = 0; i < thing.labels.size(); ++i)
                         if (Overlaps(tooltip, thing.labelBoxes[i]) &&
-                            reported.insert(zone->name + " " + thing.labels[i]->text).second)
+                            reported.insert(level.path + zone->name + thing.labels[i]->text).second)
                             lint.Fail(
                                 level.path + ": the tooltip \"" + Platform::WideToUtf8(zone->text) +
                                 "\" of zone " + zone->name + ", the mouse on " + pointed.name +
