@@ -673,23 +673,21 @@ TEST_F(DataLintTest, ThingsTheStoryAddsOrTakesAwayAnswerWhileTheyAreThere)
         "name='to_room'/></profile_state>");
     EXPECT_EQ(messages.find("answers a click"), std::string::npos) << messages;
     // A place the story has closed every way to is not asked to answer there: the table whose
-    // place to use an item is off once its only way in is off too, and while that way is on.
-    const std::string table = Messages(
-        "<level path='data/levels/attic.xml'><zone name='to_table' rect='0 0 100 100' "
-        "transfert_to='data/levels/table.xml' cursor='magnifier'/></level>"
-        "<level path='data/levels/table.xml'><object picture='images/t/table' pos='100 100' "
-        "size='100 100' label='table'/><zone name='to_puzzle' rect='100 100 200 200' "
-        "cursor='interaction' item_name='pieces'/></level><profile_state of='end'>"
-        "<zone list='disabled' name='to_puzzle'/><zone list='disabled' name='to_table'/>"
-        "</profile_state>");
-    EXPECT_EQ(table.find("answers a click"), std::string::npos) << table;
-    const std::string open = Messages(
-        "<level path='data/levels/attic.xml'><zone name='to_table' rect='0 0 100 100' "
-        "transfert_to='data/levels/table.xml' cursor='magnifier'/></level>"
-        "<level path='data/levels/table.xml'><object picture='images/t/table' pos='100 100' "
-        "size='100 100' label='table'/><zone name='to_puzzle' rect='100 100 200 200' "
-        "cursor='interaction' item_name='pieces'/></level><profile_state of='end'>"
-        "<zone list='disabled' name='to_puzzle'/></profile_state>");
+    // place to use an item is off, once its only way in is off too; while that way is on, it is.
+    const auto table = [&](const std::string& alsoOff)
+    {
+        return Messages(
+            "<level path='data/levels/attic.xml'><zone name='to_table' rect='0 0 100 100' "
+            "transfert_to='data/levels/table.xml' cursor='magnifier'/></level>"
+            "<level path='data/levels/table.xml'><object picture='images/t/table' pos='100 100' "
+            "size='100 100' label='table'/><zone name='to_puzzle' rect='100 100 200 200' "
+            "cursor='interaction' item_name='pieces'/></level><profile_state of='end'>"
+            "<zone list='disabled' name='to_puzzle'/>" +
+            alsoOff + "</profile_state>");
+    };
+    const std::string closed = table("<zone list='disabled' name='to_table'/>");
+    EXPECT_EQ(closed.find("answers a click"), std::string::npos) << closed;
+    const std::string open = table("");
     EXPECT_NE(open.find("data/levels/table.xml: table is labelled, but at times no zone answers "
                         "a click on it (to_puzzle may be off), at chapter end"),
               std::string::npos)
