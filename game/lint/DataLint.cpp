@@ -410,6 +410,7 @@ const std::vector<DataLint::Rule>& DataLint::Rules()
         {"exits carry arrows", LocationLint::ExitsCarryArrows},
         {"signs name their place", LocationLint::SignsNameTheirPlace},
         {"labelled things answer a click", PictureLint::LabelledThingsAnswerAClick},
+        {"added things are labelled or parts", PictureLint::AddedThingsAreLabelledOrParts},
         {"level labels are uncovered", LayoutLint::LevelLabelsAreUncovered},
         {"effects keep clear of labels", LayoutLint::EffectsKeepClearOfLabels},
         {"close-up labels are uncovered", LayoutLint::CloseUpLabelsAreUncovered},

@@ -151,11 +151,23 @@ void LevelState::Apply(DataLint& lint, const std::string& level, const LintManif
 {
     for (const LintManifest::Placement& added : state.added)
         if (Here(added, level))
+        {
             things.push_back(MakeThing(lint, added.picture, added.x, added.y, added.layer));
+            things.back().added = true;
+        }
     for (const LintManifest::Placement& deleted : state.deleted)
         if (Here(deleted, level))
-            std::erase_if(things, [&](const Thing& thing)
-                          { return thing.name == NameOf(deleted.picture); });
+            for (size_t i = 0; i < things.size();)
+            {
+                if (things[i].name != NameOf(deleted.picture))
+                {
+                    ++i;
+                    continue;
+                }
+                if (!things[i].added)
+                    takenAway.push_back(things[i]);
+                things.erase(things.begin() + static_cast<std::ptrdiff_t>(i));
+            }
 }
 
 std::vector<ZoneRecord> LevelState::ZonesIn(DataLint& lint, const std::string& zonesFile,

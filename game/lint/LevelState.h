@@ -26,6 +26,7 @@ public:
         Rect box;
         int queue = 1;
         bool backdrop = false;
+        bool added = false;                             // by the state
         std::vector<const LintManifest::Label*> labels; // written on its picture
         std::vector<Rect> labelBoxes;                   // those labels on the screen
 
@@ -53,6 +54,8 @@ public:
 
     const std::vector<Thing>& Things() const { return things; }
     const std::vector<ZoneRecord>& Zones() const { return zones; }
+    // The level's own objects the state has taken away.
+    const std::vector<Thing>& TakenAway() const { return takenAway; }
     // The zone that takes the mouse at (x, y) while no item is held; null for none.
     const ZoneRecord* ZoneAt(int x, int y) const;
 
@@ -61,6 +64,7 @@ private:
     void Apply(DataLint& lint, const std::string& level, const LintManifest::State& state);
 
     std::vector<Thing> things;
+    std::vector<Thing> takenAway;
     std::vector<ZoneRecord> zones;
 };
 

@@ -866,6 +866,39 @@ void PictureLint::LabelledThingsAnswerAClick(DataLint& lint)
     }
 }
 
+void PictureLint::AddedThingsAreLabelledOrParts(DataLint& lint)
+{
+    std::set<std::string> reported;
+    for (const LintManifest::State* state : LevelState::States(lint.GetManifest()))
+        for (const LintManifest::Level& level :
+             state ? lint.GetManifest().levels : std::vector<LintManifest::Level>{})
+        {
+            if (LevelTypeOf(level.type) != LevelType::Xo)
+                continue;
+            const LevelState shown(lint, level, state);
+            for (const LevelState::Thing& added : shown.Things())
+            {
+                const int x = added.MiddleX(), y = added.MiddleY();
+                const auto partOf = [&](const LevelState::Thing& thing)
+                {
+                    return &thing != &added && !thing.backdrop && !thing.labels.empty() &&
+                           thing.box.Contains(x, y);
+                };
+                const auto standsFor = [&](const LevelState::Thing& taken)
+                { return taken.box.x == added.box.x && taken.box.y == added.box.y; };
+                if (!added.added || !added.labels.empty() ||
+                    std::any_of(shown.Things().begin(), shown.Things().end(), partOf) ||
+                    std::any_of(shown.TakenAway().begin(), shown.TakenAway().end(), standsFor) ||
+                    !reported.insert(level.path + added.picture).second)
+                    continue;
+                lint.Fail(level.path + ": " + added.picture +
+                          ", which the story adds, has no label and lies on no labelled thing: "
+                          "it looks like a thing of its own, " +
+                          LevelState::Describe(state));
+            }
+        }
+}
+
 void PictureLint::ZonesAreDrawn(DataLint& lint)
 {
     for (const LintManifest::Level& level : lint.GetManifest().levels)

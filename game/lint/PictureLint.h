@@ -41,6 +41,10 @@ public:
     // on the find list, an item, in a container, opens (it has an opened picture), or its middle
     // lies in a zone that is on (a locked zone says why a place is shut).
     static void LabelledThingsAnswerAClick(DataLint& lint);
+    // An object the story adds is a thing of its own, with a label (and so answering a click),
+    // or a change of a labelled thing: its middle lies on that thing, or it stands where an
+    // object the same state takes away stood (an opened box for the closed one).
+    static void AddedThingsAreLabelledOrParts(DataLint& lint);
 };
 
 } // namespace Vorn

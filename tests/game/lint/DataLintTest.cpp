@@ -287,6 +287,14 @@ TEST_F(DataLintTest, EachBrokenRuleIsReported)
          "image='images/a/smoke' pos='600 200' layer='4'/></profile_state>",
          "data/levels/a.xml: smoke is labelled, but at times no zone answers a click on it, at "
          "chapter end"},
+        // What the story adds without a label, lying on no labelled thing: it reads as a thing.
+        {"<level path='data/levels/a.xml'><object picture='images/a/table' pos='700 200' "
+         "size='180 260' label='table'/></level><picture path='images/a/wisp' size='120 80' "
+         "shape='disc' colour='ffa0a0'/><profile_state of='end'><added "
+         "level='data/levels/a.xml' image='images/a/wisp' pos='560 254' layer='4'/>"
+         "</profile_state>",
+         "data/levels/a.xml: images/a/wisp, which the story adds, has no label and lies on no "
+         "labelled thing: it looks like a thing of its own, at chapter end"},
         {"<text id='223'>Charging</text><font path='fonts/simpleFont.txt' size='16'/>"
          "<picture path='images/interface/hud/hint_button_on' size='100 40' label='Hint'/>",
          "images/interface/hud/hint_button_on: the charging text \"Charging\" is drawn over "
@@ -672,6 +680,18 @@ TEST_F(DataLintTest, ThingsTheStoryAddsOrTakesAwayAnswerWhileTheyAreThere)
         "image='images/a/laser'/><zone list='disabled' name='laser_shut'/><zone list='enabled' "
         "name='to_room'/></profile_state>");
     EXPECT_EQ(messages.find("answers a click"), std::string::npos) << messages;
+    // Unlabelled, the story's changes of a thing: a light on the apparatus, an opened box where
+    // the closed one stood.
+    const std::string changes = Messages(
+        "<level path='data/levels/a.xml'><object picture='images/a/apparatus' pos='60 330' "
+        "size='170 170' label='apparatus' label_box='10 110 150 50'/><object "
+        "picture='images/a/box_closed' pos='400 300' size='80 120' label='letters'/></level>"
+        "<picture path='images/a/light' size='60 60' shape='disc'/><picture "
+        "path='images/a/box_open' size='80 120'/><profile_state of='end'><added "
+        "level='data/levels/a.xml' image='images/a/light' pos='89 374' layer='4'/><added "
+        "level='data/levels/a.xml' image='images/a/box_open' pos='400 300' layer='5'/><deleted "
+        "level='data/levels/a.xml' image='images/a/box_closed'/></profile_state>");
+    EXPECT_EQ(changes.find("which the story adds, has no label"), std::string::npos) << changes;
     // A place the story has closed every way to is not asked to answer there: the table whose
     // place to use an item is off, once its only way in is off too; while that way is on, it is.
     const auto table = [&](const std::string& alsoOff)
