@@ -7,6 +7,7 @@
 #include "game/boards/base/ZoneRecord.h"
 #include "game/services/MissMark.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -120,6 +121,13 @@ public:
     const std::string& GetNextLevelPath() const { return nextLevelPath; }
     bool IsPaused() const { return paused; }
     float GetDimmerAlpha() const { return dimmerAlpha; }
+
+    // The zone under the mouse at (x, y): the first enabled zone there that takes no item (or
+    // is locked) when no item is held, else the last there that takes an item; with an item
+    // held, the last that takes one or has the magnifier cursor. setCursor hears the cursor of
+    // each zone the scan settles on in turn. Null for none.
+    static const ZoneRecord* PickZone(const std::vector<ZoneRecord>& zones, int x, int y,
+                                      bool holdsItem, const std::function<void(int)>& setCursor);
 
     // Level readers (formats of the level file and its parts).
     void ReadBackgroundAndNextLevel();

@@ -58,6 +58,8 @@ public:
 
     // The zones whose click opens a close-up or a game dialog, where the player uses items.
     static std::vector<std::string> DialogZones();
+    // The close-up file a zone of that name opens; null for a zone that opens none.
+    static const char* CloseUpOf(const std::string& zone);
 
     void Update() override;
     void Draw(Graphics& graphics) override;

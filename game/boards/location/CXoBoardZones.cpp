@@ -147,6 +147,11 @@ bool Holds(const InventoryItemRecord* held, const std::string& itemName)
 
 } // namespace
 
+const char* CXoBoard::CloseUpOf(const std::string& zone)
+{
+    return FindCloseUp(zone);
+}
+
 std::vector<std::string> CXoBoard::DialogZones()
 {
     std::vector<std::string> zones = {kCrowBarZone, kMowerZone, kTelescopeZone, kSafeZone};
