@@ -14,6 +14,7 @@
 #include "game/lint/LintFontHost.h"
 #include "game/lint/LocationLint.h"
 #include "game/lint/PictureLint.h"
+#include "game/lint/StoryTextLint.h"
 #include "game/lint/TooltipLint.h"
 #include "game/services/GameTextLines.h"
 #include "game/services/GameTexts.h"
@@ -416,6 +417,9 @@ const std::vector<DataLint::Rule>& DataLint::Rules()
         {"profile dialogs are laid out", LayoutLint::ProfileDialogsAreLaidOut},
         {"backings hold their text", TooltipLint::BackingsHoldTheirText},
         {"cursors keep clear of tooltips", TooltipLint::CursorsKeepClearOfTooltips},
+        {"items have one name", StoryTextLint::ItemsHaveOneName},
+        {"list lines name their objects", StoryTextLint::ListLinesNameTheirObjects},
+        {"passing states are tied", StoryTextLint::PassingStatesAreTied},
     };
     return rules;
 }
