@@ -28,12 +28,13 @@ LintManifest::Label ReadLabel(const XmlNode& node)
 
 LintManifest::State ReadState(const XmlNode& node)
 {
-    LintManifest::State state{node.AttributeValue("name"), {}, {}, {}};
+    LintManifest::State state{node.AttributeValue("name"), {}, {}, {}, {}};
     for (const XmlNode* entry : node.children)
     {
-        if (entry->name == "disabled_zone")
+        if (entry->name == "disabled_zone" || entry->name == "unlocked_zone")
         {
-            state.disabledZones.push_back(entry->AttributeValue("name"));
+            (entry->name == "disabled_zone" ? state.disabledZones : state.unlockedZones)
+                .push_back(entry->AttributeValue("name"));
             continue;
         }
         LintManifest::Placement placement{entry->AttributeValue("level"),

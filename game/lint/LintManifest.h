@@ -53,12 +53,13 @@ struct LintManifest
         int x = 0, y = 0, layer = 254;
     };
     // The objects a chapter's start or end state has added to levels and taken from them, and
-    // the zones it has turned off.
+    // the zones it has turned off or unlocked.
     struct State
     {
         std::string name;
         std::vector<Placement> added, deleted;
         std::vector<std::string> disabledZones;
+        std::vector<std::string> unlockedZones;
     };
 
     // The span of the story a text is written for ("since", "until"), or for a note the fact

@@ -307,10 +307,19 @@ void StoryTextLint::PassingStatesAreTied(DataLint& lint)
     for (const LintManifest::TextState& state : lint.GetManifest().textStates)
         if (!state.since.empty() || !state.until.empty() || !state.done.empty())
             tied.insert(state.id);
+    std::set<std::string> opened; // zones the story unlocks or turns off
+    for (const LintManifest::State& state : lint.GetManifest().states)
+        for (const auto* zones : {&state.disabledZones, &state.unlockedZones})
+            opened.insert(zones->begin(), zones->end());
     for (const ZoneEntry& zone : Zones(lint))
     {
         otherUses.insert(zone.text);
         (zone.underAnother ? answersWhileShut : otherUses).insert(zone.lockedText);
+        if (zone.lockedText && !zone.underAnother && opened.count(zone.name) &&
+            !tied.count(zone.lockedText))
+            lint.Fail(zone.level->path + ": the locked text " + std::to_string(zone.lockedText) +
+                      " " + Quoted(lint.Texts().Lookup(zone.lockedText)) + " of " + zone.name +
+                      ", a place the story opens, names no span of the story (until)");
     }
     for (const auto& [id, text] : lint.Texts().All())
     {

@@ -20,7 +20,9 @@ public:
     // "no longer", "any more") carries the span it is written for (since, until) or, for a
     // note, what it asks for (done), so that the harness checks it; the answer of a place
     // while its own zones are off (a locked zone lying under a zone listed before it) is
-    // shown only in that state and needs none.
+    // shown only in that state and needs none. So does the locked text of a zone the story
+    // unlocks or turns off (as the chapters' states list them): it tells why the place is
+    // shut for a time.
     static void PassingStatesAreTied(DataLint& lint);
 };
 

@@ -629,7 +629,7 @@ void DataGenerator::ProfileState(const TiXmlElement& element)
 
 void DataGenerator::RecordObjects(const TiXmlElement& state, const std::string& name)
 {
-    Manifest::State objects{name, {}, {}, {}};
+    Manifest::State objects{name, {}, {}, {}, {}};
     for (const auto& [kind, placements] :
          {std::pair{"added", &objects.added}, std::pair{"deleted", &objects.deleted}})
         for (const TiXmlElement* e = state.FirstChildElement(kind); e;
@@ -642,9 +642,14 @@ void DataGenerator::RecordObjects(const TiXmlElement& state, const std::string& 
         }
     for (const TiXmlElement* e = state.FirstChildElement("zone"); e;
          e = e->NextSiblingElement("zone"))
+    {
         if (Attribute(*e, "list") == "disabled")
             objects.disabledZones.push_back(Attribute(*e, "name"));
-    if (!objects.added.empty() || !objects.deleted.empty() || !objects.disabledZones.empty())
+        if (Attribute(*e, "list") == "unlocked")
+            objects.unlockedZones.push_back(Attribute(*e, "name"));
+    }
+    if (!objects.added.empty() || !objects.deleted.empty() || !objects.disabledZones.empty() ||
+        !objects.unlockedZones.empty())
         manifest.AddState(objects);
 }
 

@@ -93,6 +93,8 @@ bool Manifest::Write(const std::string& path) const
                     << "\" pos=\"" << p.x << ' ' << p.y << "\" layer=\"" << p.layer << "\"/>\n";
         for (const std::string& zone : state.disabledZones)
             out << "    <disabled_zone name=\"" << Escaped(zone) << "\"/>\n";
+        for (const std::string& zone : state.unlockedZones)
+            out << "    <unlocked_zone name=\"" << Escaped(zone) << "\"/>\n";
         out << "  </state>\n";
     }
     out << "</manifest>\n";

@@ -49,8 +49,8 @@ public:
     };
     // The span of the story a text is written for: from the story fact "since" on, until the
     // fact "until" holds (either may be empty); facts as "note:6009", "flag:name[=value]",
-    // "item:name", "disabled:zone", "enabled:zone", "at:level". A note names instead what it
-    // asks for: "done" is the fact that holds once that is done.
+    // "item:name", "disabled:zone", "enabled:zone", "unlocked:zone", "at:level". A note names
+    // instead what it asks for: "done" is the fact that holds once that is done.
     struct TextState
     {
         int id = 0;
@@ -75,12 +75,13 @@ public:
         int x = 0, y = 0, layer = 254;
     };
     // The objects a chapter's start or end state has added to levels and taken from them, and
-    // the zones it has turned off.
+    // the zones it has turned off or unlocked.
     struct State
     {
         std::string name;
         std::vector<Placement> added, deleted;
         std::vector<std::string> disabledZones;
+        std::vector<std::string> unlockedZones;
     };
 
     void AddFile(const std::string& path) { files.push_back(path); }

@@ -62,15 +62,17 @@ bool TextStateCheck::Holds(const Vorn::UserProfile& profile, const std::string& 
     }
     if (kind == "item")
         return profile.HasItem(name);
-    if (kind == "disabled" || kind == "enabled")
+    if (kind == "disabled" || kind == "enabled" || kind == "unlocked")
     {
-        const auto& zones = kind == "disabled" ? profile.DisabledZones() : profile.EnabledZones();
+        const auto& zones = kind == "disabled"  ? profile.DisabledZones()
+                            : kind == "enabled" ? profile.EnabledZones()
+                                                : profile.UnlockedZones();
         return std::find(zones.begin(), zones.end(), name) != zones.end();
     }
     if (kind == "at")
         return Vorn::LowerCaseCp1251(profile.GetCurrentLevel()) == Vorn::LowerCaseCp1251(name);
     problem = "the story fact \"" + fact +
-              "\" is of no known kind (note, flag, item, disabled, enabled, at)";
+              "\" is of no known kind (note, flag, item, disabled, enabled, unlocked, at)";
     return false;
 }
 

@@ -22,7 +22,8 @@ namespace VornTest
 // written for (<text since="fact" until="fact">, listed in the manifest as <text_state>); a
 // fact is "note:N" (the notepad holds note N), "flag:name" (the flag is set), "flag:name=value",
 // "item:name" (the inventory holds it), "disabled:zone" (the story has switched the zone off),
-// "enabled:zone" (the story has switched it on) or "at:level" (the player's level is that one).
+// "enabled:zone" (the story has switched it on), "unlocked:zone" (the story has unlocked it) or
+// "at:level" (the player's level is that one).
 // Look(), after each update, goes over every text shown (GameProbe::ShownTexts) with the story
 // state of that moment (a message when it appears, a zone's tooltip or locked text all along):
 // an object that shows a tied text before its since-fact holds, or once its until-fact holds,

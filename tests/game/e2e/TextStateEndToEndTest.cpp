@@ -85,7 +85,8 @@ TEST_F(TextStateEndToEndTest, AnObjectShowingATextOutsideItsSpanOfTheStoryIsAPro
                  "level_4_road_to_farm.xml"},
         {"", "level:road",
          "the story fact \"level:road\" is of no known kind (note, flag, item, disabled, "
-         "enabled, at)"},
+         "enabled, unlocked, at)"},
+        {"", "unlocked:road_to_bar", ""},
     };
     for (const auto& c : cases)
     {

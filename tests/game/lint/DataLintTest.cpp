@@ -372,6 +372,11 @@ TEST_F(DataLintTest, EachBrokenRuleIsReported)
         {"<text id='5'>The mower still has no chain.</text><level path='data/levels/a.xml'>"
          "<zone name='mower' rect='0 0 9 9' text='5' locked_text='5'/></level>",
          "text 5 \"The mower still has no chain.\" speaks of a passing state (\"still\")"},
+        {"<text id='5'>The door is shut.</text><level path='data/levels/a.xml'>"
+         "<zone name='door' rect='0 0 9 9' locked_text='5'/></level>"
+         "<profile_state of='end'><zone list='unlocked' name='door'/></profile_state>",
+         "data/levels/a.xml: the locked text 5 \"The door is shut.\" of door, a place the story "
+         "opens, names no span of the story (until)"},
     };
     for (const Case& c : cases)
         EXPECT_NE(Messages(c.chapter).find(c.message), std::string::npos) << c.chapter;
@@ -639,9 +644,10 @@ TEST_F(DataLintTest, ThingsNamedAlikeAndPassingStatesTiedPass)
         "locked_text='11'/>"
         "<find_list><Object text='8' image='wheel_1' image2='wheel_2'/><Object text='9' "
         "image='cup'/><FoundItem name='rusty_key' text='5' item_text='6' "
-        "item_image='images/a/key_icon' image='images/a/key_big'/></find_list></level>");
+        "item_image='images/a/key_icon' image='images/a/key_big'/></find_list></level>"
+        "<profile_state of='end'><zone list='unlocked' name='to_door'/></profile_state>");
     for (const char* wrong : {"what the texts call", "called \"rusty key\"", "otherwise",
-                              "no level has", "name two things", "passing state"})
+                              "no level has", "name two things", "passing state", "story opens"})
         EXPECT_EQ(messages.find(wrong), std::string::npos) << wrong << "\n" << messages;
 }
 
