@@ -16,6 +16,7 @@
 #include "game/lint/LocationLint.h"
 #include "game/lint/MiniGameLint.h"
 #include "game/lint/PictureLint.h"
+#include "game/lint/StoryTextLint.h"
 #include "game/lint/TooltipLint.h"
 #include "game/services/GameTextLines.h"
 #include "game/services/GameTexts.h"
@@ -423,6 +424,9 @@ const std::vector<DataLint::Rule>& DataLint::Rules()
         {"backings hold their text", TooltipLint::BackingsHoldTheirText},
         {"cursors keep clear of tooltips", TooltipLint::CursorsKeepClearOfTooltips},
         {"tooltips keep clear of labels", TooltipLint::TooltipsKeepClearOfLabels},
+        {"items have one name", StoryTextLint::ItemsHaveOneName},
+        {"list lines name their objects", StoryTextLint::ListLinesNameTheirObjects},
+        {"passing states are tied", StoryTextLint::PassingStatesAreTied},
     };
     return rules;
 }

@@ -52,6 +52,21 @@ LintManifest::State ReadState(const XmlNode& node)
     return state;
 }
 
+LintManifest::Item ReadItem(const XmlNode& node)
+{
+    LintManifest::Item item;
+    item.name = node.AttributeValue("name");
+    item.called = node.AttributeValue("called");
+    std::istringstream zones(node.AttributeValue("used_at"));
+    for (std::string zone; zones >> zone;)
+        item.usedAt.push_back(zone);
+    item.text = node.AttributeValue("text");
+    item.itemText = node.AttributeValue("item_text");
+    item.itemImage = node.AttributeValue("item_image");
+    item.image = node.AttributeValue("image");
+    return item;
+}
+
 } // namespace
 
 bool LintManifest::Read(const std::string& path)
@@ -72,6 +87,12 @@ bool LintManifest::Parse(const std::string& text)
             labels.push_back(ReadLabel(*node));
         if (node->name == "state")
             states.push_back(ReadState(*node));
+        if (node->name == "item")
+            items.push_back(ReadItem(*node));
+        if (node->name == "text_state")
+            textStates.push_back({std::atoi(node->AttributeValue("id").c_str()),
+                                  node->AttributeValue("since"), node->AttributeValue("until"),
+                                  node->AttributeValue("done")});
         if (node->name != "level")
             continue;
         Level level{node->AttributeValue("path"), node->AttributeValue("type", "xo"), {}, {}};
@@ -90,15 +111,35 @@ bool LintManifest::Parse(const std::string& text)
             }
             else if (entry->name == "zone")
             {
-                Zone zone{entry->AttributeValue("name"), entry->AttributeValue("to")};
+                Zone zone;
+                zone.name = entry->AttributeValue("name");
+                zone.target = entry->AttributeValue("to");
                 std::istringstream(entry->AttributeValue("rect")) >> zone.x1 >> zone.y1 >>
                     zone.x2 >> zone.y2;
+                zone.called = entry->AttributeValue("called");
                 level.zones.push_back(zone);
             }
         }
         levels.push_back(std::move(level));
     }
     return true;
+}
+
+const LintManifest::Item* LintManifest::FindItem(const std::string& name) const
+{
+    for (const Item& item : items)
+        if (item.name == name)
+            return &item;
+    return nullptr;
+}
+
+const LintManifest::Zone* LintManifest::FindZone(const std::string& name) const
+{
+    for (const Level& level : levels)
+        for (const Zone& zone : level.zones)
+            if (zone.name == name)
+                return &zone;
+    return nullptr;
 }
 
 } // namespace Vorn

@@ -9,7 +9,8 @@ namespace Vorn
 
 // The generator's manifest (sample/manifest.xml of the build) as the data lint reads it:
 // per level its type, its board objects with their hit points, and its zones; the objects the
-// chapters' states add to levels or take from them.
+// chapters' states add to levels or take from them; the story spans of texts and the items'
+// names.
 struct LintManifest
 {
     struct Object
@@ -25,6 +26,7 @@ struct LintManifest
         std::string name;
         std::string target;
         int x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+        std::string called; // the place's name in the texts, if it has one
     };
     // Text the generator wrote on a picture: the box it covers and its colour (0xRRGGBB);
     // frame numbers number the cells of a strip.
@@ -59,6 +61,23 @@ struct LintManifest
         std::vector<std::string> disabledZones, enabledZones, unlockedZones;
     };
 
+    // The span of the story a text is written for ("since", "until"), or for a note the fact
+    // that holds once what it asks for is done ("done"); facts as the harness reads them.
+    struct TextState
+    {
+        int id = 0;
+        std::string since, until, done;
+    };
+    // An item's one name in the texts and the zones where it is used; for an item the code
+    // makes, also its texts and pictures (ids and paths as the data files give them).
+    struct Item
+    {
+        std::string name;
+        std::string called;
+        std::vector<std::string> usedAt;
+        std::string text, itemText, itemImage, image;
+    };
+
     // False when the file cannot be read.
     bool Read(const std::string& path);
     bool Parse(const std::string& text);
@@ -66,6 +85,13 @@ struct LintManifest
     std::vector<Level> levels;
     std::vector<Label> labels;
     std::vector<State> states;
+    std::vector<TextState> textStates;
+    std::vector<Item> items;
+
+    // The declared item of that name, or null.
+    const Item* FindItem(const std::string& name) const;
+    // The zone of that name on any level (the first), or null.
+    const Zone* FindZone(const std::string& name) const;
 };
 
 } // namespace Vorn

@@ -5,6 +5,7 @@
 #include "game/boards/location/CXoBoard.h"
 #include "game/lint/DataLint.h"
 #include "game/lint/LevelState.h"
+#include "game/lint/LintParts.h"
 #include "game/lint/LintPicture.h"
 #include "game/services/ParseXmlFile.h"
 #include "game/story/LevelType.h"
@@ -26,41 +27,8 @@ namespace Vorn
 namespace
 {
 
-// Elements of a level's part file (root attribute "part" of the level file) with their file.
-using ElementVisitor =
-    std::function<void(const LintManifest::Level& level, const XmlNode& element)>;
-
-void ForEachPartElement(DataLint& lint, const char* part, const ElementVisitor& visit)
-{
-    for (const LintManifest::Level& level : lint.GetManifest().levels)
-    {
-        const auto root = ParseXmlFile(level.path);
-        const std::string file = root ? root->AttributeValue(part) : "";
-        if (file.empty())
-            continue;
-        const auto elements = ParseXmlFile(file);
-        if (!elements)
-        {
-            lint.Fail(level.path + ": " + part + " file " + file + " is missing");
-            continue;
-        }
-        for (const XmlNode* element : elements->children)
-            visit(level, *element);
-    }
-}
-
-// The close-up files of the tree (root element "closeup").
-void ForEachCloseUp(DataLint& lint,
-                    const std::function<void(const std::string& file, const XmlNode& root)>& visit)
-{
-    for (const std::string& file : lint.FilesUnder("data/levels"))
-    {
-        if (std::filesystem::path(file).extension() != ".xml")
-            continue;
-        if (const auto root = ParseXmlFile(file); root && root->name == "closeup")
-            visit(file, *root);
-    }
-}
+constexpr auto ForEachPartElement = &LintParts::ForEachPartElement;
+constexpr auto ForEachCloseUp = &LintParts::ForEachCloseUp;
 
 bool HasObject(const LintManifest::Level& level, const std::string& name)
 {

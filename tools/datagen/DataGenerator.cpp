@@ -45,6 +45,7 @@ constexpr std::pair<const char*, Handler> kHandlers[] = {
     {"copy", &DataGenerator::Copy},
     {"closeup", &DataGenerator::Closeup},
     {"profile_state", &DataGenerator::ProfileState},
+    {"item", &DataGenerator::Item},
 };
 
 std::string Attribute(const TiXmlElement& element, const char* name, const char* fallback = "")
@@ -185,8 +186,9 @@ void DataGenerator::Text(const TiXmlElement& element)
     texts[id] = wide;
     manifest.AddText(id, wide);
     const std::string since = Attribute(element, "since"), until = Attribute(element, "until");
-    if (!since.empty() || !until.empty())
-        manifest.AddTextState({id, since, until});
+    const std::string done = Attribute(element, "done");
+    if (!since.empty() || !until.empty() || !done.empty())
+        manifest.AddTextState({id, since, until, done});
 }
 
 bool DataGenerator::WriteTexts()
@@ -208,6 +210,20 @@ bool DataGenerator::WriteTexts()
         return true;
     Fail("cannot write data/gametexts.txt");
     return false;
+}
+
+void DataGenerator::Item(const TiXmlElement& element)
+{
+    const Manifest::Item item{Attribute(element, "name"),      Attribute(element, "called"),
+                              Attribute(element, "used_at"),   Attribute(element, "text"),
+                              Attribute(element, "item_text"), Attribute(element, "item_image"),
+                              Attribute(element, "image")};
+    if (item.name.empty() || item.called.empty())
+    {
+        Fail("an item needs its name and what the texts call it");
+        return;
+    }
+    manifest.AddItem(item);
 }
 
 void DataGenerator::Font(const TiXmlElement& element)

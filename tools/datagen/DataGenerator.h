@@ -51,6 +51,10 @@ public:
     // <profile_state of="start">: the chapter's save.dat fixture (SaveFixture); of="end": the
     // state expected after the chapter's walkthrough, checked by an "expect_state" step.
     void ProfileState(const TiXmlElement& element);
+    // <item name="..." called="words" used_at="zone ...">: what the texts call an item the story
+    // gives and the zones where it is used; an item the code makes also names its "text",
+    // "item_text", "item_image" and "image".
+    void Item(const TiXmlElement& element);
 
     // Draws and writes one picture (path without extension) from an element's attributes:
     // "size", "kind" (object or background), "shape", "shape_box" (the box "x y w h" the shape

@@ -232,9 +232,11 @@ void LevelWriter::Object(const TiXmlElement& element)
 
 void LevelWriter::Zone(const TiXmlElement& element)
 {
-    zonesXml += "  <zone" + CopiedAttributes(element, {}) + "/>\n";
+    // "called" is the place's name in the texts, for the lint and the harness only.
+    zonesXml += "  <zone" + CopiedAttributes(element, {"called"}) + "/>\n";
     Manifest::Zone zone;
     zone.name = Attribute(element, "name");
+    zone.called = Attribute(element, "called");
     zone.target = Attribute(element, "transfert_to");
     std::istringstream rect(Attribute(element, "rect", "0 0 0 0"));
     rect >> zone.x1 >> zone.y1 >> zone.x2 >> zone.y2;

@@ -63,7 +63,13 @@ bool Manifest::Write(const std::string& path) const
     }
     for (const TextState& state : textStates)
         out << "  <text_state id=\"" << state.id << "\" since=\"" << Escaped(state.since)
-            << "\" until=\"" << Escaped(state.until) << "\"/>\n";
+            << "\" until=\"" << Escaped(state.until) << "\" done=\"" << Escaped(state.done)
+            << "\"/>\n";
+    for (const Item& item : items)
+        out << "  <item name=\"" << Escaped(item.name) << "\" called=\"" << Escaped(item.called)
+            << "\" used_at=\"" << Escaped(item.usedAt) << "\" text=\"" << Escaped(item.text)
+            << "\" item_text=\"" << Escaped(item.itemText) << "\" item_image=\""
+            << Escaped(item.itemImage) << "\" image=\"" << Escaped(item.image) << "\"/>\n";
     for (const Level& level : levels)
     {
         out << "  <level path=\"" << level.path << "\" type=\"" << level.type << "\">\n";
@@ -73,7 +79,8 @@ bool Manifest::Write(const std::string& path) const
                 << "\" hit=\"" << o.hitX << ' ' << o.hitY << "\"/>\n";
         for (const Zone& z : level.zones)
             out << "    <zone name=\"" << z.name << "\" to=\"" << z.target << "\" rect=\"" << z.x1
-                << ' ' << z.y1 << ' ' << z.x2 << ' ' << z.y2 << "\"/>\n";
+                << ' ' << z.y1 << ' ' << z.x2 << ' ' << z.y2 << "\" called=\"" << Escaped(z.called)
+                << "\"/>\n";
         out << "  </level>\n";
     }
     for (const State& state : states)

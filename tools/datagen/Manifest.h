@@ -28,6 +28,7 @@ public:
         std::string name;
         std::string target;
         int x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+        std::string called; // the place's name in the texts ("called"), if it has one
     };
     // Text written on a picture: the picture file, the text, the box it covers, its colour;
     // frame numbers are the numbers of a strip's cells.
@@ -48,12 +49,23 @@ public:
     };
     // The span of the story a text is written for: from the story fact "since" on, until the
     // fact "until" holds (either may be empty); facts as "note:6009", "flag:name[=value]",
-    // "item:name", "disabled:zone".
+    // "item:name", "disabled:zone", "enabled:zone", "unlocked:zone", "at:level". A note names
+    // instead what it asks for: "done" is the fact that holds once that is done.
     struct TextState
     {
         int id = 0;
         std::string since;
         std::string until;
+        std::string done;
+    };
+    // An item's one name in the texts, the zones where it is used (space separated), and, for
+    // an item the code makes, its texts and pictures (the others have them in the data files).
+    struct Item
+    {
+        std::string name;
+        std::string called;
+        std::string usedAt;
+        std::string text, itemText, itemImage, image;
     };
     // An object a story state has added to a level (at its place and layer) or taken from it.
     struct Placement
@@ -82,6 +94,7 @@ public:
     void AddText(int id, const std::wstring& text) { texts[id] = text; }
     void AddTextState(const TextState& state) { textStates.push_back(state); }
     void AddState(const State& state) { states.push_back(state); }
+    void AddItem(const Item& item) { items.push_back(item); }
 
     const std::vector<std::string>& Files() const { return files; }
     const std::vector<std::string>& Sounds() const { return sounds; }
@@ -99,6 +112,7 @@ private:
     std::map<int, std::wstring> texts;
     std::vector<TextState> textStates;
     std::vector<State> states;
+    std::vector<Item> items;
 };
 
 } // namespace DataGen

@@ -643,10 +643,14 @@ std::string Scenario::Run(const std::vector<std::string>& chapters)
             continue;
         const std::string name = step->AttributeValue("do");
         const auto handler = Steps().find(name);
+        if (stepObserver)
+            stepObserver(*step, false);
         const std::string failure =
             handler == Steps().end() ? "unknown step" : handler->second(*this, *step);
         if (!failure.empty())
             return chapter + " step " + std::to_string(number) + " (" + name + "): " + failure;
+        if (stepObserver)
+            stepObserver(*step, true);
     }
     return "";
 }

@@ -24,6 +24,8 @@ class Scenario
 {
 public:
     using Step = std::function<std::string(Scenario&, const Vorn::XmlNode& step)>;
+    // Told of each step the scenario runs, before it (done false) and after it passed.
+    using StepObserver = std::function<void(const Vorn::XmlNode& step, bool done)>;
 
     Scenario(GameDriver& driver, const std::string& scenarioFile, const std::string& manifestFile);
 
@@ -41,6 +43,8 @@ public:
     // the walkthrough makes.
     std::vector<std::string> WaitedLevels(const std::string& chapter) const;
 
+    void SetStepObserver(StepObserver observer) { stepObserver = std::move(observer); }
+
     GameDriver& Driver() { return driver; }
     // The boards and dialogs the steps skipped because this build does not have them yet.
     std::vector<std::string>& Skipped() { return skipped; }
@@ -53,6 +57,7 @@ private:
     std::unique_ptr<Vorn::XmlNode> steps;
     std::unique_ptr<Vorn::XmlNode> manifest;
     std::vector<std::string> skipped;
+    StepObserver stepObserver;
 };
 
 } // namespace VornTest

@@ -4,15 +4,22 @@
 #include "GameDriver.h"
 #include "ReviewPicture.h"
 #include "Scenario.h"
+#include "StoryLeadCheck.h"
 #include "TextLayoutCheck.h"
 #include "TextStateCheck.h"
+
+#include "game/app/CGameApp.h"
+#include "game/lint/LintManifest.h"
+#include "game/story/UserProfile.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <iostream>
 #include <memory>
+#include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace
@@ -55,19 +62,78 @@ void Append(std::vector<std::string>& to, const std::vector<std::string>& levels
 
 // The story's texts agree with its state: while a game is played, no object shows a text the
 // sample data ties to a span of the story outside that span (a text written for a state the
-// story has left or not reached yet), and every inventory label is the text of its item's text
-// id, as it reads once the game is started again (TextStateCheck).
+// story has left or not reached yet), the newest note asks for nothing done, and every
+// inventory label is the text of its item's text id, as it reads once the game is started again
+// (TextStateCheck). With leads on (a game played from its start, whose every text the watch
+// has seen), each item is used where it is meant to be only after a text the player has read
+// has named it and the place, and used anywhere else it is answered with words (StoryLeadCheck).
 struct TextStatesWatched
 {
-    TextStatesWatched(VornTest::GameDriver& driver, const VornTest::Scenario& scenario)
-        : driver(driver), check(*scenario.Manifest(), driver.App())
+    TextStatesWatched(VornTest::GameDriver& driver, VornTest::Scenario& scenario, bool leads)
+        : driver(driver), check(*scenario.Manifest(), driver.App()), lead(manifest)
     {
-        driver.SetFrameObserver([this](bool) { check.Look(this->driver.Probe()); });
+        manifest.Read(VORN_SAMPLE_MANIFEST);
+        driver.SetFrameObserver([this](bool) { Look(); });
+        if (leads)
+            scenario.SetStepObserver([this](const Vorn::XmlNode& step, bool done)
+                                     { Step(step, done); });
+        this->scenario = leads ? &scenario : nullptr;
     }
-    ~TextStatesWatched() { driver.SetFrameObserver(nullptr); }
+    ~TextStatesWatched()
+    {
+        driver.SetFrameObserver(nullptr);
+        if (scenario)
+            scenario->SetStepObserver(nullptr);
+    }
+
+    void Look()
+    {
+        check.Look(driver.Probe());
+        std::set<std::pair<std::string, std::wstring>> shown;
+        for (const auto& text : driver.Probe().ShownTexts())
+            if (text.message)
+            {
+                shown.emplace(text.source, text.text);
+                lead.Read(text.text);
+                answered = answered || !messages.count({text.source, text.text});
+            }
+        messages = std::move(shown);
+        if (const Vorn::UserProfile* profile = driver.Probe().ActiveProfile())
+            for (const auto& note : profile->GetCpcNotes())
+                lead.Read(driver.App().GetText(note.noteId));
+    }
+
+    // The zone a used item goes to: the step's zone, or the one whose close-up it is used in.
+    void Step(const Vorn::XmlNode& step, bool done)
+    {
+        const std::string kind = step.AttributeValue("do");
+        if (kind == "click_zone" && done)
+            lastZone = step.AttributeValue("name");
+        if (kind != "use_item")
+            return;
+        const std::string item = step.AttributeValue("item");
+        const std::string zone = step.AttributeValue("zone", lastZone);
+        if (!done)
+        {
+            lead.BeforeUse(item, zone);
+            answered = false;
+            return;
+        }
+        driver.UpdateUntil([this] { return answered; }, kAnswerUpdates);
+        lead.AfterUse(item, zone, answered);
+    }
+
+    // Updates a refusal may take to show its words.
+    static constexpr int kAnswerUpdates = 50;
 
     VornTest::GameDriver& driver;
+    VornTest::Scenario* scenario = nullptr;
+    Vorn::LintManifest manifest;
     VornTest::TextStateCheck check;
+    VornTest::StoryLeadCheck lead;
+    std::set<std::pair<std::string, std::wstring>> messages; // shown at the last look
+    std::string lastZone;
+    bool answered = false;
 };
 
 // Each chapter from its own save.dat fixture, in a process of its own: the walkthrough's steps
@@ -94,7 +160,7 @@ TEST_P(ChapterPlayTest, IsPlayedFromItsSaveToItsEndState)
     const std::string resumed = scenario.Run({"resume_" + chapter});
     ASSERT_TRUE(resumed.empty()) << resumed;
     const size_t start = driver.Probe().LevelHistory().size();
-    const TextStatesWatched texts(driver, scenario);
+    const TextStatesWatched texts(driver, scenario, false);
     const std::string played = scenario.Run({chapter});
     EXPECT_TRUE(played.empty()) << played;
     EXPECT_EQ(texts.check.Problems(), std::vector<std::string>{});
@@ -121,7 +187,7 @@ TEST_F(EndToEndTest, TheWholeStoryIsPlayedFromAFreshStart)
     driver.SetPreload(true);
     driver.Start(VornTest::DemoReplay::RecordArguments(demo));
     VornTest::Scenario scenario(driver, VORN_SAMPLE_SCENARIO, VORN_SAMPLE_MANIFEST);
-    auto texts = std::make_unique<TextStatesWatched>(driver, scenario);
+    auto texts = std::make_unique<TextStatesWatched>(driver, scenario, true);
     auto layout = VornTest::WatchTextLayout(driver);
     const std::string started = scenario.Run({"story_start"});
     ASSERT_TRUE(started.empty()) << started;
@@ -144,6 +210,7 @@ TEST_F(EndToEndTest, TheWholeStoryIsPlayedFromAFreshStart)
     EXPECT_EQ(scenario.Skipped(), std::vector<std::string>{});
     EXPECT_EQ(driver.Probe().LevelHistory(), expected);
     EXPECT_EQ(texts->check.Problems(), std::vector<std::string>{});
+    EXPECT_EQ(texts->lead.Problems(), std::vector<std::string>{});
     texts.reset();
     EXPECT_EQ(layout->Findings(), std::vector<std::string>{});
     layout.reset();

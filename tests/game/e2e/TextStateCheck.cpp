@@ -1,8 +1,10 @@
 #include "TextStateCheck.h"
 
+#include "framework/core/Strings.h"
 #include "game/app/CGameApp.h"
 #include "game/services/XmlNode.h"
 #include "game/story/InventoryItemRecord.h"
+#include "game/story/LevelType.h"
 #include "game/story/UserProfile.h"
 #include "platform/system/TextEncoding.h"
 
@@ -30,6 +32,8 @@ TextStateCheck::TextStateCheck(const Vorn::XmlNode& manifest, const Vorn::CGameA
     {
         if (entry->name != "text_state")
             continue;
+        if (const std::string done = entry->AttributeValue("done"); !done.empty())
+            noteSubjects[std::atoi(entry->AttributeValue("id").c_str())] = done;
         const Span span{std::atoi(entry->AttributeValue("id").c_str()),
                         entry->AttributeValue("since"), entry->AttributeValue("until")};
         spans[app.GetText(span.id)] = span;
@@ -58,12 +62,17 @@ bool TextStateCheck::Holds(const Vorn::UserProfile& profile, const std::string& 
     }
     if (kind == "item")
         return profile.HasItem(name);
-    if (kind == "disabled")
+    if (kind == "disabled" || kind == "enabled" || kind == "unlocked")
     {
-        const auto& zones = profile.DisabledZones();
+        const auto& zones = kind == "disabled"  ? profile.DisabledZones()
+                            : kind == "enabled" ? profile.EnabledZones()
+                                                : profile.UnlockedZones();
         return std::find(zones.begin(), zones.end(), name) != zones.end();
     }
-    problem = "the story fact \"" + fact + "\" is of no known kind (note, flag, item, disabled)";
+    if (kind == "at")
+        return Vorn::LowerCaseCp1251(profile.GetCurrentLevel()) == Vorn::LowerCaseCp1251(name);
+    problem = "the story fact \"" + fact +
+              "\" is of no known kind (note, flag, item, disabled, enabled, unlocked, at)";
     return false;
 }
 
@@ -89,6 +98,29 @@ void TextStateCheck::Look(const GameProbe& probe)
     }
     messages = std::move(shownMessages);
     CheckInventoryLabels(*profile);
+    if (probe.BoardKind() == Vorn::LevelTypeText(Vorn::LevelType::Xo))
+        CheckNewestNote(*profile);
+}
+
+void TextStateCheck::CheckNewestNote(const Vorn::UserProfile& profile)
+{
+    const auto& notes = profile.GetCpcNotes();
+    if (notes.empty())
+        return;
+    const int id = notes.back().noteId;
+    const std::string note =
+        "the newest note " + std::to_string(id) + " " + Quoted(app.GetText(id));
+    const auto subject = noteSubjects.find(id);
+    if (subject == noteSubjects.end())
+    {
+        Report(note + " declares no fact for what it asks (done)");
+        return;
+    }
+    std::string problem;
+    if (Holds(profile, subject->second, problem))
+        Report(note + " asks for what is done: " + subject->second);
+    if (!problem.empty())
+        Report(problem);
 }
 
 void TextStateCheck::CheckSpan(const Span& span, const std::string& source,

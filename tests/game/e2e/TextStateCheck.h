@@ -21,13 +21,17 @@ namespace VornTest
 // The sample data ties a text that describes a passing state of the story to the span it is
 // written for (<text since="fact" until="fact">, listed in the manifest as <text_state>); a
 // fact is "note:N" (the notepad holds note N), "flag:name" (the flag is set), "flag:name=value",
-// "item:name" (the inventory holds it) or "disabled:zone" (the story has switched the zone off).
+// "item:name" (the inventory holds it), "disabled:zone" (the story has switched the zone off),
+// "enabled:zone" (the story has switched it on), "unlocked:zone" (the story has unlocked it) or
+// "at:level" (the player's level is that one).
 // Look(), after each update, goes over every text shown (GameProbe::ShownTexts) with the story
 // state of that moment (a message when it appears, a zone's tooltip or locked text all along):
 // an object that shows a tied text before its since-fact holds, or once its until-fact holds,
-// is a problem. The notepad's notes are a diary of what happened and are not checked. An
-// inventory label that is not the text of its item's text id, the label read back from
-// save.dat, is a problem too.
+// is a problem. The notepad's older notes are a diary of what happened; the newest one names
+// what is still to do: each note declares the fact that holds once that is done
+// (<text done="fact">), and on a location board, where the notepad can be read, a newest note
+// without one or whose fact holds is a problem. An inventory label that is not the text of its
+// item's text id, the label read back from save.dat, is a problem too.
 class TextStateCheck
 {
 public:
@@ -52,10 +56,12 @@ private:
     void CheckSpan(const Span& span, const std::string& source, const std::string& level,
                    const Vorn::UserProfile& profile);
     void CheckInventoryLabels(const Vorn::UserProfile& profile);
+    void CheckNewestNote(const Vorn::UserProfile& profile);
     void Report(const std::string& problem);
 
     const Vorn::CGameApp& app;
-    std::map<std::wstring, Span> spans; // by the words of the text
+    std::map<std::wstring, Span> spans;      // by the words of the text
+    std::map<int, std::string> noteSubjects; // the fact that holds once the note's ask is done
     std::vector<std::string> problems;
     std::set<std::string> reported;
     std::set<std::pair<std::string, std::wstring>> messages; // shown at the last look

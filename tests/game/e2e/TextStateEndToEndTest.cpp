@@ -8,6 +8,7 @@
 #include "game/story/InventoryItemRecord.h"
 #include "game/story/ProfileManager.h"
 #include "game/story/UserProfile.h"
+#include "platform/system/TextEncoding.h"
 
 #include <gtest/gtest.h>
 
@@ -22,7 +23,8 @@ using VornTest::EndToEndTest;
 constexpr const char* kRoad = "data/levels/level_4_road_to_farm/level_4_road_to_farm.xml";
 
 // The game at the road to the farm, as chapter 2 starts: the crow bar in the inventory, the
-// notes of chapter 1 in the notepad, the road's zone "go_farm_yard" with its tooltip, text 1101.
+// notes of chapter 1 in the notepad (the newest, 6001, asks for the letter box to be forced),
+// the road's zone "go_farm_yard" with its tooltip, text 1101.
 class TextStateEndToEndTest : public EndToEndTest
 {
 protected:
@@ -35,14 +37,22 @@ protected:
         ASSERT_TRUE(resumed.empty()) << resumed;
     }
 
-    // The problems a check with only this span of text 1101 finds at the road.
-    std::vector<std::string> ProblemsWith(const std::string& since, const std::string& until)
+    // The problems a check with only this span of text 1101 finds at the road, the newest
+    // note's ask declared done once the payment is taken (unless told otherwise).
+    std::vector<std::string> ProblemsWith(const std::string& since, const std::string& until,
+                                          const char* noteDone = "flag:have_payment")
     {
         Vorn::XmlNode manifest("manifest");
         Vorn::XmlNode* state = manifest.AddChild("text_state");
         state->AddAttribute("id", "1101");
         state->AddAttribute("since", since);
         state->AddAttribute("until", until);
+        if (noteDone)
+        {
+            Vorn::XmlNode* note = manifest.AddChild("text_state");
+            note->AddAttribute("id", "6001");
+            note->AddAttribute("done", noteDone);
+        }
         VornTest::TextStateCheck check(manifest, driver.App());
         check.Look(driver.Probe());
         return check.Problems();
@@ -68,8 +78,15 @@ TEST_F(TextStateEndToEndTest, AnObjectShowingATextOutsideItsSpanOfTheStoryIsAPro
          shows + "for the story since flag:special_action=need_suitcase_board"},
         {"", "disabled:start_crow_bar_game", ""},
         {"", "disabled:to_seif", shows + "for the story before disabled:to_seif"},
+        {"", "enabled:to_dust_hole", ""},
+        {"at:data/levels/level_4_road_to_farm/level_4_road_to_farm.xml", "", ""},
+        {"", "at:data/levels/LEVEL_4_road_to_farm/level_4_road_to_farm.xml",
+         shows + "for the story before at:data/levels/LEVEL_4_road_to_farm/"
+                 "level_4_road_to_farm.xml"},
         {"", "level:road",
-         "the story fact \"level:road\" is of no known kind (note, flag, item, disabled)"},
+         "the story fact \"level:road\" is of no known kind (note, flag, item, disabled, "
+         "enabled, unlocked, at)"},
+        {"", "unlocked:road_to_bar", ""},
     };
     for (const auto& c : cases)
     {
@@ -81,6 +98,25 @@ TEST_F(TextStateEndToEndTest, AnObjectShowingATextOutsideItsSpanOfTheStoryIsAPro
     }
 }
 
+// The newest note names a thing still to do: the fact it declares for its ask holds not yet.
+TEST_F(TextStateEndToEndTest, ANewestNoteAskingForWhatIsDoneOrForNothingDeclaredIsAProblem)
+{
+    const std::string note =
+        "the newest note 6001 \"" + Vorn::Platform::WideToUtf8(driver.App().GetText(6001)) + "\" ";
+    const struct
+    {
+        const char* done;
+        std::vector<std::string> problems;
+    } cases[] = {
+        {"flag:have_payment", {}},
+        {"item:crow_bar", {note + "asks for what is done: item:crow_bar"}},
+        {"note:6000", {note + "asks for what is done: note:6000"}},
+        {nullptr, {note + "declares no fact for what it asks (done)"}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ProblemsWith("", "", c.done), c.problems) << (c.done ? c.done : "none");
+}
+
 // An item whose label is not the text of its text id (here the crow bar's found-item text)
 // shows another label once read back from save.dat.
 TEST_F(TextStateEndToEndTest, AnInventoryLabelOtherThanTheTextOfItsTextIdIsAProblem)
@@ -90,7 +126,11 @@ TEST_F(TextStateEndToEndTest, AnInventoryLabelOtherThanTheTextOfItsTextIdIsAProb
     ASSERT_EQ(player->Items().size(), 1u);
     Vorn::InventoryItemRecord& crowBar = *player->Items()[0];
     ASSERT_EQ(crowBar.text, L"Crow bar");
-    const Vorn::XmlNode noSpans("manifest");
+    // No spans; only the newest note's ask, not done yet.
+    Vorn::XmlNode noSpans("manifest");
+    Vorn::XmlNode* note = noSpans.AddChild("text_state");
+    note->AddAttribute("id", "6001");
+    note->AddAttribute("done", "flag:have_payment");
     const struct
     {
         int textId;

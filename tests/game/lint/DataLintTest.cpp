@@ -382,6 +382,57 @@ TEST_F(DataLintTest, EachBrokenRuleIsReported)
          "of images/a/note, at chapter end"},
         {"<picture path='images/interface/hud/comics_panel' size='1024 160' shape='panel'/>",
          "images/interface/hud/comics_panel, drawn at 0 0, runs to the right edge of the screen"},
+        // One name per thing: an item says what the texts call it, and its label, found text,
+        // pictures and the zones it is used at agree.
+        {"<level path='data/levels/a.xml'><find_list><FoundItem name='key'/></find_list></level>",
+         "data/levels/a.xml: the item key has no <item> saying what the texts call it"},
+        {"<text id='5'>A rusty key.</text><text id='6'>Old key</text>"
+         "<item name='key' called='rusty key'/><level path='data/levels/a.xml'><find_list>"
+         "<FoundItem name='key' text='5' item_text='6'/></find_list></level>",
+         "the item key, called \"rusty key\", has the inventory label \"Old key\""},
+        {"<text id='5'>An old key.</text><text id='6'>Rusty key</text>"
+         "<item name='key' called='rusty key'/><level path='data/levels/a.xml'><find_list>"
+         "<FoundItem name='key' text='5' item_text='6'/></find_list></level>",
+         "the item key, called \"rusty key\", is not named by its found text \"An old key.\""},
+        {"<text id='5'>A rusty key.</text><text id='6'>Rusty key</text>"
+         "<picture path='images/a/key' size='80 80' label='lamp'/>"
+         "<item name='key' called='rusty key'/><level path='data/levels/a.xml'><find_list>"
+         "<FoundItem name='key' text='5' item_text='6' item_image='images/a/key'/></find_list>"
+         "</level>",
+         "images/a/key: the label \"lamp\" names the key \"rusty key\" otherwise"},
+        {"<picture path='images/b/lantern' size='80 80' label='lamp'/>"
+         "<item name='lantern' called='lantern' text='5' item_text='5'/>",
+         "images/b/lantern: the label \"lamp\" names the lantern \"lantern\" otherwise"},
+        {"<item name='ghost' called='ghost'/>",
+         "the item ghost is declared, but the story never gives it"},
+        {"<item name='ghost' called='ghost' used_at='nowhere'/>",
+         "the item ghost is used at the zone nowhere, which no level has"},
+        {"<item name='ghost' called='ghost' used_at='door'/><level path='data/levels/a.xml'>"
+         "<zone name='door' rect='0 0 9 9'/></level>",
+         "data/levels/a.xml: the zone door, where the item ghost is used, has no name in the "
+         "texts (\"called\")"},
+        {"<text id='7'>A door</text><item name='ghost' called='ghost' used_at='door'/>"
+         "<level path='data/levels/a.xml'><zone name='door' rect='0 0 9 9' text='7' "
+         "called='cowshed door'/></level>",
+         "data/levels/a.xml: the zone door is called \"cowshed door\", but neither its tooltip "
+         "nor a label on it says so"},
+        {"<text id='5'>Mirror</text><level path='data/levels/a.xml'>"
+         "<object picture='images/a/hand_mirror' size='160 60' label='hand mirror'/>"
+         "<find_list><Object text='5' image='hand_mirror'/></find_list></level>",
+         "data/levels/a.xml: the list line \"Mirror\" and the label \"hand mirror\" of its "
+         "hand_mirror name two things"},
+        // A text of a passing state of the story without the span it is written for.
+        {"<text id='5'>The door is open now.</text>",
+         "text 5 \"The door is open now.\" speaks of a passing state (\"now\") but names no "
+         "span of the story"},
+        {"<text id='5'>The mower still has no chain.</text><level path='data/levels/a.xml'>"
+         "<zone name='mower' rect='0 0 9 9' text='5' locked_text='5'/></level>",
+         "text 5 \"The mower still has no chain.\" speaks of a passing state (\"still\")"},
+        {"<text id='5'>The door is shut.</text><level path='data/levels/a.xml'>"
+         "<zone name='door' rect='0 0 9 9' locked_text='5'/></level>"
+         "<profile_state of='end'><zone list='unlocked' name='door'/></profile_state>",
+         "data/levels/a.xml: the locked text 5 \"The door is shut.\" of door, a place the story "
+         "opens, names no span of the story (until)"},
     };
     for (const Case& c : cases)
         EXPECT_NE(Messages(c.chapter).find(c.message), std::string::npos) << c.chapter;
@@ -517,7 +568,9 @@ TEST_F(DataLintTest, AMaskBesideItsPictureAndAFreeHitPointPass)
 TEST_F(DataLintTest, ALocationNamingItsOwnObjectsPicturesAndTextsPasses)
 {
     const std::string messages = Messages(
-        "<text id='1'>Cup</text><picture path='images/a/icon'/><picture path='images/a/back'/>"
+        "<text id='1'>Cup</text><text id='2'>Box</text><item name='cup' called='cup'/>"
+        "<item name='box' called='box'/>"
+        "<picture path='images/a/icon'/><picture path='images/a/back'/>"
         "<level path='data/levels/a.xml'>"
         "<object picture='images/a/Cup' pos='0 0' size='40 40'/>"
         "<object picture='images/a/box' pos='100 0' size='40 40'/>"
@@ -525,10 +578,11 @@ TEST_F(DataLintTest, ALocationNamingItsOwnObjectsPicturesAndTextsPasses)
         "<FoundItem name='cup' text='1' item_text='1' item_image='images/a/icon' "
         "image='images/a/icon.png'/></find_list>"
         "<containers><Pair object='cup' container='box'/></containers>"
-        "<terrain_items><Item name='box' item_image='images/a/icon' text='1'/></terrain_items>"
+        "<terrain_items><Item name='box' item_image='images/a/icon' text='2' item_text='2'/>"
+        "</terrain_items>"
         "</level>"
         "<closeup path='data/levels/a_closeup.xml' back='images/a/back' foundItem='images/a/icon'>"
-        "<FoundItem name='cup' text='1' image='images/a/icon'/></closeup>");
+        "<FoundItem name='cup' text='1' item_text='1' image='images/a/icon'/></closeup>");
     for (const char* wrong : {"data/levels/a", "no object"})
         EXPECT_EQ(messages.find(wrong), std::string::npos) << messages;
 }
@@ -551,8 +605,10 @@ TEST_F(DataLintTest, LongLabelsAreFittedAndTextsKeepTheirSpaces)
                  "<closeup path='data/levels/c/c.xml' back='images/c/back'/>"
                  "<picture path='images/a/icon' shape='disc' colour='ff0000'/>"
                  "<picture path='images/a/big' size='200 160' shape='disc' colour='ff0000'/>"
-                 "<level path='data/levels/a.xml'><find_list><FoundItem name='k' "
-                 "item_image='images/a/icon' image='images/a/big'/></find_list></level>");
+                 "<text id='7'>K</text><item name='k' called='k'/>"
+                 "<level path='data/levels/a.xml'><find_list><FoundItem name='k' text='7' "
+                 "item_text='7' item_image='images/a/icon' image='images/a/big'/></find_list>"
+                 "</level>");
     for (const char* wrong : {"images/a/x", "images/a/y", "images/a/z", "text 310", "text 1691",
                               "button_left: the arrow", "images/c/back", "item k"})
         EXPECT_EQ(messages.find(wrong), std::string::npos) << wrong << "\n" << messages;
@@ -721,6 +777,38 @@ TEST_F(DataLintTest, ThingsTheStoryAddsOrTakesAwayAnswerWhileTheyAreThere)
                         "a click on it (to_puzzle may be off), at chapter end"),
               std::string::npos)
         << open;
+}
+
+// An item named alike on its label, found text, pictures and objects, used at a zone whose
+// tooltip names it; list lines named as their objects; a passing state tied to its span and a
+// place's answer while its own zone is off.
+TEST_F(DataLintTest, ThingsNamedAlikeAndPassingStatesTiedPass)
+{
+    const std::string messages = Messages(
+        "<text id='5'>A rusty key: it opens the cowshed door.</text><text id='6'>Rusty key</text>"
+        "<text id='7'>The cowshed door</text><text id='8'>Wheels</text><text id='9'>Cup</text>"
+        "<text id='10' until='flag:open'>The door is still locked.</text>"
+        "<text id='11'>Nothing more to find here just now.</text>"
+        "<picture path='images/a/key_icon' size='80 80' label='Rusty key'/>"
+        "<picture path='images/a/key_big' size='200 160' label='1 2 3'/>"
+        "<item name='rusty_key' called='rusty key' used_at='to_door'/>"
+        "<level path='data/levels/a.xml'>"
+        "<object picture='images/a/rusty_key' pos='0 0' size='160 60' label='rusty key'/>"
+        "<object picture='images/a/wheel_1' pos='0 100' size='160 60' label='wheel 1'/>"
+        "<object picture='images/a/wheel_2' pos='200 100' size='160 60' label='wheel 2'/>"
+        "<object picture='images/a/cup' pos='200 0' size='160 60' label='cup'/>"
+        "<object picture='images/a/door' pos='500 200' size='100 200' label='door'/>"
+        "<zone name='to_door' rect='500 200 600 400' cursor='magnifier' text='7' locked_text='10' "
+        "called='cowshed door'/>"
+        "<zone name='door_shut' rect='500 200 600 400' cursor='poiter' text='7' "
+        "locked_text='11'/>"
+        "<find_list><Object text='8' image='wheel_1' image2='wheel_2'/><Object text='9' "
+        "image='cup'/><FoundItem name='rusty_key' text='5' item_text='6' "
+        "item_image='images/a/key_icon' image='images/a/key_big'/></find_list></level>"
+        "<profile_state of='end'><zone list='unlocked' name='to_door'/></profile_state>");
+    for (const char* wrong : {"what the texts call", "called \"rusty key\"", "otherwise",
+                              "no level has", "name two things", "passing state", "story opens"})
+        EXPECT_EQ(messages.find(wrong), std::string::npos) << wrong << "\n" << messages;
 }
 
 TEST_F(DataLintTest, OnlyTheAtticTableMayWaitForItsTapedPhotoObject)

@@ -1,0 +1,29 @@
+#pragma once
+
+#include "game/lint/LintManifest.h"
+
+#include <functional>
+#include <string>
+
+namespace Vorn
+{
+
+class DataLint;
+class XmlNode;
+
+// Walks the generated level files' parts and the close-up files for the rules.
+class LintParts
+{
+public:
+    using ElementVisitor =
+        std::function<void(const LintManifest::Level& level, const XmlNode& element)>;
+    using CloseUpVisitor = std::function<void(const std::string& file, const XmlNode& root)>;
+
+    // Every element of each level's part file named by the root attribute "part"
+    // ("xo_objects", "transfert_zones", ...); a part file that does not read fails the lint.
+    static void ForEachPartElement(DataLint& lint, const char* part, const ElementVisitor& visit);
+    // Every close-up file of the tree (root element "closeup").
+    static void ForEachCloseUp(DataLint& lint, const CloseUpVisitor& visit);
+};
+
+} // namespace Vorn

@@ -1,0 +1,338 @@
+#include "game/lint/StoryTextLint.h"
+
+#include "framework/core/Strings.h"
+#include "game/lint/DataLint.h"
+#include "game/lint/LintParts.h"
+#include "game/lint/LintPicture.h"
+#include "game/lint/ThingNames.h"
+#include "game/services/XmlNode.h"
+#include "platform/system/TextEncoding.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <cwctype>
+#include <filesystem>
+#include <map>
+#include <set>
+#include <sstream>
+
+namespace Vorn
+{
+
+namespace
+{
+
+// An item as the story gives it: by a find list, as a terrain item, in a close-up or by the
+// code (its texts and pictures then in its declaration).
+struct GivenItem
+{
+    std::string name;
+    std::string where;
+    int text = 0, itemText = 0;
+    std::vector<std::string> pictures; // icon, big picture, the close-up's picture of it
+};
+
+GivenItem ItemOf(const std::string& where, const XmlNode& element)
+{
+    GivenItem item;
+    item.name = element.AttributeValue("name");
+    item.where = where;
+    item.text = std::atoi(element.AttributeValue("text").c_str());
+    item.itemText = std::atoi(element.AttributeValue("item_text").c_str());
+    for (const char* picture : {"item_image", "image"})
+        if (const XmlAttribute* path = element.FindAttribute(picture))
+            item.pictures.push_back(path->value);
+    return item;
+}
+
+std::vector<GivenItem> GivenItems(DataLint& lint)
+{
+    std::vector<GivenItem> items;
+    for (const auto& [part, element] :
+         {std::pair{"xo_objects", "FoundItem"}, std::pair{"on_terrain_items", "Item"}})
+        LintParts::ForEachPartElement(lint, part,
+                                      [&](const LintManifest::Level& level, const XmlNode& e)
+                                      {
+                                          if (e.name == element)
+                                              items.push_back(ItemOf(level.path, e));
+                                      });
+    LintParts::ForEachCloseUp(lint,
+                              [&](const std::string& file, const XmlNode& root)
+                              {
+                                  const XmlNode* found = root.FindChild("FoundItem");
+                                  if (!found)
+                                      return;
+                                  items.push_back(ItemOf(file, *found));
+                                  if (const XmlAttribute* picture = root.FindAttribute("foundItem"))
+                                      items.back().pictures.push_back(picture->value);
+                              });
+    for (const LintManifest::Item& declared : lint.GetManifest().items)
+        if (!declared.itemText.empty())
+            items.push_back({declared.name,
+                             "the code",
+                             std::atoi(declared.text.c_str()),
+                             std::atoi(declared.itemText.c_str()),
+                             {declared.itemImage, declared.image}});
+    return items;
+}
+
+// The labels written on each picture (by its path without extension), frame numbers aside.
+std::map<std::string, std::vector<std::string>> LabelsByPicture(const LintManifest& manifest)
+{
+    std::map<std::string, std::vector<std::string>> labels;
+    for (const LintManifest::Label& label : manifest.labels)
+        if (!label.frameNumber)
+            labels[LintPicture::WithoutExtension(label.picture)].push_back(label.text);
+    return labels;
+}
+
+bool HasLetters(const std::string& text)
+{
+    const std::wstring wide = Platform::Utf8ToWide(text);
+    return std::any_of(wide.begin(), wide.end(), [](wchar_t c) { return std::iswalpha(c); });
+}
+
+std::string Quoted(const std::wstring& text)
+{
+    return "\"" + Platform::WideToUtf8(text) + "\"";
+}
+
+// A zone as its level's zones file gives it: its level, rectangle, tooltip and locked text.
+struct ZoneEntry
+{
+    const LintManifest::Level* level = nullptr;
+    std::string name;
+    int x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+    int text = 0, lockedText = 0;
+    bool underAnother = false; // its middle lies in a zone listed before it
+
+    bool Holds(int x, int y) const { return x >= x1 && x < x2 && y >= y1 && y < y2; }
+};
+
+std::vector<ZoneEntry> Zones(DataLint& lint)
+{
+    std::vector<ZoneEntry> zones;
+    const LintManifest::Level* last = nullptr;
+    size_t levelStart = 0;
+    LintParts::ForEachPartElement(
+        lint, "transfert_zones",
+        [&](const LintManifest::Level& level, const XmlNode& element)
+        {
+            if (LowerCaseCp1251(element.name) != "zone")
+                return;
+            if (&level != last)
+            {
+                last = &level;
+                levelStart = zones.size();
+            }
+            ZoneEntry zone;
+            zone.level = &level;
+            zone.name = element.AttributeValue("name");
+            std::istringstream(element.AttributeValue("rect")) >> zone.x1 >> zone.y1 >> zone.x2 >>
+                zone.y2;
+            zone.text = std::atoi(element.AttributeValue("text").c_str());
+            zone.lockedText = std::atoi(element.AttributeValue("locked_text").c_str());
+            const int x = (zone.x1 + zone.x2) / 2, y = (zone.y1 + zone.y2) / 2;
+            zone.underAnother =
+                std::any_of(zones.begin() + static_cast<long>(levelStart), zones.end(),
+                            [&](const ZoneEntry& z) { return z.Holds(x, y); });
+            zones.push_back(zone);
+        });
+    return zones;
+}
+
+// The labels of the objects whose middle lies in the zone.
+std::vector<std::string> LabelsOn(const ZoneEntry& zone,
+                                  const std::map<std::string, std::vector<std::string>>& labels)
+{
+    std::vector<std::string> on;
+    for (const LintManifest::Object& object : zone.level->objects)
+        if (zone.Holds(object.x + object.width / 2, object.y + object.height / 2))
+            if (const auto found = labels.find(LintPicture::WithoutExtension(object.picture));
+                found != labels.end())
+                on.insert(on.end(), found->second.begin(), found->second.end());
+    return on;
+}
+
+void CheckPictureLabels(DataLint& lint, const std::string& item, const std::wstring& called,
+                        const std::string& picture, const std::vector<std::string>& labels)
+{
+    for (const std::string& label : labels)
+        if (HasLetters(label) && !ThingNames::Same(Platform::Utf8ToWide(label), called))
+            lint.Fail(picture + ": the label \"" + label + "\" names the " + item + " " +
+                      Quoted(called) + " otherwise");
+}
+
+void CheckGivenItem(DataLint& lint, const GivenItem& item, const LintManifest::Item& declared,
+                    const std::map<std::string, std::vector<std::string>>& labels)
+{
+    const std::wstring called = Platform::Utf8ToWide(declared.called);
+    const GameTexts& texts = lint.Texts();
+    const std::string what =
+        item.where + ": the item " + item.name + ", called " + Quoted(called) + ",";
+    if (!ThingNames::Same(texts.Lookup(item.itemText), called))
+        lint.Fail(what + " has the inventory label " + Quoted(texts.Lookup(item.itemText)));
+    if (!ThingNames::Names(texts.Lookup(item.text), called))
+        lint.Fail(what + " is not named by its found text " + Quoted(texts.Lookup(item.text)));
+    for (const std::string& picture : item.pictures)
+        if (const auto found = labels.find(LintPicture::WithoutExtension(picture));
+            found != labels.end())
+            CheckPictureLabels(lint, item.name, called, picture, found->second);
+}
+
+// Every labelled picture named after the item (the board objects and the pictures of it the
+// story shows) reads the item's name.
+void CheckPicturesNamedAfter(DataLint& lint, const LintManifest::Item& declared,
+                             const std::map<std::string, std::vector<std::string>>& labels)
+{
+    const std::string stem = LowerCaseCp1251(declared.name);
+    for (const auto& [picture, texts] : labels)
+        if (LowerCaseCp1251(std::filesystem::path(picture).filename().string()) == stem)
+            CheckPictureLabels(lint, declared.name, Platform::Utf8ToWide(declared.called), picture,
+                               texts);
+}
+
+void CheckUsePlaces(DataLint& lint, const LintManifest::Item& declared,
+                    const std::vector<ZoneEntry>& zones,
+                    const std::map<std::string, std::vector<std::string>>& labels)
+{
+    for (const std::string& name : declared.usedAt)
+    {
+        const LintManifest::Zone* zone = lint.GetManifest().FindZone(name);
+        const auto entry = std::find_if(zones.begin(), zones.end(),
+                                        [&](const ZoneEntry& z) { return z.name == name; });
+        if (!zone || entry == zones.end())
+        {
+            lint.Fail("the item " + declared.name + " is used at the zone " + name +
+                      ", which no level has");
+            continue;
+        }
+        const std::wstring called = Platform::Utf8ToWide(zone->called);
+        if (called.empty())
+        {
+            lint.Fail(entry->level->path + ": the zone " + name + ", where the item " +
+                      declared.name + " is used, has no name in the texts (\"called\")");
+            continue;
+        }
+        const std::vector<std::string> on = LabelsOn(*entry, labels);
+        if (!ThingNames::Names(lint.Texts().Lookup(entry->text), called) &&
+            std::none_of(on.begin(), on.end(),
+                         [&](const std::string& label)
+                         { return ThingNames::Names(Platform::Utf8ToWide(label), called); }))
+            lint.Fail(entry->level->path + ": the zone " + name + " is called " + Quoted(called) +
+                      ", but neither its tooltip nor a label on it says so");
+    }
+}
+
+// A line's text and an object's label name the same thing: one object's label is the line's
+// text, several objects' labels are its singular with a number ("wheel 1" of "Wheels").
+bool LineNamesLabel(const std::wstring& line, const std::string& label, bool several)
+{
+    const std::wstring wide = Platform::Utf8ToWide(label);
+    if (!several)
+        return ThingNames::Same(line, wide);
+    std::wstring words = ThingNames::Words(wide);
+    while (words.size() > 1 && (words[words.size() - 2] == L' ' ||
+                                std::iswdigit(static_cast<wint_t>(words[words.size() - 2]))))
+        words.erase(words.size() - 2, 1);
+    const std::wstring plural = words.substr(0, words.size() - 1) + L"s ";
+    return ThingNames::Words(line) == words || ThingNames::Words(line) == plural;
+}
+
+const wchar_t* const kPassingWords[] = {L"now",     L"still",    L"yet",      L"already",
+                                        L"anymore", L"any more", L"no longer"};
+
+} // namespace
+
+void StoryTextLint::ItemsHaveOneName(DataLint& lint)
+{
+    const LintManifest& manifest = lint.GetManifest();
+    const auto labels = LabelsByPicture(manifest);
+    const std::vector<ZoneEntry> zones = Zones(lint);
+    std::set<std::string> given;
+    for (const GivenItem& item : GivenItems(lint))
+    {
+        given.insert(item.name);
+        const LintManifest::Item* declared = manifest.FindItem(item.name);
+        if (!declared)
+        {
+            lint.Fail(item.where + ": the item " + item.name +
+                      " has no <item> saying what the texts call it");
+            continue;
+        }
+        CheckGivenItem(lint, item, *declared, labels);
+    }
+    for (const LintManifest::Item& declared : manifest.items)
+    {
+        if (!given.count(declared.name))
+            lint.Fail("the item " + declared.name + " is declared, but the story never gives it");
+        CheckPicturesNamedAfter(lint, declared, labels);
+        CheckUsePlaces(lint, declared, zones, labels);
+    }
+}
+
+void StoryTextLint::ListLinesNameTheirObjects(DataLint& lint)
+{
+    const auto labels = LabelsByPicture(lint.GetManifest());
+    LintParts::ForEachPartElement(
+        lint, "xo_objects",
+        [&](const LintManifest::Level& level, const XmlNode& element)
+        {
+            if (element.name != "Object" || !element.FindAttribute("text"))
+                return;
+            std::vector<std::string> targets;
+            for (const XmlAttribute* attribute : element.attributes)
+                if (attribute->name.find("image") != std::string::npos)
+                    targets.push_back(LowerCaseCp1251(attribute->value));
+            const std::wstring line =
+                lint.Texts().Lookup(std::atoi(element.AttributeValue("text").c_str()));
+            for (const LintManifest::Object& object : level.objects)
+            {
+                if (std::find(targets.begin(), targets.end(), object.name) == targets.end())
+                    continue;
+                const auto found = labels.find(LintPicture::WithoutExtension(object.picture));
+                for (const std::string& label :
+                     found == labels.end() ? std::vector<std::string>{} : found->second)
+                    if (HasLetters(label) && !LineNamesLabel(line, label, targets.size() > 1))
+                        lint.Fail(level.path + ": the list line " + Quoted(line) +
+                                  " and the label \"" + label + "\" of its " + object.name +
+                                  " name two things");
+            }
+        });
+}
+
+void StoryTextLint::PassingStatesAreTied(DataLint& lint)
+{
+    std::set<int> tied, answersWhileShut, otherUses;
+    for (const LintManifest::TextState& state : lint.GetManifest().textStates)
+        if (!state.since.empty() || !state.until.empty() || !state.done.empty())
+            tied.insert(state.id);
+    std::set<std::string> opened; // zones the story unlocks or turns off
+    for (const LintManifest::State& state : lint.GetManifest().states)
+        for (const auto* zones : {&state.disabledZones, &state.unlockedZones})
+            opened.insert(zones->begin(), zones->end());
+    for (const ZoneEntry& zone : Zones(lint))
+    {
+        otherUses.insert(zone.text);
+        (zone.underAnother ? answersWhileShut : otherUses).insert(zone.lockedText);
+        if (zone.lockedText && !zone.underAnother && opened.count(zone.name) &&
+            !tied.count(zone.lockedText))
+            lint.Fail(zone.level->path + ": the locked text " + std::to_string(zone.lockedText) +
+                      " " + Quoted(lint.Texts().Lookup(zone.lockedText)) + " of " + zone.name +
+                      ", a place the story opens, names no span of the story (until)");
+    }
+    for (const auto& [id, text] : lint.Texts().All())
+    {
+        const auto word =
+            std::find_if(std::begin(kPassingWords), std::end(kPassingWords),
+                         [&](const wchar_t* w) { return ThingNames::Names(text, w); });
+        if (word == std::end(kPassingWords) || tied.count(id) ||
+            (answersWhileShut.count(id) && !otherUses.count(id)))
+            continue;
+        lint.Fail("text " + std::to_string(id) + " " + Quoted(text) + " speaks of a passing " +
+                  "state (\"" + Platform::WideToUtf8(*word) +
+                  "\") but names no span of the story (since, until; done for a note)");
+    }
+}
+
+} // namespace Vorn

@@ -1,0 +1,29 @@
+#pragma once
+
+namespace Vorn
+{
+
+class DataLint;
+
+// Rules that keep the story's texts in step with its things and its state.
+class StoryTextLint
+{
+public:
+    // One name per thing: every item the story gives declares what the texts call it (<item
+    // called>); its inventory label is that name, its found text names it, and every label on
+    // its pictures and on the board objects that show it reads the same. The zones where it is
+    // used have a name of their own ("called") that their tooltip or the label on them shows.
+    static void ItemsHaveOneName(DataLint& lint);
+    // A find-list line and the label on its one object name the same thing.
+    static void ListLinesNameTheirObjects(DataLint& lint);
+    // A text that speaks of a passing state of the story ("now", "still", "yet", "already",
+    // "no longer", "any more") carries the span it is written for (since, until) or, for a
+    // note, what it asks for (done), so that the harness checks it; the answer of a place
+    // while its own zones are off (a locked zone lying under a zone listed before it) is
+    // shown only in that state and needs none. So does the locked text of a zone the story
+    // unlocks or turns off (as the chapters' states list them): it tells why the place is
+    // shut for a time.
+    static void PassingStatesAreTied(DataLint& lint);
+};
+
+} // namespace Vorn

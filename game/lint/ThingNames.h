@@ -1,0 +1,22 @@
+#pragma once
+
+#include <string>
+
+namespace Vorn
+{
+
+// How the texts name a thing: a text names it when its words, letter case and punctuation
+// aside, hold the thing's name word for word ("The cowshed door is locked." names "cowshed
+// door", not "cowshed doors" nor "shed").
+class ThingNames
+{
+public:
+    // The text's words in lower case, each with one space before and after.
+    static std::wstring Words(const std::wstring& text);
+    // Whether the text names it; never for an empty name.
+    static bool Names(const std::wstring& text, const std::wstring& name);
+    // Whether the two read as the same name.
+    static bool Same(const std::wstring& a, const std::wstring& b);
+};
+
+} // namespace Vorn

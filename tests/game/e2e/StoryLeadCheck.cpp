@@ -1,0 +1,60 @@
+#include "StoryLeadCheck.h"
+
+#include "game/lint/ThingNames.h"
+#include "platform/system/TextEncoding.h"
+
+#include <algorithm>
+
+namespace VornTest
+{
+
+bool StoryLeadCheck::UsedThere(const Vorn::LintManifest::Item& item, const std::string& zone) const
+{
+    return std::find(item.usedAt.begin(), item.usedAt.end(), zone) != item.usedAt.end();
+}
+
+void StoryLeadCheck::BeforeUse(const std::string& itemName, const std::string& zoneName)
+{
+    const Vorn::LintManifest::Item* item = manifest.FindItem(itemName);
+    if (!item)
+    {
+        Report("the item " + itemName + " has no name in the texts (<item called>)");
+        return;
+    }
+    if (!UsedThere(*item, zoneName))
+        return;
+    const Vorn::LintManifest::Zone* zone = manifest.FindZone(zoneName);
+    if (!zone || zone->called.empty())
+    {
+        Report("the zone " + zoneName + ", where " + itemName +
+               " is used, has no name in the texts (called)");
+        return;
+    }
+    const std::wstring thing = Vorn::Platform::Utf8ToWide(item->called);
+    const std::wstring place = Vorn::Platform::Utf8ToWide(zone->called);
+    if (std::none_of(read.begin(), read.end(),
+                     [&](const std::wstring& text) {
+                         return Vorn::ThingNames::Names(text, thing) &&
+                                Vorn::ThingNames::Names(text, place);
+                     }))
+        Report("the " + item->called + " (" + itemName + ") is used on the " + zone->called + " (" +
+               zoneName + ") before any text the player has read names both");
+}
+
+void StoryLeadCheck::AfterUse(const std::string& itemName, const std::string& zoneName,
+                              bool answered)
+{
+    const Vorn::LintManifest::Item* item = manifest.FindItem(itemName);
+    if (answered || (item && UsedThere(*item, zoneName)))
+        return;
+    Report("the item " + itemName + " used on the zone " + zoneName +
+           ", where it is not meant to be used, is dropped back without a word");
+}
+
+void StoryLeadCheck::Report(const std::string& problem)
+{
+    if (std::find(problems.begin(), problems.end(), problem) == problems.end())
+        problems.push_back(problem);
+}
+
+} // namespace VornTest

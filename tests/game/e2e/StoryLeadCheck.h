@@ -1,0 +1,40 @@
+#pragma once
+
+#include "game/lint/LintManifest.h"
+
+#include <set>
+#include <string>
+#include <vector>
+
+namespace VornTest
+{
+
+// The rule that the story's next step can be found from what the player has read: before an
+// item is used where it is meant to be (a zone of its <item used_at>), some text the player has
+// read (a message, a found item's text, a comic line, a note) names both the item and that
+// place, each by the name the manifest gives it (<item called>, <zone called>). An item used
+// anywhere else is answered with words (a message), never dropped back in silence.
+class StoryLeadCheck
+{
+public:
+    explicit StoryLeadCheck(const Vorn::LintManifest& manifest) : manifest(manifest) {}
+
+    // A text the player has read.
+    void Read(const std::wstring& text) { read.insert(text); }
+    // The item is about to be used on the zone (or in the close-up the zone opened).
+    void BeforeUse(const std::string& item, const std::string& zone);
+    // It was used there; answered: the game showed a message since it was.
+    void AfterUse(const std::string& item, const std::string& zone, bool answered);
+    // Each problem once, in the order found.
+    const std::vector<std::string>& Problems() const { return problems; }
+
+private:
+    bool UsedThere(const Vorn::LintManifest::Item& item, const std::string& zone) const;
+    void Report(const std::string& problem);
+
+    const Vorn::LintManifest& manifest;
+    std::set<std::wstring> read;
+    std::vector<std::string> problems;
+};
+
+} // namespace VornTest

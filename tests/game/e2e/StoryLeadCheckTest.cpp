@@ -1,0 +1,92 @@
+#include "StoryLeadCheck.h"
+
+#include "game/lint/LintManifest.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace
+{
+
+// The rusty key opens the cowshed door; the back door is another place with a name.
+constexpr const char* kManifest =
+    "<manifest><item name='rusty_key' called='rusty key' used_at='to_cow_shed_door'/>"
+    "<level path='data/levels/a.xml'><zone name='to_cow_shed_door' called='cowshed door'/>"
+    "<zone name='to_back_entrance' called='back door'/><zone name='plain'/></level></manifest>";
+
+Vorn::LintManifest Manifest()
+{
+    Vorn::LintManifest manifest;
+    EXPECT_TRUE(manifest.Parse(kManifest));
+    return manifest;
+}
+
+// Before the key goes into the cowshed door, one text the player has read names both.
+TEST(StoryLeadCheckTest, AnItemIsUsedWhereItIsMeantOnlyAfterOneReadTextNamesItAndThePlace)
+{
+    const std::string unled = "the rusty key (rusty_key) is used on the cowshed door "
+                              "(to_cow_shed_door) before any text the player has read names both";
+    const struct
+    {
+        std::vector<std::wstring> read;
+        std::vector<std::string> problems;
+    } cases[] = {
+        {{L"A big rusty key: it fits the Cowshed door."}, {}},
+        {{}, {unled}},
+        {{L"A big rusty key.", L"The cowshed door is locked."}, {unled}},
+        {{L"A big rusty key: it fits the cowshed doors."}, {unled}},
+        {{L"A big rusty keyring for the cowshed door."}, {unled}},
+    };
+    const Vorn::LintManifest manifest = Manifest();
+    for (const auto& c : cases)
+    {
+        VornTest::StoryLeadCheck check(manifest);
+        for (const std::wstring& text : c.read)
+            check.Read(text);
+        check.BeforeUse("rusty_key", "to_cow_shed_door");
+        check.AfterUse("rusty_key", "to_cow_shed_door", false);
+        EXPECT_EQ(check.Problems(), c.problems) << c.read.size();
+    }
+}
+
+// Used anywhere else, an item is answered with words; an item or a place of the story without a
+// name in the texts cannot be led to.
+TEST(StoryLeadCheckTest, AnItemUsedWhereItIsNotMeantIsAnsweredAndEveryUsedThingHasAName)
+{
+    const Vorn::LintManifest manifest = Manifest();
+    const struct
+    {
+        const char* item;
+        const char* zone;
+        bool answered;
+        std::vector<std::string> problems;
+    } cases[] = {
+        {"rusty_key", "to_back_entrance", true, {}},
+        {"rusty_key",
+         "to_back_entrance",
+         false,
+         {"the item rusty_key used on the zone to_back_entrance, where it is not meant to be "
+          "used, is dropped back without a word"}},
+        {"lamp", "plain", true, {"the item lamp has no name in the texts (<item called>)"}},
+    };
+    for (const auto& c : cases)
+    {
+        VornTest::StoryLeadCheck check(manifest);
+        check.BeforeUse(c.item, c.zone);
+        check.AfterUse(c.item, c.zone, c.answered);
+        EXPECT_EQ(check.Problems(), c.problems) << c.item << " " << c.zone;
+    }
+    Vorn::LintManifest unnamed;
+    ASSERT_TRUE(unnamed.Parse("<manifest><item name='rusty_key' called='rusty key' "
+                              "used_at='to_cow_shed_door'/><level path='a'><zone "
+                              "name='to_cow_shed_door'/></level></manifest>"));
+    VornTest::StoryLeadCheck check(unnamed);
+    check.BeforeUse("rusty_key", "to_cow_shed_door");
+    EXPECT_EQ(check.Problems(),
+              std::vector<std::string>{"the zone to_cow_shed_door, where rusty_key is used, has "
+                                       "no name in the texts (called)"});
+}
+
+} // namespace
