@@ -25,6 +25,7 @@
 #include "game/frontend/CLoadScreen.h"
 #include "game/frontend/COptionsDialog.h"
 #include "game/frontend/CUserManagerDialog.h"
+#include "game/services/CDialog.h"
 #include "game/services/GameGlobals.h"
 #include "game/services/HudBar.h"
 #include "game/services/ImagePreloader.h"
@@ -280,6 +281,7 @@ void CGameApp::UpdateTick()
         return;
     if (gDeveloperMode && GetWidgetManager()->IsKeyDown(kLevelPickerKey))
         PickLevel();
+    ShowWhetherClicksWait();
     cursors.Update(GetCursor(),
                    [this](int cursor, Image* image) { SetCursorImage(cursor, image); });
 }
@@ -309,8 +311,25 @@ std::string CGameApp::PickedLevelPath(const std::string& workingDirectory,
 
 void CGameApp::SetCursorIfCustom(int cursor)
 {
-    if (customCursors)
+    if (customCursors && GetCursor() != kBusyCursor)
         SetCursor(cursor);
+}
+
+bool CGameApp::ClicksWait() const
+{
+    for (const auto& [id, dialog] : dialogs)
+        if (const auto* gameDialog = dynamic_cast<const CDialog*>(dialog);
+            gameDialog && gameDialog->IgnoresClicks())
+            return true;
+    // A dialog over the board takes the clicks itself.
+    return dialogs.empty() && board && board->IgnoresClicks();
+}
+
+void CGameApp::ShowWhetherClicksWait()
+{
+    const bool waiting = ClicksWait();
+    if (waiting != (GetCursor() == kBusyCursor))
+        SetCursor(waiting ? kBusyCursor : AnimatedCursors::kPointer);
 }
 
 void CGameApp::LoadingThreadWork()

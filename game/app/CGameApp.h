@@ -89,7 +89,12 @@ public:
     // Missing pictures reported, each once (optional ones looked up without a report do not
     // count).
     int GetReportedMissingImageCount() const { return reportedMissing.load(); }
+    // Sets the cursor with picture cursors on, unless the busy cursor shows.
     void SetCursorIfCustom(int cursor);
+    // The framework's hourglass, shown while a click would do nothing: a dialog opens or
+    // closes, or a found item flies to the inventory.
+    static constexpr int kBusyCursor = 10;
+    bool ClicksWait() const;
     // The level a file chosen with the developer's level picker names: the chosen path
     // below the working directory, with "\" separators (no story redirect applies to it).
     static std::string PickedLevelPath(const std::string& workingDirectory,
@@ -187,6 +192,8 @@ private:
     void StartParticles();
     void PreloadPakImages();
     void ShowPendingReports();
+    // The busy cursor while clicks wait, the pointer once they no longer do.
+    void ShowWhetherClicksWait();
     // One line for a missing picture; the first of the run is also shown in a box.
     void ShowMissingImage(const std::string& path);
     // F5 in developer mode: a level file chosen below the working directory is shown.

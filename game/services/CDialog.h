@@ -29,6 +29,8 @@ public:
 
     // True once the dialog's closing animation has started.
     virtual bool IsClosing() = 0;
+    // True while a click on the dialog does nothing (an animation runs).
+    virtual bool IgnoresClicks() const { return false; }
 };
 
 } // namespace Vorn

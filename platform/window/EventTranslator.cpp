@@ -124,6 +124,7 @@ void EventTranslator::Translate(const SDL_Event& event, std::vector<WindowMessag
         TranslateText(event.text, out);
         break;
     case SDL_MOUSEMOTION:
+        NotePointer(event.motion.windowID, event.motion.x, event.motion.y);
         out.push_back({event.motion.windowID, Msg::MouseMove, MouseKeyBits(),
                        MakeLParam(event.motion.x, event.motion.y)});
         break;
@@ -269,6 +270,7 @@ void EventTranslator::TranslateButton(const SDL_MouseButtonEvent& button,
         return;
     }
     const int32_t lParam = MakeLParam(button.x, button.y);
+    NotePointer(button.windowID, button.x, button.y);
     if (button.type == SDL_MOUSEBUTTONUP)
     {
         heldButtons &= ~bit;
@@ -282,6 +284,28 @@ void EventTranslator::TranslateButton(const SDL_MouseButtonEvent& button,
     lastClick = {button.button, button.timestamp, button.x, button.y, isDouble};
     heldButtons |= bit;
     out.push_back({button.windowID, isDouble ? downMsg + 2 : downMsg, MouseKeyBits(), lParam});
+}
+
+WindowHandle EventTranslator::PictureMovedIn(const SDL_Event& event)
+{
+    if (event.type != SDL_WINDOWEVENT)
+        return 0;
+    const bool moved = event.window.event == SDL_WINDOWEVENT_MOVED ||
+                       event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED;
+    return moved ? event.window.windowID : 0;
+}
+
+void EventTranslator::PointerAt(WindowHandle window, int x, int y, std::vector<WindowMessage>& out)
+{
+    if (pointer.window == window && pointer.x == x && pointer.y == y)
+        return;
+    NotePointer(window, x, y);
+    out.push_back({window, Msg::MouseMove, MouseKeyBits(), MakeLParam(x, y)});
+}
+
+void EventTranslator::NotePointer(WindowHandle window, int x, int y)
+{
+    pointer = {window, x, y};
 }
 
 void EventTranslator::TranslateWindow(const SDL_WindowEvent& window,

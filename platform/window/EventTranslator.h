@@ -26,6 +26,13 @@ public:
     // The virtual-key code of an SDL key, 0 when it has none.
     static uint32_t VirtualKeyOf(SDL_Keycode key);
 
+    // The window whose picture the event moves or resizes on the screen (0 for none): a
+    // pointer that stays still then lies on another place of the picture.
+    static WindowHandle PictureMovedIn(const SDL_Event& event);
+    // The pointer lies at (x, y) of the window's picture without having moved itself: a mouse
+    // move, unless the last mouse message put it there.
+    void PointerAt(WindowHandle window, int x, int y, std::vector<WindowMessage>& out);
+
 private:
     struct LastClick
     {
@@ -44,9 +51,20 @@ private:
     // The character a key press produces that SDL reports no text for; 0 for none.
     uint32_t ControlCharOf(SDL_Keycode key) const;
 
+    struct Pointer
+    {
+        WindowHandle window = 0;
+        int x = 0;
+        int y = 0;
+    };
+
+    void NotePointer(WindowHandle window, int x, int y);
+
     uint16_t modifiers = 0;
     uint32_t heldButtons = 0;
     LastClick lastClick;
+    // Where the last mouse message put the pointer.
+    Pointer pointer;
 };
 
 } // namespace Vorn::Platform

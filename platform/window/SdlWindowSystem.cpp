@@ -106,6 +106,25 @@ DesktopDrivers FindDesktopDrivers()
     return found;
 }
 
+// Where the pointer lies in the window's own pixels. SDL's last mouse position is that of its
+// last mouse event, taken before the window moved or changed its size under a pointer that
+// stayed still; an X server is asked where the pointer is now.
+void PointerInWindow(SDL_Window* native, int& x, int& y)
+{
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (driver == nullptr || std::strcmp(driver, "x11") != 0)
+    {
+        SDL_GetMouseState(&x, &y);
+        return;
+    }
+    int windowX = 0;
+    int windowY = 0;
+    SDL_GetGlobalMouseState(&x, &y);
+    SDL_GetWindowPosition(native, &windowX, &windowY);
+    x -= windowX;
+    y -= windowY;
+}
+
 } // namespace
 
 SdlWindowSystem::SdlWindowSystem()
@@ -203,6 +222,12 @@ void SdlWindowSystem::CollectMessages()
         {
             translated.clear();
             translator.Translate(event, translated);
+            // A window moved or resized under a still pointer gets no mouse event of SDL.
+            int x = 0;
+            int y = 0;
+            const WindowHandle moved = EventTranslator::PictureMovedIn(event);
+            if (moved != 0 && GetCursorPos(moved, x, y))
+                translator.PointerAt(moved, x, y, translated);
             std::lock_guard guard(postedLock);
             for (const WindowMessage& message : translated)
                 posted.push_back(message);
@@ -275,10 +300,17 @@ WindowHandle SdlWindowSystem::CreateWindow(const WindowParams& params)
         return 0;
     windowError.clear();
     Uint32 flags = SDL_WINDOW_SHOWN;
+    SDL_Rect frame{params.x, params.y, params.width, params.height};
     if (params.fullScreen)
-        flags |= SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_ALWAYS_ON_TOP;
-    SDL_Window* window = SDL_CreateWindow(params.titleUtf8.c_str(), params.x, params.y,
-                                          params.width, params.height, flags);
+    {
+        // The window is made as large as the desktop it covers: without a window manager
+        // nobody else resizes it, while SDL lays the picture out for the desktop's size.
+        flags |= SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_ALWAYS_ON_TOP | SDL_WINDOW_BORDERLESS;
+        if (SDL_GetDisplayBounds(0, &frame) != 0)
+            frame = {params.x, params.y, params.width, params.height};
+    }
+    SDL_Window* window =
+        SDL_CreateWindow(params.titleUtf8.c_str(), frame.x, frame.y, frame.w, frame.h, flags);
     if (!window)
     {
         windowError = SDL_GetError();
@@ -444,7 +476,7 @@ bool SdlWindowSystem::GetCursorPos(WindowHandle window, int& x, int& y)
     SDL_Window* native = NativeOf(window);
     if (!native || SDL_GetMouseFocus() != native)
         return false;
-    SDL_GetMouseState(&x, &y);
+    PointerInWindow(native, x, y);
     // Mouse events come scaled to the renderer's logical size; so does this position.
     if (SDL_Renderer* renderer = SDL_GetRenderer(native))
     {

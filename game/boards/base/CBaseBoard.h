@@ -74,6 +74,8 @@ public:
     virtual void DrawZoneOutlines(Graphics& graphics);
     virtual void DrawZones(Graphics& /*graphics*/) {}
     virtual void SetPaused(bool pause) { paused = pause; }
+    // True while the board lets clicks pass without doing anything (it waits for a flight).
+    virtual bool IgnoresClicks() const { return false; }
     virtual void OnContainerOpened(const std::string& /*objectName*/) {}
     virtual void OnContainerClosed(const std::string& /*objectName*/) {}
     // A collected board object reached its place on the HUD.

@@ -102,10 +102,15 @@ void CZoomDialog::Draw(Graphics& graphics)
     DrawContent(graphics);
 }
 
+bool CZoomDialog::IgnoresClicks() const
+{
+    return zoom.Time() <= kAnimationTime || zoom.Closing();
+}
+
 void CZoomDialog::MouseDown(int32_t /*px*/, int32_t /*py*/, int /*clickCount*/)
 {
     // Anywhere on the screen, once the opening has finished.
-    if (zoom.Time() > kAnimationTime && !zoom.Closing())
+    if (!IgnoresClicks())
         ButtonReleased(kOkButtonId);
 }
 

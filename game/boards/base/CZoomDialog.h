@@ -41,6 +41,8 @@ public:
     void MouseDrag(int32_t /*px*/, int32_t /*py*/) override {}
     Rect GetInnerRect() const override;
     bool IsClosing() override { return zoom.Closing(); }
+    // While it opens or closes.
+    bool IgnoresClicks() const override;
     void ButtonReleased(int id) override;
 
     float GetAnimationTime() const { return zoom.Time(); }

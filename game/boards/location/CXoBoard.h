@@ -67,6 +67,8 @@ public:
     void KeyDown(uint32_t key) override;
     void MouseMove(int32_t px, int32_t py) override;
     void MouseDown(int32_t px, int32_t py, int clickKind) override;
+    // While a found item flies to the inventory.
+    bool IgnoresClicks() const override { return GetFlyingItem() != nullptr; }
     void OnContainerOpened(const std::string& name) override;
     void OnContainerClosed(const std::string& name) override;
     void OnCollectedObjectArrived(const std::string& name) override;

@@ -68,7 +68,7 @@ const ScriptCoverage::Rows kCoverage("level script", {kPhotoTextRow, kPhotoGlueR
 
 void CXoBoard::MouseDown(int32_t px, int32_t py, int clickKind)
 {
-    if (GetFlyingItem() || GetStartHelp())
+    if (IgnoresClicks() || GetStartHelp())
         return;
     if (clickKind == kRightClick)
     {

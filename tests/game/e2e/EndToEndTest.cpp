@@ -10,6 +10,8 @@
 #include "framework/resources/ImageLib.h"
 #include "game/app/CGameApp.h"
 #include "game/boards/base/CBaseBoard.h"
+#include "game/boards/base/CZoomDialog.h"
+#include "game/services/CDialog.h"
 #include "game/services/GameGlobals.h"
 #include "game/services/ParseXmlFile.h"
 #include "game/story/ProfileManager.h"
@@ -250,6 +252,71 @@ TEST_F(EndToEndTest, MowerIsRepairedWithItsThreePartsFromTheInventory)
     driver.Start();
     VornTest::Scenario scenario(driver, VORN_SAMPLE_SCENARIO, VORN_SAMPLE_MANIFEST);
     EXPECT_EQ(scenario.Run({"mower_repair"}), "");
+}
+
+// The found-item dialog does nothing with a click while it opens or closes, nor the location
+// with one while the found item flies to the inventory: over the farmer's room's list that is
+// about two seconds in all, and the busy cursor says so all along. The click after the wait is
+// handled.
+TEST_F(EndToEndTest, ClicksThatWaitForTheFoundItemShowTheBusyCursor)
+{
+    constexpr const char* kRoom = "data/levels/level_15_farmer_room/level_15_farmer_room.xml";
+    constexpr const char* kAlley = "data/levels/level_13_farmer_house_holding_alley/"
+                                   "level_13_farmer_house_holding_alley.xml";
+    constexpr int kOk = Vorn::CZoomDialog::kOkButtonId;
+    SeedSave("chapter_6_farmer_house");
+    driver.Start();
+    VornTest::Scenario scenario(driver, VORN_SAMPLE_SCENARIO, VORN_SAMPLE_MANIFEST);
+    ASSERT_EQ(scenario.Run({"resume_chapter_6_farmer_house"}), "");
+    Vorn::CGameApp& app = driver.App();
+    const VornTest::GameProbe& probe = driver.Probe();
+    const auto busy = [&] { return app.GetCursor() == Vorn::CGameApp::kBusyCursor; };
+    const auto dialogOpen = [&]
+    {
+        const auto ids = probe.OpenDialogIds();
+        return std::find(ids.begin(), ids.end(), Vorn::CDialog::kFoundItemDialog) != ids.end();
+    };
+    app.ChangeLevel(kRoom);
+    ASSERT_TRUE(driver.UpdateUntil([&] { return probe.LevelPath() == kRoom; }, 1000));
+    EXPECT_FALSE(busy());
+    for (const char* name : {"pillow", "alarm_clock", "slippers"})
+    {
+        const VornTest::GameProbe::BoardObject* object = probe.FindObject(name);
+        ASSERT_TRUE(object) << name;
+        driver.Click(object->HitX(), object->HitY());
+    }
+
+    // The dialog opens: a click on it does nothing yet.
+    ASSERT_TRUE(driver.UpdateUntil(dialogOpen, 1000));
+    driver.Update();
+    EXPECT_TRUE(busy()) << "while the dialog opens";
+    auto* dialog = dynamic_cast<Vorn::CZoomDialog*>(app.FindDialog(0));
+    ASSERT_TRUE(dialog);
+    driver.Click(dialog->x + dialog->width / 2, dialog->y + dialog->height / 2);
+    EXPECT_FALSE(dialog->IsClosing());
+    int x = 0, y = 0;
+    ASSERT_TRUE(driver.UpdateUntil([&] { return probe.ButtonCentre(0, kOk, x, y); }, 200));
+    driver.Update();
+    EXPECT_FALSE(busy()) << "once it is open";
+
+    // OK: the dialog closes and the pills fly to the bar; then the alley takes clicks again.
+    driver.Click(x, y);
+    int updates = 0, idle = 0;
+    while (probe.LevelPath() != kAlley && updates++ < 1000)
+    {
+        idle += !busy();
+        driver.Update();
+    }
+    ASSERT_EQ(probe.LevelPath(), kAlley);
+    EXPECT_GT(updates, 100) << "the closing and the flight take their time";
+    EXPECT_EQ(idle, 0) << "updates of the wait without the busy cursor";
+    driver.Update();
+    EXPECT_FALSE(busy()) << "in the alley";
+    for (const VornTest::GameProbe::Zone& zone : probe.Zones())
+        if (zone.name == "go_cabinet")
+            driver.Click(zone.x + zone.width / 2, zone.y + zone.height / 2);
+    EXPECT_TRUE(driver.UpdateUntil([&] { return probe.LevelPath() != kAlley; }, 1000))
+        << "the way to the cabinet is not taken";
 }
 
 TEST_F(EndToEndTest, PocketComputerNotesOpenFromTheBookAndPageBothWays)

@@ -252,3 +252,47 @@ TEST(EventTranslatorTest, WheelAndWindowEvents)
         EXPECT_EQ(out[0], (WindowMessage{kWindow, c.message, c.wParam, 0}));
     }
 }
+
+TEST(EventTranslatorTest, APointerLeftBehindByItsWindowIsReportedWhereItNowLies)
+{
+    const struct
+    {
+        SDL_WindowEventID id;
+        bool moves;
+    } kinds[] = {
+        {SDL_WINDOWEVENT_MOVED, true},         {SDL_WINDOWEVENT_SIZE_CHANGED, true},
+        {SDL_WINDOWEVENT_EXPOSED, false},      {SDL_WINDOWEVENT_ENTER, false},
+        {SDL_WINDOWEVENT_FOCUS_GAINED, false},
+    };
+    for (const auto& kind : kinds)
+    {
+        SDL_Event e = {};
+        e.type = SDL_WINDOWEVENT;
+        e.window.windowID = kWindow;
+        e.window.event = kind.id;
+        EXPECT_EQ(EventTranslator::PictureMovedIn(e), kind.moves ? kWindow : 0u) << int(kind.id);
+    }
+    SDL_Event motion = {};
+    motion.type = SDL_MOUSEMOTION;
+    EXPECT_EQ(EventTranslator::PictureMovedIn(motion), 0u);
+
+    // Where the last mouse message put the pointer nothing is said; elsewhere, a move with
+    // the buttons held.
+    EventTranslator t;
+    motion.motion.windowID = kWindow;
+    motion.motion.x = 10;
+    motion.motion.y = 20;
+    auto out = Feed(t, {motion});
+    t.PointerAt(kWindow, 10, 20, out);
+    EXPECT_EQ(out.size(), 1u);
+    out = Feed(t, {Button(true, SDL_BUTTON_LEFT, 30, 40, 0)});
+    t.PointerAt(kWindow, 30, 40, out);
+    t.PointerAt(kWindow, 15, 25, out);
+    t.PointerAt(kWindow, 15, 25, out);
+    ASSERT_EQ(out.size(), 2u);
+    EXPECT_EQ(out[1],
+              (WindowMessage{kWindow, Msg::MouseMove, MouseKeys::Left, MakeLParam(15, 25)}));
+    // The same place of another window is news.
+    t.PointerAt(kWindow + 1, 15, 25, out);
+    EXPECT_EQ(out.size(), 3u);
+}

@@ -15,10 +15,12 @@
 #include <dlfcn.h>
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <memory>
 #include <sstream>
 #include <sys/prctl.h>
 #include <sys/stat.h>
@@ -415,6 +417,13 @@ WindowHandle SmallWindow(WindowSystem& windows)
     return windows.CreateWindow(params);
 }
 
+// The window's SDL window when it has a renderer (which scales the mouse to its picture).
+SDL_Window* RenderedWindow(WindowHandle handle)
+{
+    SDL_Window* native = handle == 0 ? nullptr : SDL_GetWindowFromID(handle);
+    return native && SDL_GetRenderer(native) ? native : nullptr;
+}
+
 } // namespace
 
 TEST(SdlWindowSystemTest, ALostConnectionNeverLeavesTheProgramWaitingToShowOrHideAWindow)
@@ -447,23 +456,38 @@ TEST(SdlWindowSystemTest, ALostConnectionNeverLeavesTheProgramWaitingToShowOrHid
         ::testing::ExitedWithCode(0), "The display went away while the game's window was shown");
 }
 
-TEST(SdlWindowSystemTest, TheCursorPositionIsScaledAsTheMouseMessagesAreBothWays)
+namespace
+{
+
+// A small window with a renderer, raised, on an X server: the dummy driver gives no window
+// the mouse.
+class SdlMouseWindow : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        if (!OnAnXServer())
+            GTEST_SKIP() << "no X display";
+        windows = MakeSdlWindowSystem();
+        handle = SmallWindow(*windows);
+        native = RenderedWindow(handle);
+        if (native == nullptr)
+            GTEST_SKIP() << "no window with a renderer: " << windows->WindowError();
+        SDL_RaiseWindow(native);
+    }
+
+    std::unique_ptr<WindowSystem> windows;
+    WindowHandle handle = 0;
+    SDL_Window* native = nullptr;
+};
+
+} // namespace
+
+TEST_F(SdlMouseWindow, TheCursorPositionIsScaledAsTheMouseMessagesAreBothWays)
 {
     // A 64 x 48 picture shown in a window twice its size (as in full screen): the position
-    // is the picture's, so its bottom and right parts count as inside. The dummy driver gives
-    // no window the mouse.
-    if (!OnAnXServer())
-        GTEST_SKIP() << "no X display";
-    auto windows = MakeSdlWindowSystem();
-    WindowParams params;
-    params.width = 64;
-    params.height = 48;
-    const WindowHandle handle = windows->CreateWindow(params);
-    SDL_Window* native = SDL_GetWindowFromID(handle);
-    if (handle == 0 || native == nullptr || SDL_GetRenderer(native) == nullptr)
-        GTEST_SKIP() << "no window with a renderer: " << windows->WindowError();
+    // is the picture's, so its bottom and right parts count as inside.
     SDL_SetWindowSize(native, 128, 96);
-    SDL_RaiseWindow(native);
     int x = -1, y = -1;
     // The server moves the pointer and tells the window that it came in.
     for (int tries = 0; tries < 3000 && !windows->GetCursorPos(handle, x, y); ++tries)
@@ -491,6 +515,104 @@ TEST(SdlWindowSystemTest, TheCursorPositionIsScaledAsTheMouseMessagesAreBothWays
     EXPECT_TRUE(windows->GetCursorPos(handle, x, y));
     EXPECT_EQ(x, 10);
     EXPECT_EQ(y, 41);
+}
+
+namespace
+{
+
+// The window's size on the X server, which SDL's own idea of it may differ from.
+bool ServerSizeOf(WindowHandle handle, unsigned& width, unsigned& height)
+{
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    void* x11 = dlopen("libX11.so.6", RTLD_LAZY | RTLD_NOLOAD);
+    if (x11 == nullptr || !SDL_GetWindowWMInfo(SDL_GetWindowFromID(handle), &info) ||
+        info.subsystem != SDL_SYSWM_X11)
+        return false;
+    using GetGeometry = int (*)(void*, unsigned long, unsigned long*, int*, int*, unsigned*,
+                                unsigned*, unsigned*, unsigned*);
+    auto getGeometry = reinterpret_cast<GetGeometry>(dlsym(x11, "XGetGeometry"));
+    unsigned long root = 0;
+    int x = 0, y = 0;
+    unsigned border = 0, depth = 0;
+    return getGeometry && getGeometry(info.info.x11.display, info.info.x11.window, &root, &x, &y,
+                                      &width, &height, &border, &depth) != 0;
+}
+
+// Takes the window system's messages until done says so of one of them or, between them, of
+// none (nullptr); false after two minutes.
+template <class Done> bool Pump(WindowSystem& windows, Done done)
+{
+    const auto end = std::chrono::steady_clock::now() + std::chrono::minutes(2);
+    WindowMessage message;
+    while (std::chrono::steady_clock::now() < end)
+    {
+        while (windows.PeekMessage(message))
+            if (done(&message))
+                return true;
+        if (done(nullptr))
+            return true;
+        SDL_Delay(10);
+    }
+    return false;
+}
+
+// A condition for Pump: a mouse move to (x, y).
+auto MouseMoveTo(int x, int y)
+{
+    return [x, y](const WindowMessage* message)
+    {
+        return message && message->message == Msg::MouseMove &&
+               SignedLowWord(message->lParam) == x && SignedHighWord(message->lParam) == y;
+    };
+}
+
+} // namespace
+
+TEST(SdlWindowSystemTest, FullScreenCoversTheDesktopEvenWithoutAWindowManager)
+{
+    // Nobody but the program sizes a window on a bare X server, while SDL lays the picture
+    // out for the desktop: a window of the picture's size showed its top-left part only.
+    if (!OnAnXServer())
+        GTEST_SKIP() << "no X display";
+    auto windows = MakeSdlWindowSystem();
+    WindowParams params;
+    params.width = 64;
+    params.height = 48;
+    params.fullScreen = true;
+    const WindowHandle handle = windows->CreateWindow(params);
+    ASSERT_NE(handle, 0u) << windows->WindowError();
+    SDL_Rect desktop;
+    ASSERT_EQ(SDL_GetDisplayBounds(0, &desktop), 0);
+    unsigned width = 0, height = 0;
+    ASSERT_TRUE(ServerSizeOf(handle, width, height));
+    EXPECT_EQ(width, unsigned(desktop.w));
+    EXPECT_EQ(height, unsigned(desktop.h));
+
+    // The desktop's middle is the picture's.
+    SDL_WarpMouseGlobal(desktop.x + desktop.w / 2, desktop.y + desktop.h / 2);
+    int x = -1, y = -1;
+    ASSERT_TRUE(
+        Pump(*windows, [&](const WindowMessage*) { return windows->GetCursorPos(handle, x, y); }))
+        << "the pointer never came into the window";
+    EXPECT_NEAR(x, 32, 1);
+    EXPECT_NEAR(y, 24, 1);
+}
+
+TEST_F(SdlMouseWindow, AWindowResizedUnderAStillPointerSaysWhereThePointerNowLies)
+{
+    // The window manager makes a new window full screen, or moves it, after the pointer came
+    // in: the picture's place under the pointer changes, and no mouse event of SDL says so.
+    SDL_WarpMouseInWindow(native, 40, 30);
+    if (!Pump(*windows, MouseMoveTo(40, 30)))
+        GTEST_SKIP() << "the pointer never came into the window (another one lies above it)";
+
+    SDL_SetWindowSize(native, 128, 96);
+    EXPECT_TRUE(Pump(*windows, MouseMoveTo(20, 15)));
+    int x = -1, y = -1;
+    EXPECT_TRUE(windows->GetCursorPos(handle, x, y));
+    EXPECT_EQ(x, 20);
+    EXPECT_EQ(y, 15);
 }
 
 TEST(HandCursorsTest, BitPlanesAndHotSpots)
