@@ -199,13 +199,8 @@ void CGameApp::OnBeforeDisplayInit()
 
 bool CGameApp::HoldsLevels()
 {
-    for (const char* level : {kLoadScreenLevel, kMainMenuLevel})
-        if (PakFileHandle* file = PakOpenData(level))
-        {
-            PakClose(file);
-            return true;
-        }
-    return false;
+    const std::vector<std::string> levels = {kLoadScreenLevel, kMainMenuLevel};
+    return PakFirstOfData(levels) < levels.size();
 }
 
 void CGameApp::RefuseFolderWithoutData()
@@ -311,7 +306,7 @@ void CGameApp::LoadingThreadWork()
 {
     ImagePreloader::Walk(
         "images", [this](const std::string& path) { GetImage(path, true); },
-        &shutdownFromOtherThread);
+        [this] { return shutdownFromOtherThread || shuttingDown; });
     PreloadPakImages();
 }
 

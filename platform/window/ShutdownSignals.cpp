@@ -1,5 +1,7 @@
 #include "platform/window/ShutdownSignals.h"
 
+#include "platform/system/ShutdownRequest.h"
+
 #include <atomic>
 #include <csignal>
 
@@ -14,6 +16,7 @@ static_assert(std::atomic<bool>::is_always_lock_free);
 extern "C" void OnShutdownSignal(int)
 {
     gShutdownSignalled.store(true);
+    ShutdownRequest::Raise();
 }
 } // namespace
 
@@ -37,7 +40,7 @@ void ShutdownSignals::Clear()
 }
 void ShutdownSignals::Raise()
 {
-    gShutdownSignalled.store(true);
+    OnShutdownSignal(SIGTERM);
 }
 
 } // namespace Vorn::Platform
