@@ -6,7 +6,7 @@
 //   triangle rasterizer, without engine, wrapper or drawing context;
 // - BM_BoardAtEveryBound: a board at every bound: as many emitters as a board's files may
 //   make, each at the bounds of one emitter (16 types, 5000 particles, a step of 1 ms), held
-//   to the particles all emitters may keep alive; its update (the particle clock's 10 ms
+//   to the particles a board's emitters may keep alive; its update (the particle clock's 10 ms
 //   advance) and, separately, its frame (the update and every particle drawn).
 #include "framework/graphics/Graphics.h"
 #include "framework/graphics/MemoryImage.h"
@@ -152,7 +152,7 @@ public:
             drawn += emitter->Render();
         return drawn;
     }
-    size_t LiveParticles() const { return engine.LiveParticles(); }
+    size_t LiveParticles() const { return manager.LiveParticles(); }
     // The triangles of the next frame.
     std::vector<Vorn::TexturedVertex> CaptureFrame()
     {
@@ -184,8 +184,8 @@ void BM_ParticleFrame(benchmark::State& state)
         drawn = board.Frame();
     state.counters["particles"] = drawn;
 }
-// Up to the most particles all emitters may keep alive.
-constexpr int kMostAlive = static_cast<int>(Vorn::Platform::EmitterLimits::kMaxLiveParticles);
+// Up to the most particles a board's emitters may keep alive.
+constexpr int kMostAlive = static_cast<int>(MP_Manager::kMaxBoardParticles);
 
 BENCHMARK(BM_ParticleFrame)->Arg(100)->Arg(1000)->Arg(kMostAlive)->Unit(benchmark::kMicrosecond);
 

@@ -209,8 +209,8 @@ public:
     virtual void ShowFatalErrorW(const std::wstring& text);
     virtual void ShowFatalError(const std::string& text);
     // An error the program goes on after (a missing picture), narrow text in Windows-1251:
-    // one line on the terminal, and the fatal error's box where boxes are seen; the exit
-    // status stays as it is.
+    // one line on the terminal, and an error box where boxes are seen, captioned by the string
+    // table's "ERROR" (default "Error"); the exit status stays as it is.
     virtual void ShowError(const std::string& text);
     virtual void ShowErrorW(const std::wstring& text);
     virtual void AppendScreenSaverError(const std::string& text);

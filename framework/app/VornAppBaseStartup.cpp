@@ -13,6 +13,7 @@
 #include "platform/system/Clock.h"
 #include "platform/system/DataFolder.h"
 #include "platform/system/TextEncoding.h"
+#include "platform/system/WarningOutput.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -203,6 +204,9 @@ void VornAppBase::HandleSecondInstance()
 {
     if (!singleInstance)
         return;
+    Platform::WarningOutput::Write(
+        "another copy of the program is already running: it is brought to the front, and this "
+        "one ends");
     if (notifyMessage != 0)
         windowSystem->NotifyRunningInstance(productName);
     RestoreDisplayAndExit(0);

@@ -118,8 +118,9 @@ void VornAppBase::ShowErrorW(const std::wstring& text)
     if (shuttingDown || !windowSystem->ShowsMessageBoxes())
         return;
     BeginPopup();
+    // Not the fatal errors' caption: the program goes on.
     windowSystem->ShowMessageBox(mainWindow, WideToUtf8(text),
-                                 WideToUtf8(LookupText("FATAL_ERROR", L"FATAL ERROR")),
+                                 WideToUtf8(LookupText("ERROR", L"Error")),
                                  MessageBoxType::IconError);
     EndPopup();
 }

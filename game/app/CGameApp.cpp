@@ -197,6 +197,12 @@ void CGameApp::OnBeforeDisplayInit()
             "prompts and notes are empty)");
 }
 
+void CGameApp::OnShutdown()
+{
+    if (profiles)
+        profiles->Save();
+}
+
 bool CGameApp::HoldsLevels()
 {
     const std::vector<std::string> levels = {kLoadScreenLevel, kMainMenuLevel};

@@ -72,6 +72,9 @@ public:
 
     void Init() override;
     void OnBeforeDisplayInit() override;
+    // Writes the profile file: hiding the window waits for the display, and a display that
+    // goes away then (a desktop session ending) ends the process there.
+    void OnShutdown() override;
     void UpdateTick() override;
     void LoadingThreadWork() override;
     void OnLoadingComplete() override;

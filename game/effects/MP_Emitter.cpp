@@ -52,7 +52,14 @@ void MP_Emitter::DeleteCacheFile()
 void MP_Emitter::RewindIfDue()
 {
     if (!restartPending && (state == kStopped || !Library().Magic_InInterval(handle)))
-        Library().Magic_EmitterToInterval1(handle, cacheFile.empty() ? nullptr : cacheFile.c_str());
+        ToInterval1();
+}
+
+void MP_Emitter::ToInterval1()
+{
+    // Running ahead makes particles: within what the board's other emitters leave.
+    Library().SetParticleRoom(handle, manager->RoomFor(*this));
+    Library().Magic_EmitterToInterval1(handle, cacheFile.empty() ? nullptr : cacheFile.c_str());
 }
 
 void MP_Emitter::SetState(int newState)
@@ -92,7 +99,7 @@ void MP_Emitter::Restart()
             if (restartPending)
                 DeleteFile(cacheFile);
         }
-        Library().Magic_EmitterToInterval1(handle, cacheFile.empty() ? nullptr : cacheFile.c_str());
+        ToInterval1();
     }
     else
         Library().Magic_Restart(handle);

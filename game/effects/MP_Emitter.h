@@ -44,6 +44,8 @@ public:
 private:
     Vorn::Platform::ParticleLibrary& Library() const;
     void RewindIfDue();
+    // Magic_EmitterToInterval1 within the board's bound.
+    void ToInterval1();
     void DeleteCacheFile();
 
     int state = kPlaying;

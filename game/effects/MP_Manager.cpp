@@ -9,6 +9,19 @@
 namespace
 {
 
+// The emitters the board's update advances: the board's emitters at play.
+bool Advanced(const MP_Emitter& emitter)
+{
+    return emitter.GetState() == MP_Emitter::kPlaying ||
+           emitter.GetState() == MP_Emitter::kInterrupted;
+}
+
+// What the bound leaves to an emitter beside the others' particles.
+size_t RoomBeside(size_t others)
+{
+    return others < MP_Manager::kMaxBoardParticles ? MP_Manager::kMaxBoardParticles - others : 0;
+}
+
 std::string WithTrailingSlash(const char* folder)
 {
     std::string text = folder ? folder : "";
@@ -154,10 +167,33 @@ bool MP_Manager::ReleaseEmitter(MP_Emitter* emitter)
 
 void MP_Manager::UpdateAll(double elapsed)
 {
+    size_t alive = LiveParticles();
     for (const auto& emitter : emitters)
-        if (emitter && (emitter->GetState() == MP_Emitter::kPlaying ||
-                        emitter->GetState() == MP_Emitter::kInterrupted))
-            emitter->Update(elapsed);
+    {
+        if (!emitter || !Advanced(*emitter))
+            continue;
+        const Vorn::Platform::ParticleHandle handle = emitter->GetHandle();
+        const size_t own = library.GetLiveParticleCount(handle);
+        const size_t others = alive > own ? alive - own : 0;
+        library.SetParticleRoom(handle, RoomBeside(others));
+        emitter->Update(elapsed);
+        alive = others + (Advanced(*emitter) ? library.GetLiveParticleCount(handle) : 0);
+    }
+}
+
+size_t MP_Manager::LiveParticles() const
+{
+    size_t alive = 0;
+    for (const auto& emitter : emitters)
+        if (emitter && Advanced(*emitter))
+            alive += library.GetLiveParticleCount(emitter->GetHandle());
+    return alive;
+}
+
+size_t MP_Manager::RoomFor(const MP_Emitter& emitter) const
+{
+    const size_t own = Advanced(emitter) ? library.GetLiveParticleCount(emitter.GetHandle()) : 0;
+    return RoomBeside(LiveParticles() - own);
 }
 
 MP_FrameList* MP_Manager::GetFrameList(int index) const

@@ -2,6 +2,7 @@
 
 #include "platform/particles/ParticleLibrary.h"
 
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <vector>
@@ -23,6 +24,12 @@ class ParticleImageHost;
 class MP_Manager
 {
 public:
+    // Particles the board on screen keeps alive at most: its emitters at play (those UpdateAll
+    // advances, playing or interrupted) together. Past it they make no new particles until
+    // some have gone. A stopped emitter is no longer advanced, and no longer counts; a board
+    // that goes stops or frees its emitters, so the next board has the whole bound.
+    static constexpr size_t kMaxBoardParticles = 2000;
+
     MP_Manager(Vorn::Platform::ParticleLibrary& library, Vorn::ParticleImageHost& images);
     virtual ~MP_Manager();
     MP_Manager(const MP_Manager&) = delete;
@@ -48,8 +55,13 @@ public:
     // Frees a copy that its owner no longer needs (its index becomes free for the next copy);
     // loaded emitters are only stopped. False when it is not an emitter of this manager.
     bool ReleaseEmitter(MP_Emitter* emitter);
-    // Advances every playing or interrupted emitter by the elapsed milliseconds.
+    // Advances every playing or interrupted emitter by the elapsed milliseconds, within the
+    // bound.
     void UpdateAll(double elapsed);
+    // Particles alive in the emitters at play.
+    size_t LiveParticles() const;
+    // How many particles the emitter may keep alive beside the other emitters at play.
+    size_t RoomFor(const MP_Emitter& emitter) const;
 
     // For the emitters, frames and atlases.
     Vorn::Platform::ParticleLibrary& Library() const { return library; }

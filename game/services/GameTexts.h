@@ -16,8 +16,18 @@ public:
 
     // Reads the file of the data folder; false (and an empty table) when it cannot be read.
     bool Load(const std::string& path = kPath);
-    // Adds the entries of a file's text (after Unicode decoding).
-    void Parse(const std::wstring& text);
+    // The lines of a text whose characters Parse replaced: how many, and the first one's
+    // number.
+    struct Replaced
+    {
+        size_t lines = 0;
+        size_t first = 0;
+    };
+
+    // Adds the entries of a file's text (after Unicode decoding). Characters in a text that
+    // are not text (control characters other than tabs and line ends, halves of surrogate
+    // pairs, U+FFFE, U+FFFF, and U+FFFD, which failed decoding gives) become U+FFFD.
+    Replaced Parse(const std::wstring& text);
     // The text of an id, or "" when absent.
     std::wstring Lookup(int id) const;
     bool Has(int id) const { return texts.count(id) != 0; }

@@ -10,13 +10,16 @@ WideLineReader::WideLineReader(std::wstring source) : text(std::move(source)) {}
 std::wstring WideLineReader::ReadLine()
 {
     std::wstring line;
+    lineNumber = feeds + 1;
     while (position < text.size())
     {
         const wchar_t c = text[position++];
         if (c == L'\n')
         {
+            ++feeds;
             if (!line.empty())
                 break;
+            lineNumber = feeds + 1;
             continue;
         }
         if (c == L'\t')

@@ -16,10 +16,15 @@ public:
 
     std::wstring ReadLine();
     bool AtEnd() const { return position >= text.size(); }
+    // The number of the last line read (1 for the first line of the text), counting the line
+    // feeds before it, empty lines too.
+    size_t LineNumber() const { return lineNumber; }
 
 private:
     std::wstring text;
     size_t position = 0;
+    size_t lineNumber = 0;
+    size_t feeds = 0; // line feeds passed
 };
 
 } // namespace Vorn

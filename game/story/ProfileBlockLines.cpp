@@ -24,7 +24,11 @@ bool ProfileBlockLines::Skip()
 
 bool ProfileBlockLines::Wide(std::wstring& text)
 {
-    return Next(text, "");
+    if (!Next(text, ""))
+        return false;
+    if (ProfileFileReader::CannotBeShown(text))
+        NoteOdd(ProfileFileReader::kUnshownKept);
+    return true;
 }
 
 bool ProfileBlockLines::Text(std::string& text, const char* endWord)
@@ -32,10 +36,13 @@ bool ProfileBlockLines::Text(std::string& text, const char* endWord)
     std::wstring line;
     if (!Next(line, endWord))
         return false;
-    std::string narrow = ProfileFileReader::Narrow(line);
-    if (!ProfileFileReader::IsNarrowText(narrow))
-        return BreakOff("it is not text");
-    text = std::move(narrow);
+    bool replaced = false;
+    text = ProfileFileReader::Narrow(line, &replaced);
+    if (replaced)
+        NoteOdd("characters that are no single byte were read as their Windows-1251 bytes or as "
+                "\"?\"");
+    else if (ProfileFileReader::CannotBeShown(line))
+        NoteOdd(ProfileFileReader::kUnshownKept);
     return true;
 }
 
@@ -76,6 +83,15 @@ bool ProfileBlockLines::Next(std::wstring& text, const char* endWord)
         suspectFrom = inEntry ? entryStart : in.LastLineStart();
     text = std::move(line);
     return true;
+}
+
+void ProfileBlockLines::NoteOdd(const char* finding)
+{
+    if (outcome.oddLines++ > 0)
+        return;
+    outcome.oddAt = in.LastLineStart();
+    outcome.oddPart = outcome.part;
+    outcome.oddFinding = finding;
 }
 
 bool ProfileBlockLines::BreakOff(std::string finding)

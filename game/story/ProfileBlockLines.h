@@ -15,7 +15,9 @@ namespace Vorn
 // UserProfile::Read), each judged: the block breaks off at the end of the file, at a line
 // that is no text, and at a line the file's top level reads ("start_user_info",
 // "active_user"); where and why goes to the outcome. An output is only set from a line that
-// is taken.
+// is taken. A text with characters that cannot be shown is kept as it is, but a narrow text
+// takes the Windows-1251 byte, or "?", of a character that is no byte; the outcome notes the
+// lines.
 class ProfileBlockLines
 {
 public:
@@ -84,6 +86,7 @@ private:
         return true;
     }
     bool BreakOff(std::string finding);
+    void NoteOdd(const char* finding);
 
     ProfileFileReader& in;
     UserProfile::ReadOutcome& outcome;

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdint>
 #include <cwchar>
 #include <vector>
 
@@ -30,25 +31,20 @@ char16_t Escaped(char16_t c)
     }
 }
 
-bool HighSurrogate(char16_t c)
+// Whether a unit of a line is no part of a text.
+bool NotText(char16_t c)
 {
-    return c >= 0xD800 && c <= 0xDBFF;
+    return c == 0;
 }
 
-bool LowSurrogate(char16_t c)
+bool IsSurrogate(wchar_t c)
 {
-    return c >= 0xDC00 && c <= 0xDFFF;
+    return c >= 0xD800 && c <= 0xDFFF;
 }
 
-// Whether a unit of a line, seen raw with the one before it and the one after it (0 at the
-// line's ends), is no part of a text.
-bool NotText(char16_t before, char16_t c, char16_t after)
+bool IsControl(wchar_t c)
 {
-    if (HighSurrogate(c))
-        return !LowSurrogate(after);
-    if (LowSurrogate(c))
-        return !HighSurrogate(before);
-    return (c < 0x20 && c != u'\t') || c == 0xFFFE || c == 0xFFFF;
+    return (c < 0x20 && c != L'\t' && c != L'\n') || (c >= 0x7F && c < 0xA0);
 }
 
 } // namespace
@@ -89,13 +85,11 @@ std::wstring ProfileFileReader::ReadWideLine()
     std::u16string line;
     lineStart = position;
     lineState = LineState::Text;
-    char16_t before = 0;
     for (size_t end = 0; !AtEnd();)
     {
         if (LineEndAt(position, end))
         {
             position += end;
-            before = 0;
             if (!line.empty())
                 break;
             lineStart = position;
@@ -103,11 +97,10 @@ std::wstring ProfileFileReader::ReadWideLine()
         }
         const char16_t c = UnitAt(position);
         position += 2;
+        if (lineState == LineState::Text && NotText(c))
+            lineState = LineState::NotText;
         size_t ignored = 0;
         const char16_t after = AtEnd() || LineEndAt(position, ignored) ? 0 : UnitAt(position);
-        if (lineState == LineState::Text && NotText(before, c, after))
-            lineState = LineState::NotText;
-        before = c;
         if (c == u'\t')
             Append(line, u"    ");
         else if (c == u'\\' && after != 0 && Escaped(after))
@@ -115,7 +108,6 @@ std::wstring ProfileFileReader::ReadWideLine()
             const char16_t escaped = Escaped(after);
             Append(line, std::u16string_view(&escaped, 1));
             position += 2;
-            before = after;
         }
         else
             Append(line, std::u16string_view(&c, 1));
@@ -123,12 +115,29 @@ std::wstring ProfileFileReader::ReadWideLine()
     return Platform::Utf16ToWide(line);
 }
 
-std::string ProfileFileReader::Narrow(const std::wstring& line)
+std::string ProfileFileReader::Narrow(const std::wstring& line, bool* replaced)
 {
     std::string narrow(line.size(), '\0');
     for (size_t i = 0; i < line.size(); ++i)
-        narrow[i] = static_cast<char>(line[i] & 0xFF);
+    {
+        if (static_cast<uint32_t>(line[i]) <= 0xFF)
+        {
+            narrow[i] = static_cast<char>(line[i]);
+            continue;
+        }
+        narrow[i] =
+            Platform::Utf8ToCp1251(Platform::WideToUtf8(std::wstring_view(&line[i], 1))).front();
+        if (replaced)
+            *replaced = true;
+    }
     return narrow;
+}
+
+bool ProfileFileReader::CannotBeShown(const std::wstring& text)
+{
+    return std::any_of(text.begin(), text.end(),
+                       [](wchar_t c)
+                       { return IsControl(c) || IsSurrogate(c) || c == 0xFFFE || c == 0xFFFF; });
 }
 
 std::string ProfileFileReader::LastLineProblem() const
@@ -143,13 +152,6 @@ std::string ProfileFileReader::LastLineProblem() const
         break;
     }
     return {};
-}
-
-bool ProfileFileReader::IsNarrowText(const std::string& line)
-{
-    return std::none_of(line.begin(), line.end(),
-                        [](char c)
-                        { return static_cast<unsigned char>(c) < 0x20 && c != '\t' && c != '\n'; });
 }
 
 int ProfileFileReader::ToInt(const std::wstring& line)

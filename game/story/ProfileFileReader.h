@@ -11,8 +11,10 @@ namespace Vorn
 // which wrote texts unescaped) line by line from its UTF-16 little-endian bytes. A line feed
 // ends a line that is not empty and is dropped otherwise; inside a line "\n", "\\" and "\t"
 // stand for a line feed, a backslash and a tab, and a tab reads as four spaces. The end of the
-// file reads as an empty line. Each line is also judged: text, or not (control characters,
-// halves of surrogate pairs), or longer than any text of the file.
+// file reads as an empty line. Each line is also judged: text, or not (a NUL, as zeroed bytes
+// of a damaged disk give; the game's texts never hold one), or longer than any text of the
+// file. Every other unit is text and kept as read, control characters and halves of
+// surrogate pairs too: the writer writes them back unchanged.
 class ProfileFileReader
 {
 public:
@@ -53,11 +55,17 @@ public:
     size_t Position() const { return position; }
     // Whether no whole character is left at byte offset.
     bool EndAt(size_t offset) const { return offset + 1 >= bytes.size(); }
-    // A line narrowed to the low byte of each character, as the file's narrow texts are.
-    static std::string Narrow(const std::wstring& line);
-    // Whether a narrowed line is text: no control characters but a tab and a line feed (which
-    // the escapes give).
-    static bool IsNarrowText(const std::string& line);
+    // A line as a narrow text: each character up to U+00FF is its byte, as the writer widened
+    // it; any other one (which no narrow text widens to) is its Windows-1251 byte, or "?" when
+    // it has none, and replaced is set.
+    static std::string Narrow(const std::wstring& line, bool* replaced = nullptr);
+    // Whether a text holds characters that cannot be shown: control characters (a tab and a
+    // line feed aside), halves of surrogate pairs, U+FFFE and U+FFFF.
+    static bool CannotBeShown(const std::wstring& text);
+    // What the reader does with such a text.
+    static constexpr const char* kUnshownKept =
+        "characters that cannot be shown (control characters, halves of surrogate pairs) are "
+        "kept as they are";
     // The number of the line that begins at byte offset (1 for the first), counting the line
     // feeds before it at either byte alignment.
     size_t LineNumberAt(size_t offset) const;

@@ -50,8 +50,9 @@ void ProfileManager::Load()
     std::string bytes;
     std::string problem;
     const auto result = file.Read(bytes, problem);
+    std::string oddities;
     if (result == Platform::UserStoreFile::ReadResult::Read)
-        problem = Deserialize(bytes);
+        problem = Deserialize(bytes, &oddities);
     else if (host)
     {
         host->SetMusicVolume(kDefaultVolume);
@@ -59,9 +60,11 @@ void ProfileManager::Load()
     }
     if (!problem.empty())
         file.KeepAside(problem, PlayersUsed(GetProfileCount()));
+    else if (!oddities.empty())
+        file.Tell(oddities);
 }
 
-std::string ProfileManager::Deserialize(const std::string& bytes)
+std::string ProfileManager::Deserialize(const std::string& bytes, std::string* oddities)
 {
     std::optional<ProfileStoreReader::Store> best;
     std::string units;
@@ -79,20 +82,23 @@ std::string ProfileManager::Deserialize(const std::string& bytes)
             if (whole || !best || store.GivesMore(*best))
                 best = std::move(store);
             if (whole)
-                return Use(*best);
+                return Use(*best, oddities);
         }
     }
-    return Use(*best);
+    return Use(*best, oddities);
 }
 
-std::string ProfileManager::Use(ProfileStoreReader::Store& store)
+std::string ProfileManager::Use(ProfileStoreReader::Store& store, std::string* oddities)
 {
     profiles = std::move(store.profiles);
     activeUser = std::move(store.activeUser);
+    if (oddities)
+        *oddities = std::move(store.oddities);
     return store.damage;
 }
 
-std::string ProfileManager::Serialize() const
+std::string ProfileManager::Serialize(const std::vector<std::unique_ptr<UserProfile>>& profiles,
+                                      const std::wstring& activeUser)
 {
     ProfileFileWriter writer;
     // No line may be empty: without an active player the two lines are left out.
@@ -106,9 +112,36 @@ std::string ProfileManager::Serialize() const
     return writer.Bytes();
 }
 
+std::string ProfileManager::Serialize() const
+{
+    return Serialize(profiles, activeUser);
+}
+
+std::string ProfileManager::WhyNotReadBack(const std::string& bytes)
+{
+    ProfileStoreReader reading(bytes, false, nullptr);
+    const ProfileStoreReader::Store& store = reading.Result();
+    if (!store.damage.empty())
+        return "it would not read back whole: " + store.damage;
+    if (Serialize(store.profiles, store.activeUser) != bytes)
+        return "it would read back otherwise than it is";
+    return {};
+}
+
 bool ProfileManager::Save()
 {
-    return !file.Path().empty() && file.Write(Serialize());
+    if (file.Path().empty())
+        return false;
+    const std::string bytes = Serialize();
+    if (!file.Holds(bytes.size()))
+        return false;
+    const std::string why = WhyNotReadBack(bytes);
+    if (!why.empty())
+    {
+        file.RefuseSave(why);
+        return false;
+    }
+    return file.Write(bytes);
 }
 
 bool ProfileManager::AddProfile(const std::wstring& name)

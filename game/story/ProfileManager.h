@@ -16,7 +16,9 @@ class ProfileHost;
 // Every player profile and the active player's name, kept in the profile file "save.dat".
 // Save replaces the file atomically, so a crash never leaves half a file. Nothing a player
 // made is lost silently: a file that does not read whole is kept aside (what could be read of
-// it is used) and a save that fails is reported (Platform::UserStoreFile).
+// it is used) and a save that fails is reported (Platform::UserStoreFile). Save writes only
+// what the next start reads back whole and the same; anything else (more than the bound, a
+// text the reader refuses or reads otherwise) leaves the file as it was, and is reported.
 class ProfileManager
 {
 public:
@@ -35,8 +37,8 @@ public:
 
     // A missing file is a first start: no profiles, both volumes set to the default.
     void Load();
-    // False when the file could not be written (the old file stays as it was; the first
-    // failure is reported). Each save tries again.
+    // False when the file could not be written or would not read back (the old file stays as
+    // it was; the first failure is reported). Each save tries again.
     bool Save();
 
     // Creates a new player's profile and makes it active; refuses names that are not
@@ -56,12 +58,17 @@ public:
     // Replaces the store by what bytes hold, read in the first of the ways the file may have
     // been made over (ProfileFileText) that reads whole, else in the one that gives the most
     // (ProfileStoreReader). Returns the damage found (where, what, what was lost), empty when
-    // the whole file was read.
-    std::string Deserialize(const std::string& bytes);
+    // the whole file was read; oddities, when given, gets the lines whose characters were
+    // kept or replaced.
+    std::string Deserialize(const std::string& bytes, std::string* oddities = nullptr);
+    // Why bytes made by Serialize would not read back whole and the same; empty when they do.
+    static std::string WhyNotReadBack(const std::string& bytes);
 
 private:
+    static std::string Serialize(const std::vector<std::unique_ptr<UserProfile>>& profiles,
+                                 const std::wstring& activeUser);
     // Takes the store read; returns its damage.
-    std::string Use(ProfileStoreReader::Store& store);
+    std::string Use(ProfileStoreReader::Store& store, std::string* oddities);
     void ApplyVolumes(const UserProfile& profile);
 
     ProfileHost* host;

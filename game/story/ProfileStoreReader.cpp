@@ -92,17 +92,24 @@ void ProfileStoreReader::ReadActiveUser(size_t start)
     const std::wstring name = reader.ReadWideLine();
     const std::string word = ProfileFileReader::Narrow(name);
     std::string problem = reader.LastLineProblem();
+    // A problem of the name's line is told at that line, a missing name at the keyword's.
+    size_t problemAt = reader.LastLineStart();
     if (name.empty() || word == ProfileFileReader::kActiveUser ||
         word == ProfileFileReader::kProfileStart)
+    {
         problem = "the active player's name is missing";
+        problemAt = start;
+    }
+    const std::string where =
+        LineText(reader.LineNumberAt(problemAt)) + ", naming the active player";
     if (problem.empty())
     {
         store.activeUser = name;
+        if (ProfileFileReader::CannotBeShown(name))
+            NoteOdd(where + ": " + ProfileFileReader::kUnshownKept, 1);
         return;
     }
-    Damaged(start, reader.LastLineStart(),
-            LineText(reader.LineNumberAt(start)) + ", naming the active player: " + problem,
-            "the active player's name");
+    Damaged(start, reader.LastLineStart(), where + ": " + problem, "the active player's name");
 }
 
 void ProfileStoreReader::ReadProfile(size_t start)
@@ -113,12 +120,16 @@ void ProfileStoreReader::ReadProfile(size_t start)
     const std::wstring name = profile->GetName();
     if (!name.empty())
         store.profiles.push_back(std::move(profile));
+    const std::string whose = name.empty() ? "a player's" : ShownName(name) + "'s";
+    if (outcome.oddLines > 0)
+        NoteOdd(LineText(reader.LineNumberAt(outcome.oddAt)) + ", in " + whose + " " +
+                    outcome.oddPart + ": " + outcome.oddFinding,
+                outcome.oddLines);
     if (outcome.whole)
     {
         ++store.wholeProfiles;
         return;
     }
-    const std::string whose = name.empty() ? "a player's" : ShownName(name) + "'s";
     const std::string where = whose + " " + outcome.part;
     const std::string problem = reader.EndAt(outcome.foundAt)
                                     ? "the file ends in " + where
@@ -154,6 +165,18 @@ void ProfileStoreReader::Damaged(size_t resumeAfter, size_t lostFrom, const std:
     const std::string separator = owner.empty() || lines.empty() ? "" : ", ";
     const std::string lost = owner + separator + lines;
     Note(problem, lost.empty() ? "nothing" : lost);
+}
+
+void ProfileStoreReader::NoteOdd(const std::string& first, size_t lines)
+{
+    if (oddLines == 0)
+        firstOdd = first;
+    oddLines += lines;
+    const size_t more = oddLines - 1;
+    store.oddities = firstOdd;
+    if (more > 0)
+        store.oddities +=
+            "; and " + std::to_string(more) + " more such line" + (more > 1 ? "s" : "");
 }
 
 void ProfileStoreReader::Note(const std::string& problem, const std::string& lost)

@@ -20,7 +20,8 @@ class ProfileHost;
 // would misread is damage: a block that breaks off, an "active_user" line without a name, a
 // line that is no text, part of a block without its start line, half a character at the end,
 // and lines none of which starts a record. After damage reading goes on at the next line that
-// starts a record.
+// starts a record. Lines whose characters were kept or replaced (texts that cannot be shown,
+// narrow texts with characters that are no byte) are no damage, but noted.
 class ProfileStoreReader
 {
 public:
@@ -32,6 +33,9 @@ public:
         // The first damage found: where it is, what it is and what was lost by it, and how
         // many more there are; empty when the file read whole.
         std::string damage;
+        // The first line whose characters were kept or replaced (where, what was done) and
+        // how many more there are; empty when there is none.
+        std::string oddities;
         int wholeProfiles = 0;
 
         // Whether this store holds more than other does.
@@ -53,6 +57,8 @@ private:
     void Damaged(size_t resumeAfter, size_t lostFrom, const std::string& problem,
                  const std::string& owner);
     void Note(const std::string& problem, const std::string& lost);
+    // Notes lines with odd characters: the first one (where and what) and how many there were.
+    void NoteOdd(const std::string& first, size_t lines);
     // Counts the bytes read since the last call; false (damage noted) once reading has gone
     // over the file too many times.
     bool Spend();
@@ -62,6 +68,8 @@ private:
     Store store;
     std::string firstDamage;
     int moreDamage = 0;
+    std::string firstOdd;
+    size_t oddLines = 0;
     bool recordSeen = false;
     size_t budget;
     size_t spentTo = 0;

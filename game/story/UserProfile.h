@@ -81,6 +81,12 @@ public:
         std::string finding;       // what was found there ("it is not text")
         size_t foundAt = 0;        // the byte offset of the line it was found in
         size_t lostFrom = 0;       // the byte offset of the first line not taken
+        // Lines taken with characters kept or replaced that a reader should hear of: the
+        // first one (its byte offset, part and what was done) and how many there were.
+        size_t oddLines = 0;
+        size_t oddAt = 0;
+        const char* oddPart = "";
+        std::string oddFinding;
     };
 
     // One block of the profile file, from its "start_user_info" line on.

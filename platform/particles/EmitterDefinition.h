@@ -19,9 +19,6 @@ struct EmitterLimits
     static constexpr float kMaxLifeMs = 60000; // life of one particle
     // Alive at once in one emitter, its subs' included: the sum of rate x life of its types.
     static constexpr float kMaxParticles = 5000;
-    // Alive at once in every emitter of the library together (in the game, those of the
-    // board on screen): past it emitters make no new particles until some have gone.
-    static constexpr size_t kMaxLiveParticles = 2000;
     static constexpr size_t kMaxFrames = 256;   // frame names of one type
     static constexpr size_t kMaxTypes = 16;     // particle types of one emitter, its subs' too
     static constexpr size_t kMaxParts = 16;     // the emitter itself and its subs

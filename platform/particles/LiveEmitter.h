@@ -57,6 +57,8 @@ public:
     bool positionMode = false;
     bool directionMode = false;
     bool interrupted = false;
+    // Particles it may keep alive at most (the caller's bound).
+    size_t room = kNoBound;
 
     // Time 0, no particles, the generator seeded again.
     void Restart();

@@ -33,20 +33,10 @@ ParticleEngine::PartRef ParticleEngine::FindPart(ParticleHandle handle) const
     return found == parts.end() ? PartRef{} : found->second;
 }
 
-template <typename Change> void ParticleEngine::Counted(LiveEmitter& live, Change change)
-{
-    const size_t others = liveParticles - live.LiveParticles();
-    const size_t room =
-        EmitterLimits::kMaxLiveParticles > others ? EmitterLimits::kMaxLiveParticles - others : 0;
-    change(room);
-    liveParticles = others + live.LiveParticles();
-}
-
 ParticleHandle ParticleEngine::Adopt(std::unique_ptr<LiveEmitter> emitter)
 {
     const ParticleHandle handle = nextHandle++;
     LiveEmitter* live = emitter.get();
-    liveParticles += live->LiveParticles(); // a copy comes with the particles of its source
     emitters[handle] = std::move(emitter);
     for (size_t index = 0; index < live->Parts().size(); ++index)
     {
@@ -328,19 +318,19 @@ bool ParticleEngine::Magic_IsInterval1(ParticleHandle emitter)
 void ParticleEngine::Magic_EmitterToInterval1(ParticleHandle emitter, const char*)
 {
     if (LiveEmitter* live = Find(emitter))
-        Counted(*live, [&](size_t room) { live->ToInterval1(room); });
+        live->ToInterval1(live->room);
 }
 
 void ParticleEngine::Magic_Restart(ParticleHandle emitter)
 {
     if (LiveEmitter* live = Find(emitter))
-        Counted(*live, [&](size_t) { live->Restart(); });
+        live->Restart();
 }
 
 void ParticleEngine::Magic_Stop(ParticleHandle emitter)
 {
     if (LiveEmitter* live = Find(emitter))
-        Counted(*live, [&](size_t) { live->Stop(); });
+        live->Stop();
 }
 
 bool ParticleEngine::Magic_IsInterrupt(ParticleHandle emitter)
@@ -364,16 +354,25 @@ double ParticleEngine::Magic_GetUpdateTime(ParticleHandle emitter)
 bool ParticleEngine::Magic_Update(ParticleHandle emitter, double milliseconds)
 {
     LiveEmitter* live = Find(emitter);
-    bool going = false;
-    if (live)
-        Counted(*live, [&](size_t room) { going = live->Update(milliseconds, room); });
-    return going;
+    return live && live->Update(milliseconds, live->room);
 }
 
 void ParticleEngine::Magic_SetEmitterPosition(ParticleHandle emitter, float x, float y)
 {
     if (LiveEmitter* live = Find(emitter))
         live->SetPosition(x, y);
+}
+
+size_t ParticleEngine::GetLiveParticleCount(ParticleHandle emitter)
+{
+    const LiveEmitter* live = Find(emitter);
+    return live ? live->LiveParticles() : 0;
+}
+
+void ParticleEngine::SetParticleRoom(ParticleHandle emitter, size_t most)
+{
+    if (LiveEmitter* live = Find(emitter))
+        live->room = most;
 }
 
 // ---------------------------------------------------------------------------
@@ -406,7 +405,6 @@ void ParticleEngine::Magic_UnloadEmitter(ParticleHandle emitter)
                 Magic_UnlockParticlesType();
         parts.erase(part.handle);
     }
-    liveParticles -= found->second->LiveParticles();
     emitters.erase(found);
 }
 

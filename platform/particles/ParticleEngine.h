@@ -14,8 +14,7 @@ namespace Vorn::Platform
 // Our particle library: emitters read from particle files of our own format
 // (EmitterFormat.md), simulated on the processor, deterministic for a given seed. Frames are
 // packed into atlases in memory; no picture is stored in the file, so no file is written.
-// Cache files handed to Magic_EmitterToInterval1 are not used. All emitters together keep
-// at most EmitterLimits::kMaxLiveParticles alive; past it they make no new ones.
+// Cache files handed to Magic_EmitterToInterval1 are not used.
 class ParticleEngine : public ParticleLibrary
 {
 public:
@@ -62,6 +61,8 @@ public:
     double Magic_GetUpdateTime(ParticleHandle emitter) override;
     bool Magic_Update(ParticleHandle emitter, double milliseconds) override;
     void Magic_SetEmitterPosition(ParticleHandle emitter, float x, float y) override;
+    size_t GetLiveParticleCount(ParticleHandle emitter) override;
+    void SetParticleRoom(ParticleHandle emitter, size_t most) override;
 
     const char* Magic_GetEmitterName(ParticleHandle emitter) override;
     int Magic_DuplicateEmitter(ParticleHandle source, ParticleHandle* copy) override;
@@ -71,8 +72,6 @@ public:
     const std::vector<std::string>& FileErrors() const { return fileErrors; }
     int AtlasCount() const { return atlasCount; }
     size_t EmitterCount() const { return emitters.size(); }
-    // Particles alive in every emitter together.
-    size_t LiveParticles() const { return liveParticles; }
 
 private:
     struct OpenFile
@@ -93,9 +92,6 @@ private:
     LiveEmitter* Find(ParticleHandle handle) const;
     PartRef FindPart(ParticleHandle handle) const;
     ParticleHandle Adopt(std::unique_ptr<LiveEmitter> emitter);
-    // Runs change (given how many particles the emitter may keep alive) and brings the count
-    // of all live particles up to date.
-    template <typename Change> void Counted(LiveEmitter& live, Change change);
     const char* Entry(OpenFile& open, ParticleFindRecord* record);
 
     ParticleHandle nextHandle = 1;
@@ -108,7 +104,6 @@ private:
     size_t lockedNext = 0;
     int atlasCount = 0;
     std::vector<std::string> fileErrors;
-    size_t liveParticles = 0;
 };
 
 } // namespace Vorn::Platform

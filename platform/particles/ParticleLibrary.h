@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 namespace Vorn::Platform
@@ -103,6 +104,13 @@ public:
     // False once the emitter has finished.
     virtual bool Magic_Update(ParticleHandle emitter, double milliseconds) = 0;
     virtual void Magic_SetEmitterPosition(ParticleHandle emitter, float x, float y) = 0;
+
+    // Our own, for the caller's bound on the particles of its emitters together.
+    // Particles alive in the emitter, its parts' included.
+    virtual size_t GetLiveParticleCount(ParticleHandle emitter) = 0;
+    // The emitter makes no new particle while `most` of its own are alive; until set, only the
+    // bounds of its file hold.
+    virtual void SetParticleRoom(ParticleHandle emitter, size_t most) = 0;
 
     // Emitters.
     virtual const char* Magic_GetEmitterName(ParticleHandle emitter) = 0;

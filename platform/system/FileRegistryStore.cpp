@@ -92,8 +92,13 @@ void FileRegistryStore::Load()
 {
     std::string text;
     std::string problem;
-    if (file.Read(text, problem) == UserStoreFile::ReadResult::Read && !text.empty())
+    const bool read = file.Read(text, problem) == UserStoreFile::ReadResult::Read;
+    if (read && !text.empty())
         entries = Parse(text, &problem);
+    fileHolds = read && problem.empty();
+    fileBytes = Serialize({}).size();
+    for (const auto& [folded, entry] : entries)
+        fileBytes += Line(entry).size();
     if (!problem.empty())
         file.KeepAside(problem, entries.empty() ? "the defaults are used"
                                                 : "the values that could be read are used");
@@ -107,20 +112,25 @@ std::string FileRegistryStore::DefaultPath(const std::string& product)
     return base.empty() ? std::string() : base + "/" + product + "/registry";
 }
 
+std::string FileRegistryStore::Line(const Entry& entry)
+{
+    std::string line = Escape(entry.key) + '\t' + Escape(entry.name) + '\t' +
+                       std::to_string(entry.value.type) + '\t';
+    line.reserve(line.size() + 2 * entry.value.data.size() + 1);
+    for (const uint8_t byte : entry.value.data)
+    {
+        line += kHex[byte >> 4];
+        line += kHex[byte & 15];
+    }
+    line += '\n';
+    return line;
+}
+
 std::string FileRegistryStore::Serialize(const Entries& entries)
 {
     std::string out = std::string(kHeader) + "\n";
     for (const auto& [folded, entry] : entries)
-    {
-        out += Escape(entry.key) + '\t' + Escape(entry.name) + '\t' +
-               std::to_string(entry.value.type) + '\t';
-        for (const uint8_t byte : entry.value.data)
-        {
-            out += kHex[byte >> 4];
-            out += kHex[byte & 15];
-        }
-        out += '\n';
-    }
+        out += Line(entry);
     return out;
 }
 
@@ -169,32 +179,51 @@ MemoryRegistryStore::Entries FileRegistryStore::Parse(const std::string& text, s
     return result;
 }
 
-bool FileRegistryStore::Save()
+bool FileRegistryStore::SaveOrUndo(const std::pair<std::string, std::string>& folded,
+                                   std::optional<Entry> before, size_t newSize)
 {
-    return file.Write(Serialize(entries));
+    if (file.Write(Serialize(entries)))
+    {
+        fileBytes = newSize;
+        fileHolds = true;
+        return true;
+    }
+    if (before)
+        entries[folded] = std::move(*before);
+    else
+        entries.erase(folded);
+    return false;
 }
 
 bool FileRegistryStore::Write(const std::string& key, const std::string& name,
                               const RegistryValue& value)
 {
-    const Entries before = entries;
-    if (!MemoryRegistryStore::Write(key, name, value))
+    if (value.data.size() > kMaxValueBytes)
         return false;
-    if (Save())
+    const auto folded = Fold(key, name);
+    const auto found = entries.find(folded);
+    std::optional<Entry> before;
+    if (found != entries.end())
+        before = found->second;
+    if (before && before->value == value && fileHolds)
         return true;
-    entries = before;
-    return false;
+    Entry entry{key, name, value};
+    const size_t newSize = fileBytes - (before ? Line(*before).size() : 0) + Line(entry).size();
+    if (!file.Holds(newSize))
+        return false;
+    entries[folded] = std::move(entry);
+    return SaveOrUndo(folded, std::move(before), newSize);
 }
 
 bool FileRegistryStore::Delete(const std::string& key, const std::string& name)
 {
-    const Entries before = entries;
-    if (!MemoryRegistryStore::Delete(key, name))
+    const auto folded = Fold(key, name);
+    const auto found = entries.find(folded);
+    if (found == entries.end())
         return false;
-    if (Save())
-        return true;
-    entries = before;
-    return false;
+    Entry before = std::move(found->second);
+    entries.erase(found);
+    return SaveOrUndo(folded, before, fileBytes - Line(before).size());
 }
 
 } // namespace Vorn::Platform

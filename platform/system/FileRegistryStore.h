@@ -3,14 +3,18 @@
 #include "platform/system/MemoryRegistryStore.h"
 #include "platform/system/UserStoreFile.h"
 
+#include <optional>
 #include <string>
+#include <utility>
 
 namespace Vorn::Platform
 {
 
 // The settings store kept in one text file. The file is read once when the store
 // is made; every change rewrites it through a temporary file and a rename, so it
-// is never left half written.
+// is never left half written. A write that changes nothing writes no file, and a
+// value that would make the file larger than the reader's bound is refused (the
+// file stays as it was, and the refusal is reported once).
 //
 // File layout: the line "VornRegistry 1", then one line per value:
 // key, tab, value name, tab, type number, tab, data as hexadecimal bytes. Bytes
@@ -37,15 +41,22 @@ public:
     static std::string DefaultPath(const std::string& product);
 
     static std::string Serialize(const Entries& entries);
+    // One value's line of the file.
+    static std::string Line(const Entry& entry);
     // Lines that do not parse are skipped; a text without the header line gives nothing. When
     // problem is given it is set to what could not be read, or cleared when all of it could.
     static Entries Parse(const std::string& text, std::string* problem = nullptr);
 
 private:
     void Load();
-    bool Save();
+    // Writes the entries; on failure puts back before (the entry that was at folded before
+    // the change, or none) and returns false.
+    bool SaveOrUndo(const std::pair<std::string, std::string>& folded, std::optional<Entry> before,
+                    size_t newSize);
 
     UserStoreFile file;
+    size_t fileBytes = 0;   // the size of the file that the entries make
+    bool fileHolds = false; // the file on disk gives the entries when read
 };
 
 } // namespace Vorn::Platform

@@ -33,12 +33,7 @@ std::string NotPlainFile(mode_t mode)
 
 std::string TooLarge(const PlainFile::Bound& bound)
 {
-    constexpr uint64_t kMiB = 1024 * 1024;
-    const uint64_t most = bound.maxBytes;
-    return "it is larger than " +
-           (most % kMiB == 0 ? std::to_string(most / kMiB) + " MiB"
-                             : std::to_string(most) + " bytes") +
-           bound.tail;
+    return "it is larger than " + PlainFile::BoundText(bound.maxBytes) + bound.tail;
 }
 
 // Empty when the file is plain and within the bound, else why not; size is its size.
@@ -69,6 +64,13 @@ std::string PlainFile::Problem(int fd, const Bound& bound)
 {
     uint64_t size = 0;
     return Check(fd, bound, size);
+}
+
+std::string PlainFile::BoundText(uint64_t maxBytes)
+{
+    constexpr uint64_t kMiB = 1024 * 1024;
+    return maxBytes % kMiB == 0 ? std::to_string(maxBytes / kMiB) + " MiB"
+                                : std::to_string(maxBytes) + " bytes";
 }
 
 std::string PlainFile::Read(int fd, const Bound& bound, std::string& bytes,

@@ -16,8 +16,8 @@ class PlainFile
 public:
     // The file opened for reading without blocking, or -1 with errno set.
     static int OpenForReading(const char* path);
-    // What a file larger than its bound is told as: "it is larger than 8 MiB" ("64 bytes" for
-    // a bound that is no whole number of MiB), then the tail.
+    // What a file larger than its bound is told as: "it is larger than 8 MiB" (see BoundText),
+    // then the tail.
     struct Bound
     {
         uint64_t maxBytes;
@@ -26,6 +26,8 @@ public:
 
     // Empty when the open file is a plain file within the bound, else why not.
     static std::string Problem(int fd, const Bound& bound);
+    // A bound as told: "8 MiB", or "64 bytes" for one that is no whole number of MiB.
+    static std::string BoundText(uint64_t maxBytes);
     // Reads the open file whole into bytes when Problem finds nothing, stopping when it grows
     // past the bound or stop is set; empty when read, else why not (bytes are then partial).
     static std::string Read(int fd, const Bound& bound, std::string& bytes,

@@ -99,6 +99,8 @@ bool UserStoreFile::Write(std::string_view bytes)
         TellSaveFailure("there is no folder for it");
         return false;
     }
+    if (!Holds(bytes.size()))
+        return false;
     std::error_code made;
     const fs::path target(path);
     const fs::path folder = target.parent_path();
@@ -119,6 +121,25 @@ bool UserStoreFile::Write(std::string_view bytes)
         return true;
     TellSaveFailure(path + " cannot be written (" + why + ")");
     return false;
+}
+
+bool UserStoreFile::Holds(size_t size)
+{
+    if (size <= maxBytes)
+        return true;
+    RefuseSave("it would take " + std::to_string(size) + " bytes, more than the " +
+               PlainFile::BoundText(maxBytes) + " it can hold");
+    return false;
+}
+
+void UserStoreFile::RefuseSave(const std::string& why)
+{
+    TellSaveFailure(path.empty() ? why : path + " is kept as it was (" + why + ")");
+}
+
+void UserStoreFile::Tell(const std::string& what) const
+{
+    WarningOutput::Write(subject + " file " + path + ": " + what);
 }
 
 void UserStoreFile::TellSaveFailure(const std::string& why)

@@ -11,7 +11,8 @@ namespace Vorn::Platform
 // nothing in it is lost silently: a file that cannot be read in full is kept aside beside it
 // as "<file>.unreadable" and never overwritten by what was read of it; the first save that
 // fails is reported; temporary files that a killed writer left are removed when the store is
-// made. Each report is one warning line.
+// made; nothing is written that the next start would not read (a file past the bound). Each
+// report is one warning line.
 class UserStoreFile
 {
 public:
@@ -37,9 +38,18 @@ public:
     void KeepAside(const std::string& problem, const std::string& outcome);
     // Replaces the file with bytes at once (Platform::WriteFileAtomically), making its folder
     // when missing; a link in the file's place is replaced itself. Refused when a file that
-    // could not be read is still in the way, and when the file or its folder is marked
-    // read-only. The first failure is reported with its reason.
+    // could not be read is still in the way, when the file or its folder is marked read-only,
+    // and when bytes are more than the bound (Holds). The first failure is reported with its
+    // reason.
     bool Write(std::string_view bytes);
+    // Whether a file of size bytes is within the bound, so that the next start reads it; when
+    // not, a save of it is refused (RefuseSave).
+    bool Holds(size_t size);
+    // Reports a save that the caller refuses because of why: the file stays as it was. Only
+    // the first failed save is reported.
+    void RefuseSave(const std::string& why);
+    // Tells what the reader of the file found that the user should know, in one line.
+    void Tell(const std::string& what) const;
 
 private:
     void TellSaveFailure(const std::string& why);

@@ -4,6 +4,7 @@
 #include "platform/window/DisplayLossWatch.h"
 #include "platform/window/HandCursors.h"
 #include "platform/window/HeadlessMessageBox.h"
+#include "platform/window/MessageBoxChild.h"
 #include "platform/window/ShellOpen.h"
 #include "platform/window/ShutdownSignals.h"
 #include "platform/window/X11ScreenSaver.h"
@@ -506,7 +507,8 @@ bool SdlWindowSystem::ShowsMessageBoxes()
 int SdlWindowSystem::ShowMessageBox(WindowHandle owner, const std::string& textUtf8,
                                     const std::string& captionUtf8, uint32_t type)
 {
-    if (!ShowsMessageBoxes())
+    // Once the program is asked to end, no box holds it up.
+    if (!ShowsMessageBoxes() || ShutdownSignals::Pending())
         return HeadlessMessageBox::Show(std::cerr, textUtf8, captionUtf8, type);
     const int fallback = HeadlessMessageBox::DefaultAnswer(type);
 
@@ -547,7 +549,13 @@ int SdlWindowSystem::ShowMessageBox(WindowHandle owner, const std::string& textU
                                      buttons.data(),
                                      nullptr};
     int answer = 0;
-    if (SDL_ShowMessageBox(&data, &answer) != 0 || answer < 0)
+    MessageBoxChild::Begin();
+    const int shown = SDL_ShowMessageBox(&data, &answer);
+    MessageBoxChild::End();
+    // A box closed by a signal to end was seen: the program ends without writing it out.
+    if (shown != 0 && ShutdownSignals::Pending())
+        return fallback;
+    if (shown != 0 || answer < 0)
         return HeadlessMessageBox::Show(std::cerr, textUtf8, captionUtf8, type);
     return answer;
 }

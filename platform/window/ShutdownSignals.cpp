@@ -1,6 +1,7 @@
 #include "platform/window/ShutdownSignals.h"
 
 #include "platform/system/ShutdownRequest.h"
+#include "platform/window/MessageBoxChild.h"
 
 #include <atomic>
 #include <csignal>
@@ -17,6 +18,7 @@ extern "C" void OnShutdownSignal(int)
 {
     gShutdownSignalled.store(true);
     ShutdownRequest::Raise();
+    MessageBoxChild::EndFromSignal(); // a box shown meanwhile closes, so the program can end
 }
 } // namespace
 

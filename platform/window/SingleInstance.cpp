@@ -8,10 +8,12 @@
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
-#include <sys/file.h>
+#include <mutex>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
+#include <vector>
 
 namespace Vorn::Platform
 {
@@ -32,6 +34,86 @@ bool FillAddress(const std::string& path, sockaddr_un& address)
 std::string SocketPath(const std::string& folder, const std::string& product)
 {
     return folder + "/" + product + ".notify";
+}
+
+// The lock files this process holds. A record lock belongs to the process, so a second holder
+// within it is refused here; its descriptor stays open until the holder lets go, because
+// closing any descriptor of the file drops the process's lock on it. A forked child has a copy
+// of the list but none of the locks: entries of another process do not count.
+struct HeldFile
+{
+    pid_t holder;
+    dev_t device;
+    ino_t inode;
+    std::vector<int> parked;
+};
+std::mutex gHeldGuard;
+std::vector<HeldFile> gHeld;
+
+std::vector<HeldFile>::iterator FindHeld(dev_t device, ino_t inode)
+{
+    const pid_t self = getpid();
+    for (auto held = gHeld.begin(); held != gHeld.end(); ++held)
+        if (held->holder == self && held->device == device && held->inode == inode)
+            return held;
+    return gHeld.end();
+}
+
+enum class LockState
+{
+    Locked,
+    HeldElsewhere, // by another copy, or by another holder in this process
+    Failed,        // no lock could be taken (why says so)
+};
+
+// Locks the whole open file; fd is closed or kept unless Locked.
+LockState LockWhole(int fd, std::string& why)
+{
+    struct stat status = {};
+    if (fstat(fd, &status) != 0)
+    {
+        why = std::strerror(errno);
+        close(fd);
+        return LockState::Failed;
+    }
+    std::lock_guard<std::mutex> guard(gHeldGuard);
+    if (const auto held = FindHeld(status.st_dev, status.st_ino); held != gHeld.end())
+    {
+        held->parked.push_back(fd);
+        return LockState::HeldElsewhere;
+    }
+    struct flock whole = {};
+    whole.l_type = F_WRLCK;
+    whole.l_whence = SEEK_SET;
+    if (fcntl(fd, F_SETLK, &whole) != 0)
+    {
+        const int error = errno;
+        why = std::strerror(error);
+        close(fd);
+        return error == EACCES || error == EAGAIN ? LockState::HeldElsewhere : LockState::Failed;
+    }
+    gHeld.push_back(HeldFile{getpid(), status.st_dev, status.st_ino, {}});
+    return LockState::Locked;
+}
+
+void Unlock(int fd)
+{
+    struct stat status = {};
+    std::lock_guard<std::mutex> guard(gHeldGuard);
+    if (fstat(fd, &status) == 0)
+        if (const auto held = FindHeld(status.st_dev, status.st_ino); held != gHeld.end())
+        {
+            for (const int parked : held->parked)
+                close(parked);
+            gHeld.erase(held);
+        }
+    close(fd);
+}
+
+// what: why the program runs without the lock.
+void WarnUnchecked(const std::string& what)
+{
+    WarningOutput::Write(what + ", so another copy of the program may run at the same time");
 }
 
 } // namespace
@@ -59,7 +141,7 @@ SingleInstance::~SingleInstance()
         unlink(SocketPath(folder, product).c_str());
     }
     if (lockFd >= 0)
-        close(lockFd);
+        Unlock(lockFd);
 }
 
 int SingleInstance::OpenLock(const std::string& candidate, std::string& why)
@@ -96,14 +178,18 @@ bool SingleInstance::Acquire()
     }
     if (fd < 0)
     {
-        WarningOutput::Write("no lock file could be made (" + why +
-                             "), so another copy of the program may run at the same time");
+        WarnUnchecked("no lock file could be made (" + why + ")");
         return true;
     }
-    if (flock(fd, LOCK_EX | LOCK_NB) != 0)
+    switch (LockWhole(fd, why))
     {
-        close(fd);
+    case LockState::HeldElsewhere:
         return false;
+    case LockState::Failed:
+        WarnUnchecked(folder + "/" + product + ".lock cannot be locked (" + why + ")");
+        return true;
+    case LockState::Locked:
+        break;
     }
     lockFd = fd;
     Listen();

@@ -6,8 +6,10 @@
 namespace Vorn::Platform
 {
 
-// One running copy per user and product: a lock file held with flock, and a
-// Unix-domain socket beside it through which a second copy tells the first.
+// One running copy per user and product: a lock file held with a record lock of the process,
+// and a Unix-domain socket beside it through which a second copy tells the first. A child the
+// process forks (SDL shows some message boxes in one) never holds the lock, so the lock goes
+// with the process however it ends. Within the process a second holder is refused too.
 // Both live in a folder of the user's own: $XDG_RUNTIME_DIR, else (when the lock file cannot
 // be made there) the per-user data folder, else a private folder of the user in the temporary
 // folder. Every copy tries them in the same order, so all meet in the same one.

@@ -252,6 +252,7 @@ TEST_F(AppFixture, SecondInstanceNotifiesTheFirstAndExitsWithZero)
     windows.firstInstance = false;
     app->productName = "Tavik";
     app->startFolder = "";
+    WarningCapture warnings;
     try
     {
         app->Init();
@@ -262,6 +263,10 @@ TEST_F(AppFixture, SecondInstanceNotifiesTheFirstAndExitsWithZero)
         EXPECT_EQ(exit.code, 0);
     }
     EXPECT_EQ(windows.notified, "Tavik");
+    // It says why it ends, in one line.
+    EXPECT_EQ(warnings.lines, std::vector<std::string>{"another copy of the program is already "
+                                                       "running: it is brought to the front, "
+                                                       "and this one ends"});
     // It exits before any window of its own exists.
     for (const auto& params : windows.created)
         EXPECT_TRUE(params.hidden);
@@ -376,14 +381,22 @@ TEST_F(AppFixture, ErrorsAreWindows1251TextAndOnlyFatalOnesSayFatal)
         warnings.lines.clear();
         app->ShowError(missing);
         EXPECT_EQ(warnings.lines, std::vector<std::string>{shown});
-        EXPECT_EQ(windows.boxes, seen ? std::vector<std::string>{"FATAL ERROR: " + shown}
-                                      : std::vector<std::string>{});
+        EXPECT_EQ(windows.boxes,
+                  seen ? std::vector<std::string>{"Error: " + shown} : std::vector<std::string>{});
         EXPECT_EQ(app->GetExitStatus(), 0);
     }
     windows.boxes.clear();
     app->ShowFatalError(missing);
     EXPECT_EQ(windows.boxes, std::vector<std::string>{"FATAL ERROR: " + shown});
     EXPECT_EQ(app->GetExitStatus(), 1);
+    // Each caption is the string table's own.
+    app->SetText("ERROR", L"Problem");
+    app->SetText("FATAL_ERROR", L"Fatal problem");
+    windows.boxes.clear();
+    app->ShowError(missing);
+    app->ShowFatalError(missing);
+    EXPECT_EQ(windows.boxes,
+              (std::vector<std::string>{"Problem: " + shown, "Fatal problem: " + shown}));
 }
 
 TEST_F(AppFixture, ShutdownSavesOnceAndHidesTheWindow)

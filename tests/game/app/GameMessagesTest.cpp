@@ -31,9 +31,9 @@ TEST(GameMessages, AMissingPictureIsOneLineOnceAndOnlyTheFirstIsABox)
     EXPECT_EQ(warnings.lines,
               (std::vector<std::string>{missing + "images/interface/bar" + outcome,
                                         missing + "images/interface/track.png" + outcome}));
-    ASSERT_EQ(windows.boxes.size(), 1u);
-    EXPECT_NE(windows.boxes[0].find(missing + "images/interface/bar" + outcome), std::string::npos)
-        << windows.boxes[0];
+    // The game goes on: its box does not say the error is fatal.
+    EXPECT_EQ(windows.boxes,
+              std::vector<std::string>{"Error: " + missing + "images/interface/bar" + outcome});
     EXPECT_EQ(app.GetReportedMissingImageCount(), 2);
     EXPECT_EQ(app.GetExitStatus(), 0);
 }

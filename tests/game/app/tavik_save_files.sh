@@ -69,3 +69,67 @@ run pipes
 [ -p "$SAVE.unreadable" ] && [ -p "$REGISTRY.unreadable" ] || fail "the pipes were not set aside"
 [ -f "$REGISTRY" ] || fail "the settings were not saved in a plain file"
 echo "ok: named pipes are set aside in one line each and SIGTERM ends the game"
+
+# A save.dat of exactly 8 MiB whose save would be larger (its position line gets six decimals)
+# and a settings file of exactly 16 MiB that a new value would make larger: a start, its saves
+# and a second start keep every player and value, and nothing is set aside.
+rm -f "$SAVE" "$SAVE".unreadable* "$REGISTRY" "$REGISTRY".unreadable*
+dora_open() { printf '%s\n' start_user_info Dora curent_level empty start_unlocked_zones; }
+dora_close() {
+    printf '%s\n' end_unlocked_zones start_disabled_zones end_disabled_zones \
+        start_enabled_zones end_enabled_zones start_locked_zones end_locked_zones \
+        start_added_objects end_added_objects start_deleted_objects end_deleted_objects \
+        start_flags end_flags start_items end_items start_cpc_info end_cpc_info end_user_info
+}
+# Dora's zones fill the file: lines of 64 characters, the first one longer by what is left.
+head_chars=$({ printf '%s\n' active_user Bob; bob "12.5 -3"; dora_open; dora_close; } | wc -c)
+zone_chars=$((8388608 / 2 - head_chars))
+{
+    printf '%s\n' active_user Bob
+    bob "12.5 -3"
+    dora_open
+    awk -v n="$zone_chars" 'BEGIN {
+        lines = int(n / 64); pad = ""
+        for (i = 0; i < n - 64 * lines; i++) pad = pad "+"
+        for (i = 0; i < lines; i++) { printf "%szone%059d\n", pad, i; pad = "" } }'
+    dora_close
+} | iconv -f UTF-8 -t UTF-16LE >"$SAVE"
+[ "$(stat -c %s "$SAVE")" -eq 8388608 ] || fail "the save.dat made is not 8 MiB"
+cp "$SAVE" "$WORK/bound.dat"
+
+printf 'VornRegistry 1\n' >"$REGISTRY"
+for value in CustomCursors:00000000 InProgress:00000000 MusicVolume:55000000 Muted:00000000 \
+    PreferredX:ffffffff PreferredY:ffffffff ScreenMode:00000000 SfxVolume:55000000 \
+    WaitForVSync:00000000; do
+    printf 'SOFTWARE\\Tavik\t%s\t4\t%s\n' "${value%%:*}" "${value#*:}" >>"$REGISTRY"
+done
+# Values of at most 1 MiB (2 MiB of hexadecimal digits) fill the file; each leaves room for
+# the next line, whose value name makes the count even.
+n=0
+while left=$((16777216 - $(stat -c %s "$REGISTRY"))) && [ "$left" -gt 0 ]; do
+    name=v$n
+    room=$((left - ${#name} - 26))
+    [ $((room % 2)) -eq 0 ] || { name=w$n; room=$((room - 1)); }
+    hex=$room
+    if [ "$hex" -gt 2097152 ]; then
+        hex=2097152
+        [ $((room - hex)) -ge 64 ] || hex=$((hex - 64))
+    fi
+    { printf 'SOFTWARE\\Tavik\\Filler\t%s\t3\t' "$name"; head -c "$hex" /dev/zero | tr '\0' a; echo; } >>"$REGISTRY"
+    n=$((n + 1))
+done
+[ "$(stat -c %s "$REGISTRY")" -eq 16777216 ] || fail "the settings file made is not 16 MiB"
+grep -a Filler "$REGISTRY" >"$WORK/filler"
+
+for name in bound bound-again; do
+    run "$name"
+    ! grep -q "could not be read" "$WORK/$name.log" || fail "$name: a file at its bound was refused"
+    ls "$SAVE".unreadable* "$REGISTRY".unreadable* >/dev/null 2>&1 && fail "$name: a file was set aside"
+    [ "$(grep -c "progress cannot be saved: $SAVE is kept as it was (it would take 8388632 bytes, more than the 8 MiB it can hold)" "$WORK/$name.log")" -eq 1 ] ||
+        fail "$name: no one line for the save that would be larger than 8 MiB"
+    [ "$(grep -c "settings cannot be saved" "$WORK/$name.log")" -le 1 ] || fail "$name: more than one line for the settings"
+    cmp -s "$SAVE" "$WORK/bound.dat" || fail "$name: save.dat changed"
+    [ "$(stat -c %s "$REGISTRY")" -le 16777216 ] || fail "$name: the settings file is larger than 16 MiB"
+    grep -a Filler "$REGISTRY" | cmp -s - "$WORK/filler" || fail "$name: values of the settings were lost"
+done
+echo "ok: a save.dat and a settings file at their bounds survive a start, its saves and a second start"

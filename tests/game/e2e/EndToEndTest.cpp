@@ -67,7 +67,7 @@ TEST_F(EndToEndTest, FreshStartMakesAProfileVisitsTheFrontEndAndASecondStartCont
         VornTest::Scenario scenario(driver, VORN_SAMPLE_SCENARIO, VORN_SAMPLE_MANIFEST);
         const auto layout = VornTest::WatchTextLayout(driver);
         EXPECT_EQ(scenario.Run({"chapter_0"}), "");
-        EXPECT_EQ(layout->Problems(), std::vector<std::string>{});
+        EXPECT_EQ(layout->Findings(), std::vector<std::string>{});
     }
     const VornTest::GameProbe& probe = driver.Probe();
     const std::string menu = "data/levels/mainmenu.xml";

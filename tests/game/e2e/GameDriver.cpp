@@ -1,13 +1,10 @@
 #include "GameDriver.h"
 
 #include "framework/graphics/MemoryImage.h"
-#include "framework/resources/Image.h"
-#include "framework/resources/ImageLib.h"
 #include "game/app/CGameApp.h"
 #include "platform/window/WindowMessage.h"
 #include "tests/platform/system/EventWait.h"
 
-#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -167,18 +164,6 @@ bool GameDriver::WaitForLoading()
 {
     return VornTest::WaitFor([this] { return app->loadingDone.load(); }, [] {},
                              std::chrono::milliseconds(2));
-}
-
-bool GameDriver::Screenshot(const std::string& path)
-{
-    std::vector<uint32_t> pixels;
-    int width = 0, height = 0;
-    auto picture =
-        ScreenPixels(pixels, width, height) ? ImageLib::Image::Create(width, height) : nullptr;
-    if (!picture)
-        return false;
-    std::copy(pixels.begin(), pixels.end(), picture->GetBits());
-    return ImageLib::WritePng(path, *picture);
 }
 
 bool GameDriver::ScreenPixels(std::vector<uint32_t>& argb, int& width, int& height)

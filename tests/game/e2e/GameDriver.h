@@ -67,8 +67,6 @@ public:
         frameObserver = std::move(observer);
     }
 
-    // Draws a frame and writes the screen as a PNG picture; false when it cannot.
-    bool Screenshot(const std::string& path);
     // Draws a frame and reads what it shows as opaque 0xAARRGGBB pixels, rows from the top;
     // false without the software screen (VORN_E2E_SCREENSHOTS set at the start).
     bool ScreenPixels(std::vector<uint32_t>& argb, int& width, int& height);

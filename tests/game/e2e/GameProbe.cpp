@@ -241,10 +241,16 @@ bool GameProbe::FadedIn() const
     return Vorn::ScreenFader::Instance().GetAlpha() <= 0;
 }
 
+bool GameProbe::FadesOver() const
+{
+    const auto* loadScreen = dynamic_cast<const Vorn::CLoadScreen*>(app.GetBoard());
+    return FadedIn() && (!loadScreen || loadScreen->FadeAlpha() <= 0);
+}
+
 bool GameProbe::BoardShown() const
 {
     const auto* loadScreen = dynamic_cast<const Vorn::CLoadScreen*>(app.GetBoard());
-    return FadedIn() && (!loadScreen || (loadScreen->LogosDone() && loadScreen->FadeAlpha() <= 0));
+    return FadesOver() && (!loadScreen || loadScreen->LogosDone());
 }
 
 bool GameProbe::ButtonCentre(int dialogId, int buttonId, int& x, int& y) const

@@ -174,8 +174,10 @@ public:
     bool LoadingDone() const;
     // The fade from black that starts each board has ended.
     bool FadedIn() const;
-    // The board shows itself: it has faded in, and on the load screen the logos and their
-    // black have gone.
+    // No fade darkens the screen: the board has faded in, and on the load screen the logo or
+    // the bar it shows is at full brightness.
+    bool FadesOver() const;
+    // The board shows itself: no fade darkens it, and on the load screen the logos have gone.
     bool BoardShown() const;
     // The screen point at the centre of the visible button of that id that belongs to the
     // open dialog of that id (dialogId -1: to the current board); false when there is none.

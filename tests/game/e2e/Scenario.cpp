@@ -7,6 +7,7 @@
 #include "LocationCheckSteps.h"
 #include "LocationSteps.h"
 #include "MiniGameSteps.h"
+#include "ReviewPicture.h"
 #include "ScreenCheckSteps.h"
 #include "StoryCheckSteps.h"
 
@@ -22,7 +23,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
-#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <optional>
@@ -250,8 +250,6 @@ std::string ExpectParticles(Scenario& s, const Vorn::XmlNode& step)
     return "the emitter makes no particles";
 }
 
-// <step do="screenshot" name="N"/>: with VORN_E2E_SCREENSHOTS set to a folder, the screen is
-// written there as N.png for a person to look at (never compared by pixel).
 // <step do="click_button" dialog="N" id="M"/>: clicks the centre of the button M of the open
 // dialog N (without "dialog": of the current board).
 std::string ClickButton(Scenario& s, const Vorn::XmlNode& step)
@@ -503,15 +501,13 @@ std::string SolveBalance(Scenario& s, const Vorn::XmlNode&)
     return "the balance is not struck after 200 clicks";
 }
 
+// <step do="screenshot" name="N"/>: once the screen has settled, with VORN_E2E_SCREENSHOTS set
+// to a folder, the screen is written there as N.png for a person to look at (never compared by
+// pixel); it must show something (ReviewPicture).
 std::string Screenshot(Scenario& s, const Vorn::XmlNode& step)
 {
     const char* folder = std::getenv("VORN_E2E_SCREENSHOTS");
-    if (!folder || !*folder)
-        return "";
-    std::error_code error;
-    std::filesystem::create_directories(folder, error);
-    const std::string path = std::string(folder) + "/" + step.AttributeValue("name") + ".png";
-    return s.Driver().Screenshot(path) ? "" : "cannot write " + path;
+    return ReviewPicture::Take(s.Driver(), folder ? folder : "", step.AttributeValue("name"));
 }
 
 } // namespace

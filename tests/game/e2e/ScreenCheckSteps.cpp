@@ -21,8 +21,6 @@ namespace VornTest::ScreenCheckSteps
 namespace
 {
 
-// Two colours a player tells apart: their channels differ by this much in sum.
-constexpr int kVisibleDifference = 90;
 // Updates for a zone's highlight to rise fully or fall back (10 a step up to 255).
 constexpr int kHighlightUpdates = 30;
 // Updates for the inventory bar to slide fully up under the mouse.
@@ -60,15 +58,6 @@ struct Screen
         return Has(x, y) ? pixels[static_cast<size_t>(y) * width + x] : 0;
     }
 };
-
-int Difference(uint32_t a, uint32_t b)
-{
-    int sum = 0;
-    for (int shift = 0; shift < 24; shift += 8)
-        sum +=
-            std::abs(static_cast<int>((a >> shift) & 0xFF) - static_cast<int>((b >> shift) & 0xFF));
-    return sum;
-}
 
 std::string Colour(uint32_t argb)
 {
@@ -196,6 +185,15 @@ std::string CheckHighlight(GameDriver& driver, const GameProbe::Zone& zone)
 }
 
 } // namespace
+
+int Difference(uint32_t a, uint32_t b)
+{
+    int sum = 0;
+    for (int shift = 0; shift < 24; shift += 8)
+        sum +=
+            std::abs(static_cast<int>((a >> shift) & 0xFF) - static_cast<int>((b >> shift) & 0xFF));
+    return sum;
+}
 
 std::string ExpectContrast(Scenario& s, const Vorn::XmlNode& step)
 {

@@ -2,6 +2,8 @@
 
 #include "Scenario.h"
 
+#include <cstdint>
+
 namespace VornTest
 {
 
@@ -9,6 +11,11 @@ namespace VornTest
 // back from the software screen (the game started with VORN_E2E_SCREENSHOTS set).
 namespace ScreenCheckSteps
 {
+
+// Two colours a player tells apart: their channels differ by this much in sum.
+constexpr int kVisibleDifference = 90;
+// The sum of the differences of two 0xAARRGGBB colours' red, green and blue.
+int Difference(uint32_t a, uint32_t b);
 
 // <step do="expect_contrast" at="x y" against="x y" [dialog="N"]/>: the screen's colour at
 // "at" differs visibly from its colour at "against"; with "dialog" both points are relative to

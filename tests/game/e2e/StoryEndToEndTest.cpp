@@ -2,6 +2,7 @@
 #include "DemoReplay.h"
 #include "EndToEndFixture.h"
 #include "GameDriver.h"
+#include "ReviewPicture.h"
 #include "Scenario.h"
 #include "TextLayoutCheck.h"
 #include "TextStateCheck.h"
@@ -9,7 +10,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <filesystem>
 #include <iostream>
 #include <memory>
 #include <string>
@@ -30,9 +30,6 @@ std::vector<std::string> HistoryFrom(const VornTest::GameProbe& probe, size_t st
                ? std::vector<std::string>{}
                : std::vector<std::string>(history.begin() + start, history.end());
 }
-
-// Updates a board's fade from black takes, with room to spare.
-constexpr int kFadeUpdates = 300;
 
 // Script rows no data of the story can reach, as "table / row".
 const std::vector<std::string> kUnreachableRows = {
@@ -75,8 +72,9 @@ struct TextStatesWatched
 
 // Each chapter from its own save.dat fixture, in a process of its own: the walkthrough's steps
 // pass, its level switches are exactly the ones it waits for, it ends in the chapter's end
-// state (the walkthrough's last check) and its texts agree with the story's state. The script
-// rows it fired are printed.
+// state (the walkthrough's last check), its texts agree with the story's state, and the texts
+// it shows at rest are laid out well on the screen (and some were seen). The script rows it
+// fired are printed.
 class ChapterPlayTest : public EndToEndTest, public ::testing::WithParamInterface<std::string>
 {
 };
@@ -102,7 +100,7 @@ TEST_P(ChapterPlayTest, IsPlayedFromItsSaveToItsEndState)
     EXPECT_EQ(texts.check.Problems(), std::vector<std::string>{});
     EXPECT_EQ(scenario.Skipped(), std::vector<std::string>{});
     EXPECT_EQ(HistoryFrom(driver.Probe(), start), scenario.WaitedLevels(chapter));
-    EXPECT_EQ(layout->Problems(), std::vector<std::string>{});
+    EXPECT_EQ(layout->Findings(), std::vector<std::string>{});
 }
 
 INSTANTIATE_TEST_SUITE_P(Story, ChapterPlayTest, ::testing::ValuesIn(kChapters),
@@ -110,10 +108,10 @@ INSTANTIATE_TEST_SUITE_P(Story, ChapterPlayTest, ::testing::ValuesIn(kChapters),
 
 // The whole walkthrough in one game from a fresh start, to the credits and the main menu after
 // them: the level switches are the walkthrough's, each chapter ends in its end state, the texts
-// agree with the story's state, and a screenshot of each chapter's start is kept for review. The
-// game is recorded as a demo, and its replay by a second game ends with the same level switches and
-// the same save.dat. The script coverage is printed; once every chapter has a play, every script
-// row fires but the unreachable ones.
+// agree with the story's state and are laid out well (some being seen), and a review picture of
+// each chapter's start is kept (ReviewPicture). The game is recorded as a demo, and its replay by
+// a second game ends with the same level switches and the same save.dat. The script coverage is
+// printed; once every chapter has a play, every script row fires but the unreachable ones.
 TEST_F(EndToEndTest, TheWholeStoryIsPlayedFromAFreshStart)
 {
     const CoverageOnExit coverage;
@@ -137,11 +135,8 @@ TEST_F(EndToEndTest, TheWholeStoryIsPlayedFromAFreshStart)
             wholeStory = false;
             break;
         }
-        std::filesystem::create_directories(VORN_STORY_SCREENSHOTS);
-        // Each board fades in from black: the review picture waits for the fade's end.
-        EXPECT_TRUE(driver.UpdateUntil([&] { return driver.Probe().FadedIn(); }, kFadeUpdates));
-        EXPECT_TRUE(
-            driver.Screenshot(std::string(VORN_STORY_SCREENSHOTS) + "/story_" + chapter + ".png"));
+        EXPECT_EQ(VornTest::ReviewPicture::Take(driver, VORN_STORY_SCREENSHOTS, "story_" + chapter),
+                  "");
         const std::string played = scenario.Run({chapter});
         ASSERT_TRUE(played.empty()) << played;
         Append(expected, scenario.WaitedLevels(chapter));
@@ -150,7 +145,7 @@ TEST_F(EndToEndTest, TheWholeStoryIsPlayedFromAFreshStart)
     EXPECT_EQ(driver.Probe().LevelHistory(), expected);
     EXPECT_EQ(texts->check.Problems(), std::vector<std::string>{});
     texts.reset();
-    EXPECT_EQ(layout->Problems(), std::vector<std::string>{});
+    EXPECT_EQ(layout->Findings(), std::vector<std::string>{});
     layout.reset();
     if (wholeStory)
     {

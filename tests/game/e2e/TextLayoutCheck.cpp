@@ -218,6 +218,8 @@ void TextLayoutCheck::FrameEnds(Vorn::Image&)
             continue;
         resting.push_back(&text);
         Check(text, shown);
+        if (!shown.ink.empty())
+            textsChecked.insert(text.text);
     }
     for (size_t i = 0; i < resting.size(); ++i)
         for (size_t j = i + 1; j < resting.size(); ++j)
@@ -257,6 +259,14 @@ void TextLayoutCheck::Check(const Text& text, const Shown& shown)
         changed += ink[i] != text.ink[i].pixel;
     if (changed * kCoveredShareDivisor > ink.size())
         Report(Describe(text.text, text.box) + " is covered by a later drawing");
+}
+
+std::vector<std::string> TextLayoutCheck::Findings() const
+{
+    std::vector<std::string> findings = problems;
+    if (textsChecked.empty())
+        findings.push_back(kNothingChecked);
+    return findings;
 }
 
 void TextLayoutCheck::Report(const std::string& problem)

@@ -51,6 +51,12 @@ public:
 
     // Each problem once, in the order found.
     const std::vector<std::string>& Problems() const { return problems; }
+    // The texts checked so far: at rest on a counted frame, with their ink read from the screen.
+    const std::set<std::wstring>& TextsChecked() const { return textsChecked; }
+    // The problems, and kNothingChecked when no text was checked: a run that shows no text at
+    // rest, or a screen whose pixels the check cannot read, proves nothing.
+    std::vector<std::string> Findings() const;
+    static constexpr const char* kNothingChecked = "no text on the screen was checked";
 
     void FrameBegins(Vorn::Image& screen) override;
     void LayerBegins(bool behindModalLayer) override;
@@ -116,6 +122,7 @@ private:
     std::vector<uint32_t> before;
     std::vector<std::string> problems;
     std::set<std::string> reported;
+    std::set<std::wstring> textsChecked;
 };
 
 // The check on the driven game from now on: a problem is reported at the level it is seen on,

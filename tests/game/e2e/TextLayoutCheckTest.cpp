@@ -42,34 +42,50 @@ public:
 
 using Frame = std::function<void(Vorn::Graphics&)>;
 
-// The problems a check finds on a 200 x 100 software screen showing the frames in turn, a
-// frame every 4 updates as the game is driven; behind: they are drawn by a widget under the
-// modal dialog on top; counts: the check's predicate.
+// A check watching a 200 x 100 software screen; counts: the check's predicate.
+struct Watched
+{
+    explicit Watched(bool counts)
+        : check([] { return std::string("board"); }, [counts] { return counts; },
+                [this] { return updates; })
+    {
+        screen.Allocate(200, 100);
+        screen.ArgbPixels();
+    }
+
+    // Shows the frames in turn, a frame every 4 updates as the game is driven; behind: they are
+    // drawn by a widget under the modal dialog on top.
+    void Show(const std::vector<Frame>& frames, bool behind)
+    {
+        for (const Frame& frame : frames)
+        {
+            updates += 4;
+            check.FrameBegins(screen);
+            check.LayerBegins(behind);
+            Vorn::Graphics graphics(&screen);
+            graphics.SetDrawColor(Vorn::Color(255, 255, 255, 255));
+            graphics.FillRectangle(0, 0, 200, 100);
+            graphics.SetTextFont(&font);
+            graphics.SetDrawColor(Vorn::Color(0, 0, 0, 255));
+            frame(graphics);
+            check.LayerEnds();
+            check.FrameEnds(screen);
+        }
+    }
+
+    BlockFont font;
+    Vorn::MemoryImage screen;
+    int updates = 0;
+    VornTest::TextLayoutCheck check;
+};
+
+// The problems the check finds in the frames.
 std::vector<std::string> Problems(const std::vector<Frame>& frames, bool behind = false,
                                   bool counts = true)
 {
-    BlockFont font;
-    Vorn::MemoryImage screen;
-    screen.Allocate(200, 100);
-    screen.ArgbPixels();
-    int updates = 0;
-    VornTest::TextLayoutCheck check([] { return std::string("board"); },
-                                    [counts] { return counts; }, [&updates] { return updates; });
-    for (const Frame& frame : frames)
-    {
-        updates += 4;
-        check.FrameBegins(screen);
-        check.LayerBegins(behind);
-        Vorn::Graphics graphics(&screen);
-        graphics.SetDrawColor(Vorn::Color(255, 255, 255, 255));
-        graphics.FillRectangle(0, 0, 200, 100);
-        graphics.SetTextFont(&font);
-        graphics.SetDrawColor(Vorn::Color(0, 0, 0, 255));
-        frame(graphics);
-        check.LayerEnds();
-        check.FrameEnds(screen);
-    }
-    return check.Problems();
+    Watched watched(counts);
+    watched.Show(frames, behind);
+    return watched.check.Problems();
 }
 
 // The same frame for a second, as a screen at rest shows it.
@@ -182,6 +198,47 @@ TEST(TextLayoutCheck, LooksAtATextOnlyOnceItAndWhatCoversItStandStill)
     EXPECT_EQ(
         Problems(staying),
         std::vector<std::string>{"board: \"Key\" (10, 52, 18 x 10) is covered by a later drawing"});
+}
+
+TEST(TextLayoutCheck, FindsThatItCheckedNoTextWhenNoneRestedWithItsInkOnTheScreen)
+{
+    const Frame play = [](Vorn::Graphics& g) { g.DrawText(L"Play", 10, 20); };
+    std::vector<Frame> scrolling;
+    for (int y = 110; y > 60; --y)
+        scrolling.push_back([y](Vorn::Graphics& g) { g.DrawText(L"Programming", 10, y); });
+    const std::string nothing = VornTest::TextLayoutCheck::kNothingChecked;
+    struct Case
+    {
+        const char* what;
+        std::vector<Frame> frames;
+        bool counts;
+        std::vector<std::string> findings;
+    };
+    const Case cases[] = {
+        {"a text at rest", std::vector<Frame>(25, play), true, {}},
+        {"a covered text at rest",
+         std::vector<Frame>(25,
+                            [](Vorn::Graphics& g) {
+                                g.DrawText(L"hint", 10, 20), Cover(g, {10, 10, 24, 10});
+                            }),
+         true,
+         {"board: \"hint\" (10, 12, 24 x 10) is covered by a later drawing"}},
+        {"no text", std::vector<Frame>(25, [](Vorn::Graphics&) {}), true, {nothing}},
+        {"frames not counted (a fade)", std::vector<Frame>(25, play), false, {nothing}},
+        {"a text never at rest", scrolling, true, {nothing}},
+        {"a text whose drawing changed no pixel",
+         std::vector<Frame>(
+             25, [](Vorn::Graphics& g)
+             { g.SetDrawColor(Vorn::Color(255, 255, 255, 255)), g.DrawText(L"Play", 10, 20); }),
+         true,
+         {nothing}},
+    };
+    for (const Case& c : cases)
+    {
+        Watched watched(c.counts);
+        watched.Show(c.frames, false);
+        EXPECT_EQ(watched.check.Findings(), c.findings) << c.what;
+    }
 }
 
 TEST(TextLayoutCheck, ALayerDrawnInsideAnotherEndsWithIt)

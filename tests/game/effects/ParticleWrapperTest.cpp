@@ -4,7 +4,9 @@
 #include "game/effects/MP_Manager.h"
 #include "game/effects/ParticleImageHost.h"
 #include "game/services/GameGlobals.h"
+#include "platform/particles/ParticleEngine.h"
 #include "tests/game/effects/RecordingParticleLibrary.h"
+#include "tests/platform/system/TempFolder.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -233,6 +235,102 @@ TEST_F(ParticleWrapperTest, ReleasedCopiesAreFreedAndTheirPlaceReusedWhileLoaded
     EXPECT_EQ(manager->FindEmitter("hint"), hint);
     EXPECT_EQ(hint->GetState(), MP_Emitter::kStopped);
     EXPECT_FALSE(manager->ReleaseEmitter(nullptr));
+}
+
+// A board's emitters on our particle engine: copies of "full", which alone would keep 5000
+// particles alive.
+class BoardParticleTest : public testing::Test
+{
+protected:
+    static constexpr size_t kMost = MP_Manager::kMaxBoardParticles;
+
+    BoardParticleTest()
+    {
+        const auto file = folder.MakeFile("particles.ptc", R"(<particles>
+            <emitter name="full" seed="2" loop="1">
+              <type rate="5000" life_ms="1000" frames="a.png"/>
+            </emitter></particles>)");
+        manager.Initialization(1, 0, false, nullptr);
+        manager.LoadEmitters(file.c_str());
+        manager.StopAll();
+    }
+
+    // A copy set playing, as a board makes one.
+    MP_Emitter* Play()
+    {
+        MP_Emitter* copy =
+            manager.GetEmitter(manager.DuplicateEmitter(manager.FindEmitter("full")));
+        copy->SetState(MP_Emitter::kPlaying);
+        return copy;
+    }
+    // The board's updates; the particles alive in its emitters at play afterwards.
+    size_t Run(int updates)
+    {
+        for (int update = 0; update < updates; ++update)
+            manager.UpdateAll(10);
+        return manager.LiveParticles();
+    }
+    size_t Alive(std::initializer_list<const MP_Emitter*> some)
+    {
+        size_t sum = 0;
+        for (const MP_Emitter* emitter : some)
+            sum += engine.GetLiveParticleCount(emitter->GetHandle());
+        return sum;
+    }
+
+    TempFolder folder;
+    Platform::ParticleEngine engine;
+    BlankImages images;
+    MP_Manager manager{engine, images};
+};
+
+TEST_F(BoardParticleTest, EachBoardInTurnHasTheWholeBound)
+{
+    // The first board: two copies and the loaded emitter itself, as the location board's hint.
+    MP_Emitter* hint = manager.FindEmitter("full");
+    hint->SetState(MP_Emitter::kPlaying);
+    MP_Emitter* first[] = {Play(), Play()};
+    EXPECT_EQ(Run(150), kMost);
+    EXPECT_EQ(Alive({hint, first[0], first[1]}), kMost);
+
+    // It goes: its hint, interrupted, is stopped with its particles; its copies are freed.
+    hint->SetState(MP_Emitter::kInterrupted);
+    Run(1);
+    hint->SetState(MP_Emitter::kStopped);
+    for (MP_Emitter* copy : first)
+        manager.ReleaseEmitter(copy);
+    EXPECT_GT(Alive({hint}), 0u);
+
+    MP_Emitter* next[] = {Play(), Play()};
+    EXPECT_EQ(Run(150), kMost);
+    EXPECT_EQ(Alive({next[0], next[1]}), kMost);
+}
+
+TEST_F(BoardParticleTest, WhatAnEmitterGivesBackTheOthersTakeUp)
+{
+    MP_Emitter* a = Play();
+    MP_Emitter* b = Play();
+    EXPECT_EQ(Run(150), kMost);
+    EXPECT_LT(Alive({b}), kMost);
+
+    // Stopped after an interruption it is no longer advanced and no longer counts.
+    a->SetState(MP_Emitter::kInterrupted);
+    Run(1);
+    a->SetState(MP_Emitter::kStopped);
+    EXPECT_EQ(Run(150), kMost);
+    EXPECT_EQ(Alive({b}), kMost);
+
+    // Played again it starts afresh, within what the others leave.
+    a->SetState(MP_Emitter::kPlaying);
+    EXPECT_EQ(Alive({a}), 0u);
+    EXPECT_EQ(Run(150), kMost);
+    // A copy comes with its source's particles: past the bound, nobody makes new ones.
+    MP_Emitter* c = manager.GetEmitter(manager.DuplicateEmitter(b));
+    EXPECT_GT(manager.LiveParticles(), kMost);
+    const size_t over = Run(1);
+    EXPECT_LE(Run(1), over);
+    EXPECT_EQ(Run(150), kMost);
+    EXPECT_EQ(Alive({a, b, c}), kMost);
 }
 
 TEST(ParticleWrapper, AFileThatDoesNotOpenLeavesNoEmitters)

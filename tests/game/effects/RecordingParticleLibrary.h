@@ -34,6 +34,7 @@ public:
     std::vector<std::string> calls;
     std::vector<std::string> entries; // emitter names at the file's root
     std::map<Handle, Emitter> emitters;
+    std::map<Handle, size_t> rooms; // the last room given to each emitter (not a recorded call)
     int frames = 1;
     Platform::ParticleTexture texture;
 
@@ -149,6 +150,11 @@ public:
                " " + std::to_string(static_cast<int>(x)) + " " +
                    std::to_string(static_cast<int>(y)));
     }
+    size_t GetLiveParticleCount(Handle emitter) override
+    {
+        return emitters[emitter].particles.size();
+    }
+    void SetParticleRoom(Handle emitter, size_t most) override { rooms[emitter] = most; }
 
     const char* Magic_GetEmitterName(Handle emitter) override
     {

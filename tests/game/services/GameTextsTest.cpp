@@ -79,7 +79,8 @@ TEST(GameTextsTest, FileEncodingsAreDecodedAsUnicodeTextMode)
 
 // A file that is no texts table as the game reads it (UTF-8 saved without its signature reads
 // as UTF-16) is told about once, in one line saying what the file must be and what the game
-// goes on with.
+// goes on with; a table with characters that are not text in some texts is read, and one line
+// says where they were replaced.
 TEST(GameTextsTest, AGarbageTableIsToldOnceAndStillLoads)
 {
     TempFolder folder;
@@ -88,20 +89,31 @@ TEST(GameTextsTest, AGarbageTableIsToldOnceAndStillLoads)
     std::string noise;
     for (int i = 0; i < 600; ++i)
         noise += static_cast<char>((i * 7919) % 251);
+    const std::string notATable = "not read as a texts table: the file must be UTF-16, or UTF-8 "
+                                  "starting with its signature (EF BB BF), in lines of a number "
+                                  "and a text; the game goes on with no texts";
+    const std::wstring high(1, wchar_t(0xD800));
+    const std::wstring low(1, wchar_t(0xDC00));
     const struct
     {
         std::string name;
         std::string bytes;
-        const char* outcome; // empty: no warning
+        std::string message; // empty: no warning
     } files[] = {
         {"good.txt", Utf16Bytes(L"12 first\r\n13 second", true), ""},
-        {"utf8.txt", "12 first\r\n13 \xD0\xBF\xD1\x80\xD0\xB8\r\n", "no texts"},
-        {"noise.txt", noise, "no texts"},
-        {"nothing.txt", Utf16Bytes(L"only words here", true), "no texts"},
+        {"utf8.txt", "12 first\r\n13 \xD0\xBF\xD1\x80\xD0\xB8\r\n", notATable},
+        {"noise.txt", noise, notATable},
+        {"nothing.txt", Utf16Bytes(L"only words here", true), notATable},
         {"broken.txt",
          "\xEF\xBB\xBF"
          "12 \xC3\x28 bad",
-         "1 text read from it"},
+         "1 text read; characters that are not text were replaced by U+FFFD on line 1"},
+        {"surrogates.txt",
+         Utf16Bytes(L"12 ok\n13 a" + high + L"b\n\n# a comment " + low + L"\n14 " + low +
+                        L"c\x01\n",
+                    false),
+         "3 texts read; characters that are not text were replaced by U+FFFD on 2 lines, the "
+         "first line 2"},
     };
     for (const auto& file : files)
         folder.MakeFile(file.name, file.bytes);
@@ -109,16 +121,19 @@ TEST(GameTextsTest, AGarbageTableIsToldOnceAndStillLoads)
     for (int round = 0; round < 2; ++round)
         for (const auto& file : files)
             EXPECT_TRUE(GameTexts().Load(file.name)) << file.name;
+    GameTexts replaced;
+    replaced.Load("surrogates.txt");
     std::filesystem::current_path(previous);
     std::vector<std::string> expected;
     for (const auto& file : files)
-        if (*file.outcome)
-            expected.push_back(file.name +
-                               ": not read as a texts table: the file must be UTF-16, or UTF-8 "
-                               "starting with its signature (EF BB BF), in lines of a number and "
-                               "a text; the game goes on with " +
-                               file.outcome);
+        if (!file.message.empty())
+            expected.push_back(file.name + ": " + file.message);
     EXPECT_EQ(warnings.lines, expected);
+    EXPECT_EQ(replaced.Lookup(12), L"ok");
+    EXPECT_EQ(replaced.Lookup(13), L"a\xFFFD"
+                                   L"b");
+    EXPECT_EQ(replaced.Lookup(14), L"\xFFFD"
+                                   L"c\xFFFD");
     EXPECT_FALSE(GameTexts().Load("missing.txt"));
 }
 

@@ -419,8 +419,8 @@ TEST_F(ProfileFileTest, WhatTheFormatsReaderMisreadsIsDamageAndReadingGoesOn)
          true,
          {},
          0},
-        {"a control character",
-         Edited(original, L"yes", L"y\x01s"),
+        {"a NUL character, as zeroed bytes give",
+         Edited(original, L"yes", std::wstring(L"y\0s", 3)),
          "line 82, in Bob's flags: it is not text; lost: the rest of Bob's record, lines 81 to 97",
          {anna, L"Cleo"},
          L"Bob",
@@ -557,6 +557,12 @@ TEST_F(ProfileFileOnDiskTest, AFileThatDoesNotReadWholeIsKeptAsideAndNeverOverwr
     }
 }
 
+void ExpectOneLineBeginning(const std::vector<std::string>& lines, const std::string& start)
+{
+    ASSERT_EQ(lines.size(), 1u) << start;
+    EXPECT_EQ(lines[0].rfind(start, 0), 0u) << lines[0];
+}
+
 TEST_F(ProfileFileOnDiskTest, AFailedSaveIsReportedOnceAndLeavesTheFileAsItWas)
 {
     namespace fs = std::filesystem;
@@ -582,15 +588,51 @@ TEST_F(ProfileFileOnDiskTest, AFailedSaveIsReportedOnceAndLeavesTheFileAsItWas)
         WarningCapture warnings;
         EXPECT_FALSE(store.Save()) << c.what;
         EXPECT_FALSE(store.Save()) << c.what;
-        ASSERT_EQ(warnings.lines.size(), 1u) << c.what;
-        EXPECT_EQ(warnings.lines[0].rfind("progress cannot be saved: " + path.string() +
-                                              " cannot be written " + c.reason,
-                                          0),
-                  0u)
-            << warnings.lines[0];
+        ExpectOneLineBeginning(warnings.lines, "progress cannot be saved: " + path.string() +
+                                                   " cannot be written " + c.reason);
         EXPECT_TRUE(ReadFile(path) == original) << c.what;
         fs::permissions(c.marked, before);
         EXPECT_TRUE(store.Save()) << c.what << ": the next save tries again";
+    }
+}
+
+// Texts from data that the reader would refuse or read otherwise are never written: the save is
+// refused in one line and the file stays as it was.
+TEST_F(ProfileFileOnDiskTest, WhatWouldNotReadBackIsNotWritten)
+{
+    const std::string original = ThreePlayers(host);
+    const struct
+    {
+        const char* what;
+        std::function<void(UserProfile&)> change;
+        std::string reason;
+    } cases[] = {
+        {"a zone named as a record's first line",
+         [](UserProfile& p) { p.UnlockZone("start_user_info"); },
+         "it would not read back whole: line 103, in Cleo's unlocked zones: another player's "
+         "record begins there"},
+        {"a text past the reader's bound",
+         [](UserProfile& p) { p.SetFlag("long", std::string(70000, 'x')); },
+         "it would not read back whole: line 130, in Cleo's flags: it is longer than 65536 "
+         "characters"},
+        {"a NUL in a flag", [](UserProfile& p) { p.SetFlag(std::string("a\0b", 3), "yes"); },
+         "it would not read back whole: line 127, in Cleo's flags: it is not text"},
+        {"a zone named as its part's end",
+         [](UserProfile& p) { p.UnlockZone("end_unlocked_zones"); },
+         "it would read back otherwise than it is"},
+    };
+    for (const auto& c : cases)
+    {
+        WriteFile(path, original);
+        WarningCapture warnings;
+        {
+            ProfileManager store(&host, path.string());
+            c.change(*store.FindProfile(L"Cleo"));
+            EXPECT_FALSE(store.Save()) << c.what;
+        }
+        ExpectOneLineBeginning(warnings.lines, "progress cannot be saved: " + path.string() +
+                                                   " is kept as it was (" + c.reason);
+        EXPECT_TRUE(ReadFile(path) == original) << c.what;
     }
 }
 
@@ -630,6 +672,119 @@ TEST_F(ProfileFileOnDiskTest, AFileLargerThanTheBoundIsKeptAsideUnread)
                                      path.string() + ".unreadable; no player could be read");
     EXPECT_EQ(std::filesystem::file_size(path.string() + ".unreadable"),
               original.size() + ProfileManager::kMaxFileBytes);
+}
+
+// The number of the line at which Edited (with the same from and after) edits the file.
+size_t EditedLine(const std::string& bytes, const std::wstring& from, const std::wstring& after)
+{
+    const std::wstring text = Vorn::DecodeUtf16Le(bytes);
+    const size_t at = text.find(from, text.find(after));
+    return 1 + static_cast<size_t>(std::count(text.begin(), text.begin() + at, L'\n'));
+}
+
+// Characters that a text should not hold keep their record: a text keeps them as they are (the
+// writer writes them back unchanged, so nothing is lost), except that a narrow text takes the
+// Windows-1251 byte, or "?", of a character that is no byte. One line names the first line.
+TEST_F(ProfileFileOnDiskTest, OddCharactersKeepTheirRecordAndOneLineNamesWhere)
+{
+    const std::string original = ThreePlayers(host);
+    const std::wstring high(1, wchar_t(0xD800));
+    const std::wstring low(1, wchar_t(0xDC00));
+    const std::string kept = "characters that cannot be shown (control characters, halves of "
+                             "surrogate pairs) are kept as they are";
+    const std::string narrowed = "characters that are no single byte were read as their "
+                                 "Windows-1251 bytes or as \"?\"";
+    const struct
+    {
+        const char* what;
+        std::wstring from, after, to;
+        std::wstring readAs; // how the edited text reads (and is written back)
+        std::string where;   // the line's part
+        std::string note;
+    } cases[] = {
+        {"a lone high surrogate in a name", L"Cleo\ncur", L"", L"Cl" + high + L"eo\ncur",
+         L"Cl" + high + L"eo\ncur", "in Cl?eo's name", kept},
+        {"a lone low surrogate beginning a name", L"Cleo\ncur", L"", low + L"Cleo\ncur",
+         low + L"Cleo\ncur", "in ?Cleo's name", kept},
+        {"a control character in a name", L"Cleo\ncur", L"",
+         L"Cl\x01"
+         L"eo\ncur",
+         L"Cl\x01"
+         L"eo\ncur",
+         "in Cl?eo's name", kept},
+        {"a control character in the active player's name", L"Bob", L"", L"B\x85ob", L"B\x85ob",
+         "naming the active player", kept},
+        {"control characters in a flag's name and value", L"seif_opened\nyes", L"",
+         L"seif\x1Bopened\ny\x7Fs", L"seif\x1Bopened\ny\x7Fs", "in Bob's flags",
+         kept + "; and 1 more such line"},
+        {"a lone surrogate in a flag", L"yes", L"", L"y" + high + L"s", L"y?s", "in Bob's flags",
+         narrowed},
+        {"a letter that is no byte in a zone", L"to_wing", L"", L"to_\x416ing", L"to_\xC6ing",
+         "in Bob's enabled zones", narrowed},
+    };
+    for (const auto& c : cases)
+    {
+        const std::string bytes = Edited(original, c.from, c.to, c.after);
+        const std::string readAs = Edited(original, c.from, c.readAs, c.after);
+        WriteFile(path, bytes);
+        WarningCapture warnings;
+        {
+            ProfileManager store(&host, path.string());
+            EXPECT_EQ(store.GetProfileCount(), 3) << c.what;
+            EXPECT_TRUE(store.Serialize() == readAs) << c.what;
+        } // the last save
+        EXPECT_EQ(warnings.lines,
+                  std::vector<std::string>{"progress file " + path.string() + ": line " +
+                                           std::to_string(EditedLine(original, c.from, c.after)) +
+                                           ", " + c.where + ": " + c.note})
+            << c.what;
+        EXPECT_FALSE(std::filesystem::exists(path.string() + ".unreadable")) << c.what;
+        EXPECT_TRUE(ReadFile(path) == readAs) << c.what;
+    }
+}
+
+// A file of exactly the bound whose save would be larger (its positions get six decimals):
+// the save is refused in one line and the file left as it was, so the next start reads every
+// player again.
+TEST_F(ProfileFileOnDiskTest, AFileAtTheBoundSurvivesAStartASaveAndASecondStart)
+{
+    const std::wstring written = L"12.500000 -3.000000";
+    const std::wstring shorter = L"12.5 -3";
+    const std::wstring head = Vorn::DecodeUtf16Le(Edited(ThreePlayers(host), written, shorter));
+    const std::wstring open = L"start_user_info\nDora\ncurent_level\nempty\nstart_unlocked_zones\n";
+    const std::wstring close =
+        L"end_unlocked_zones\nstart_disabled_zones\nend_disabled_zones\nstart_enabled_zones\n"
+        L"end_enabled_zones\nstart_locked_zones\nend_locked_zones\nstart_added_objects\n"
+        L"end_added_objects\nstart_deleted_objects\nend_deleted_objects\nstart_flags\nend_flags\n"
+        L"start_items\nend_items\nstart_cpc_info\nend_cpc_info\nend_user_info\n";
+    // Dora's zones fill the file to the bound: lines of 64 units, the first one longer by what
+    // is left.
+    const size_t units =
+        ProfileManager::kMaxFileBytes / 2 - head.size() - open.size() - close.size();
+    std::wstring zones(units % 64, L'+');
+    for (size_t n = 0; n < units / 64; ++n)
+        zones += (L"zone" + std::to_wstring(n) + std::wstring(64, L'.')).substr(0, 63) + L"\n";
+    const std::string bytes = Utf16Le(head + open + zones + close);
+    ASSERT_EQ(bytes.size(), ProfileManager::kMaxFileBytes);
+    WriteFile(path, bytes);
+
+    WarningCapture warnings;
+    for (int start = 0; start < 2; ++start)
+    {
+        ProfileManager store(&host, path.string());
+        EXPECT_EQ(store.GetProfileCount(), 4);
+        EXPECT_EQ(store.GetActiveUserName(), L"Bob");
+        ASSERT_NE(store.FindProfile(L"Dora"), nullptr);
+        EXPECT_EQ(store.FindProfile(L"Dora")->UnlockedZones().size(), units / 64);
+        EXPECT_FALSE(store.Save());
+    } // and the last saves
+    const std::string refused =
+        "progress cannot be saved: " + path.string() + " is kept as it was (it would take " +
+        std::to_string(bytes.size() + 2 * (written.size() - shorter.size())) +
+        " bytes, more than the 8 MiB it can hold); changes made now are lost when the program ends";
+    EXPECT_EQ(warnings.lines, std::vector<std::string>(2, refused)) << "one line a run";
+    EXPECT_TRUE(ReadFile(path) == bytes);
+    EXPECT_FALSE(std::filesystem::exists(path.string() + ".unreadable"));
 }
 
 TEST_F(ProfileFileOnDiskTest, TemporariesOfAKilledSaveAreRemovedAtStart)

@@ -255,7 +255,7 @@ TEST_F(ParticleEngineTest, TheSameSeedGivesTheSameParticles)
     EXPECT_TRUE(Same(first, Particles(engine, a)));
 }
 
-TEST_F(ParticleEngineTest, AllEmittersTogetherKeepAtMostTheEnginesBoundAlive)
+TEST_F(ParticleEngineTest, AnEmitterKeepsAtMostTheRoomItIsGivenAlive)
 {
     folder.MakeFile("full.ptc", R"(<particles><emitter name="full" seed="2" loop="1">
         <type rate="5000" life_ms="1000" frames="a.png"/></emitter></particles>)");
@@ -263,57 +263,51 @@ TEST_F(ParticleEngineTest, AllEmittersTogetherKeepAtMostTheEnginesBoundAlive)
     ASSERT_EQ(engine.Magic_OpenFile((folder.Path() / "full.ptc").c_str(), &file), kParticleSuccess);
     ParticleHandle full = 0;
     ASSERT_EQ(engine.Magic_LoadEmitter(file, "full", &full), kParticleSuccess);
-    std::vector<ParticleHandle> emitters = {full, Load(engine, "effects", "burst")};
-    for (int i = 0; i < 2; ++i)
+    // The count the caller sees is what the emitter holds.
+    const auto alive = [&](ParticleHandle emitter)
     {
-        ParticleHandle copy = 0;
-        ASSERT_EQ(engine.Magic_DuplicateEmitter(full, &copy), kParticleSuccess);
-        emitters.push_back(copy);
-    }
-    // The count of the whole engine is the sum of what its emitters hold.
-    const auto alive = [&]
-    {
-        size_t sum = 0;
-        for (ParticleHandle emitter : emitters)
-            sum += Particles(engine, emitter).size();
-        EXPECT_EQ(engine.LiveParticles(), sum);
-        return sum;
+        const size_t count = engine.GetLiveParticleCount(emitter);
+        EXPECT_EQ(count, Particles(engine, emitter).size());
+        return count;
     };
-    const auto run = [&](int updates)
+    const auto run = [&](ParticleHandle emitter, int updates)
     {
         for (int i = 0; i < updates; ++i)
-            for (ParticleHandle emitter : emitters)
-                engine.Magic_Update(emitter, 10);
+            engine.Magic_Update(emitter, 10);
     };
-    const size_t most = EmitterLimits::kMaxLiveParticles;
-    run(150);
-    EXPECT_EQ(alive(), most);
-    const size_t first = Particles(engine, full).size();
-    EXPECT_GT(first, 0u);
+    // Until a room is given only the file's bounds hold.
+    run(full, 150);
+    EXPECT_EQ(alive(full), static_cast<size_t>(EmitterLimits::kMaxParticles));
 
-    // What one emitter gives back the others take up.
-    engine.Magic_Stop(full);
-    EXPECT_EQ(alive(), most - first);
-    run(20);
-    EXPECT_EQ(alive(), most);
+    // A smaller room: the particles alive live out, and no new ones come past it.
+    engine.SetParticleRoom(full, 300);
+    run(full, 1);
+    EXPECT_LE(alive(full), static_cast<size_t>(EmitterLimits::kMaxParticles));
+    run(full, 150);
+    EXPECT_EQ(alive(full), 300u);
+    engine.Magic_Restart(full);
+    EXPECT_EQ(alive(full), 0u);
+    run(full, 150);
+    EXPECT_EQ(alive(full), 300u);
 
-    // A copy comes with its source's particles, and no emitter makes new ones while the
-    // engine holds more than its bound.
+    // A copy comes with its source's particles and room.
     ParticleHandle copy = 0;
-    ASSERT_EQ(engine.Magic_DuplicateEmitter(emitters[2], &copy), kParticleSuccess);
-    emitters.push_back(copy);
-    const size_t over = alive();
-    EXPECT_GT(over, most);
-    run(1);
-    EXPECT_LE(alive(), over);
-
+    ASSERT_EQ(engine.Magic_DuplicateEmitter(full, &copy), kParticleSuccess);
+    EXPECT_EQ(alive(copy), 300u);
+    run(copy, 150);
+    EXPECT_EQ(alive(copy), 300u);
+    engine.Magic_Stop(copy);
+    EXPECT_EQ(alive(copy), 0u);
     engine.Magic_UnloadEmitter(copy);
-    emitters.pop_back();
-    engine.Magic_Restart(emitters[2]);
-    engine.Magic_EmitterToInterval1(emitters[3], nullptr);
-    alive();
-    run(150);
-    EXPECT_EQ(alive(), most);
+    EXPECT_EQ(engine.GetLiveParticleCount(copy), 0u);
+
+    // Running ahead to the first interval keeps to the room too.
+    const ParticleHandle warm = Load(engine, "effects/deep", "warm");
+    engine.Magic_EmitterToInterval1(warm, nullptr);
+    EXPECT_GT(alive(warm), 4u); // about 40 a second for 250 ms
+    engine.SetParticleRoom(warm, 4);
+    engine.Magic_EmitterToInterval1(warm, nullptr);
+    EXPECT_EQ(alive(warm), 4u);
 }
 
 TEST_F(ParticleEngineTest, ARunWithoutLoopFinishesWhenItsLastParticleDies)

@@ -173,6 +173,86 @@ TEST(RegistryStoreTest, ValuesAboveTheBoundAreRefused)
     EXPECT_EQ(bytes, std::vector<uint8_t>(kMaxValueBytes, 7));
 }
 
+// A write that changes no value writes no file: a file marked read-only, which every save
+// refuses, shows whether one was written. A file that could not be read holds nothing, so
+// there the same value is written.
+TEST(RegistryStoreTest, OnlyAChangedValueIsWritten)
+{
+    TempFolder folder;
+    std::filesystem::create_directories(folder.path);
+    const auto path = folder.path / "registry";
+    const auto readOnly = [&]
+    { std::filesystem::permissions(path, std::filesystem::perms::owner_read); };
+    FileRegistryStore store(path.string());
+    ASSERT_TRUE(store.WriteDword(kKey, "Muted", 1));
+    ASSERT_TRUE(store.WriteString(kKey, "Name", "a"));
+    readOnly();
+    WarningCapture warnings;
+    EXPECT_TRUE(store.WriteDword(kKey, "Muted", 1));
+    EXPECT_TRUE(store.WriteDword(kKey, "MUTED", 1)); // names fold
+    EXPECT_TRUE(store.WriteString(kKey, "Name", "a"));
+    EXPECT_TRUE(warnings.lines.empty()) << warnings.lines.front();
+    EXPECT_FALSE(store.WriteDword(kKey, "Muted", 2));
+    EXPECT_FALSE(store.Write(kKey, "Muted", {RegistryType::Binary, {1, 0, 0, 0}})); // its type
+    EXPECT_FALSE(store.WriteDword(kKey, "Other", 1));
+    EXPECT_FALSE(store.Delete(kKey, "Muted"));
+    uint32_t dword = 0;
+    EXPECT_EQ(store.ReadDword(kKey, "Muted", dword), RegistryResult::Ok);
+    EXPECT_EQ(dword, 1u);
+
+    std::filesystem::permissions(path, std::filesystem::perms::owner_all);
+    std::ofstream(path, std::ios::binary) << "VornRegistry 1\nK\tA\t4\t05000000\nK\tB\t4\t0\n";
+    FileRegistryStore damaged(path.string());
+    EXPECT_TRUE(damaged.WriteDword("K", "A", 5));
+    EXPECT_EQ(FileRegistryStore(path.string()).ReadDword("K", "A", dword), RegistryResult::Ok);
+}
+
+// A file of exactly the bound: a value that keeps its size is saved, one that would make the
+// file larger is refused in one line and the file left as it was, so the next start reads
+// every value again.
+TEST(RegistryStoreTest, AFileAtTheBoundSurvivesAStartASaveAndASecondStart)
+{
+    TempFolder folder;
+    std::filesystem::create_directories(folder.path);
+    const auto path = folder.path / "registry";
+    std::string text = "VornRegistry 1\n" + kKey + "\tInProgress\t4\t00000000\n";
+    for (int n = 0; text.size() < FileRegistryStore::kMaxFileBytes; ++n)
+    {
+        const std::string start = kKey + "\\Filler\tv" + std::to_string(n) + "\t3\t";
+        const size_t room = FileRegistryStore::kMaxFileBytes - text.size() - start.size() - 1;
+        text += start + std::string(std::min(room & ~size_t{1}, 2 * kMaxValueBytes), 'a') + "\n";
+    }
+    ASSERT_EQ(text.size(), FileRegistryStore::kMaxFileBytes);
+    std::ofstream(path, std::ios::binary) << text;
+
+    WarningCapture warnings;
+    MemoryRegistryStore::Entries saved;
+    {
+        FileRegistryStore store(path.string());
+        EXPECT_TRUE(store.WriteDword(kKey, "InProgress", 1));
+        EXPECT_FALSE(store.WriteDword(kKey, "ScreenMode", 1));
+        EXPECT_FALSE(store.WriteDword(kKey, "PreferredX", 1));
+        EXPECT_TRUE(store.WriteDword(kKey, "InProgress", 1));
+        saved = store.GetEntries();
+    }
+    EXPECT_EQ(warnings.lines,
+              std::vector<std::string>{
+                  "settings cannot be saved: " + path.string() +
+                  " is kept as it was (it would take " +
+                  std::to_string(text.size() + (kKey + "\tScreenMode\t4\t01000000\n").size()) +
+                  " bytes, more than the 16 MiB it can hold); changes made "
+                  "now are lost when the program ends"});
+    FileRegistryStore again(path.string());
+    EXPECT_EQ(again.GetEntries().size(), saved.size());
+    for (const auto& [folded, entry] : saved)
+    {
+        RegistryValue value;
+        EXPECT_TRUE(again.Read(entry.key, entry.name, value) && value == entry.value) << entry.name;
+    }
+    EXPECT_EQ(std::filesystem::file_size(path), FileRegistryStore::kMaxFileBytes);
+    EXPECT_EQ(warnings.lines.size(), 1u);
+}
+
 TEST(RegistryStoreTest, TemporariesOfEndedWritersAreRemovedAtStart)
 {
     TempFolder folder;

@@ -1,9 +1,12 @@
 #include "platform/window/DisplayLossWatch.h"
 #include "platform/window/HandCursors.h"
 #include "platform/window/HeadlessMessageBox.h"
+#include "platform/window/MessageBoxChild.h"
 #include "platform/window/ShellOpen.h"
+#include "platform/window/ShutdownSignals.h"
 #include "platform/window/SingleInstance.h"
 #include "platform/window/WindowSystem.h"
+#include "tests/platform/system/EventWait.h"
 #include "tests/platform/system/ScopedVariable.h"
 #include "tests/platform/system/TempFolder.h"
 #include "tests/platform/system/WarningCapture.h"
@@ -12,11 +15,14 @@
 #include <dlfcn.h>
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <sstream>
+#include <sys/prctl.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
 
@@ -171,6 +177,121 @@ TEST(SingleInstanceTest, APlantedLinkInTheSharedFolderIsNotFollowed)
     ASSERT_EQ(warnings.lines.size(), 1u);
     EXPECT_NE(warnings.lines[0].find("not a folder of its own"), std::string::npos)
         << warnings.lines[0];
+}
+
+namespace
+{
+
+// Runs what in a forked child; its exit status (-1 when it did not exit).
+template <class What> int StatusInChild(What what)
+{
+    const pid_t child = fork();
+    if (child == 0)
+        std::_Exit(what());
+    int status = 0;
+    waitpid(child, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// A child that waits until it is killed, with copies of every descriptor of its parent.
+pid_t WaitingChild()
+{
+    const pid_t child = fork();
+    if (child == 0)
+        for (;;)
+            pause();
+    return child;
+}
+
+// Waits for the child to end: -1 when it does not, else the signal that ended it (0 for none).
+int EndingSignal(pid_t child)
+{
+    int status = 0;
+    bool ended = false;
+    if (!VornTest::WaitFor(
+            [&] { return ended || (ended = waitpid(child, &status, WNOHANG) == child); }))
+        return -1;
+    return WIFSIGNALED(status) ? WTERMSIG(status) : 0;
+}
+
+} // namespace
+
+TEST(SingleInstanceTest, TheLockIsTheProcesssAndNoForkedChildHoldsIt)
+{
+    TempFolder dir;
+    const std::string folder = dir.Path().string();
+    // Another start of the program: a process of its own.
+    const auto anotherStartRuns = [&]
+    { return StatusInChild([&] { return SingleInstance("Product", folder).Acquire() ? 1 : 0; }); };
+    pid_t child = 0;
+    {
+        SingleInstance first("Product", folder);
+        ASSERT_TRUE(first.Acquire());
+        EXPECT_EQ(anotherStartRuns(), 0);
+        {
+            SingleInstance second("Product", folder);
+            EXPECT_FALSE(second.Acquire());
+        }
+        EXPECT_EQ(anotherStartRuns(), 0) << "a refused second holder let the process's lock go";
+        child = WaitingChild(); // as a message box's child
+    }
+    EXPECT_EQ(anotherStartRuns(), 1) << "the child of a copy that ended holds the lock";
+    kill(child, SIGKILL);
+    EXPECT_EQ(EndingSignal(child), SIGKILL);
+}
+
+// Each case in a process of its own: what is tested is how the program ends.
+TEST(MessageBoxChildTest, ABoxsChildGoesWithTheProgram)
+{
+    // It takes SIGTERM as its default, although the program only notes it.
+    EXPECT_EXIT(
+        {
+            ShutdownSignals::Install();
+            MessageBoxChild::Begin();
+            const pid_t child = WaitingChild();
+            MessageBoxChild::End();
+            kill(child, SIGTERM);
+            std::_Exit(EndingSignal(child) == SIGTERM ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
+    // A SIGTERM to the program ends it, so the box closes and the program can end.
+    EXPECT_EXIT(
+        {
+            ShutdownSignals::Install();
+            MessageBoxChild::Begin();
+            const pid_t child = WaitingChild();
+            raise(SIGTERM);
+            const bool ended = EndingSignal(child) >= 0;
+            MessageBoxChild::End();
+            std::_Exit(ended && ShutdownSignals::Pending() ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
+    // The program killed: the child ends too (killed, or at its start when the program was
+    // gone already). It becomes this process's child then.
+    EXPECT_EXIT(
+        {
+            prctl(PR_SET_CHILD_SUBREAPER, 1);
+            int pipeEnds[2];
+            if (pipe(pipeEnds) != 0)
+                std::_Exit(2);
+            const pid_t program = fork();
+            if (program == 0)
+            {
+                MessageBoxChild::Begin();
+                const pid_t child = WaitingChild();
+                if (write(pipeEnds[1], &child, sizeof(child)) != sizeof(child))
+                    std::_Exit(2);
+                for (;;)
+                    pause();
+            }
+            pid_t child = 0;
+            if (read(pipeEnds[0], &child, sizeof(child)) != sizeof(child))
+                std::_Exit(2);
+            kill(program, SIGKILL);
+            waitpid(program, nullptr, 0);
+            std::_Exit(EndingSignal(child) >= 0 ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
 }
 
 TEST(SdlWindowSystemTest, NoWindowWithoutADesktopThatCanBeReached)

@@ -1,0 +1,58 @@
+#!/usr/bin/env bash
+# The program on an X server while a message box is up (SDL shows it from a child process):
+# a game killed then leaves nothing behind, and the next start runs. Skipped (status 77)
+# without Xvfb, or where the X server cannot show a box (no fonts).
+# Arguments: the program and the generated data folder it runs in.
+set -u
+. "$(dirname "$0")/headless_game.sh"
+command -v Xvfb >/dev/null || { echo "skipped: no Xvfb"; exit 77; }
+
+XVFB=
+trap '[ -n "$XVFB" ] && kill "$XVFB" 2>/dev/null; cleanup' EXIT
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$WORK/display" 2>"$WORK/xvfb.out" &
+XVFB=$!
+wait_for test -s "$WORK/display" || fail "Xvfb did not start"
+export DISPLAY=":$(cat "$WORK/display")" SDL_VIDEODRIVER=x11
+
+# A picture the load screen shows is missing: its box comes up during the preload.
+mkdir -p "$WORK/game"
+cp -R "$DATA/." "$WORK/game/"
+PICTURE=images/interface/load_screen/load.png
+mv "$WORK/game/$PICTURE" "$WORK/load.png"
+
+# box_of <pid>: the processes the program's main thread forked (the box's).
+box_of() { cat "/proc/$1/task/$1/children" 2>/dev/null; }
+# gone <pid>: the process has ended (a zombie that no reaper has taken yet counts).
+gone() { [ ! -e "/proc/$1" ] || grep -q '^[0-9]* ([^)]*) Z' "/proc/$1/stat" 2>/dev/null; }
+
+"$TAVIK" "-changedir=$WORK/game" 2>"$WORK/first.log" &
+PID=$!
+# Either the box's process, or the box's text written out when the server cannot show it.
+wait_for bash -c "[ -n \"\$(cat /proc/$PID/task/$PID/children 2>/dev/null)\" ] ||
+    [ \$(grep -c 'the picture is missing' '$WORK/first.log') -ge 2 ]" ||
+    fail "no box for the missing picture"
+BOX=$(box_of "$PID")
+[ -n "$BOX" ] || { echo "skipped: this X server shows no message box"; exit 77; }
+
+# SIGKILL, as the out-of-memory killer or the end of a desktop session gives.
+kill -KILL "$PID"
+wait "$PID" 2>/dev/null
+PID=
+for process in $BOX; do
+    wait_for gone "$process" || fail "the box outlived the game killed by SIGKILL"
+done
+
+# The next start runs: it preloads its pictures and goes on to the main menu until ended.
+mv "$WORK/load.png" "$WORK/game/$PICTURE"
+"$TAVIK" "-changedir=$WORK/game" 2>"$WORK/second.log" &
+PID=$!
+wait_for bash -c "grep -q 'Resource Loading Time' '$WORK/second.log' || ! kill -0 $PID 2>/dev/null"
+kill -0 "$PID" 2>/dev/null || fail "the start after the killed game ended at once"
+kill -TERM "$PID"
+wait "$PID"
+status=$?
+PID=
+[ $status -eq 0 ] || fail "the start after the killed game ended with $status"
+updates=$(sed -n 's/^Update Count *= *//p' "$WORK/second.log" | tr -d '\r')
+[ "${updates:-0}" -gt 0 ] || fail "the start after the killed game ran no update"
+echo "ok"
