@@ -34,7 +34,6 @@ enum class DataKind
 // no larger than the bound of its kind. Anything else is read as if it were missing and told in
 // one warning line per file a run, naming the file and why.
 //
-//   std::string problem;
 //   auto bytes = DataFileOpener::ReadNamed("data/gametexts.txt", PathSource::Data,
 //                                          DataKind::Texts);
 class DataFileOpener
@@ -46,16 +45,16 @@ public:
     // the program knows.
     static DataKind KindOf(std::string_view name);
 
-    // The read-only descriptor of the file at a host path, or -1: problem is then empty when
-    // the file is missing, else why it is refused.
+    // The read-only descriptor of the file at a host path (closed on exec), or -1: problem is
+    // then empty when the file is missing, else why it is refused.
     static int Open(const std::filesystem::path& host, DataKind kind, std::string& problem);
+    // The same as a stream opened with an fopen read mode ("rb"); null when missing or refused.
+    static std::FILE* OpenStream(const std::filesystem::path& host, DataKind kind, const char* mode,
+                                 std::string& problem);
     // Whether the file at a host path opens as a data file of the kind, for a reader that opens
     // it by other means (a decoding library); false for a refused file, which is told about
     // under the program's path (see Tell).
     static bool Accepts(const std::filesystem::path& host, DataKind kind, std::string_view path);
-    // The same as a stream opened with an fopen read mode ("rb"); null when missing or refused.
-    static std::FILE* OpenStream(const std::filesystem::path& host, DataKind kind, const char* mode,
-                                 std::string& problem);
     // The file read whole; false when it is missing, refused or unreadable (problem says why),
     // or when the program is asked to end while it is read.
     static bool Read(const std::filesystem::path& host, DataKind kind, std::string& bytes,
