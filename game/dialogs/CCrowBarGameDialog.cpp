@@ -265,8 +265,12 @@ void CCrowBarGameDialog::MouseDown(int32_t px, int32_t py, int clickCount)
         }
         if (board && board->GetHeldItem() && board->GetHeldItem()->name == "crow_bar")
             state = kGame;
-        else if (board)
+        else if (board && board->GetHeldItem())
+        {
+            // Another item does not open the box.
             board->DropHeldItem();
+            ShowMiss(px, py);
+        }
         PlayOnce(kGameClickSound);
         break;
     case kGame:
@@ -287,13 +291,14 @@ void CCrowBarGameDialog::MouseDown(int32_t px, int32_t py, int clickCount)
     }
 }
 
-void CCrowBarGameDialog::ClickGame(int /*px*/, int /*py*/)
+void CCrowBarGameDialog::ClickGame(int px, int py)
 {
     const bool hit = cooldown <= 0 && position > kBandTop && position < kBandBottom;
     cooldown = kCooldown;
     if (!hit)
     {
         PlayOnce(std::string(kSounds) + "wrong_click");
+        ShowMiss(px, py);
         return;
     }
     ++points;

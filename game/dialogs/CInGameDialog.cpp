@@ -2,6 +2,7 @@
 
 #include "framework/graphics/Graphics.h"
 #include "framework/graphics/Image.h"
+#include "framework/graphics/ImageFont.h"
 #include "framework/widgets/DialogButton.h"
 #include "framework/widgets/WidgetManager.h"
 #include "game/boards/base/BoardHost.h"
@@ -169,7 +170,15 @@ bool CInGameDialog::StepWidget()
 {
     Widget::Update();
     MarkDirty();
-    return Host().HasFocus();
+    if (!Host().HasFocus())
+        return false;
+    missMark.Update();
+    return true;
+}
+
+void CInGameDialog::ShowMiss(int px, int py, const std::wstring& reason)
+{
+    missMark.Show(x + px, y + py, reason);
 }
 
 bool CInGameDialog::StepOpenTimer()
@@ -216,6 +225,7 @@ void CInGameDialog::DrawOverlay(Graphics& graphics)
     board->DrawHeldItem(graphics);
     board->DrawFlyingItem(graphics);
     board->DrawInventoryLabels(graphics);
+    missMark.Draw(graphics, Host().SimpleFont());
 }
 
 std::vector<ButtonWidget*>& CInGameDialog::BarButtons()

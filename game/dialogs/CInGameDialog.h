@@ -2,6 +2,7 @@
 
 #include "game/services/CDialog.h"
 #include "game/services/DialogZoom.h"
+#include "game/services/MissMark.h"
 
 #include <memory>
 #include <string>
@@ -70,6 +71,8 @@ public:
     static void OpenOver(CBaseBoard& board, std::unique_ptr<CInGameDialog> dialog, bool pause);
     DialogButton* GetButton(int id) const;
     const ButtonWidget* GetHoveredBarButton() const { return hoveredBarButton; }
+    // The mark of a turned-down click, in screen coordinates.
+    const MissMark& GetMissMark() const { return missMark; }
 
 protected:
     // The still picture under the buttons (what the zoom scales).
@@ -111,6 +114,9 @@ protected:
     // The click at the same point of the screen goes to the board.
     void PassClickToBoard(int px, int py, int clickCount);
     void PlayOnce(const std::string& path) const;
+    // A click inside the dialog (its own coordinates) was turned down: the mark there, drawn
+    // over the dialog.
+    void ShowMiss(int px, int py, const std::wstring& reason = {});
     // The hand cursor the dialog set last step goes back to the pointer.
     void ResetHandCursor();
     // The hand cursor while the mouse is over that part of the dialog.
@@ -129,6 +135,7 @@ private:
     const CBaseBoard* barBoard = nullptr;  // compared only: it may be gone
     std::vector<ButtonWidget*> barButtons; // barBoard's
     ButtonWidget* hoveredBarButton = nullptr;
+    MissMark missMark;
 };
 
 } // namespace Vorn

@@ -140,6 +140,7 @@ void CRepairLownMower::MouseDown(int32_t px, int32_t py, int clickCount)
         }
     }
     PlayOnce("sounds/game/xo_click_wrong");
+    ShowMiss(px, py);
     ShowMissingPartHint();
 }
 

@@ -110,7 +110,8 @@ std::vector<int> CodeNames::TextIds()
         CBalanceCalculatingBoard::kFirstHintText, CBalanceCalculatingBoard::kSecondHintText,
         CBalanceCalculatingBoard::kSecondPhaseText, CBalanceCalculatingBoard::kFinishedText,
         CBalanceCalculatingBoard::kDoneText, CBalanceCalculatingBoard::kNote,
-        CLaserLockBoard::kRulesText, CLaserLockBoard::kDoneText,
+        CLaserLockBoard::kRulesText, CLaserLockBoard::kDoneText, CLaserLockBoard::kBlockedPlaceText,
+        CLaserLockBoard::kNoPlaceText,
         // the stone and decode boards
         CSortOfGoafBoard::kRulesText, CSortOfGoafBoard::kDoneText,
         // the glue photo, shooting and compare boards

@@ -12,7 +12,9 @@
 #include "game/lint/ComicsLint.h"
 #include "game/lint/LayoutLint.h"
 #include "game/lint/LintFontHost.h"
+#include "game/lint/LintPicture.h"
 #include "game/lint/LocationLint.h"
+#include "game/lint/MiniGameLint.h"
 #include "game/lint/PictureLint.h"
 #include "game/lint/TooltipLint.h"
 #include "game/services/GameTextLines.h"
@@ -24,6 +26,7 @@
 #include "platform/system/TextEncoding.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cwctype>
 #include <filesystem>
 #include <fstream>
@@ -408,14 +411,18 @@ const std::vector<DataLint::Rule>& DataLint::Rules()
         {"exits carry arrows", LocationLint::ExitsCarryArrows},
         {"signs name their place", LocationLint::SignsNameTheirPlace},
         {"labelled things answer a click", PictureLint::LabelledThingsAnswerAClick},
+        {"added things are labelled or parts", PictureLint::AddedThingsAreLabelledOrParts},
         {"level labels are uncovered", LayoutLint::LevelLabelsAreUncovered},
         {"effects keep clear of labels", LayoutLint::EffectsKeepClearOfLabels},
         {"close-up labels are uncovered", LayoutLint::CloseUpLabelsAreUncovered},
         {"the charging text is clear", LayoutLint::ChargingTextIsClear},
         {"mini-game buttons are clear", LayoutLint::MiniGameButtonsAreClear},
+        {"the crow-bar band is its hit window", MiniGameLint::CrowBarBandIsTheHitWindow},
         {"profile dialogs are laid out", LayoutLint::ProfileDialogsAreLaidOut},
+        {"panels lie on the screen", LayoutLint::PanelsLieOnTheScreen},
         {"backings hold their text", TooltipLint::BackingsHoldTheirText},
         {"cursors keep clear of tooltips", TooltipLint::CursorsKeepClearOfTooltips},
+        {"tooltips keep clear of labels", TooltipLint::TooltipsKeepClearOfLabels},
     };
     return rules;
 }
@@ -458,6 +465,18 @@ bool DataLint::SoundExists(const std::string& path) const
 {
     return std::any_of(std::begin(kSoundExtensions), std::end(kSoundExtensions),
                        [&](const char* extension) { return FileExists(path + extension); });
+}
+
+std::pair<int, int> DataLint::PictureSize(const std::string& path)
+{
+    const std::string picture = LintPicture::WithoutExtension(path);
+    if (const auto known = pictureSizes.find(picture); known != pictureSizes.end())
+        return known->second;
+    const LintPicture pixels = LintPicture::Load(path);
+    const auto side = ParseXmlFile(picture + ".xml");
+    const int across = side ? std::max(1, std::atoi(side->AttributeValue("cols", "1").c_str())) : 1;
+    const int down = side ? std::max(1, std::atoi(side->AttributeValue("rows", "1").c_str())) : 1;
+    return pictureSizes[picture] = {pixels.width / across, pixels.height / down};
 }
 
 std::vector<std::string> DataLint::FilesUnder(const std::string& folder) const

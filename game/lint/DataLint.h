@@ -4,7 +4,9 @@
 #include "game/services/GameTexts.h"
 
 #include <functional>
+#include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace Vorn
@@ -40,12 +42,15 @@ public:
     // A sound by its extension-less path.
     bool SoundExists(const std::string& path) const;
     std::vector<std::string> FilesUnder(const std::string& folder) const;
+    // A picture's width and height on the screen (one cell of a strip), read once a run.
+    std::pair<int, int> PictureSize(const std::string& path);
 
 private:
     std::string dataFolder;
     const LintManifest& manifest;
     GameTexts texts;
     std::vector<std::string> errors;
+    std::map<std::string, std::pair<int, int>> pictureSizes;
 };
 
 } // namespace Vorn

@@ -7,8 +7,11 @@
 #include "framework/graphics/ImageFont.h"
 #include "game/app/CGameApp.h"
 #include "game/boards/minigames/CBalanceCalculatingBoard.h"
+#include "game/dialogs/CCpcDialog.h"
+#include "game/dialogs/CInGameDialog.h"
 #include "game/frontend/CCreateUserDialog.h"
 #include "game/frontend/CDeleteUserDialog.h"
+#include "game/frontend/COptionsDialog.h"
 #include "game/frontend/CUserManagerDialog.h"
 #include "game/lint/DataLint.h"
 #include "game/lint/LintFontHost.h"
@@ -578,6 +581,46 @@ void CheckNameDialogs(DataLint& lint, Fonts& fonts)
     CheckLabelsClear(lint, "the delete dialog", CCreateUserDialog::kForm, 0, 0, deleting);
 }
 
+// The panels and dialog forms the code draws over a board: where (kCentred: in the screen's
+// middle both ways).
+const std::vector<Fixed>& Panels()
+{
+    static const std::vector<Fixed> panels = {
+        {"images/interface/hud/comics_panel", 0, 0}, // comic phrases and the start help
+        {"images/interface/dialog_form/dialog_form", kCentred, kCentred},
+        {"images/interface/help_dialog/dialog_form", kCentred, kCentred},
+        {"images/interface/help_dialog/dialog_form_mini", kCentred, kCentred},
+        {CCpcDialog::kForm, kCentred, kCentred},
+        {CInGameDialog::kCloseUpForm, kCentred, kCentred},
+        {COptionsDialog::kForm, kCentred, kCentred},
+        {CUserManagerDialog::kForm, kCentred, kCentred},
+        {CCreateUserDialog::kForm, kCentred, kCentred},
+    };
+    return panels;
+}
+
+// Which edge of the screen the seen pixels of a picture drawn at (x, y) reach or pass, keeping
+// less than a margin from it; null for none.
+const char* EdgeReached(const LintPicture& pixels, int x, int y)
+{
+    constexpr int kMargin = 4;
+    int left = kScreenWidth, top = kScreenHeight, right = -1, bottom = -1;
+    for (int py = 0; py < pixels.height; ++py)
+        for (int px = 0; px < pixels.width; ++px)
+            if (pixels.Seen(px, py))
+            {
+                left = std::min(left, x + px), right = std::max(right, x + px);
+                top = std::min(top, y + py), bottom = std::max(bottom, y + py);
+            }
+    if (right < 0)
+        return nullptr;
+    return left < kMargin                      ? "left"
+           : right >= kScreenWidth - kMargin   ? "right"
+           : top < kMargin                     ? "top"
+           : bottom >= kScreenHeight - kMargin ? "bottom"
+                                               : nullptr;
+}
+
 } // namespace
 
 void LayoutLint::LevelLabelsAreUncovered(DataLint& lint)
@@ -876,6 +919,20 @@ void LayoutLint::EffectsKeepClearOfLabels(DataLint& lint)
                                       text + "\"");
             }
         }
+    }
+}
+
+void LayoutLint::PanelsLieOnTheScreen(DataLint& lint)
+{
+    for (const Fixed& panel : Panels())
+    {
+        const LintPicture pixels = LintPicture::Load(panel.picture);
+        const int x = panel.x == kCentred ? (kScreenWidth - pixels.width) / 2 : panel.x;
+        const int y = panel.y == kCentred ? (kScreenHeight - pixels.height) / 2 : panel.y;
+        if (const char* edge = EdgeReached(pixels, x, y))
+            lint.Fail(std::string(panel.picture) + ", drawn at " + std::to_string(x) + " " +
+                      std::to_string(y) + ", runs to the " + edge +
+                      " edge of the screen: its border is cut off");
     }
 }
 

@@ -37,6 +37,9 @@ public:
     // to type and the typed name lies on its entry field; the dialogs' texts and labels are
     // clear of their buttons.
     static void ProfileDialogsAreLaidOut(DataLint& lint);
+    // Every panel and dialog form the code draws over a board lies whole on the screen, its
+    // border clear of the screen's edges.
+    static void PanelsLieOnTheScreen(DataLint& lint);
 };
 
 } // namespace Vorn

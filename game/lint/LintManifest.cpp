@@ -2,6 +2,7 @@
 
 #include "game/services/ParseXmlFile.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -28,12 +29,18 @@ LintManifest::Label ReadLabel(const XmlNode& node)
 
 LintManifest::State ReadState(const XmlNode& node)
 {
-    LintManifest::State state{node.AttributeValue("name"), {}, {}, {}};
+    LintManifest::State state{node.AttributeValue("name"), {}, {}, {}, {}, {}};
+    const std::pair<const char*, std::vector<std::string>*> lists[] = {
+        {"disabled_zone", &state.disabledZones},
+        {"enabled_zone", &state.enabledZones},
+        {"unlocked_zone", &state.unlockedZones}};
     for (const XmlNode* entry : node.children)
     {
-        if (entry->name == "disabled_zone")
+        const auto list = std::find_if(std::begin(lists), std::end(lists),
+                                       [&](const auto& l) { return entry->name == l.first; });
+        if (list != std::end(lists))
         {
-            state.disabledZones.push_back(entry->AttributeValue("name"));
+            list->second->push_back(entry->AttributeValue("name"));
             continue;
         }
         LintManifest::Placement placement{entry->AttributeValue("level"),

@@ -51,12 +51,12 @@ struct LintManifest
         int x = 0, y = 0, layer = 254;
     };
     // The objects a chapter's start or end state has added to levels and taken from them, and
-    // the zones it has turned off.
+    // the zones it has turned off, on and unlocked.
     struct State
     {
         std::string name;
         std::vector<Placement> added, deleted;
-        std::vector<std::string> disabledZones;
+        std::vector<std::string> disabledZones, enabledZones, unlockedZones;
     };
 
     // False when the file cannot be read.

@@ -4,11 +4,13 @@
 #include "game/boards/base/LevelFile.h"
 #include "game/boards/location/CXoBoard.h"
 #include "game/lint/DataLint.h"
+#include "game/lint/LevelState.h"
 #include "game/lint/LintPicture.h"
 #include "game/services/ParseXmlFile.h"
 #include "game/story/LevelType.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -161,6 +163,64 @@ void ForEachExit(DataLint& lint, const ExitVisitor& visit)
             }
             visit(level, element, signs, arrow->second);
         });
+}
+
+// The words of a sign or a title as they name a place: lower case, without the arrow of a way,
+// a leading article or the blanks round them.
+std::string PlaceWords(const std::string& text)
+{
+    std::string words = text;
+    for (const auto& [cursor, arrow] : Arrows())
+        if (words.rfind(arrow, 0) == 0)
+            words.erase(0, arrow.size());
+    words = LowerCaseCp1251(words);
+    words.erase(0, words.find_first_not_of(' '));
+    words.erase(words.find_last_not_of(' ') + 1);
+    for (const char* article : {"the ", "a ", "an "})
+        if (words.rfind(article, 0) == 0)
+            words.erase(0, std::string(article).size());
+    return words;
+}
+
+// The sign names the place of that title: its words are the title, or the title's head, the
+// words before a comma or a colon that qualify it ("Stable" of "Stable, inside").
+bool NamesThePlace(const std::string& sign, const std::string& title)
+{
+    const std::string words = PlaceWords(sign);
+    return !words.empty() && (words == PlaceWords(title) ||
+                              words == PlaceWords(title.substr(0, title.find_first_of(",:"))));
+}
+
+// The title of a close-up file: the label of its picture.
+std::string CloseUpTitle(DataLint& lint, const std::string& file)
+{
+    const auto root = ParseXmlFile(file);
+    const std::string picture =
+        root ? LintPicture::WithoutExtension(root->AttributeValue("back")) : "";
+    for (const LintManifest::Label& label : lint.GetManifest().labels)
+        if (!picture.empty() && !label.frameNumber &&
+            LintPicture::WithoutExtension(label.picture) == picture)
+            return label.text;
+    return {};
+}
+
+// Where a click on a zone takes the player: how ("exit" or "close-up", null for neither) and
+// the title of the place.
+struct Place
+{
+    const char* how = nullptr;
+    std::string title;
+};
+
+Place PlaceOf(DataLint& lint, const ZoneRecord& zone)
+{
+    if (!zone.itemName.empty())
+        return {}; // it leads on only with its item, used there
+    if (!zone.target.empty())
+        return {"exit", LevelTitle(lint, zone.target)};
+    if (const char* closeUp = CXoBoard::CloseUpOf(zone.name))
+        return {"close-up", CloseUpTitle(lint, closeUp)};
+    return {};
 }
 
 } // namespace
@@ -317,28 +377,36 @@ void LocationLint::ExitsCarryArrows(DataLint& lint)
 
 void LocationLint::SignsNameTheirPlace(DataLint& lint)
 {
-    std::vector<std::string> titles;
-    for (const LintManifest::Level& level : lint.GetManifest().levels)
-        titles.push_back(LowerCaseCp1251(LevelTitle(lint, level.path)));
-    ForEachExit(
-        lint,
-        [&](const LintManifest::Level& level, const XmlNode& zone,
-            const std::vector<std::string>& signs, const std::string& arrow)
+    const LintManifest& manifest = lint.GetManifest();
+    std::set<std::string> unlocked; // zones some state unlocks
+    for (const LintManifest::State& state : manifest.states)
+        unlocked.insert(state.unlockedZones.begin(), state.unlockedZones.end());
+    for (const LintManifest::Level& level : manifest.levels)
+    {
+        if (LevelTypeOf(level.type) != LevelType::Xo)
+            continue;
+        std::set<std::string> reported;
+        for (const LintManifest::State* state : LevelState::States(manifest))
         {
-            const std::string target = zone.AttributeValue("transfert_to");
-            const std::string title = LowerCaseCp1251(LevelTitle(lint, target));
-            for (const std::string& sign : signs)
-            {
-                std::string words = LowerCaseCp1251(sign.substr(arrow.size()));
-                words.erase(0, words.find_first_not_of(' '));
-                const auto names = [&](const std::string& t) { return t.rfind(words, 0) == 0; };
-                if (!words.empty() && std::any_of(titles.begin(), titles.end(), names) &&
-                    !names(title))
-                    lint.Fail(level.path + ": the sign \"" + sign +
-                              "\" names a place, but its exit " + zone.AttributeValue("name") +
-                              " leads to \"" + LevelTitle(lint, target) + "\"");
-            }
-        });
+            const LevelState shown(lint, level, state);
+            for (const LevelState::Thing& thing : shown.Things())
+                for (const ZoneRecord& zone : shown.Zones())
+                {
+                    // A zone off or locked now may lead there at another moment of the story.
+                    const bool shut = zone.locked && !unlocked.count(zone.name);
+                    const Place place = PlaceOf(lint, zone);
+                    if (thing.backdrop || shut || !place.how ||
+                        !zone.rect.Contains(thing.MiddleX(), thing.MiddleY()))
+                        continue;
+                    for (const LintManifest::Label* label : thing.labels)
+                        if (!NamesThePlace(label->text, place.title) &&
+                            reported.insert(label->text + " " + zone.name).second)
+                            lint.Fail(level.path + ": the sign \"" + label->text +
+                                      "\" names a place, but its " + place.how + " " + zone.name +
+                                      " leads to \"" + place.title + "\"");
+                }
+        }
+    }
 }
 
 } // namespace Vorn

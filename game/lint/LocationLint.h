@@ -32,8 +32,10 @@ public:
     // Every exit of a location (a zone leading to another level under a moving cursor) has a
     // labelled object in its middle whose label starts with the arrow of its way, as signs do.
     static void ExitsCarryArrows(DataLint& lint);
-    // A sign whose words begin the title of some location ("Road" of "Road to the farm") leads
-    // to a location whose title begins with them.
+    // Each label of a thing whose middle lies in a zone whose click leads away or opens a
+    // close-up (at some moment of the story: a zone off or locked in one state may be on in
+    // another) names that place: its words, without the arrow of a way and a leading article,
+    // are the place's title or its head (the words before a comma or a colon that qualify it).
     static void SignsNameTheirPlace(DataLint& lint);
 };
 

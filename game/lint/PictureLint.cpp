@@ -4,7 +4,9 @@
 #include "framework/core/Strings.h"
 #include "framework/graphics/Graphics.h"
 #include "framework/graphics/ImageFont.h"
+#include "game/boards/minigames/CBalanceCalculatingBoard.h"
 #include "game/lint/DataLint.h"
+#include "game/lint/LevelState.h"
 #include "game/lint/LintFontHost.h"
 #include "game/lint/LintPicture.h"
 #include "game/services/ParseXmlFile.h"
@@ -245,6 +247,18 @@ const std::vector<TextOnPicture>& TextsOnPictures()
     return texts;
 }
 
+TextOnLevel BalanceHint(int textId)
+{
+    return {"the hint line",
+            {0x000000},
+            "data/levels/level_14_balance_calculating/level_14_balance_calculating.xml",
+            kSimpleFont,
+            textId,
+            CBalanceCalculatingBoard::kHintCentreX,
+            true,
+            CBalanceCalculatingBoard::kHintBaseline};
+}
+
 const std::vector<TextOnLevel>& TextsOnLevels()
 {
     static const std::vector<TextOnLevel> texts = {
@@ -282,6 +296,10 @@ const std::vector<TextOnLevel>& TextsOnLevels()
          700,
          false,
          40},
+        // The balance board's hint line, each text as it stands above the line of counts.
+        BalanceHint(CBalanceCalculatingBoard::kFirstHintText),
+        BalanceHint(CBalanceCalculatingBoard::kSecondHintText),
+        BalanceHint(CBalanceCalculatingBoard::kSecondPhaseText),
     };
     return texts;
 }
@@ -593,42 +611,28 @@ std::vector<std::string> UnmarkedZones(DataLint& lint, const LintManifest::Level
     return why;
 }
 
-// Whether some chapter's state takes the object away from its level (by its picture or its
-// name, as the scripts name the objects they delete).
-bool TakenAway(DataLint& lint, const std::string& level, const LintManifest::Object& object)
+// The objects of a level that answer a click of their own: find-list targets, terrain items,
+// containers and what lies in them.
+std::set<std::string> ObjectsAnsweringThemselves(const std::string& level)
 {
-    const auto folded = [](const std::string& path)
-    { return LowerCaseCp1251(WithoutExtension(path)); };
-    for (const LintManifest::State& state : lint.GetManifest().states)
-        for (const LintManifest::Placement& deleted : state.deleted)
-            if (folded(deleted.level) == folded(level) &&
-                (folded(deleted.picture) == folded(object.picture) ||
-                 deleted.picture == object.name))
-                return true;
-    return false;
+    const std::vector<std::string> fleeting = FleetingObjects(level);
+    std::set<std::string> names(fleeting.begin(), fleeting.end());
+    const auto root = ParseXmlFile(level);
+    const std::string file = root ? root->AttributeValue("objects_in_containers") : "";
+    if (const auto pairs = file.empty() ? nullptr : ParseXmlFile(file))
+        for (const XmlNode* pair : pairs->children)
+            names.insert(LowerCaseCp1251(pair->AttributeValue("container")));
+    return names;
 }
 
-// The zones of a level that answer a click all through the story: on at the start and turned
-// off by no chapter's state. An open place that takes an item counts as well: a zone laid over
-// it for the time it is off would take its clicks without the item.
-std::set<std::string> ZonesThatAnswer(DataLint& lint, const std::string& level)
+// The zones holding the point that are off.
+std::string ZonesOffAt(const LevelState& shown, int x, int y)
 {
-    std::set<std::string> on, takingItems;
-    const auto root = ParseXmlFile(level);
-    const std::string file = root ? root->AttributeValue("transfert_zones") : "";
-    const auto zones = file.empty() ? nullptr : ParseXmlFile(file);
-    for (const XmlNode* zone : zones ? zones->children : std::vector<XmlNode*>{})
-    {
-        if (std::atoi(zone->AttributeValue("enabled", "1").c_str()) != 0)
-            on.insert(zone->AttributeValue("name"));
-        if (!zone->AttributeValue("item_name").empty() && !zone->FindAttribute("locked_text"))
-            takingItems.insert(zone->AttributeValue("name"));
-    }
-    for (const LintManifest::State& state : lint.GetManifest().states)
-        for (const std::string& off : state.disabledZones)
-            on.erase(off);
-    on.insert(takingItems.begin(), takingItems.end());
-    return on;
+    std::string off;
+    for (const ZoneRecord& zone : shown.Zones())
+        if (!zone.enabled && zone.rect.Contains(x, y))
+            off += (off.empty() ? "" : ", ") + zone.name;
+    return off;
 }
 
 } // namespace
@@ -850,35 +854,66 @@ void PictureLint::BubblesHoldTheirText(DataLint& lint)
 
 void PictureLint::LabelledThingsAnswerAClick(DataLint& lint)
 {
-    for (const LintManifest::Level& level : lint.GetManifest().levels)
+    std::set<std::string> reported;
+    for (const LintManifest::State* state : LevelState::States(lint.GetManifest()))
     {
-        const auto root = ParseXmlFile(level.path);
-        // On a find list's level a click on anything else is a wrong click, which shows so.
-        if (LevelTypeOf(level.type) != LevelType::Xo || !root ||
-            !root->AttributeValue("xo_objects").empty())
-            continue;
-        const std::vector<std::string> fleeting = FleetingObjects(level.path);
-        const std::set<std::string> on = ZonesThatAnswer(lint, level.path);
-        for (const LintManifest::Object& object : level.objects)
+        const std::set<std::string> reachable = LevelState::Reachable(lint, state);
+        for (const LintManifest::Level& level : lint.GetManifest().levels)
         {
-            if (!Labelled(lint, object.picture) ||
-                std::find(fleeting.begin(), fleeting.end(), object.name) != fleeting.end() ||
-                TakenAway(lint, level.path, object))
+            if (LevelTypeOf(level.type) != LevelType::Xo ||
+                !reachable.count(LevelState::Folded(level.path)))
                 continue;
-            std::string off;
-            bool answered = false;
-            for (const LintManifest::Zone& zone : level.zones)
-                if (CentredIn(object, zone))
-                {
-                    answered = answered || on.count(zone.name);
-                    off += (off.empty() ? "" : ", ") + zone.name;
-                }
-            if (!answered)
-                lint.Fail(level.path + ": " + object.name +
+            const std::set<std::string> own = ObjectsAnsweringThemselves(level.path);
+            const LevelState shown(lint, level, state);
+            for (const LevelState::Thing& thing : shown.Things())
+            {
+                const int x = thing.MiddleX(), y = thing.MiddleY();
+                // A thing with an opened picture opens and shuts on a click.
+                if (thing.labels.empty() || thing.backdrop || own.count(thing.name) ||
+                    lint.PictureExists(thing.picture + "_opened") || shown.ZoneAt(x, y) ||
+                    !reported.insert(level.path + " " + thing.name).second)
+                    continue;
+                const std::string off = ZonesOffAt(shown, x, y);
+                lint.Fail(level.path + ": " + thing.name +
                           " is labelled, but at times no zone answers a click on it" +
-                          (off.empty() ? "" : " (" + off + " may be off)"));
+                          (off.empty() ? "" : " (" + off + " may be off)") + ", " +
+                          LevelState::Describe(state));
+            }
         }
     }
+}
+
+void PictureLint::AddedThingsAreLabelledOrParts(DataLint& lint)
+{
+    std::set<std::string> reported;
+    for (const LintManifest::State* state : LevelState::States(lint.GetManifest()))
+        for (const LintManifest::Level& level :
+             state ? lint.GetManifest().levels : std::vector<LintManifest::Level>{})
+        {
+            if (LevelTypeOf(level.type) != LevelType::Xo)
+                continue;
+            const LevelState shown(lint, level, state);
+            for (const LevelState::Thing& added : shown.Things())
+            {
+                const int x = added.MiddleX(), y = added.MiddleY();
+                const auto partOf = [&](const LevelState::Thing& thing)
+                {
+                    return &thing != &added && !thing.backdrop && !thing.labels.empty() &&
+                           thing.box.Contains(x, y);
+                };
+                const auto standsFor = [&](const LevelState::Thing& taken)
+                { return taken.box.x == added.box.x && taken.box.y == added.box.y; };
+                if (!added.added || !added.labels.empty() ||
+                    std::any_of(shown.Things().begin(), shown.Things().end(), partOf) ||
+                    std::any_of(shown.TakenAway().begin(), shown.TakenAway().end(), standsFor) ||
+                    !reported.insert(level.path + added.picture).second)
+                    continue;
+                lint.Fail(level.path + ": " + added.picture +
+                          ", which the story adds, has no label and lies on no labelled thing: "
+                          "it looks like a thing of its own, " +
+                          LevelState::Describe(state));
+            }
+        }
 }
 
 void PictureLint::ZonesAreDrawn(DataLint& lint)

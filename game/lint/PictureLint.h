@@ -36,10 +36,15 @@ public:
     // object drawn in it, its middle in the zone, that stands out from what lies behind it
     // and that the player does not take away.
     static void ZonesAreDrawn(DataLint& lint);
-    // On a location without a find list, every labelled object the player does not take lies
-    // in a zone that answers a click all through the story: on at the start and turned off by
-    // no chapter's state (a locked zone says why it is shut).
+    // On every location, in every story state in which a player can come to it, each labelled
+    // object shown answers a click: it is
+    // on the find list, an item, in a container, opens (it has an opened picture), or its middle
+    // lies in a zone that is on (a locked zone says why a place is shut).
     static void LabelledThingsAnswerAClick(DataLint& lint);
+    // An object the story adds is a thing of its own, with a label (and so answering a click),
+    // or a change of a labelled thing: its middle lies on that thing, or it stands where an
+    // object the same state takes away stood (an opened box for the closed one).
+    static void AddedThingsAreLabelledOrParts(DataLint& lint);
 };
 
 } // namespace Vorn

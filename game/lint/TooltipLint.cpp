@@ -8,6 +8,7 @@
 #include "game/boards/base/LevelFile.h"
 #include "game/boards/location/CXoBoard.h"
 #include "game/lint/DataLint.h"
+#include "game/lint/LevelState.h"
 #include "game/lint/LintFontHost.h"
 #include "game/lint/LintPicture.h"
 #include "game/services/AnimatedCursors.h"
@@ -20,6 +21,7 @@
 #include <array>
 #include <cstdlib>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -147,6 +149,38 @@ bool CursorCovers(const LintPicture& picture, const TextInk& text, int x, int y)
     return false;
 }
 
+bool Overlaps(const Rect& a, const Rect& b)
+{
+    const Rect both = a.Intersection(b);
+    return both.width > 0 && both.height > 0;
+}
+
+// The box a zone's tooltip backing covers, drawn for the mouse at (x, y) as the board draws it.
+class TooltipBacking
+{
+public:
+    TooltipBacking()
+    {
+        const char* const names[] = {"left", "middle", "right"};
+        for (size_t i = 0; i < pieces.size(); ++i)
+            pieces[i] = LintPicture::Load(kHudTextBackPictures + std::string(names[i]));
+    }
+
+    Rect At(const ZoneRecord& zone, int textWidth, int x, int y) const
+    {
+        const auto [dx, dy] = CXoBoard::ZoneTooltipOffset(zone.cursor, textWidth);
+        const int count =
+            HudBar::MiddleCount(static_cast<float>(textWidth + CXoBoard::kTextBackExtra),
+                                pieces[0].width, pieces[1].width, pieces[2].width);
+        const int height = std::max({pieces[0].height, pieces[1].height, pieces[2].height});
+        return Rect(x + dx - CXoBoard::kTextBackLeft, y + dy - CXoBoard::kTooltipBackAbove,
+                    pieces[0].width + count * pieces[1].width + pieces[2].width, height);
+    }
+
+private:
+    std::array<LintPicture, 3> pieces;
+};
+
 } // namespace
 
 void TooltipLint::BackingsHoldTheirText(DataLint& lint)
@@ -203,6 +237,42 @@ void TooltipLint::CursorsKeepClearOfTooltips(DataLint& lint)
             lint.Fail(tooltip.level + ": the cursor picture " + path + " lies over the tooltip \"" +
                       Platform::WideToUtf8(tooltip.text) + "\" of zone " + tooltip.zone);
             break;
+        }
+    }
+}
+
+void TooltipLint::TooltipsKeepClearOfLabels(DataLint& lint)
+{
+    LintFontHost host;
+    ImageFont font(&host, "fonts/simpleFont.txt");
+    const TooltipBacking backing;
+    std::set<std::string> reported;
+    for (const LintManifest::State* state : LevelState::States(lint.GetManifest()))
+    {
+        const std::set<std::string> reachable = LevelState::Reachable(lint, state);
+        for (const LintManifest::Level& level : lint.GetManifest().levels)
+        {
+            if (level.type != "xo" || !reachable.count(LevelState::Folded(level.path)))
+                continue;
+            const LevelState shown(lint, level, state);
+            for (const LevelState::Thing& pointed : shown.Things())
+            {
+                const int x = pointed.MiddleX(), y = pointed.MiddleY();
+                const ZoneRecord* zone =
+                    pointed.labels.empty() || pointed.backdrop ? nullptr : shown.ZoneAt(x, y);
+                if (!zone || zone->text.empty())
+                    continue;
+                const Rect tooltip = backing.At(*zone, font.MeasureText(zone->text), x, y);
+                for (const LevelState::Thing& thing : shown.Things())
+                    for (size_t i = 0; i < thing.labels.size(); ++i)
+                        if (Overlaps(tooltip, thing.labelBoxes[i]) &&
+                            reported.insert(level.path + zone->name + thing.labels[i]->text).second)
+                            lint.Fail(
+                                level.path + ": the tooltip \"" + Platform::WideToUtf8(zone->text) +
+                                "\" of zone " + zone->name + ", the mouse on " + pointed.name +
+                                ", lies over the label \"" + thing.labels[i]->text + "\" of " +
+                                thing.picture + ", " + LevelState::Describe(state));
+            }
         }
     }
 }

@@ -212,6 +212,8 @@ bool Canvas::Inside(const std::string& shape, double u, double v) const
         return u >= 0 && v >= 0 && (u + v <= 1 || (std::fabs(u - v) < 0.25 && u + v <= 1.8));
     if (shape == "slash" || shape == "backslash")
         return std::fabs(u) <= 1 && std::fabs(v) <= 1 && InBand(shape == "slash", u, v);
+    if (shape == "rise" || shape == "fall")
+        return std::fabs(u) <= 1 && std::fabs(v) <= 1 && OnDiagonal(shape == "rise", u, v);
     if (shape == "star")
     {
         const double angle = std::atan2(v, u);
@@ -231,6 +233,14 @@ bool Canvas::InBand(bool rising, double u, double v) const
     const double dx = bx - ax, dy = by - ay;
     const double length = std::hypot(dx, dy);
     return length > 0 && std::fabs((px - ax) * dy - (py - ay) * dx) / length <= kHalfWidth;
+}
+
+bool Canvas::OnDiagonal(bool rising, double u, double v) const
+{
+    constexpr double kHalfWidth = 4;
+    const double px = u * width / 2.0, py = v * height / 2.0;
+    const double dx = width, dy = rising ? -height : height;
+    return std::fabs(px * dy - py * dx) / std::hypot(dx, dy) <= kHalfWidth;
 }
 
 void Canvas::FillShape(const std::string& shape, uint32_t argb, int outlineWidth)

@@ -613,7 +613,7 @@ void DataGenerator::ProfileState(const TiXmlElement& element)
 
 void DataGenerator::RecordObjects(const TiXmlElement& state, const std::string& name)
 {
-    Manifest::State objects{name, {}, {}, {}};
+    Manifest::State objects{name, {}, {}, {}, {}, {}};
     for (const auto& [kind, placements] :
          {std::pair{"added", &objects.added}, std::pair{"deleted", &objects.deleted}})
         for (const TiXmlElement* e = state.FirstChildElement(kind); e;
@@ -626,9 +626,16 @@ void DataGenerator::RecordObjects(const TiXmlElement& state, const std::string& 
         }
     for (const TiXmlElement* e = state.FirstChildElement("zone"); e;
          e = e->NextSiblingElement("zone"))
-        if (Attribute(*e, "list") == "disabled")
-            objects.disabledZones.push_back(Attribute(*e, "name"));
-    if (!objects.added.empty() || !objects.deleted.empty() || !objects.disabledZones.empty())
+    {
+        const std::string list = Attribute(*e, "list");
+        for (const auto& [kind, zones] : {std::pair{"disabled", &objects.disabledZones},
+                                          std::pair{"enabled", &objects.enabledZones},
+                                          std::pair{"unlocked", &objects.unlockedZones}})
+            if (list == kind)
+                zones->push_back(Attribute(*e, "name"));
+    }
+    if (!objects.added.empty() || !objects.deleted.empty() || !objects.disabledZones.empty() ||
+        !objects.enabledZones.empty() || !objects.unlockedZones.empty())
         manifest.AddState(objects);
 }
 

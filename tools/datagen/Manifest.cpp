@@ -84,8 +84,11 @@ bool Manifest::Write(const std::string& path) const
             for (const Placement& p : *placements)
                 out << "    <" << kind << " level=\"" << p.level << "\" picture=\"" << p.picture
                     << "\" pos=\"" << p.x << ' ' << p.y << "\" layer=\"" << p.layer << "\"/>\n";
-        for (const std::string& zone : state.disabledZones)
-            out << "    <disabled_zone name=\"" << Escaped(zone) << "\"/>\n";
+        for (const auto& [kind, zones] : {std::pair{"disabled", &state.disabledZones},
+                                          std::pair{"enabled", &state.enabledZones},
+                                          std::pair{"unlocked", &state.unlockedZones}})
+            for (const std::string& zone : *zones)
+                out << "    <" << kind << "_zone name=\"" << Escaped(zone) << "\"/>\n";
         out << "  </state>\n";
     }
     out << "</manifest>\n";

@@ -63,12 +63,12 @@ public:
         int x = 0, y = 0, layer = 254;
     };
     // The objects a chapter's start or end state has added to levels and taken from them, and
-    // the zones it has turned off.
+    // the zones it has turned off, on and unlocked.
     struct State
     {
         std::string name;
         std::vector<Placement> added, deleted;
-        std::vector<std::string> disabledZones;
+        std::vector<std::string> disabledZones, enabledZones, unlockedZones;
     };
 
     void AddFile(const std::string& path) { files.push_back(path); }

@@ -5,7 +5,9 @@
 #include "game/boards/base/BoardObjectBudget.h"
 #include "game/boards/base/TerrainItemRecord.h"
 #include "game/boards/base/ZoneRecord.h"
+#include "game/services/MissMark.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -120,6 +122,13 @@ public:
     bool IsPaused() const { return paused; }
     float GetDimmerAlpha() const { return dimmerAlpha; }
 
+    // The zone under the mouse at (x, y): the first enabled zone there that takes no item (or
+    // is locked) when no item is held, else the last there that takes an item; with an item
+    // held, the last that takes one or has the magnifier cursor. setCursor hears the cursor of
+    // each zone the scan settles on in turn. Null for none.
+    static const ZoneRecord* PickZone(const std::vector<ZoneRecord>& zones, int x, int y,
+                                      bool holdsItem, const std::function<void(int)>& setCursor);
+
     // Level readers (formats of the level file and its parts).
     void ReadBackgroundAndNextLevel();
     void ReadBackgroundObjects(const std::string& backgroundPath);
@@ -137,6 +146,11 @@ public:
     std::vector<std::string> GetPlayingLevelSounds() const;
     // Stops every level sound whose path is not listed (they stay in the list).
     void StopSoundsNotIn(const std::vector<std::string>& paths);
+
+    // A click or a drop the board turned down: a mark at that point of the screen, with the
+    // reason where the board gives one; drawn over everything of the board.
+    void ShowMiss(int x, int y, const std::wstring& reason = {});
+    const MissMark& GetMissMark() const { return missMark; }
 
     // The sliding help panel.
     void ShowPanelMessage(const std::wstring& text);
@@ -219,6 +233,7 @@ private:
     std::vector<std::unique_ptr<AmbientSound>> levelSounds;
     bool replaced = false;
     BoardObjectBudget objectBudget;
+    MissMark missMark;
 };
 
 } // namespace Vorn

@@ -90,6 +90,7 @@ void CBaseBoard::Update()
         gParticleManager->UpdateAll(ParticleClock::Shared().Advance(Platform::TickCount()));
     UpdateZones();
     UpdateDimmer();
+    missMark.Update();
     if (paused)
         return;
     for (const auto& sound : levelSounds)
@@ -149,6 +150,32 @@ void CBaseBoard::UpdatePanelMessage()
         panelMessage.reset();
 }
 
+const ZoneRecord* CBaseBoard::PickZone(const std::vector<ZoneRecord>& zones, int x, int y,
+                                       bool holdsItem, const std::function<void(int)>& setCursor)
+{
+    const ZoneRecord* picked = nullptr;
+    for (const ZoneRecord& zone : zones)
+    {
+        if (!zone.enabled || !zone.rect.Contains(x, y))
+            continue;
+        const bool takesItems = !zone.itemName.empty();
+        if (!holdsItem && (!takesItems || !zone.lockedText.empty()))
+        {
+            // A plain zone (or a locked item zone) without an item in hand ends the search.
+            setCursor(zone.cursor);
+            return &zone;
+        }
+        if (takesItems)
+        {
+            picked = &zone;
+            setCursor(zone.cursor);
+        }
+        else if (holdsItem && zone.cursor == ZoneRecord::kMagnifierCursor)
+            picked = &zone;
+    }
+    return picked;
+}
+
 void CBaseBoard::UpdateZoneUnderCursor()
 {
     zoneUnderCursor = nullptr;
@@ -162,27 +189,10 @@ void CBaseBoard::UpdateZoneUnderCursor()
                          CDialog::kRepairLawnMowerDialog, CDialog::kCpcDialog})
         if (host.FindDialog(id))
             return;
-    const int mouseX = host.MouseX(), mouseY = host.MouseY();
-    for (ZoneRecord& zone : zones)
-    {
-        if (!zone.enabled || !zone.rect.Contains(mouseX, mouseY))
-            continue;
-        const bool takesItems = !zone.itemName.empty();
-        if (!heldItem && (!takesItems || !zone.lockedText.empty()))
-        {
-            // A plain zone (or a locked item zone) without an item in hand ends the search.
-            zoneUnderCursor = &zone;
-            host.SetCursorIfCustom(zone.cursor);
-            break;
-        }
-        if (takesItems)
-        {
-            zoneUnderCursor = &zone;
-            host.SetCursorIfCustom(zone.cursor);
-        }
-        else if (heldItem && zone.cursor == ZoneRecord::kMagnifierCursor)
-            zoneUnderCursor = &zone;
-    }
+    const ZoneRecord* picked = PickZone(zones, host.MouseX(), host.MouseY(), heldItem != nullptr,
+                                        [&](int cursor) { host.SetCursorIfCustom(cursor); });
+    if (picked)
+        zoneUnderCursor = &zones[static_cast<size_t>(picked - zones.data())];
     for (ZoneRecord& zone : zones)
     {
         if (!zone.emitter)
@@ -267,12 +277,19 @@ void CBaseBoard::DrawOverlay(Graphics& graphics)
 {
     ScreenFader& fader = ScreenFader::Instance();
     fader.Draw(graphics);
-    if (dimmerAlpha <= 0)
-        return;
-    graphics.SetTintImages(true);
-    graphics.SetDrawColor(Color(255, 255, 255, static_cast<int>(dimmerAlpha)));
-    graphics.DrawImageScaled(fader.GetImage(), 0, 0, gScreenWidth, gScreenHeight);
-    graphics.SetTintImages(false);
+    if (dimmerAlpha > 0)
+    {
+        graphics.SetTintImages(true);
+        graphics.SetDrawColor(Color(255, 255, 255, static_cast<int>(dimmerAlpha)));
+        graphics.DrawImageScaled(fader.GetImage(), 0, 0, gScreenWidth, gScreenHeight);
+        graphics.SetTintImages(false);
+    }
+    missMark.Draw(graphics, Host().SimpleFont());
+}
+
+void CBaseBoard::ShowMiss(int x, int y, const std::wstring& reason)
+{
+    missMark.Show(x, y, reason);
 }
 
 void CBaseBoard::DrawZoneOutlines(Graphics& graphics)

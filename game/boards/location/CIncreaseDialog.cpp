@@ -87,9 +87,11 @@ void CIncreaseDialog::MouseDown(int32_t px, int32_t py, int clickCount)
     if (ClickHandledOutsideForm(px, py, clickCount))
         return;
     clickSound = true;
+    const bool takes = !itemTaken && !IsClosing() && foundItem.Contains(px, py);
+    const bool holds = !HeldItemName().empty();
     // The item is taken once: not again by the second click of a double click, nor while the
     // close-up closes.
-    if (!itemTaken && !IsClosing() && foundItem.Contains(px, py))
+    if (takes)
     {
         if (foundItem.FirstName() == "silver_mirror" && HeldItemName() != "screwdriver")
         {
@@ -104,6 +106,9 @@ void CIncreaseDialog::MouseDown(int32_t px, int32_t py, int clickCount)
         board->DropHeldItem();
     if (clickSound)
         PlayOnce(kGameClickSound);
+    // The close-up had no use for the item it was shown.
+    if (clickSound && holds && !takes)
+        ShowMiss(px, py);
 }
 
 void CIncreaseDialog::TakeFoundItem()

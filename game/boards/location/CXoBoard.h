@@ -58,6 +58,8 @@ public:
 
     // The zones whose click opens a close-up or a game dialog, where the player uses items.
     static std::vector<std::string> DialogZones();
+    // The close-up file a zone of that name opens; null for a zone that opens none.
+    static const char* CloseUpOf(const std::string& zone);
 
     void Update() override;
     void Draw(Graphics& graphics) override;
@@ -207,6 +209,8 @@ private:
     bool RunAtticTableClick(CDrawableObject* object);
     void ClickObject(float x, float y);
     void PlayOnce(const std::string& path);
+    // The miss mark where the mouse is (a zone turned the held item down).
+    void ShowMissAtMouse();
     void PlayNextFoundItemSound();
     void ShowContained(const std::string& container, bool show);
     bool IsClickedFirstTarget(const std::string& name) const;

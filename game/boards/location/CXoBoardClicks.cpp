@@ -105,7 +105,9 @@ void CXoBoard::MouseDown(int32_t px, int32_t py, int clickKind)
     }
     if (GetHeldItem())
     {
+        // Nothing here takes the item: it goes back to the bar.
         DropHeldItem();
+        ShowMiss(px, py);
         return;
     }
     if (!shaking)
@@ -151,6 +153,7 @@ void CXoBoard::ClickObject(float x, float y)
         Host().Story().GetFlag("skunk") == StoryServices::kNoFlag)
     {
         PlayOnce(kWrongClickSound);
+        ShowMiss(static_cast<int>(x), static_cast<int>(y));
         ShowPanelMessage(Host().GetText(400));
         kCoverage.Fire(kDustHoleRow);
         return;
@@ -175,6 +178,7 @@ void CXoBoard::ClickObject(float x, float y)
     if (!findList.empty())
     {
         PlayOnce(kWrongClickSound);
+        ShowMiss(static_cast<int>(x), static_cast<int>(y));
         badClicks.push_back(0);
     }
 }
@@ -213,6 +217,11 @@ void CXoBoard::CollectWholeList()
 void CXoBoard::PlayOnce(const std::string& path)
 {
     Host().Sounds().PlaySound(path, false);
+}
+
+void CXoBoard::ShowMissAtMouse()
+{
+    ShowMiss(Host().MouseX(), Host().MouseY());
 }
 
 // ---------------------------------------------------------------------------

@@ -147,6 +147,11 @@ bool Holds(const InventoryItemRecord* held, const std::string& itemName)
 
 } // namespace
 
+const char* CXoBoard::CloseUpOf(const std::string& zone)
+{
+    return FindCloseUp(zone);
+}
+
 std::vector<std::string> CXoBoard::DialogZones()
 {
     std::vector<std::string> zones = {kCrowBarZone, kMowerZone, kTelescopeZone, kSafeZone};
@@ -166,7 +171,11 @@ void CXoBoard::ActivateLockedZone()
     if (!zone->itemName.empty() && Holds(GetHeldItem(), zone->itemName))
         UseItemOnLockedZone(*zone);
     else
+    {
+        if (GetHeldItem())
+            ShowMissAtMouse();
         ShowPanelMessage(zone->lockedText);
+    }
 }
 
 void CXoBoard::UseItemOnLockedZone(const ZoneRecord& zone)
@@ -223,6 +232,8 @@ void CXoBoard::ActivateZone()
     }
     if (!Holds(GetHeldItem(), zone->itemName))
     {
+        if (GetHeldItem())
+            ShowMissAtMouse();
         DropHeldItem();
         for (const WrongItemText& entry : kWrongItemTexts)
             if (zone->itemName == entry.item)

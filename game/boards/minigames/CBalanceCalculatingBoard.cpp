@@ -6,6 +6,7 @@
 #include "game/boards/base/BoardHost.h"
 #include "game/services/GameGlobals.h"
 #include "game/services/SoundPlayer.h"
+#include "game/services/TextWrap.h"
 #include "game/story/StoryServices.h"
 
 #include <algorithm>
@@ -102,13 +103,13 @@ void CBalanceCalculatingBoard::StepHints()
     if (frame.RulesTimer() > kFirstHintTime && !firstHintShown)
     {
         firstHintShown = true;
-        ShowMessage(Host().GetText(kFirstHintText), nullptr);
+        SetHint(kFirstHintText);
     }
     if (secondHintCountdown > 0)
     {
         secondHintCountdown -= MiniGameFrame::kStep;
         if (secondHintCountdown <= 0)
-            ShowMessage(Host().GetText(kSecondHintText), nullptr);
+            SetHint(kSecondHintText);
     }
 }
 
@@ -147,6 +148,8 @@ void CBalanceCalculatingBoard::MouseDown(int32_t x, int32_t y, int /*clickCount*
     else if (phase == 2)
         hit = ClickResult(x, y);
     Host().Sounds().PlaySound(hit ? kHitSound : kMissSound, false);
+    if (!hit)
+        ShowMiss(x, y);
 }
 
 bool CBalanceCalculatingBoard::ClickDigit(int x, int y)
@@ -184,6 +187,8 @@ void CBalanceCalculatingBoard::CompleteDigit()
     {
         ShowMessage(Host().GetText(kSecondPhaseText), nullptr);
         phase = 2;
+        // It stays written, also once the message is closed.
+        SetHint(kSecondPhaseText);
     }
 }
 
@@ -232,7 +237,31 @@ void CBalanceCalculatingBoard::Draw(Graphics& graphics)
         for (const BalanceEntry& entry : results)
             entry.Draw(graphics, strike, boxes);
     }
+    DrawHint(graphics);
     frame.DrawSkipPlate(graphics);
+}
+
+void CBalanceCalculatingBoard::SetHint(int textId)
+{
+    hintText = textId;
+    hintLine = Host().GetText(textId);
+}
+
+void CBalanceCalculatingBoard::DrawHint(Graphics& graphics)
+{
+    ImageFont* font = Host().SimpleFont();
+    if (!font || hintLine.empty())
+        return;
+    graphics.SetTextFont(font);
+    graphics.SetDrawColor(Color(0, 0, 0));
+    // Wrapped lines end on the baseline, so the last one stands just above the results.
+    const std::vector<std::wstring> lines = TextWrap::WrapText(hintLine, *font, kHintWidth);
+    int baseline = kHintBaseline - static_cast<int>(lines.size() - 1) * font->LineAdvance();
+    for (const std::wstring& line : lines)
+    {
+        graphics.DrawText(line, kHintCentreX - font->MeasureText(line) / 2, baseline);
+        baseline += font->LineAdvance();
+    }
 }
 
 void CBalanceCalculatingBoard::DrawOverlay(Graphics& graphics)

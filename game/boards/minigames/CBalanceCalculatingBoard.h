@@ -12,7 +12,9 @@ namespace Vorn
 
 // Checking the farmer's accounts: first every occurrence of the digits 0 to 9 is clicked in
 // turn, each finished digit adding its count to a results line; then the equal figures of that
-// line are struck out, one value at a time.
+// line are struck out, one value at a time. The hints during play are written on the board's
+// hint line above the results, where they stop no click; a click that strikes nothing shows
+// the miss mark.
 class CBalanceCalculatingBoard : public CMiniGameBoard
 {
 public:
@@ -29,6 +31,10 @@ public:
     static constexpr float kSecondHintDelay = 1.0f;
     static constexpr float kDoneTextTime = 1.0f;
     static constexpr float kFinishedTime = 2.0f;
+    // The hint line: centred on the screen, its baseline above the results line.
+    static constexpr int kHintCentreX = 512;
+    static constexpr int kHintBaseline = 385;
+    static constexpr int kHintWidth = 800;
     static constexpr const char* kStrikePicture =
         "images/levels/level_14_balance_calculating/strikethrough";
     static constexpr const char* kHitSound = "sounds/game/xo_end_fly";
@@ -53,6 +59,8 @@ public:
     int Phase() const { return phase; }
     int CurrentDigit() const { return currentDigit; }
     int SelectedValue() const { return selectedValue; }
+    // The text on the hint line, 0 before the first hint.
+    int HintText() const { return hintText; }
     // Every figure left unstruck occurs only once on the results line.
     bool SecondPhaseComplete() const;
 
@@ -68,6 +76,8 @@ private:
     bool HasUnstruck(int value) const;
     void StepHints();
     void StepWinSequence();
+    void SetHint(int textId);
+    void DrawHint(Graphics& graphics);
 
     std::array<std::vector<BalanceEntry>, 3> rows;
     std::vector<BalanceEntry> results;
@@ -76,6 +86,8 @@ private:
     int selectedValue = -1;
     float secondHintCountdown = -1;
     bool firstHintShown = false;
+    int hintText = 0;
+    std::wstring hintLine;
     bool finished = false;
     bool leaving = false;
 };

@@ -74,6 +74,7 @@ void CComparePalmatogramBoard::MouseDown(int32_t x, int32_t y, int clickCount)
         return;
     }
     Host().Sounds().PlaySound("sounds/game/game_click", false);
+    ShowMiss(x, y);
 }
 
 void CComparePalmatogramBoard::Reveal(const std::string& name)

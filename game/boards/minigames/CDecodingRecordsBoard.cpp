@@ -218,28 +218,34 @@ void CDecodingRecordsBoard::MouseDown(int32_t x, int32_t y, int /*clickCount*/)
     const auto key = std::find_if(keys.begin(), keys.end(),
                                   [&](const KeyboardKey& k) { return k.Contains(x, y); });
     if (key == keys.end())
+    {
         Play(kGameClick);
-    else
-        PressKey(*key);
+        ShowMiss(x, y);
+    }
+    else if (!PressKey(*key))
+        ShowMiss(x, y);
 }
 
-void CDecodingRecordsBoard::PressKey(KeyboardKey& key)
+bool CDecodingRecordsBoard::PressKey(KeyboardKey& key)
 {
     const std::string sounds = kSoundFolder;
     if (key.used)
     {
         Play(sounds + kUsedKeySound);
-        return;
+        return false;
     }
     key.used = true;
-    if (word.find(LowerCaseCp1251W(key.letter)) == std::wstring::npos)
+    const bool inWord = word.find(LowerCaseCp1251W(key.letter)) != std::wstring::npos;
+    if (!inWord)
         --tries;
     Play(sounds + kKeySound);
     BuildDisplay();
-    if (!WordFound())
-        return;
-    Play(sounds + kNewWordSound);
-    solved = true;
+    if (WordFound())
+    {
+        Play(sounds + kNewWordSound);
+        solved = true;
+    }
+    return inWord;
 }
 
 void CDecodingRecordsBoard::Update()

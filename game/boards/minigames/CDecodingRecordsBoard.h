@@ -73,7 +73,8 @@ private:
     void BuildDisplay();
     bool KeyUsedFor(wchar_t letter) const;
     bool WordFound() const;
-    void PressKey(KeyboardKey& key);
+    // False when the key was wrong: used before, or its letter is not in the word.
+    bool PressKey(KeyboardKey& key);
     void RunStoryActions();
     void DrawTriesAndFields(Graphics& graphics, Font* font);
     void DrawKeys(Graphics& graphics, Font* font);

@@ -50,6 +50,10 @@ constexpr float kDropDistance = 40;
 constexpr int kPropellerColumn = 2;
 constexpr int kPropellerRow = 5;
 constexpr uint32_t kCellPointsKey = 114; // F3, developer mode
+// The places drawn on the grid's cells and round the cell a carried mirror would go into.
+constexpr const char* kPlacePicture = "place";
+constexpr const char* kBlockedPlacePicture = "place_blocked";
+constexpr const char* kDropTargetPicture = "place_target";
 
 // Where each lamp's object is found and the cell that lights it.
 struct LampSpot
@@ -251,6 +255,7 @@ void CLaserLockBoard::PickUp(float x, float y)
     if (found == mirrors.end())
     {
         Host().Sounds().PlaySound(kGameClick, false);
+        ShowMiss(static_cast<int>(x), static_cast<int>(y));
         return;
     }
     Grab(**found, x, y);
@@ -259,35 +264,56 @@ void CLaserLockBoard::PickUp(float x, float y)
     PlayChangeSound(before);
 }
 
-void CLaserLockBoard::PutDown()
+bool CLaserLockBoard::IsPlace(const LaserCell& cell)
+{
+    // The last row lies below the screen: a mirror there could be neither seen nor taken back.
+    return !cell.locked && cell.y < static_cast<float>(gScreenHeight);
+}
+
+CLaserLockBoard::Drop CLaserLockBoard::DropHere() const
+{
+    Drop drop;
+    if (!held)
+        return drop;
+    const FloatPoint p = held->GetPosition();
+    const auto near = [&](const LaserCell& cell)
+    { return Distance(cell.x, cell.y, p.x, p.y) <= kDropDistance; };
+    // A cell with a mirror in it comes first, then the first free one.
+    for (const LaserCell& cell : cells)
+        if (IsPlace(cell) && near(cell))
+            if (CDrawableObject* other = MirrorAt(cell.x, cell.y, kStandingDistance))
+                return Drop{&cell, other, 0};
+    for (const LaserCell& cell : cells)
+        if (IsPlace(cell) && near(cell))
+            return Drop{&cell, nullptr, 0};
+    const bool blocked =
+        std::any_of(cells.begin(), cells.end(),
+                    [&](const LaserCell& cell) { return cell.locked && near(cell); });
+    drop.reasonText = blocked ? kBlockedPlaceText : kNoPlaceText;
+    return drop;
+}
+
+void CLaserLockBoard::PutDown(float x, float y)
 {
     const FloatPoint p = held->GetPosition();
-    for (const LaserCell& cell : cells)
+    const Drop drop = DropHere();
+    if (drop.swapWith)
     {
-        if (cell.locked || Distance(cell.x, cell.y, p.x, p.y) > kDropDistance)
-            continue;
-        if (CDrawableObject* other = MirrorAt(cell.x, cell.y, kStandingDistance))
-        {
-            // A swap: the player carries the other mirror on, from the first one's origin.
-            Host().Sounds().PlaySound(Sound("laser_change"), false);
-            held->SetPosition(other->GetPosition().x, other->GetPosition().y);
-            other->SetPosition(p.x, p.y);
-            held = other;
-            TraceBeam();
-            return;
-        }
+        // A swap: the player carries the other mirror on, from the first one's origin.
+        Host().Sounds().PlaySound(Sound("laser_change"), false);
+        held->SetPosition(drop.swapWith->GetPosition().x, drop.swapWith->GetPosition().y);
+        drop.swapWith->SetPosition(p.x, p.y);
+        held = drop.swapWith;
+        TraceBeam();
+        return;
     }
-    const auto free = std::find_if(cells.begin(), cells.end(),
-                                   [&](const LaserCell& cell)
-                                   {
-                                       return !cell.locked &&
-                                              Distance(cell.x, cell.y, p.x, p.y) <= kDropDistance &&
-                                              !MirrorAt(cell.x, cell.y, kStandingDistance);
-                                   });
-    if (free != cells.end())
-        held->SetPosition(free->x, free->y);
+    if (drop.cell)
+        held->SetPosition(drop.cell->x, drop.cell->y);
     else
+    {
         held->SetPosition(heldOrigin.x, heldOrigin.y);
+        ShowMiss(static_cast<int>(x), static_cast<int>(y), Host().GetText(drop.reasonText));
+    }
     held = nullptr;
     const std::vector<const LaserCell*> before = path;
     TraceBeam();
@@ -378,7 +404,29 @@ void CLaserLockBoard::DrawQueueHook(Graphics& graphics, int renderQueue)
         for (float y : kParkingY)
             graphics.DrawImageAt(hole, static_cast<int>(kParkingX) - hole->Width() / 2,
                                  static_cast<int>(y) - hole->Height() / 2);
+    DrawPlaces(graphics);
     DrawBeam(graphics);
+}
+
+void CLaserLockBoard::DrawCentred(Graphics& graphics, const char* picture, float x, float y)
+{
+    if (Image* image = Host().GetImage(Picture(picture), true))
+        graphics.DrawImageAtFloat(image, x - static_cast<float>(image->Width() / 2),
+                                  y - static_cast<float>(image->Height() / 2));
+}
+
+void CLaserLockBoard::DrawPlaces(Graphics& graphics)
+{
+    for (const LaserCell& cell : cells)
+        if (cell.column >= 0 && (cell.locked || IsPlace(cell)))
+            DrawCentred(graphics, cell.locked ? kBlockedPlacePicture : kPlacePicture, cell.x,
+                        cell.y);
+}
+
+void CLaserLockBoard::DrawDropTarget(Graphics& graphics)
+{
+    if (const LaserCell* cell = DropHere().cell)
+        DrawCentred(graphics, kDropTargetPicture, cell->x, cell->y);
 }
 
 void CLaserLockBoard::DrawBeam(Graphics& graphics)
@@ -441,7 +489,10 @@ void CLaserLockBoard::DrawGlow(Graphics& graphics)
 void CLaserLockBoard::DrawOverlay(Graphics& graphics)
 {
     if (held)
+    {
+        DrawDropTarget(graphics);
         held->DrawNow(graphics);
+    }
     frame.DrawSkipProgress(graphics);
     CBaseBoard::DrawOverlay(graphics);
 }
@@ -449,8 +500,9 @@ void CLaserLockBoard::DrawOverlay(Graphics& graphics)
 std::vector<std::string> CLaserLockBoard::PicturePaths()
 {
     std::vector<std::string> paths;
-    for (const char* name : {"mirror_vertical", "mirror_horizontal", "hole_vertical", "ray1",
-                             "ray2", "propeller_on", "lamp_on"})
+    for (const char* name :
+         {"mirror_vertical", "mirror_horizontal", "hole_vertical", "ray1", "ray2", "propeller_on",
+          "lamp_on", kPlacePicture, kBlockedPlacePicture, kDropTargetPicture})
         paths.push_back(Picture(name));
     return paths;
 }

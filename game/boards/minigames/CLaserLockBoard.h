@@ -27,6 +27,9 @@ public:
     static constexpr float kPropellerStep = 0.003f;
     static constexpr float kPropellerMax = 0.9f;
     static constexpr float kLampStep = 0.01f;
+    // Why a mirror went back: a blocked place, or no place near.
+    static constexpr int kBlockedPlaceText = 5520;
+    static constexpr int kNoPlaceText = 5521;
     static constexpr const char* kFolder = "images/levels/level_18_laser_barrier_game/";
     static constexpr const char* kSoundFolder = "sounds/levels/level_18_laser_barrier_game/";
     static constexpr const char* kGameClick = "sounds/game/game_click";
@@ -38,6 +41,15 @@ public:
         LeftDown,
         LeftUp,
         RightUp
+    };
+
+    // Where the held mirror goes when put down where it is: into a free cell, into a cell
+    // with another mirror (which the player then carries on), or back where it came from.
+    struct Drop
+    {
+        const LaserCell* cell = nullptr;     // null: back to the origin
+        CDrawableObject* swapWith = nullptr; // the mirror standing in that cell
+        int reasonText = 0;                  // why it goes back
     };
 
     struct Lamp
@@ -67,6 +79,10 @@ public:
     bool IsLit(int column, int row) const;
     const std::vector<CDrawableObject*>& Mirrors() const { return mirrors; }
     CDrawableObject* HeldMirror() const { return held; }
+    // Where the held mirror would go now (nothing held: no cell, no reason).
+    Drop DropHere() const;
+    // A cell a mirror can be put into: not locked, and on the screen.
+    static bool IsPlace(const LaserCell& cell);
     const std::array<Lamp, 4>& Lamps() const { return lamps; }
     float PropellerLevel() const { return propellerLevel; }
     bool IsSolved() const { return solved; }
@@ -77,7 +93,7 @@ public:
 protected:
     void Skip() override;
     void PickUp(float x, float y) override;
-    void PutDown() override;
+    void PutDown(float x, float y) override;
     void ReturnHeld() override;
 
 private:
@@ -93,6 +109,11 @@ private:
     void StepLamps();
     void StepWinSequence();
     void DrawBeam(Graphics& graphics);
+    // Every grid cell on the screen: a ring where a mirror can go, a block where none can.
+    void DrawPlaces(Graphics& graphics);
+    // The ring round the cell the held mirror would go into.
+    void DrawDropTarget(Graphics& graphics);
+    void DrawCentred(Graphics& graphics, const char* picture, float x, float y);
     void DrawGlow(Graphics& graphics);
 
     std::vector<LaserCell> cells;

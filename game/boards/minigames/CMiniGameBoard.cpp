@@ -63,7 +63,7 @@ void CMiniGameBoard::CarryClick(float x, float y, int clickCount)
     if (clickCount != 1 && clickCount != 2)
         return;
     if (held)
-        PutDown();
+        PutDown(x, y);
     else
         PickUp(x, y);
 }

@@ -44,7 +44,7 @@ protected:
     // click puts it down or picks one up; other clicks do nothing.
     void CarryClick(float x, float y, int clickCount);
     virtual void PickUp(float /*x*/, float /*y*/) {}
-    virtual void PutDown() {}
+    virtual void PutDown(float /*x*/, float /*y*/) {}
     virtual void ReturnHeld() {}
     // The object is held from now on, grabbed at (x, y).
     void Grab(CDrawableObject& object, float x, float y);

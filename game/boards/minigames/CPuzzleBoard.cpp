@@ -95,7 +95,8 @@ void CPuzzleBoard::MouseDrag(int32_t x, int32_t y)
 
 void CPuzzleBoard::MouseDown(int32_t x, int32_t y, int /*clickCount*/)
 {
-    puzzle->MouseDown(x, y);
+    if (puzzle->MouseDown(x, y))
+        ShowMiss(x, y);
 }
 
 void CPuzzleBoard::SetPaused(bool pause)

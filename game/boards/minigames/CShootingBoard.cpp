@@ -183,6 +183,7 @@ void CShootingBoard::Shoot(int x, int y)
     if (cartridges <= 0)
     {
         PlaySound("no_shot");
+        ShowMiss(x, y);
         return;
     }
     --cartridges;
@@ -190,6 +191,7 @@ void CShootingBoard::Shoot(int x, int y)
     if (hit == glasses.end())
     {
         PlaySound("shot_out");
+        ShowMiss(x, y);
         return;
     }
     if ((*hit)->empty)
@@ -200,6 +202,7 @@ void CShootingBoard::Shoot(int x, int y)
     else
     {
         PlaySound("shot_wrong");
+        ShowMiss(x, y);
         if (++misses == 1)
             ShowMessage(Host().GetText(kFirstMissText), nullptr);
     }

@@ -154,8 +154,11 @@ void CSortOfGoafBoard::PickUp(float x, float y)
 {
     Play(kGameClick);
     CDrawableObject* object = FindTopObjectAt(x, y);
+    const NotepadButton* notepad = Host().Notepad();
     if (object && IsStone(*object))
         Grab(*object, x, y);
+    else if (!notepad || !notepad->IsHovered()) // the notepad takes its own clicks
+        ShowMiss(static_cast<int>(x), static_cast<int>(y));
 }
 
 CDrawableObject* CSortOfGoafBoard::MatchingContour() const
@@ -170,12 +173,13 @@ CDrawableObject* CSortOfGoafBoard::MatchingContour() const
     return nullptr;
 }
 
-void CSortOfGoafBoard::PutDown()
+void CSortOfGoafBoard::PutDown(float x, float y)
 {
     CDrawableObject* contour = MatchingContour();
     if (!contour)
     {
         ReturnHeld();
+        ShowMiss(static_cast<int>(x), static_cast<int>(y));
         return;
     }
     held->FadeOut(kFadeRate);

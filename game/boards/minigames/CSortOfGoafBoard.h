@@ -64,7 +64,7 @@ protected:
     void DeveloperWin() override;
     bool OwnButtonReleased(int id) override;
     void PickUp(float x, float y) override;
-    void PutDown() override;
+    void PutDown(float x, float y) override;
     void ReturnHeld() override;
 
 private:

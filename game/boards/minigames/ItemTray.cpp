@@ -252,13 +252,18 @@ void ItemTray::LeftClick(int x, int y)
             if (CutAt(contour->GetName(), kContourSuffix) == base)
                 return Succeed(*contour);
             PlaySound(kWrongSound);
+            board.ShowMiss(x, y);
             return ReturnHeld();
         }
     }
     PlaySound(kClickSound);
     ReturnHeld();
     if (!slot)
+    {
+        // Put down on no outline, or a click on no icon.
+        board.ShowMiss(x, y);
         return;
+    }
     held = slot;
     held->BeginDrag();
     lastMouseX = x;

@@ -68,17 +68,21 @@ void PhotoPuzzle::ReadPuzzleConfig(BoardObjectBudget& budget)
     }
 }
 
-void PhotoPuzzle::MouseDown(int x, int y)
+bool PhotoPuzzle::MouseDown(int x, int y)
 {
     if (held)
-        return DropPiece();
+        return !DropPiece();
     BoardHost::Current().Sounds().PlaySound(kClickSound, false);
     for (auto it = pieces.rbegin(); it != pieces.rend(); ++it)
     {
         PuzzlePiece& piece = **it;
         if (!piece.placed && piece.HitTest(static_cast<float>(x), static_cast<float>(y)))
-            return PickPiece(&piece, x, y);
+        {
+            PickPiece(&piece, x, y);
+            return false;
+        }
     }
+    return true;
 }
 
 void PhotoPuzzle::MouseMove(int x, int y)
@@ -98,15 +102,16 @@ void PhotoPuzzle::PickPiece(PuzzlePiece* piece, int x, int y)
     lastMouseY = y;
 }
 
-void PhotoPuzzle::DropPiece()
+bool PhotoPuzzle::DropPiece()
 {
     if (!held)
-        return;
-    held->TrySnap();
+        return false;
+    const bool snapped = held->TrySnap();
     const auto found = std::find_if(pieces.begin(), pieces.end(),
                                     [&](const auto& piece) { return piece.get() == held; });
     std::rotate(found, found + 1, pieces.end());
     held = nullptr;
+    return snapped;
 }
 
 void PhotoPuzzle::Solve()

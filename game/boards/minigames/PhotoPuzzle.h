@@ -26,11 +26,13 @@ public:
     PhotoPuzzle& operator=(const PhotoPuzzle&) = delete;
 
     // Any click: puts a held piece down, or picks up the topmost loose piece under the point.
-    void MouseDown(int x, int y);
+    // True when the click missed: the piece did not snap into place, or none was under it.
+    bool MouseDown(int x, int y);
     void MouseMove(int x, int y);
     void PickPiece(PuzzlePiece* piece, int x, int y);
-    // Snap test for the held piece, which then goes to the end of the list.
-    void DropPiece();
+    // Snap test for the held piece, which then goes to the end of the list; true when it
+    // snapped (false also with no piece held).
+    bool DropPiece();
     // Every piece onto its place.
     void Solve();
     bool IsSolved() const;

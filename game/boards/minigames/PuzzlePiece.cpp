@@ -37,7 +37,7 @@ bool PuzzlePiece::HitTest(float px, float py) const
     return mask && mask->IsHit(static_cast<int>(px - x), static_cast<int>(py - y));
 }
 
-void PuzzlePiece::TrySnap()
+bool PuzzlePiece::TrySnap()
 {
     const float dx = rightX - x, dy = rightY - y;
     const bool near = std::sqrt(dx * dx + dy * dy) < static_cast<float>(deviation);
@@ -48,6 +48,7 @@ void PuzzlePiece::TrySnap()
         placed = true;
     }
     BoardHost::Current().Sounds().PlaySound(near ? kRightSound : kWrongSound, false);
+    return near;
 }
 
 void PuzzlePiece::Draw(Graphics& graphics) const

@@ -28,7 +28,8 @@ public:
     bool HitTest(float px, float py) const;
     // Snaps into place when nearer than the deviation (with the right sound), else plays the
     // wrong sound.
-    void TrySnap();
+    // True when it snapped into place.
+    bool TrySnap();
     void Draw(Graphics& graphics) const;
     void MoveBy(float dx, float dy);
     // Puts the piece on its place (not yet snapped).

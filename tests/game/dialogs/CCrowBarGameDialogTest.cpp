@@ -93,6 +93,8 @@ TEST_F(CrowBarTest, HitsCountInsideTheBandAndTheCooldownResetsTheTravellerOnce)
     dialog->MouseDown(300, 300, 1);
     EXPECT_EQ(dialog->GetPoints(), 0) << "109 is outside the band";
     EXPECT_TRUE(Played("sounds/levels/level_4_letter_box/wrong_click"));
+    EXPECT_TRUE(dialog->GetMissMark().Showing()) << "a miss shows, also without sound";
+    EXPECT_EQ(dialog->GetMissMark().X(), dialog->x + 300) << "at the click, on the screen";
     int steps = 0;
     for (; dialog->GetCooldown() > 0 && steps < 200; ++steps)
     {
@@ -105,8 +107,10 @@ TEST_F(CrowBarTest, HitsCountInsideTheBandAndTheCooldownResetsTheTravellerOnce)
     EXPECT_EQ(dialog->GetTravellerPosition(), 2) << "and running again";
 
     RunTo(*dialog, 110);
+    EXPECT_FALSE(dialog->GetMissMark().Showing()) << "the mark is brief";
     dialog->MouseDown(300, 300, 2);
     EXPECT_EQ(dialog->GetPoints(), 1);
+    EXPECT_FALSE(dialog->GetMissMark().Showing()) << "a hit is no miss";
     EXPECT_TRUE(Played("sounds/levels/level_4_letter_box/right_click"));
     dialog->MouseDown(300, 300, 1);
     EXPECT_EQ(dialog->GetPoints(), 1) << "a click during the cooldown is wrong";

@@ -74,6 +74,7 @@ TEST_F(MowerTest, PartsFitInAnyOrderAndTheHintNamesTheFirstMissing)
         dialog->MouseDown(test.px, 300, 1);
         EXPECT_TRUE(host.story.log.empty()) << (test.item ? test.item : "none") << test.px;
         EXPECT_THAT(host.sounds.log, ElementsAre("play sounds/game/xo_click_wrong"));
+        EXPECT_TRUE(dialog->GetMissMark().Showing());
         EXPECT_EQ(Panel(), test.hint);
         EXPECT_FALSE(board->GetHeldItem());
     }

@@ -159,6 +159,15 @@ TEST_F(DataLintTest, EachBrokenRuleIsReported)
          "text 4902: \"z\" is on no key"},
         {"<text id='4898'>a B</text><text id='4902'>Ab</text><text id='4903'>aB</text>",
          "the decode words need two different words"},
+        {"<picture path='images/levels/level_4_letter_box/vertical_scale' size='30 300' "
+         "band='109 193 30a030'/>"
+         "<picture path='images/levels/level_4_letter_box/traveler' size='30 30'/>",
+         "the target band is drawn on rows 109 to 192, but a click hits while the traveller's "
+         "middle is on rows 125 to 177"},
+        {"<picture path='images/levels/level_4_letter_box/vertical_scale' size='30 120' "
+         "band='100 110 30a030'/>"
+         "<picture path='images/levels/level_4_letter_box/traveler' size='30 30'/>",
+         "the traveller never reaches the crow-bar game's target"},
         {"<picture path='images/a/x' size='20 20' label='a label far too long'/>",
          "the label \"a label far too long\" does not fit images/a/x.png"},
         {"<picture path='images/a/r' shape='ring' label='r'/>", "does not fit images/a/r.png"},
@@ -269,6 +278,32 @@ TEST_F(DataLintTest, EachBrokenRuleIsReported)
         {"<level path='data/levels/a.xml'><object picture='images/a/hay' pos='100 100' "
          "size='100 100' label='hay'/></level>",
          "data/levels/a.xml: hay is labelled, but at times no zone answers a click on it"},
+        // On a find list's level, a labelled thing neither listed, an item, opening nor in a
+        // zone; a labelled thing the story later takes away, silent while it is there; one the
+        // story adds without a zone.
+        {"<level path='data/levels/a.xml'><object picture='images/a/cup' pos='0 0' size='40 40' "
+         "label='cup'/><object picture='images/a/fish' pos='100 0' size='60 40' label='fish'/>"
+         "<find_list><Object image='cup'/></find_list></level>",
+         "data/levels/a.xml: fish is labelled, but at times no zone answers a click on it, as "
+         "first shown"},
+        {"<level path='data/levels/a.xml'><object picture='images/a/bull' pos='100 100' "
+         "size='100 100' label='bull'/></level><profile_state of='end'><deleted "
+         "level='data/levels/a.xml' image='images/a/bull'/></profile_state>",
+         "data/levels/a.xml: bull is labelled, but at times no zone answers a click on it, as "
+         "first shown"},
+        {"<level path='data/levels/a.xml'/><picture path='images/a/smoke' size='80 60' "
+         "label='smoke'/><profile_state of='end'><added level='data/levels/a.xml' "
+         "image='images/a/smoke' pos='600 200' layer='4'/></profile_state>",
+         "data/levels/a.xml: smoke is labelled, but at times no zone answers a click on it, at "
+         "chapter end"},
+        // What the story adds without a label, lying on no labelled thing: it reads as a thing.
+        {"<level path='data/levels/a.xml'><object picture='images/a/table' pos='700 200' "
+         "size='180 260' label='table'/></level><picture path='images/a/wisp' size='120 80' "
+         "shape='disc' colour='ffa0a0'/><profile_state of='end'><added "
+         "level='data/levels/a.xml' image='images/a/wisp' pos='560 254' layer='4'/>"
+         "</profile_state>",
+         "data/levels/a.xml: images/a/wisp, which the story adds, has no label and lies on no "
+         "labelled thing: it looks like a thing of its own, at chapter end"},
         {"<text id='223'>Charging</text><font path='fonts/simpleFont.txt' size='16'/>"
          "<picture path='images/interface/hud/hint_button_on' size='100 40' label='Hint'/>",
          "images/interface/hud/hint_button_on: the charging text \"Charging\" is drawn over "
@@ -326,6 +361,27 @@ TEST_F(DataLintTest, EachBrokenRuleIsReported)
          "<zone name='safe' rect='0 200 100 300' cursor='magnifier' text='5'/></level>",
          "data/levels/a.xml: the cursor picture images/interface/cursors/magnifier/magnifier0000 "
          "lies over the tooltip \"The safe\" of zone safe"},
+        // The tooltip of a way out, beside the mouse resting on its sign's middle, over the
+        // sign's own words; that of a close-up over the title of a state the story reaches.
+        {"<font path='fonts/simpleFont.txt' size='16'/><text id='5'>Back to the road</text>"
+         "<level path='data/levels/a.xml'><object picture='images/a/sign' pos='422 572' "
+         "size='180 58' label='\xE2\x86\x93 Road to the farm'/><zone name='go_road' "
+         "transfert_to='data/levels/a.xml' rect='412 566 612 636' cursor='down' text='5'/>"
+         "</level>",
+         "data/levels/a.xml: the tooltip \"Back to the road\" of zone go_road, the mouse on "
+         "sign, lies over the label \"\xE2\x86\x93 Road to the farm\" of images/a/sign, as "
+         "first shown"},
+        {"<font path='fonts/simpleFont.txt' size='16'/><text id='5'>The safe</text>"
+         "<level path='data/levels/a.xml'><object picture='images/a/safe' pos='400 300' "
+         "size='200 200' label='safe' label_box='10 10 180 30'/><zone name='safe' "
+         "rect='400 300 600 500' cursor='magnifier' text='5'/></level><picture "
+         "path='images/a/note' size='200 40' label='note'/><profile_state of='end'><added "
+         "level='data/levels/a.xml' image='images/a/note' pos='480 390' layer='2'/>"
+         "</profile_state>",
+         "the tooltip \"The safe\" of zone safe, the mouse on safe, lies over the label \"note\" "
+         "of images/a/note, at chapter end"},
+        {"<picture path='images/interface/hud/comics_panel' size='1024 160' shape='panel'/>",
+         "images/interface/hud/comics_panel, drawn at 0 0, runs to the right edge of the screen"},
     };
     for (const Case& c : cases)
         EXPECT_NE(Messages(c.chapter).find(c.message), std::string::npos) << c.chapter;
@@ -373,23 +429,52 @@ TEST_F(DataLintTest, AnEffectOverALabelIsReportedAndOneBesideItIsNot)
         << item;
 }
 
-// A sign whose words begin the title of a location leads there: "Road" to the road, not to
-// the farm yard.
-TEST_F(DataLintTest, ASignNamingAPlaceLeadsThere)
+// Each label of a thing whose click leads away or opens a close-up names that place: its words
+// are the head of the place's title, the part before a comma or colon that qualifies it.
+TEST_F(DataLintTest, ASignNamesThePlaceItLeadsTo)
 {
-    const std::string places =
-        "<level path='data/levels/road.xml' label='Road to the farm'/>"
-        "<level path='data/levels/yard.xml' label='Farm yard'/>"
-        "<level path='data/levels/bar.xml' label='Bar'><object picture='images/bar/sign' "
-        "pos='400 560' size='180 60' shape='box' label='\xE2\x86\x93 Road'/><zone name='go' "
-        "rect='400 550 600 640' cursor='down' transfert_to='data/levels/";
-    const std::string wrong = Messages(places + "yard.xml'/></level>");
-    EXPECT_NE(wrong.find("data/levels/bar.xml: the sign \"\xE2\x86\x93 Road\" names a place, "
-                         "but its exit go leads to \"Farm yard\""),
+    struct Case
+    {
+        const char* sign;
+        const char* title;
+        bool names;
+    };
+    const Case cases[] = {
+        {"\xE2\x86\x93 Road", "Farm yard", false},
+        {"\xE2\x86\x90 Bar", "Bar toilet", false},
+        {"\xE2\x86\x93 Road", "Road", true},
+        {"\xE2\x86\x91 Stable", "Stable, inside", true},
+        {"table", "The table: a photo lies on it", true},
+    };
+    for (const Case& c : cases)
+    {
+        const std::string messages = Messages(
+            std::string("<level path='data/levels/b.xml' label='") + c.title +
+            "'/><level path='data/levels/a.xml' label='Bar'><object picture='images/a/sign' "
+            "pos='400 560' size='180 60' shape='box' label='" +
+            c.sign +
+            "'/><zone name='go' rect='400 550 600 640' cursor='down' enabled='0' "
+            "transfert_to='data/levels/b.xml'/></level>");
+        const std::string report = std::string("data/levels/a.xml: the sign \"") + c.sign +
+                                   "\" names a place, but its exit go leads to \"" + c.title + "\"";
+        EXPECT_EQ(messages.find(report) != std::string::npos, !c.names) << messages;
+    }
+    // A close-up's title is its picture's label; a zone locked for good leads nowhere.
+    const std::string closeUp = Messages(
+        "<picture path='images/levels/level_10_house_steps_lantern/picture_1' size='503 480' "
+        "label='The lantern: it needs kerosene'/><closeup "
+        "path='data/levels/level_10_house_steps_lantern/level_10_house_steps_lantern.xml' "
+        "back='images/levels/level_10_house_steps_lantern/picture_1'/>"
+        "<level path='data/levels/a.xml'><object picture='images/a/lamp' pos='100 100' "
+        "size='100 100' label='lamp'/><zone name='to_cerosine_lantern' rect='100 100 200 200' "
+        "cursor='magnifier'/><object picture='images/a/glass' pos='300 100' size='100 100' "
+        "label='glass'/><zone name='to_cerosine_lantern' rect='300 100 400 200' "
+        "cursor='magnifier' text='1' locked_text='1'/></level><text id='1'>A glass</text>");
+    EXPECT_NE(closeUp.find("data/levels/a.xml: the sign \"lamp\" names a place, but its close-up "
+                           "to_cerosine_lantern leads to \"The lantern: it needs kerosene\""),
               std::string::npos)
-        << wrong;
-    const std::string right = Messages(places + "road.xml'/></level>");
-    EXPECT_EQ(right.find("names a place"), std::string::npos) << right;
+        << closeUp;
+    EXPECT_EQ(closeUp.find("the sign \"glass\""), std::string::npos) << closeUp;
 }
 
 // A dialog zone with the magnifier cursor takes a held item; an effect beside a taken object,
@@ -544,6 +629,26 @@ TEST_F(DataLintTest, TooltipsOnAWholeBackingBesideTheCursorPass)
         EXPECT_EQ(messages.find(wrong), std::string::npos) << wrong << "\n" << messages;
 }
 
+// A sign's words left of its middle, where the mouse rests and its way's tooltip starts; a
+// close-up's label at its top, above the tooltip at its middle; a phrase panel clear of the
+// screen's edges.
+TEST_F(DataLintTest, LabelsClearOfTooltipsAndPanelsInsideTheScreenPass)
+{
+    const std::string messages = Messages(
+        "<font path='fonts/simpleFont.txt' size='16'/><text id='5'>Back to the road</text>"
+        "<text id='6'>The safe</text><level path='data/levels/a.xml' label='Yard'>"
+        "<object picture='images/a/sign' pos='422 572' size='180 58' "
+        "label='\xE2\x86\x93 Road to the farm' label_box='4 4 121 50'/><zone name='go_road' "
+        "transfert_to='data/levels/a.xml' rect='412 566 612 636' cursor='down' text='5'/>"
+        "<object picture='images/a/safe' pos='400 200' size='200 200' label='safe' "
+        "label_box='10 10 180 30'/><zone name='safe' rect='400 200 600 400' cursor='magnifier' "
+        "text='6'/></level>"
+        "<picture path='images/interface/hud/comics_panel' size='1024 160' shape='panel' "
+        "shape_box='0 6 1012 148'/>");
+    for (const char* wrong : {"lies over the label", "edge of the screen"})
+        EXPECT_EQ(messages.find(wrong), std::string::npos) << wrong << "\n" << messages;
+}
+
 TEST_F(DataLintTest, LabelledThingsThatAnswerAClickPass)
 {
     // A place shut for a time says so through a locked zone after its own; a place that takes
@@ -556,11 +661,66 @@ TEST_F(DataLintTest, LabelledThingsThatAnswerAClickPass)
         "rect='100 100 200 200' cursor='poiter' text='1' locked_text='1'/>"
         "<object picture='images/a/vent' pos='300 100' size='100 100' label='vent'/>"
         "<zone name='use_vent' rect='300 100 400 200' cursor='interaction' item_name='cover'/>"
-        "</level><profile_state of='end'><zone list='disabled' name='use_vent'/></profile_state>"
+        "</level><profile_state of='end'><zone list='disabled' name='use_vent'/><deleted "
+        "level='data/levels/a.xml' image='images/a/vent'/></profile_state>"
         "<level path='data/levels/b.xml'><object picture='images/b/cup' pos='0 0' size='40 40' "
         "label='cup'/><object picture='images/b/clock' pos='100 0' size='40 40' label='clock'/>"
-        "<find_list><Object image='cup'/></find_list></level>");
+        "<object picture='images/b/box' pos='200 0' size='40 40' label='box'/>"
+        "<object picture='images/b/fish' pos='300 0' size='40 40' label='fish'/>"
+        "<zone name='fish' rect='300 0 340 40' cursor='poiter' text='1' locked_text='1'/>"
+        "<find_list><Object image='cup'/></find_list>"
+        "<terrain_items><Item name='box'/></terrain_items></level>"
+        "<picture path='images/b/clock_opened' size='40 40'/>");
     EXPECT_EQ(messages.find("answers a click"), std::string::npos) << messages;
+}
+
+// What the story adds answers while it is there through a zone the same state turns on, named
+// as the story names it; what it takes away is not asked to answer once it is gone.
+TEST_F(DataLintTest, ThingsTheStoryAddsOrTakesAwayAnswerWhileTheyAreThere)
+{
+    const std::string messages = Messages(
+        "<text id='1'>Smoke</text><level path='data/levels/a.xml'>"
+        "<object picture='images/a/laser' pos='100 100' size='100 100' label='laser'/>"
+        "<zone name='laser_shut' rect='100 100 200 200' cursor='poiter' text='1' "
+        "locked_text='1'/><zone name='to_room' rect='600 200 700 300' cursor='poiter' text='1' "
+        "locked_text='1' enabled='0'/></level><picture path='images/a/smoke' size='80 60' "
+        "label='smoke'/><profile_state of='end'><added level='data/levels/a.xml' "
+        "image='images/a/smoke' pos='610 220' layer='4'/><deleted level='data/levels/a.xml' "
+        "image='images/a/laser'/><zone list='disabled' name='laser_shut'/><zone list='enabled' "
+        "name='to_room'/></profile_state>");
+    EXPECT_EQ(messages.find("answers a click"), std::string::npos) << messages;
+    // Unlabelled, the story's changes of a thing: a light on the apparatus, an opened box where
+    // the closed one stood.
+    const std::string changes = Messages(
+        "<level path='data/levels/a.xml'><object picture='images/a/apparatus' pos='60 330' "
+        "size='170 170' label='apparatus' label_box='10 110 150 50'/><object "
+        "picture='images/a/box_closed' pos='400 300' size='80 120' label='letters'/></level>"
+        "<picture path='images/a/light' size='60 60' shape='disc'/><picture "
+        "path='images/a/box_open' size='80 120'/><profile_state of='end'><added "
+        "level='data/levels/a.xml' image='images/a/light' pos='89 374' layer='4'/><added "
+        "level='data/levels/a.xml' image='images/a/box_open' pos='400 300' layer='5'/><deleted "
+        "level='data/levels/a.xml' image='images/a/box_closed'/></profile_state>");
+    EXPECT_EQ(changes.find("which the story adds, has no label"), std::string::npos) << changes;
+    // A place the story has closed every way to is not asked to answer there: the table whose
+    // place to use an item is off, once its only way in is off too; while that way is on, it is.
+    const auto table = [&](const std::string& alsoOff)
+    {
+        return Messages(
+            "<level path='data/levels/attic.xml'><zone name='to_table' rect='0 0 100 100' "
+            "transfert_to='data/levels/table.xml' cursor='magnifier'/></level>"
+            "<level path='data/levels/table.xml'><object picture='images/t/table' pos='100 100' "
+            "size='100 100' label='table'/><zone name='to_puzzle' rect='100 100 200 200' "
+            "cursor='interaction' item_name='pieces'/></level><profile_state of='end'>"
+            "<zone list='disabled' name='to_puzzle'/>" +
+            alsoOff + "</profile_state>");
+    };
+    const std::string closed = table("<zone list='disabled' name='to_table'/>");
+    EXPECT_EQ(closed.find("answers a click"), std::string::npos) << closed;
+    const std::string open = table("");
+    EXPECT_NE(open.find("data/levels/table.xml: table is labelled, but at times no zone answers "
+                        "a click on it (to_puzzle may be off), at chapter end"),
+              std::string::npos)
+        << open;
 }
 
 TEST_F(DataLintTest, OnlyTheAtticTableMayWaitForItsTapedPhotoObject)

@@ -461,7 +461,11 @@ TEST_F(IncreaseDialogTest, ItemUseTable)
         EXPECT_TRUE(host.story.log.empty()) << test.closeUp << " took a wrong item";
         EXPECT_THAT(Panel(), testing::StartsWith("text ")) << test.closeUp;
         EXPECT_TRUE(Played("sounds/game/game_click")) << test.closeUp;
+        EXPECT_TRUE(dialog->GetMissMark().Showing()) << test.closeUp;
         host.sounds.log.clear();
+        for (int step = 0; step < 300; ++step)
+            dialog->Update();
+        ASSERT_FALSE(dialog->GetMissMark().Showing()) << test.closeUp;
 
         Hold(test.item);
         dialog->MouseDown(300, 300, 1);
@@ -470,6 +474,7 @@ TEST_F(IncreaseDialogTest, ItemUseTable)
         EXPECT_EQ(dialog->GetPendingLevel(), test.pending) << test.closeUp;
         EXPECT_EQ(dialog->GetPicturePath(), test.picture) << test.closeUp;
         EXPECT_FALSE(Played("sounds/game/game_click")) << test.closeUp;
+        EXPECT_FALSE(dialog->GetMissMark().Showing()) << test.closeUp << ": a use is no miss";
         EXPECT_FALSE(board->GetHeldItem()) << test.closeUp;
     }
     // The three states of the apparatus are three rows of the coverage report.

@@ -341,8 +341,11 @@ TEST_F(XoBoardTest, AListedObjectUpToTwoPixelsAwayWinsTheClick)
 TEST_F(XoBoardTest, SixWrongClicksWithinFiveSecondsShakeTheCursor)
 {
     auto board = MakeBoard();
-    for (int i = 0; i < 5; ++i)
-        Click(*board, 405, 405); // the wall is on no list
+    Click(*board, 405, 405); // the wall is on no list
+    EXPECT_TRUE(board->GetMissMark().Showing()) << "each wrong click shows at once";
+    EXPECT_EQ(board->GetMissMark().X(), 405);
+    for (int i = 0; i < 4; ++i)
+        Click(*board, 405, 405);
     EXPECT_EQ(board->WrongClickCount(), 5u);
     board->Update();
     EXPECT_FALSE(board->IsShaking());
@@ -424,6 +427,11 @@ TEST_F(XoBoardTest, ClicksAreIgnoredWhileAnItemFliesAndARightClickDropsTheHeldIt
     board->HoldItem(&item);
     board->MouseDown(0, 0, -1);
     EXPECT_FALSE(board->GetHeldItem());
+    EXPECT_FALSE(board->GetMissMark().Showing()) << "putting an item back is no miss";
+    board->HoldItem(&item);
+    Click(*board, 405, 405);
+    EXPECT_FALSE(board->GetHeldItem());
+    EXPECT_TRUE(board->GetMissMark().Showing()) << "nothing there takes the item";
     board->SetFlyingItem(std::make_unique<Vorn::FlyingItemRecord>());
     board->MouseDown(105, 105, 1);
     EXPECT_FALSE(board->FindList()[1].targets[0].clicked);
@@ -572,6 +580,9 @@ TEST_F(XoBoardTest, ZoneClicksRunTheZoneScripts)
         EXPECT_EQ(host.story.log, test.log) << test.what;
         EXPECT_EQ(board->opened, test.opened) << test.what;
         EXPECT_EQ(Panel(*board), test.panel) << test.what;
+        EXPECT_EQ(board->GetMissMark().Showing(),
+                  *test.held && test.log.empty() && test.opened.empty())
+            << test.what << ": an item the zone does not take is marked";
         std::erase(host.sounds.log, "play sounds/game/game_click");
         EXPECT_EQ(host.sounds.log, test.sounds) << test.what;
         EXPECT_EQ(Vorn::ScriptCoverage::FiredRows("zone script"),

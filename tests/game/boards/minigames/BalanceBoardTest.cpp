@@ -79,13 +79,21 @@ TEST_F(BalanceBoardTest, CountingTheDigitsInTurnWritesTheirCountsAndStartsTheSec
     for (int digit = 0; digit < 3; ++digit)
         CountDigit(*board, digit);
 
-    // While 3 is counted, a 4 is a miss; a struck 3 again is a hit that changes nothing.
+    // While 3 is counted, a 4 is a miss (marked where it was clicked); a struck 3 again is a
+    // hit that changes nothing.
     host.sounds.log.clear();
-    ClickEntry(*board, board->Rows()[1][2]); // a 4
-    EXPECT_FALSE(board->Rows()[1][2].struck);
+    const BalanceEntry& four = board->Rows()[1][2];
+    ClickEntry(*board, four);
+    EXPECT_FALSE(four.struck);
+    const auto markedAt = [&]
+    { return std::make_pair(board->GetMissMark().X(), board->GetMissMark().Y()); };
+    const auto missedAt = std::make_pair(four.rect.x + 1, four.rect.y + four.rect.height - 1);
+    EXPECT_TRUE(board->GetMissMark().Showing());
+    EXPECT_EQ(markedAt(), missedAt);
     const BalanceEntry& firstThree = board->Rows()[0][2];
     ClickEntry(*board, firstThree);
     ClickEntry(*board, firstThree);
+    EXPECT_EQ(markedAt(), missedAt) << "a hit is no miss";
     EXPECT_THAT(host.sounds.log,
                 ElementsAre("play sounds/game/game_click", "play sounds/game/xo_end_fly",
                             "play sounds/game/xo_end_fly"));
@@ -140,22 +148,35 @@ TEST_F(BalanceBoardTest, StrikingLocksOntoOneValueUntilAllOfItAreStruckThenTheBo
     EXPECT_THAT(host.story.log, ElementsAre("remove accounts", "switch data/levels/next.xml"));
 }
 
+// The hints come on the hint line, not in a message: a message opening under the player's
+// clicks would take the next click or two for itself.
 TEST_F(BalanceBoardTest, TheHintsFollowThreeSecondsOfPlayAndOneSecondAfterTheZero)
 {
     auto board = MakeBoard();
     EXPECT_THAT(host.story.log, ElementsAre("enable to_dust_hole_steel_mirror", "note 6012"));
     Start(*board);
     Steps(*board, 240);
-    EXPECT_EQ(Message(), 0);
+    EXPECT_EQ(board->HintText(), 0);
     Steps(*board, 20);
-    EXPECT_EQ(Message(), CBalanceCalculatingBoard::kFirstHintText);
-    CloseMessage(*board);
-    host.texts.clear();
-    CountDigit(*board, 0);
-    Steps(*board, 98);
+    EXPECT_EQ(board->HintText(), CBalanceCalculatingBoard::kFirstHintText);
     EXPECT_EQ(Message(), 0);
+    EXPECT_FALSE(board->IsPaused());
+    CountDigit(*board, 0);
+    EXPECT_EQ(board->Results().size(), 1u) << "every click of the zeros counted";
+    Steps(*board, 98);
+    EXPECT_EQ(board->HintText(), CBalanceCalculatingBoard::kFirstHintText);
     Steps(*board, 3);
-    EXPECT_EQ(Message(), CBalanceCalculatingBoard::kSecondHintText);
+    EXPECT_EQ(board->HintText(), CBalanceCalculatingBoard::kSecondHintText);
+    EXPECT_EQ(Message(), 0);
+    EXPECT_FALSE(board->IsPaused());
+
+    // The second phase's text opens as a message and stays on the hint line once closed.
+    for (int digit = 1; digit < 10; ++digit)
+        CountDigit(*board, digit);
+    EXPECT_EQ(Message(), CBalanceCalculatingBoard::kSecondPhaseText);
+    CloseMessage(*board);
+    Steps(*board, 10);
+    EXPECT_EQ(board->HintText(), CBalanceCalculatingBoard::kSecondPhaseText);
 }
 
 TEST_F(BalanceBoardTest, SkipStrikesWhatIsCountedAndF1LeavesAtOnceInDeveloperMode)

@@ -88,6 +88,7 @@ TEST_F(ComparePalmatogramBoardTest, AClickInEitherPictureFindsTheFirstDifference
         }
         EXPECT_EQ(Played(kFound), found.empty() ? 0 : 1);
         EXPECT_EQ(Played("sounds/game/game_click"), !found.empty() || c.clickCount < 0 ? 0 : 1);
+        EXPECT_EQ(board->GetMissMark().Showing(), found.empty() && c.clickCount > 0);
     }
 }
 

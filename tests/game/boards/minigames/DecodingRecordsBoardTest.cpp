@@ -98,8 +98,10 @@ TEST_F(DecodingRecordsBoardTest, LettersRevealEverywhereAndOnlyNewMissesCostATry
     Press(*board, L"b");
     EXPECT_EQ(board->Display(), L"*bb*");
     EXPECT_EQ(board->Tries(), 9);
+    EXPECT_FALSE(board->GetMissMark().Showing()) << "a letter of the word";
     Press(*board, L"k");
     EXPECT_EQ(board->Tries(), 8);
+    EXPECT_TRUE(board->GetMissMark().Showing()) << "a letter that is not in it is marked";
     Press(*board, L"k");
     EXPECT_EQ(board->Tries(), 8) << "a used key costs nothing";
     EXPECT_EQ(Played(kSounds + "keyboard_click_wrong"), 1);

@@ -1,11 +1,15 @@
+#include "tests/framework/graphics/RecordingImage.h"
 #include "tests/game/boards/minigames/MiniGameFixture.h"
 
+#include "framework/graphics/Graphics.h"
 #include "game/app/BoardFactory.h"
 #include "game/boards/base/CDrawableObject.h"
 #include "game/boards/minigames/CLaserLockBoard.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+
+#include <set>
 
 namespace
 {
@@ -30,6 +34,9 @@ Point CellPoint(int column, int row)
             static_cast<int>(69 + 81.5f * row)};
 }
 constexpr Point kParking[] = {{965, 150}, {965, 250}, {965, 350}, {965, 450}};
+constexpr std::pair<const char*, int> kPlaceSizes[] = {
+    {"place", 10}, {"place_blocked", 12}, {"place_target", 14}};
+constexpr std::pair<int, int> kLocked[] = {{1, 1}, {1, 4}, {2, 3}, {3, 4}, {2, 6}, {2, 5}};
 
 // 20 x 20 mirrors; a level with four 20 x 20 lamps over the lamp points and the propeller.
 class LaserLockBoardTest : public VornTest::MiniGameFixture
@@ -39,6 +46,9 @@ protected:
     {
         for (const char* name : {"mirror_vertical", "mirror_horizontal", "propeller_blade"})
             Picture(std::string(CLaserLockBoard::kFolder) + name, 20, 20);
+        // The places, told apart by their sizes.
+        for (const auto& [name, size] : kPlaceSizes)
+            Picture(std::string(CLaserLockBoard::kFolder) + name, size, size);
         Picture("images/test/lamp", 20, 20);
         std::string objects = "<b><Object image='images/levels/level_18_laser_barrier_game/"
                               "propeller_blade' pos='555 467'/>";
@@ -80,6 +90,28 @@ protected:
         host.mouseY = to.y;
         board.Update();
         board.MouseDown(to.x, to.y, 1);
+    }
+    // The centres of the pictures of that size the board drew (its draw and its overlay).
+    static std::set<std::pair<int, int>> DrawnCentres(CLaserLockBoard& board, int size)
+    {
+        Vorn::RecordingImage screen(1024, 768);
+        Vorn::Graphics graphics(&screen);
+        board.Draw(graphics);
+        board.DrawOverlay(graphics);
+        std::set<std::pair<int, int>> centres;
+        for (const Vorn::RecordingImage::Call& call : screen.calls)
+            if (call.name == "float" && call.source.width == size)
+                centres.emplace(static_cast<int>(call.x) + size / 2,
+                                static_cast<int>(call.y) + size / 2);
+        return centres;
+    }
+    // Picks a mirror up and carries the mouse there, without putting it down.
+    void Hold(CLaserLockBoard& board, Point from, Point to)
+    {
+        board.MouseDown(from.x, from.y, 1);
+        host.mouseX = to.x;
+        host.mouseY = to.y;
+        board.Update();
     }
     void Solve(CLaserLockBoard& board)
     {
@@ -139,8 +171,12 @@ TEST_F(LaserLockBoardTest, DropsGoIntoNearFreeCellsBackToTheOriginOrSwapWithAMir
     EXPECT_EQ(first.GetPosition().x, cell.x) << "within 40 pixels: into the cell";
     EXPECT_THAT(host.sounds.log, ElementsAre(kClick, kClick)) << "the beam does not pass there";
 
+    EXPECT_FALSE(board->GetMissMark().Showing());
     Carry(*board, cell, {cell.x + 60, cell.y});
     EXPECT_EQ(first.GetPosition().x, cell.x) << "far from any cell: back where it came from";
+    EXPECT_TRUE(board->GetMissMark().Showing()) << "the refused drop is marked and says why";
+    EXPECT_EQ(board->GetMissMark().X(), cell.x + 60);
+    EXPECT_EQ(board->GetMissMark().Reason(), L"text 5521");
 
     // Onto the occupied cell: the second mirror is carried on, and a right click puts it where
     // the first came from.
@@ -156,6 +192,75 @@ TEST_F(LaserLockBoardTest, DropsGoIntoNearFreeCellsBackToTheOriginOrSwapWithAMir
     host.sounds.log.clear();
     Carry(*board, kParking[2], CellPoint(2, 4));
     EXPECT_THAT(host.sounds.log, ElementsAre(kClick, kChange)) << "the beam turns";
+}
+
+// What the player sees is what the board takes: a ring on every place a mirror can go, a
+// block on every place none can, and, while a mirror is carried, the bright ring round the
+// place it goes into; a drop with no place says why.
+TEST_F(LaserLockBoardTest, TheGridShowsItsPlacesAndWhereACarriedMirrorGoes)
+{
+    auto board = MakeBoard();
+    std::set<std::pair<int, int>> free, locked;
+    for (const Vorn::LaserCell& cell : board->Cells())
+        if (cell.column >= 0 && cell.y < 768)
+            (cell.locked ? locked : free)
+                .emplace(static_cast<int>(cell.x), static_cast<int>(cell.y));
+    EXPECT_EQ(free.size(), 35u) << "row 9 lies below the screen";
+    std::set<std::pair<int, int>> expectedLocked;
+    for (const auto& [column, row] : kLocked)
+        expectedLocked.emplace(CellPoint(column, row).x, CellPoint(column, row).y);
+    EXPECT_EQ(locked, expectedLocked);
+    EXPECT_EQ(DrawnCentres(*board, 10), free);
+    EXPECT_EQ(DrawnCentres(*board, 12), locked);
+    EXPECT_TRUE(DrawnCentres(*board, 14).empty()) << "nothing carried, no target";
+
+    struct Case
+    {
+        Point to;       // where the mouse carries the mirror (grabbed at its centre)
+        Point target;   // the ring drawn and where the mirror lands; 0 0: none, it goes back
+        int reasonText; // what the refusal says
+    };
+    const Point near24 = CellPoint(2, 4), blocked = CellPoint(1, 1), row9 = CellPoint(1, 9);
+    const Case cases[] = {
+        {{near24.x + 25, near24.y + 20}, near24, 0},
+        {{965, 270}, kParking[1], 0}, // a parked mirror stands there: a swap
+        {blocked, {0, 0}, CLaserLockBoard::kBlockedPlaceText},
+        {{700, 20}, {0, 0}, CLaserLockBoard::kNoPlaceText},
+        // Row 9 is 802 down, below the screen: a mirror there would be lost.
+        {{row9.x, 767}, {0, 0}, CLaserLockBoard::kNoPlaceText},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(std::to_string(c.to.x) + "," + std::to_string(c.to.y));
+        Hold(*board, kParking[0], c.to);
+        const CLaserLockBoard::Drop drop = board->DropHere();
+        const std::set<std::pair<int, int>> target = DrawnCentres(*board, 14);
+        EXPECT_EQ(drop.reasonText, c.reasonText);
+        if (c.target.x == 0)
+            EXPECT_TRUE(target.empty());
+        else
+            EXPECT_THAT(target, ElementsAre(std::pair(c.target.x, c.target.y)));
+        Vorn::CDrawableObject* carried = board->HeldMirror();
+        board->MouseDown(c.to.x, c.to.y, 1);
+        const Point landed = c.target.x == 0 ? kParking[0] : c.target;
+        EXPECT_EQ(static_cast<int>(carried->GetPosition().x), landed.x);
+        EXPECT_EQ(static_cast<int>(carried->GetPosition().y), landed.y);
+        EXPECT_EQ(board->GetMissMark().Showing(), c.reasonText != 0);
+        if (c.reasonText)
+        {
+            EXPECT_EQ(board->GetMissMark().Reason(), L"text " + std::to_wstring(c.reasonText));
+        }
+        // Everything back to its parking place, the mark gone.
+        if (board->HeldMirror())
+            board->MouseDown(0, 0, -1);
+        if (c.target.x != 0 && c.target.x != kParking[1].x)
+            Carry(*board, c.target, kParking[0]);
+        Steps(*board, 300);
+    }
+    board->MouseDown(500, 700, 1);
+    EXPECT_EQ(board->HeldMirror(), nullptr);
+    EXPECT_TRUE(board->GetMissMark().Showing()) << "a click on no mirror is marked";
+    EXPECT_TRUE(board->GetMissMark().Reason().empty());
 }
 
 // The mini-game base passes F1 on to the board's own win; this board has none.

@@ -76,6 +76,7 @@ TEST_F(PuzzleBoardTest, APiecePutDownNearerThanTheDeviationSnapsIntoPlace)
         EXPECT_EQ(over.placed, c.snaps);
         EXPECT_EQ(over.x, c.snaps ? 500 : 500 + c.dx);
         EXPECT_EQ(Played(c.snaps ? kRight : kWrong), 1);
+        EXPECT_EQ(board->GetMissMark().Showing(), !c.snaps) << "a piece off its place is marked";
         EXPECT_EQ(board->Puzzle().Pieces().back().get(), &over) << "put down last";
     }
 }
@@ -86,12 +87,14 @@ TEST_F(PuzzleBoardTest, ClicksPickTheTopmostLoosePieceUnderAnOpaquePixel)
     Vorn::PhotoPuzzle& puzzle = board->Puzzle();
     board->MouseDown(110, 120, 1); // the upper piece's transparent half
     ASSERT_EQ(puzzle.Held(), &Piece(*board, 300));
+    EXPECT_FALSE(board->GetMissMark().Showing()) << "a pick-up is no miss";
     board->MouseDown(0, 0, -1); // a right click puts it down too
     EXPECT_FALSE(puzzle.Held());
     EXPECT_FALSE(Piece(*board, 300).placed);
 
     board->MouseDown(200, 200, 1);
     EXPECT_FALSE(puzzle.Held()) << "nothing there";
+    EXPECT_TRUE(board->GetMissMark().Showing());
     EXPECT_EQ(Played("sounds/game/game_click"), 2);
 
     auto fresh = MakeBoard();

@@ -85,6 +85,7 @@ TEST_F(ShootingBoardTest, AShotTakesTheLowerOfTwoOverlappingGlasses)
     PutGlass(*board, true, 310, 505); // same height, later in the list
     board->MouseDown(300, 490, 1);
     EXPECT_EQ(Sound("shot_wrong"), 1) << "the first glass of the lower shelf";
+    EXPECT_TRUE(board->GetMissMark().Showing()) << "the wrong glass is marked";
     ASSERT_EQ(board->Glasses().size(), 2u);
     EXPECT_EQ(board->Misses(), 1);
     EXPECT_EQ(Message(), CShootingBoard::kFirstMissText);

@@ -127,6 +127,9 @@ TEST_F(SortOfGoafBoardTest, AStoneOffItsOwnOutlineGoesBackToTheHeap)
         EXPECT_FLOAT_EQ(back.x, StoneCentre(c.stone).x);
         EXPECT_FLOAT_EQ(back.y, StoneCentre(c.stone).y);
         EXPECT_EQ(Played(kClick), clicks + 2) << "the pick-up and the return both click";
+        EXPECT_TRUE(board->GetMissMark().Showing()) << "the refused drop is marked";
+        EXPECT_EQ(board->GetMissMark().X(), static_cast<int>(c.x) - 10);
+        Steps(*board, 100);
     }
     EXPECT_EQ(board->PanelContours().size(), 4u);
     EXPECT_EQ(Played(CSortOfGoafBoard::kStoneRight), 0);
@@ -137,6 +140,7 @@ TEST_F(SortOfGoafBoardTest, ClicksPickOnlyStonesTheTopmostFirstAndARightClickRet
     auto board = MakeBoard();
     board->MouseDown(690, 120, 1);
     EXPECT_FALSE(board->HeldStone()) << "the rock lies above stone 12 there and is no stone";
+    EXPECT_TRUE(board->GetMissMark().Showing()) << "a click that takes nothing is marked";
     board->MouseDown(5, 5, 1);
     EXPECT_FALSE(board->HeldStone());
     EXPECT_EQ(Played(kClick), 2) << "every click with nothing held clicks";

@@ -148,6 +148,7 @@ TEST_F(SuitcaseBoardTest, DropsFillTheOutlineTheIconOverlapsElseGoBack)
         Carry(*board, kCameraSlotX + c.grabOffset, 717, c.toX, c.toY);
         EXPECT_EQ(Played(c.sound), c.what == std::string("over nothing") ? 2 : 1);
         EXPECT_EQ(board->FindObject("camera") != nullptr, c.placed);
+        EXPECT_EQ(board->GetMissMark().Showing(), !c.placed) << "a refused drop is marked";
         EXPECT_FALSE(board->Tray().Held());
         const auto& slots = board->Tray().Slots();
         ASSERT_EQ(slots.size(), c.placed ? 15u : 16u);
@@ -170,6 +171,7 @@ TEST_F(SuitcaseBoardTest, ClicksThatDoNothingAndClicksThatSwapTheCarriedIcon)
     board->MouseDown(static_cast<int>(kCameraSlotX), 717, 1);
     ASSERT_TRUE(tray.Held());
     EXPECT_EQ(Name(*tray.Held()), "camera_icon") << "the clicked icon replaces the carried one";
+    EXPECT_FALSE(board->GetMissMark().Showing()) << "no miss";
     EXPECT_FLOAT_EQ(tray.Slots()[0]->Object().GetPosition().x, 110);
 
     board->MouseDown(0, 0, -1);

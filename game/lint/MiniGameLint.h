@@ -1,0 +1,17 @@
+#pragma once
+
+namespace Vorn
+{
+
+class DataLint;
+
+// Rules of what the mini-games draw as their targets.
+class MiniGameLint
+{
+public:
+    // The crow-bar scale draws its target band exactly where a click hits: the rows the
+    // traveller's middle (its point) passes while a click counts, and no others.
+    static void CrowBarBandIsTheHitWindow(DataLint& lint);
+};
+
+} // namespace Vorn
