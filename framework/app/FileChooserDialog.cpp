@@ -6,12 +6,13 @@
 #include "framework/widgets/ScrollbarWidget.h"
 #include "framework/widgets/SystemFontMaker.h"
 #include "framework/widgets/WidgetManager.h"
+#include "platform/system/FolderWalk.h"
 #include "platform/system/PathResolver.h"
 #include "platform/system/TextEncoding.h"
+#include "platform/system/WarningOutput.h"
 #include "platform/window/VirtualKeys.h"
 
 #include <algorithm>
-#include <system_error>
 
 namespace Vorn
 {
@@ -88,16 +89,19 @@ void FileChooserDialog::ShowFolder(const fs::path& shown)
     if (folder != start)
         entries.push_back({folder.parent_path(), true});
     std::vector<fs::path> folders, files;
-    std::error_code error;
-    for (const fs::directory_entry& entry : fs::directory_iterator(folder, error))
+    std::vector<Platform::FolderWalk::Entry> listed;
+    if (!Platform::FolderWalk::List(folder, Platform::FolderWalk::kMaxEntries, listed))
+        Platform::WarningOutput::Write(folder.string() + ": more than " +
+                                       std::to_string(Platform::FolderWalk::kMaxEntries) +
+                                       " entries; the chooser lists that many");
+    for (const Platform::FolderWalk::Entry& entry : listed)
     {
-        const std::string name = NameOf(entry.path());
-        if (name.empty() || name[0] == '.')
+        if (entry.name.empty() || entry.name[0] == '.')
             continue;
-        if (entry.is_directory(error))
-            folders.push_back(entry.path());
-        else if (Platform::PathResolver::NameMatches(name, pattern))
-            files.push_back(entry.path());
+        if (entry.folder)
+            folders.push_back(folder / entry.name);
+        else if (Platform::PathResolver::NameMatches(entry.name, pattern))
+            files.push_back(folder / entry.name);
     }
     std::sort(folders.begin(), folders.end(), ByFoldedName);
     std::sort(files.begin(), files.end(), ByFoldedName);

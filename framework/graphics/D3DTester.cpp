@@ -2,14 +2,14 @@
 
 #include "framework/core/Strings.h"
 #include "framework/graphics/DisplayHost.h"
+#include "platform/system/DataFileOpener.h"
 #include "platform/system/FileSystem.h"
-#include "platform/system/PathResolver.h"
 #include "platform/system/RegistryStore.h"
 
 #include <algorithm>
 #include <chrono>
 #include <cstring>
-#include <fstream>
+#include <sstream>
 
 namespace Vorn
 {
@@ -385,12 +385,14 @@ void D3DTester::Release()
     registry = nullptr;
 }
 
-bool D3DTester::CardListContains(const std::string& listFile, const std::string& description)
+std::optional<bool> D3DTester::CardListContains(const std::string& listFile,
+                                                const std::string& description)
 {
-    const auto path = Platform::PathResolver::Shared().Find(listFile, Platform::PathSource::Data);
-    if (!path)
-        return false;
-    std::ifstream in(*path, std::ios::binary);
+    const auto bytes = Platform::DataFileOpener::ReadNamed(listFile, Platform::PathSource::Data,
+                                                           Platform::DataKind::CardList);
+    if (!bytes)
+        return std::nullopt;
+    std::istringstream in(*bytes);
     std::string line;
     // A line longer than the buffer counts as several.
     while (std::getline(in, line))
@@ -405,12 +407,10 @@ bool D3DTester::CardListContains(const std::string& listFile, const std::string&
 
 bool D3DTester::IsCardSupported(const std::string& description) const
 {
-    auto& resolver = Platform::PathResolver::Shared();
-    if (resolver.Find(kRefusedCards, Platform::PathSource::Data) &&
-        CardListContains(kRefusedCards, description))
+    if (CardListContains(kRefusedCards, description).value_or(false))
         return false;
-    if (resolver.Find(kAllowedCards, Platform::PathSource::Data))
-        return CardListContains(kAllowedCards, description);
+    if (const auto allowed = CardListContains(kAllowedCards, description))
+        return *allowed;
     return driverYear >= kFirstGoodDriverYear || FindNoCase(description.c_str(), "nvidia") >= 0 ||
            FindNoCase(description.c_str(), "radeon") >= 0 ||
            FindNoCase(description.c_str(), "ati ") >= 0;

@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 #include <exception>
+#include <optional>
 #include <string>
 
 namespace Vorn
@@ -71,8 +72,10 @@ public:
     void WriteCache();
     void Release();
     bool IsCardSupported(const std::string& description) const;
-    // Whether a line of the list file (trimmed, not empty) occurs in the description.
-    static bool CardListContains(const std::string& listFile, const std::string& description);
+    // Whether a line of the list file (trimmed, not empty) occurs in the description; none when
+    // the file is missing or cannot be read as a data file.
+    static std::optional<bool> CardListContains(const std::string& listFile,
+                                                const std::string& description);
 
 private:
     struct BlendTest;

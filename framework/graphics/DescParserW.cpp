@@ -1,10 +1,9 @@
 #include "framework/graphics/DescParserW.h"
 
 #include "framework/core/Strings.h"
-#include "platform/system/PathResolver.h"
+#include "platform/system/DataFileOpener.h"
 
 #include <algorithm>
-#include <fstream>
 #include <iterator>
 
 namespace Vorn
@@ -188,18 +187,9 @@ bool DescParserW::LoadDescriptor(const std::string& path)
 {
     lastError.clear();
     commandLine = 0;
-    const auto hostPath = Platform::PathResolver::Shared().Find(path);
-    if (!hostPath)
-    {
-        return false;
-    }
-    std::ifstream file(*hostPath, std::ios::binary);
-    if (!file)
-    {
-        return false;
-    }
-    const std::string bytes{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-    return ExecuteText(DecodeDescriptor(bytes));
+    const auto bytes = Platform::DataFileOpener::ReadNamed(path, Platform::PathSource::Program,
+                                                           Platform::DataKind::FontDescriptor);
+    return bytes && ExecuteText(DecodeDescriptor(*bytes));
 }
 
 bool DescParserW::ExecuteText(const std::wstring& text)

@@ -4,13 +4,13 @@
 #include "framework/core/Strings.h"
 #include "framework/graphics/FontHost.h"
 #include "framework/graphics/MemoryImage.h"
+#include "platform/system/DataFileOpener.h"
 #include "platform/system/PathResolver.h"
 #include "platform/system/TextEncoding.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cwchar>
-#include <fstream>
 #include <iterator>
 #include <sstream>
 
@@ -85,22 +85,6 @@ int32_t ColorComponent(double value)
         return 0;
     }
     return static_cast<int32_t>(std::clamp(scaled, -2147483648.0, 2147483647.0));
-}
-
-bool ReadHostFile(const std::string& path, std::string& bytes)
-{
-    auto host = Platform::PathResolver::Shared().Find(path);
-    if (!host)
-    {
-        return false;
-    }
-    std::ifstream file(*host, std::ios::binary);
-    if (!file)
-    {
-        return false;
-    }
-    bytes.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-    return true;
 }
 
 } // namespace
@@ -182,14 +166,15 @@ bool FontData::LoadLegacy(Image* image, const std::string& textPath)
     layer.ascent = image->height;
     layer.glyphBottom = image->height;
     layer.MakeGlyph(0);
-    std::string bytes;
-    if (!ReadHostFile(textPath, bytes))
+    const auto bytes = Platform::DataFileOpener::ReadNamed(textPath, Platform::PathSource::Program,
+                                                           Platform::DataKind::FontDescriptor);
+    if (!bytes)
     {
         AddLayer(L"", std::move(layer));
         return false;
     }
     path = textPath;
-    std::istringstream in(bytes);
+    std::istringstream in(*bytes);
     int32_t spaceWidth = 0;
     in >> spaceWidth >> layer.ascent;
     layer.MakeGlyph(L' ')->width = spaceWidth;

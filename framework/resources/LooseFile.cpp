@@ -1,5 +1,6 @@
 #include "framework/resources/LooseFile.h"
 
+#include "platform/system/DataFileOpener.h"
 #include "platform/system/FileSystem.h"
 #include "platform/system/PathResolver.h"
 #include "platform/system/TextEncoding.h"
@@ -24,7 +25,15 @@ std::FILE* OpenResolved(const std::string& name, const char* mode, PathSource so
     if (IsReadOnly(mode))
     {
         const auto path = resolver.Find(name, source);
-        return path ? std::fopen(path->c_str(), mode) : nullptr;
+        if (!path)
+            return nullptr;
+        using Platform::DataFileOpener;
+        std::string problem;
+        std::FILE* file =
+            DataFileOpener::OpenStream(*path, DataFileOpener::KindOf(name), mode, problem);
+        if (!problem.empty())
+            DataFileOpener::Tell(name, problem);
+        return file;
     }
     const auto path = resolver.ForCreate(name, source);
     return path ? Platform::OpenFileNoFollow(*path, mode) : nullptr;

@@ -17,7 +17,8 @@ public:
     static std::string Resolve(const std::string& name);
 
     // Opens a file named by the program (anywhere); write modes create it, never through a
-    // link (see Platform::OpenFileNoFollow).
+    // link (see Platform::OpenFileNoFollow). Read modes open a plain file within the bound of
+    // its kind by extension, else none, said in one line (see Platform::DataFileOpener).
     static std::FILE* Open(const std::string& name, const char* mode);
     // Opens for reading a file named by a data file: it must lie inside the data folder.
     static std::FILE* OpenFromData(const std::string& name, const char* mode);

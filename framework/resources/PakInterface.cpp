@@ -3,6 +3,7 @@
 #include "framework/resources/LooseFile.h"
 #include "framework/resources/PakFile.h"
 #include "framework/resources/PakFormat.h"
+#include "platform/system/DataFileOpener.h"
 
 #include <algorithm>
 #include <chrono>
@@ -130,8 +131,11 @@ bool PakInterface::ReadTable(const PakCollection& collection, std::vector<PakEnt
 
 bool PakInterface::AddPakFile(const std::string& path)
 {
-    auto resolved = Vorn::LooseFile::Resolve(path);
-    auto mapping = Vorn::Platform::FileMapping::Open(resolved);
+    std::string problem;
+    auto mapping = Vorn::Platform::FileMapping::Open(Vorn::LooseFile::Resolve(path),
+                                                     Vorn::Platform::DataKind::Archive, problem);
+    if (!problem.empty())
+        Vorn::Platform::DataFileOpener::Tell(path, problem);
     if (!mapping)
         return false;
     auto collection = std::make_unique<PakCollection>();

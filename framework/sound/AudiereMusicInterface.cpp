@@ -1,6 +1,7 @@
 #include "framework/sound/AudiereMusicInterface.h"
 
 #include "platform/audio/SdlAudioDevice.h"
+#include "platform/system/DataFileOpener.h"
 #include "platform/system/PathResolver.h"
 #include "platform/system/TextEncoding.h"
 #include "platform/system/WarningOutput.h"
@@ -49,6 +50,8 @@ bool AudiereMusicInterface::LoadMusic(int id, const std::string& fileName)
     // Music is read from loose files only, never from the archive.
     auto host = Platform::PathResolver::Shared().Find(fileName, Platform::PathSource::Data);
     if (!host)
+        return false;
+    if (!Platform::DataFileOpener::Accepts(*host, Platform::DataKind::Music, fileName))
         return false;
     auto stream = device_->OpenStream(host->string());
     if (!stream)

@@ -10,6 +10,7 @@
 #include "platform/audio/OggDecoder.h"
 #include "platform/audio/SdlAudioDevice.h"
 #include "platform/system/Clock.h"
+#include "platform/system/DataFileOpener.h"
 #include "platform/system/PathResolver.h"
 #include "platform/system/TextEncoding.h"
 #include "platform/system/WarningOutput.h"
@@ -244,6 +245,8 @@ bool DSoundManager::LoadFmodSound(unsigned int id, const std::string& fileName)
     // The MP3 decoder reads the real file itself, never the archive.
     auto host = Platform::PathResolver::Shared().Find(fileName, Platform::PathSource::Data);
     if (!host)
+        return false;
+    if (!Platform::DataFileOpener::Accepts(*host, Platform::DataKind::Sound, fileName))
         return false;
     Platform::PcmFormat format;
     std::vector<uint8_t> data;

@@ -206,13 +206,8 @@ void CGameApp::OnShutdown()
 
 bool CGameApp::HoldsLevels()
 {
-    for (const char* level : {kLoadScreenLevel, kMainMenuLevel})
-        if (PakFileHandle* file = PakOpenData(level))
-        {
-            PakClose(file);
-            return true;
-        }
-    return false;
+    const std::vector<std::string> levels = {kLoadScreenLevel, kMainMenuLevel};
+    return PakFirstOfData(levels) < levels.size();
 }
 
 void CGameApp::RefuseFolderWithoutData()
@@ -336,7 +331,7 @@ void CGameApp::LoadingThreadWork()
 {
     ImagePreloader::Walk(
         "images", [this](const std::string& path) { GetImage(path, true); },
-        &shutdownFromOtherThread);
+        [this] { return shutdownFromOtherThread || shuttingDown; });
     PreloadPakImages();
 }
 

@@ -4,13 +4,14 @@
 #include "game/effects/MeshAnimation.h"
 #include "game/services/GameTextLines.h"
 #include "game/services/WeakCache.h"
+#include "platform/system/DataFileOpener.h"
 #include "platform/system/PathResolver.h"
 #include "platform/system/WarningOutput.h"
 
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
+#include <sstream>
 #include <tuple>
 #include <vector>
 
@@ -79,23 +80,28 @@ MeshKeyFrame ReadKeyFrame(std::istream& in, float previousAngle)
 std::unique_ptr<MeshAnimation> Load(const std::string& path, std::string* problem)
 {
     const auto host = Platform::PathResolver::Shared().Find(path, Platform::PathSource::Data);
-    std::ifstream in;
-    if (host)
-        in.open(*host, std::ios::binary);
-    if (!in.is_open())
+    if (!host)
         return Refuse(path, "cannot be read", problem, false);
     // A file read while an animation of it plays is not read again; once changed, it is.
     static WeakCache<FileVersion, MeshAnimationData> files;
     std::error_code error;
     const FileVersion version{host->string(), std::filesystem::file_size(*host, error),
                               std::filesystem::last_write_time(*host, error)};
-    const std::shared_ptr<const MeshAnimationData> data =
-        files.Get(version,
-                  [&]() -> std::shared_ptr<const MeshAnimationData>
-                  {
-                      const std::unique_ptr<MeshAnimation> read = Read(in, path, problem);
-                      return read ? read->GetData() : nullptr;
-                  });
+    const std::shared_ptr<const MeshAnimationData> data = files.Get(
+        version,
+        [&]() -> std::shared_ptr<const MeshAnimationData>
+        {
+            std::string bytes;
+            std::string why;
+            if (!Platform::DataFileOpener::Read(*host, Platform::DataKind::Animation, bytes, why))
+            {
+                Refuse(path, why.empty() ? "cannot be read" : why, problem, !why.empty());
+                return nullptr;
+            }
+            std::istringstream in(bytes);
+            const std::unique_ptr<MeshAnimation> read = Read(in, path, problem);
+            return read ? read->GetData() : nullptr;
+        });
     return data ? std::make_unique<MeshAnimation>(data) : nullptr;
 }
 

@@ -6,8 +6,9 @@
 namespace Vorn
 {
 
-// The bytes of a file of the data folder (the path resolved as every data path is); none
-// when it cannot be read.
+// The bytes of a texts file of the data folder (the path resolved as every data path is);
+// none when it is missing or cannot be read as a data file (said in one line, see
+// Platform::DataFileOpener).
 std::optional<std::string> ReadDataFile(const std::string& path);
 
 } // namespace Vorn

@@ -2,11 +2,9 @@
 
 #include "framework/core/Paths.h"
 #include "framework/resources/LooseFile.h"
+#include "platform/system/FolderWalk.h"
 #include "platform/system/PathResolver.h"
-
-#include <algorithm>
-#include <filesystem>
-#include <vector>
+#include "platform/system/WarningOutput.h"
 
 namespace Vorn
 {
@@ -21,29 +19,30 @@ bool IsPicture(const std::string& name)
 
 } // namespace
 
-void ImagePreloader::Walk(const std::string& folder, const Visit& visit,
-                          const std::atomic<bool>* stop)
+void ImagePreloader::Walk(const std::string& folder, const Visit& visit, const Stopped& stopped)
 {
+    using Platform::FolderWalk;
     const auto host = Platform::PathResolver::Shared().Find(folder, Platform::PathSource::Data);
-    std::error_code error;
-    if (!host || !std::filesystem::is_directory(*host, error))
+    if (!host)
         return;
-    std::vector<std::filesystem::directory_entry> entries;
-    for (const auto& entry : std::filesystem::directory_iterator(*host, error))
-        entries.push_back(entry);
-    std::sort(entries.begin(), entries.end());
-    for (const auto& entry : entries)
-    {
-        if (stop && *stop)
-            return;
-        const std::string name = LooseFile::NarrowName(entry.path().filename().string());
-        if (name.empty() || name[0] == '.')
-            continue;
-        if (entry.is_directory(error))
-            Walk(folder + "/" + name, visit, stop);
-        else if (IsPicture(name))
-            visit(folder + "/" + GetFileName(name, true));
-    }
+    const auto result = FolderWalk::Walk(
+        *host,
+        [&](const FolderWalk::Entry& entry)
+        {
+            if (entry.name.empty() || entry.name[0] == '.')
+                return false;
+            if (!entry.folder && IsPicture(entry.name))
+            {
+                const std::string path = LooseFile::NarrowName(entry.relative);
+                visit(folder + "/" + GetFileDir(path, true) + GetFileName(path, true));
+            }
+            return entry.folder;
+        },
+        stopped);
+    if (result == FolderWalk::Result::Full)
+        Platform::WarningOutput::Write(
+            folder + ": more than " + std::to_string(FolderWalk::kMaxEntries) +
+            " files and folders below it; the pictures past them are not preloaded");
 }
 
 } // namespace Vorn

@@ -1,42 +1,17 @@
 #include "game/services/ParseXmlFile.h"
 
-#include "platform/system/PathResolver.h"
-#include "platform/system/WarningOutput.h"
+#include "platform/system/DataFileOpener.h"
 #include "platform/system/XmlTextLimits.h"
 
 #include <tinyxml.h>
 
-#include <fstream>
-#include <mutex>
 #include <optional>
-#include <set>
 
 namespace Vorn
 {
 
 namespace
 {
-
-std::optional<std::string> ReadWholeFile(const std::string& path)
-{
-    const auto host = Platform::PathResolver::Shared().Find(path, Platform::PathSource::Data);
-    if (!host)
-        return std::nullopt;
-    std::ifstream in(*host, std::ios::binary);
-    if (!in)
-        return std::nullopt;
-    return Platform::XmlTextLimits::Read(in);
-}
-
-// One line per refused file, however often it is read.
-void ReportRefused(const std::string& path, const std::string& problem)
-{
-    static std::mutex lock;
-    static std::set<std::string> reported;
-    std::lock_guard<std::mutex> guard(lock);
-    if (reported.insert(path).second)
-        Platform::WarningOutput::Write(path + ": " + problem + "; the file is not read");
-}
 
 XmlNode* AddNode(std::unique_ptr<XmlNode>& slot, XmlNode* parent, const std::string& name)
 {
@@ -97,14 +72,22 @@ std::unique_ptr<XmlNode> ParseXmlText(const std::string& text)
     return result;
 }
 
-std::unique_ptr<XmlNode> ParseXmlFile(const std::string& path)
+std::unique_ptr<XmlNode> ParseXmlFile(const std::string& path, std::string* problem)
 {
-    const std::optional<std::string> text = ReadWholeFile(path);
+    using Platform::DataFileOpener;
+    const std::optional<std::string> text = DataFileOpener::ReadNamed(
+        path, Platform::PathSource::Data, Platform::DataKind::Xml, problem);
     if (!text)
         return nullptr;
-    if (const std::string problem = Platform::XmlTextLimits::Problem(*text); !problem.empty())
+    if (std::string why = Platform::XmlTextLimits::Problem(*text); !why.empty())
     {
-        ReportRefused(path, problem);
+        if (problem)
+        {
+            *problem = std::move(why);
+            DataFileOpener::MarkTold(path);
+        }
+        else
+            DataFileOpener::Tell(path, why);
         return nullptr;
     }
     return ParseXmlText(*text);

@@ -12,9 +12,11 @@ namespace Vorn
 
 // Reads an XML file of the data folder (never the archive) into the game's element tree.
 // The path goes through the path resolver confined to the data folder. Null when the file
-// is missing, empty, not well-formed, has no element, or passes the limits of XmlTextLimits
-// (said in one line per file). Bytes stay as they are in the file (legacy 8-bit encoding).
-std::unique_ptr<XmlNode> ParseXmlFile(const std::string& path);
+// is missing, empty, not well-formed or has no element, and when it cannot be read as a data
+// file (Platform::DataFileOpener) or passes the limits of XmlTextLimits: why is said in one
+// line per file, or, when problem is given, put there for the caller's own line. Bytes stay as
+// they are in the file (legacy 8-bit encoding).
+std::unique_ptr<XmlNode> ParseXmlFile(const std::string& path, std::string* problem = nullptr);
 // The same from text already in memory.
 std::unique_ptr<XmlNode> ParseXmlText(const std::string& text);
 

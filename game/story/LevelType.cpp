@@ -50,13 +50,16 @@ const char* LevelTypeText(LevelType type)
 
 LevelType ReadLevelType(const std::string& levelPath, std::string* problem)
 {
-    const auto root = ParseXmlFile(levelPath);
+    std::string unread;
+    const auto root = ParseXmlFile(levelPath, problem ? &unread : nullptr);
     if (root)
         return LevelTypeOf(root->AttributeValue("level_type"));
-    if (problem)
+    if (problem && unread.empty())
         *problem = Platform::PathResolver::Shared().Find(levelPath, Platform::PathSource::Data)
                        ? "it is not a well-formed level file"
                        : "it is missing";
+    else if (problem)
+        *problem = unread;
     return LevelType::Xo;
 }
 

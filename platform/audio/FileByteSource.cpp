@@ -1,11 +1,14 @@
 #include "platform/audio/FileByteSource.h"
 
+#include "platform/system/DataFileOpener.h"
+
 namespace Vorn::Platform
 {
 
 std::unique_ptr<FileByteSource> FileByteSource::Open(const std::string& path)
 {
-    std::FILE* file = std::fopen(path.c_str(), "rb");
+    std::string problem; // the music player tells why
+    std::FILE* file = DataFileOpener::OpenStream(path, DataKind::Music, "rb", problem);
     if (!file)
         return nullptr;
     return std::unique_ptr<FileByteSource>(new FileByteSource(file));

@@ -13,7 +13,8 @@ namespace Vorn::Platform
 class FileByteSource final : public ByteSource
 {
 public:
-    // Null when the file cannot be opened for reading.
+    // Null when the file cannot be opened for reading, or is no plain file within the bound
+    // of music (see DataFileOpener).
     static std::unique_ptr<FileByteSource> Open(const std::string& path);
     ~FileByteSource() override;
 

@@ -1,6 +1,6 @@
 #include "platform/particles/EmitterFile.h"
 
-#include "platform/system/PathResolver.h"
+#include "platform/system/DataFileOpener.h"
 #include "platform/system/WarningOutput.h"
 #include "platform/system/XmlTextLimits.h"
 
@@ -9,7 +9,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
-#include <fstream>
 #include <functional>
 #include <sstream>
 
@@ -351,18 +350,14 @@ void CollectEmitters(const EmitterFolder& folder, std::vector<const EmitterFolde
 std::unique_ptr<EmitterFile> EmitterFile::Load(std::string_view path,
                                                std::vector<std::string>& errors)
 {
-    const auto host = PathResolver::Shared().Find(path, PathSource::Program);
-    std::ifstream in;
-    if (host)
-        in.open(*host, std::ios::binary);
-    if (!in.is_open())
+    const auto text = DataFileOpener::ReadNamed(path, PathSource::Program, DataKind::Particles);
+    if (!text)
     {
         errors.push_back(std::string(path) + ": cannot be read");
         return nullptr;
     }
-    const std::string text = XmlTextLimits::Read(in);
     const size_t before = errors.size();
-    auto file = Parse(text, errors);
+    auto file = Parse(*text, errors);
     if (errors.size() > before)
         WarningOutput::Write(std::string(path) + ": " + errors[before] +
                              (errors.size() - before > 1

@@ -1,6 +1,5 @@
 #include "platform/system/FileMapping.h"
 
-#include <fcntl.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -8,15 +7,16 @@
 namespace Vorn::Platform
 {
 
-std::unique_ptr<FileMapping> FileMapping::Open(const std::string& path)
+std::unique_ptr<FileMapping> FileMapping::Open(const std::string& path, DataKind kind,
+                                               std::string& problem)
 {
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    const int fd = DataFileOpener::Open(path, kind, problem);
     if (fd < 0)
         return nullptr;
     struct stat info
     {
     };
-    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode))
+    if (::fstat(fd, &info) != 0)
     {
         ::close(fd);
         return nullptr;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/system/DataFileOpener.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -12,8 +14,10 @@ namespace Vorn::Platform
 class FileMapping
 {
 public:
-    // Maps the file at the given (already resolved) path; null when it cannot be opened or mapped.
-    static std::unique_ptr<FileMapping> Open(const std::string& path);
+    // Maps the data file at the given (already resolved) path, opened as DataFileOpener opens
+    // the kind; null when it is missing, refused (problem says why) or cannot be mapped.
+    static std::unique_ptr<FileMapping> Open(const std::string& path, DataKind kind,
+                                             std::string& problem);
 
     ~FileMapping();
     FileMapping(const FileMapping&) = delete;

@@ -1,6 +1,7 @@
 #include "platform/system/PathResolver.h"
 
 #include "platform/system/TextEncoding.h"
+#include "platform/system/WarningOutput.h"
 
 #include <algorithm>
 #include <chrono>
@@ -71,7 +72,7 @@ bool WildcardMatch(std::string_view name, std::string_view pattern)
 
 } // namespace
 
-PathResolver::PathResolver(fs::path root)
+PathResolver::PathResolver(fs::path root, size_t maxListed) : maxListed_(maxListed)
 {
     std::error_code error;
     fs::path absolute = fs::absolute(root, error);
@@ -230,7 +231,18 @@ const PathResolver::Listing* PathResolver::GetListing(const fs::path& folder, bo
     if (error)
         return nullptr;
     for (const auto& entry : entries)
+    {
+        if (listing.names.size() == maxListed_)
+        {
+            listing.full = true;
+            listing.names.clear();
+            WarningOutput::WriteOncePerFile(folder.string(),
+                                            "more than " + std::to_string(maxListed_) +
+                                                " entries; a name in it is found only as written");
+            break;
+        }
         listing.names.push_back(entry.path().filename().native());
+    }
     std::sort(listing.names.begin(), listing.names.end());
     for (const auto& name : listing.names)
         listing.byFolded.emplace(FoldName(name), name);
@@ -261,7 +273,7 @@ std::optional<std::string> PathResolver::Lookup(const fs::path& folder, const st
 {
     std::lock_guard lock(mutex_);
     const Listing* listing = GetListing(folder, false);
-    if (!listing)
+    if (!listing || listing->full)
     {
         // A folder that cannot be listed can still be passed through by exact name.
         std::error_code error;
@@ -284,7 +296,8 @@ bool PathResolver::ListedAndCurrent(const fs::path& folder)
 {
     std::lock_guard lock(mutex_);
     const auto listing = listings_.find(folder.native());
-    return listing != listings_.end() && ListingCurrent(folder, listing->second);
+    return listing != listings_.end() && !listing->second.full &&
+           ListingCurrent(folder, listing->second);
 }
 
 PathResolver::Stop PathResolver::MatchListed(Walk& walk)
@@ -293,7 +306,7 @@ PathResolver::Stop PathResolver::MatchListed(Walk& walk)
     while (walk.matched < walk.components.size())
     {
         const auto listing = listings_.find(walk.host.native());
-        if (listing == listings_.end())
+        if (listing == listings_.end() || listing->second.full)
             return Stop::Unlisted;
         const auto name = Search(listing->second, walk.components[walk.matched]);
         if (!name)

@@ -30,7 +30,8 @@ enum class PathSource
 // Each component is looked up in its folder's listing, exact name first, else with letter
 // case folded (ASCII, Latin-1 and Cyrillic letters). Listings are cached; a failed lookup
 // lists a folder again when it changed on disk, ForCreate forgets the listing it writes
-// into, and Invalidate forgets listings explicitly.
+// into, and Invalidate forgets listings explicitly. A folder of more entries than a listing
+// takes is not listed (said in one line): names in it are found only as written.
 //
 // PathSource::Data refuses absolute paths, drives and any ".." that would leave the root.
 //
@@ -43,8 +44,11 @@ class PathResolver
 public:
     // Relative paths start at the working directory of the moment.
     PathResolver() = default;
-    // Relative paths start at root.
-    explicit PathResolver(std::filesystem::path root);
+    // The most entries a folder's listing takes.
+    static constexpr size_t kMaxListed = 100000;
+
+    // Relative paths start at root; a listing takes at most maxListed entries.
+    explicit PathResolver(std::filesystem::path root, size_t maxListed = kMaxListed);
 
     // The resolver the program uses for every file.
     static PathResolver& Shared();
@@ -90,6 +94,7 @@ private:
         std::filesystem::file_time_type listedAt;
         std::vector<std::string> names;                        // sorted
         std::unordered_map<std::string, std::string> byFolded; // folded -> first name
+        bool full = false; // more entries than a listing takes: none are held
     };
 
     // A path's components with empty and "." ones skipped and ".." applied; climbs counts
@@ -132,6 +137,7 @@ private:
     const Listing* GetListing(const std::filesystem::path& folder, bool refresh);
 
     std::optional<std::filesystem::path> root_;
+    size_t maxListed_ = kMaxListed;
     std::mutex mutex_;
     std::unordered_map<std::string, Listing> listings_;
 };

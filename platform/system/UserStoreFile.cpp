@@ -1,13 +1,12 @@
 #include "platform/system/UserStoreFile.h"
 
 #include "platform/system/AtomicFile.h"
+#include "platform/system/PlainFile.h"
 #include "platform/system/WarningOutput.h"
 
 #include <cerrno>
-#include <cstdint>
 #include <cstdio>
 #include <cstring>
-#include <fcntl.h>
 #include <filesystem>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -44,64 +43,6 @@ std::string FreeAsideName(const std::string& path)
     return {};
 }
 
-struct FileKind
-{
-    mode_t type;
-    const char* name;
-};
-
-constexpr FileKind kOtherKinds[] = {
-    {S_IFIFO, "a named pipe"},   {S_IFDIR, "a folder"},  {S_IFCHR, "a character device"},
-    {S_IFBLK, "a block device"}, {S_IFSOCK, "a socket"},
-};
-
-std::string NotPlainFile(mode_t mode)
-{
-    for (const FileKind& kind : kOtherKinds)
-        if ((mode & S_IFMT) == kind.type)
-            return std::string("it is ") + kind.name + ", not a plain file";
-    return "it is not a plain file";
-}
-
-std::string BoundText(size_t maxBytes)
-{
-    constexpr size_t kMiB = 1024 * 1024;
-    return maxBytes % kMiB == 0 ? std::to_string(maxBytes / kMiB) + " MiB"
-                                : std::to_string(maxBytes) + " bytes";
-}
-
-std::string TooLarge(size_t maxBytes)
-{
-    return "it is larger than " + BoundText(maxBytes) + ", more than the file can hold";
-}
-
-// Reads the open file whole when it is a plain file of at most maxBytes; else why not.
-std::string ReadPlainFile(int fd, size_t maxBytes, std::string& bytes)
-{
-    struct stat status = {};
-    if (::fstat(fd, &status) != 0)
-        return std::strerror(errno);
-    if (!S_ISREG(status.st_mode))
-        return NotPlainFile(status.st_mode);
-    if (static_cast<uintmax_t>(status.st_size) > maxBytes)
-        return TooLarge(maxBytes);
-    bytes.reserve(static_cast<size_t>(status.st_size));
-    char block[65536];
-    for (;;)
-    {
-        const ssize_t got = ::read(fd, block, sizeof block);
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got < 0)
-            return std::string("reading failed: ") + std::strerror(errno);
-        if (got == 0)
-            return {};
-        if (bytes.size() + static_cast<size_t>(got) > maxBytes) // it grew while read
-            return TooLarge(maxBytes);
-        bytes.append(block, static_cast<size_t>(got));
-    }
-}
-
 } // namespace
 
 UserStoreFile::UserStoreFile(std::string storeSubject, std::string filePath, size_t bound)
@@ -117,8 +58,7 @@ UserStoreFile::ReadResult UserStoreFile::Read(std::string& bytes, std::string& p
     problem.clear();
     if (path.empty())
         return ReadResult::Missing;
-    // Without blocking: opening a named pipe would otherwise wait for a writer.
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    const int fd = PlainFile::OpenForReading(path.c_str());
     if (fd < 0)
     {
         if (errno == ENOENT || errno == ENOTDIR)
@@ -126,7 +66,7 @@ UserStoreFile::ReadResult UserStoreFile::Read(std::string& bytes, std::string& p
         problem = std::strerror(errno);
         return ReadResult::Failed;
     }
-    problem = ReadPlainFile(fd, maxBytes, bytes);
+    problem = PlainFile::Read(fd, {maxBytes, ", more than the file can hold"}, bytes);
     ::close(fd);
     if (problem.empty())
         return ReadResult::Read;
@@ -188,7 +128,7 @@ bool UserStoreFile::Holds(size_t size)
     if (size <= maxBytes)
         return true;
     RefuseSave("it would take " + std::to_string(size) + " bytes, more than the " +
-               BoundText(maxBytes) + " it can hold");
+               PlainFile::BoundText(maxBytes) + " it can hold");
     return false;
 }
 

@@ -97,6 +97,12 @@ void WarningOutput::WriteOncePerFile(const std::string& file, const std::string&
         WriteLocked(file + ": " + why);
 }
 
+void WarningOutput::MarkTold(const std::string& file)
+{
+    std::lock_guard guard(gSinkLock);
+    gToldFiles.insert(file);
+}
+
 void WarningOutput::WriteFromFaultHandler(const char* text)
 {
     static char line[1024];

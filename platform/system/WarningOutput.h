@@ -19,6 +19,9 @@ public:
     // "<file>: <why>" the first time a file is told about in the run; later calls about the
     // same file write nothing (a file read again and again is told about once).
     static void WriteOncePerFile(const std::string& file, const std::string& why);
+    // Counts the file as told about, by a line of the caller's own: later WriteOncePerFile
+    // calls about it write nothing.
+    static void MarkTold(const std::string& file);
     // The same line, written straight to standard error (a sink is passed by): allocates
     // nothing and takes no lock, for a fault handler. A longer line is cut.
     static void WriteFromFaultHandler(const char* line);

@@ -1,6 +1,5 @@
 #include "platform/system/XmlTextLimits.h"
 
-#include <array>
 #include <cctype>
 
 namespace Vorn::Platform
@@ -198,21 +197,6 @@ private:
 };
 
 } // namespace
-
-std::string XmlTextLimits::Read(std::istream& in)
-{
-    std::string text;
-    std::array<char, 1 << 16> chunk;
-    while (text.size() <= kMaxSize)
-    {
-        in.read(chunk.data(), static_cast<std::streamsize>(chunk.size()));
-        const auto got = static_cast<size_t>(in.gcount());
-        text.append(chunk.data(), got);
-        if (got < chunk.size())
-            break;
-    }
-    return text;
-}
 
 size_t XmlTextLimits::Depth(std::string_view text, size_t limit)
 {

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstddef>
-#include <istream>
 #include <string>
 #include <string_view>
 
@@ -24,8 +23,6 @@ public:
     // the game's own files have fewer than 100, a particle file at its own bounds about 131,000.
     static constexpr size_t kMaxNodes = 1 << 18;
 
-    // The bytes of a file, past kMaxSize only as far as needed to tell that it is too large.
-    static std::string Read(std::istream& in);
     // Empty when text is within the limits, else why not ("elements nested deeper ...").
     static std::string Problem(std::string_view text);
     // The deepest element nesting TinyXML meets parsing text with the legacy encoding, or

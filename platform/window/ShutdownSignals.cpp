@@ -1,5 +1,6 @@
 #include "platform/window/ShutdownSignals.h"
 
+#include "platform/system/ShutdownRequest.h"
 #include "platform/window/MessageBoxChild.h"
 
 #include <atomic>
@@ -16,6 +17,7 @@ static_assert(std::atomic<bool>::is_always_lock_free);
 extern "C" void OnShutdownSignal(int)
 {
     gShutdownSignalled.store(true);
+    ShutdownRequest::Raise();
     MessageBoxChild::EndFromSignal(); // a box shown meanwhile closes, so the program can end
 }
 } // namespace
@@ -40,7 +42,7 @@ void ShutdownSignals::Clear()
 }
 void ShutdownSignals::Raise()
 {
-    gShutdownSignalled.store(true);
+    OnShutdownSignal(SIGTERM);
 }
 
 } // namespace Vorn::Platform

@@ -4,7 +4,8 @@ namespace Vorn::Platform
 {
 
 // SIGTERM and SIGINT ask the program to end as the end of a session does: the
-// handlers only set a flag that the message pump turns into a message.
+// handlers only set a flag that the message pump turns into a message, and raise
+// ShutdownRequest, which work on other threads looks at.
 class ShutdownSignals
 {
 public:

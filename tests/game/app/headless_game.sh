@@ -41,3 +41,13 @@ wait_for() {
     done
     "$@"
 }
+
+# end_by_sigterm <name>: ends the game PID with SIGTERM and expects it to end with status 0.
+end_by_sigterm() {
+    kill -TERM "$PID"
+    wait_for bash -c "! kill -0 $PID 2>/dev/null" || fail "$1: SIGTERM did not end the game"
+    wait "$PID"
+    local status=$?
+    PID=
+    [ $status -eq 0 ] || fail "$1: the game ended with $status"
+}

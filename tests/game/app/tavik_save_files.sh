@@ -16,12 +16,7 @@ run() {
     "$TAVIK" "-changedir=$DATA" 2>"$WORK/$name.log" &
     PID=$!
     wait_for grep -qs "Resource Loading Time" "$WORK/$name.log" || fail "$name: the game did not start"
-    kill -TERM "$PID"
-    wait_for bash -c "! kill -0 $PID 2>/dev/null" || fail "$name: SIGTERM did not end the game"
-    wait "$PID"
-    local status=$?
-    PID=
-    [ $status -eq 0 ] || fail "$name: the game ended with $status"
+    end_by_sigterm "$name"
 }
 
 text_of() { iconv -f UTF-16LE -t UTF-8 "$1"; }

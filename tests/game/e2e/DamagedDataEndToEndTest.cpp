@@ -2,14 +2,18 @@
 #include "GameProbe.h"
 
 #include "game/app/CGameApp.h"
+#include "game/frontend/COptionsDialog.h"
 #include "game/services/GameTexts.h"
+#include "tests/platform/system/EventWait.h"
 #include "tests/platform/system/WarningCapture.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace
@@ -54,25 +58,63 @@ void CutInHalf(const fs::path& file)
     std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes.substr(0, bytes.size() / 2);
 }
 
+// What can stand in place of a data file: a named pipe, a link to a device, a file past any
+// bound (sparse), each with the reason the game gives.
+const struct
+{
+    const char* what;
+    void (*make)(const fs::path& file);
+    const char* reason;
+} kNoDataFiles[] = {
+    {"a named pipe", [](const fs::path& file) { ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0); },
+     "it is a named pipe, not a plain file"},
+    {"a link to a device", [](const fs::path& file) { fs::create_symlink("/dev/zero", file); },
+     "it is a character device, not a plain file"},
+    {"a file past its bound",
+     [](const fs::path& file)
+     {
+         std::ofstream(file).close();
+         fs::resize_file(file, std::uintmax_t{5} << 30);
+     },
+     nullptr},
+};
+
+void Replace(const fs::path& file, void (*make)(const fs::path& file))
+{
+    fs::remove(file);
+    make(file);
+}
+
 // A main menu that cannot be shown leaves no way on: once the load screen is done, the game
 // says so in one line and ends with status 1, instead of keeping the load screen up for good.
 TEST(DamagedDataEndToEndTest, AMainMenuThatCannotBeShownEndsTheGameWithStatusOne)
 {
-    const DamagedData damaged([](const fs::path& data)
-                              { CutInHalf(data / Vorn::CGameApp::kMainMenuLevel); });
-    VornTest::GameDriver driver(damaged.Data().string(), damaged.Home());
-    driver.SetPreload(false);
-    WarningCapture warnings;
-    driver.Start();
-    EXPECT_TRUE(
-        driver.UpdateUntil([&] { return driver.App().shuttingDown.load(); }, kStartUpdates));
-    EXPECT_EQ(driver.App().GetExitStatus(), 1);
-    EXPECT_EQ(driver.Probe().LevelHistory(),
-              std::vector<std::string>{"data/levels/loadscreen.xml"});
-    EXPECT_EQ(warnings.lines,
-              std::vector<std::string>{
-                  "the main menu data/levels/mainmenu.xml cannot be shown: it is not a "
-                  "well-formed level file; the game ends"});
+    const struct
+    {
+        std::function<void(const fs::path& file)> damage;
+        std::string why;
+    } cases[] = {
+        {CutInHalf, "it is not a well-formed level file"},
+        {[](const fs::path& file) { Replace(file, kNoDataFiles[0].make); }, kNoDataFiles[0].reason},
+    };
+    for (const auto& c : cases)
+    {
+        const DamagedData damaged([&](const fs::path& data)
+                                  { c.damage(data / Vorn::CGameApp::kMainMenuLevel); });
+        VornTest::GameDriver driver(damaged.Data().string(), damaged.Home());
+        driver.SetPreload(false);
+        WarningCapture warnings;
+        driver.Start();
+        EXPECT_TRUE(
+            driver.UpdateUntil([&] { return driver.App().shuttingDown.load(); }, kStartUpdates));
+        EXPECT_EQ(driver.App().GetExitStatus(), 1);
+        EXPECT_EQ(driver.Probe().LevelHistory(),
+                  std::vector<std::string>{"data/levels/loadscreen.xml"});
+        EXPECT_EQ(warnings.lines,
+                  std::vector<std::string>{"the main menu data/levels/mainmenu.xml cannot be "
+                                           "shown: " +
+                                           c.why + "; the game ends"});
+    }
 }
 
 // Without its texts file the game says so in one line and goes on to the main menu with an
@@ -93,6 +135,97 @@ TEST(DamagedDataEndToEndTest, MissingTextsAreOneLineAndTheGameGoesOn)
               std::vector<std::string>{"data/gametexts.txt cannot be read: the game goes on "
                                        "without its texts (window title, names, prompts and "
                                        "notes are empty)"});
+    driver.Quit();
+}
+
+// In place of each kind of file the boards read (a level's part, its music, a sound, an animation,
+// the credits): no wait and no endless read, one line naming the file and why, and the game goes
+// on from the main menu to a location and the credits.
+TEST(DamagedDataEndToEndTest, BoardFilesThatAreNoPlainFilesAreOneLineEachAndTheGameGoesOn)
+{
+    // As the game names them.
+    const struct
+    {
+        const char* file;
+        const char* outcome;
+    } files[] = {
+        {"data/levels/mainmenu_background.xml", "the file is not read"},
+        {"music\\menu.ogg", "the file is not read"},
+        {"sounds\\levels\\level_1_flat\\door.wav", "the file is not read"},
+        {"data/animations/level_1_flat/flag.anm", "the animation is not played"},
+        {"data/credits.txt", "the file is not read"},
+    };
+    for (const auto& replacement : kNoDataFiles)
+    {
+        const DamagedData damaged(
+            [&](const fs::path& data)
+            {
+                for (const auto& file : files)
+                {
+                    std::string path = file.file;
+                    std::replace(path.begin(), path.end(), '\\', '/');
+                    Replace(data / path, replacement.make);
+                }
+            });
+        VornTest::GameDriver driver(damaged.Data().string(), damaged.Home());
+        driver.SetPreload(false);
+        WarningCapture warnings;
+        driver.Start();
+        Vorn::CGameApp& app = driver.App();
+        const auto shows = [&](Vorn::LevelType type) { return app.GetBoardType() == type; };
+        EXPECT_TRUE(
+            driver.UpdateUntil([&] { return shows(Vorn::LevelType::MainMenu); }, kStartUpdates))
+            << replacement.what;
+        app.ChangeLevel(Vorn::CGameApp::kFlatLevel);
+        EXPECT_TRUE(driver.UpdateUntil([&] { return shows(Vorn::LevelType::Xo); }, 100))
+            << replacement.what;
+        app.ChangeLevel(Vorn::COptionsDialog::kCreditsLevel);
+        EXPECT_TRUE(driver.UpdateUntil([&] { return shows(Vorn::LevelType::Credits); }, 100))
+            << replacement.what;
+        EXPECT_FALSE(app.shuttingDown);
+
+        ASSERT_EQ(warnings.lines.size(), std::size(files))
+            << replacement.what << ": " << testing::PrintToString(warnings.lines);
+        for (const auto& file : files)
+        {
+            const std::string start = std::string(file.file) + ": ";
+            const auto line =
+                std::find_if(warnings.lines.begin(), warnings.lines.end(),
+                             [&](const std::string& told) { return told.rfind(start, 0) == 0; });
+            ASSERT_NE(line, warnings.lines.end()) << replacement.what << " at " << file.file << ": "
+                                                  << testing::PrintToString(warnings.lines);
+            const std::string why = line->substr(start.size());
+            if (replacement.reason)
+                EXPECT_EQ(why, std::string(replacement.reason) + "; " + file.outcome);
+            else
+                EXPECT_EQ(why.rfind("it is larger than ", 0), 0u) << why;
+        }
+        driver.Quit();
+    }
+}
+
+// A folder link that leads back up is walked once: the preload of every picture ends and the
+// game reaches the main menu without a word.
+TEST(DamagedDataEndToEndTest, AFolderLinkLoopUnderThePicturesStillReachesTheMainMenu)
+{
+    const DamagedData damaged([](const fs::path& data)
+                              { fs::create_directory_symlink("..", data / "images/levels/up"); });
+    int pictures = 0;
+    for (const auto& entry : fs::recursive_directory_iterator(damaged.Data() / "images"))
+        pictures += entry.is_regular_file() ? 1 : 0;
+    VornTest::GameDriver driver(damaged.Data().string(), damaged.Home());
+    WarningCapture warnings;
+    driver.Start();
+    Vorn::CGameApp& app = driver.App();
+    // A walk that met the same pictures again and again would fill the memory: it is stopped
+    // once it has loaded more pictures than there are.
+    VornTest::WaitFor([&] { return app.loadingDone || app.GetLoadedImageCount() > pictures; });
+    app.shutdownFromOtherThread = !app.loadingDone;
+    ASSERT_TRUE(driver.WaitForLoading());
+    EXPECT_LE(app.GetLoadedImageCount(), pictures);
+    EXPECT_TRUE(driver.UpdateUntil([&] { return app.GetBoardType() == Vorn::LevelType::MainMenu; },
+                                   kStartUpdates));
+    EXPECT_EQ(warnings.lines, std::vector<std::string>{});
     driver.Quit();
 }
 

@@ -16,6 +16,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace
@@ -139,6 +140,14 @@ public:
         written.push_back(level);
         return level;
     }
+    // Makes a named pipe in a level file's place and returns its level path.
+    std::string Pipe(const std::string& name)
+    {
+        const std::string level = PathOf(name);
+        EXPECT_EQ(::mkfifo((fs::path(data) / level).c_str(), 0600), 0);
+        written.push_back(level);
+        return level;
+    }
     std::string Comic(const std::string& name, const std::string& next)
     {
         return Write(name, "<level level_type=\"comics\" next_level=\"" + next + "\"/>");
@@ -186,6 +195,7 @@ TEST_F(SaveEndToEndTest, UnreadableLevelsAndNextLevelLoopsAreRefused)
     } refused[] = {
         {files.PathOf("missing"), "it is missing"},
         {files.Write("cut", menu.substr(0, menu.size() / 2)), "it is not a well-formed level file"},
+        {files.Pipe("pipe"), "it is a named pipe, not a plain file"},
     };
     for (const auto& c : refused)
     {

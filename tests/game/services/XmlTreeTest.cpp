@@ -169,7 +169,7 @@ TEST(XmlTreeTest, TextsBeyondTheLimitsAreRefusedWithOneLine)
     EXPECT_EQ(Vorn::ParseXmlFile("large.xml"), nullptr);
     EXPECT_EQ(warnings.lines, (std::vector<std::string>{
                                   "deep.xml: elements nested deeper than 256; the file is not read",
-                                  "large.xml: larger than 16 MiB; the file is not read"}));
+                                  "large.xml: it is larger than 16 MiB; the file is not read"}));
     fs::current_path(before);
     fs::remove_all(folder);
 }

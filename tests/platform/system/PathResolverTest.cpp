@@ -1,6 +1,7 @@
 #include "platform/system/PathResolver.h"
 
 #include "tests/platform/system/TempFolder.h"
+#include "tests/platform/system/WarningCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -176,6 +177,23 @@ TEST_F(PathResolverTest, FindMatchesWildcardsInTheLastComponent)
     EXPECT_EQ(resolver.FindMatches("save/other.TXT"), (Paths{save / "other.txt"}));
     EXPECT_TRUE(resolver.FindMatches("save/*.wav").empty());
     EXPECT_TRUE(resolver.FindMatches("nowhere/*").empty());
+}
+
+TEST_F(PathResolverTest, AFolderPastTheListingBoundIsNotListedAndItsNamesAreFoundAsWritten)
+{
+    PathResolver bounded(temp.Path(), 3); // "save" holds four entries, "Data" three
+    WarningCapture warnings;
+    for (int twice = 0; twice < 2; ++twice)
+    {
+        EXPECT_EQ(bounded.Find("SAVE/vornapp1.dmo"), temp.Path() / "save/vornapp1.dmo");
+        EXPECT_FALSE(bounded.Find("save/VORNAPP1.DMO"));
+        EXPECT_EQ(bounded.FindFirst({"save/missing.dmo", "save/other.txt"}), 1u);
+        EXPECT_EQ(bounded.Find("data/levels/room.xml"), temp.Path() / "Data/Levels/Room.xml");
+    }
+    EXPECT_EQ(warnings.lines,
+              std::vector<std::string>{(temp.Path() / "save").string() +
+                                       ": more than 3 entries; a name in it is found only as "
+                                       "written"});
 }
 
 TEST(PathResolverFoldTest, FoldsLatinLatin1AndCyrillicLetters)

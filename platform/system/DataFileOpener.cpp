@@ -1,0 +1,177 @@
+#include "platform/system/DataFileOpener.h"
+
+#include "platform/system/PlainFile.h"
+#include "platform/system/ShutdownRequest.h"
+#include "platform/system/TextEncoding.h"
+#include "platform/system/WarningOutput.h"
+#include "platform/system/XmlTextLimits.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <unistd.h>
+
+namespace Vorn::Platform
+{
+
+namespace
+{
+
+constexpr uint64_t kMiB = uint64_t{1} << 20;
+
+struct KindBound
+{
+    DataKind kind;
+    uint64_t maxBytes;
+};
+
+// Each far above what the game's own data needs (see the notes beside each).
+constexpr KindBound kBounds[] = {
+    {DataKind::Picture, 64 * kMiB},           // the largest sample picture: 43 KB
+    {DataKind::Xml, XmlTextLimits::kMaxSize}, // 16 MiB; the largest sample file: 2 KB
+    {DataKind::Texts, 16 * kMiB},             // the sample texts table: 33 KB
+    {DataKind::FontDescriptor, 4 * kMiB},     // 4 KB
+    {DataKind::Animation, 4 * kMiB},          // 1 KB; at most 10,000 key frames
+    {DataKind::Sound, 128 * kMiB},            // 88 KB; a sound holds at most 64 MiB of samples
+    {DataKind::Music, 512 * kMiB},            // 8 KB; streamed, never held whole
+    {DataKind::Particles, XmlTextLimits::kMaxSize}, // 2 KB
+    {DataKind::Archive, 4096 * kMiB},               // mapped, never read whole
+    {DataKind::CardList, 1 * kMiB},                 // 45 bytes
+    {DataKind::Demo, 256 * kMiB},
+    {DataKind::Other, 64 * kMiB},
+};
+
+struct Extension
+{
+    const char* extension;
+    DataKind kind;
+};
+
+constexpr Extension kExtensions[] = {
+    {".png", DataKind::Picture},   {".jpg", DataKind::Picture}, {".jpeg", DataKind::Picture},
+    {".tga", DataKind::Picture},   {".gif", DataKind::Picture}, {".j2k", DataKind::Picture},
+    {".jp2", DataKind::Picture},   {".xml", DataKind::Xml},     {".txt", DataKind::Texts},
+    {".anm", DataKind::Animation}, {".wav", DataKind::Sound},   {".ogg", DataKind::Sound},
+    {".au", DataKind::Sound},      {".mp3", DataKind::Sound},   {".ptc", DataKind::Particles},
+    {".pak", DataKind::Archive},   {".dmo", DataKind::Demo},
+};
+
+bool EndsWithFolded(std::string_view name, std::string_view ending)
+{
+    if (name.size() < ending.size())
+        return false;
+    const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? char(c + 'a' - 'A') : c; };
+    return std::equal(ending.begin(), ending.end(), name.end() - ending.size(),
+                      [&](char a, char b) { return a == lower(b); });
+}
+
+} // namespace
+
+uint64_t DataFileOpener::MaxBytes(DataKind kind)
+{
+    for (const KindBound& bound : kBounds)
+        if (bound.kind == kind)
+            return bound.maxBytes;
+    return MaxBytes(DataKind::Other);
+}
+
+DataKind DataFileOpener::KindOf(std::string_view name)
+{
+    for (const Extension& extension : kExtensions)
+        if (EndsWithFolded(name, extension.extension))
+            return extension.kind;
+    return DataKind::Other;
+}
+
+int DataFileOpener::Open(const std::filesystem::path& host, DataKind kind, std::string& problem)
+{
+    problem.clear();
+    const int fd = PlainFile::OpenForReading(host.c_str());
+    if (fd < 0)
+    {
+        if (errno != ENOENT && errno != ENOTDIR)
+            problem = std::strerror(errno);
+        return -1;
+    }
+    problem = PlainFile::Problem(fd, {MaxBytes(kind)});
+    if (problem.empty())
+        return fd;
+    ::close(fd);
+    return -1;
+}
+
+bool DataFileOpener::Accepts(const std::filesystem::path& host, DataKind kind,
+                             std::string_view path)
+{
+    std::string problem;
+    const int fd = Open(host, kind, problem);
+    if (fd >= 0)
+        ::close(fd);
+    if (!problem.empty())
+        Tell(path, problem);
+    return problem.empty();
+}
+
+std::FILE* DataFileOpener::OpenStream(const std::filesystem::path& host, DataKind kind,
+                                      const char* mode, std::string& problem)
+{
+    const int fd = Open(host, kind, problem);
+    if (fd < 0)
+        return nullptr;
+    std::FILE* file = ::fdopen(fd, mode);
+    if (file == nullptr)
+    {
+        problem = std::strerror(errno);
+        ::close(fd);
+    }
+    return file;
+}
+
+bool DataFileOpener::Read(const std::filesystem::path& host, DataKind kind, std::string& bytes,
+                          std::string& problem)
+{
+    bytes.clear();
+    const int fd = Open(host, kind, problem);
+    if (fd < 0)
+        return false;
+    problem = PlainFile::Read(fd, {MaxBytes(kind)}, bytes, &ShutdownRequest::Flag());
+    ::close(fd);
+    if (problem.empty())
+        return true;
+    bytes.clear();
+    bytes.shrink_to_fit();
+    return false;
+}
+
+std::optional<std::string> DataFileOpener::ReadNamed(std::string_view path, PathSource source,
+                                                     DataKind kind, std::string* problem)
+{
+    const auto host = PathResolver::Shared().Find(path, source);
+    std::string bytes;
+    std::string why;
+    if (host && Read(*host, kind, bytes, why))
+        return bytes;
+    if (why.empty())
+        return std::nullopt;
+    if (problem)
+    {
+        *problem = why;
+        MarkTold(path);
+    }
+    else
+        Tell(path, why);
+    return std::nullopt;
+}
+
+void DataFileOpener::Tell(std::string_view path, const std::string& problem)
+{
+    if (!ShutdownRequest::Raised())
+        WarningOutput::WriteOncePerFile(Cp1251ToUtf8(path), problem + "; the file is not read");
+}
+
+void DataFileOpener::MarkTold(std::string_view path)
+{
+    WarningOutput::MarkTold(Cp1251ToUtf8(path));
+}
+
+} // namespace Vorn::Platform
