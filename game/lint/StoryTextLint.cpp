@@ -50,12 +50,13 @@ std::vector<GivenItem> GivenItems(DataLint& lint)
     std::vector<GivenItem> items;
     for (const auto& [part, element] :
          {std::pair{"xo_objects", "FoundItem"}, std::pair{"on_terrain_items", "Item"}})
-        LintParts::ForEachPartElement(lint, part,
-                                      [&](const LintManifest::Level& level, const XmlNode& e)
-                                      {
-                                          if (e.name == element)
-                                              items.push_back(ItemOf(level.path, e));
-                                      });
+        LintParts::ForEachPartElement(
+            lint, part,
+            [&, element = element](const LintManifest::Level& level, const XmlNode& e)
+            {
+                if (e.name == element)
+                    items.push_back(ItemOf(level.path, e));
+            });
     LintParts::ForEachCloseUp(lint,
                               [&](const std::string& file, const XmlNode& root)
                               {
@@ -323,9 +324,9 @@ void StoryTextLint::PassingStatesAreTied(DataLint& lint)
     }
     for (const auto& [id, text] : lint.Texts().All())
     {
-        const auto word =
-            std::find_if(std::begin(kPassingWords), std::end(kPassingWords),
-                         [&](const wchar_t* w) { return ThingNames::Names(text, w); });
+        const auto word = std::find_if(std::begin(kPassingWords), std::end(kPassingWords),
+                                       [&, &text = text](const wchar_t* w)
+                                       { return ThingNames::Names(text, w); });
         if (word == std::end(kPassingWords) || tied.count(id) ||
             (answersWhileShut.count(id) && !otherUses.count(id)))
             continue;

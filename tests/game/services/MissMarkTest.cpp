@@ -72,7 +72,7 @@ TEST(MissMark, ARedCrossAtThePointFadesOutAllTheWayWithinAMoment)
          {std::pair{100, 200}, std::pair{100 - arm, 200 - arm}, std::pair{100 + arm, 200 - arm},
           std::pair{100 - arm, 200 + arm}, std::pair{100 + arm, 200 + arm}})
         EXPECT_TRUE(std::any_of(fills.begin(), fills.end(),
-                                [&](const auto& fill) { return covers(fill, x, y); }))
+                                [&, x = x, y = y](const auto& fill) { return covers(fill, x, y); }))
             << x << "," << y << ": the middle and the four ends";
     EXPECT_FALSE(std::any_of(fills.begin(), fills.end(),
                              [&](const auto& fill) { return fill.dest.Contains(100, 200 - arm); }))
