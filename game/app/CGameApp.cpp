@@ -334,8 +334,13 @@ void CGameApp::LoadingThreadWork()
 {
     ImagePreloader::Walk(
         "images", [this](const std::string& path) { GetImage(path, true); },
-        [this] { return shutdownFromOtherThread || shuttingDown; });
+        [this] { return PreloadStops(); });
     PreloadPakImages();
+}
+
+bool CGameApp::PreloadStops() const
+{
+    return shutdownFromOtherThread || shuttingDown || Platform::ShutdownRequest::Raised();
 }
 
 void CGameApp::PreloadPakImages()
@@ -344,7 +349,7 @@ void CGameApp::PreloadPakImages()
         return;
     for (const auto& [key, entry] : gPakInterface->GetIndex())
     {
-        if (shutdownFromOtherThread || shuttingDown)
+        if (PreloadStops())
             return;
         if (entry.name.find(".PNG") != std::string::npos ||
             entry.name.find(".JPG") != std::string::npos)

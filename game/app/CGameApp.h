@@ -190,6 +190,8 @@ private:
     void LoadCursors();
     void MakeFoundItemSoundPool();
     void StartParticles();
+    // Whether the picture preload stops: the game ends, or is asked to (a signal).
+    bool PreloadStops() const;
     void PreloadPakImages();
     void ShowPendingReports();
     // The busy cursor while clicks wait, the pointer once they no longer do.

@@ -34,6 +34,8 @@ OWN_LINES=(
 
 # warnings <log>: how many warning lines the log holds.
 warnings() { grep -c "^$(basename "$TAVIK"): " "$1"; }
+# told <log> <lines>: the log holds at least that many warning lines (counted at each call).
+told() { [ "$(warnings "$1")" -ge "$2" ]; }
 
 # memory <field>: the game's VmRSS or VmHWM in KB (0 once it has ended).
 memory() { sed -n "s/^$1:[[:space:]]*\([0-9]*\) kB\$/\1/p" "/proc/$PID/status" 2>/dev/null || echo 0; }
@@ -56,7 +58,7 @@ run() {
     wait_for settled "$WORK/$name.log" "$cap"
     grep -qs "Resource Loading Time" "$WORK/$name.log" ||
         fail "$name: the preload did not end ($(memory VmRSS) KB)"
-    wait_for test "$(warnings "$WORK/$name.log")" -ge "$lines" || fail "$name: fewer lines than $lines"
+    wait_for told "$WORK/$name.log" "$lines" || fail "$name: fewer lines than $lines"
     kill -0 "$PID" 2>/dev/null || fail "$name: the game ended"
     PEAK=$(memory VmHWM)
     end_by_sigterm "$name"
