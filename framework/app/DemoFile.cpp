@@ -2,6 +2,7 @@
 
 #include "framework/core/Paths.h"
 #include "framework/resources/LooseFile.h"
+#include "platform/system/RefusalCapture.h"
 
 #include <algorithm>
 #include <climits>
@@ -169,10 +170,11 @@ bool DemoFile::Write(const std::string& path) const
 
 bool DemoFile::Read(const std::string& path, const std::string& expectedVersion, std::string& error)
 {
+    Platform::RefusalCapture refusals;
     std::FILE* file = LooseFile::Open(path, "rb");
     if (file == nullptr)
     {
-        error = "Demo file not found: " + path;
+        error = "Demo file not found: " + path + refusals.TakeRemark();
         return false;
     }
     std::vector<uint8_t> bytes;

@@ -6,6 +6,7 @@
 #include "framework/sound/MusicInterface.h"
 #include "platform/display/ScreenDevice.h"
 #include "platform/system/Clock.h"
+#include "platform/system/ShutdownRequest.h"
 
 #include <algorithm>
 #include <chrono>
@@ -299,7 +300,9 @@ bool VornAppBase::PaceFrame(bool allowSleep)
         }
     }
 
-    if (loadingBoost)
+    // Not once the program ends or is asked to (a signal): after a long step (a box up) this
+    // pause is the longest.
+    if (loadingBoost && !shuttingDown && !Platform::ShutdownRequest::Raised())
     {
         const int x = std::min(static_cast<int>(TickCount() - slept - t0) * 2 - slept, 250);
         if (x >= 0)

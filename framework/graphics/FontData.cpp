@@ -6,6 +6,7 @@
 #include "framework/graphics/MemoryImage.h"
 #include "platform/system/DataFileOpener.h"
 #include "platform/system/PathResolver.h"
+#include "platform/system/RefusalCapture.h"
 #include "platform/system/TextEncoding.h"
 
 #include <algorithm>
@@ -521,10 +522,11 @@ bool FontData::DoLayerSetImage(const Arguments& a)
         return TypeError();
     }
     const std::string narrow = NarrowString(file);
+    Platform::RefusalCapture refusals;
     Image* image = narrow.empty() ? nullptr : CachedImage(ResolvePath(narrow, GetFileDir(path)));
     if (image == nullptr)
     {
-        return ReportError(kImageLoadFailed);
+        return ReportError(kImageLoadFailed + Platform::Cp1251ToWide(refusals.TakeRemark()));
     }
     layer->image = image;
     return true;

@@ -36,6 +36,7 @@
 #include "game/story/StoryRedirects.h"
 #include "platform/particles/ParticleEngine.h"
 #include "platform/system/PathResolver.h"
+#include "platform/system/ShutdownRequest.h"
 #include "platform/system/TextEncoding.h"
 #include "platform/system/WarningOutput.h"
 #include "platform/window/VirtualKeys.h"
@@ -59,10 +60,10 @@ GameObjectHost gObjectHost;
 
 constexpr uint32_t kLevelPickerKey = Platform::VKey::F1 + 4; // F5
 
-// "нету картинки " in Windows-1251, the path, then what the game does.
+// "нету картинки " in Windows-1251, the path, what happened (then why), what the game does.
 constexpr const char* kMissingImageMessage = "\xED\xE5\xF2\xF3 \xEA\xE0\xF0\xF2\xE8\xED\xEA\xE8 ";
-constexpr const char* kMissingImageOutcome =
-    ": the picture is missing; the game goes on without it";
+constexpr const char* kMissingImageWhat = ": the picture is missing";
+constexpr const char* kMissingImageOutcome = "; the game goes on without it";
 
 struct FontSlot
 {
@@ -191,11 +192,13 @@ void CGameApp::OnBeforeDisplayInit()
     // The data folder is current now; without its levels there is no game to show.
     if (!HoldsLevels())
         RefuseFolderWithoutData();
-    if (!texts.Load())
+    std::string problem;
+    if (!texts.Load(GameTexts::kPath, &problem) && !Platform::ShutdownRequest::Raised())
         Platform::WarningOutput::Write(
-            std::string(GameTexts::kPath) +
-            " cannot be read: the game goes on without its texts (window title, names, "
-            "prompts and notes are empty)");
+            std::string(GameTexts::kPath) + " cannot be read (" +
+            (problem.empty() ? "it is missing" : problem) +
+            "): the game goes on without its texts (window title, names, prompts and notes are "
+            "empty)");
 }
 
 void CGameApp::OnShutdown()
@@ -331,8 +334,13 @@ void CGameApp::LoadingThreadWork()
 {
     ImagePreloader::Walk(
         "images", [this](const std::string& path) { GetImage(path, true); },
-        [this] { return shutdownFromOtherThread || shuttingDown; });
+        [this] { return PreloadStops(); });
     PreloadPakImages();
+}
+
+bool CGameApp::PreloadStops() const
+{
+    return shutdownFromOtherThread || shuttingDown || Platform::ShutdownRequest::Raised();
 }
 
 void CGameApp::PreloadPakImages()
@@ -341,7 +349,7 @@ void CGameApp::PreloadPakImages()
         return;
     for (const auto& [key, entry] : gPakInterface->GetIndex())
     {
-        if (shutdownFromOtherThread || shuttingDown)
+        if (PreloadStops())
             return;
         if (entry.name.find(".PNG") != std::string::npos ||
             entry.name.find(".JPG") != std::string::npos)
@@ -392,32 +400,33 @@ bool CGameApp::SideFileExists(const std::string& path)
     return true;
 }
 
-void CGameApp::ReportMissingImage(const std::string& path)
+void CGameApp::ReportMissingImage(const std::string& path, const std::string& remark)
 {
     ++reportedMissing;
     if (mainThreadId == std::thread::id() || std::this_thread::get_id() == mainThreadId)
     {
-        ShowMissingImage(path);
+        ShowMissingImage(path, remark);
         return;
     }
     std::lock_guard<std::mutex> guard(reportLock);
-    pendingReports.push_back(path);
+    pendingReports.emplace_back(path, remark);
 }
 
 void CGameApp::ShowPendingReports()
 {
-    std::vector<std::string> due;
+    std::vector<std::pair<std::string, std::string>> due;
     {
         std::lock_guard<std::mutex> guard(reportLock);
         due.swap(pendingReports);
     }
-    for (const std::string& path : due)
-        ShowMissingImage(path);
+    for (const auto& [path, remark] : due)
+        ShowMissingImage(path, remark);
 }
 
-void CGameApp::ShowMissingImage(const std::string& path)
+void CGameApp::ShowMissingImage(const std::string& path, const std::string& remark)
 {
-    const std::string text = kMissingImageMessage + path + kMissingImageOutcome;
+    const std::string text =
+        kMissingImageMessage + path + kMissingImageWhat + remark + kMissingImageOutcome;
     // A damaged install may miss many pictures: one box a run, the rest on the terminal only.
     if (missingImageBoxShown)
     {

@@ -160,7 +160,7 @@ public:
     // Image cache host.
     Image* DecodeImage(const std::string& path) override;
     bool SideFileExists(const std::string& path) override;
-    void ReportMissingImage(const std::string& path) override;
+    void ReportMissingImage(const std::string& path, const std::string& remark) override;
 
     // Font host.
     using VornAppBase::LoadImageFromFile;
@@ -190,12 +190,15 @@ private:
     void LoadCursors();
     void MakeFoundItemSoundPool();
     void StartParticles();
+    // Whether the picture preload stops: the game ends, or is asked to (a signal).
+    bool PreloadStops() const;
     void PreloadPakImages();
     void ShowPendingReports();
     // The busy cursor while clicks wait, the pointer once they no longer do.
     void ShowWhetherClicksWait();
-    // One line for a missing picture; the first of the run is also shown in a box.
-    void ShowMissingImage(const std::string& path);
+    // One line for a missing picture, with the remark that says why; the first of the run is
+    // also shown in a box.
+    void ShowMissingImage(const std::string& path, const std::string& remark);
     // F5 in developer mode: a level file chosen below the working directory is shown.
     void PickLevel();
     std::string ProfileFilePath() const;
@@ -227,7 +230,8 @@ private:
     std::vector<std::string> nextLevelRun; // the levels left through "next_level" in a row
     std::set<std::string> refusedLevels;   // the levels whose refusal was reported
     std::mutex reportLock;
-    std::vector<std::string> pendingReports; // missing pictures seen on the loading thread
+    // Missing pictures seen on the loading thread, each with its remark.
+    std::vector<std::pair<std::string, std::string>> pendingReports;
     std::atomic<int> reportedMissing{0};
     bool missingImageBoxShown = false;
 };

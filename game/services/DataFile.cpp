@@ -5,10 +5,10 @@
 namespace Vorn
 {
 
-std::optional<std::string> ReadDataFile(const std::string& path)
+std::optional<std::string> ReadDataFile(const std::string& path, std::string* problem)
 {
     return Platform::DataFileOpener::ReadNamed(path, Platform::PathSource::Data,
-                                               Platform::DataKind::Texts);
+                                               Platform::DataKind::Texts, problem);
 }
 
 } // namespace Vorn

@@ -47,10 +47,10 @@ std::string TextsRead(size_t count)
 
 } // namespace
 
-bool GameTexts::Load(const std::string& path)
+bool GameTexts::Load(const std::string& path, std::string* problem)
 {
     texts.clear();
-    const auto bytes = ReadDataFile(path);
+    const auto bytes = ReadDataFile(path, problem);
     if (!bytes)
         return false;
     const Replaced replaced = Parse(DecodeUnicodeText(*bytes));

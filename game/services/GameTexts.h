@@ -15,7 +15,9 @@ public:
     static constexpr const char* kPath = "data/gametexts.txt";
 
     // Reads the file of the data folder; false (and an empty table) when it cannot be read.
-    bool Load(const std::string& path = kPath);
+    // With problem given, why it cannot be read is put there (empty when it is missing) instead
+    // of being told.
+    bool Load(const std::string& path = kPath, std::string* problem = nullptr);
     // The lines of a text whose characters Parse replaced: how many, and the first one's
     // number.
     struct Replaced

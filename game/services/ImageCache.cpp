@@ -5,6 +5,7 @@
 #include "game/services/DataPath.h"
 #include "game/services/ImageCacheHost.h"
 #include "game/services/ParseXmlFile.h"
+#include "platform/system/RefusalCapture.h"
 #include "platform/system/WarningOutput.h"
 
 #include <algorithm>
@@ -60,6 +61,17 @@ std::string SideFileProblem(const XmlNode& root, const Image& image)
     return {};
 }
 
+// The picture the host decodes; null when none does, and then why its file was refused, if it
+// was.
+Image* Decode(ImageCacheHost& host, const std::string& key, std::string& remark)
+{
+    Platform::RefusalCapture refusals;
+    Image* image = host.DecodeImage(key);
+    if (!image)
+        remark = refusals.TakeRemark();
+    return image;
+}
+
 } // namespace
 
 ImageCache::ImageCache(ImageCacheHost& cacheHost) : host(cacheHost) {}
@@ -77,7 +89,7 @@ Image* ImageCache::GetImage(const std::string& path, bool report)
 {
     const std::string key = Key(path);
     std::lock_guard<std::recursive_mutex> guard(lock);
-    if (missing.count(key))
+    if (const auto it = missing.find(key); it != missing.end())
     {
         if (report)
             Report(key, path);
@@ -86,32 +98,30 @@ Image* ImageCache::GetImage(const std::string& path, bool report)
     if (const auto it = images.find(key); it != images.end())
         return it->second.get();
 
-    Image* image = IsDataPath(path) ? host.DecodeImage(key) : nullptr;
-    if (image)
+    std::string remark;
+    Image* image = IsDataPath(path) ? Decode(host, key, remark) : nullptr;
+    if (!image)
     {
-        if (auto* memory = dynamic_cast<MemoryImage*>(image))
-        {
-            memory->textureHints = kFullColourTexture;
-            memory->wantPalette = false;
-        }
-        images[key].reset(image);
-        ++loadedCount;
-    }
-    else
-    {
-        missing.insert(key);
-        if (report)
+        missing[key] = remark;
+        if (report || !remark.empty())
             Report(key, path);
+        return nullptr;
     }
-    if (image)
-        ApplySideFile(*image, path);
+    if (auto* memory = dynamic_cast<MemoryImage*>(image))
+    {
+        memory->textureHints = kFullColourTexture;
+        memory->wantPalette = false;
+    }
+    images[key].reset(image);
+    ++loadedCount;
+    ApplySideFile(*image, path);
     return image;
 }
 
 void ImageCache::Report(const std::string& key, const std::string& path)
 {
     if (reported.insert(key).second)
-        host.ReportMissingImage(path);
+        host.ReportMissingImage(path, missing[key]);
 }
 
 void ImageCache::ApplySideFile(Image& image, const std::string& path)

@@ -33,8 +33,9 @@ public:
     static std::string Key(const std::string& path);
 
     // The picture, loading it on first use; null when it is missing (reported when asked, once
-    // a run: pictures asked for every frame would report every frame). Paths that leave the
-    // data folder count as missing.
+    // a run: pictures asked for every frame would report every frame). A picture whose file is
+    // refused (a named pipe, past its bound) is missing and reported, with why, asked or not.
+    // Paths that leave the data folder count as missing.
     Image* GetImage(const std::string& path, bool report);
     // Pictures loaded so far (read without the lock).
     int LoadedCount() const { return loadedCount.load(); }
@@ -50,8 +51,8 @@ private:
     ImageCacheHost& host;
     mutable std::recursive_mutex lock;
     std::map<std::string, std::unique_ptr<Image>> images;
-    std::set<std::string> missing;
-    std::set<std::string> reported; // the missing pictures told about
+    std::map<std::string, std::string> missing; // key -> why its file was refused, if it was
+    std::set<std::string> reported;             // the missing pictures told about
     std::atomic<int> loadedCount{0};
 };
 

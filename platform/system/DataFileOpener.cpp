@@ -1,6 +1,7 @@
 #include "platform/system/DataFileOpener.h"
 
 #include "platform/system/PlainFile.h"
+#include "platform/system/RefusalCapture.h"
 #include "platform/system/ShutdownRequest.h"
 #include "platform/system/TextEncoding.h"
 #include "platform/system/WarningOutput.h"
@@ -165,7 +166,7 @@ std::optional<std::string> DataFileOpener::ReadNamed(std::string_view path, Path
 
 void DataFileOpener::Tell(std::string_view path, const std::string& problem)
 {
-    if (!ShutdownRequest::Raised())
+    if (!ShutdownRequest::Raised() && !RefusalCapture::Keep(path, problem))
         WarningOutput::WriteOncePerFile(Cp1251ToUtf8(path), problem + "; the file is not read");
 }
 

@@ -68,7 +68,8 @@ public:
                                                 DataKind kind, std::string* problem = nullptr);
 
     // "<path>: <problem>; the file is not read" the first time the path (the program's narrow
-    // text) is told about in the run; nothing once the program is asked to end.
+    // text) is told about in the run; nothing once the program is asked to end. Kept instead
+    // while a RefusalCapture lives on the calling thread.
     static void Tell(std::string_view path, const std::string& problem);
     // Counts the path as told about by a line of the caller's own: Tell says nothing more.
     static void MarkTold(std::string_view path);

@@ -4,12 +4,14 @@
 #include "framework/app/DemoFile.h"
 #include "framework/core/Paths.h"
 #include "tests/platform/system/TempFolder.h"
+#include "tests/platform/system/WarningCapture.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <string>
+#include <sys/stat.h>
 #include <vector>
 
 using namespace Vorn;
@@ -115,6 +117,22 @@ TEST(DemoFile, VersionTextEndsAtItsFirstZeroAndMustMatch)
     EXPECT_EQ(error, "This demo file appears to be for '1.1'");
     EXPECT_FALSE(file.Read("/no/such/folder/x.dmo", "1.0", error));
     EXPECT_EQ(error, "Demo file not found: /no/such/folder/x.dmo");
+}
+
+// A demo file that is no plain file (here a named pipe) is not waited on; the one message says
+// why, and nothing else is told about the file.
+TEST(DemoFile, ARefusedFileIsOneMessageSayingWhy)
+{
+    TempFolder folder;
+    const std::string path = (folder.Path() / "run.dmo").string();
+    ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
+    WarningCapture warnings;
+    DemoFile file;
+    std::string error;
+    EXPECT_FALSE(file.Read(path, "1.0", error));
+    EXPECT_EQ(error,
+              "Demo file not found: " + path + " (run.dmo is a named pipe, not a plain file)");
+    EXPECT_EQ(warnings.lines, std::vector<std::string>{});
 }
 
 TEST(DemoFile, CorruptFilesAreInvalidAndAllocateNothingFromTheirFields)

@@ -1,5 +1,9 @@
 #include "AppFixture.h"
 
+#include "platform/system/ShutdownRequest.h"
+
+#include <algorithm>
+#include <functional>
 #include <string>
 #include <thread>
 
@@ -14,7 +18,12 @@ class TracingWidgets : public VornTest::LoggingWidgets
 {
 public:
     using LoggingWidgets::LoggingWidgets;
-    void UpdateFrame() override { trace += 'U'; }
+    void UpdateFrame() override
+    {
+        trace += 'U';
+        if (duringUpdate)
+            duringUpdate();
+    }
     bool DrawScreen() override
     {
         trace += 'D';
@@ -27,6 +36,7 @@ public:
     }
     std::string trace;
     int markedAllDirty = 0;
+    std::function<void()> duringUpdate;
 };
 
 class FramePacerTest : public AppFixture
@@ -80,6 +90,27 @@ TEST_F(FramePacerTest, BeforeLoadingIsNoticedUpdatesAreNotLimited)
     clock.Advance(5000);
     RunUntilSleep();
     EXPECT_EQ(tracing->trace, "UUUUUUUUUUUUUUUUUUUUD"); // twenty updates, then a draw
+}
+
+// While the pictures load, a slow frame (a box up) lends the loading thread up to 250 ms; once
+// the program is asked to end (a signal), nothing holds the loop up.
+TEST_F(FramePacerTest, ASlowFrameWhileLoadingPausesTheLoopUnlessTheProgramIsAskedToEnd)
+{
+    tracing->duringUpdate = [this] { clock.Advance(1000); };
+    for (const bool ending : {false, true})
+    {
+        app->loadingBoost = true;
+        if (ending)
+            Vorn::Platform::ShutdownRequest::Raise();
+        clock.ClearSleeps();
+        const int before = app->updateCount;
+        while (app->updateCount == before)
+            app->StepLoop(nullptr);
+        Vorn::Platform::ShutdownRequest::Clear();
+        const std::vector<uint32_t> sleeps = clock.Sleeps();
+        EXPECT_EQ(std::count(sleeps.begin(), sleeps.end(), 250u), ending ? 0 : 1)
+            << ending << ": " << testing::PrintToString(sleeps);
+    }
 }
 
 TEST_F(FramePacerTest, UpdatesFollowRealTimeAndIdleFramesPresentOnceASecond)

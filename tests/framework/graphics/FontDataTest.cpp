@@ -1,12 +1,15 @@
 #include "framework/graphics/FontData.h"
 
 #include "TestFontHost.h"
+#include "platform/system/DataFileOpener.h"
+#include "tests/platform/system/WarningCapture.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <sys/stat.h>
 
 namespace Vorn
 {
@@ -308,6 +311,27 @@ protected:
         std::ofstream(path, std::ios::binary) << bytes;
     }
 };
+
+// A glyph picture whose file is refused (here a named pipe, opened as a decoder would) is one
+// error that says why; nothing else is told about the file.
+TEST_F(FontFilesTest, ARefusedGlyphPictureIsOneErrorSayingWhy)
+{
+    ASSERT_EQ(::mkfifo("fonts/pipe.png", 0600), 0);
+    host.pictures["fonts/pipe.png"] = []
+    {
+        Platform::DataFileOpener::Accepts("fonts/pipe.png", Platform::DataKind::Picture,
+                                          "fonts/pipe.png");
+        return std::unique_ptr<Image>();
+    };
+    WarningCapture warnings;
+    auto data = Make();
+    EXPECT_FALSE(data->Run(L"CreateLayer L;LayerSetImage L pipe.png"));
+    EXPECT_EQ(host.errors, std::vector<std::wstring>{
+                               L"Font Descriptor Error in fonts/t.txt: Failed to Load Image "
+                               L"(pipe.png is a named pipe, not a plain file) on Line 1: "
+                               L"LayerSetImage L pipe.png"});
+    EXPECT_EQ(warnings.lines, std::vector<std::string>{});
+}
 
 TEST_F(FontFilesTest, LoadReportsWhetherTheDescriptorLoaded)
 {

@@ -38,6 +38,23 @@ TEST(GameMessages, AMissingPictureIsOneLineOnceAndOnlyTheFirstIsABox)
     EXPECT_EQ(app.GetExitStatus(), 0);
 }
 
+// A picture whose file was refused says why in its one line, and its box says the same.
+TEST(GameMessages, ARefusedPictureSaysWhyInItsLineAndBox)
+{
+    VornTest::FakeWindowSystem windows;
+    windows.showsBoxes = true;
+    WarningCapture warnings;
+    CGameApp app(&windows);
+    app.ReportMissingImage("images/interface/load_screen/load",
+                           " (load.png is a named pipe, not a plain file)");
+    const std::string line =
+        "\u043d\u0435\u0442\u0443 \u043a\u0430\u0440\u0442\u0438\u043d\u043a\u0438 "
+        "images/interface/load_screen/load: the picture is missing (load.png "
+        "is a named pipe, not a plain file); the game goes on without it";
+    EXPECT_EQ(warnings.lines, std::vector<std::string>{line});
+    EXPECT_EQ(windows.boxes, std::vector<std::string>{"Error: " + line});
+}
+
 // A damaged font descriptor (here with CR LF line ends) is one line naming the file, the line
 // and the command, and saying that the game goes on without the font; it ends nothing.
 TEST(GameMessages, ADamagedFontIsOneLineAndTheGameGoesOn)

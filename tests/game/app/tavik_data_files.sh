@@ -7,29 +7,35 @@
 set -u
 . "$(dirname "$0")/headless_game.sh"
 
-# The files replaced, as the game names them in its lines, and the game's own line that follows
-# for some (a picture is missing, a font goes without its picture, the texts are empty).
+# The files replaced, as the game names them in its lines: these are told as "<file>: <why>; the
+# file is not read".
 FILES=(
-    'images\levels\level_1_flat\level_1_flat_backdrop.jpg'
-    'images\levels\mainmenu\mainmenu_backdrop.jpg'
     images/levels/level_1_flat/clock.xml
-    data/gametexts.txt
     particles/particles_pak.ptc
     fonts/simpleFont.txt
-    fonts/balanceFont.png
     sounds/game/xo_end_fly.wav
     vhwb.dat
     main.pak
 )
-OUTCOMES=(
-    'нету картинки images/levels/level_1_flat/level_1_flat_backdrop: the picture is missing; the game goes on without it'
-    'нету картинки images/levels/mainmenu/mainmenu_backdrop: the picture is missing; the game goes on without it'
-    "Font Descriptor Error in fonts/balanceFont.txt: Failed to Load Image on Line 6: LayerSetImage Main 'balanceFont.png'; the game goes on without this font, whose texts are not drawn"
-    'data/gametexts.txt cannot be read: the game goes on without its texts (window title, names, prompts and notes are empty)'
+# These are told in the game's own line, which says what the file is where REASON stands (a
+# picture is missing, a font goes without its picture, the texts are empty).
+OWN_FILES=(
+    'images\levels\level_1_flat\level_1_flat_backdrop.jpg'
+    'images\levels\mainmenu\mainmenu_backdrop.jpg'
+    data/gametexts.txt
+    fonts/balanceFont.png
+)
+OWN_LINES=(
+    'нету картинки images/levels/level_1_flat/level_1_flat_backdrop: the picture is missing (level_1_flat_backdrop.jpg REASON); the game goes on without it'
+    'нету картинки images/levels/mainmenu/mainmenu_backdrop: the picture is missing (mainmenu_backdrop.jpg REASON); the game goes on without it'
+    'data/gametexts.txt cannot be read (it REASON): the game goes on without its texts (window title, names, prompts and notes are empty)'
+    "Font Descriptor Error in fonts/balanceFont.txt: Failed to Load Image (balanceFont.png REASON) on Line 6: LayerSetImage Main 'balanceFont.png'; the game goes on without this font, whose texts are not drawn"
 )
 
 # warnings <log>: how many warning lines the log holds.
 warnings() { grep -c "^$(basename "$TAVIK"): " "$1"; }
+# told <log> <lines>: the log holds at least that many warning lines (counted at each call).
+told() { [ "$(warnings "$1")" -ge "$2" ]; }
 
 # memory <field>: the game's VmRSS or VmHWM in KB (0 once it has ended).
 memory() { sed -n "s/^$1:[[:space:]]*\([0-9]*\) kB\$/\1/p" "/proc/$PID/status" 2>/dev/null || echo 0; }
@@ -52,36 +58,42 @@ run() {
     wait_for settled "$WORK/$name.log" "$cap"
     grep -qs "Resource Loading Time" "$WORK/$name.log" ||
         fail "$name: the preload did not end ($(memory VmRSS) KB)"
-    wait_for test "$(warnings "$WORK/$name.log")" -ge "$lines" || fail "$name: fewer lines than $lines"
+    wait_for told "$WORK/$name.log" "$lines" || fail "$name: fewer lines than $lines"
     kill -0 "$PID" 2>/dev/null || fail "$name: the game ended"
     PEAK=$(memory VmHWM)
     end_by_sigterm "$name"
     sed -n "s/^$(basename "$TAVIK"): //p" "$WORK/$name.log" | sort >"$WORK/$name.lines"
 }
 
+# pattern <line> <reason pattern>: the whole line as an extended regular expression, REASON in it
+# standing for the reason.
+pattern() {
+    printf '^%s$' "$(printf '%s' "$1" | sed 's/[][\.*^$()+?{}|]/\\&/g; s/REASON/'"$2"'/')"
+}
+
 # damaged <name> <reason pattern> <command>: a copy of the data with each file replaced by what
-# the command makes at the path it is given; each is told in one line with the reason, followed
-# only by the game's own lines above.
+# the command makes at the path it is given; each is told in exactly one line that says why.
 damaged() {
-    local name=$1 reason=$2 make=$3 file
+    local name=$1 reason=$2 make=$3 file line
     local data="$WORK/$name-data"
     mkdir -p "$data"
     cp -R "$DATA/." "$data/"
-    for file in "${FILES[@]}"; do
+    for file in "${FILES[@]}" "${OWN_FILES[@]}"; do
         file=${file//\\//}
         rm -f "$data/$file"
         $make "$data/$file" || fail "$name: $file could not be made"
     done
-    local expected=$((${#FILES[@]} + ${#OUTCOMES[@]}))
+    local expected=$((${#FILES[@]} + ${#OWN_LINES[@]}))
     run "$name" "$data" $expected
     for file in "${FILES[@]}"; do
-        [ "$(grep -cE "^$(printf '%s' "$file" | sed 's/[][\.*^$]/\\&/g'): $reason; the file is not read$" "$WORK/$name.lines")" -eq 1 ] ||
+        [ "$(grep -cE "$(pattern "$file: it REASON; the file is not read" "$reason")" "$WORK/$name.lines")" -eq 1 ] ||
             fail "$name: no one line for $file"
     done
-    [ "$(wc -l <"$WORK/$name.lines")" -eq $expected ] || fail "$name: not $expected lines"
-    for line in "${OUTCOMES[@]}"; do
-        grep -qxF "$line" "$WORK/$name.lines" || fail "$name: no line \"$line\""
+    for line in "${OWN_LINES[@]}"; do
+        [ "$(grep -cE "$(pattern "$line" "$reason")" "$WORK/$name.lines")" -eq 1 ] ||
+            fail "$name: no one line \"$line\""
     done
+    [ "$(wc -l <"$WORK/$name.lines")" -eq $expected ] || fail "$name: not $expected lines"
     rm -rf "$data"
     echo "ok: $name in place of each kind of file read at the start: one line each"
 }
@@ -89,9 +101,9 @@ damaged() {
 link_to_zero() { ln -s /dev/zero "$1"; }
 past_bound() { truncate -s 5G "$1"; } # sparse: past every bound, archives' too
 
-damaged pipes 'it is a named pipe, not a plain file' mkfifo
-damaged devices 'it is a character device, not a plain file' link_to_zero
-damaged oversize 'it is larger than [0-9]+ MiB' past_bound
+damaged pipes 'is a named pipe, not a plain file' mkfifo
+damaged devices 'is a character device, not a plain file' link_to_zero
+damaged oversize 'is larger than [0-9]+ MiB' past_bound
 BOUNDED=$PEAK
 
 # A folder link that leads back up: every folder is walked once, so the preload ends, says

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The program on an X server while a message box is up (SDL shows it from a child process):
-# a game killed then leaves nothing behind, and the next start runs. Skipped (status 77)
-# without Xvfb, or where the X server cannot show a box (no fonts).
+# SIGTERM closes the box and ends the game, a game killed leaves nothing behind, and the next
+# start runs. Skipped (status 77) without Xvfb, or where the X server cannot show a box (no
+# fonts).
 # Arguments: the program and the generated data folder it runs in.
 set -u
 . "$(dirname "$0")/headless_game.sh"
@@ -29,14 +30,28 @@ box_of() { cat "/proc/$1/task/$1/children" 2>/dev/null; }
 # gone <pid>: the process has ended (a zombie that no reaper has taken yet counts).
 gone() { [ ! -e "/proc/$1" ] || grep -q '^[0-9]* ([^)]*) Z' "/proc/$1/stat" 2>/dev/null; }
 
-"$TAVIK" "-changedir=$WORK/game" 2>"$WORK/first.log" &
-PID=$!
-# Either the box's process, or the box's text written out when the server cannot show it.
-wait_for bash -c "[ -n \"\$(cat /proc/$PID/task/$PID/children 2>/dev/null)\" ] ||
-    [ \$(grep -c 'the picture is missing' '$WORK/first.log') -ge 2 ]" ||
-    fail "no box for the missing picture"
-BOX=$(box_of "$PID")
-[ -n "$BOX" ] || { echo "skipped: this X server shows no message box"; exit 77; }
+# start_with_box <name>: starts the game, waits for the box of the missing picture and sets
+# BOX to its processes; the game's output goes to <name>.log.
+start_with_box() {
+    "$TAVIK" "-changedir=$WORK/game" 2>"$WORK/$1.log" &
+    PID=$!
+    # Either the box's process, or the box's text written out when the server cannot show it.
+    wait_for bash -c "[ -n \"\$(cat /proc/$PID/task/$PID/children 2>/dev/null)\" ] ||
+        [ \$(grep -c 'the picture is missing' '$WORK/$1.log') -ge 2 ]" ||
+        fail "$1: no box for the missing picture"
+    BOX=$(box_of "$PID")
+    [ -n "$BOX" ] || { echo "skipped: this X server shows no message box"; exit 77; }
+}
+
+# SIGTERM while the box is up (the preload goes on meanwhile): the box closes and the game ends
+# with status 0.
+start_with_box ended
+end_by_sigterm "SIGTERM with a box up"
+for process in $BOX; do
+    wait_for gone "$process" || fail "the box outlived the game ended by SIGTERM"
+done
+
+start_with_box first
 
 # SIGKILL, as the out-of-memory killer or the end of a desktop session gives.
 kill -KILL "$PID"

@@ -117,25 +117,41 @@ TEST(DamagedDataEndToEndTest, AMainMenuThatCannotBeShownEndsTheGameWithStatusOne
     }
 }
 
-// Without its texts file the game says so in one line and goes on to the main menu with an
-// empty table.
-TEST(DamagedDataEndToEndTest, MissingTextsAreOneLineAndTheGameGoesOn)
+// Without its texts file, or with one it refuses, the game says so and why in one line and goes
+// on to the main menu with an empty table.
+TEST(DamagedDataEndToEndTest, TextsThatCannotBeReadAreOneLineSayingWhyAndTheGameGoesOn)
 {
-    const DamagedData damaged([](const fs::path& data)
-                              { fs::remove(data / Vorn::GameTexts::kPath); });
-    VornTest::GameDriver driver(damaged.Data().string(), damaged.Home());
-    driver.SetPreload(false);
-    WarningCapture warnings;
-    driver.Start();
-    EXPECT_TRUE(driver.UpdateUntil(
-        [&] { return driver.App().GetBoardType() == Vorn::LevelType::MainMenu; }, kStartUpdates));
-    EXPECT_FALSE(driver.App().shuttingDown);
-    EXPECT_EQ(driver.App().GetText(-1), L"");
-    EXPECT_EQ(warnings.lines,
-              std::vector<std::string>{"data/gametexts.txt cannot be read: the game goes on "
-                                       "without its texts (window title, names, prompts and "
-                                       "notes are empty)"});
-    driver.Quit();
+    const struct
+    {
+        void (*make)(const fs::path& file);
+        const char* reason;
+    } cases[] = {
+        {[](const fs::path&) {}, "it is missing"},
+        {kNoDataFiles[0].make, kNoDataFiles[0].reason},
+        {kNoDataFiles[1].make, kNoDataFiles[1].reason},
+        {kNoDataFiles[2].make, "it is larger than 16 MiB"},
+    };
+    for (const auto& c : cases)
+    {
+        const DamagedData damaged([&](const fs::path& data)
+                                  { Replace(data / Vorn::GameTexts::kPath, c.make); });
+        VornTest::GameDriver driver(damaged.Data().string(), damaged.Home());
+        driver.SetPreload(false);
+        WarningCapture warnings;
+        driver.Start();
+        EXPECT_TRUE(driver.UpdateUntil(
+            [&] { return driver.App().GetBoardType() == Vorn::LevelType::MainMenu; },
+            kStartUpdates))
+            << c.reason;
+        EXPECT_FALSE(driver.App().shuttingDown);
+        EXPECT_EQ(driver.App().GetText(-1), L"");
+        EXPECT_EQ(warnings.lines,
+                  std::vector<std::string>{"data/gametexts.txt cannot be read (" +
+                                           std::string(c.reason) +
+                                           "): the game goes on without its texts (window title, "
+                                           "names, prompts and notes are empty)"});
+        driver.Quit();
+    }
 }
 
 // In place of each kind of file the boards read (a level's part, its music, a sound, an animation,

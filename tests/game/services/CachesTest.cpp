@@ -8,12 +8,15 @@
 #include "game/services/ImageCacheHost.h"
 #include "game/services/MusicTracks.h"
 #include "game/services/SoundCache.h"
+#include "platform/system/DataFileOpener.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace
@@ -31,6 +34,13 @@ public:
     Image* DecodeImage(const std::string& path) override
     {
         decoded.push_back(path);
+        if (const auto file = files.find(path); file != files.end())
+        {
+            std::string host = file->second;
+            std::replace(host.begin(), host.end(), '\\', '/');
+            Vorn::Platform::DataFileOpener::Accepts(host, Vorn::Platform::DataKind::Picture,
+                                                    file->second);
+        }
         const auto it = pictures.find(path);
         if (it == pictures.end())
             return nullptr;
@@ -41,9 +51,13 @@ public:
         return image;
     }
     bool SideFileExists(const std::string& path) override { return fs::exists(path); }
-    void ReportMissingImage(const std::string& path) override { reports.push_back(path); }
+    void ReportMissingImage(const std::string& path, const std::string& remark) override
+    {
+        reports.push_back(path + remark);
+    }
 
     std::map<std::string, std::pair<int, uint32_t>> pictures; // key -> width, colour
+    std::map<std::string, std::string> files; // key -> a file opened as the picture is decoded
     std::vector<std::string> decoded;
     std::vector<std::string> reports;
 };
@@ -102,6 +116,27 @@ TEST_F(ImageCacheTest, MissingPicturesAreTriedOnceAndReportedOnceWhenAsked)
     EXPECT_EQ(cache.GetImage("../outside/picture", false), nullptr);
     EXPECT_EQ(cache.GetImage("/etc/picture", false), nullptr);
     EXPECT_EQ(host.decoded.size(), 2u);
+}
+
+// A picture whose file is refused is reported once with why, asked or not, and nothing else is
+// said about the file; a refused file beside a picture that decodes (its alpha) is told alone.
+TEST_F(ImageCacheTest, ARefusedPictureIsReportedOnceWithWhyAskedOrNot)
+{
+    for (const char* file : {"images/pipe.png", "images/_shown.png"})
+        ASSERT_EQ(::mkfifo(file, 0600), 0) << file;
+    host.files = {{"images\\pipe", "images\\pipe.png"}, {"images\\shown", "images\\_shown.png"}};
+    host.pictures["images\\shown"] = {1, 0xFF000000};
+    WarningCapture warnings;
+    EXPECT_EQ(cache.GetImage("images/pipe", false), nullptr);
+    for (int frame = 0; frame < 2; ++frame)
+        EXPECT_EQ(cache.GetImage("images/pipe.png", true), nullptr);
+    EXPECT_EQ(host.reports,
+              std::vector<std::string>{"images/pipe (pipe.png is a named pipe, not a plain file)"});
+    EXPECT_NE(cache.GetImage("images/shown", true), nullptr);
+    EXPECT_EQ(
+        warnings.lines,
+        std::vector<std::string>{
+            "images\\_shown.png: it is a named pipe, not a plain file; the file is not read"});
 }
 
 TEST_F(ImageCacheTest, SideFilesAskingMoreThanThePictureCanShowAreRefusedWithOneLine)

@@ -1,5 +1,6 @@
 #include "platform/system/DataFileOpener.h"
 
+#include "platform/system/RefusalCapture.h"
 #include "platform/system/ShutdownRequest.h"
 #include "tests/platform/system/EventWait.h"
 #include "tests/platform/system/TempFolder.h"
@@ -177,6 +178,38 @@ TEST_F(DataFileOpenerTest, ACallerThatTellsItselfGetsWhyAndNothingMoreIsSaid)
     EXPECT_FALSE(
         DataFileOpener::ReadNamed("data/levels/room.xml", PathSource::Data, DataKind::Xml));
     EXPECT_TRUE(warnings.lines.empty());
+}
+
+// A caller that reads through a decoder (pictures) takes why a file was refused for its own
+// line; what it leaves is told when its capture ends, and other threads tell theirs at once.
+TEST_F(DataFileOpenerTest, ACaptureKeepsRefusalsForTheCallersOwnLine)
+{
+    using Vorn::Platform::RefusalCapture;
+    for (const char* name : {"images/a.png", "images/b.jpg", "images/c.png", "images/d.png"})
+        ASSERT_EQ(::mkfifo(Place(name).c_str(), 0600), 0) << name;
+    const auto refuse = [](const char* name)
+    { return DataFileOpener::Accepts(name, DataKind::Picture, name); };
+    WarningCapture warnings;
+    {
+        RefusalCapture refusals;
+        EXPECT_FALSE(refuse("images/a.png"));
+        EXPECT_FALSE(refuse("images/b.jpg"));
+        EXPECT_FALSE(refuse("images/a.png"));
+        std::async(std::launch::async, [&] { refuse("images/c.png"); }).wait();
+        EXPECT_EQ(refusals.TakeRemark(), " (a.png is a named pipe, not a plain file; b.jpg is a "
+                                         "named pipe, not a plain file)");
+        EXPECT_EQ(refusals.TakeRemark(), "");
+        {
+            RefusalCapture inner;
+            EXPECT_FALSE(refuse("images/d.png"));
+        }
+        EXPECT_EQ(refusals.TakeRemark(), " (d.png is a named pipe, not a plain file)");
+        EXPECT_FALSE(refuse("images/c.png"));
+    }
+    EXPECT_FALSE(refuse("images/a.png")); // taken: counts as told
+    EXPECT_EQ(warnings.lines,
+              std::vector<std::string>{"images/c.png: it is a named pipe, not a plain file; the "
+                                       "file is not read"});
 }
 
 TEST_F(DataFileOpenerTest, AReadStopsQuietlyOnceTheProgramIsAskedToEnd)
