@@ -154,6 +154,8 @@ public:
     void UpdateDetector();
     // The hint button's release.
     void ReleaseHint();
+    // A click on the detector's label above the hint button works the button.
+    bool ClickHintLabel(int32_t px, int32_t py);
     HintPhase GetHintPhase() const { return hintPhase; }
     FloatPoint GetHintTarget() const { return hintTarget; }
     FloatPoint GetHintPosition() const { return hintPosition; }

@@ -925,6 +925,39 @@ TEST_F(XoDetectorTest, TheFlatsStartHelpBlocksTheBoardUntilTheFirstHint)
     EXPECT_FALSE(MakeBoard(flat)->GetStartHelp()) << "only on the first visit";
 }
 
+TEST_F(XoDetectorTest, TheLabelAboveTheHintButtonWorksTheButton)
+{
+    const std::string flat = "data/levels/level_1_flat/level_1_flat.xml";
+    WriteLevel(flat);
+    Vorn::RecordingImage button(126, 45);
+    host.images["images/interface/hud/hint_button_on"] = &button;
+    VornTest::TestWidgetHost widgetHost;
+    Vorn::WidgetManager manager(&widgetHost);
+    auto board = MakeBoard(flat);
+    manager.AddWidget(board.get());
+    Vorn::ButtonWidget* hint = board->GetHudButton(CXoBoard::kHintButton);
+    ASSERT_TRUE(hint);
+    ASSERT_TRUE(board->GetStartHelp());
+
+    // Beside the label and below the base's top: still blocked by the start help.
+    for (const auto& [x, y] : {std::pair{880, 700}, std::pair{950, 650}})
+    {
+        Click(*board, x, y);
+        EXPECT_TRUE(board->GetStartHelp()) << x << "," << y;
+    }
+    Click(*board, 950, 700); // the "HINT" label on the detector's base
+    EXPECT_FALSE(board->GetStartHelp());
+    EXPECT_EQ(board->GetHintPhase(), CXoBoard::HintPhase::DialTurning);
+    EXPECT_TRUE(hint->disabled);
+
+    board->SetTargetClicked("key");
+    const float recharge = board->GetHintRecharge();
+    Click(*board, 950, 700);
+    EXPECT_FLOAT_EQ(board->GetHintRecharge(), recharge + 0.01f)
+        << "a charging button takes no click";
+    manager.RemoveWidget(board.get());
+}
+
 TEST(StartHelpPanelTest, TheArrowRunsTwentyFramesAtTwentyFivePerSecond)
 {
     FakeBoardHost host;
