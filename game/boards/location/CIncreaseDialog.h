@@ -4,6 +4,7 @@
 #include "game/dialogs/CloseUpFoundItem.h"
 
 #include <string>
+#include <vector>
 
 namespace Vorn
 {
@@ -21,6 +22,9 @@ public:
 
     // One action of the item-use script.
     struct Step;
+
+    // The texts the item-use script shows.
+    static std::vector<int> TextIds();
 
     // Opens the close-up of a spot over the board, which keeps running.
     static void Open(CBaseBoard& board, const std::string& closeUpPath);

@@ -52,6 +52,8 @@ public:
     static constexpr const char* kTapedPhoto = "photo_with_scotch";
     // The shake of the cursor after too many wrong clicks.
     static constexpr const char* kBadClicksAnimation = "data/animations/cursor/bad_clicks.anm";
+    // Said when the iron bar jams the fan.
+    static constexpr int kFanJammedText = 3700;
 
     CXoBoard(const std::string& levelPath, const std::vector<std::string>& playingSounds);
     ~CXoBoard() override;

@@ -459,7 +459,8 @@ TEST_F(IncreaseDialogTest, ItemUseTable)
         Hold("wrong_item");
         dialog->MouseDown(300, 300, 1);
         EXPECT_TRUE(host.story.log.empty()) << test.closeUp << " took a wrong item";
-        EXPECT_THAT(Panel(), testing::StartsWith("text ")) << test.closeUp;
+        const std::string refusal = Panel();
+        EXPECT_THAT(refusal, testing::StartsWith("text ")) << test.closeUp;
         EXPECT_TRUE(Played("sounds/game/game_click")) << test.closeUp;
         EXPECT_TRUE(dialog->GetMissMark().Showing()) << test.closeUp;
         host.sounds.log.clear();
@@ -476,6 +477,12 @@ TEST_F(IncreaseDialogTest, ItemUseTable)
         EXPECT_FALSE(Played("sounds/game/game_click")) << test.closeUp;
         EXPECT_FALSE(dialog->GetMissMark().Showing()) << test.closeUp << ": a use is no miss";
         EXPECT_FALSE(board->GetHeldItem()) << test.closeUp;
+        // A use that closes the close-up and stays on the board says what it did.
+        if (test.closes && !*test.pending)
+        {
+            EXPECT_THAT(Panel(), testing::AllOf(testing::StartsWith("text "), testing::Ne(refusal)))
+                << test.closeUp;
+        }
     }
     // The three states of the apparatus are three rows of the coverage report.
     EXPECT_THAT(Vorn::ScriptCoverage::FiredRows("close-up"),

@@ -510,7 +510,7 @@ TEST_F(XoBoardTest, ZoneClicksRunTheZoneScripts)
          {"remove scrap", "disable to_fun_scrap", "enable to_server_room",
           "flag air_trunc_fun_broken=yes", "delete images/levels/level_21_blockage_way/big_fun"},
          {},
-         "",
+         "text 3700",
          {"play sounds/levels/level_21_air_trunk/fan_crash"},
          "item zone scrap"},
         {"telescope",
