@@ -417,6 +417,7 @@ const std::vector<DataLint::Rule>& DataLint::Rules()
         {"effects keep clear of labels", LayoutLint::EffectsKeepClearOfLabels},
         {"close-up labels are uncovered", LayoutLint::CloseUpLabelsAreUncovered},
         {"the charging text is clear", LayoutLint::ChargingTextIsClear},
+        {"the start help keeps clear", LayoutLint::StartHelpKeepsClear},
         {"mini-game buttons are clear", LayoutLint::MiniGameButtonsAreClear},
         {"the crow-bar band is its hit window", MiniGameLint::CrowBarBandIsTheHitWindow},
         {"profile dialogs are laid out", LayoutLint::ProfileDialogsAreLaidOut},

@@ -6,6 +6,8 @@
 #include "framework/graphics/Graphics.h"
 #include "framework/graphics/ImageFont.h"
 #include "game/app/CGameApp.h"
+#include "game/boards/comics/ComicsPhrase.h"
+#include "game/boards/location/StartHelpPanel.h"
 #include "game/boards/minigames/CBalanceCalculatingBoard.h"
 #include "game/dialogs/CCpcDialog.h"
 #include "game/dialogs/CInGameDialog.h"
@@ -836,6 +838,35 @@ void LayoutLint::CloseUpLabelsAreUncovered(DataLint& lint)
                         lint.Fail(file + " (" + attribute + "): " + problem);
             }
     }
+}
+
+void LayoutLint::StartHelpKeepsClear(DataLint& lint)
+{
+    const std::string flat = CGameApp::kFlatLevel;
+    const auto root = ParseXmlFile(flat);
+    if (!root)
+        return; // reported by the level rules
+    // The backdrop, drawn first, carries the level's title.
+    const std::vector<Placed> objects = ObjectsOf(root->AttributeValue("background"));
+    std::vector<std::pair<std::string, Rect>> inView;
+    for (const Placed& backdrop : objects.empty() ? objects : std::vector<Placed>{objects.front()})
+        for (const LintManifest::Label* label : LabelsOf(lint, backdrop.picture))
+            inView.emplace_back(
+                "the label \"" + label->text + "\"",
+                Rect(backdrop.x + label->x, backdrop.y + label->y, label->width, label->height));
+    for (const char* detector :
+         {"images/interface/hud/osnovanie", "images/interface/hud/hint_button_on"})
+        for (const Fixed& fixed : BoardPictures().front().second)
+            if (std::string(fixed.picture) == detector)
+                inView.emplace_back(detector, Place(detector, fixed.x, fixed.y).Bounds());
+    constexpr int kTop = StartHelpPanel::kTop;
+    const Placed help[] = {
+        Place(ComicsPhrase::kIconBackImage, ComicsPhrase::kIconX, ComicsPhrase::kIconY + kTop),
+        Place(ComicsPhrase::kPanelImage, 0, kTop)};
+    for (const Placed& part : help)
+        for (const auto& [what, box] : inView)
+            if (part.Covers(box))
+                lint.Fail(flat + ": the start help's " + part.picture + " covers " + what);
 }
 
 void LayoutLint::ChargingTextIsClear(DataLint& lint)

@@ -29,6 +29,9 @@ public:
     // as first shown (its title among them): where the particles are born, grown by half the
     // largest particle and by the farthest one drifts in its life.
     static void EffectsKeepClearOfLabels(DataLint& lint);
+    // The first screen's start help leaves the level's title and the detector with its hint
+    // button, which it points at, in view.
+    static void StartHelpKeepsClear(DataLint& lint);
     // The hint button's charging text is clear of the labels of the pictures it is drawn over.
     static void ChargingTextIsClear(DataLint& lint);
     // The buttons a mini-game puts on the screen cover none of its objects.

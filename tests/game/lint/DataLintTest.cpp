@@ -308,6 +308,17 @@ TEST_F(DataLintTest, EachBrokenRuleIsReported)
          "<picture path='images/interface/hud/hint_button_on' size='100 40' label='Hint'/>",
          "images/interface/hud/hint_button_on: the charging text \"Charging\" is drawn over "
          "the label \"Hint\""},
+        // The first screen's start help over the title and over the hint button.
+        {"<level path='data/levels/level_1_flat/level_1_flat.xml' label='Flat' "
+         "label_box='400 440 224 60'/><picture path='images/interface/hud/comics_panel' "
+         "size='1024 160'/>",
+         "data/levels/level_1_flat/level_1_flat.xml: the start help's "
+         "images/interface/hud/comics_panel covers the label \"Flat\""},
+        {"<level path='data/levels/level_1_flat/level_1_flat.xml'/><picture "
+         "path='images/interface/hud/comics_panel' size='1024 320'/><picture "
+         "path='images/interface/hud/hint_button_on' size='126 45'/>",
+         "data/levels/level_1_flat/level_1_flat.xml: the start help's "
+         "images/interface/hud/comics_panel covers images/interface/hud/hint_button_on"},
         {"<level path='data/levels/a.xml' label='Attic' label_box='10 700 1004 60'>"
          "<object picture='images/a/apparat' pos='60 330' size='170 170' label='apparatus'/>"
          "</level><picture path='images/a/light' size='60 60' shape='disc'/>"

@@ -986,10 +986,15 @@ TEST(StartHelpPanelTest, ItsPhraseShowsAtOnceAndIsDrawnAsAComicLineUnderTheArrow
     Vorn::RecordingImage screen(1024, 768);
     Vorn::Graphics graphics(&screen);
     help.Draw(graphics);
-    std::vector<int> widths;
+    std::vector<int> widths, tops;
     for (const auto& call : screen.calls)
+    {
         widths.push_back(call.source.width);
+        tops.push_back(call.dest.y);
+    }
     EXPECT_EQ(widths, (std::vector<int>{100, 90, 1024, 60})) << "back, hero, panel, arrow";
+    // Below the level's title at the top, above the hint button it points at.
+    EXPECT_EQ(tops, (std::vector<int>{435, 435, 420, 675}));
 
     for (int step = 0; step < 5000; ++step)
         help.Update();
