@@ -9,6 +9,7 @@
 #include "game/boards/comics/ComicsPhrase.h"
 #include "game/boards/location/StartHelpPanel.h"
 #include "game/boards/minigames/CBalanceCalculatingBoard.h"
+#include "game/boards/minigames/CShootingBoard.h"
 #include "game/dialogs/CCpcDialog.h"
 #include "game/dialogs/CInGameDialog.h"
 #include "game/frontend/CCreateUserDialog.h"
@@ -123,10 +124,11 @@ Placed Place(const std::string& picture, int x, int y, const Rect& clip = kScree
 
 // Where the board draws a fixed picture: at (x, y), with these stand-ins for places that
 // depend on the picture's size.
-constexpr int kBottom = -1;    // y: against the bottom edge
-constexpr int kRight = -1;     // x: against the right edge
-constexpr int kCentred = -2;   // x: centred
-constexpr int kAfterBook = -3; // x: right of the HUD's book corner
+constexpr int kBottom = -1;     // y: against the bottom edge
+constexpr int kRight = -1;      // x: against the right edge
+constexpr int kCentred = -2;    // x: centred
+constexpr int kAfterBook = -3;  // x: right of the HUD's book corner
+constexpr int kScorePlace = -4; // x and y: centred on the shooting board's score
 
 struct Fixed
 {
@@ -157,6 +159,7 @@ const std::vector<std::pair<const char*, std::vector<Fixed>>>& BoardPictures()
           {"images/interface/hud/hud_suitcase/button_left", 10, 670},
           {"images/interface/hud/hud_suitcase/button_right", 980, 670}}},
         {"sort_of_goaf", {{"images/interface/hud/button_menu", 111, 662}}},
+        {"shooting", {{"images/levels/level_12_shoot_to_glasses/form", kScorePlace, kScorePlace}}},
         {"comics",
          {{"images/interface/comics_icons/icons_back", 15, 15},
           {"images/interface/hud/comics_panel", 0, 0}}},
@@ -213,11 +216,14 @@ std::vector<Placed> FixedPictures(const std::string& type)
         {
             Placed picture = Place(fixed.picture, fixed.x, fixed.y);
             const int w = picture.pixels.width, h = picture.pixels.height;
-            picture.x = fixed.x == kRight       ? kScreenWidth - w
-                        : fixed.x == kCentred   ? kScreenWidth / 2 - w / 2
-                        : fixed.x == kAfterBook ? book
-                                                : fixed.x;
-            picture.y = fixed.y == kBottom ? kScreenHeight - h : fixed.y;
+            picture.x = fixed.x == kRight        ? kScreenWidth - w
+                        : fixed.x == kCentred    ? kScreenWidth / 2 - w / 2
+                        : fixed.x == kAfterBook  ? book
+                        : fixed.x == kScorePlace ? CShootingBoard::kScoreCentre - w / 2
+                                                 : fixed.x;
+            picture.y = fixed.y == kBottom       ? kScreenHeight - h
+                        : fixed.y == kScorePlace ? CShootingBoard::kScoreCentre - h / 2
+                                                 : fixed.y;
             placed.push_back(std::move(picture));
         }
     }
@@ -330,6 +336,9 @@ std::vector<CodeText> CodeTexts(DataLint& lint, Fonts& fonts, const std::string&
     }
     else if (type == "load_screen")
         texts.push_back(Line(fonts.Simple(), words.Lookup(230), kScreenWidth / 2, 650, true));
+    else if (type == "shooting")
+        texts.push_back(Line(fonts.Balance(), std::to_wstring(CShootingBoard::kHitsToWin),
+                             CShootingBoard::kScoreCentre, CShootingBoard::kScoreTextY, true));
     else if (type == "compare_palmatogram")
         texts.push_back(Line(fonts.Simple(), Filled(words.Lookup(1207), L"5"), 700, 40, false));
     else if (type == "balance_calculating")

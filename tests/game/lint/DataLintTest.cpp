@@ -308,6 +308,11 @@ TEST_F(DataLintTest, EachBrokenRuleIsReported)
          "<picture path='images/interface/hud/hint_button_on' size='100 40' label='Hint'/>",
          "images/interface/hud/hint_button_on: the charging text \"Charging\" is drawn over "
          "the label \"Hint\""},
+        // The shooting board's count written over its plate's label.
+        {"<font path='fonts/balanceFont.txt' size='40'/><level path='data/levels/s.xml' "
+         "type='shooting'/><picture path='images/levels/level_12_shoot_to_glasses/form' "
+         "size='120 90' label='Empty glasses left' label_box='4 30 112 50'/>",
+         "data/levels/s.xml: the text \"15\" is drawn over the label \"Empty glasses left\""},
         // The first screen's start help over the title and over the hint button.
         {"<level path='data/levels/level_1_flat/level_1_flat.xml' label='Flat' "
          "label_box='400 440 224 60'/><picture path='images/interface/hud/comics_panel' "
