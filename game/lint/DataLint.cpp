@@ -420,6 +420,7 @@ const std::vector<DataLint::Rule>& DataLint::Rules()
         {"the start help keeps clear", LayoutLint::StartHelpKeepsClear},
         {"mini-game buttons are clear", LayoutLint::MiniGameButtonsAreClear},
         {"the crow-bar band is its hit window", MiniGameLint::CrowBarBandIsTheHitWindow},
+        {"the decode keyboard has every letter", MiniGameLint::DecodeKeyboardHasEveryLetter},
         {"profile dialogs are laid out", LayoutLint::ProfileDialogsAreLaidOut},
         {"panels lie on the screen", LayoutLint::PanelsLieOnTheScreen},
         {"backings hold their text", TooltipLint::BackingsHoldTheirText},

@@ -308,6 +308,10 @@ TEST_F(DataLintTest, EachBrokenRuleIsReported)
          "<picture path='images/interface/hud/hint_button_on' size='100 40' label='Hint'/>",
          "images/interface/hud/hint_button_on: the charging text \"Charging\" is drawn over "
          "the label \"Hint\""},
+        // A decode keyboard without j, q, x, y and z for words in Latin letters.
+        {"<text id='4898'>a b c d e f g</text><text id='4899'>h i k l m n o</text>"
+         "<text id='4900'>p r s t u v w</text><text id='4902'>bead</text>",
+         "the decode keyboard (texts 4898 to 4900) has no key for j q x y z"},
         // The shooting board's count written over its plate's label.
         {"<font path='fonts/balanceFont.txt' size='40'/><level path='data/levels/s.xml' "
          "type='shooting'/><picture path='images/levels/level_12_shoot_to_glasses/form' "
