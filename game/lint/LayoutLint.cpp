@@ -776,6 +776,17 @@ std::vector<Placed> CloseUpUnderForm(const std::string& file)
             Place(std::string(kMower) + "handle", 183, 13)};
 }
 
+// Whether two pictures meet: a pixel seen in both.
+bool Meet(const Placed& a, const Placed& b)
+{
+    const Rect area = a.Bounds().Intersection(b.Bounds());
+    for (int y = area.y; y < area.y + area.height; ++y)
+        for (int x = area.x; x < area.x + area.width; ++x)
+            if (a.pixels.Seen(x - a.x, y - a.y) && b.pixels.Seen(x - b.x, y - b.y))
+                return true;
+    return false;
+}
+
 // Whether the form hides some of what is drawn in the close-up: a seen pixel of it where the
 // form is seen.
 bool CutByTheForm(const Placed& form, const Placed& picture)
@@ -810,6 +821,12 @@ void LayoutLint::CloseUpLabelsAreUncovered(DataLint& lint)
         }
         const std::vector<std::vector<Placed>> extras = CloseUpExtras(lint, file);
         const std::vector<Placed> under = CloseUpUnderForm(file);
+        // The mower's parts in their places and its handle keep clear of each other.
+        for (size_t i = 0; i < under.size(); ++i)
+            for (size_t j = i + 1; j < under.size(); ++j)
+                if (Meet(under[i], under[j]))
+                    lint.Fail(file + ": " + under[i].picture + " and " + under[j].picture +
+                              " overlap");
         // Each state: its picture under the form, then what lies over them.
         std::vector<std::pair<std::string, std::vector<Placed>>> states;
         if (root->FindAttribute("back1"))

@@ -22,8 +22,9 @@ public:
     // In each close-up and each state of the crow-bar game, the labels of the picture and of
     // the item lying in it are not covered by the form, the item, what the code draws over the
     // picture (the mower's parts and handle, the feeder's animation, the laser barrier's
-    // mirrors), the scale or the close button; and the form hides nothing drawn in the
-    // close-up.
+    // mirrors), the scale or the close button; the form hides nothing drawn in the close-up,
+    // and what the code draws in it at fixed places (the mower's parts and handle) do not
+    // overlap.
     static void CloseUpLabelsAreUncovered(DataLint& lint);
     // The glow of a zone and the sparkle of a terrain item keep clear of the labels of the level
     // as first shown (its title among them): where the particles are born, grown by half the

@@ -312,6 +312,15 @@ TEST_F(DataLintTest, EachBrokenRuleIsReported)
         {"<text id='4898'>a b c d e f g</text><text id='4899'>h i k l m n o</text>"
          "<text id='4900'>p r s t u v w</text><text id='4902'>bead</text>",
          "the decode keyboard (texts 4898 to 4900) has no key for j q x y z"},
+        // The mower's handle over the place of its tank.
+        {"<picture path='images/levels/level_10_lawn_mower/handle' size='160 70' shape='disc'/>"
+         "<picture path='images/levels/level_10_lawn_mower/tank' size='120 90' shape='box'/>"
+         "<picture path='images/levels/level_10_lawn_mower/back' size='503 480'/><closeup "
+         "path='data/levels/level_10_lawn_mower/level_10_lawn_mower.xml' "
+         "back='images/levels/level_10_lawn_mower/back'/>",
+         "data/levels/level_10_lawn_mower/level_10_lawn_mower.xml: "
+         "images/levels/level_10_lawn_mower/tank and images/levels/level_10_lawn_mower/handle "
+         "overlap"},
         // The shooting board's count written over its plate's label.
         {"<font path='fonts/balanceFont.txt' size='40'/><level path='data/levels/s.xml' "
          "type='shooting'/><picture path='images/levels/level_12_shoot_to_glasses/form' "
