@@ -418,6 +418,7 @@ const std::vector<DataLint::Rule>& DataLint::Rules()
         {"close-up labels are uncovered", LayoutLint::CloseUpLabelsAreUncovered},
         {"the charging text is clear", LayoutLint::ChargingTextIsClear},
         {"the start help keeps clear", LayoutLint::StartHelpKeepsClear},
+        {"labels are not cut by a close-up", LayoutLint::LabelsAreNotCutByACloseUp},
         {"mini-game buttons are clear", LayoutLint::MiniGameButtonsAreClear},
         {"the crow-bar band is its hit window", MiniGameLint::CrowBarBandIsTheHitWindow},
         {"the decode keyboard has every letter", MiniGameLint::DecodeKeyboardHasEveryLetter},

@@ -7,6 +7,7 @@
 #include "framework/graphics/ImageFont.h"
 #include "game/app/CGameApp.h"
 #include "game/boards/comics/ComicsPhrase.h"
+#include "game/boards/location/CXoBoard.h"
 #include "game/boards/location/StartHelpPanel.h"
 #include "game/boards/minigames/CBalanceCalculatingBoard.h"
 #include "game/boards/minigames/CShootingBoard.h"
@@ -864,6 +865,39 @@ void LayoutLint::CloseUpLabelsAreUncovered(DataLint& lint)
                         lint.Fail(file + " (" + attribute + "): " + problem);
             }
     }
+}
+
+void LayoutLint::LabelsAreNotCutByACloseUp(DataLint& lint)
+{
+    Placed form = Place(CInGameDialog::kCloseUpForm, 0, 0);
+    form.x = kScreenWidth / 2 - form.pixels.width / 2;
+    form.y = kScreenHeight / 2 - form.pixels.height / 2;
+    const Rect under = form.Bounds();
+    const std::vector<std::string> dialogZones = CXoBoard::DialogZones();
+    std::set<std::string> opening; // the levels with a zone that opens a dialog
+    for (const LintManifest::Level& level : lint.GetManifest().levels)
+        for (const LintManifest::Zone& zone : level.zones)
+            if (std::find(dialogZones.begin(), dialogZones.end(), zone.name) != dialogZones.end())
+                opening.insert(Folded(level.path));
+    std::set<std::string> reported;
+    for (const LintManifest::State& state : lint.GetManifest().states)
+        for (const LintManifest::Placement& added : state.added)
+        {
+            if (!opening.count(Folded(added.level)))
+                continue;
+            const Placed picture = Place(added.picture, added.x, added.y);
+            for (const LintManifest::Label* label : LabelsOf(lint, picture.picture))
+            {
+                const Rect box(picture.x + label->x, picture.y + label->y, label->width,
+                               label->height);
+                const Rect cut = box.Intersection(under);
+                const bool whole = cut.width == box.width && cut.height == box.height;
+                if (cut.width > 0 && cut.height > 0 && !whole &&
+                    reported.insert(added.level + label->text).second)
+                    lint.Fail(added.level + ": the edge of a close-up's form cuts the label \"" +
+                              label->text + "\" of " + picture.picture + ", which the story adds");
+            }
+        }
 }
 
 void LayoutLint::StartHelpKeepsClear(DataLint& lint)

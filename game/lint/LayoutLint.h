@@ -30,6 +30,10 @@ public:
     // as first shown (its title among them): where the particles are born, grown by half the
     // largest particle and by the farthest one drifts in its life.
     static void EffectsKeepClearOfLabels(DataLint& lint);
+    // No label of a thing the story adds to a location where a zone opens a close-up (the
+    // mower's parts as fitted among them) is cut by the edge of the form open over it: it lies
+    // wholly under the form or wholly beside it.
+    static void LabelsAreNotCutByACloseUp(DataLint& lint);
     // The first screen's start help leaves the level's title and the detector with its hint
     // button, which it points at, in view.
     static void StartHelpKeepsClear(DataLint& lint);

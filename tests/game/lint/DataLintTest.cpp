@@ -312,6 +312,14 @@ TEST_F(DataLintTest, EachBrokenRuleIsReported)
         {"<text id='4898'>a b c d e f g</text><text id='4899'>h i k l m n o</text>"
          "<text id='4900'>p r s t u v w</text><text id='4902'>bead</text>",
          "the decode keyboard (texts 4898 to 4900) has no key for j q x y z"},
+        // A part the story fits on the mower, its label half under the close-up's form.
+        {"<picture path='images/interface/increase_dialog/dialog_form' size='569 561'/>"
+         "<level path='data/levels/a.xml'><zone name='to_repair_lown_mower' rect='680 460 880 "
+         "570'/></level><picture path='images/a/chain' size='70 50' label='chain'/>"
+         "<profile_state of='end'><added level='data/levels/a.xml' image='images/a/chain' "
+         "pos='762 542' layer='4'/></profile_state>",
+         "data/levels/a.xml: the edge of a close-up's form cuts the label \"chain\" of "
+         "images/a/chain, which the story adds"},
         // The mower's handle over the place of its tank.
         {"<picture path='images/levels/level_10_lawn_mower/handle' size='160 70' shape='disc'/>"
          "<picture path='images/levels/level_10_lawn_mower/tank' size='120 90' shape='box'/>"
