@@ -11,6 +11,8 @@
 #include "game/lint/LintRect.h"
 
 #include <algorithm>
+#include <array>
+#include <cmath>
 #include <map>
 #include <string>
 #include <utility>
@@ -28,6 +30,8 @@ constexpr const char* kFigureName = "character";
 constexpr int kSignReach = 48;
 // The render queue of the level's backdrop, below every object.
 constexpr int kBackdropQueue = 0;
+// Two pictures look alike when their mean colours lie closer than this (RGB).
+constexpr double kAlike = 48;
 constexpr const char* kTraveller = "images/levels/level_4_letter_box/traveler";
 
 using Rows = std::pair<int, int>; // first and last, -1 -1 for none
@@ -151,7 +155,34 @@ bool PropellerHasASign(DataLint& lint, const LintBoardObject& propeller,
     return false;
 }
 
-// The piece an outline shows once filled is its size, lies on the figure and is drawn after it.
+// The mean colour of a picture's seen pixels, channel by channel.
+std::array<double, 3> MeanColour(const LintPicture& picture)
+{
+    std::array<double, 3> sum{};
+    int count = 0;
+    for (int y = 0; y < picture.height; ++y)
+        for (int x = 0; x < picture.width; ++x)
+        {
+            if (!picture.Seen(x, y))
+                continue;
+            ++count;
+            for (int channel = 0; channel < 3; ++channel)
+                sum[channel] += (picture.At(x, y) >> (16 - 8 * channel)) & 0xFF;
+        }
+    for (double& channel : sum)
+        channel /= std::max(count, 1);
+    return sum;
+}
+
+// A filled piece looks like its empty outline: the mean colours lie this close (RGB).
+bool LookAlike(const LintPicture& a, const LintPicture& b)
+{
+    const std::array<double, 3> one = MeanColour(a), other = MeanColour(b);
+    return std::hypot(one[0] - other[0], std::hypot(one[1] - other[1], one[2] - other[2])) < kAlike;
+}
+
+// The piece an outline shows once filled is its size, lies on the figure, is drawn after it
+// and looks other than the empty outline.
 void CheckPiece(DataLint& lint, const std::string& level,
                 const std::vector<LintBoardObject>& objects, size_t figure, size_t outline)
 {
@@ -175,6 +206,10 @@ void CheckPiece(DataLint& lint, const std::string& level,
                   " is not drawn on the figure " + objects[figure].picture);
     else if (figure > outline)
         lint.Fail(level + ": the figure " + objects[figure].picture + " is drawn over " + what);
+    else if (LookAlike(piece.pixels, contour.pixels))
+        lint.Fail(level + ": " + what +
+                  " looks like the empty outline: a piece worn reads as "
+                  "one still to find");
 }
 
 } // namespace

@@ -21,8 +21,8 @@ public:
     // drawn over it.
     static void LaserLockPartsSayWhatTheyAre(DataLint& lint);
     // A piece put on a dress-up outline is drawn on the figure (the level's "character"): the
-    // piece's picture is the outline's size, its middle lies on the figure, and the figure is
-    // drawn before it.
+    // piece's picture is the outline's size, its middle lies on the figure, the figure is drawn
+    // before it, and the piece looks other than the empty outline.
     static void DressUpPiecesLieOnTheFigure(DataLint& lint);
 };
 

@@ -522,6 +522,12 @@ TEST_F(DataLintTest, MiniGameBoardsThatDoNotSayWhatTheyShowAreReported)
         {"<level path='data/levels/d.xml' type='dressup'>"
          "<object picture='images/d/hat_contour' pos='350 80' size='90 40'/></level>",
          "data/levels/d.xml: no figure (an object named \"character\")"},
+        // A piece worn in the colour of the empty outlines reads as one still to find.
+        {"<picture path='images/d/hat' size='90 40' colour='f0f0e0' label='hat'/>" + dressUp +
+             "<object picture='images/d/hat_contour' pos='350 80' size='90 40' colour='e8e0d0' "
+             "label='hat?'/></level>",
+         "data/levels/d.xml: the piece images/d/hat put on hat_contour looks like the empty "
+         "outline"},
     };
     for (const Case& c : cases)
         EXPECT_NE(Messages(c.chapter).find(c.message), std::string::npos) << c.chapter;
