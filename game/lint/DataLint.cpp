@@ -10,6 +10,7 @@
 #include "game/effects/MeshAnimation.h"
 #include "game/lint/CodeNames.h"
 #include "game/lint/ComicsLint.h"
+#include "game/lint/LawnLint.h"
 #include "game/lint/LayoutLint.h"
 #include "game/lint/LintFontHost.h"
 #include "game/lint/LintPicture.h"
@@ -419,6 +420,11 @@ const std::vector<DataLint::Rule>& DataLint::Rules()
         {"the charging text is clear", LayoutLint::ChargingTextIsClear},
         {"mini-game buttons are clear", LayoutLint::MiniGameButtonsAreClear},
         {"the crow-bar band is its hit window", MiniGameLint::CrowBarBandIsTheHitWindow},
+        {"the lawn is drawn before it is mown", LawnLint::LawnIsDrawnBeforeItIsMown},
+        {"the lawn keeps clear of labels", LawnLint::LawnKeepsClearOfLabels},
+        {"turned pictures carry no words", MiniGameLint::TurnedPicturesCarryNoWords},
+        {"the laser lock's parts say what they are", MiniGameLint::LaserLockPartsSayWhatTheyAre},
+        {"dress-up pieces lie on the figure", MiniGameLint::DressUpPiecesLieOnTheFigure},
         {"profile dialogs are laid out", LayoutLint::ProfileDialogsAreLaidOut},
         {"panels lie on the screen", LayoutLint::PanelsLieOnTheScreen},
         {"backings hold their text", TooltipLint::BackingsHoldTheirText},
