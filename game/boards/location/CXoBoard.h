@@ -18,6 +18,7 @@ namespace Vorn
 {
 
 class ButtonWidget;
+class CInGameDialog;
 class StartHelpPanel;
 
 // Object name -> the container object it is kept in.
@@ -50,6 +51,7 @@ public:
     static constexpr const char* kAtticTableLevel =
         "data/levels/level_8_attic_table/level_8_attic_table.xml";
     static constexpr const char* kTapedPhoto = "photo_with_scotch";
+    static constexpr const char* kPhotoPiecesItem = "pieces_of_photo";
     // The shake of the cursor after too many wrong clicks.
     static constexpr const char* kBadClicksAnimation = "data/animations/cursor/bad_clicks.anm";
 
@@ -60,6 +62,9 @@ public:
     static std::vector<std::string> DialogZones();
     // The close-up file a zone of that name opens; null for a zone that opens none.
     static const char* CloseUpOf(const std::string& zone);
+    // The game says itself why a zone of the level that accepts the item wants it when it is
+    // clicked without; other such zones need a "no_item_text" of their own.
+    static bool SaysWhatItemZonesWant(const std::string& level, const std::string& itemName);
 
     void Update() override;
     void Draw(Graphics& graphics) override;
@@ -120,6 +125,8 @@ public:
     virtual void OpenIncreaseDialog(const std::string& closeUpPath);
     // The mower repair (the board keeps running).
     virtual void OpenRepairMowerDialog(const std::string& levelPath);
+    // A dialog opened by a click with an item held takes that click as the item's use.
+    void UseHeldItemOn(CInGameDialog* dialog);
 
     // HUD steps.
     void UpdateHudSlide();
@@ -221,6 +228,8 @@ private:
     // Zone scripts.
     void UseItemOnLockedZone(const ZoneRecord& zone);
     void UseItemOnZone(const ZoneRecord& zone);
+    // The panel says what a zone clicked without its item wants; false when nothing does.
+    bool SayWhatTheZoneWants(const ZoneRecord& zone);
     void OpenZoneByName(const ZoneRecord& zone);
     void Transfer(const ZoneRecord& zone);
     void DriveSkunkAway();

@@ -92,7 +92,8 @@ void CXoBoard::MouseDown(int32_t px, int32_t py, int clickKind)
         return;
     }
     StoryServices& story = Host().Story();
-    if (GetLevelPath() == kCowShedLevel &&
+    // A click that takes an item from the bar is no click on the cow shed.
+    if (GetLevelPath() == kCowShedLevel && !hoveredItem &&
         story.GetFlag("farmer_end_eat_combicorm") != StoryServices::kYes)
     {
         ShowPanelMessage(Host().GetText(2360));
@@ -135,8 +136,8 @@ bool CXoBoard::RunAtticTableClick(CDrawableObject* object)
         }
     }
     const ZoneRecord* zone = GetZoneUnderCursor();
-    if (zone && zone->itemName == "pieces_of_photo" &&
-        (!GetHeldItem() || GetHeldItem()->name != "pieces_of_photo"))
+    if (zone && zone->itemName == kPhotoPiecesItem &&
+        (!GetHeldItem() || GetHeldItem()->name != kPhotoPiecesItem))
     {
         ShowPanelMessage(host.GetText(1203));
         kCoverage.Fire(kPiecesTextRow);

@@ -91,6 +91,9 @@ protected:
                    "<zone name='to_seif' rect='200 0 250 50'/>"
                    "<zone name='to_repair_lown_mower' rect='250 0 300 50'/>"
                    "<zone name='skunk' rect='300 0 350 50' item_name='aromatizator'/>"
+                   "<zone name='window' rect='350 0 400 50' item_name='stairs' "
+                   "no_item_text='42'/>"
+                   "<zone name='shelf' rect='400 0 450 50' item_name='spoon'/>"
                    "</zones>");
         ResetSharedValues();
     }
@@ -513,6 +516,9 @@ TEST_F(XoBoardTest, ZoneClicksRunTheZoneScripts)
          "",
          {"play sounds/levels/level_21_air_trunk/fan_crash"},
          "item zone scrap"},
+        {"item zone with a text of its own, nothing held", 375, "", "", {}, {}, "text 42", {}},
+        {"item zone with a text of its own, wrong item", 375, "scrap", "", {}, {}, "text 42", {}},
+        {"item zone without a text, nothing held", 425, "", "", {}, {}, "", {}},
         {"telescope",
          175,
          "",
@@ -580,8 +586,9 @@ TEST_F(XoBoardTest, ZoneClicksRunTheZoneScripts)
         EXPECT_EQ(host.story.log, test.log) << test.what;
         EXPECT_EQ(board->opened, test.opened) << test.what;
         EXPECT_EQ(Panel(*board), test.panel) << test.what;
+        // A zone that does nothing with the click marks it, unless it says why without an item.
         EXPECT_EQ(board->GetMissMark().Showing(),
-                  *test.held && test.log.empty() && test.opened.empty())
+                  (*test.held || test.panel.empty()) && test.log.empty() && test.opened.empty())
             << test.what << ": an item the zone does not take is marked";
         std::erase(host.sounds.log, "play sounds/game/game_click");
         EXPECT_EQ(host.sounds.log, test.sounds) << test.what;
