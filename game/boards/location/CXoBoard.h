@@ -52,6 +52,8 @@ public:
         "data/levels/level_8_attic_table/level_8_attic_table.xml";
     static constexpr const char* kTapedPhoto = "photo_with_scotch";
     static constexpr const char* kPhotoPiecesItem = "pieces_of_photo";
+    // Said by a click on the help corner beside the inventory, where no hint button shows.
+    static constexpr int kNoHintText = 225;
     // The shake of the cursor after too many wrong clicks.
     static constexpr const char* kBadClicksAnimation = "data/animations/cursor/bad_clicks.anm";
 
@@ -137,6 +139,9 @@ public:
     // Left edge of inventory item i's slot, and the top edge of every slot as drawn.
     float InventorySlotX(size_t index) const;
     int InventorySlotTop() const;
+    // The top of the inventory bar and of the help corner as drawn, whichever is higher.
+    int InventoryHudTop() const;
+    bool IsOnHelpCorner(int px, int py) const;
     float GetInventoryPanelDrop() const { return inventoryPanelDrop; }
     float GetInventoryScroll() const { return inventoryScroll; }
     ButtonWidget* GetHudButton(int id) const;
@@ -199,6 +204,10 @@ private:
     void DrawFindListText(Graphics& graphics);
     void DrawDetectorBase(Graphics& graphics);
     void DrawDetectorDial(Graphics& graphics);
+    // The hint button's charge bar and text while it recharges.
+    void DrawHintCharge(Graphics& graphics);
+    // Saves the drawing state and, beside the inventory, keeps what follows above its bar.
+    void ClipDetectorAboveTheBar(Graphics& graphics) const;
     void TurnNeedle();
     bool HasDetector() const;
     void ResetItemShiftsUnlessFlying();

@@ -79,6 +79,12 @@ void CXoBoard::MouseDown(int32_t px, int32_t py, int clickKind)
         return;
     if (findList.empty())
         PlayOnce(kGameClickSound);
+    if (inventoryMode && !GetHeldItem() && IsOnHelpCorner(px, py))
+    {
+        // The hint button sits there only while there is a list to search.
+        ShowPanelMessage(Host().GetText(kNoHintText));
+        return;
+    }
     const float x = static_cast<float>(px);
     const float y = static_cast<float>(py);
     if (RunAtticTableClick(FindObjectAt(x, y, true)) || IsReplaced())

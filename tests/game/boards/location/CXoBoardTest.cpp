@@ -22,6 +22,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 namespace
 {
 
@@ -438,6 +440,40 @@ TEST_F(XoBoardTest, ClicksAreIgnoredWhileAnItemFliesAndARightClickDropsTheHeldIt
     board->SetFlyingItem(std::make_unique<Vorn::FlyingItemRecord>());
     board->MouseDown(105, 105, 1);
     EXPECT_FALSE(board->FindList()[1].targets[0].clicked);
+}
+
+TEST_F(XoBoardTest, TheHelpCornerBesideTheInventorySaysWhyThereIsNoHint)
+{
+    host.images["images/interface/hud/help_button"] =
+        &objects.Picture("images/interface/hud/help_button", 128, 108);
+    struct Case
+    {
+        const char* what;
+        bool inventory;
+        int x, y;
+        const char* held;
+        std::string panel;
+    };
+    const Case cases[] = {
+        {"the corner", true, 900, 700, "", "text 225"},
+        {"its last pixel", true, 1023, 767, "", "text 225"},
+        {"beside it", true, 895, 700, "", ""},
+        {"with an item held", true, 900, 700, "cup", ""},
+        {"in a search scene", false, 900, 700, "", ""},
+    };
+    for (const Case& test : cases)
+    {
+        data.Write("data/levels/room/xo.xml",
+                   test.inventory ? "<xo/>" : "<xo><Object image='lamp' text='6'/></xo>");
+        auto board = MakeBoard();
+        ASSERT_EQ(board->IsInventoryMode(), test.inventory) << test.what;
+        Vorn::InventoryItemRecord item;
+        item.name = test.held;
+        if (*test.held)
+            board->HoldItem(&item);
+        Click(*board, test.x, test.y);
+        EXPECT_EQ(Panel(*board), test.panel) << test.what;
+    }
 }
 
 TEST_F(XoBoardTest, ATerrainItemIsPickedUpAndLeavesTheLevelForGood)
@@ -997,4 +1033,59 @@ TEST_F(XoDetectorTest, TheHintButtonRechargesForFortyFiveSecondsAfterAHint)
     next->Update();
     EXPECT_EQ(next->GetHintRecharge(), 0.01f) << "the recharge belongs to the board";
     manager.RemoveWidget(board.get());
+}
+
+TEST_F(XoDetectorTest, BesideTheInventoryTheDetectorStaysBehindTheBarAndItsButtonIsHidden)
+{
+    for (const auto& [path, width, height] :
+         {std::tuple{"images/interface/hud/hint", 57, 43},
+          {"images/interface/hud/osnovanie", 61, 19},
+          {"images/interface/hud/central_panel_1_backgr", 780, 98},
+          {"images/interface/hud/help_button", 128, 108}})
+        host.images[path] = &objects.Picture(path, width, height);
+    struct Case
+    {
+        const char* what;
+        bool inventory;
+    };
+    for (const Case& test : {Case{"find list", false}, Case{"inventory", true}})
+    {
+        SCOPED_TRACE(test.what);
+        if (test.inventory)
+            data.Write("data/levels/room/xo.xml", "<xo/>");
+        VornTest::TestWidgetHost widgetHost;
+        Vorn::WidgetManager manager(&widgetHost);
+        auto board = MakeBoard();
+        manager.AddWidget(board.get());
+        ASSERT_EQ(board->IsInventoryMode(), test.inventory);
+        board->Update();
+        // The slide stopped half-way, as under a box that pauses the board.
+        Vorn::gDialSlideOffset = 100;
+        Vorn::RecordingImage screen(1024, 768);
+        Vorn::Graphics graphics(&screen);
+        board->Draw(graphics);
+        board->DrawOverlay(graphics);
+        const int barTop = board->InventoryHudTop();
+        EXPECT_EQ(barTop, 660) << "the help corner is higher than the bar";
+        const int bottom = test.inventory ? barTop : 768;
+        int dials = 0, bases = 0;
+        for (const auto& call : screen.calls)
+            if (call.source.width == 57)
+            {
+                ++dials;
+                EXPECT_EQ(call.clip.y + call.clip.height, bottom) << "the dial";
+            }
+            else if (call.source.width == 61)
+            {
+                ++bases;
+                EXPECT_LE(call.dest.y + call.dest.height, bottom) << "the base";
+            }
+        EXPECT_EQ(dials, 1);
+        // The base stands at the bar's height or lower: beside the inventory all of it is behind.
+        EXPECT_EQ(bases, test.inventory ? 0 : 1);
+        const Vorn::ButtonWidget* hint = board->GetHudButton(CXoBoard::kHintButton);
+        ASSERT_TRUE(hint);
+        EXPECT_EQ(hint->visible, !test.inventory);
+        manager.RemoveWidget(board.get());
+    }
 }
