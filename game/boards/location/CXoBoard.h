@@ -142,6 +142,8 @@ public:
     // The top of the inventory bar and of the help corner as drawn, whichever is higher.
     int InventoryHudTop() const;
     bool IsOnHelpCorner(int px, int py) const;
+    // Beside the inventory with no list left to search: the hint button has nothing to do.
+    bool NothingToFind() const { return inventoryMode && IsFindListComplete(); }
     float GetInventoryPanelDrop() const { return inventoryPanelDrop; }
     float GetInventoryScroll() const { return inventoryScroll; }
     ButtonWidget* GetHudButton(int id) const;

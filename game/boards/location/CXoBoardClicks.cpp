@@ -79,9 +79,9 @@ void CXoBoard::MouseDown(int32_t px, int32_t py, int clickKind)
         return;
     if (findList.empty())
         PlayOnce(kGameClickSound);
-    if (inventoryMode && !GetHeldItem() && IsOnHelpCorner(px, py))
+    if (NothingToFind() && !GetHeldItem() && IsOnHelpCorner(px, py))
     {
-        // The hint button sits there only while there is a list to search.
+        // The hint button sits there only while there is something to find.
         ShowPanelMessage(Host().GetText(kNoHintText));
         return;
     }

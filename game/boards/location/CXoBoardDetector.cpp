@@ -129,8 +129,8 @@ void CXoBoard::UpdateDetector()
     TurnNeedle();
     if (hint)
     {
-        // Beside the inventory there is nothing to find: the button would only sit on the bar.
-        hint->SetVisible(!inventoryMode);
+        // With nothing to find the button would only sit on the bar.
+        hint->SetVisible(!NothingToFind());
         Image* image = hint->normalImage;
         hint->Resize(kHintButtonX, static_cast<int32_t>(gDialSlideOffset + kHintButtonY),
                      image ? image->Width() : 0, image ? image->Height() : 0);

@@ -453,19 +453,24 @@ TEST_F(XoBoardTest, TheHelpCornerBesideTheInventorySaysWhyThereIsNoHint)
         int x, y;
         const char* held;
         std::string panel;
+        std::string level = kLevel;
     };
+    const std::string kDustHole = "data/levels/level_5_dust_hole/level_5_dust_hole.xml";
     const Case cases[] = {
         {"the corner", true, 900, 700, "", "text 225"},
         {"its last pixel", true, 1023, 767, "", "text 225"},
         {"beside it", true, 895, 700, "", ""},
         {"with an item held", true, 900, 700, "cup", ""},
         {"in a search scene", false, 900, 700, "", ""},
+        {"before the search the skunk holds up", true, 900, 700, "", "", kDustHole},
     };
+    WriteLevel(kDustHole);
     for (const Case& test : cases)
     {
-        data.Write("data/levels/room/xo.xml",
-                   test.inventory ? "<xo/>" : "<xo><Object image='lamp' text='6'/></xo>");
-        auto board = MakeBoard();
+        data.Write("data/levels/room/xo.xml", test.inventory && test.level == kLevel
+                                                  ? "<xo/>"
+                                                  : "<xo><Object image='lamp' text='6'/></xo>");
+        auto board = MakeBoard(test.level);
         ASSERT_EQ(board->IsInventoryMode(), test.inventory) << test.what;
         Vorn::InventoryItemRecord item;
         item.name = test.held;
@@ -722,6 +727,26 @@ TEST_F(XoBoardTest, AnInventoryItemUnderTheMouseIsHoveredAndAClickHoldsIt)
     for (int step = 0; step < 300; ++step)
         board->Update();
     EXPECT_EQ(board->GetInventoryPanelDrop(), 92);
+}
+
+TEST_F(XoBoardTest, InTheCowShedOnlyAClickOnThePlaceSaysTheFarmerIsEating)
+{
+    WriteLevel(CXoBoard::kCowShedLevel);
+    data.Write("data/levels/room/xo.xml", "<xo/>");
+    auto item = std::make_unique<Vorn::InventoryItemRecord>();
+    item->name = "walking_stick";
+    host.story.profile.AddItem(std::move(item), false);
+    auto board = MakeBoard(CXoBoard::kCowShedLevel);
+    host.mouseX = 250; // the first slot, once the bar has risen
+    host.mouseY = 700;
+    for (int step = 0; step < 50; ++step)
+        board->Update();
+    board->MouseDown(250, 700, 1);
+    EXPECT_TRUE(board->GetHeldItem());
+    EXPECT_EQ(Panel(*board), "") << "taking an item from the bar is no click on the shed";
+    board->DropHeldItem();
+    Click(*board, 600, 300);
+    EXPECT_EQ(Panel(*board), "text 2360");
 }
 
 TEST_F(XoBoardTest, ACompleteListSlidesOverToTheInventoryOnHandOverLevels)
@@ -1043,19 +1068,30 @@ TEST_F(XoDetectorTest, BesideTheInventoryTheDetectorStaysBehindTheBarAndItsButto
           {"images/interface/hud/central_panel_1_backgr", 780, 98},
           {"images/interface/hud/help_button", 128, 108}})
         host.images[path] = &objects.Picture(path, width, height);
+    const std::string dustHole = "data/levels/level_5_dust_hole/level_5_dust_hole.xml";
+    WriteLevel(dustHole);
     struct Case
     {
         const char* what;
+        std::string level;
+        const char* list; // the find list file
         bool inventory;
+        bool hintButton;
     };
-    for (const Case& test : {Case{"find list", false}, Case{"inventory", true}})
+    const Case cases[] = {
+        {"find list", kLevel, "<xo><Object image='lamp' text='6'/></xo>", false, true},
+        {"inventory", kLevel, "<xo/>", true, false},
+        // The skunk keeps the list for later: the hint button stays, to be turned down.
+        {"inventory before a list", dustHole, "<xo><Object image='lamp' text='6'/></xo>", true,
+         true},
+    };
+    for (const Case& test : cases)
     {
         SCOPED_TRACE(test.what);
-        if (test.inventory)
-            data.Write("data/levels/room/xo.xml", "<xo/>");
+        data.Write("data/levels/room/xo.xml", test.list);
         VornTest::TestWidgetHost widgetHost;
         Vorn::WidgetManager manager(&widgetHost);
-        auto board = MakeBoard();
+        auto board = MakeBoard(test.level);
         manager.AddWidget(board.get());
         ASSERT_EQ(board->IsInventoryMode(), test.inventory);
         board->Update();
@@ -1085,7 +1121,7 @@ TEST_F(XoDetectorTest, BesideTheInventoryTheDetectorStaysBehindTheBarAndItsButto
         EXPECT_EQ(bases, test.inventory ? 0 : 1);
         const Vorn::ButtonWidget* hint = board->GetHudButton(CXoBoard::kHintButton);
         ASSERT_TRUE(hint);
-        EXPECT_EQ(hint->visible, !test.inventory);
+        EXPECT_EQ(hint->visible, test.hintButton);
         manager.RemoveWidget(board.get());
     }
 }
