@@ -252,7 +252,7 @@ void TextsFit(DataLint& lint)
         const std::string zonesPath = root ? root->AttributeValue("transfert_zones") : "";
         const auto zones = zonesPath.empty() ? nullptr : ParseXmlFile(zonesPath);
         for (const XmlNode* zone : zones ? zones->children : std::vector<XmlNode*>{})
-            for (const char* attribute : {"text", "locked_text"})
+            for (const char* attribute : {"text", "locked_text", "no_item_text"})
                 if (const XmlAttribute* id = zone->FindAttribute(attribute))
                     if (!lint.Texts().Has(std::atoi(id->value.c_str())))
                         lint.Fail(level.path + ": zone " + zone->AttributeValue("name") +
@@ -394,6 +394,7 @@ const std::vector<DataLint::Rule>& DataLint::Rules()
         {"close-up pictures exist", LocationLint::CloseUpPicturesExist},
         {"location texts exist", LocationLint::LocationTextsExist},
         {"dialog zones take a held item", LocationLint::DialogZonesTakeAHeldItem},
+        {"item zones say what they want", LocationLint::ItemZonesSayWhatTheyWant},
         {"zones show a pointer", LocationLint::ZonesShowAPointer},
         {"sparkles stay off taken objects", LocationLint::SparklesStayOffTakenObjects},
         {"comics are complete", ComicsAreComplete},
@@ -418,6 +419,7 @@ const std::vector<DataLint::Rule>& DataLint::Rules()
         {"effects keep clear of labels", LayoutLint::EffectsKeepClearOfLabels},
         {"close-up labels are uncovered", LayoutLint::CloseUpLabelsAreUncovered},
         {"the charging text is clear", LayoutLint::ChargingTextIsClear},
+        {"the greeting lies in its frame", LayoutLint::GreetingLiesInItsFrame},
         {"mini-game buttons are clear", LayoutLint::MiniGameButtonsAreClear},
         {"the crow-bar band is its hit window", MiniGameLint::CrowBarBandIsTheHitWindow},
         {"the lawn is drawn before it is mown", LawnLint::LawnIsDrawnBeforeItIsMown},

@@ -11,6 +11,7 @@
 #include "game/dialogs/CInGameDialog.h"
 #include "game/frontend/CCreateUserDialog.h"
 #include "game/frontend/CDeleteUserDialog.h"
+#include "game/frontend/CMainMenu.h"
 #include "game/frontend/COptionsDialog.h"
 #include "game/frontend/CUserManagerDialog.h"
 #include "game/lint/DataLint.h"
@@ -324,7 +325,11 @@ std::vector<CodeText> CodeTexts(DataLint& lint, Fonts& fonts, const std::string&
             253 + LintPicture::Load("images/interface/main_menu/button_profiles").width / 2;
         texts.push_back(
             Line(fonts.Simple(), Filled(words.Lookup(204), kWidestName), centre, 455, true));
-        texts.push_back(Line(fonts.Simple(), words.Lookup(205), centre, 475, true));
+        // The second line says how to go on, or that the story is over: the wider counts.
+        const std::wstring& goOn = words.Lookup(CMainMenu::kSecondLineText);
+        const std::wstring& over = words.Lookup(CMainMenu::kStoryOverText);
+        const bool wider = fonts.Simple().MeasureText(over) > fonts.Simple().MeasureText(goOn);
+        texts.push_back(Line(fonts.Simple(), wider ? over : goOn, centre, 475, true));
     }
     else if (type == "load_screen")
         texts.push_back(Line(fonts.Simple(), words.Lookup(230), kScreenWidth / 2, 650, true));
@@ -854,6 +859,25 @@ void LayoutLint::ChargingTextIsClear(DataLint& lint)
                 lint.Fail(std::string(picture) + ": the charging text \"" +
                           Platform::WideToUtf8(text) + "\" is drawn over the label \"" +
                           label->text + "\"");
+}
+
+void LayoutLint::GreetingLiesInItsFrame(DataLint& lint)
+{
+    // The profiles button's top-left; the greeting is drawn through its frame.
+    constexpr int kFrameX = 253, kFrameY = 430;
+    Fonts fonts;
+    const LintPicture frame = LintPicture::Load("images/interface/main_menu/button_profiles");
+    for (const CodeText& text : CodeTexts(lint, fonts, "main_menu"))
+    {
+        const Rect& box = text.box;
+        bool over = false;
+        for (int y = box.y; y < box.y + box.height && !over; ++y)
+            for (int x = box.x; x < box.x + box.width && !over; ++x)
+                over = frame.Seen(x - kFrameX, y - kFrameY);
+        if (over)
+            lint.Fail("the main menu's greeting \"" + text.text +
+                      "\" runs over the frame of the profiles button");
+    }
 }
 
 void LayoutLint::MiniGameButtonsAreClear(DataLint& lint)

@@ -31,6 +31,8 @@ public:
     static void EffectsKeepClearOfLabels(DataLint& lint);
     // The hint button's charging text is clear of the labels of the pictures it is drawn over.
     static void ChargingTextIsClear(DataLint& lint);
+    // The greeting's lines lie in the opening of the profiles button's frame.
+    static void GreetingLiesInItsFrame(DataLint& lint);
     // The buttons a mini-game puts on the screen cover none of its objects.
     static void MiniGameButtonsAreClear(DataLint& lint);
     // The profile list's rows are clear of its buttons and scrollbar; the name dialog says what

@@ -103,6 +103,8 @@ ZoneRecord ReadZone(const XmlNode& element, const LevelFile::TextLookup& text)
         zone.locked = true;
         zone.lockedText = text(IntOf(id->value));
     }
+    if (const XmlAttribute* id = element.FindAttribute("no_item_text"))
+        zone.noItemText = text(IntOf(id->value));
     zone.sound = element.AttributeValue("sound");
     return zone;
 }

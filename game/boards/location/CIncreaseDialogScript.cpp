@@ -6,6 +6,7 @@
 #include "framework/core/Paths.h"
 #include "framework/core/Rect.h"
 #include "framework/graphics/Graphics.h"
+#include "framework/graphics/Image.h"
 #include "game/boards/base/BoardHost.h"
 #include "game/boards/base/CBaseBoard.h"
 #include "game/boards/base/CDrawableObject.h"
@@ -497,6 +498,19 @@ bool CIncreaseDialog::PlaceMirror(const std::string& mirror, int px, int py)
         return true;
     }
     return false;
+}
+
+std::pair<int, int> CIncreaseDialog::OpeningItemSpot() const
+{
+    const StoryServices& story = Host().Story();
+    if (closeUpPath == kLaserBarrier)
+        for (const MirrorSlot& slot : kMirrorSlots)
+            if (story.GetFlag(slot.flag) == kNoFlag)
+                return {slot.click.x + slot.click.width / 2, slot.click.y + slot.click.height / 2};
+    Image* picture = picturePath.empty() ? nullptr : Host().GetImage(picturePath, true);
+    if (!picture)
+        return {width / 2, height / 2};
+    return {kPictureX + picture->Width() / 2, kPictureY + picture->Height() / 2};
 }
 
 void CIncreaseDialog::DrawMirrorIcons(Graphics& graphics)

@@ -68,6 +68,11 @@ TEST_F(DataLintTest, EachBrokenRuleIsReported)
          "data/levels/a.xml: picture images/none is missing"},
         {"<level path='data/levels/a.xml'><zone name='z' text='77'/></level>",
          "zone z names missing text 77"},
+        {"<level path='data/levels/a.xml'><zone name='z' item_name='cup' no_item_text='78'/>"
+         "</level>",
+         "zone z names missing text 78"},
+        {"<level path='data/levels/a.xml'><zone name='z' item_name='cup'/></level>",
+         "data/levels/a.xml: zone z takes the item cup, but a click without it says nothing"},
         {"<level path='data/levels/a.xml'>"
          "<object picture='images/a/low' pos='0 0' size='40 40'/>"
          "<object picture='images/a/high' pos='10 10' size='40 40' queue='2'/></level>",
@@ -631,6 +636,11 @@ TEST_F(DataLintTest, HeldItemZonesEffectsAndWaitingPanelsThatAreSoundPass)
     const std::string messages =
         Messages("<level path='data/levels/a.xml'><zone name='start_crow_bar_game' "
                  "rect='0 0 9 9' cursor='magnifier'/>"
+                 "<zone name='pit' rect='20 0 29 9' cursor='interaction' item_name='scrap'/>"
+                 "<zone name='ledge' rect='40 0 49 9' cursor='interaction' item_name='cup' "
+                 "no_item_text='6'/>"
+                 "<zone name='door' rect='60 0 69 9' cursor='interaction' item_name='cup' "
+                 "locked_text='6'/>"
                  "<object picture='images/a/cup' pos='100 100' size='40 40'/>"
                  "<object picture='images/a/clock' pos='300 100' size='40 40'/>"
                  "<object picture='particles/item_sparkle.emt' pos='140 140'/>"
@@ -643,8 +653,8 @@ TEST_F(DataLintTest, HeldItemZonesEffectsAndWaitingPanelsThatAreSoundPass)
                  "<bubble text='5' bulb_image='images/b'/></frame>"
                  "<frame xml='data/comics/g.xml'><object picture='images/a/x' size='4 4' "
                  "animation='data/animations/w.anm' animation_loop='0'/></frame></level>");
-    for (const char* problem :
-         {"drops a held item", "which the player takes", "waits for a click", "no cursor"})
+    for (const char* problem : {"drops a held item", "which the player takes", "waits for a click",
+                                "no cursor", "a click without it says nothing"})
         EXPECT_EQ(messages.find(problem), std::string::npos) << problem << "\n" << messages;
 }
 
