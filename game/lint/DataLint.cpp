@@ -429,6 +429,7 @@ const std::vector<DataLint::Rule>& DataLint::Rules()
         {"dress-up pieces lie on the figure", MiniGameLint::DressUpPiecesLieOnTheFigure},
         {"profile dialogs are laid out", LayoutLint::ProfileDialogsAreLaidOut},
         {"panels lie on the screen", LayoutLint::PanelsLieOnTheScreen},
+        {"locked texts fit the panel", LayoutLint::LockedTextsFitThePanel},
         {"backings hold their text", TooltipLint::BackingsHoldTheirText},
         {"cursors keep clear of tooltips", TooltipLint::CursorsKeepClearOfTooltips},
         {"tooltips keep clear of labels", TooltipLint::TooltipsKeepClearOfLabels},

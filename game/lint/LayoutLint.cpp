@@ -16,6 +16,7 @@
 #include "game/frontend/CUserManagerDialog.h"
 #include "game/lint/DataLint.h"
 #include "game/lint/LintFontHost.h"
+#include "game/lint/LintParts.h"
 #include "game/lint/LintPicture.h"
 #include "game/services/ParseXmlFile.h"
 #include "game/services/XmlNode.h"
@@ -958,6 +959,28 @@ void LayoutLint::PanelsLieOnTheScreen(DataLint& lint)
                       std::to_string(y) + ", runs to the " + edge +
                       " edge of the screen: its border is cut off");
     }
+}
+
+void LayoutLint::LockedTextsFitThePanel(DataLint& lint)
+{
+    Fonts fonts;
+    ImageFont& font = fonts.Simple();
+    std::set<int> measured;
+    LintParts::ForEachPartElement(
+        lint, "transfert_zones",
+        [&](const LintManifest::Level& level, const XmlNode& element)
+        {
+            const int id = std::atoi(element.AttributeValue("locked_text").c_str());
+            if (LowerCaseCp1251(element.name) != "zone" || !id || !measured.insert(id).second)
+                return;
+            const std::wstring text = lint.Texts().Lookup(id);
+            const int width = font.MeasureText(text);
+            if (width > kScreenWidth)
+                lint.Fail(level.path + ": the locked text " + std::to_string(id) + " \"" +
+                          Platform::WideToUtf8(text) + "\" is " + std::to_string(width) +
+                          " pixels wide on its one line, wider than the screen (" +
+                          std::to_string(kScreenWidth) + ")");
+        });
 }
 
 } // namespace Vorn

@@ -42,6 +42,9 @@ public:
     // Every panel and dialog form the code draws over a board lies whole on the screen, its
     // border clear of the screen's edges.
     static void PanelsLieOnTheScreen(DataLint& lint);
+    // A zone's locked text, shown on one line across the message panel, is no wider than the
+    // screen.
+    static void LockedTextsFitThePanel(DataLint& lint);
 };
 
 } // namespace Vorn

@@ -170,7 +170,7 @@ const std::vector<ItemUse>& ItemUses()
           Picture("images/levels/level_10_house_steps_lantern/picture_2"), Rebuild()},
          552},
         {kLantern,
-         {},
+         {"matches_in_lantern", kYes, false},
          {"matches"},
          {Sound("sounds/levels/level_10_house_steps_lantern/matches"), RemoveItem("matches"),
           Flag("matches_in_lantern", kYes),
@@ -275,6 +275,19 @@ const std::vector<ItemUse>& ItemUses()
     };
     return table;
 }
+
+// A close-up whose work is done: in that state a click with any item (or none) shows the
+// message.
+struct DoneAnswer
+{
+    const char* closeUp;
+    Condition when;
+    int message;
+};
+
+const DoneAnswer kDoneAnswers[] = {
+    {kLantern, {"matches_in_lantern", kYes}, 550},
+};
 
 // A mirror slot of the laser barrier: empty while its flag is unset, else the flag holds
 // the mirror's item name.
@@ -384,6 +397,15 @@ void CIncreaseDialog::ChoosePicture()
 void CIncreaseDialog::UseHeldItem(int px, int py)
 {
     const StoryServices& story = Host().Story();
+    const auto done = std::find_if(std::begin(kDoneAnswers), std::end(kDoneAnswers),
+                                   [&](const DoneAnswer& line) {
+                                       return closeUpPath == line.closeUp && line.when.Holds(story);
+                                   });
+    if (done != std::end(kDoneAnswers))
+    {
+        ShowMessage(done->message);
+        return;
+    }
     const auto use = std::find_if(
         ItemUses().begin(), ItemUses().end(),
         [&](const ItemUse& line) { return closeUpPath == line.closeUp && line.when.Holds(story); });

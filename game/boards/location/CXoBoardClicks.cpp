@@ -447,7 +447,8 @@ bool CXoBoard::PickUpTerrainItem(const std::string& name)
     CDrawableObject* object = FindObject(name);
     if (object)
         object->Hide();
-    auto item = std::make_unique<InventoryItemRecord>(found->textId);
+    // The inventory shows the item text: read back from a save, the label is that of its id.
+    auto item = std::make_unique<InventoryItemRecord>(found->itemTextId);
     item->text = found->itemText;
     item->name = name;
     item->imagePath = found->itemImage;

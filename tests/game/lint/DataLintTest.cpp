@@ -438,6 +438,12 @@ TEST_F(DataLintTest, EachBrokenRuleIsReported)
          "<profile_state of='end'><zone list='unlocked' name='door'/></profile_state>",
          "data/levels/a.xml: the locked text 5 \"The door is shut.\" of door, a place the story "
          "opens, names no span of the story (until)"},
+        // The message panel shows a locked text on one line.
+        {"<text id='5'>The attendant wants something shiny for it, such as the car mirror the "
+         "scarecrow in the alley wears as an eye: hand it over from the item bar.</text>"
+         "<level path='data/levels/a.xml'><zone name='outfit' rect='0 0 9 9' locked_text='5'/>"
+         "</level>",
+         "pixels wide on its one line, wider than the screen (1024)"},
     };
     for (const Case& c : cases)
         EXPECT_NE(Messages(c.chapter).find(c.message), std::string::npos) << c.chapter;

@@ -549,6 +549,7 @@ TEST_F(IncreaseDialogTest, TheWrongItemMessagesFollowTheStoryState)
     const Case cases[] = {
         {kLantern, {}, "text 552"},
         {kLantern, {"kerosine_in_lantern=yes"}, "text 553"},
+        {kLantern, {"kerosine_in_lantern=yes", "matches_in_lantern=yes"}, "text 550"},
         {"data/levels/level_8_apparat/level_8_apparat.xml", {}, "text 1204"},
         {"data/levels/level_8_apparat/level_8_apparat.xml",
          {"palmatogram_in_apparat=true"},

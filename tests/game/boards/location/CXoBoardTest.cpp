@@ -79,7 +79,8 @@ protected:
                    "<LockZoneAfterCollect name='door' text='9'/></xo>");
         data.Write("data/levels/room/boxes.xml", "<c><pair object='key2' container='box'/></c>");
         data.Write("data/levels/room/items.xml",
-                   "<items><Item name='cup' text='30' item_image='i/cup' image='i/cup_big'/>"
+                   "<items><Item name='cup' text='30' item_text='32' item_image='i/cup' "
+                   "image='i/cup_big'/>"
                    "<Item name='photo_with_scotch' text='31'/></items>");
         data.Write("data/animations/cursor/bad_clicks.anm",
                    "2\n4\n0 0 0 1 1 1\n0 -0.01 0 1.2 1.2 1\n0 0 0 1 1 1\n");
@@ -490,7 +491,7 @@ TEST_F(XoBoardTest, ATerrainItemIsPickedUpAndLeavesTheLevelForGood)
     const Vorn::FlyingItemRecord* flight = board->GetFlyingItem();
     ASSERT_TRUE(flight);
     EXPECT_EQ(flight->item->name, "cup");
-    EXPECT_EQ(flight->item->textId, 30);
+    EXPECT_EQ(flight->item->textId, 32) << "the id of the label it shows";
     EXPECT_EQ(flight->item->imagePath, "i/cup");
     EXPECT_TRUE(flight->dialogFirst);
     EXPECT_EQ(std::make_pair(flight->targetX, flight->targetY), std::make_pair(217.0f, 670.0f));
