@@ -258,20 +258,10 @@ void CCrowBarGameDialog::MouseDown(int32_t px, int32_t py, int clickCount)
     switch (state)
     {
     case kClosed:
-        if (!IsInsideForm(px, py))
-        {
+        if (IsInsideForm(px, py))
+            ClickClosedBox(px, py);
+        else
             PassClickToBoard(px, py, clickCount);
-            return;
-        }
-        if (board && board->GetHeldItem() && board->GetHeldItem()->name == "crow_bar")
-            state = kGame;
-        else if (board && board->GetHeldItem())
-        {
-            // Another item does not open the box.
-            board->DropHeldItem();
-            ShowMiss(px, py);
-        }
-        PlayOnce(kGameClickSound);
         break;
     case kGame:
         if (IsInsideForm(px, py))
@@ -289,6 +279,26 @@ void CCrowBarGameDialog::MouseDown(int32_t px, int32_t py, int clickCount)
     default:
         break;
     }
+}
+
+void CCrowBarGameDialog::ClickClosedBox(int px, int py)
+{
+    CBaseBoard* board = Board();
+    if (board && board->GetHeldItem() && board->GetHeldItem()->name == "crow_bar")
+        state = kGame;
+    else if (board && board->GetHeldItem())
+    {
+        // Another item does not open the box.
+        board->DropHeldItem();
+        ShowMiss(px, py);
+    }
+    PlayOnce(kGameClickSound);
+}
+
+void CCrowBarGameDialog::UseOpeningItem()
+{
+    if (state == kClosed)
+        ClickClosedBox(width / 2, height / 2);
 }
 
 void CCrowBarGameDialog::ClickGame(int px, int py)

@@ -62,6 +62,8 @@ public:
 protected:
     void Compose(Graphics& graphics) override;
     void DrawLive(Graphics& graphics) override;
+    // The crow bar the opening click held sets to the box as a click on it would.
+    void UseOpeningItem() override;
 
 private:
     void DrawState(Graphics& graphics, const std::string& gamePicture);
@@ -69,6 +71,8 @@ private:
     void DrawScale(Graphics& graphics);
     // The game's picture by the points scored.
     std::string GamePicture() const;
+    // A click on the closed box: the crow bar starts the game, another item is turned down.
+    void ClickClosedBox(int px, int py);
     void ClickGame(int px, int py);
     void OpenBox();
     void MoveTraveller();

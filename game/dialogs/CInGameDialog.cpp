@@ -10,6 +10,9 @@
 #include "game/dialogs/CloseUpFoundItem.h"
 #include "game/services/GameGlobals.h"
 #include "game/services/SoundPlayer.h"
+#include "game/story/InventoryItemRecord.h"
+
+#include <utility>
 
 namespace Vorn
 {
@@ -190,6 +193,7 @@ bool CInGameDialog::StepOpenTimer()
     if (!zoom.Closing())
     {
         ShowButtons(true);
+        UseOpeningItemIfStillHeld();
         return false;
     }
     if (CBaseBoard* board = Board())
@@ -304,10 +308,29 @@ void CInGameDialog::PassClickToBoard(int px, int py, int clickCount)
         board->MouseDown(px + x, py + y, clickCount);
 }
 
-void CInGameDialog::OpenOver(CBaseBoard& board, std::unique_ptr<CInGameDialog> dialog, bool pause)
+CInGameDialog* CInGameDialog::OpenOver(CBaseBoard& board, std::unique_ptr<CInGameDialog> dialog,
+                                       bool pause)
 {
     Image* form = dialog->GetForm();
+    CInGameDialog* shown = dialog.get();
     board.OpenDialogOnForm(std::move(dialog), form, pause);
+    return shown;
+}
+
+void CInGameDialog::UseHeldItemOnceOpen()
+{
+    CBaseBoard* board = Board();
+    const InventoryItemRecord* held = board ? board->GetHeldItem() : nullptr;
+    openingItem = held ? held->name : std::string();
+}
+
+void CInGameDialog::UseOpeningItemIfStillHeld()
+{
+    const std::string item = std::exchange(openingItem, {});
+    CBaseBoard* board = Board();
+    const InventoryItemRecord* held = board ? board->GetHeldItem() : nullptr;
+    if (!item.empty() && held && held->name == item)
+        UseOpeningItem();
 }
 
 } // namespace Vorn

@@ -68,7 +68,11 @@ public:
     bool IsOpen() const { return !zoom.Running() && !zoom.Closing(); }
     Image* GetForm() const { return form; }
     // Opens the dialog over the board (pause: the board pauses while it shows).
-    static void OpenOver(CBaseBoard& board, std::unique_ptr<CInGameDialog> dialog, bool pause);
+    static CInGameDialog* OpenOver(CBaseBoard& board, std::unique_ptr<CInGameDialog> dialog,
+                                   bool pause);
+    // The click that opened the dialog held an item: that item is used on the dialog as soon
+    // as it has opened, as a click onto its picture would use it (unless it is no longer held).
+    void UseHeldItemOnceOpen();
     DialogButton* GetButton(int id) const;
     const ButtonWidget* GetHoveredBarButton() const { return hoveredBarButton; }
     // The mark of a turned-down click, in screen coordinates.
@@ -81,6 +85,8 @@ protected:
     virtual void DrawLive(Graphics& graphics) { Compose(graphics); }
     // The closing animation has ended and the dialog has been removed.
     virtual void OnClosed() {}
+    // The use of the item the opening click held (a dialog that takes no item ignores it).
+    virtual void UseOpeningItem() {}
 
     BoardHost& Host() const;
     // The board under the dialog (null before the first level).
@@ -128,6 +134,8 @@ protected:
 private:
     // The bar buttons are dropped once another board has replaced theirs.
     std::vector<ButtonWidget*>& BarButtons();
+    // Uses the item the opening click held, when the board still holds it.
+    void UseOpeningItemIfStillHeld();
 
     bool rendered = false;
     bool handCursorShown = false;
@@ -136,6 +144,7 @@ private:
     std::vector<ButtonWidget*> barButtons; // barBoard's
     ButtonWidget* hoveredBarButton = nullptr;
     MissMark missMark;
+    std::string openingItem; // the item the opening click held, until the dialog has opened
 };
 
 } // namespace Vorn

@@ -124,8 +124,17 @@ bool CRepairLownMower::AllFitted() const
 
 void CRepairLownMower::MouseDown(int32_t px, int32_t py, int clickCount)
 {
-    if (ClickHandledOutsideForm(px, py, clickCount))
-        return;
+    if (!ClickHandledOutsideForm(px, py, clickCount))
+        ClickInForm(px, py);
+}
+
+void CRepairLownMower::UseOpeningItem()
+{
+    ClickInForm(width / 2, height / 2);
+}
+
+void CRepairLownMower::ClickInForm(int px, int py)
+{
     CBaseBoard* board = Board();
     if (board && board->GetHeldItem())
     {
@@ -184,9 +193,9 @@ void CRepairLownMower::StartClosing()
     BeginClosing();
 }
 
-void CRepairLownMower::Open(CBaseBoard& board, const std::string& levelPath)
+CInGameDialog* CRepairLownMower::Open(CBaseBoard& board, const std::string& levelPath)
 {
-    OpenOver(board, std::make_unique<CRepairLownMower>(levelPath), false);
+    return OpenOver(board, std::make_unique<CRepairLownMower>(levelPath), false);
 }
 
 } // namespace Vorn

@@ -40,7 +40,7 @@ public:
     static std::vector<std::string> PicturePaths();
 
     // Opens the repair over the board, which keeps running.
-    static void Open(CBaseBoard& board, const std::string& levelPath);
+    static CInGameDialog* Open(CBaseBoard& board, const std::string& levelPath);
 
     explicit CRepairLownMower(const std::string& levelPath);
     ~CRepairLownMower() override;
@@ -57,8 +57,12 @@ public:
 protected:
     void Compose(Graphics& graphics) override;
     void OnClosed() override;
+    // The part the opening click held is fitted as a click in the middle of the form would.
+    void UseOpeningItem() override;
 
 private:
+    // A click inside the form: the held part fitted, or the hint of the part still missing.
+    void ClickInForm(int px, int py);
     // The held item fitted into its slot at the point; false when it fits nowhere.
     bool FitHeldItem(int px, int py);
     bool AllFitted() const;

@@ -37,6 +37,8 @@ public:
 
     void Update() override;
     void Draw(Graphics& graphics) override;
+    // The load screen takes no click: the busy cursor shows while it lasts.
+    bool IgnoresClicks() const override { return true; }
 
     // Called when the loading thread has finished.
     void SetLoadingDone() { loadingDone = true; }

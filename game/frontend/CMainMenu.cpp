@@ -116,8 +116,19 @@ void CMainMenu::Update()
     if (profiles.GetProfileCount() == 0 && !host.FindGameDialog(CDialog::kCreateUserDialog))
         CCreateUserDialog::Open(host);
     ButtonWidget* play = Button(kPlayId);
-    if (const UserProfile* profile = profiles.GetActiveProfile(); profile && play)
-        play->SetDisabled(SamePath(profile->GetCurrentLevel(), kFinalComic));
+    if (profiles.GetActiveProfile() && play)
+        play->SetDisabled(StoryIsOver());
+}
+
+bool CMainMenu::StoryIsOver() const
+{
+    const UserProfile* profile = host.Profiles().GetActiveProfile();
+    return profile && SamePath(profile->GetCurrentLevel(), kFinalComic);
+}
+
+std::wstring CMainMenu::SecondLine() const
+{
+    return host.GetText(StoryIsOver() ? kStoryOverText : kSecondLineText);
 }
 
 std::wstring CMainMenu::Greeting() const
@@ -139,7 +150,7 @@ void CMainMenu::Draw(Graphics& graphics)
     const int centre = profilesButton->x + profilesButton->width / 2;
     const std::wstring first = Greeting();
     graphics.DrawText(first, centre - font->MeasureText(first) / 2, 455);
-    const std::wstring second = host.GetText(kSecondLineText);
+    const std::wstring second = SecondLine();
     graphics.DrawText(second, centre - font->MeasureText(second) / 2, 475);
 }
 

@@ -30,6 +30,8 @@ public:
     static constexpr int kAuthorsId = 5;
     static constexpr int kGreetingText = 204;
     static constexpr int kSecondLineText = 205;
+    // In place of the second line once the active player has finished the story.
+    static constexpr int kStoryOverText = 206;
     static constexpr const char* kTitleComic = "data/comics/title_comics/page_1.xml";
     static constexpr const char* kFinalComic = "data/comics/final_comics/final_comics.xml";
     CMainMenu(FrontEndHost& host, const std::string& levelPath,
@@ -47,6 +49,11 @@ public:
 
     // The greeting's first line: text 204 with the active name.
     std::wstring Greeting() const;
+    // The greeting's second line: how to go on, or that the story is over and how to play
+    // it again.
+    std::wstring SecondLine() const;
+    // The active player has reached the end of the story (play is then disabled).
+    bool StoryIsOver() const;
     // Where play leads: the title comic for a new profile, else the profile's level; empty
     // without an active profile.
     std::string PlayTarget() const;

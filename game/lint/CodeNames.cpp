@@ -100,7 +100,8 @@ std::vector<std::string> CodeNames::Fonts()
 std::vector<int> CodeNames::TextIds()
 {
     std::vector<int> ids = {
-        -1, 204, 205, 210, 211, 212, 220, 221, 222, 224, 230,
+        -1, 204, 205, CMainMenu::kStoryOverText, 210, 211, 212, 220, 221, 222, 224,
+        CXoBoard::kNoHintText, 230,
         // the mini-games' rules, done texts and notes
         CSuitcaseBoard::kRulesText, CSuitcaseBoard::kDoneText, CDressUpBoard::kRulesText,
         CDressUpBoard::kMexicanDoneText, CDressUpBoard::kTexanDoneText, CDressUpBoard::kMexicanNote,

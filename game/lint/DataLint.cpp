@@ -10,6 +10,7 @@
 #include "game/effects/MeshAnimation.h"
 #include "game/lint/CodeNames.h"
 #include "game/lint/ComicsLint.h"
+#include "game/lint/LawnLint.h"
 #include "game/lint/LayoutLint.h"
 #include "game/lint/LintFontHost.h"
 #include "game/lint/LintPicture.h"
@@ -251,7 +252,7 @@ void TextsFit(DataLint& lint)
         const std::string zonesPath = root ? root->AttributeValue("transfert_zones") : "";
         const auto zones = zonesPath.empty() ? nullptr : ParseXmlFile(zonesPath);
         for (const XmlNode* zone : zones ? zones->children : std::vector<XmlNode*>{})
-            for (const char* attribute : {"text", "locked_text"})
+            for (const char* attribute : {"text", "locked_text", "no_item_text"})
                 if (const XmlAttribute* id = zone->FindAttribute(attribute))
                     if (!lint.Texts().Has(std::atoi(id->value.c_str())))
                         lint.Fail(level.path + ": zone " + zone->AttributeValue("name") +
@@ -393,6 +394,7 @@ const std::vector<DataLint::Rule>& DataLint::Rules()
         {"close-up pictures exist", LocationLint::CloseUpPicturesExist},
         {"location texts exist", LocationLint::LocationTextsExist},
         {"dialog zones take a held item", LocationLint::DialogZonesTakeAHeldItem},
+        {"item zones say what they want", LocationLint::ItemZonesSayWhatTheyWant},
         {"zones show a pointer", LocationLint::ZonesShowAPointer},
         {"sparkles stay off taken objects", LocationLint::SparklesStayOffTakenObjects},
         {"comics are complete", ComicsAreComplete},
@@ -419,11 +421,18 @@ const std::vector<DataLint::Rule>& DataLint::Rules()
         {"the charging text is clear", LayoutLint::ChargingTextIsClear},
         {"the start help keeps clear", LayoutLint::StartHelpKeepsClear},
         {"labels are not cut by a close-up", LayoutLint::LabelsAreNotCutByACloseUp},
+        {"the greeting lies in its frame", LayoutLint::GreetingLiesInItsFrame},
         {"mini-game buttons are clear", LayoutLint::MiniGameButtonsAreClear},
         {"the crow-bar band is its hit window", MiniGameLint::CrowBarBandIsTheHitWindow},
         {"the decode keyboard has every letter", MiniGameLint::DecodeKeyboardHasEveryLetter},
+        {"the lawn is drawn before it is mown", LawnLint::LawnIsDrawnBeforeItIsMown},
+        {"the lawn keeps clear of labels", LawnLint::LawnKeepsClearOfLabels},
+        {"turned pictures carry no words", MiniGameLint::TurnedPicturesCarryNoWords},
+        {"the laser lock's parts say what they are", MiniGameLint::LaserLockPartsSayWhatTheyAre},
+        {"dress-up pieces lie on the figure", MiniGameLint::DressUpPiecesLieOnTheFigure},
         {"profile dialogs are laid out", LayoutLint::ProfileDialogsAreLaidOut},
         {"panels lie on the screen", LayoutLint::PanelsLieOnTheScreen},
+        {"locked texts fit the panel", LayoutLint::LockedTextsFitThePanel},
         {"backings hold their text", TooltipLint::BackingsHoldTheirText},
         {"cursors keep clear of tooltips", TooltipLint::CursorsKeepClearOfTooltips},
         {"tooltips keep clear of labels", TooltipLint::TooltipsKeepClearOfLabels},

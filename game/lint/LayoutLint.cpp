@@ -15,10 +15,12 @@
 #include "game/dialogs/CInGameDialog.h"
 #include "game/frontend/CCreateUserDialog.h"
 #include "game/frontend/CDeleteUserDialog.h"
+#include "game/frontend/CMainMenu.h"
 #include "game/frontend/COptionsDialog.h"
 #include "game/frontend/CUserManagerDialog.h"
 #include "game/lint/DataLint.h"
 #include "game/lint/LintFontHost.h"
+#include "game/lint/LintParts.h"
 #include "game/lint/LintPicture.h"
 #include "game/services/ParseXmlFile.h"
 #include "game/services/XmlNode.h"
@@ -333,7 +335,11 @@ std::vector<CodeText> CodeTexts(DataLint& lint, Fonts& fonts, const std::string&
             253 + LintPicture::Load("images/interface/main_menu/button_profiles").width / 2;
         texts.push_back(
             Line(fonts.Simple(), Filled(words.Lookup(204), kWidestName), centre, 455, true));
-        texts.push_back(Line(fonts.Simple(), words.Lookup(205), centre, 475, true));
+        // The second line says how to go on, or that the story is over: the wider counts.
+        const std::wstring& goOn = words.Lookup(CMainMenu::kSecondLineText);
+        const std::wstring& over = words.Lookup(CMainMenu::kStoryOverText);
+        const bool wider = fonts.Simple().MeasureText(over) > fonts.Simple().MeasureText(goOn);
+        texts.push_back(Line(fonts.Simple(), wider ? over : goOn, centre, 475, true));
     }
     else if (type == "load_screen")
         texts.push_back(Line(fonts.Simple(), words.Lookup(230), kScreenWidth / 2, 650, true));
@@ -947,6 +953,25 @@ void LayoutLint::ChargingTextIsClear(DataLint& lint)
                           label->text + "\"");
 }
 
+void LayoutLint::GreetingLiesInItsFrame(DataLint& lint)
+{
+    // The profiles button's top-left; the greeting is drawn through its frame.
+    constexpr int kFrameX = 253, kFrameY = 430;
+    Fonts fonts;
+    const LintPicture frame = LintPicture::Load("images/interface/main_menu/button_profiles");
+    for (const CodeText& text : CodeTexts(lint, fonts, "main_menu"))
+    {
+        const Rect& box = text.box;
+        bool over = false;
+        for (int y = box.y; y < box.y + box.height && !over; ++y)
+            for (int x = box.x; x < box.x + box.width && !over; ++x)
+                over = frame.Seen(x - kFrameX, y - kFrameY);
+        if (over)
+            lint.Fail("the main menu's greeting \"" + text.text +
+                      "\" runs over the frame of the profiles button");
+    }
+}
+
 void LayoutLint::MiniGameButtonsAreClear(DataLint& lint)
 {
     for (const LintManifest::Level& level : lint.GetManifest().levels)
@@ -1025,6 +1050,28 @@ void LayoutLint::PanelsLieOnTheScreen(DataLint& lint)
                       std::to_string(y) + ", runs to the " + edge +
                       " edge of the screen: its border is cut off");
     }
+}
+
+void LayoutLint::LockedTextsFitThePanel(DataLint& lint)
+{
+    Fonts fonts;
+    ImageFont& font = fonts.Simple();
+    std::set<int> measured;
+    LintParts::ForEachPartElement(
+        lint, "transfert_zones",
+        [&](const LintManifest::Level& level, const XmlNode& element)
+        {
+            const int id = std::atoi(element.AttributeValue("locked_text").c_str());
+            if (LowerCaseCp1251(element.name) != "zone" || !id || !measured.insert(id).second)
+                return;
+            const std::wstring text = lint.Texts().Lookup(id);
+            const int width = font.MeasureText(text);
+            if (width > kScreenWidth)
+                lint.Fail(level.path + ": the locked text " + std::to_string(id) + " \"" +
+                          Platform::WideToUtf8(text) + "\" is " + std::to_string(width) +
+                          " pixels wide on its one line, wider than the screen (" +
+                          std::to_string(kScreenWidth) + ")");
+        });
 }
 
 } // namespace Vorn

@@ -39,6 +39,8 @@ public:
     static void StartHelpKeepsClear(DataLint& lint);
     // The hint button's charging text is clear of the labels of the pictures it is drawn over.
     static void ChargingTextIsClear(DataLint& lint);
+    // The greeting's lines lie in the opening of the profiles button's frame.
+    static void GreetingLiesInItsFrame(DataLint& lint);
     // The buttons a mini-game puts on the screen cover none of its objects.
     static void MiniGameButtonsAreClear(DataLint& lint);
     // The profile list's rows are clear of its buttons and scrollbar; the name dialog says what
@@ -48,6 +50,9 @@ public:
     // Every panel and dialog form the code draws over a board lies whole on the screen, its
     // border clear of the screen's edges.
     static void PanelsLieOnTheScreen(DataLint& lint);
+    // A zone's locked text, shown on one line across the message panel, is no wider than the
+    // screen.
+    static void LockedTextsFitThePanel(DataLint& lint);
 };
 
 } // namespace Vorn

@@ -1,5 +1,6 @@
 #include "game/lint/LintManifest.h"
 
+#include "game/lint/LintPicture.h"
 #include "game/services/ParseXmlFile.h"
 
 #include <algorithm>
@@ -140,6 +141,15 @@ const LintManifest::Zone* LintManifest::FindZone(const std::string& name) const
             if (zone.name == name)
                 return &zone;
     return nullptr;
+}
+
+std::vector<const LintManifest::Label*> LintManifest::LabelsOf(const std::string& picture) const
+{
+    std::vector<const Label*> found;
+    for (const Label& label : labels)
+        if (!label.frameNumber && LintPicture::WithoutExtension(label.picture) == picture)
+            found.push_back(&label);
+    return found;
 }
 
 } // namespace Vorn

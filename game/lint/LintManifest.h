@@ -92,6 +92,9 @@ struct LintManifest
     const Item* FindItem(const std::string& name) const;
     // The zone of that name on any level (the first), or null.
     const Zone* FindZone(const std::string& name) const;
+    // The words written on a picture (by its path without the extension), frame numbers left
+    // out.
+    std::vector<const Label*> LabelsOf(const std::string& picture) const;
 };
 
 } // namespace Vorn

@@ -331,6 +331,23 @@ void LocationLint::DialogZonesTakeAHeldItem(DataLint& lint)
                        });
 }
 
+void LocationLint::ItemZonesSayWhatTheyWant(DataLint& lint)
+{
+    ForEachPartElement(
+        lint, "transfert_zones",
+        [&](const LintManifest::Level& level, const XmlNode& element)
+        {
+            const std::string item = element.AttributeValue("item_name");
+            // A locked zone says its locked text.
+            if (LowerCaseCp1251(element.name) != "zone" || item.empty() ||
+                element.FindAttribute("locked_text") || element.FindAttribute("no_item_text") ||
+                CXoBoard::SaysWhatItemZonesWant(level.path, item))
+                return;
+            lint.Fail(level.path + ": zone " + element.AttributeValue("name") + " takes the item " +
+                      item + ", but a click without it says nothing (it has no \"no_item_text\")");
+        });
+}
+
 void LocationLint::ExitsCarryArrows(DataLint& lint)
 {
     ForEachExit(lint,

@@ -23,6 +23,8 @@ public:
     // held only zones that take items and magnifier zones take a click, so a player who uses
     // an item on the place reaches the dialog instead of dropping the item.
     static void DialogZonesTakeAHeldItem(DataLint& lint);
+    // A zone that takes an item says what it wants when clicked without it.
+    static void ItemZonesSayWhatTheyWant(DataLint& lint);
     // Every zone names a cursor the game knows: any other shows the hidden pointer, and the
     // pointer vanishes over the zone.
     static void ZonesShowAPointer(DataLint& lint);

@@ -1,12 +1,21 @@
 #include "game/lint/MiniGameLint.h"
 
+#include "framework/core/Paths.h"
 #include "framework/core/Strings.h"
 #include "game/boards/minigames/CDecodingRecordsBoard.h"
+#include "game/boards/minigames/CLaserLockBoard.h"
+#include "game/boards/minigames/CLownMowerBoard.h"
+#include "game/boards/minigames/ItemTray.h"
 #include "game/dialogs/CCrowBarGameDialog.h"
 #include "game/lint/DataLint.h"
+#include "game/lint/LintBoardObject.h"
 #include "game/lint/LintPicture.h"
+#include "game/lint/LintRect.h"
 #include "platform/system/TextEncoding.h"
 
+#include <algorithm>
+#include <array>
+#include <cmath>
 #include <map>
 #include <set>
 #include <string>
@@ -19,6 +28,14 @@ namespace
 {
 
 constexpr const char* kScale = "images/levels/level_4_letter_box/vertical_scale";
+// The dress-up figure, by the name of its object.
+constexpr const char* kFigureName = "character";
+// How far from the laser lock's propeller the label saying what it is may lie.
+constexpr int kSignReach = 48;
+// The render queue of the level's backdrop, below every object.
+constexpr int kBackdropQueue = 0;
+// Two pictures look alike when their mean colours lie closer than this (RGB).
+constexpr double kAlike = 48;
 constexpr const char* kTraveller = "images/levels/level_4_letter_box/traveler";
 
 using Rows = std::pair<int, int>; // first and last, -1 -1 for none
@@ -79,6 +96,126 @@ Rows HitRows(const LintPicture& scale, int travellerHeight)
     return rows;
 }
 
+std::string Point(int x, int y)
+{
+    return "(" + std::to_string(x) + ", " + std::to_string(y) + ")";
+}
+
+// Some seen pixel of one object lies on a seen pixel of the other.
+bool LiesOn(const LintBoardObject& piece, const LintBoardObject& under)
+{
+    const Rect both = piece.Bounds().Intersection(under.Bounds());
+    for (int y = both.y; y < both.y + both.height; ++y)
+        for (int x = both.x; x < both.x + both.width; ++x)
+            if (piece.SeenAt(x, y) && under.SeenAt(x, y))
+                return true;
+    return false;
+}
+
+// The lamps the laser lock finds among its level's objects; a point without one fails.
+std::vector<const LintBoardObject*> LaserLamps(DataLint& lint, const std::string& level,
+                                               const std::vector<LintBoardObject>& objects)
+{
+    std::vector<const LintBoardObject*> lamps;
+    for (const FloatPoint& point : CLaserLockBoard::LampPoints())
+    {
+        const int x = static_cast<int>(point.x), y = static_cast<int>(point.y);
+        const LintBoardObject* lamp = LintBoardObject::TopAt(objects, x, y);
+        if (lamp && lamp->queue <= kBackdropQueue)
+            lamp = nullptr; // the backdrop: the glow would be centred on the screen
+        if (!lamp)
+            lint.Fail(level + ": no lamp lies at " + Point(x, y));
+        else if (lint.GetManifest().LabelsOf(lamp->picture).empty())
+            lint.Fail(level + ": the lamp " + lamp->picture + " at " + Point(x, y) +
+                      " carries no label saying what it is");
+        if (lamp)
+            lamps.push_back(lamp);
+    }
+    return lamps;
+}
+
+// A label near the propeller, on none of the lamps, clear of the glow drawn over it.
+bool PropellerHasASign(DataLint& lint, const LintBoardObject& propeller,
+                       const std::vector<LintBoardObject>& objects,
+                       const std::vector<const LintBoardObject*>& lamps)
+{
+    const LintPicture glow = LintPicture::Load(CLaserLockBoard::kPropellerGlowPicture);
+    const Rect spun = propeller.Bounds();
+    const Rect glowBox(spun.x + spun.width / 2 - glow.width / 2,
+                       spun.y + spun.height / 2 - glow.height / 2, glow.width, glow.height);
+    const Rect reach(spun.x - kSignReach, spun.y - kSignReach, spun.width + 2 * kSignReach,
+                     spun.height + 2 * kSignReach);
+    for (const LintBoardObject& object : objects)
+    {
+        if (&object == &propeller || std::find(lamps.begin(), lamps.end(), &object) != lamps.end())
+            continue;
+        for (const LintManifest::Label* label : lint.GetManifest().LabelsOf(object.picture))
+        {
+            const Rect box(object.x + label->x, object.y + label->y, label->width, label->height);
+            if (LintRect::Inside(box, reach) && !LintRect::Overlap(box, glowBox))
+                return true;
+        }
+    }
+    return false;
+}
+
+// The mean colour of a picture's seen pixels, channel by channel.
+std::array<double, 3> MeanColour(const LintPicture& picture)
+{
+    std::array<double, 3> sum{};
+    int count = 0;
+    for (int y = 0; y < picture.height; ++y)
+        for (int x = 0; x < picture.width; ++x)
+        {
+            if (!picture.Seen(x, y))
+                continue;
+            ++count;
+            for (int channel = 0; channel < 3; ++channel)
+                sum[channel] += (picture.At(x, y) >> (16 - 8 * channel)) & 0xFF;
+        }
+    for (double& channel : sum)
+        channel /= std::max(count, 1);
+    return sum;
+}
+
+// A filled piece looks like its empty outline: the mean colours lie this close (RGB).
+bool LookAlike(const LintPicture& a, const LintPicture& b)
+{
+    const std::array<double, 3> one = MeanColour(a), other = MeanColour(b);
+    return std::hypot(one[0] - other[0], std::hypot(one[1] - other[1], one[2] - other[2])) < kAlike;
+}
+
+// The piece an outline shows once filled is its size, lies on the figure, is drawn after it
+// and looks other than the empty outline.
+void CheckPiece(DataLint& lint, const std::string& level,
+                const std::vector<LintBoardObject>& objects, size_t figure, size_t outline)
+{
+    const LintBoardObject& contour = objects[outline];
+    LintBoardObject piece = contour;
+    piece.picture = ItemTray::FilledPicture(GetFileDir(contour.picture, true), contour.name);
+    piece.pixels = LintPicture::Load(piece.picture);
+    const Rect shown = piece.Bounds();
+    const std::string what = "the piece " + piece.picture + " put on " + contour.name;
+    if (piece.pixels.Empty())
+        lint.Fail(level + ": " + what + " is missing");
+    else if (shown != contour.Bounds())
+        lint.Fail(level + ": " + what + " (" + std::to_string(shown.width) + " x " +
+                  std::to_string(shown.height) +
+                  ") is not the size of its outline, so it is not "
+                  "drawn where the outline shows it");
+    else if (!LintRect::Inside(Rect(shown.x + shown.width / 2, shown.y + shown.height / 2, 1, 1),
+                               objects[figure].Bounds()) ||
+             !LiesOn(piece, objects[figure]))
+        lint.Fail(level + ": " + what + " at " + Point(shown.x, shown.y) +
+                  " is not drawn on the figure " + objects[figure].picture);
+    else if (figure > outline)
+        lint.Fail(level + ": the figure " + objects[figure].picture + " is drawn over " + what);
+    else if (LookAlike(piece.pixels, contour.pixels))
+        lint.Fail(level + ": " + what +
+                  " looks like the empty outline: a piece worn reads as "
+                  "one still to find");
+}
+
 } // namespace
 
 void MiniGameLint::CrowBarBandIsTheHitWindow(DataLint& lint)
@@ -124,6 +261,68 @@ void MiniGameLint::DecodeKeyboardHasEveryLetter(DataLint& lint)
         lint.Fail("the decode keyboard (texts " + std::to_string(Board::kFirstRowText) + " to " +
                   std::to_string(Board::kFirstRowText + Board::kRowCount - 1) +
                   ") has no key for " + Platform::WideToUtf8(missing));
+}
+
+void MiniGameLint::TurnedPicturesCarryNoWords(DataLint& lint)
+{
+    // The pictures turned, with what turns them.
+    std::map<std::string, std::string> turned = {
+        {CLownMowerBoard::kMowerPicture, "the lawn mower's board"}};
+    for (const LintManifest::Level& level : lint.GetManifest().levels)
+        for (const LintBoardObject& object : LintBoardObject::OfLevel(level.path, false))
+        {
+            if (object.turned)
+                turned.emplace(object.picture, level.path);
+            else if (level.type == "laser_lock" && object.name == CLaserLockBoard::kPropellerName)
+                turned.emplace(object.picture, "the laser lock's board");
+        }
+    for (const auto& [picture, by] : turned)
+        for (const LintManifest::Label* label : lint.GetManifest().LabelsOf(picture))
+            lint.Fail(picture + ": " + by + " turns it, so its label \"" + label->text +
+                      "\" would read askew or upside down");
+}
+
+void MiniGameLint::LaserLockPartsSayWhatTheyAre(DataLint& lint)
+{
+    for (const LintManifest::Level& level : lint.GetManifest().levels)
+    {
+        if (level.type != "laser_lock")
+            continue;
+        const std::vector<LintBoardObject> objects = LintBoardObject::OfLevel(level.path);
+        const std::vector<const LintBoardObject*> lamps = LaserLamps(lint, level.path, objects);
+        const auto propeller =
+            std::find_if(objects.begin(), objects.end(),
+                         [](const LintBoardObject& object)
+                         { return object.name == CLaserLockBoard::kPropellerName; });
+        if (propeller != objects.end() && !PropellerHasASign(lint, *propeller, objects, lamps))
+            lint.Fail(level.path + ": the propeller " + propeller->picture +
+                      " turns and so carries no words, and no label within " +
+                      std::to_string(kSignReach) + " pixels of it, clear of its glow " +
+                      CLaserLockBoard::kPropellerGlowPicture + ", says what it is");
+    }
+}
+
+void MiniGameLint::DressUpPiecesLieOnTheFigure(DataLint& lint)
+{
+    for (const LintManifest::Level& level : lint.GetManifest().levels)
+    {
+        if (level.type != "dressup")
+            continue;
+        const std::vector<LintBoardObject> objects = LintBoardObject::OfLevel(level.path);
+        const auto figure =
+            std::find_if(objects.begin(), objects.end(),
+                         [](const LintBoardObject& object) { return object.name == kFigureName; });
+        if (figure == objects.end())
+        {
+            lint.Fail(level.path + ": no figure (an object named \"" + kFigureName +
+                      "\") to put the pieces on");
+            continue;
+        }
+        for (size_t i = 0; i < objects.size(); ++i)
+            if (ItemTray::IsContourName(objects[i].name))
+                CheckPiece(lint, level.path, objects, static_cast<size_t>(figure - objects.begin()),
+                           i);
+    }
 }
 
 } // namespace Vorn

@@ -15,6 +15,18 @@ public:
     // The decode board's keyboard has a key for every letter a guess may need: each letter of
     // its words and, for words in Latin letters, every letter from a to z.
     static void DecodeKeyboardHasEveryLetter(DataLint& lint);
+    // A picture a board turns (the mower, the laser lock's propeller) or a level turns or
+    // mirrors (an object's "angle", a negative "scale") carries no words: they would read askew
+    // or upside down. Its words go on a picture of their own.
+    static void TurnedPicturesCarryNoWords(DataLint& lint);
+    // The laser lock says what its parts are: each lamp the board lights carries a label, and
+    // the propeller, which turns and so carries none, has a label beside it, clear of the glow
+    // drawn over it.
+    static void LaserLockPartsSayWhatTheyAre(DataLint& lint);
+    // A piece put on a dress-up outline is drawn on the figure (the level's "character"): the
+    // piece's picture is the outline's size, its middle lies on the figure, the figure is drawn
+    // before it, and the piece looks other than the empty outline.
+    static void DressUpPiecesLieOnTheFigure(DataLint& lint);
 };
 
 } // namespace Vorn

@@ -5,6 +5,7 @@
 #include "framework/graphics/Graphics.h"
 #include "framework/graphics/ImageFont.h"
 #include "game/boards/minigames/CBalanceCalculatingBoard.h"
+#include "game/frontend/CMainMenu.h"
 #include "game/lint/DataLint.h"
 #include "game/lint/LevelState.h"
 #include "game/lint/LintFontHost.h"
@@ -284,6 +285,14 @@ const std::vector<TextOnLevel>& TextsOnLevels()
          "data/levels/mainmenu.xml",
          kSimpleFont,
          205,
+         253 + 150,
+         true,
+         475},
+        {"the greeting once the story is over",
+         {0xFAE8B8, 0xDF5046},
+         "data/levels/mainmenu.xml",
+         kSimpleFont,
+         CMainMenu::kStoryOverText,
          253 + 150,
          true,
          475},

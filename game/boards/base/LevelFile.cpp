@@ -103,6 +103,8 @@ ZoneRecord ReadZone(const XmlNode& element, const LevelFile::TextLookup& text)
         zone.locked = true;
         zone.lockedText = text(IntOf(id->value));
     }
+    if (const XmlAttribute* id = element.FindAttribute("no_item_text"))
+        zone.noItemText = text(IntOf(id->value));
     zone.sound = element.AttributeValue("sound");
     return zone;
 }
@@ -120,8 +122,12 @@ TerrainItemRecord ReadTerrainItem(const XmlNode& element, const LevelFile::TextL
         item.textId = IntOf(id->value);
         item.text = text(item.textId);
     }
+    item.itemTextId = item.textId;
     if (const XmlAttribute* id = element.FindAttribute("item_text"))
-        item.itemText = text(IntOf(id->value));
+    {
+        item.itemTextId = IntOf(id->value);
+        item.itemText = text(item.itemTextId);
+    }
     return item;
 }
 

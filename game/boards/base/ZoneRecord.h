@@ -41,6 +41,9 @@ struct ZoneRecord
     bool locked = false;
     std::wstring lockedText;
     std::string itemName; // the inventory item the zone accepts
+    // Said when a zone that accepts an item is clicked without it, where the game has no
+    // word of its own for that item.
+    std::wstring noItemText;
 };
 
 } // namespace Vorn

@@ -101,14 +101,26 @@ void CIncreaseDialog::MouseDown(int32_t px, int32_t py, int clickCount)
         else
             TakeFoundItem();
     }
+    EndClick(px, py, holds && !takes);
+}
+
+void CIncreaseDialog::EndClick(int px, int py, bool offersItem)
+{
     UseHeldItem(px, py);
     if (CBaseBoard* board = Board())
         board->DropHeldItem();
     if (clickSound)
         PlayOnce(kGameClickSound);
     // The close-up had no use for the item it was shown.
-    if (clickSound && holds && !takes)
+    if (clickSound && offersItem)
         ShowMiss(px, py);
+}
+
+void CIncreaseDialog::UseOpeningItem()
+{
+    clickSound = true;
+    const auto [px, py] = OpeningItemSpot();
+    EndClick(px, py, true);
 }
 
 void CIncreaseDialog::TakeFoundItem()
@@ -147,9 +159,9 @@ std::string CIncreaseDialog::HeldItemName() const
     return held ? held->name : std::string();
 }
 
-void CIncreaseDialog::Open(CBaseBoard& board, const std::string& closeUpPath)
+CInGameDialog* CIncreaseDialog::Open(CBaseBoard& board, const std::string& closeUpPath)
 {
-    OpenOver(board, std::make_unique<CIncreaseDialog>(closeUpPath), false);
+    return OpenOver(board, std::make_unique<CIncreaseDialog>(closeUpPath), false);
 }
 
 } // namespace Vorn

@@ -4,6 +4,7 @@
 #include "game/dialogs/CloseUpFoundItem.h"
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace Vorn
@@ -27,7 +28,7 @@ public:
     static std::vector<int> TextIds();
 
     // Opens the close-up of a spot over the board, which keeps running.
-    static void Open(CBaseBoard& board, const std::string& closeUpPath);
+    static CInGameDialog* Open(CBaseBoard& board, const std::string& closeUpPath);
 
     explicit CIncreaseDialog(const std::string& closeUpPath);
     ~CIncreaseDialog() override;
@@ -55,6 +56,8 @@ protected:
     void Compose(Graphics& graphics) override;
     void DrawLive(Graphics& graphics) override;
     void OnClosed() override;
+    // The item the opening click held goes where a click onto the close-up would put it.
+    void UseOpeningItem() override;
 
 private:
     // The item-use script's parts.
@@ -70,6 +73,12 @@ private:
     void DrawFeeder(Graphics& graphics);
     void ShowMessage(int textId);
     std::string HeldItemName() const;
+    // The item-use script at the point, the held item dropped, the click sound unless an
+    // item was used, and the miss mark where an item offered was not.
+    void EndClick(int px, int py, bool offersItem);
+    // Where the opening click's item goes: the first empty mirror slot of the laser barrier,
+    // else the middle of the picture.
+    std::pair<int, int> OpeningItemSpot() const;
 
     std::string closeUpPath;
     std::string picturePath;

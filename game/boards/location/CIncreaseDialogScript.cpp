@@ -6,6 +6,7 @@
 #include "framework/core/Paths.h"
 #include "framework/core/Rect.h"
 #include "framework/graphics/Graphics.h"
+#include "framework/graphics/Image.h"
 #include "game/boards/base/BoardHost.h"
 #include "game/boards/base/CBaseBoard.h"
 #include "game/boards/base/CDrawableObject.h"
@@ -177,7 +178,7 @@ const std::vector<ItemUse>& ItemUses()
           Picture("images/levels/level_10_house_steps_lantern/picture_2"), Rebuild()},
          552},
         {kLantern,
-         {},
+         {"matches_in_lantern", kYes, false},
          {"matches"},
          {Sound("sounds/levels/level_10_house_steps_lantern/matches"), RemoveItem("matches"),
           Flag("matches_in_lantern", kYes),
@@ -285,6 +286,19 @@ const std::vector<ItemUse>& ItemUses()
     };
     return table;
 }
+
+// A close-up whose work is done: in that state a click with any item (or none) shows the
+// message.
+struct DoneAnswer
+{
+    const char* closeUp;
+    Condition when;
+    int message;
+};
+
+const DoneAnswer kDoneAnswers[] = {
+    {kLantern, {"matches_in_lantern", kYes}, 550},
+};
 
 // A mirror slot of the laser barrier: empty while its flag is unset, else the flag holds
 // the mirror's item name.
@@ -407,6 +421,15 @@ std::vector<int> CIncreaseDialog::TextIds()
 void CIncreaseDialog::UseHeldItem(int px, int py)
 {
     const StoryServices& story = Host().Story();
+    const auto done = std::find_if(std::begin(kDoneAnswers), std::end(kDoneAnswers),
+                                   [&](const DoneAnswer& line) {
+                                       return closeUpPath == line.closeUp && line.when.Holds(story);
+                                   });
+    if (done != std::end(kDoneAnswers))
+    {
+        ShowMessage(done->message);
+        return;
+    }
     const auto use = std::find_if(
         ItemUses().begin(), ItemUses().end(),
         [&](const ItemUse& line) { return closeUpPath == line.closeUp && line.when.Holds(story); });
@@ -524,6 +547,19 @@ bool CIncreaseDialog::PlaceMirror(const std::string& mirror, int px, int py)
         return true;
     }
     return false;
+}
+
+std::pair<int, int> CIncreaseDialog::OpeningItemSpot() const
+{
+    const StoryServices& story = Host().Story();
+    if (closeUpPath == kLaserBarrier)
+        for (const MirrorSlot& slot : kMirrorSlots)
+            if (story.GetFlag(slot.flag) == kNoFlag)
+                return {slot.click.x + slot.click.width / 2, slot.click.y + slot.click.height / 2};
+    Image* picture = picturePath.empty() ? nullptr : Host().GetImage(picturePath, true);
+    if (!picture)
+        return {width / 2, height / 2};
+    return {kPictureX + picture->Width() / 2, kPictureY + picture->Height() / 2};
 }
 
 void CIncreaseDialog::DrawMirrorIcons(Graphics& graphics)

@@ -18,6 +18,7 @@ namespace Vorn
 {
 
 class ButtonWidget;
+class CInGameDialog;
 class StartHelpPanel;
 
 // Object name -> the container object it is kept in.
@@ -50,6 +51,9 @@ public:
     static constexpr const char* kAtticTableLevel =
         "data/levels/level_8_attic_table/level_8_attic_table.xml";
     static constexpr const char* kTapedPhoto = "photo_with_scotch";
+    static constexpr const char* kPhotoPiecesItem = "pieces_of_photo";
+    // Said by a click on the help corner beside the inventory, where no hint button shows.
+    static constexpr int kNoHintText = 225;
     // The shake of the cursor after too many wrong clicks.
     static constexpr const char* kBadClicksAnimation = "data/animations/cursor/bad_clicks.anm";
     // Said when the iron bar jams the fan.
@@ -62,6 +66,9 @@ public:
     static std::vector<std::string> DialogZones();
     // The close-up file a zone of that name opens; null for a zone that opens none.
     static const char* CloseUpOf(const std::string& zone);
+    // The game says itself why a zone of the level that accepts the item wants it when it is
+    // clicked without; other such zones need a "no_item_text" of their own.
+    static bool SaysWhatItemZonesWant(const std::string& level, const std::string& itemName);
 
     void Update() override;
     void Draw(Graphics& graphics) override;
@@ -122,6 +129,8 @@ public:
     virtual void OpenIncreaseDialog(const std::string& closeUpPath);
     // The mower repair (the board keeps running).
     virtual void OpenRepairMowerDialog(const std::string& levelPath);
+    // A dialog opened by a click with an item held takes that click as the item's use.
+    void UseHeldItemOn(CInGameDialog* dialog);
 
     // HUD steps.
     void UpdateHudSlide();
@@ -132,6 +141,11 @@ public:
     // Left edge of inventory item i's slot, and the top edge of every slot as drawn.
     float InventorySlotX(size_t index) const;
     int InventorySlotTop() const;
+    // The top of the inventory bar and of the help corner as drawn, whichever is higher.
+    int InventoryHudTop() const;
+    bool IsOnHelpCorner(int px, int py) const;
+    // Beside the inventory with no list left to search: the hint button has nothing to do.
+    bool NothingToFind() const { return inventoryMode && IsFindListComplete(); }
     float GetInventoryPanelDrop() const { return inventoryPanelDrop; }
     float GetInventoryScroll() const { return inventoryScroll; }
     ButtonWidget* GetHudButton(int id) const;
@@ -196,6 +210,10 @@ private:
     void DrawFindListText(Graphics& graphics);
     void DrawDetectorBase(Graphics& graphics);
     void DrawDetectorDial(Graphics& graphics);
+    // The hint button's charge bar and text while it recharges.
+    void DrawHintCharge(Graphics& graphics);
+    // Saves the drawing state and, beside the inventory, keeps what follows above its bar.
+    void ClipDetectorAboveTheBar(Graphics& graphics) const;
     void TurnNeedle();
     bool HasDetector() const;
     void ResetItemShiftsUnlessFlying();
@@ -225,6 +243,8 @@ private:
     // Zone scripts.
     void UseItemOnLockedZone(const ZoneRecord& zone);
     void UseItemOnZone(const ZoneRecord& zone);
+    // The panel says what a zone clicked without its item wants; false when nothing does.
+    bool SayWhatTheZoneWants(const ZoneRecord& zone);
     void OpenZoneByName(const ZoneRecord& zone);
     void Transfer(const ZoneRecord& zone);
     void DriveSkunkAway();

@@ -83,6 +83,12 @@ void CXoBoard::MouseDown(int32_t px, int32_t py, int clickKind)
         return;
     if (findList.empty())
         PlayOnce(kGameClickSound);
+    if (NothingToFind() && !GetHeldItem() && IsOnHelpCorner(px, py))
+    {
+        // The hint button sits there only while there is something to find.
+        ShowPanelMessage(Host().GetText(kNoHintText));
+        return;
+    }
     const float x = static_cast<float>(px);
     const float y = static_cast<float>(py);
     if (RunAtticTableClick(FindObjectAt(x, y, true)) || IsReplaced())
@@ -96,7 +102,8 @@ void CXoBoard::MouseDown(int32_t px, int32_t py, int clickKind)
         return;
     }
     StoryServices& story = Host().Story();
-    if (GetLevelPath() == kCowShedLevel &&
+    // A click that takes an item from the bar is no click on the cow shed.
+    if (GetLevelPath() == kCowShedLevel && !hoveredItem &&
         story.GetFlag("farmer_end_eat_combicorm") != StoryServices::kYes)
     {
         ShowPanelMessage(Host().GetText(2360));
@@ -139,8 +146,8 @@ bool CXoBoard::RunAtticTableClick(CDrawableObject* object)
         }
     }
     const ZoneRecord* zone = GetZoneUnderCursor();
-    if (zone && zone->itemName == "pieces_of_photo" &&
-        (!GetHeldItem() || GetHeldItem()->name != "pieces_of_photo"))
+    if (zone && zone->itemName == kPhotoPiecesItem &&
+        (!GetHeldItem() || GetHeldItem()->name != kPhotoPiecesItem))
     {
         ShowPanelMessage(host.GetText(1203));
         kCoverage.Fire(kPiecesTextRow);
@@ -444,7 +451,8 @@ bool CXoBoard::PickUpTerrainItem(const std::string& name)
     CDrawableObject* object = FindObject(name);
     if (object)
         object->Hide();
-    auto item = std::make_unique<InventoryItemRecord>(found->textId);
+    // The inventory shows the item text: read back from a save, the label is that of its id.
+    auto item = std::make_unique<InventoryItemRecord>(found->itemTextId);
     item->text = found->itemText;
     item->name = name;
     item->imagePath = found->itemImage;

@@ -141,6 +141,8 @@ void CXoBoard::UpdateDetector()
     TurnNeedle();
     if (hint)
     {
+        // With nothing to find the button would only sit on the bar.
+        hint->SetVisible(!NothingToFind());
         Image* image = hint->normalImage;
         hint->Resize(kHintButtonX, static_cast<int32_t>(gDialSlideOffset + kHintButtonY),
                      image ? image->Width() : 0, image ? image->Height() : 0);
@@ -223,15 +225,37 @@ void CXoBoard::UpdateHintFlight()
 void CXoBoard::DrawDetectorBase(Graphics& graphics)
 {
     if (Image* base = Host().GetImage(kBaseImage, true))
+    {
+        ClipDetectorAboveTheBar(graphics);
         graphics.DrawImageAt(base, kBaseX, static_cast<int32_t>(kBaseY + gDialSlideOffset));
+        graphics.RestoreState();
+    }
 }
 
 void CXoBoard::DrawDetectorDial(Graphics& graphics)
 {
-    BoardHost& host = Host();
-    if (Image* dial = host.GetImage(kDialImage, true))
+    if (Image* dial = Host().GetImage(kDialImage, true))
+    {
+        ClipDetectorAboveTheBar(graphics);
         graphics.DrawImageRotated(dial, kDialX, static_cast<int32_t>(kDialY + gDialSlideOffset),
                                   dialAngle);
+        graphics.RestoreState();
+    }
+    if (!inventoryMode)
+        DrawHintCharge(graphics);
+}
+
+void CXoBoard::ClipDetectorAboveTheBar(Graphics& graphics) const
+{
+    graphics.SaveState();
+    // Beside the inventory the detector slides away behind the bar, never over its controls.
+    if (inventoryMode)
+        graphics.NarrowClip(0, 0, gScreenWidth, InventoryHudTop());
+}
+
+void CXoBoard::DrawHintCharge(Graphics& graphics)
+{
+    BoardHost& host = Host();
     ButtonWidget* hint = GetHudButton(kHintButton);
     if (!hint || !hint->disabled)
         return;

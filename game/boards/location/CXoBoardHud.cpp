@@ -419,6 +419,25 @@ void CXoBoard::DrawFindListText(Graphics& graphics)
     }
 }
 
+bool CXoBoard::IsOnHelpCorner(int px, int py) const
+{
+    Image* help = Host().GetImage(kHelpCorner, true);
+    return help && px >= gScreenWidth - help->Width() && px < gScreenWidth &&
+           py >= gScreenHeight - help->Height() && py < gScreenHeight;
+}
+
+int CXoBoard::InventoryHudTop() const
+{
+    int top = gScreenHeight;
+    BoardHost& host = Host();
+    if (Image* back = host.GetImage(kInventoryBack, true))
+        top =
+            gScreenHeight - back->Height() + static_cast<int>(gHudSlideOffset + inventoryPanelDrop);
+    if (Image* help = host.GetImage(kHelpCorner, true))
+        top = std::min(top, gScreenHeight - help->Height());
+    return top;
+}
+
 void CXoBoard::DrawInventoryHud(Graphics& graphics)
 {
     ResetItemShiftsUnlessFlying();

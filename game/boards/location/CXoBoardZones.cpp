@@ -12,6 +12,8 @@
 #include "game/story/ScriptCoverage.h"
 #include "game/story/StoryServices.h"
 
+#include <algorithm>
+
 namespace Vorn
 {
 
@@ -206,18 +208,24 @@ void CXoBoard::UseItemOnLockedZone(const ZoneRecord& zone)
 
 void CXoBoard::OpenCrowBarDialog()
 {
-    CInGameDialog::OpenOver(
-        *this, std::make_unique<CCrowBarGameDialog>(CCrowBarGameDialog::kLetterBox), false);
+    UseHeldItemOn(CInGameDialog::OpenOver(
+        *this, std::make_unique<CCrowBarGameDialog>(CCrowBarGameDialog::kLetterBox), false));
 }
 
 void CXoBoard::OpenIncreaseDialog(const std::string& closeUpPath)
 {
-    CIncreaseDialog::Open(*this, closeUpPath);
+    UseHeldItemOn(CIncreaseDialog::Open(*this, closeUpPath));
 }
 
 void CXoBoard::OpenRepairMowerDialog(const std::string& levelPath)
 {
-    CRepairLownMower::Open(*this, levelPath);
+    UseHeldItemOn(CRepairLownMower::Open(*this, levelPath));
+}
+
+void CXoBoard::UseHeldItemOn(CInGameDialog* dialog)
+{
+    if (dialog && GetHeldItem())
+        dialog->UseHeldItemOnceOpen();
 }
 
 void CXoBoard::ActivateZone()
@@ -232,24 +240,44 @@ void CXoBoard::ActivateZone()
     }
     if (!Holds(GetHeldItem(), zone->itemName))
     {
-        if (GetHeldItem())
-            ShowMissAtMouse();
+        const bool offered = GetHeldItem() != nullptr;
         DropHeldItem();
-        for (const WrongItemText& entry : kWrongItemTexts)
-            if (zone->itemName == entry.item)
-            {
-                ShowPanelMessage(Host().GetText(entry.text));
-                kCoverage.Fire(WrongItemRow(entry));
-            }
-        if (GetLevelPath() == kDustHoleLevel &&
-            Host().Story().GetFlag("skunk") == StoryServices::kNoFlag)
-        {
-            ShowPanelMessage(Host().GetText(400));
-            kCoverage.Fire(kDustHoleTextRow);
-        }
+        // Whatever else it says, a click the zone turns down is marked.
+        if (!SayWhatTheZoneWants(*zone) || offered)
+            ShowMissAtMouse();
         return;
     }
     UseItemOnZone(*zone);
+}
+
+bool CXoBoard::SayWhatTheZoneWants(const ZoneRecord& zone)
+{
+    bool said = false;
+    for (const WrongItemText& entry : kWrongItemTexts)
+        if (zone.itemName == entry.item)
+        {
+            ShowPanelMessage(Host().GetText(entry.text));
+            kCoverage.Fire(WrongItemRow(entry));
+            said = true;
+        }
+    if (GetLevelPath() == kDustHoleLevel &&
+        Host().Story().GetFlag("skunk") == StoryServices::kNoFlag)
+    {
+        ShowPanelMessage(Host().GetText(400));
+        kCoverage.Fire(kDustHoleTextRow);
+        said = true;
+    }
+    if (said || zone.noItemText.empty())
+        return said;
+    ShowPanelMessage(zone.noItemText);
+    return true;
+}
+
+bool CXoBoard::SaysWhatItemZonesWant(const std::string& level, const std::string& itemName)
+{
+    const auto named = [&](const WrongItemText& entry) { return itemName == entry.item; };
+    return std::any_of(std::begin(kWrongItemTexts), std::end(kWrongItemTexts), named) ||
+           level == kDustHoleLevel || (level == kAtticTableLevel && itemName == kPhotoPiecesItem);
 }
 
 void CXoBoard::OpenZoneByName(const ZoneRecord& zone)

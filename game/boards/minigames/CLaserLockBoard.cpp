@@ -166,7 +166,7 @@ void CLaserLockBoard::BuildCells()
 
 void CLaserLockBoard::FindLampsAndPropeller()
 {
-    propeller = FindObject("propeller_blade");
+    propeller = FindObject(kPropellerName);
     for (size_t i = 0; i < lamps.size(); ++i)
     {
         const LampSpot& spot = kLampSpots[i];
@@ -477,7 +477,7 @@ void CLaserLockBoard::DrawGlow(Graphics& graphics)
     };
     graphics.SetBlendMode(BlendMode::Additive);
     graphics.SetTintImages(true);
-    drawCentred(Host().GetImage(Picture("propeller_on"), true), propeller,
+    drawCentred(Host().GetImage(kPropellerGlowPicture, true), propeller,
                 propellerLevel * 255 / kPropellerMax);
     Image* lampOn = Host().GetImage(Picture("lamp_on"), true);
     for (const Lamp& lamp : lamps)
@@ -501,10 +501,19 @@ std::vector<std::string> CLaserLockBoard::PicturePaths()
 {
     std::vector<std::string> paths;
     for (const char* name :
-         {"mirror_vertical", "mirror_horizontal", "hole_vertical", "ray1", "ray2", "propeller_on",
-          "lamp_on", kPlacePicture, kBlockedPlacePicture, kDropTargetPicture})
+         {"mirror_vertical", "mirror_horizontal", "hole_vertical", "ray1", "ray2", "lamp_on",
+         kPlacePicture, kBlockedPlacePicture, kDropTargetPicture})
         paths.push_back(Picture(name));
+    paths.push_back(kPropellerGlowPicture);
     return paths;
+}
+
+std::vector<FloatPoint> CLaserLockBoard::LampPoints()
+{
+    std::vector<FloatPoint> points;
+    for (const LampSpot& spot : kLampSpots)
+        points.push_back({spot.x, spot.y});
+    return points;
 }
 
 std::vector<std::string> CLaserLockBoard::SoundPaths()

@@ -2,6 +2,7 @@
 
 #include "game/boards/minigames/CMiniGameBoard.h"
 #include "game/boards/minigames/LaserCell.h"
+#include "game/services/GameMath.h"
 
 #include <array>
 #include <string>
@@ -33,6 +34,10 @@ public:
     static constexpr const char* kFolder = "images/levels/level_18_laser_barrier_game/";
     static constexpr const char* kSoundFolder = "sounds/levels/level_18_laser_barrier_game/";
     static constexpr const char* kGameClick = "sounds/game/game_click";
+    // The level's object the board spins while the beam hits it, and the glow drawn over it.
+    static constexpr const char* kPropellerName = "propeller_blade";
+    static constexpr const char* kPropellerGlowPicture =
+        "images/levels/level_18_laser_barrier_game/propeller_on";
 
     // The beam's ways through the grid.
     enum class Way
@@ -87,6 +92,8 @@ public:
     float PropellerLevel() const { return propellerLevel; }
     bool IsSolved() const { return solved; }
 
+    // The points where the board finds its four lamps among the level's objects.
+    static std::vector<FloatPoint> LampPoints();
     static std::vector<std::string> PicturePaths();
     static std::vector<std::string> SoundPaths();
 

@@ -81,16 +81,6 @@ std::string Sound(const char* name)
     return std::string(CLownMowerBoard::kSoundFolder) + name;
 }
 
-// Through the image cache on each draw (a cache lookup): a picture kept for the run would
-// outlive a cache that is made again.
-Image* CanisterPicture(int count)
-{
-    const bool known = std::find(std::begin(kCanisterCounts), std::end(kCanisterCounts), count) !=
-                       std::end(kCanisterCounts);
-    return BoardHost::Current().GetImage(
-        Picture(known ? "kanistra_" + std::to_string(count) : "kanistra"), true);
-}
-
 float Clamp01(float value)
 {
     return std::clamp(value, 0.0f, 1.0f);
@@ -187,48 +177,77 @@ bool CLownMowerBoard::IsFreeCell(int x, int y) const
     return cell && cell->free;
 }
 
-void CLownMowerBoard::BuildLawn()
+std::vector<MowerCell> CLownMowerBoard::ReadLawn(const XmlNode* root)
 {
-    cells.clear();
+    std::vector<MowerCell> lawn;
     for (int x = 0; x < kColumns; ++x)
         for (int y = 0; y < kRows; ++y)
-            cells.push_back(MowerCell{false, true, 0, x, y});
-    const auto root = ParseXmlFile(GetLevelPath());
+            lawn.push_back(MowerCell{false, true, 0, x, y});
     if (!root)
-        return;
+        return lawn;
     const auto each = [&](const char* section, auto&& apply)
     {
-        if (const XmlNode* list = root->FindChild(section))
-            for (const XmlNode* entry : list->children)
-                if (MowerCell* cell = FindCell(std::atoi(entry->AttributeValue("x").c_str()),
-                                               std::atoi(entry->AttributeValue("y").c_str())))
-                    apply(*cell, *entry);
+        const XmlNode* list = root->FindChild(section);
+        for (const XmlNode* entry : list ? list->children : std::vector<XmlNode*>{})
+        {
+            const int x = std::atoi(entry->AttributeValue("x").c_str());
+            const int y = std::atoi(entry->AttributeValue("y").c_str());
+            if (x >= 0 && x < kColumns && y >= 0 && y < kRows)
+                apply(lawn[static_cast<size_t>(x * kRows + y)], *entry);
+        }
     };
     each("Locked", [](MowerCell& cell, const XmlNode&) { cell.free = false; });
     each("Fuel", [](MowerCell& cell, const XmlNode& entry)
          { cell.fuel = std::atoi(entry.AttributeValue("count").c_str()); });
+    return lawn;
 }
 
-void CLownMowerBoard::PlaceButtons()
+void CLownMowerBoard::BuildLawn()
+{
+    cells = ReadLawn(ParseXmlFile(GetLevelPath()).get());
+}
+
+Rect CLownMowerBoard::ButtonPlace(int id, int mowerX, int mowerY, int w, int h)
 {
     const int c = kCellSize;
     const int cx = c * mowerX + c / 2;
     const int cy = c * mowerY + c / 2;
+    switch (id)
+    {
+    case kUpButton:
+        return {cx - w / 2, cy - c / 2 - h, w, h};
+    case kDownButton:
+        return {cx - w / 2, cy + c / 2, w, h};
+    case kRightButton:
+        return {cx + c / 2, cy - h / 2, w, h};
+    default:
+        return {cx - c / 2 - w, cy - h / 2, w, h};
+    }
+}
+
+std::vector<CLownMowerBoard::Way> CLownMowerBoard::Ways()
+{
+    std::vector<Way> ways;
+    for (const DirectionButtonSpec& spec : kDirections)
+        ways.push_back({spec.id, spec.dx, spec.dy, Picture(spec.picture)});
+    return ways;
+}
+
+std::string CLownMowerBoard::CanisterPicture(int count)
+{
+    const bool known = std::find(std::begin(kCanisterCounts), std::end(kCanisterCounts), count) !=
+                       std::end(kCanisterCounts);
+    return Picture(known ? "kanistra_" + std::to_string(count) : "kanistra");
+}
+
+void CLownMowerBoard::PlaceButtons()
+{
     for (size_t i = 0; i < std::size(kDirections); ++i)
     {
         ButtonWidget& button = *directionButtons[i];
         const DirectionButtonSpec& spec = kDirections[i];
-        const int w = button.width, h = button.height;
-        int x = 0, y = 0;
-        if (spec.dy < 0)
-            x = cx - w / 2, y = cy - c / 2 - h;
-        else if (spec.dy > 0)
-            x = cx - w / 2, y = cy + c / 2;
-        else if (spec.dx > 0)
-            x = cx + c / 2, y = cy - h / 2;
-        else
-            x = cx - c / 2 - w, y = cy - h / 2;
-        button.Resize(x, y, w, h);
+        const Rect place = ButtonPlace(spec.id, mowerX, mowerY, button.width, button.height);
+        button.Resize(place.x, place.y, place.width, place.height);
         button.SetVisible(IsFreeCell(mowerX + spec.dx, mowerY + spec.dy));
     }
 }
@@ -390,13 +409,15 @@ void CLownMowerBoard::DrawQueueHook(Graphics& graphics, int renderQueue)
 {
     if (renderQueue != 1)
         return;
-    Image* grass = Host().GetImage(Picture("grass_2"), true);
+    Image* grass = Host().GetImage(kMownGrassPicture, true);
     for (const MowerCell& cell : cells)
         if (cell.free && cell.mown && grass)
             graphics.DrawImageAt(grass, kCellSize * cell.x, kCellSize * cell.y);
     for (const MowerCell& cell : cells)
         if (cell.fuel != 0)
-            if (Image* canister = CanisterPicture(cell.fuel))
+            // Through the image cache on each draw (a cache lookup): a picture kept for the
+            // run would outlive a cache that is made again.
+            if (Image* canister = Host().GetImage(CanisterPicture(cell.fuel), true))
                 graphics.DrawImageAt(canister, kCellSize * cell.x, kCellSize * cell.y);
     DrawMower(graphics);
     frame.DrawSkipPlate(graphics);
@@ -404,7 +425,7 @@ void CLownMowerBoard::DrawQueueHook(Graphics& graphics, int renderQueue)
 
 void CLownMowerBoard::DrawMower(Graphics& graphics)
 {
-    Image* mower = Host().GetImage(Picture("lawn_mower"), true);
+    Image* mower = Host().GetImage(kMowerPicture, true);
     if (!mower)
         return;
     const FloatPoint offset = MoveOffset();
@@ -444,9 +465,10 @@ std::vector<std::string> CLownMowerBoard::PicturePaths()
         for (const char* state : {"", "_selected", "_clicked"})
             paths.push_back(Picture(std::string(spec.picture) + state));
     for (int count : kCanisterCounts)
-        paths.push_back(Picture("kanistra_" + std::to_string(count)));
-    for (const char* name : {"kanistra", "grass_2", "lawn_mower"})
-        paths.push_back(Picture(name));
+        paths.push_back(CanisterPicture(count));
+    paths.push_back(CanisterPicture(0));
+    paths.push_back(kMownGrassPicture);
+    paths.push_back(kMowerPicture);
     return paths;
 }
 

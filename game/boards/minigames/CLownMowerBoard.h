@@ -1,5 +1,6 @@
 #pragma once
 
+#include "framework/core/Rect.h"
 #include "game/boards/minigames/CMiniGameBoard.h"
 #include "game/dialogs/MowerCell.h"
 #include "game/services/GameMath.h"
@@ -13,6 +14,7 @@ namespace Vorn
 {
 
 class ButtonWidget;
+class XmlNode;
 
 // Mowing the lawn: the mower is steered with four arrow buttons around it and drives straight,
 // a cell per half second, until the way ahead is blocked, a side way opens or it finds a
@@ -43,6 +45,12 @@ public:
     static constexpr float kSkipTime = 5.0f;
     static constexpr const char* kFolder = "images/levels/level_10_lawn_mower_in_action/";
     static constexpr const char* kSoundFolder = "sounds/levels/level_10_lawn_mower_in_action/";
+    // The pictures of the grass once mown and of the mower, which the board turns the way it
+    // drives.
+    static constexpr const char* kMownGrassPicture =
+        "images/levels/level_10_lawn_mower_in_action/grass_2";
+    static constexpr const char* kMowerPicture =
+        "images/levels/level_10_lawn_mower_in_action/lawn_mower";
 
     CLownMowerBoard(const std::string& levelPath, const std::vector<std::string>& playingSounds);
     ~CLownMowerBoard() override;
@@ -64,6 +72,23 @@ public:
     float RunningVolume() const { return runningVolume; }
     // The direction button of that id (made with the board).
     ButtonWidget* DirectionButton(int id) const;
+
+    // The lawn a level file's root gives: every cell, column by column, with its "Locked"
+    // and "Fuel" lists applied (all free grass without a root).
+    static std::vector<MowerCell> ReadLawn(const XmlNode* root);
+    // Where the direction button of that id (w x h) stands for the mower on that cell: in the
+    // neighbouring cell the button drives to, against the edge it shares with the mower's.
+    static Rect ButtonPlace(int id, int mowerX, int mowerY, int w, int h);
+    // The direction buttons: id, the way each drives (in columns and rows) and its picture.
+    struct Way
+    {
+        int id;
+        int dx, dy;
+        std::string picture;
+    };
+    static std::vector<Way> Ways();
+    // The picture of a canister holding that much fuel.
+    static std::string CanisterPicture(int count);
 
     // Paths the code names (for the data lint).
     static std::vector<std::string> PicturePaths();

@@ -177,7 +177,17 @@ CDrawableObject* ItemTray::FindContourAt(float x, float y) const
 
 bool ItemTray::IsContour(const CDrawableObject& object)
 {
-    return object.GetName().find(kContour) != std::string::npos;
+    return IsContourName(object.GetName());
+}
+
+bool ItemTray::IsContourName(const std::string& name)
+{
+    return name.find(kContour) != std::string::npos;
+}
+
+std::string ItemTray::FilledPicture(const std::string& folder, const std::string& contourName)
+{
+    return folder + CutAt(contourName, kContourSuffix);
 }
 
 void ItemTray::HideAllContours()
@@ -206,7 +216,7 @@ void ItemTray::NextContourLayer()
 void ItemTray::PlaceItem(CDrawableObject& contour)
 {
     contour.SetOwnerDrawn(false);
-    contour.SetImage(contour.GetImageFolder() + CutAt(contour.GetName(), kContourSuffix));
+    contour.SetImage(FilledPicture(contour.GetImageFolder(), contour.GetName()));
     // Only the fill that empties the layer moves on: a piece filled before the count was set
     // takes it below zero and never solves the board by itself.
     if (--emptyCount != 0)

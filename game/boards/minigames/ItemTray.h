@@ -89,6 +89,10 @@ public:
 
     // Outlines: objects whose name holds "contour".
     static bool IsContour(const CDrawableObject& object);
+    static bool IsContourName(const std::string& name);
+    // The picture an outline shows once filled: its item's, in the outline's folder (given with
+    // its separator).
+    static std::string FilledPicture(const std::string& folder, const std::string& contourName);
     void HideAllContours();
     // Shows the layer's outlines and counts them as empty.
     void ShowContourLayer(int layer);

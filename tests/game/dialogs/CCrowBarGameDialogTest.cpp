@@ -189,6 +189,30 @@ TEST_F(CrowBarTest, TheClosedBoxWantsTheCrowBar)
     EXPECT_TRUE(board->clicks_.empty()) << "with an item in hand the board gets nothing";
 }
 
+TEST_F(CrowBarTest, TheItemTheOpeningClickHeldIsSetToTheBoxOnceItHasOpened)
+{
+    for (const char* item : {"crow_bar", "hammer"})
+    {
+        MakeBoard();
+        auto owned = std::make_unique<CCrowBarGameDialog>(kLetterBox);
+        owned->Resize(kDialogX, kDialogY, kFormWidth, kFormHeight);
+        CCrowBarGameDialog* dialog = owned.get();
+        host.AddDialog(Vorn::CDialog::kCrowBarGameDialog, owned.release());
+        Hold(item);
+        dialog->UseHeldItemOnceOpen();
+        dialog->Update();
+        EXPECT_EQ(dialog->GetState(), CCrowBarGameDialog::kClosed) << item;
+        Step(*dialog, 51);
+        const bool crowBar = std::string(item) == "crow_bar";
+        EXPECT_EQ(dialog->GetState(),
+                  crowBar ? CCrowBarGameDialog::kGame : CCrowBarGameDialog::kClosed)
+            << item;
+        EXPECT_EQ(board->GetHeldItem() != nullptr, crowBar) << item;
+        EXPECT_EQ(dialog->GetMissMark().Showing(), !crowBar) << item;
+        host.dialogs.clear();
+    }
+}
+
 TEST_F(CrowBarTest, OutOfRangeCountsInTheFileKeepTheDefaults)
 {
     struct Case

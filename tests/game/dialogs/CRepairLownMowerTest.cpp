@@ -87,6 +87,20 @@ TEST_F(MowerTest, PartsFitInAnyOrderAndTheHintNamesTheFirstMissing)
     EXPECT_TRUE(dialog->IsRepaired());
 }
 
+TEST_F(MowerTest, ThePartTheOpeningClickHeldIsFittedOnceTheRepairHasOpened)
+{
+    Hold("bicycle_chain");
+    CRepairLownMower::Open(*board, CRepairLownMower::kMowerLevel);
+    auto* dialog = Find<CRepairLownMower>(Vorn::CDialog::kRepairLawnMowerDialog);
+    ASSERT_TRUE(dialog);
+    dialog->UseHeldItemOnceOpen();
+    dialog->Update();
+    EXPECT_TRUE(host.story.log.empty()) << "nothing is fitted while it opens";
+    Step(*dialog, 51);
+    EXPECT_THAT(host.story.log, testing::Contains("remove bicycle_chain"));
+    EXPECT_FALSE(board->GetHeldItem());
+}
+
 TEST_F(MowerTest, TheRepairedMowerClosesAfterThreeAndAHalfSecondsAndDrivesOff)
 {
     CRepairLownMower* dialog = Open();

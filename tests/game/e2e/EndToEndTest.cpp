@@ -11,9 +11,11 @@
 #include "game/app/CGameApp.h"
 #include "game/boards/base/CBaseBoard.h"
 #include "game/boards/base/CZoomDialog.h"
+#include "game/frontend/CMainMenu.h"
 #include "game/services/CDialog.h"
 #include "game/services/GameGlobals.h"
 #include "game/services/ParseXmlFile.h"
+#include "game/services/ScreenFader.h"
 #include "game/story/ProfileManager.h"
 #include "platform/system/PathResolver.h"
 #include "platform/window/VirtualKeys.h"
@@ -252,6 +254,31 @@ TEST_F(EndToEndTest, MowerIsRepairedWithItsThreePartsFromTheInventory)
     driver.Start();
     VornTest::Scenario scenario(driver, VORN_SAMPLE_SCENARIO, VORN_SAMPLE_MANIFEST);
     EXPECT_EQ(scenario.Run({"mower_repair"}), "");
+}
+
+// The load screen takes no click, and the busy cursor says so; Play takes the first click
+// while the main menu still fades in after it.
+TEST_F(EndToEndTest, TheLoadScreenShowsTheBusyCursorAndPlayTakesAClickAsTheMenuFadesIn)
+{
+    driver.SetPreload(true);
+    driver.Start();
+    Vorn::CGameApp& app = driver.App();
+    const VornTest::GameProbe& probe = driver.Probe();
+    ASSERT_TRUE(app.GetProfileManager()->AddProfile(L"Tester"));
+    const auto busy = [&] { return app.GetCursor() == Vorn::CGameApp::kBusyCursor; };
+    const auto on = [&](const char* level)
+    { return [&probe, level] { return probe.LevelPath() == level; }; };
+    ASSERT_TRUE(driver.UpdateUntil(on("data/levels/loadscreen.xml"), 1000));
+    driver.Update();
+    EXPECT_TRUE(busy()) << "on the load screen";
+    ASSERT_TRUE(driver.UpdateUntil(on("data/levels/mainmenu.xml"), 100000));
+    driver.Update();
+    EXPECT_FALSE(busy()) << "in the main menu";
+    int x = 0, y = 0;
+    ASSERT_TRUE(probe.ButtonCentre(-1, Vorn::CMainMenu::kPlayId, x, y));
+    ASSERT_GT(Vorn::ScreenFader::Instance().GetAlpha(), 0) << "the menu is still fading in";
+    driver.Click(x, y);
+    EXPECT_TRUE(driver.UpdateUntil(on("data/comics/title_comics/page_1.xml"), 1000));
 }
 
 // The found-item dialog does nothing with a click while it opens or closes, nor the location

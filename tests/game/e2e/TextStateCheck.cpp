@@ -2,6 +2,7 @@
 
 #include "framework/core/Strings.h"
 #include "game/app/CGameApp.h"
+#include "game/lint/ThingNames.h"
 #include "game/services/XmlNode.h"
 #include "game/story/InventoryItemRecord.h"
 #include "game/story/LevelType.h"
@@ -30,6 +31,9 @@ TextStateCheck::TextStateCheck(const Vorn::XmlNode& manifest, const Vorn::CGameA
 {
     for (const Vorn::XmlNode* entry : manifest.children)
     {
+        if (entry->name == "item" && !entry->AttributeValue("used_at").empty())
+            usedItems[entry->AttributeValue("name")] =
+                Vorn::Platform::Utf8ToWide(entry->AttributeValue("called"));
         if (entry->name != "text_state")
             continue;
         if (const std::string done = entry->AttributeValue("done"); !done.empty())
@@ -97,6 +101,7 @@ void TextStateCheck::Look(const GameProbe& probe)
             CheckSpan(span->second, shown.source, level, *profile);
     }
     messages = std::move(shownMessages);
+    CheckNewNotes(*profile);
     CheckInventoryLabels(*profile);
     if (probe.BoardKind() == Vorn::LevelTypeText(Vorn::LevelType::Xo))
         CheckNewestNote(*profile);
@@ -121,6 +126,27 @@ void TextStateCheck::CheckNewestNote(const Vorn::UserProfile& profile)
         Report(note + " asks for what is done: " + subject->second);
     if (!problem.empty())
         Report(problem);
+}
+
+void TextStateCheck::CheckNewNotes(const Vorn::UserProfile& profile)
+{
+    const auto& notes = profile.GetCpcNotes();
+    // The notes there at the first look came before it; only later ones are judged.
+    for (size_t i = looked ? std::min(notesSeen, notes.size()) : notes.size(); i < notes.size();
+         ++i)
+    {
+        const int id = notes[i].noteId;
+        const std::wstring text = app.GetText(id);
+        for (const auto& [name, called] : usedItems)
+            if (everHeld.count(name) && !profile.HasItem(name) &&
+                Vorn::ThingNames::Names(text, called))
+                Report("note " + std::to_string(id) + " " + Quoted(text) + " appears when the " +
+                       Vorn::Platform::WideToUtf8(called) + " it names is already used");
+    }
+    looked = true;
+    notesSeen = notes.size();
+    for (const auto& item : profile.Items())
+        everHeld.insert(item->name);
 }
 
 void TextStateCheck::CheckSpan(const Span& span, const std::string& source,

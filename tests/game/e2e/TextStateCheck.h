@@ -30,8 +30,10 @@ namespace VornTest
 // is a problem. The notepad's older notes are a diary of what happened; the newest one names
 // what is still to do: each note declares the fact that holds once that is done
 // (<text done="fact">), and on a location board, where the notepad can be read, a newest note
-// without one or whose fact holds is a problem. An inventory label that is not the text of its
-// item's text id, the label read back from save.dat, is a problem too.
+// without one or whose fact holds is a problem. A note that, when it appears, names an item
+// already used (<item called used_at>: held once, held no longer) asks for what is done and is
+// a problem. An inventory label that is not the text of its item's text id, the label read back
+// from save.dat, is a problem too.
 class TextStateCheck
 {
 public:
@@ -57,11 +59,16 @@ private:
                    const Vorn::UserProfile& profile);
     void CheckInventoryLabels(const Vorn::UserProfile& profile);
     void CheckNewestNote(const Vorn::UserProfile& profile);
+    void CheckNewNotes(const Vorn::UserProfile& profile);
     void Report(const std::string& problem);
 
     const Vorn::CGameApp& app;
     std::map<std::wstring, Span> spans;      // by the words of the text
     std::map<int, std::string> noteSubjects; // the fact that holds once the note's ask is done
+    std::map<std::string, std::wstring> usedItems; // items used somewhere, by what texts call them
+    std::set<std::string> everHeld;
+    size_t notesSeen = 0;
+    bool looked = false;
     std::vector<std::string> problems;
     std::set<std::string> reported;
     std::set<std::pair<std::string, std::wstring>> messages; // shown at the last look

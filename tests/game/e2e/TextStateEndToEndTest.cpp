@@ -150,4 +150,44 @@ TEST_F(TextStateEndToEndTest, AnInventoryLabelOtherThanTheTextOfItsTextIdIsAProb
     }
 }
 
+// A note that names an item held once and used since asks, as it appears, for what is done;
+// one that appears while the item is still held does not. Text 1043 names the crow bar.
+TEST_F(TextStateEndToEndTest, ANoteAppearingWhenAnItemItNamesIsUsedIsAProblem)
+{
+    Vorn::UserProfile* player = driver.App().GetProfileManager()->GetActiveProfile();
+    ASSERT_TRUE(player);
+    ASSERT_TRUE(player->HasItem("crow_bar"));
+    Vorn::XmlNode manifest("manifest");
+    Vorn::XmlNode* item = manifest.AddChild("item");
+    item->AddAttribute("name", "crow_bar");
+    item->AddAttribute("called", "crow bar");
+    item->AddAttribute("used_at", "start_crow_bar_game");
+    for (const char* id : {"6001", "1043"})
+    {
+        Vorn::XmlNode* note = manifest.AddChild("text_state");
+        note->AddAttribute("id", id);
+        note->AddAttribute("done", "flag:have_payment");
+    }
+    const struct
+    {
+        bool used;
+        std::vector<std::string> problems;
+    } cases[] = {
+        {false, {}},
+        {true,
+         {"note 1043 \"A crow bar, just what you need.\" appears when the crow bar it names is "
+          "already used"}},
+    };
+    for (const auto& c : cases)
+    {
+        VornTest::TextStateCheck check(manifest, driver.App());
+        check.Look(driver.Probe());
+        if (c.used)
+            player->RemoveItem("crow_bar");
+        player->AddCpcNote("", 1043);
+        check.Look(driver.Probe());
+        EXPECT_EQ(check.Problems(), c.problems) << c.used;
+    }
+}
+
 } // namespace

@@ -125,11 +125,15 @@ TEST_F(MainMenuTest, FinishedGameDisablesPlayUntilAnotherProfileIsActive)
     host.profiles.AddProfile(L"Anna");
     host.profiles.GetActiveProfile()->SetCurrentLevel(
         "DATA\\comics\\final_comics\\Final_Comics.xml");
+    host.texts[CMainMenu::kSecondLineText] = L"Press Play";
+    host.texts[CMainMenu::kStoryOverText] = L"The end";
     host.Step();
     EXPECT_TRUE(menu->Button(CMainMenu::kPlayId)->disabled);
+    EXPECT_EQ(menu->SecondLine(), L"The end") << "the menu says why Play is disabled";
     host.profiles.SetActiveUser(L"Bob");
     host.Step();
     EXPECT_FALSE(menu->Button(CMainMenu::kPlayId)->disabled);
+    EXPECT_EQ(menu->SecondLine(), L"Press Play");
 }
 
 TEST_F(MainMenuTest, AnyKeyPlaysOnlyWithARememberedLevel)

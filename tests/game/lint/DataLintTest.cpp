@@ -68,6 +68,11 @@ TEST_F(DataLintTest, EachBrokenRuleIsReported)
          "data/levels/a.xml: picture images/none is missing"},
         {"<level path='data/levels/a.xml'><zone name='z' text='77'/></level>",
          "zone z names missing text 77"},
+        {"<level path='data/levels/a.xml'><zone name='z' item_name='cup' no_item_text='78'/>"
+         "</level>",
+         "zone z names missing text 78"},
+        {"<level path='data/levels/a.xml'><zone name='z' item_name='cup'/></level>",
+         "data/levels/a.xml: zone z takes the item cup, but a click without it says nothing"},
         {"<level path='data/levels/a.xml'>"
          "<object picture='images/a/low' pos='0 0' size='40 40'/>"
          "<object picture='images/a/high' pos='10 10' size='40 40' queue='2'/></level>",
@@ -470,6 +475,107 @@ TEST_F(DataLintTest, EachBrokenRuleIsReported)
          "<profile_state of='end'><zone list='unlocked' name='door'/></profile_state>",
          "data/levels/a.xml: the locked text 5 \"The door is shut.\" of door, a place the story "
          "opens, names no span of the story (until)"},
+        // The message panel shows a locked text on one line.
+        {"<text id='5'>The attendant wants something shiny for it, such as the car mirror the "
+         "scarecrow in the alley wears as an eye: hand it over from the item bar.</text>"
+         "<level path='data/levels/a.xml'><zone name='outfit' rect='0 0 9 9' locked_text='5'/>"
+         "</level>",
+         "pixels wide on its one line, wider than the screen (1024)"},
+    };
+    for (const Case& c : cases)
+        EXPECT_NE(Messages(c.chapter).find(c.message), std::string::npos) << c.chapter;
+}
+
+// The mini-game boards read as they play: each planted fault is reported.
+TEST_F(DataLintTest, MiniGameBoardsThatDoNotSayWhatTheyShowAreReported)
+{
+    struct Case
+    {
+        std::string chapter;
+        std::string message;
+    };
+    const std::string lawnFolder = "images/levels/level_10_lawn_mower_in_action/";
+    const std::string mown =
+        "<picture path='" + lawnFolder + "grass_2' size='96 96' colour='a6d672'/>";
+    const std::string lawn = "<level path='data/levels/l.xml' type='lown_mower'>";
+    const std::string dressUp =
+        "<level path='data/levels/d.xml' type='dressup'>"
+        "<object picture='images/d/character' pos='300 80' size='200 400' colour='c09070'/>";
+    const std::string laser =
+        "<level path='data/levels/k.xml' type='laser_lock'>"
+        "<object picture='images/k/lamp_1' pos='350 452' size='48 48' queue='2' label='lamp'/>"
+        "<object picture='images/k/lamp_2' pos='638 534' size='48 48' queue='2' label='lamp'/>"
+        "<object picture='images/k/lamp_3' pos='732 289' size='48 48' queue='2' label='lamp'/>";
+    const Case cases[] = {
+        // Nothing drawn on the lawn: its grass looks like the cells the mower cannot enter.
+        {mown + lawn + "<Locked><cell x='1' y='0'/></Locked></level>",
+         "data/levels/l.xml: the lawn's cell (0, 0) looks like the cell (1, 0), where the mower "
+         "cannot go"},
+        // Grass drawn in the colour of the mown grass.
+        {mown + lawn +
+             "<object picture='images/l/grass' pos='0 0' size='768 768' colour='a6d672'/>"
+             "<Locked><cell x='1' y='0'/></Locked></level>",
+         "data/levels/l.xml: the grass of the lawn's cell (0, 0) looks like the mown grass"},
+        {mown + lawn +
+             "<object picture='images/l/sign' pos='700 20' size='120 40' label='lawn'/>"
+             "</level>",
+         "data/levels/l.xml: the label \"lawn\" of images/l/sign lies on the lawn's cell (7, 0)"},
+        {"<picture path='" + lawnFolder + "grass_2' size='96 96' label='mown'/>",
+         "grass_2: the mown grass carries the label \"mown\""},
+        {"<text id='1691'>Fuel: %d</text><font path='fonts/simpleFont.txt' size='16'/>"
+         "<picture path='images/interface/hud/text_back_left' size='8 32'/><picture path='" +
+             lawnFolder + "lawn_mower' size='90 90'/>" + mown + lawn + "</level>",
+         "data/levels/l.xml: the fuel label \"Fuel: 4\" lies over the mower"},
+        {"<picture path='" + lawnFolder + "button' size='40 60'/><picture path='" + lawnFolder +
+             "kanistra_2' size='96 96' label='fuel' label_box='0 0 40 30'/>" + lawn +
+             "<Fuel><canister x='1' y='0' count='2'/></Fuel></level>",
+         "data/levels/l.xml: the arrow " + lawnFolder +
+             "button beside the mower on (0, 0) lies over the label \"fuel\" of the canister on "
+             "(1, 0)"},
+        // Turned pictures: the mower the board turns, an object the level turns or mirrors.
+        {"<picture path='" + lawnFolder + "lawn_mower' size='80 70' label='mower'/>",
+         "lawn_mower: the lawn mower's board turns it, so its label \"mower\" would read askew"},
+        {"<level path='data/levels/a.xml'><object picture='images/a/sign' size='90 40' "
+         "angle='180' label='exit'/></level>",
+         "images/a/sign: data/levels/a.xml turns it, so its label \"exit\""},
+        {"<level path='data/levels/a.xml'><object picture='images/a/sign' size='90 40' "
+         "scale='-1 1' label='exit'/></level>",
+         "images/a/sign: data/levels/a.xml turns it, so its label \"exit\""},
+        // The laser lock: a lamp without a label, a propeller without a sign.
+        {laser + "<object picture='images/k/lamp_4' pos='541 126' size='48 48' queue='2'/></level>",
+         "data/levels/k.xml: the lamp images/k/lamp_4 at (572, 157) carries no label"},
+        {laser + "</level>", "data/levels/k.xml: no lamp lies at (572, 157)"},
+        {laser + "<object picture='images/k/propeller_blade' pos='535 447' size='60 60' "
+                 "queue='2'/></level>",
+         "data/levels/k.xml: the propeller images/k/propeller_blade turns and so carries no words, "
+         "and no label within 48 pixels"},
+        {laser + "<object picture='images/k/propeller_blade' pos='535 447' size='60 60' "
+                 "queue='2'/><object picture='images/k/sign' pos='700 20' size='72 36' "
+                 "label='fan'/></level>",
+         "data/levels/k.xml: the propeller images/k/propeller_blade turns"},
+        // Dress-up: pieces put beside the figure, of another size, or under it.
+        {"<picture path='images/d/hat' size='90 40'/>" + dressUp +
+             "<object picture='images/d/hat_contour' pos='60 60' size='90 40'/></level>",
+         "data/levels/d.xml: the piece images/d/hat put on hat_contour at (60, 60) is not drawn "
+         "on the figure images/d/character"},
+        {"<picture path='images/d/hat' size='90 90'/>" + dressUp +
+             "<object picture='images/d/hat_contour' pos='350 80' size='90 40'/></level>",
+         "data/levels/d.xml: the piece images/d/hat put on hat_contour (90 x 90) is not the size "
+         "of its outline"},
+        {"<picture path='images/d/hat' size='90 40'/>"
+         "<level path='data/levels/d.xml' type='dressup'>"
+         "<object picture='images/d/hat_contour' pos='350 80' size='90 40'/>"
+         "<object picture='images/d/character' pos='300 80' size='200 400'/></level>",
+         "data/levels/d.xml: the figure images/d/character is drawn over the piece images/d/hat"},
+        {"<level path='data/levels/d.xml' type='dressup'>"
+         "<object picture='images/d/hat_contour' pos='350 80' size='90 40'/></level>",
+         "data/levels/d.xml: no figure (an object named \"character\")"},
+        // A piece worn in the colour of the empty outlines reads as one still to find.
+        {"<picture path='images/d/hat' size='90 40' colour='f0f0e0' label='hat'/>" + dressUp +
+             "<object picture='images/d/hat_contour' pos='350 80' size='90 40' colour='e8e0d0' "
+             "label='hat?'/></level>",
+         "data/levels/d.xml: the piece images/d/hat put on hat_contour looks like the empty "
+         "outline"},
     };
     for (const Case& c : cases)
         EXPECT_NE(Messages(c.chapter).find(c.message), std::string::npos) << c.chapter;
@@ -573,6 +679,11 @@ TEST_F(DataLintTest, HeldItemZonesEffectsAndWaitingPanelsThatAreSoundPass)
     const std::string messages =
         Messages("<level path='data/levels/a.xml'><zone name='start_crow_bar_game' "
                  "rect='0 0 9 9' cursor='magnifier'/>"
+                 "<zone name='pit' rect='20 0 29 9' cursor='interaction' item_name='scrap'/>"
+                 "<zone name='ledge' rect='40 0 49 9' cursor='interaction' item_name='cup' "
+                 "no_item_text='6'/>"
+                 "<zone name='door' rect='60 0 69 9' cursor='interaction' item_name='cup' "
+                 "locked_text='6'/>"
                  "<object picture='images/a/cup' pos='100 100' size='40 40'/>"
                  "<object picture='images/a/clock' pos='300 100' size='40 40'/>"
                  "<object picture='particles/item_sparkle.emt' pos='140 140'/>"
@@ -585,8 +696,8 @@ TEST_F(DataLintTest, HeldItemZonesEffectsAndWaitingPanelsThatAreSoundPass)
                  "<bubble text='5' bulb_image='images/b'/></frame>"
                  "<frame xml='data/comics/g.xml'><object picture='images/a/x' size='4 4' "
                  "animation='data/animations/w.anm' animation_loop='0'/></frame></level>");
-    for (const char* problem :
-         {"drops a held item", "which the player takes", "waits for a click", "no cursor"})
+    for (const char* problem : {"drops a held item", "which the player takes", "waits for a click",
+                                "no cursor", "a click without it says nothing"})
         EXPECT_EQ(messages.find(problem), std::string::npos) << problem << "\n" << messages;
 }
 

@@ -153,6 +153,7 @@ TEST(LevelFileTest, TerrainItemsAreItemElementsOnly)
     EXPECT_EQ(items[0].itemImage, "images/icons/key");
     EXPECT_EQ(items[0].image, "images/big/key");
     EXPECT_EQ(items[0].textId, 7);
+    EXPECT_EQ(items[0].itemTextId, 8);
     EXPECT_EQ(items[0].text, L"seven");
     EXPECT_EQ(items[0].itemText, L"eight");
     EXPECT_EQ(items[0].emitterName, "Glow");
@@ -160,6 +161,7 @@ TEST(LevelFileTest, TerrainItemsAreItemElementsOnly)
     EXPECT_EQ(items[0].emitterX, 40);
     EXPECT_EQ(items[0].emitterY, 50);
     EXPECT_EQ(items[1].name, "coin");
+    EXPECT_EQ(items[1].itemTextId, items[1].textId);
     EXPECT_FALSE(items[1].hasEmitterPosition);
     EXPECT_EQ(items[1].emitterX, -1);
     EXPECT_EQ(items[1].emitterRenderQueue, 254);

@@ -490,6 +490,66 @@ TEST_F(IncreaseDialogTest, ItemUseTable)
                                        "level_8_apparat: bottle_of_perfume"}));
 }
 
+TEST_F(IncreaseDialogTest, TheItemTheOpeningClickHeldIsUsedOnceTheCloseUpHasOpened)
+{
+    constexpr const char* kComputer =
+        "data/levels/level_22_criminals_table_computer/level_22_criminals_table_computer.xml";
+    struct Case
+    {
+        const char* what;
+        const char* closeUp;
+        const char* item;
+        bool droppedWhileOpening; // the player put the item back during the zoom
+        Strings log;
+        bool wrong;             // the close-up says what it wants and marks the miss
+        const char* panel = ""; // else what the use says it did
+    };
+    const Case cases[] = {
+        {"the right item",
+         kComputer,
+         "computer_code",
+         false,
+         {"remove computer_code", "disable to_criminals_computer",
+          "disable to_room_with_converter_locked", "enable to_room_with_converter_unlocked",
+          "flag need_change_lock_color=yes"},
+         false,
+         "text 5611"},
+        {"a mirror goes to the first empty slot",
+         kLaserBarrier,
+         "silver_mirror",
+         false,
+         {"flag laser_barrier_slot_2=silver_mirror", "remove silver_mirror"},
+         false},
+        {"a wrong item", kComputer, "spoon", false, {}, true},
+        {"an item put back", kComputer, "computer_code", true, {}, false},
+    };
+    for (const Case& test : cases)
+    {
+        MakeBoard();
+        SetFlags({"laser_barrier_slot_1=steel_mirror"});
+        data.Write(test.closeUp, "<c back='images/shelf'/>");
+        Hold(test.item);
+        CIncreaseDialog* dialog = Open(test.closeUp, false);
+        ASSERT_TRUE(dialog) << test.what;
+        dialog->UseHeldItemOnceOpen();
+        dialog->Update();
+        EXPECT_TRUE(host.story.log.empty()) << test.what << ": nothing is used while it opens";
+        if (test.droppedWhileOpening)
+            board->DropHeldItem();
+        Step(*dialog, 51);
+        EXPECT_EQ(host.story.log, test.log) << test.what;
+        if (test.wrong)
+            EXPECT_NE(Panel(), "") << test.what;
+        else
+            EXPECT_EQ(Panel(), test.panel) << test.what;
+        EXPECT_EQ(dialog->GetMissMark().Showing(), test.wrong) << test.what;
+        EXPECT_FALSE(board->GetHeldItem()) << test.what;
+        host.story.log.clear();
+        Step(*dialog, 51);
+        EXPECT_TRUE(host.story.log.empty()) << test.what << ": the item is used once";
+    }
+}
+
 TEST_F(IncreaseDialogTest, TheWrongItemMessagesFollowTheStoryState)
 {
     struct Case
@@ -501,6 +561,7 @@ TEST_F(IncreaseDialogTest, TheWrongItemMessagesFollowTheStoryState)
     const Case cases[] = {
         {kLantern, {}, "text 552"},
         {kLantern, {"kerosine_in_lantern=yes"}, "text 553"},
+        {kLantern, {"kerosine_in_lantern=yes", "matches_in_lantern=yes"}, "text 550"},
         {"data/levels/level_8_apparat/level_8_apparat.xml", {}, "text 1204"},
         {"data/levels/level_8_apparat/level_8_apparat.xml",
          {"palmatogram_in_apparat=true"},

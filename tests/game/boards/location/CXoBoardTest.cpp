@@ -22,6 +22,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 namespace
 {
 
@@ -77,7 +79,8 @@ protected:
                    "<LockZoneAfterCollect name='door' text='9'/></xo>");
         data.Write("data/levels/room/boxes.xml", "<c><pair object='key2' container='box'/></c>");
         data.Write("data/levels/room/items.xml",
-                   "<items><Item name='cup' text='30' item_image='i/cup' image='i/cup_big'/>"
+                   "<items><Item name='cup' text='30' item_text='32' item_image='i/cup' "
+                   "image='i/cup_big'/>"
                    "<Item name='photo_with_scotch' text='31'/></items>");
         data.Write("data/animations/cursor/bad_clicks.anm",
                    "2\n4\n0 0 0 1 1 1\n0 -0.01 0 1.2 1.2 1\n0 0 0 1 1 1\n");
@@ -91,6 +94,9 @@ protected:
                    "<zone name='to_seif' rect='200 0 250 50'/>"
                    "<zone name='to_repair_lown_mower' rect='250 0 300 50'/>"
                    "<zone name='skunk' rect='300 0 350 50' item_name='aromatizator'/>"
+                   "<zone name='window' rect='350 0 400 50' item_name='stairs' "
+                   "no_item_text='42'/>"
+                   "<zone name='shelf' rect='400 0 450 50' item_name='spoon'/>"
                    "</zones>");
         ResetSharedValues();
     }
@@ -437,6 +443,45 @@ TEST_F(XoBoardTest, ClicksAreIgnoredWhileAnItemFliesAndARightClickDropsTheHeldIt
     EXPECT_FALSE(board->FindList()[1].targets[0].clicked);
 }
 
+TEST_F(XoBoardTest, TheHelpCornerBesideTheInventorySaysWhyThereIsNoHint)
+{
+    host.images["images/interface/hud/help_button"] =
+        &objects.Picture("images/interface/hud/help_button", 128, 108);
+    struct Case
+    {
+        const char* what;
+        bool inventory;
+        int x, y;
+        const char* held;
+        std::string panel;
+        std::string level = kLevel;
+    };
+    const std::string kDustHole = "data/levels/level_5_dust_hole/level_5_dust_hole.xml";
+    const Case cases[] = {
+        {"the corner", true, 900, 700, "", "text 225"},
+        {"its last pixel", true, 1023, 767, "", "text 225"},
+        {"beside it", true, 895, 700, "", ""},
+        {"with an item held", true, 900, 700, "cup", ""},
+        {"in a search scene", false, 900, 700, "", ""},
+        {"before the search the skunk holds up", true, 900, 700, "", "", kDustHole},
+    };
+    WriteLevel(kDustHole);
+    for (const Case& test : cases)
+    {
+        data.Write("data/levels/room/xo.xml", test.inventory && test.level == kLevel
+                                                  ? "<xo/>"
+                                                  : "<xo><Object image='lamp' text='6'/></xo>");
+        auto board = MakeBoard(test.level);
+        ASSERT_EQ(board->IsInventoryMode(), test.inventory) << test.what;
+        Vorn::InventoryItemRecord item;
+        item.name = test.held;
+        if (*test.held)
+            board->HoldItem(&item);
+        Click(*board, test.x, test.y);
+        EXPECT_EQ(Panel(*board), test.panel) << test.what;
+    }
+}
+
 TEST_F(XoBoardTest, ATerrainItemIsPickedUpAndLeavesTheLevelForGood)
 {
     auto board = MakeBoard();
@@ -446,7 +491,7 @@ TEST_F(XoBoardTest, ATerrainItemIsPickedUpAndLeavesTheLevelForGood)
     const Vorn::FlyingItemRecord* flight = board->GetFlyingItem();
     ASSERT_TRUE(flight);
     EXPECT_EQ(flight->item->name, "cup");
-    EXPECT_EQ(flight->item->textId, 30);
+    EXPECT_EQ(flight->item->textId, 32) << "the id of the label it shows";
     EXPECT_EQ(flight->item->imagePath, "i/cup");
     EXPECT_TRUE(flight->dialogFirst);
     EXPECT_EQ(std::make_pair(flight->targetX, flight->targetY), std::make_pair(217.0f, 670.0f));
@@ -513,6 +558,9 @@ TEST_F(XoBoardTest, ZoneClicksRunTheZoneScripts)
          "text 3700",
          {"play sounds/levels/level_21_air_trunk/fan_crash"},
          "item zone scrap"},
+        {"item zone with a text of its own, nothing held", 375, "", "", {}, {}, "text 42", {}},
+        {"item zone with a text of its own, wrong item", 375, "scrap", "", {}, {}, "text 42", {}},
+        {"item zone without a text, nothing held", 425, "", "", {}, {}, "", {}},
         {"telescope",
          175,
          "",
@@ -580,8 +628,9 @@ TEST_F(XoBoardTest, ZoneClicksRunTheZoneScripts)
         EXPECT_EQ(host.story.log, test.log) << test.what;
         EXPECT_EQ(board->opened, test.opened) << test.what;
         EXPECT_EQ(Panel(*board), test.panel) << test.what;
+        // A zone that does nothing with the click marks it, unless it says why without an item.
         EXPECT_EQ(board->GetMissMark().Showing(),
-                  *test.held && test.log.empty() && test.opened.empty())
+                  (*test.held || test.panel.empty()) && test.log.empty() && test.opened.empty())
             << test.what << ": an item the zone does not take is marked";
         std::erase(host.sounds.log, "play sounds/game/game_click");
         EXPECT_EQ(host.sounds.log, test.sounds) << test.what;
@@ -679,6 +728,26 @@ TEST_F(XoBoardTest, AnInventoryItemUnderTheMouseIsHoveredAndAClickHoldsIt)
     for (int step = 0; step < 300; ++step)
         board->Update();
     EXPECT_EQ(board->GetInventoryPanelDrop(), 92);
+}
+
+TEST_F(XoBoardTest, InTheCowShedOnlyAClickOnThePlaceSaysTheFarmerIsEating)
+{
+    WriteLevel(CXoBoard::kCowShedLevel);
+    data.Write("data/levels/room/xo.xml", "<xo/>");
+    auto item = std::make_unique<Vorn::InventoryItemRecord>();
+    item->name = "walking_stick";
+    host.story.profile.AddItem(std::move(item), false);
+    auto board = MakeBoard(CXoBoard::kCowShedLevel);
+    host.mouseX = 250; // the first slot, once the bar has risen
+    host.mouseY = 700;
+    for (int step = 0; step < 50; ++step)
+        board->Update();
+    board->MouseDown(250, 700, 1);
+    EXPECT_TRUE(board->GetHeldItem());
+    EXPECT_EQ(Panel(*board), "") << "taking an item from the bar is no click on the shed";
+    board->DropHeldItem();
+    Click(*board, 600, 300);
+    EXPECT_EQ(Panel(*board), "text 2360");
 }
 
 TEST_F(XoBoardTest, ACompleteListSlidesOverToTheInventoryOnHandOverLevels)
@@ -1028,4 +1097,70 @@ TEST_F(XoDetectorTest, TheHintButtonRechargesForFortyFiveSecondsAfterAHint)
     next->Update();
     EXPECT_EQ(next->GetHintRecharge(), 0.01f) << "the recharge belongs to the board";
     manager.RemoveWidget(board.get());
+}
+
+TEST_F(XoDetectorTest, BesideTheInventoryTheDetectorStaysBehindTheBarAndItsButtonIsHidden)
+{
+    for (const auto& [path, width, height] :
+         {std::tuple{"images/interface/hud/hint", 57, 43},
+          {"images/interface/hud/osnovanie", 61, 19},
+          {"images/interface/hud/central_panel_1_backgr", 780, 98},
+          {"images/interface/hud/help_button", 128, 108}})
+        host.images[path] = &objects.Picture(path, width, height);
+    const std::string dustHole = "data/levels/level_5_dust_hole/level_5_dust_hole.xml";
+    WriteLevel(dustHole);
+    struct Case
+    {
+        const char* what;
+        std::string level;
+        const char* list; // the find list file
+        bool inventory;
+        bool hintButton;
+    };
+    const Case cases[] = {
+        {"find list", kLevel, "<xo><Object image='lamp' text='6'/></xo>", false, true},
+        {"inventory", kLevel, "<xo/>", true, false},
+        // The skunk keeps the list for later: the hint button stays, to be turned down.
+        {"inventory before a list", dustHole, "<xo><Object image='lamp' text='6'/></xo>", true,
+         true},
+    };
+    for (const Case& test : cases)
+    {
+        SCOPED_TRACE(test.what);
+        data.Write("data/levels/room/xo.xml", test.list);
+        VornTest::TestWidgetHost widgetHost;
+        Vorn::WidgetManager manager(&widgetHost);
+        auto board = MakeBoard(test.level);
+        manager.AddWidget(board.get());
+        ASSERT_EQ(board->IsInventoryMode(), test.inventory);
+        board->Update();
+        // The slide stopped half-way, as under a box that pauses the board.
+        Vorn::gDialSlideOffset = 100;
+        Vorn::RecordingImage screen(1024, 768);
+        Vorn::Graphics graphics(&screen);
+        board->Draw(graphics);
+        board->DrawOverlay(graphics);
+        const int barTop = board->InventoryHudTop();
+        EXPECT_EQ(barTop, 660) << "the help corner is higher than the bar";
+        const int bottom = test.inventory ? barTop : 768;
+        int dials = 0, bases = 0;
+        for (const auto& call : screen.calls)
+            if (call.source.width == 57)
+            {
+                ++dials;
+                EXPECT_EQ(call.clip.y + call.clip.height, bottom) << "the dial";
+            }
+            else if (call.source.width == 61)
+            {
+                ++bases;
+                EXPECT_LE(call.dest.y + call.dest.height, bottom) << "the base";
+            }
+        EXPECT_EQ(dials, 1);
+        // The base stands at the bar's height or lower: beside the inventory all of it is behind.
+        EXPECT_EQ(bases, test.inventory ? 0 : 1);
+        const Vorn::ButtonWidget* hint = board->GetHudButton(CXoBoard::kHintButton);
+        ASSERT_TRUE(hint);
+        EXPECT_EQ(hint->visible, test.hintButton);
+        manager.RemoveWidget(board.get());
+    }
 }

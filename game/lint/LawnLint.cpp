@@ -1,0 +1,249 @@
+#include "game/lint/LawnLint.h"
+
+#include "framework/graphics/ImageFont.h"
+#include "game/boards/minigames/CLownMowerBoard.h"
+#include "game/lint/DataLint.h"
+#include "game/lint/LintBoardObject.h"
+#include "game/lint/LintFontHost.h"
+#include "game/lint/LintRect.h"
+#include "game/services/GameTextFormat.h"
+#include "game/services/HudBar.h"
+#include "game/services/ParseXmlFile.h"
+#include "platform/system/TextEncoding.h"
+
+#include <array>
+#include <cmath>
+#include <string>
+#include <vector>
+
+namespace Vorn
+{
+
+namespace
+{
+
+constexpr int kCell = CLownMowerBoard::kCellSize;
+// The middle of a cell, where the mower stands, sampled every few pixels.
+constexpr int kMiddleFrom = kCell / 4, kMiddleTo = kCell * 3 / 4, kSampleStep = 4;
+// Two cells look alike when the mean colours of their middles lie closer than this (RGB).
+constexpr double kAlike = 48;
+constexpr const char* kSimpleFont = "fonts/simpleFont.txt";
+
+using Colour = std::array<double, 3>;
+
+// A lawn mower level: its cells and the objects it draws them on.
+struct Lawn
+{
+    const LintManifest::Level* level = nullptr;
+    std::vector<MowerCell> cells;
+    std::vector<LintBoardObject> objects;
+};
+
+std::vector<Lawn> Lawns(const DataLint& lint)
+{
+    std::vector<Lawn> lawns;
+    for (const LintManifest::Level& level : lint.GetManifest().levels)
+        if (level.type == "lown_mower")
+            lawns.push_back({&level, CLownMowerBoard::ReadLawn(ParseXmlFile(level.path).get()),
+                             LintBoardObject::OfLevel(level.path)});
+    return lawns;
+}
+
+std::string CellName(const MowerCell& cell)
+{
+    return "(" + std::to_string(cell.x) + ", " + std::to_string(cell.y) + ")";
+}
+
+Rect CellBox(const MowerCell& cell)
+{
+    return {kCell * cell.x, kCell * cell.y, kCell, kCell};
+}
+
+// The mean colour of a cell's middle, its pixels given relative to the cell (0 where nothing
+// is drawn).
+template <typename PixelAt> Colour MiddleColour(const PixelAt& pixelAt)
+{
+    Colour sum{};
+    int count = 0;
+    for (int y = kMiddleFrom; y < kMiddleTo; y += kSampleStep)
+        for (int x = kMiddleFrom; x < kMiddleTo; x += kSampleStep, ++count)
+        {
+            const uint32_t pixel = pixelAt(x, y);
+            for (int channel = 0; channel < 3; ++channel)
+                sum[channel] += static_cast<double>((pixel >> (16 - 8 * channel)) & 0xFF);
+        }
+    for (double& channel : sum)
+        channel /= count;
+    return sum;
+}
+
+Colour DrawnColour(const Lawn& lawn, const MowerCell& cell)
+{
+    return MiddleColour(
+        [&](int x, int y)
+        {
+            const int screenX = kCell * cell.x + x, screenY = kCell * cell.y + y;
+            const LintBoardObject* top = LintBoardObject::TopAt(lawn.objects, screenX, screenY);
+            return top ? top->pixels.At(screenX - top->x, screenY - top->y) : 0u;
+        });
+}
+
+double Distance(const Colour& a, const Colour& b)
+{
+    return std::hypot(a[0] - b[0], std::hypot(a[1] - b[1], a[2] - b[2]));
+}
+
+// Reports the first cell of grass that looks like the mown grass or like a cell the mower
+// cannot enter.
+void CheckCellsLookApart(DataLint& lint, const Lawn& lawn, const Colour& mown)
+{
+    std::vector<Colour> drawn;
+    for (const MowerCell& cell : lawn.cells)
+        drawn.push_back(DrawnColour(lawn, cell));
+    const std::string& path = lawn.level->path;
+    for (size_t i = 0; i < lawn.cells.size(); ++i)
+    {
+        if (!lawn.cells[i].free)
+            continue;
+        if (Distance(drawn[i], mown) < kAlike)
+            return lint.Fail(path + ": the grass of the lawn's cell " + CellName(lawn.cells[i]) +
+                             " looks like the mown grass " + CLownMowerBoard::kMownGrassPicture);
+        for (size_t j = 0; j < lawn.cells.size(); ++j)
+            if (!lawn.cells[j].free && Distance(drawn[i], drawn[j]) < kAlike)
+                return lint.Fail(path + ": the lawn's cell " + CellName(lawn.cells[i]) +
+                                 " looks like the cell " + CellName(lawn.cells[j]) +
+                                 ", where the mower cannot go: the grass is not drawn before "
+                                 "it is mown");
+    }
+}
+
+// The labels of the level's pictures that lie on a cell of grass.
+void CheckLabelsOffTheGrass(DataLint& lint, const Lawn& lawn)
+{
+    for (const LintBoardObject& object : lawn.objects)
+        for (const LintManifest::Label* label : lint.GetManifest().LabelsOf(object.picture))
+        {
+            const Rect box(object.x + label->x, object.y + label->y, label->width, label->height);
+            for (const MowerCell& cell : lawn.cells)
+                if (cell.free && LintRect::Overlap(box, CellBox(cell)))
+                {
+                    lint.Fail(lawn.level->path + ": the label \"" + label->text + "\" of " +
+                              object.picture + " lies on the lawn's cell " + CellName(cell) +
+                              ", under the grass and the mower the board draws there");
+                    break;
+                }
+        }
+}
+
+// The seen part of the mower's picture centred on a cell's middle, turned the four ways the
+// board drives it.
+std::vector<Rect> TurnedMower(const LintPicture& mower)
+{
+    int left = mower.width, top = mower.height, right = 0, bottom = 0;
+    for (int y = 0; y < mower.height; ++y)
+        for (int x = 0; x < mower.width; ++x)
+            if (mower.Seen(x, y))
+                left = std::min(left, x), top = std::min(top, y), right = std::max(right, x + 1),
+                bottom = std::max(bottom, y + 1);
+    if (right <= left)
+        return {};
+    // Corners from the picture's centre, each turned by a quarter as often as the board does.
+    const int x1 = 2 * left - mower.width, x2 = 2 * right - mower.width;
+    const int y1 = 2 * top - mower.height, y2 = 2 * bottom - mower.height;
+    std::vector<Rect> boxes;
+    for (const auto& [c, s] : {std::pair{1, 0}, {0, 1}, {-1, 0}, {0, -1}})
+    {
+        const int ax = c * x1 + s * y1, bx = c * x2 + s * y2;
+        const int ay = -s * x1 + c * y1, by = -s * x2 + c * y2;
+        boxes.emplace_back(kCell / 2 + std::min(ax, bx) / 2, kCell / 2 + std::min(ay, by) / 2,
+                           std::abs(bx - ax) / 2, std::abs(by - ay) / 2);
+    }
+    return boxes;
+}
+
+// The fuel label over the mower cell's corner, as wide as the most fuel the lawn can hold.
+void CheckFuelLabelOffTheMower(DataLint& lint, const Lawn& lawn)
+{
+    int most = CLownMowerBoard::kStartFuel;
+    for (const MowerCell& cell : lawn.cells)
+        most += std::max(cell.fuel, 0);
+    LintFontHost host;
+    ImageFont font(&host, kSimpleFont);
+    const std::wstring text =
+        FormatTextWithInt(lint.Texts().Lookup(CLownMowerBoard::kFuelText), most);
+    const int backHeight = LintPicture::Load(std::string(kHudTextBackPictures) + "left").height;
+    const Rect label(0, 0, font.MeasureText(text) + 20, backHeight);
+    for (const Rect& mower : TurnedMower(LintPicture::Load(CLownMowerBoard::kMowerPicture)))
+        if (LintRect::Overlap(label, mower))
+            return lint.Fail(lawn.level->path + ": the fuel label \"" + Platform::WideToUtf8(text) +
+                             "\" lies over the mower " + CLownMowerBoard::kMowerPicture +
+                             " (drawn at the corner of its cell, it needs the picture's top " +
+                             std::to_string(backHeight) + " pixels clear however it is turned)");
+}
+
+// The arrows the board shows beside a mower standing next to a canister, over its label.
+void CheckArrowsOffTheCanisters(DataLint& lint, const Lawn& lawn)
+{
+    const auto freeAt = [&](int x, int y)
+    {
+        for (const MowerCell& cell : lawn.cells)
+            if (cell.x == x && cell.y == y)
+                return cell.free;
+        return false;
+    };
+    for (const MowerCell& cell : lawn.cells)
+    {
+        if (cell.fuel == 0 || !cell.free)
+            continue;
+        const std::string canister = CLownMowerBoard::CanisterPicture(cell.fuel);
+        for (const CLownMowerBoard::Way& way : CLownMowerBoard::Ways())
+        {
+            const int mowerX = cell.x - way.dx, mowerY = cell.y - way.dy;
+            if (!freeAt(mowerX, mowerY))
+                continue;
+            const LintPicture arrow = LintPicture::Load(way.picture);
+            const Rect place =
+                CLownMowerBoard::ButtonPlace(way.id, mowerX, mowerY, arrow.width, arrow.height);
+            for (const LintManifest::Label* label : lint.GetManifest().LabelsOf(canister))
+                if (LintRect::Overlap(place,
+                                      Rect(kCell * cell.x + label->x, kCell * cell.y + label->y,
+                                           label->width, label->height)))
+                    lint.Fail(lawn.level->path + ": the arrow " + way.picture +
+                              " beside the mower on " +
+                              CellName(MowerCell{false, true, 0, mowerX, mowerY}) +
+                              " lies over the label \"" + label->text + "\" of the canister on " +
+                              CellName(cell));
+        }
+    }
+}
+
+} // namespace
+
+void LawnLint::LawnIsDrawnBeforeItIsMown(DataLint& lint)
+{
+    const LintPicture mown = LintPicture::Load(CLownMowerBoard::kMownGrassPicture);
+    if (mown.Empty())
+        return; // named by the code: the code-names rule reports it
+    const Colour mownColour =
+        MiddleColour([&](int x, int y) { return mown.Seen(x, y) ? mown.At(x, y) : 0u; });
+    for (const Lawn& lawn : Lawns(lint))
+        CheckCellsLookApart(lint, lawn, mownColour);
+}
+
+void LawnLint::LawnKeepsClearOfLabels(DataLint& lint)
+{
+    for (const LintManifest::Label* label :
+         lint.GetManifest().LabelsOf(CLownMowerBoard::kMownGrassPicture))
+        lint.Fail(std::string(CLownMowerBoard::kMownGrassPicture) +
+                  ": the mown grass carries "
+                  "the label \"" +
+                  label->text + "\", which the mower stands on");
+    for (const Lawn& lawn : Lawns(lint))
+    {
+        CheckLabelsOffTheGrass(lint, lawn);
+        CheckFuelLabelOffTheMower(lint, lawn);
+        CheckArrowsOffTheCanisters(lint, lawn);
+    }
+}
+
+} // namespace Vorn
