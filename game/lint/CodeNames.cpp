@@ -5,6 +5,7 @@
 #include "game/boards/comics/CComicsBoard.h"
 #include "game/boards/comics/CFrameComicsBoard.h"
 #include "game/boards/comics/ComicsPhrase.h"
+#include "game/boards/location/CIncreaseDialog.h"
 #include "game/boards/location/CXoBoard.h"
 #include "game/boards/minigames/CBalanceCalculatingBoard.h"
 #include "game/boards/minigames/CComparePalmatogramBoard.h"
@@ -123,6 +124,9 @@ std::vector<int> CodeNames::TextIds()
         CComparePalmatogramBoard::kCountText, CComparePalmatogramBoard::kNote};
     for (int id : CDecodingRecordsBoard::TextIds())
         ids.push_back(id);
+    for (int id : CIncreaseDialog::TextIds())
+        ids.push_back(id);
+    ids.push_back(CXoBoard::kFanJammedText);
     return ids;
 }
 

@@ -6,7 +6,11 @@
 #include "framework/graphics/Graphics.h"
 #include "framework/graphics/ImageFont.h"
 #include "game/app/CGameApp.h"
+#include "game/boards/comics/ComicsPhrase.h"
+#include "game/boards/location/CXoBoard.h"
+#include "game/boards/location/StartHelpPanel.h"
 #include "game/boards/minigames/CBalanceCalculatingBoard.h"
+#include "game/boards/minigames/CShootingBoard.h"
 #include "game/dialogs/CCpcDialog.h"
 #include "game/dialogs/CInGameDialog.h"
 #include "game/frontend/CCreateUserDialog.h"
@@ -123,10 +127,11 @@ Placed Place(const std::string& picture, int x, int y, const Rect& clip = kScree
 
 // Where the board draws a fixed picture: at (x, y), with these stand-ins for places that
 // depend on the picture's size.
-constexpr int kBottom = -1;    // y: against the bottom edge
-constexpr int kRight = -1;     // x: against the right edge
-constexpr int kCentred = -2;   // x: centred
-constexpr int kAfterBook = -3; // x: right of the HUD's book corner
+constexpr int kBottom = -1;     // y: against the bottom edge
+constexpr int kRight = -1;      // x: against the right edge
+constexpr int kCentred = -2;    // x: centred
+constexpr int kAfterBook = -3;  // x: right of the HUD's book corner
+constexpr int kScorePlace = -4; // x and y: centred on the shooting board's score
 
 struct Fixed
 {
@@ -157,6 +162,7 @@ const std::vector<std::pair<const char*, std::vector<Fixed>>>& BoardPictures()
           {"images/interface/hud/hud_suitcase/button_left", 10, 670},
           {"images/interface/hud/hud_suitcase/button_right", 980, 670}}},
         {"sort_of_goaf", {{"images/interface/hud/button_menu", 111, 662}}},
+        {"shooting", {{"images/levels/level_12_shoot_to_glasses/form", kScorePlace, kScorePlace}}},
         {"comics",
          {{"images/interface/comics_icons/icons_back", 15, 15},
           {"images/interface/hud/comics_panel", 0, 0}}},
@@ -213,11 +219,14 @@ std::vector<Placed> FixedPictures(const std::string& type)
         {
             Placed picture = Place(fixed.picture, fixed.x, fixed.y);
             const int w = picture.pixels.width, h = picture.pixels.height;
-            picture.x = fixed.x == kRight       ? kScreenWidth - w
-                        : fixed.x == kCentred   ? kScreenWidth / 2 - w / 2
-                        : fixed.x == kAfterBook ? book
-                                                : fixed.x;
-            picture.y = fixed.y == kBottom ? kScreenHeight - h : fixed.y;
+            picture.x = fixed.x == kRight        ? kScreenWidth - w
+                        : fixed.x == kCentred    ? kScreenWidth / 2 - w / 2
+                        : fixed.x == kAfterBook  ? book
+                        : fixed.x == kScorePlace ? CShootingBoard::kScoreCentre - w / 2
+                                                 : fixed.x;
+            picture.y = fixed.y == kBottom       ? kScreenHeight - h
+                        : fixed.y == kScorePlace ? CShootingBoard::kScoreCentre - h / 2
+                                                 : fixed.y;
             placed.push_back(std::move(picture));
         }
     }
@@ -334,6 +343,9 @@ std::vector<CodeText> CodeTexts(DataLint& lint, Fonts& fonts, const std::string&
     }
     else if (type == "load_screen")
         texts.push_back(Line(fonts.Simple(), words.Lookup(230), kScreenWidth / 2, 650, true));
+    else if (type == "shooting")
+        texts.push_back(Line(fonts.Balance(), std::to_wstring(CShootingBoard::kHitsToWin),
+                             CShootingBoard::kScoreCentre, CShootingBoard::kScoreTextY, true));
     else if (type == "compare_palmatogram")
         texts.push_back(Line(fonts.Simple(), Filled(words.Lookup(1207), L"5"), 700, 40, false));
     else if (type == "balance_calculating")
@@ -771,6 +783,17 @@ std::vector<Placed> CloseUpUnderForm(const std::string& file)
             Place(std::string(kMower) + "handle", 183, 13)};
 }
 
+// Whether two pictures meet: a pixel seen in both.
+bool Meet(const Placed& a, const Placed& b)
+{
+    const Rect area = a.Bounds().Intersection(b.Bounds());
+    for (int y = area.y; y < area.y + area.height; ++y)
+        for (int x = area.x; x < area.x + area.width; ++x)
+            if (a.pixels.Seen(x - a.x, y - a.y) && b.pixels.Seen(x - b.x, y - b.y))
+                return true;
+    return false;
+}
+
 // Whether the form hides some of what is drawn in the close-up: a seen pixel of it where the
 // form is seen.
 bool CutByTheForm(const Placed& form, const Placed& picture)
@@ -805,6 +828,12 @@ void LayoutLint::CloseUpLabelsAreUncovered(DataLint& lint)
         }
         const std::vector<std::vector<Placed>> extras = CloseUpExtras(lint, file);
         const std::vector<Placed> under = CloseUpUnderForm(file);
+        // The mower's parts in their places and its handle keep clear of each other.
+        for (size_t i = 0; i < under.size(); ++i)
+            for (size_t j = i + 1; j < under.size(); ++j)
+                if (Meet(under[i], under[j]))
+                    lint.Fail(file + ": " + under[i].picture + " and " + under[j].picture +
+                              " overlap");
         // Each state: its picture under the form, then what lies over them.
         std::vector<std::pair<std::string, std::vector<Placed>>> states;
         if (root->FindAttribute("back1"))
@@ -842,6 +871,68 @@ void LayoutLint::CloseUpLabelsAreUncovered(DataLint& lint)
                         lint.Fail(file + " (" + attribute + "): " + problem);
             }
     }
+}
+
+void LayoutLint::LabelsAreNotCutByACloseUp(DataLint& lint)
+{
+    Placed form = Place(CInGameDialog::kCloseUpForm, 0, 0);
+    form.x = kScreenWidth / 2 - form.pixels.width / 2;
+    form.y = kScreenHeight / 2 - form.pixels.height / 2;
+    const Rect under = form.Bounds();
+    const std::vector<std::string> dialogZones = CXoBoard::DialogZones();
+    std::set<std::string> opening; // the levels with a zone that opens a dialog
+    for (const LintManifest::Level& level : lint.GetManifest().levels)
+        for (const LintManifest::Zone& zone : level.zones)
+            if (std::find(dialogZones.begin(), dialogZones.end(), zone.name) != dialogZones.end())
+                opening.insert(Folded(level.path));
+    std::set<std::string> reported;
+    for (const LintManifest::State& state : lint.GetManifest().states)
+        for (const LintManifest::Placement& added : state.added)
+        {
+            if (!opening.count(Folded(added.level)))
+                continue;
+            const Placed picture = Place(added.picture, added.x, added.y);
+            for (const LintManifest::Label* label : LabelsOf(lint, picture.picture))
+            {
+                const Rect box(picture.x + label->x, picture.y + label->y, label->width,
+                               label->height);
+                const Rect cut = box.Intersection(under);
+                const bool whole = cut.width == box.width && cut.height == box.height;
+                if (cut.width > 0 && cut.height > 0 && !whole &&
+                    reported.insert(added.level + label->text).second)
+                    lint.Fail(added.level + ": the edge of a close-up's form cuts the label \"" +
+                              label->text + "\" of " + picture.picture + ", which the story adds");
+            }
+        }
+}
+
+void LayoutLint::StartHelpKeepsClear(DataLint& lint)
+{
+    const std::string flat = CGameApp::kFlatLevel;
+    const auto root = ParseXmlFile(flat);
+    if (!root)
+        return; // reported by the level rules
+    // The backdrop, drawn first, carries the level's title.
+    const std::vector<Placed> objects = ObjectsOf(root->AttributeValue("background"));
+    std::vector<std::pair<std::string, Rect>> inView;
+    for (const Placed& backdrop : objects.empty() ? objects : std::vector<Placed>{objects.front()})
+        for (const LintManifest::Label* label : LabelsOf(lint, backdrop.picture))
+            inView.emplace_back(
+                "the label \"" + label->text + "\"",
+                Rect(backdrop.x + label->x, backdrop.y + label->y, label->width, label->height));
+    for (const char* detector :
+         {"images/interface/hud/osnovanie", "images/interface/hud/hint_button_on"})
+        for (const Fixed& fixed : BoardPictures().front().second)
+            if (std::string(fixed.picture) == detector)
+                inView.emplace_back(detector, Place(detector, fixed.x, fixed.y).Bounds());
+    constexpr int kTop = StartHelpPanel::kTop;
+    const Placed help[] = {
+        Place(ComicsPhrase::kIconBackImage, ComicsPhrase::kIconX, ComicsPhrase::kIconY + kTop),
+        Place(ComicsPhrase::kPanelImage, 0, kTop)};
+    for (const Placed& part : help)
+        for (const auto& [what, box] : inView)
+            if (part.Covers(box))
+                lint.Fail(flat + ": the start help's " + part.picture + " covers " + what);
 }
 
 void LayoutLint::ChargingTextIsClear(DataLint& lint)

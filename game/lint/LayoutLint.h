@@ -22,13 +22,21 @@ public:
     // In each close-up and each state of the crow-bar game, the labels of the picture and of
     // the item lying in it are not covered by the form, the item, what the code draws over the
     // picture (the mower's parts and handle, the feeder's animation, the laser barrier's
-    // mirrors), the scale or the close button; and the form hides nothing drawn in the
-    // close-up.
+    // mirrors), the scale or the close button; the form hides nothing drawn in the close-up,
+    // and what the code draws in it at fixed places (the mower's parts and handle) do not
+    // overlap.
     static void CloseUpLabelsAreUncovered(DataLint& lint);
     // The glow of a zone and the sparkle of a terrain item keep clear of the labels of the level
     // as first shown (its title among them): where the particles are born, grown by half the
     // largest particle and by the farthest one drifts in its life.
     static void EffectsKeepClearOfLabels(DataLint& lint);
+    // No label of a thing the story adds to a location where a zone opens a close-up (the
+    // mower's parts as fitted among them) is cut by the edge of the form open over it: it lies
+    // wholly under the form or wholly beside it.
+    static void LabelsAreNotCutByACloseUp(DataLint& lint);
+    // The first screen's start help leaves the level's title and the detector with its hint
+    // button, which it points at, in view.
+    static void StartHelpKeepsClear(DataLint& lint);
     // The hint button's charging text is clear of the labels of the pictures it is drawn over.
     static void ChargingTextIsClear(DataLint& lint);
     // The greeting's lines lie in the opening of the profiles button's frame.

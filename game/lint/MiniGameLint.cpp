@@ -1,6 +1,8 @@
 #include "game/lint/MiniGameLint.h"
 
 #include "framework/core/Paths.h"
+#include "framework/core/Strings.h"
+#include "game/boards/minigames/CDecodingRecordsBoard.h"
 #include "game/boards/minigames/CLaserLockBoard.h"
 #include "game/boards/minigames/CLownMowerBoard.h"
 #include "game/boards/minigames/ItemTray.h"
@@ -9,11 +11,13 @@
 #include "game/lint/LintBoardObject.h"
 #include "game/lint/LintPicture.h"
 #include "game/lint/LintRect.h"
+#include "platform/system/TextEncoding.h"
 
 #include <algorithm>
 #include <array>
 #include <cmath>
 #include <map>
+#include <set>
 #include <string>
 #include <utility>
 
@@ -229,6 +233,34 @@ void MiniGameLint::CrowBarBandIsTheHitWindow(DataLint& lint)
     else if (drawn != hit)
         lint.Fail(std::string(kScale) + ": the target band is drawn on " + Text(drawn) +
                   ", but a click hits while the traveller's middle is on " + Text(hit));
+}
+
+void MiniGameLint::DecodeKeyboardHasEveryLetter(DataLint& lint)
+{
+    using Board = CDecodingRecordsBoard;
+    std::set<wchar_t> keys, wanted;
+    for (int id = Board::kFirstRowText; id < Board::kFirstRowText + Board::kRowCount; ++id)
+        for (const wchar_t letter : lint.Texts().Lookup(id))
+            if (letter != L' ')
+                keys.insert(LowerCaseCp1251W(std::wstring(1, letter))[0]);
+    bool latin = true;
+    for (int id = Board::kFirstWordText; id <= Board::kLastWordText; ++id)
+        for (const wchar_t letter : LowerCaseCp1251W(lint.Texts().Lookup(id)))
+        {
+            wanted.insert(letter);
+            latin = latin && letter >= L'a' && letter <= L'z';
+        }
+    if (latin && !wanted.empty())
+        for (wchar_t letter = L'a'; letter <= L'z'; ++letter)
+            wanted.insert(letter);
+    std::wstring missing;
+    for (const wchar_t letter : wanted)
+        if (!keys.count(letter))
+            missing += std::wstring(missing.empty() ? L"" : L" ") + letter;
+    if (!missing.empty())
+        lint.Fail("the decode keyboard (texts " + std::to_string(Board::kFirstRowText) + " to " +
+                  std::to_string(Board::kFirstRowText + Board::kRowCount - 1) +
+                  ") has no key for " + Platform::WideToUtf8(missing));
 }
 
 void MiniGameLint::TurnedPicturesCarryNoWords(DataLint& lint)

@@ -12,6 +12,9 @@ public:
     // The crow-bar scale draws its target band exactly where a click hits: the rows the
     // traveller's middle (its point) passes while a click counts, and no others.
     static void CrowBarBandIsTheHitWindow(DataLint& lint);
+    // The decode board's keyboard has a key for every letter a guess may need: each letter of
+    // its words and, for words in Latin letters, every letter from a to z.
+    static void DecodeKeyboardHasEveryLetter(DataLint& lint);
     // A picture a board turns (the mower, the laser lock's propeller) or a level turns or
     // mirrors (an object's "angle", a negative "scale") carries no words: they would read askew
     // or upside down. Its words go on a picture of their own.

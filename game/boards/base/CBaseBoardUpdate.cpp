@@ -133,20 +133,7 @@ void CBaseBoard::UpdateDimmer()
 
 void CBaseBoard::UpdatePanelMessage()
 {
-    if (!panelMessage)
-        return;
-    if (panelMessage->direction > 0)
-        panelMessage->progress += gUpdateStep;
-    else
-    {
-        panelMessage->progress -= gUpdateStep;
-        if (panelMessage->progress <= 0)
-        {
-            panelMessage->progress = PanelMessage::kEnd;
-            panelMessage->direction = 1;
-        }
-    }
-    if (panelMessage->progress > PanelMessage::kEnd)
+    if (panelMessage && !panelMessage->Advance(gUpdateStep))
         panelMessage.reset();
 }
 
@@ -321,14 +308,7 @@ void CBaseBoard::KeyDown(uint32_t key)
 
 void CBaseBoard::ShowPanelMessage(const std::wstring& text)
 {
-    auto message = std::make_unique<PanelMessage>();
-    message->text = text;
-    if (panelMessage)
-    {
-        message->progress = panelMessage->progress;
-        message->direction = -1;
-    }
-    panelMessage = std::move(message);
+    panelMessage = std::make_unique<PanelMessage>(text, panelMessage.get());
 }
 
 void CBaseBoard::DrawPanelMessage(Graphics& graphics)
@@ -341,11 +321,7 @@ void CBaseBoard::DrawPanelMessage(Graphics& graphics)
     if (!panel)
         return;
     const float h = static_cast<float>(panel->Height());
-    const float p = panelMessage->progress;
-    float y = h * p - h;
-    if (p > PanelMessage::kSlideOut)
-        y = (p - PanelMessage::kSlideOut) * -h;
-    y = std::min(y, 0.0f);
+    const float y = h * panelMessage->Shown() - h;
     graphics.DrawImageAtFloat(panel, 0, y);
     ImageFont* font = Host().SimpleFont();
     if (!font)

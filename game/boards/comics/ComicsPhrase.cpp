@@ -32,25 +32,25 @@ float ComicsPhrase::TypedPercent() const
     return std::clamp(progress * 100 / duration, 0.0f, 100.0f);
 }
 
-void ComicsPhrase::Draw(Graphics& graphics, int index, int current) const
+void ComicsPhrase::Draw(Graphics& graphics, int index, int current, int top) const
 {
     BoardHost& host = BoardHost::Current();
     if (std::abs(index - current) <= 1 && icon)
     {
         graphics.SetTintImages(true);
         graphics.SetDrawColor(Color(255, 255, 255, static_cast<int>(alpha)));
-        graphics.DrawImageAt(icon, kIconX, kIconY);
+        graphics.DrawImageAt(icon, kIconX, kIconY + top);
         graphics.SetTintImages(false);
     }
     if (index != current)
         return;
     if (Image* panel = host.GetImage(kPanelImage, true))
-        graphics.DrawImageAt(panel, 0, 0);
+        graphics.DrawImageAt(panel, 0, top);
     ImageFont* font = host.SimpleFont();
     if (!font || progress < 0)
         return;
     graphics.SetDrawColor(Color(0, 0, 0));
-    TypewriterText::DrawTypewriterText(&graphics, text, kTextX, kTextY, kLineStep, kTextWidth,
+    TypewriterText::DrawTypewriterText(&graphics, text, kTextX, kTextY + top, kLineStep, kTextWidth,
                                        *font, TypedPercent());
 }
 

@@ -33,7 +33,8 @@ struct ComicsPhrase
     float TypedPercent() const;
     // Draws the icon (the phrase and its neighbours) and, for the current phrase, the panel
     // with the typed text.
-    void Draw(Graphics& graphics, int index, int current) const;
+    // All of it lower by top pixels.
+    void Draw(Graphics& graphics, int index, int current, int top = 0) const;
 
     std::wstring text;
     Image* icon = nullptr; // not owned (image cache); null when the phrase has none

@@ -5,6 +5,7 @@
 
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace Vorn
 {
@@ -22,6 +23,9 @@ public:
 
     // One action of the item-use script.
     struct Step;
+
+    // The texts the item-use script shows.
+    static std::vector<int> TextIds();
 
     // Opens the close-up of a spot over the board, which keeps running.
     static CInGameDialog* Open(CBaseBoard& board, const std::string& closeUpPath);

@@ -42,6 +42,7 @@ struct CIncreaseDialog::Step
         ReadCloseUp,    // a: the close-up file read in place (then rebuilt)
         ShowOpenSeif,   // the board's closed safe becomes the open one
         PlaceMirror,    // the held mirror goes into the slot clicked
+        Say,            // text: the message saying what the use did
     };
     Op op;
     const char* a = "";
@@ -49,6 +50,7 @@ struct CIncreaseDialog::Step
     float x = 0;
     float y = 0;
     int layer = 254;
+    int text = 0;
 };
 
 namespace
@@ -105,6 +107,12 @@ Step StopLevelSound(const char* path)
 {
     return {Op::StopLevelSound, path};
 }
+Step Say(int text)
+{
+    Step step{Op::Say};
+    step.text = text;
+    return step;
+}
 
 constexpr const char* kNoFlag = StoryServices::kNoFlag;
 constexpr const char* kYes = StoryServices::kYes;
@@ -154,7 +162,7 @@ const std::vector<ItemUse>& ItemUses()
           RemoveItem("computer_code"), DisableZone("to_criminals_computer"),
           DisableZone("to_room_with_converter_locked"),
           EnableZone("to_room_with_converter_unlocked"), Flag("need_change_lock_color", kYes),
-          Close()},
+          Close(), Say(5611)},
          5608},
         {kConverter,
          {},
@@ -195,7 +203,8 @@ const std::vector<ItemUse>& ItemUses()
           Flag("laser_rays_broken", kYes),
           StopLevelSound("sounds/levels/level_22_server_room/laser"),
           Sound("sounds/levels/level_22_server_room/laser_broken"),
-          AddObject(kServerRoom, "images/levels/level_22_server_room/wisp", 665, 254, 4), Close()},
+          AddObject(kServerRoom, "images/levels/level_22_server_room/wisp", 665, 254, 4), Close(),
+          Say(5612)},
          5607},
         {kBackEntrance,
          {},
@@ -213,7 +222,7 @@ const std::vector<ItemUse>& ItemUses()
           Picture("images/levels/level_22_laboratory_combain_empty/picture_2"),
           AddObject(kLaboratory, "images/levels/level_22_laboratory/blender_with_seeds", 839, 295,
                     5),
-          Rebuild(), Close()},
+          Rebuild(), Close(), Say(5613)},
          5606},
         {kLaserBarrier,
          {},
@@ -225,7 +234,8 @@ const std::vector<ItemUse>& ItemUses()
          {"telescope_lens"},
          {Sound("sounds/levels/level_8_telescope/telescope_lens"), RemoveItem("telescope_lens"),
           Flag("telescope_lens_installed", "true"),
-          Picture("images/levels/level_8_telescope/telescop_with_linz"), Rebuild(), Close()},
+          Picture("images/levels/level_8_telescope/telescop_with_linz"), Rebuild(), Close(),
+          Say(1209)},
          1206},
         {kCowShedDoor,
          {},
@@ -234,7 +244,8 @@ const std::vector<ItemUse>& ItemUses()
           DisableZone("to_cow_shed_door"), EnableZone("to_cow_shed_up"), Close(),
           DeleteObject(
               "data/levels/level_14_farmer_house_cabinet/level_14_farmer_house_cabinet.xml",
-              "images/levels/level_14_farmer_house_cabinet/farmer")},
+              "images/levels/level_14_farmer_house_cabinet/farmer"),
+          Say(5614)},
          5605},
         {kFeeder,
          {},
@@ -394,6 +405,19 @@ void CIncreaseDialog::ChoosePicture()
 // ---------------------------------------------------------------------------
 // Item use
 
+std::vector<int> CIncreaseDialog::TextIds()
+{
+    std::vector<int> ids;
+    for (const ItemUse& use : ItemUses())
+    {
+        ids.push_back(use.message);
+        for (const Step& step : use.steps)
+            if (step.op == Op::Say)
+                ids.push_back(step.text);
+    }
+    return ids;
+}
+
 void CIncreaseDialog::UseHeldItem(int px, int py)
 {
     const StoryServices& story = Host().Story();
@@ -480,6 +504,9 @@ bool CIncreaseDialog::RunStep(const Step& step, const std::string& heldItem, int
         break;
     case Op::PlaceMirror:
         return PlaceMirror(heldItem, px, py);
+    case Op::Say:
+        ShowMessage(step.text);
+        break;
     }
     return true;
 }

@@ -56,6 +56,8 @@ public:
     static constexpr int kNoHintText = 225;
     // The shake of the cursor after too many wrong clicks.
     static constexpr const char* kBadClicksAnimation = "data/animations/cursor/bad_clicks.anm";
+    // Said when the iron bar jams the fan.
+    static constexpr int kFanJammedText = 3700;
 
     CXoBoard(const std::string& levelPath, const std::vector<std::string>& playingSounds);
     ~CXoBoard() override;
@@ -168,6 +170,8 @@ public:
     void UpdateDetector();
     // The hint button's release.
     void ReleaseHint();
+    // A click on the detector's label above the hint button works the button.
+    bool ClickHintLabel(int32_t px, int32_t py);
     HintPhase GetHintPhase() const { return hintPhase; }
     FloatPoint GetHintTarget() const { return hintTarget; }
     FloatPoint GetHintPosition() const { return hintPosition; }

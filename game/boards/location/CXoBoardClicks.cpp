@@ -68,7 +68,11 @@ const ScriptCoverage::Rows kCoverage("level script", {kPhotoTextRow, kPhotoGlueR
 
 void CXoBoard::MouseDown(int32_t px, int32_t py, int clickKind)
 {
-    if (IgnoresClicks() || GetStartHelp())
+    if (IgnoresClicks())
+        return;
+    if (clickKind == kLeftClick && ClickHintLabel(px, py))
+        return;
+    if (GetStartHelp())
         return;
     if (clickKind == kRightClick)
     {

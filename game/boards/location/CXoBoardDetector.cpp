@@ -73,6 +73,18 @@ void CXoBoard::ReleaseHint()
     startHelp.reset();
 }
 
+bool CXoBoard::ClickHintLabel(int32_t px, int32_t py)
+{
+    const ButtonWidget* hint = GetHudButton(kHintButton);
+    if (!hint || !hint->visible || hint->disabled || !HasDetector())
+        return false;
+    const int32_t top = static_cast<int32_t>(gDialSlideOffset) + kBaseY;
+    if (px < hint->x || px >= hint->x + hint->width || py < top || py >= hint->y)
+        return false;
+    ButtonReleased(kHintButton);
+    return true;
+}
+
 FloatPoint CXoBoard::ChooseHintTarget()
 {
     std::vector<const std::string*> names;

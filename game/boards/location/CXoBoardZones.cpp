@@ -450,6 +450,7 @@ void CXoBoard::BreakFan()
                              "images/levels/level_21_blockage_way/big_fun"});
     FadeAwayObject(FindObject("fun"),
                    {GetLevelPath(), "data/levels/level_21_air_trunk/level_21_air_trunk.xml"});
+    ShowPanelMessage(Host().GetText(kFanJammedText));
 }
 
 } // namespace Vorn

@@ -15,7 +15,6 @@ namespace
 {
 
 constexpr const char* kHeroIcon = "images/interface/comics_icons/hero";
-constexpr int kArrowX = 930, kArrowY = 675;
 
 std::string ArrowFramePath(int number)
 {
@@ -46,9 +45,9 @@ void StartHelpPanel::Update()
 void StartHelpPanel::Draw(Graphics& graphics)
 {
     if (iconBack && !phrases.empty())
-        graphics.DrawImageAt(iconBack, ComicsPhrase::kIconX, ComicsPhrase::kIconY);
+        graphics.DrawImageAt(iconBack, ComicsPhrase::kIconX, ComicsPhrase::kIconY + kTop);
     for (int index = 0; index < static_cast<int>(phrases.size()); ++index)
-        phrases[static_cast<size_t>(index)].Draw(graphics, index, currentPhrase);
+        phrases[static_cast<size_t>(index)].Draw(graphics, index, currentPhrase, kTop);
     if (Image* arrow = arrowFrames[static_cast<size_t>(frame)])
         graphics.DrawImageAt(arrow, kArrowX, kArrowY);
 }

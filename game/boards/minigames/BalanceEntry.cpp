@@ -23,6 +23,13 @@ BalanceEntry::BalanceEntry(const std::wstring& entryText, float x, float y, floa
 {
 }
 
+void BalanceEntry::ShowWhole()
+{
+    alpha = 255;
+    blinkTime = kBlinkTime;
+    visible = true;
+}
+
 void BalanceEntry::Update()
 {
     if (alpha < 255)

@@ -25,6 +25,8 @@ public:
 
     // The fade-in, then two seconds of blinking.
     void Update();
+    // Fully in view at once, without fading in or blinking.
+    void ShowWhole();
     // showBox: the click box filled too (developer aid).
     void Draw(Graphics& graphics, Image* strike, bool showBox) const;
     bool Contains(int px, int py) const;

@@ -185,6 +185,8 @@ void CBalanceCalculatingBoard::CompleteDigit()
     results.push_back(ResultFigure(results.size(), count));
     if (currentDigit++ == kLastDigit)
     {
+        // The message holds the board still: the line of counts is whole under it.
+        results.back().ShowWhole();
         ShowMessage(Host().GetText(kSecondPhaseText), nullptr);
         phase = 2;
         // It stays written, also once the message is closed.

@@ -54,9 +54,10 @@ constexpr const char* kFieldPicture = "field_of_letter";
 constexpr const char* kGreyFieldPicture = "grey_field";
 constexpr const char* kKeyPicture = "button";
 constexpr const char* kKeyOverPicture = "button_over";
-constexpr const char* kCrossPicture = "cross";
-constexpr const char* kPictures[] = {kFieldPicture, kGreyFieldPicture, kKeyPicture, kKeyOverPicture,
-                                     kCrossPicture};
+constexpr const char* kCrossPicture = "cross"; // over a used key whose letter is not in the word
+constexpr const char* kRightPicture = "right"; // over a used key whose letter is
+constexpr const char* kPictures[] = {kFieldPicture,   kGreyFieldPicture, kKeyPicture,
+                                     kKeyOverPicture, kCrossPicture,     kRightPicture};
 constexpr const char* kNewWordSound = "restart";
 constexpr const char* kKeySound = "keyboard_click";
 constexpr const char* kUsedKeySound = "keyboard_click_wrong";
@@ -226,6 +227,11 @@ void CDecodingRecordsBoard::MouseDown(int32_t x, int32_t y, int /*clickCount*/)
         ShowMiss(x, y);
 }
 
+bool CDecodingRecordsBoard::InWord(const KeyboardKey& key) const
+{
+    return word.find(LowerCaseCp1251W(key.letter)) != std::wstring::npos;
+}
+
 bool CDecodingRecordsBoard::PressKey(KeyboardKey& key)
 {
     const std::string sounds = kSoundFolder;
@@ -235,7 +241,7 @@ bool CDecodingRecordsBoard::PressKey(KeyboardKey& key)
         return false;
     }
     key.used = true;
-    const bool inWord = word.find(LowerCaseCp1251W(key.letter)) != std::wstring::npos;
+    const bool inWord = InWord(key);
     if (!inWord)
         --tries;
     Play(sounds + kKeySound);
@@ -324,6 +330,7 @@ void CDecodingRecordsBoard::DrawKeys(Graphics& graphics, Font* font)
     Image* normal = Picture(kKeyPicture);
     Image* over = Picture(kKeyOverPicture);
     Image* cross = Picture(kCrossPicture);
+    Image* right = Picture(kRightPicture);
     for (const KeyboardKey& key : keys)
     {
         Image* picture = key.Contains(host.MouseX(), host.MouseY()) ? over : normal;
@@ -331,8 +338,9 @@ void CDecodingRecordsBoard::DrawKeys(Graphics& graphics, Font* font)
             graphics.DrawImageAt(picture, key.x, key.y);
         if (font)
             graphics.DrawText(key.letter, static_cast<int>(key.textX), static_cast<int>(key.textY));
-        if (key.used && cross)
-            graphics.DrawImageAt(cross, key.x, key.y);
+        Image* mark = InWord(key) ? right : cross;
+        if (key.used && mark)
+            graphics.DrawImageAt(mark, key.x, key.y);
     }
 }
 

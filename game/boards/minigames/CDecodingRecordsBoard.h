@@ -73,6 +73,7 @@ private:
     void BuildDisplay();
     bool KeyUsedFor(wchar_t letter) const;
     bool WordFound() const;
+    bool InWord(const KeyboardKey& key) const;
     // False when the key was wrong: used before, or its letter is not in the word.
     bool PressKey(KeyboardKey& key);
     void RunStoryActions();

@@ -272,18 +272,16 @@ void CShootingBoard::Draw(Graphics& graphics)
 
 void CShootingBoard::DrawScore(Graphics& graphics)
 {
-    constexpr int kCentre = 100;
-    constexpr int kTextY = 120;
     if (scorePlate)
-        graphics.DrawImageAt(scorePlate, kCentre - scorePlate->Width() / 2,
-                             kCentre - scorePlate->Height() / 2);
+        graphics.DrawImageAt(scorePlate, kScoreCentre - scorePlate->Width() / 2,
+                             kScoreCentre - scorePlate->Height() / 2);
     ImageFont* font = Host().BalanceFont();
     if (!font)
         return;
     const std::wstring count = std::to_wstring(hitsNeeded);
     graphics.SetTextFont(font);
     graphics.SetDrawColor(Color(0, 0, 0));
-    graphics.DrawText(count, kCentre - font->MeasureText(count) / 2, kTextY);
+    graphics.DrawText(count, kScoreCentre - font->MeasureText(count) / 2, kScoreTextY);
 }
 
 void CShootingBoard::DrawOverlay(Graphics& graphics)

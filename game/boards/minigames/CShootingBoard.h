@@ -30,6 +30,9 @@ public:
     static constexpr float kFinishTime = 2.0f;
     static constexpr int kClipSize = 6;
     static constexpr int kHitsToWin = 15;
+    // The score plate is centred on (kScoreCentre, kScoreCentre), its count on kScoreTextY.
+    static constexpr int kScoreCentre = 100;
+    static constexpr int kScoreTextY = 120;
     static constexpr int kMissesAllowed = 4;
     static constexpr float kMinimumGap = 0.7f;
     static constexpr float kStartMaximumGap = 5.0f;

@@ -313,6 +313,43 @@ TEST_F(DataLintTest, EachBrokenRuleIsReported)
          "<picture path='images/interface/hud/hint_button_on' size='100 40' label='Hint'/>",
          "images/interface/hud/hint_button_on: the charging text \"Charging\" is drawn over "
          "the label \"Hint\""},
+        // A decode keyboard without j, q, x, y and z for words in Latin letters.
+        {"<text id='4898'>a b c d e f g</text><text id='4899'>h i k l m n o</text>"
+         "<text id='4900'>p r s t u v w</text><text id='4902'>bead</text>",
+         "the decode keyboard (texts 4898 to 4900) has no key for j q x y z"},
+        // A part the story fits on the mower, its label half under the close-up's form.
+        {"<picture path='images/interface/increase_dialog/dialog_form' size='569 561'/>"
+         "<level path='data/levels/a.xml'><zone name='to_repair_lown_mower' rect='680 460 880 "
+         "570'/></level><picture path='images/a/chain' size='70 50' label='chain'/>"
+         "<profile_state of='end'><added level='data/levels/a.xml' image='images/a/chain' "
+         "pos='762 542' layer='4'/></profile_state>",
+         "data/levels/a.xml: the edge of a close-up's form cuts the label \"chain\" of "
+         "images/a/chain, which the story adds"},
+        // The mower's handle over the place of its tank.
+        {"<picture path='images/levels/level_10_lawn_mower/handle' size='160 70' shape='disc'/>"
+         "<picture path='images/levels/level_10_lawn_mower/tank' size='120 90' shape='box'/>"
+         "<picture path='images/levels/level_10_lawn_mower/back' size='503 480'/><closeup "
+         "path='data/levels/level_10_lawn_mower/level_10_lawn_mower.xml' "
+         "back='images/levels/level_10_lawn_mower/back'/>",
+         "data/levels/level_10_lawn_mower/level_10_lawn_mower.xml: "
+         "images/levels/level_10_lawn_mower/tank and images/levels/level_10_lawn_mower/handle "
+         "overlap"},
+        // The shooting board's count written over its plate's label.
+        {"<font path='fonts/balanceFont.txt' size='40'/><level path='data/levels/s.xml' "
+         "type='shooting'/><picture path='images/levels/level_12_shoot_to_glasses/form' "
+         "size='120 90' label='Empty glasses left' label_box='4 30 112 50'/>",
+         "data/levels/s.xml: the text \"15\" is drawn over the label \"Empty glasses left\""},
+        // The first screen's start help over the title and over the hint button.
+        {"<level path='data/levels/level_1_flat/level_1_flat.xml' label='Flat' "
+         "label_box='400 440 224 60'/><picture path='images/interface/hud/comics_panel' "
+         "size='1024 160'/>",
+         "data/levels/level_1_flat/level_1_flat.xml: the start help's "
+         "images/interface/hud/comics_panel covers the label \"Flat\""},
+        {"<level path='data/levels/level_1_flat/level_1_flat.xml'/><picture "
+         "path='images/interface/hud/comics_panel' size='1024 320'/><picture "
+         "path='images/interface/hud/hint_button_on' size='126 45'/>",
+         "data/levels/level_1_flat/level_1_flat.xml: the start help's "
+         "images/interface/hud/comics_panel covers images/interface/hud/hint_button_on"},
         {"<level path='data/levels/a.xml' label='Attic' label_box='10 700 1004 60'>"
          "<object picture='images/a/apparat' pos='60 330' size='170 170' label='apparatus'/>"
          "</level><picture path='images/a/light' size='60 60' shape='disc'/>"

@@ -245,24 +245,52 @@ TEST_F(BoardTest, WithoutFocusOrWhilePausedTheBoardHoldsStill)
     EXPECT_FLOAT_EQ(board->GetPanelMessage()->progress, 0.01f);
 }
 
-TEST_F(BoardTest, ANewPanelMessageTakesOverAndRunsBack)
+// Updates until the panel message is gone (at most a minute of game time).
+int UpdatesUntilNoMessage(CPlainBoard& board)
 {
-    auto board = MakeBoard();
-    board->ShowPanelMessage(L"first");
-    for (int i = 0; i < 300; ++i)
-        board->Update();
-    board->ShowPanelMessage(L"second");
-    const Vorn::PanelMessage* message = board->GetPanelMessage();
-    EXPECT_EQ(message->text, L"second");
-    EXPECT_EQ(message->direction, -1);
-    EXPECT_NEAR(message->progress, 3.0f, 0.01f);
     int updates = 0;
-    while (board->GetPanelMessage() && updates < 1000)
+    while (board.GetPanelMessage() && updates < 6000)
     {
-        board->Update();
+        board.Update();
         ++updates;
     }
-    EXPECT_NEAR(updates, 301, 2); // back to 0, then gone at the next step
+    return updates;
+}
+
+TEST_F(BoardTest, ANewPanelMessageTakesOverAndStaysItsWholeTime)
+{
+    // Replaced while fully in view, while sliding in and while sliding out: the new text is
+    // on screen at once, as far in as the panel was, and stays its whole time from there.
+    const struct
+    {
+        int updatesBefore;
+        float shownAtOnce;
+    } cases[] = {{300, 1.0f}, {50, 0.5f}, {650, 0.5f}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.updatesBefore);
+        auto board = MakeBoard();
+        board->ShowPanelMessage(L"first");
+        for (int i = 0; i < c.updatesBefore; ++i)
+            board->Update();
+        board->ShowPanelMessage(L"second");
+        const Vorn::PanelMessage* message = board->GetPanelMessage();
+        EXPECT_EQ(message->text, L"second");
+        EXPECT_NEAR(message->Shown(), c.shownAtOnce, 0.02f);
+        // Fully in view for five seconds, then a second to slide out.
+        const int fromSlideIn = static_cast<int>((1.0f - c.shownAtOnce) * 100);
+        EXPECT_NEAR(UpdatesUntilNoMessage(*board), fromSlideIn + 600, 3);
+    }
+}
+
+TEST_F(BoardTest, ALongPanelMessageStaysLongerToBeRead)
+{
+    auto board = MakeBoard();
+    const std::wstring longText(150, L'a'); // ten seconds of reading
+    board->ShowPanelMessage(longText);
+    const int updates = UpdatesUntilNoMessage(*board);
+    EXPECT_GT(updates, 1100);
+    EXPECT_LT(updates, 1500);
 }
 
 TEST_F(BoardTest, LevelSoundsSurviveASwitchOnlyWhenBothLevelsPlayThem)

@@ -459,7 +459,8 @@ TEST_F(IncreaseDialogTest, ItemUseTable)
         Hold("wrong_item");
         dialog->MouseDown(300, 300, 1);
         EXPECT_TRUE(host.story.log.empty()) << test.closeUp << " took a wrong item";
-        EXPECT_THAT(Panel(), testing::StartsWith("text ")) << test.closeUp;
+        const std::string refusal = Panel();
+        EXPECT_THAT(refusal, testing::StartsWith("text ")) << test.closeUp;
         EXPECT_TRUE(Played("sounds/game/game_click")) << test.closeUp;
         EXPECT_TRUE(dialog->GetMissMark().Showing()) << test.closeUp;
         host.sounds.log.clear();
@@ -476,6 +477,12 @@ TEST_F(IncreaseDialogTest, ItemUseTable)
         EXPECT_FALSE(Played("sounds/game/game_click")) << test.closeUp;
         EXPECT_FALSE(dialog->GetMissMark().Showing()) << test.closeUp << ": a use is no miss";
         EXPECT_FALSE(board->GetHeldItem()) << test.closeUp;
+        // A use that closes the close-up and stays on the board says what it did.
+        if (test.closes && !*test.pending)
+        {
+            EXPECT_THAT(Panel(), testing::AllOf(testing::StartsWith("text "), testing::Ne(refusal)))
+                << test.closeUp;
+        }
     }
     // The three states of the apparatus are three rows of the coverage report.
     EXPECT_THAT(Vorn::ScriptCoverage::FiredRows("close-up"),
@@ -494,7 +501,8 @@ TEST_F(IncreaseDialogTest, TheItemTheOpeningClickHeldIsUsedOnceTheCloseUpHasOpen
         const char* item;
         bool droppedWhileOpening; // the player put the item back during the zoom
         Strings log;
-        bool wrong; // the close-up says what it wants and marks the miss
+        bool wrong;             // the close-up says what it wants and marks the miss
+        const char* panel = ""; // else what the use says it did
     };
     const Case cases[] = {
         {"the right item",
@@ -504,7 +512,8 @@ TEST_F(IncreaseDialogTest, TheItemTheOpeningClickHeldIsUsedOnceTheCloseUpHasOpen
          {"remove computer_code", "disable to_criminals_computer",
           "disable to_room_with_converter_locked", "enable to_room_with_converter_unlocked",
           "flag need_change_lock_color=yes"},
-         false},
+         false,
+         "text 5611"},
         {"a mirror goes to the first empty slot",
          kLaserBarrier,
          "silver_mirror",
@@ -529,7 +538,10 @@ TEST_F(IncreaseDialogTest, TheItemTheOpeningClickHeldIsUsedOnceTheCloseUpHasOpen
             board->DropHeldItem();
         Step(*dialog, 51);
         EXPECT_EQ(host.story.log, test.log) << test.what;
-        EXPECT_EQ(Panel() != "", test.wrong) << test.what;
+        if (test.wrong)
+            EXPECT_NE(Panel(), "") << test.what;
+        else
+            EXPECT_EQ(Panel(), test.panel) << test.what;
         EXPECT_EQ(dialog->GetMissMark().Showing(), test.wrong) << test.what;
         EXPECT_FALSE(board->GetHeldItem()) << test.what;
         host.story.log.clear();

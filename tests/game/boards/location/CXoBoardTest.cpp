@@ -555,7 +555,7 @@ TEST_F(XoBoardTest, ZoneClicksRunTheZoneScripts)
          {"remove scrap", "disable to_fun_scrap", "enable to_server_room",
           "flag air_trunc_fun_broken=yes", "delete images/levels/level_21_blockage_way/big_fun"},
          {},
-         "",
+         "text 3700",
          {"play sounds/levels/level_21_air_trunk/fan_crash"},
          "item zone scrap"},
         {"item zone with a text of its own, nothing held", 375, "", "", {}, {}, "text 42", {}},
@@ -994,6 +994,39 @@ TEST_F(XoDetectorTest, TheFlatsStartHelpBlocksTheBoardUntilTheFirstHint)
     EXPECT_FALSE(MakeBoard(flat)->GetStartHelp()) << "only on the first visit";
 }
 
+TEST_F(XoDetectorTest, TheLabelAboveTheHintButtonWorksTheButton)
+{
+    const std::string flat = "data/levels/level_1_flat/level_1_flat.xml";
+    WriteLevel(flat);
+    Vorn::RecordingImage button(126, 45);
+    host.images["images/interface/hud/hint_button_on"] = &button;
+    VornTest::TestWidgetHost widgetHost;
+    Vorn::WidgetManager manager(&widgetHost);
+    auto board = MakeBoard(flat);
+    manager.AddWidget(board.get());
+    Vorn::ButtonWidget* hint = board->GetHudButton(CXoBoard::kHintButton);
+    ASSERT_TRUE(hint);
+    ASSERT_TRUE(board->GetStartHelp());
+
+    // Beside the label and below the base's top: still blocked by the start help.
+    for (const auto& [x, y] : {std::pair{880, 700}, std::pair{950, 650}})
+    {
+        Click(*board, x, y);
+        EXPECT_TRUE(board->GetStartHelp()) << x << "," << y;
+    }
+    Click(*board, 950, 700); // the "HINT" label on the detector's base
+    EXPECT_FALSE(board->GetStartHelp());
+    EXPECT_EQ(board->GetHintPhase(), CXoBoard::HintPhase::DialTurning);
+    EXPECT_TRUE(hint->disabled);
+
+    board->SetTargetClicked("key");
+    const float recharge = board->GetHintRecharge();
+    Click(*board, 950, 700);
+    EXPECT_FLOAT_EQ(board->GetHintRecharge(), recharge + 0.01f)
+        << "a charging button takes no click";
+    manager.RemoveWidget(board.get());
+}
+
 TEST(StartHelpPanelTest, TheArrowRunsTwentyFramesAtTwentyFivePerSecond)
 {
     FakeBoardHost host;
@@ -1022,10 +1055,15 @@ TEST(StartHelpPanelTest, ItsPhraseShowsAtOnceAndIsDrawnAsAComicLineUnderTheArrow
     Vorn::RecordingImage screen(1024, 768);
     Vorn::Graphics graphics(&screen);
     help.Draw(graphics);
-    std::vector<int> widths;
+    std::vector<int> widths, tops;
     for (const auto& call : screen.calls)
+    {
         widths.push_back(call.source.width);
+        tops.push_back(call.dest.y);
+    }
     EXPECT_EQ(widths, (std::vector<int>{100, 90, 1024, 60})) << "back, hero, panel, arrow";
+    // Below the level's title at the top, above the hint button it points at.
+    EXPECT_EQ(tops, (std::vector<int>{435, 435, 420, 675}));
 
     for (int step = 0; step < 5000; ++step)
         help.Update();

@@ -111,6 +111,12 @@ TEST_F(BalanceBoardTest, CountingTheDigitsInTurnWritesTheirCountsAndStartsTheSec
     EXPECT_THAT(ResultValues(*board), ElementsAre(4, 4, 5, 3, 3, 1, 5, 3, 4, 1));
     EXPECT_EQ(board->Phase(), 2);
     EXPECT_EQ(Message(), CBalanceCalculatingBoard::kSecondPhaseText);
+    // The message that opens the second phase holds the board still: the last figure is
+    // written whole at once, not faded in and blinking once the message is closed.
+    const BalanceEntry& last = board->Results().back();
+    EXPECT_EQ(last.alpha, 255);
+    EXPECT_TRUE(last.visible);
+    EXPECT_GE(last.blinkTime, BalanceEntry::kBlinkTime);
 }
 
 TEST_F(BalanceBoardTest, StrikingLocksOntoOneValueUntilAllOfItAreStruckThenTheBoardIsWon)

@@ -1,9 +1,14 @@
 #include "tests/game/boards/minigames/MiniGameFixture.h"
 
+#include "framework/graphics/Graphics.h"
+#include "tests/framework/graphics/RecordingImage.h"
+
 #include "game/app/BoardFactory.h"
 #include "game/boards/minigames/CDecodingRecordsBoard.h"
 
 #include <gtest/gtest.h>
+
+#include <map>
 
 namespace
 {
@@ -115,6 +120,32 @@ TEST_F(DecodingRecordsBoardTest, LettersRevealEverywhereAndOnlyNewMissesCostATry
     EXPECT_EQ(Played(kSounds + "restart"), 1);
     board->MouseDown(10, 10, 1);
     EXPECT_EQ(Played("sounds/game/game_click"), 1) << "nothing happens once the word is found";
+}
+
+TEST_F(DecodingRecordsBoardTest, AUsedKeyShowsWhetherItsLetterIsInTheWord)
+{
+    // Told apart by their sizes: the red cross of a wrong letter, the green frame of a right one.
+    Vorn::RecordingImage cross(38, 38), right(36, 36);
+    host.images[std::string(CDecodingRecordsBoard::kFolder) + "cross"] = &cross;
+    host.images[std::string(CDecodingRecordsBoard::kFolder) + "right"] = &right;
+    auto board = MakeBoard();
+    Press(*board, L"b");
+    Press(*board, L"k");
+    Vorn::RecordingImage screen(1024, 768);
+    Vorn::Graphics graphics(&screen);
+    board->Draw(graphics);
+    std::map<int, std::pair<int, int>> marks; // width -> where
+    for (const Vorn::RecordingImage::Call& call : screen.calls)
+        if (call.source.width == 36 || call.source.width == 38)
+            marks[call.source.width] = {call.dest.x, call.dest.y};
+    const auto at = [&](const wchar_t* letter)
+    {
+        for (const Vorn::KeyboardKey& key : board->Keys())
+            if (key.letter == letter)
+                return std::make_pair(key.x, key.y);
+        return std::make_pair(-1, -1);
+    };
+    EXPECT_EQ(marks, (std::map<int, std::pair<int, int>>{{36, at(L"b")}, {38, at(L"k")}}));
 }
 
 TEST_F(DecodingRecordsBoardTest, NineMissesShowTheWordAndTheNextClickStartsADifferentOne)

@@ -1,0 +1,33 @@
+#include "game/boards/base/PanelMessage.h"
+
+#include <algorithm>
+
+namespace Vorn
+{
+
+PanelMessage::PanelMessage(std::wstring message, const PanelMessage* replaced)
+    : text(std::move(message))
+{
+    const float reading = kReadingStart + static_cast<float>(text.size()) / kCharsPerSecond;
+    slideOutStart = std::max(kSlideOut, kSlideIn + reading);
+    // The new text takes the panel where it is and slides in from there.
+    if (replaced)
+        progress = replaced->Shown() * kSlideIn;
+}
+
+float PanelMessage::Shown() const
+{
+    if (progress < kSlideIn)
+        return std::max(progress, 0.0f) / kSlideIn;
+    if (progress <= slideOutStart)
+        return 1.0f;
+    return std::max(0.0f, End() - progress) / kSlideIn;
+}
+
+bool PanelMessage::Advance(float seconds)
+{
+    progress += seconds;
+    return progress <= End();
+}
+
+} // namespace Vorn
