@@ -130,6 +130,10 @@ TEST(TextLayoutCheck, ReportsTextsHiddenClippedOrOverprinted)
     };
     for (const Case& c : cases)
         EXPECT_EQ(Problems(c.frame), std::vector<std::string>{c.problem}) << c.what;
+    // A board's help panel under a close-up: covered on purpose, but it must fit the screen.
+    EXPECT_EQ(Problems([](Vorn::Graphics& g) { g.DrawText(L"title", 180, 20); }, true),
+              std::vector<std::string>{"board: \"title\" (180, 12, 30 x 10) runs off the screen"})
+        << "under a modal dialog";
 }
 
 TEST(TextLayoutCheck, LeavesTextsThatAreFineOrMeantToBeCovered)
@@ -178,6 +182,18 @@ TEST(TextLayoutCheck, LooksAtATextOnlyOnceItAndWhatCoversItStandStill)
         for (int twice = 0; twice < 2; ++twice)
             scrolling.push_back([y](Vorn::Graphics& g) { g.DrawText(L"Programming", 10, y); });
     EXPECT_EQ(Problems(scrolling), std::vector<std::string>{});
+    // The tooltip of the thing the mouse left fades out where the mouse now is, over the new one.
+    std::vector<Frame> crossfading;
+    for (int alpha = 255; alpha > 0; alpha -= 30)
+        crossfading.push_back(
+            [alpha](Vorn::Graphics& g)
+            {
+                g.SetDrawColor(Vorn::Color(0, 0, 0, alpha)), g.DrawText(L"Door", 10, 20);
+                g.SetDrawColor(Vorn::Color(0, 0, 0, 255)), g.DrawText(L"Window", 20, 20);
+            });
+    crossfading.insert(crossfading.end(), 10,
+                       [](Vorn::Graphics& g) { g.DrawText(L"Window", 20, 20); });
+    EXPECT_EQ(Problems(crossfading), std::vector<std::string>{});
     // A thing flying over a text, one landing on it and fading away at once,
     // and one that stays where it landed.
     std::vector<Frame> flying, fading, staying;
