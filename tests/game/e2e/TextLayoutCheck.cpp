@@ -9,6 +9,7 @@
 #include "platform/system/TextEncoding.h"
 
 #include <algorithm>
+#include <limits>
 #include <map>
 
 namespace VornTest
@@ -211,7 +212,11 @@ void TextLayoutCheck::FrameEnds(Vorn::Image&)
         Shown& shown = seen[key] = {InkNow(text), now, now, text.colors};
         const auto before = shownBefore.find(key);
         if (before == shownBefore.end())
+        {
+            if (checked)
+                CheckMoving(text);
             continue;
+        }
         if (before->second.colors == shown.colors)
             shown.placed = before->second.placed;
         if (before->second.ink == shown.ink)
@@ -249,7 +254,7 @@ void TextLayoutCheck::Check(const Text& text, const Shown& shown)
 {
     const Vorn::Rect whole(0, 0, screen->width, screen->height);
     if (!Inside(text.box, whole))
-        Report(Describe(text.text, text.box) + " runs off the screen");
+        ReportOffScreen(text);
     else if (!Inside(text.box, text.clip))
         Report(Describe(text.text, text.box) + " is cut by its clip (" +
                std::to_string(text.clip.x) + ", " + std::to_string(text.clip.y) + ", " +
@@ -263,6 +268,30 @@ void TextLayoutCheck::Check(const Text& text, const Shown& shown)
         changed += ink[i] != text.ink[i].pixel;
     if (changed * kCoveredShareDivisor > ink.size())
         Report(Describe(text.text, text.box) + " is covered by a later drawing");
+}
+
+void TextLayoutCheck::CheckMoving(const Text& text)
+{
+    const Vorn::Rect& box = text.box;
+    const bool acrossX = box.x < 0 || box.x + box.width > screen->width;
+    const bool acrossY = box.y < 0 || box.y + box.height > screen->height;
+    constexpr int32_t least = std::numeric_limits<int32_t>::min();
+    for (auto it = shownBefore.lower_bound({text.text, {least, least, least, least}});
+         it != shownBefore.end() && it->first.first == text.text; ++it)
+    {
+        const auto [x, y, width, height] = it->first.second;
+        if (it->second.colors != text.colors)
+            continue;
+        if ((acrossX && x == box.x && width == box.width && y != box.y) ||
+            (acrossY && y == box.y && height == box.height && x != box.x))
+            return ReportOffScreen(text);
+    }
+}
+
+void TextLayoutCheck::ReportOffScreen(const Text& text)
+{
+    if (offScreen.insert(text.text).second)
+        Report(Describe(text.text, text.box) + " runs off the screen");
 }
 
 std::vector<std::string> TextLayoutCheck::Findings() const

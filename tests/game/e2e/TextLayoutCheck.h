@@ -34,9 +34,10 @@ class GameDriver;
 // looked at once it stands still): its box lies inside the screen and inside the clip it was drawn
 // with; no later drawing of its frame has changed more than a fifth of its ink (it still reads in
 // the presented frame), unless that cover is gone or changed within a fifth of a second (a spark, a
-// thing flying past or landing); and no two boxes overlap. The texts of the widgets under the
-// modal dialog on top (a board's help panel under a close-up) are looked at for their place
-// only: the dialog covers them on purpose. Left out: texts wholly off the screen (a part slid
+// thing flying past or landing); and no two boxes overlap. A text that moves along one axis
+// only, drawn alike, must lie inside the screen across that axis at once. The texts of the widgets
+// under the modal dialog on top (a board's help panel under a close-up) are looked at for their
+// place only: the dialog covers them on purpose. Left out: texts wholly off the screen (a part slid
 // out of view) and the frames the counting predicate refuses (a board fading in from black). The
 // ink needs a software screen; without one only the boxes count.
 class TextLayoutCheck : public Vorn::DrawObserver
@@ -107,6 +108,10 @@ private:
     };
 
     void Check(const Text& text, const Shown& shown);
+    // A text moving along one axis only (a panel sliding in, credits scrolling) is looked at
+    // across it at once: it may be gone before it rests.
+    void CheckMoving(const Text& text);
+    void ReportOffScreen(const Text& text);
     // The text's ink pixels as the screen shows them now (none when it cannot be read).
     std::vector<uint32_t> InkNow(const Text& text) const;
     // The part of the screen a text's ink lies in.
@@ -130,6 +135,7 @@ private:
     std::vector<uint32_t> before;
     std::vector<std::string> problems;
     std::set<std::string> reported;
+    std::set<std::wstring> offScreen; // the texts reported running off the screen
     std::map<std::wstring, int> textsChecked;
 };
 

@@ -176,6 +176,23 @@ TEST(TextLayoutCheck, LooksAtATextOnlyOnceItAndWhatCoversItStandStill)
     sliding.insert(sliding.end(), 20, sliding.back());
     EXPECT_EQ(Problems(sliding), std::vector<std::string>{
                                      "board: \"Charging\" (10, 92, 48 x 10) runs off the screen"});
+    // A panel sliding down with a text wider than the screen, replaced before it rests; one
+    // sliding in from the left and one moving across a corner, each inside the screen once in.
+    std::vector<Frame> tooWide, fromTheLeft, diagonal;
+    for (int step = 0; step < 4; ++step)
+    {
+        tooWide.push_back([step](Vorn::Graphics& g)
+                          { g.DrawText(L"A message far too long", -20, 4 * step); });
+        fromTheLeft.push_back([step](Vorn::Graphics& g)
+                              { g.DrawText(L"Charging", 10 * step - 30, 20); });
+        diagonal.push_back([step](Vorn::Graphics& g)
+                           { g.DrawText(L"Charging", 10 * step - 30, 4 * step); });
+    }
+    EXPECT_EQ(Problems(tooWide),
+              std::vector<std::string>{
+                  "board: \"A message far too long\" (-20, -4, 132 x 10) runs off the screen"});
+    EXPECT_EQ(Problems(fromTheLeft), std::vector<std::string>{});
+    EXPECT_EQ(Problems(diagonal), std::vector<std::string>{});
     // Credits scrolling up a pixel every second frame.
     std::vector<Frame> scrolling;
     for (int y = 110; y > 60; --y)
