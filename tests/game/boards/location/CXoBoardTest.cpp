@@ -91,6 +91,7 @@ protected:
                    "<zone name='to_seif' rect='200 0 250 50'/>"
                    "<zone name='to_repair_lown_mower' rect='250 0 300 50'/>"
                    "<zone name='skunk' rect='300 0 350 50' item_name='aromatizator'/>"
+                   "<zone name='blank' rect='350 0 400 50'/>"
                    "</zones>");
         ResetSharedValues();
     }
@@ -558,6 +559,8 @@ TEST_F(XoBoardTest, ZoneClicksRunTheZoneScripts)
          "",
          {},
          "to_repair_lown_mower"},
+        // A zone that leads nowhere keeps its click from the zones under it, and nothing more.
+        {"zone without a target", 375, "", "", {}, {}, "", {}},
     };
     for (const Case& test : cases)
     {
