@@ -120,8 +120,12 @@ TerrainItemRecord ReadTerrainItem(const XmlNode& element, const LevelFile::TextL
         item.textId = IntOf(id->value);
         item.text = text(item.textId);
     }
+    item.itemTextId = item.textId;
     if (const XmlAttribute* id = element.FindAttribute("item_text"))
-        item.itemText = text(IntOf(id->value));
+    {
+        item.itemTextId = IntOf(id->value);
+        item.itemText = text(item.itemTextId);
+    }
     return item;
 }
 

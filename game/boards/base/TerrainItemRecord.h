@@ -16,7 +16,8 @@ struct TerrainItemRecord
     std::string name;
     std::string itemImage; // inventory icon
     std::string image;     // large picture of the found-item dialog
-    int textId = 0;        // "text" as a number; the inventory item keeps it
+    int textId = 0;        // "text" as a number
+    int itemTextId = 0;    // "item_text" as a number: the inventory item keeps the id of its label
     std::wstring itemText;
     std::wstring text;
     std::string emitterName; // "emitter_name" as written

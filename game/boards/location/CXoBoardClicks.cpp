@@ -440,7 +440,8 @@ bool CXoBoard::PickUpTerrainItem(const std::string& name)
     CDrawableObject* object = FindObject(name);
     if (object)
         object->Hide();
-    auto item = std::make_unique<InventoryItemRecord>(found->textId);
+    // The label read back from a save is the text of the id kept, so it is the label's own.
+    auto item = std::make_unique<InventoryItemRecord>(found->itemTextId);
     item->text = found->itemText;
     item->name = name;
     item->imagePath = found->itemImage;

@@ -569,20 +569,21 @@ TEST_F(DataLintTest, ALocationNamingItsOwnObjectsPicturesAndTextsPasses)
 {
     const std::string messages = Messages(
         "<text id='1'>Cup</text><text id='2'>Box</text><item name='cup' called='cup'/>"
+        "<text id='3'>A cup to drink from</text><text id='4'>A box to keep things in</text>"
         "<item name='box' called='box'/>"
         "<picture path='images/a/icon'/><picture path='images/a/back'/>"
         "<level path='data/levels/a.xml'>"
         "<object picture='images/a/Cup' pos='0 0' size='40 40'/>"
         "<object picture='images/a/box' pos='100 0' size='40 40'/>"
         "<find_list><Object text='1' image='CUP' image2='box'/>"
-        "<FoundItem name='cup' text='1' item_text='1' item_image='images/a/icon' "
+        "<FoundItem name='cup' text='3' item_text='1' item_image='images/a/icon' "
         "image='images/a/icon.png'/></find_list>"
         "<containers><Pair object='cup' container='box'/></containers>"
-        "<terrain_items><Item name='box' item_image='images/a/icon' text='2' item_text='2'/>"
+        "<terrain_items><Item name='box' item_image='images/a/icon' text='4' item_text='2'/>"
         "</terrain_items>"
         "</level>"
         "<closeup path='data/levels/a_closeup.xml' back='images/a/back' foundItem='images/a/icon'>"
-        "<FoundItem name='cup' text='1' item_text='1' image='images/a/icon'/></closeup>");
+        "<FoundItem name='cup' text='3' item_text='1' image='images/a/icon'/></closeup>");
     for (const char* wrong : {"data/levels/a", "no object"})
         EXPECT_EQ(messages.find(wrong), std::string::npos) << messages;
 }
@@ -605,8 +606,9 @@ TEST_F(DataLintTest, LongLabelsAreFittedAndTextsKeepTheirSpaces)
                  "<closeup path='data/levels/c/c.xml' back='images/c/back'/>"
                  "<picture path='images/a/icon' shape='disc' colour='ff0000'/>"
                  "<picture path='images/a/big' size='200 160' shape='disc' colour='ff0000'/>"
-                 "<text id='7'>K</text><item name='k' called='k'/>"
-                 "<level path='data/levels/a.xml'><find_list><FoundItem name='k' text='7' "
+                 "<text id='7'>K</text><text id='8'>A k for the door</text>"
+                 "<item name='k' called='k'/>"
+                 "<level path='data/levels/a.xml'><find_list><FoundItem name='k' text='8' "
                  "item_text='7' item_image='images/a/icon' image='images/a/big'/></find_list>"
                  "</level>");
     for (const char* wrong : {"images/a/x", "images/a/y", "images/a/z", "text 310", "text 1691",

@@ -78,7 +78,8 @@ protected:
         data.Write("data/levels/room/boxes.xml", "<c><pair object='key2' container='box'/></c>");
         data.Write("data/levels/room/items.xml",
                    "<items><Item name='cup' text='30' item_image='i/cup' image='i/cup_big'/>"
-                   "<Item name='photo_with_scotch' text='31'/></items>");
+                   "<Item name='photo_with_scotch' text='31'/>"
+                   "<Item name='chain' text='32' item_text='33' item_image='i/chain'/></items>");
         data.Write("data/animations/cursor/bad_clicks.anm",
                    "2\n4\n0 0 0 1 1 1\n0 -0.01 0 1.2 1.2 1\n0 0 0 1 1 1\n");
         data.Write("data/levels/room/zones.xml",
@@ -453,6 +454,17 @@ TEST_F(XoBoardTest, ATerrainItemIsPickedUpAndLeavesTheLevelForGood)
     EXPECT_EQ(std::make_pair(flight->targetX, flight->targetY), std::make_pair(217.0f, 670.0f));
     EXPECT_THAT(host.story.log, ElementsAre("delete images/room/cup"));
     EXPECT_FALSE(board->PickUpTerrainItem("lamp"));
+}
+
+// An item whose found text is more than its label keeps its label's id: the label a save gives
+// back is the one shown before.
+TEST_F(XoBoardTest, ATerrainItemWithALabelOfItsOwnKeepsTheLabelsTextId)
+{
+    auto board = MakeBoard();
+    ASSERT_TRUE(board->PickUpTerrainItem("chain"));
+    const Vorn::FlyingItemRecord* flight = board->GetFlyingItem();
+    ASSERT_TRUE(flight);
+    EXPECT_EQ(flight->item->textId, 33);
 }
 
 TEST_F(XoBoardTest, TheTapedPhotoFliesToTheNotepadAndOpensTheWayOn)
