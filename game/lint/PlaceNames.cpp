@@ -73,8 +73,8 @@ std::string PlaceNames::Words(const std::string& text)
 bool PlaceNames::Names(const std::string& sign, const std::string& title)
 {
     const std::string words = Words(sign);
-    return !words.empty() && (words == Words(title) ||
-                              words == Words(title.substr(0, title.find_first_of(",:"))));
+    return !words.empty() &&
+           (words == Words(title) || words == Words(title.substr(0, title.find_first_of(",:"))));
 }
 
 std::string PlaceNames::Arrow(const std::string& cursor)

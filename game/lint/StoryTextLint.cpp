@@ -388,9 +388,10 @@ void StoryTextLint::ItemsSayWhereTheyLie(DataLint& lint)
             continue;
         }
         const std::vector<std::string> places = PlacesGiving(lint, item, zones);
-        if (!places.empty() &&
-            std::none_of(places.begin(), places.end(), [&](const std::string& place)
-                         { return PlaceNames::Names(declared->foundAt, place); }))
+        if (!places.empty() && std::none_of(places.begin(), places.end(),
+                                            [&](const std::string& place) {
+                                                return PlaceNames::Names(declared->foundAt, place);
+                                            }))
             lint.Fail(what + " is found at \"" + declared->foundAt + "\", but the place that " +
                       "gives it is \"" + places.front() + "\"");
     }
@@ -404,8 +405,8 @@ void StoryTextLint::ItemsSayWhereTheyLie(DataLint& lint)
                 ThingNames::Names(text, Platform::Utf8ToWide(item.called)) &&
                 !ThingNames::Names(text, Platform::Utf8ToWide(item.foundAt)))
                 lint.Fail("the note " + std::to_string(note.id) + " " + Quoted(text) +
-                          " names the " + item.called + " but not where it lies (" +
-                          item.foundAt + ")");
+                          " names the " + item.called + " but not where it lies (" + item.foundAt +
+                          ")");
     }
 }
 
@@ -424,9 +425,9 @@ void StoryTextLint::FoundTextsSayWhatThingsAreFor(DataLint& lint)
             item.where + ": the found text " + Quoted(text) + " of the item " + item.name;
         if (ThingNames::Words(text).size() <= ThingNames::Words(called).size())
             lint.Fail(what + " only repeats its name");
-        else if (!places.empty() &&
-                 std::none_of(places.begin(), places.end(), [&](const std::wstring& place)
-                              { return ThingNames::Names(text, place); }))
+        else if (!places.empty() && std::none_of(places.begin(), places.end(),
+                                                 [&](const std::wstring& place)
+                                                 { return ThingNames::Names(text, place); }))
             lint.Fail(what + " does not say what it is for: it names no place where it is used (" +
                       Platform::WideToUtf8(places.front()) + ")");
     }

@@ -71,10 +71,10 @@ bool Manifest::Write(const std::string& path) const
             << "\"/>\n";
     for (const Item& item : items)
         out << "  <item name=\"" << Escaped(item.name) << "\" called=\"" << Escaped(item.called)
-            << "\" used_at=\"" << Escaped(item.usedAt) << "\" found_at=\""
-            << Escaped(item.foundAt) << "\" text=\"" << Escaped(item.text)
-            << "\" item_text=\"" << Escaped(item.itemText) << "\" item_image=\""
-            << Escaped(item.itemImage) << "\" image=\"" << Escaped(item.image) << "\"/>\n";
+            << "\" used_at=\"" << Escaped(item.usedAt) << "\" found_at=\"" << Escaped(item.foundAt)
+            << "\" text=\"" << Escaped(item.text) << "\" item_text=\"" << Escaped(item.itemText)
+            << "\" item_image=\"" << Escaped(item.itemImage) << "\" image=\"" << Escaped(item.image)
+            << "\"/>\n";
     for (const Level& level : levels)
     {
         out << "  <level path=\"" << level.path << "\" type=\"" << level.type << "\">\n";

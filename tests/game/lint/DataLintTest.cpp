@@ -421,6 +421,69 @@ TEST_F(DataLintTest, EachBrokenRuleIsReported)
          "<find_list><Object text='5' image='hand_mirror'/></find_list></level>",
          "data/levels/a.xml: the list line \"Mirror\" and the label \"hand mirror\" of its "
          "hand_mirror name two things"},
+        // Where things lie and what they are for: an item used somewhere declares the place
+        // that gives it, a note that names it names that place, and its found text says more
+        // than its name: where it is used.
+        {"<text id='5'>A rusty key for the door.</text><text id='6'>Rusty key</text>"
+         "<item name='key' called='rusty key' used_at='door'/><level path='data/levels/a.xml'>"
+         "<zone name='door' rect='0 0 9 9' called='door'/><find_list>"
+         "<FoundItem name='key' text='5' item_text='6'/></find_list></level>",
+         "data/levels/a.xml: the item key declares no place it is found at (found_at)"},
+        {"<text id='5'>A rusty key for the door.</text><text id='6'>Rusty key</text>"
+         "<item name='key' called='rusty key' used_at='door' found_at='stable'/>"
+         "<level path='data/levels/a.xml' label='Barn, loft'><zone name='door' rect='0 0 9 9' "
+         "called='door'/><find_list><FoundItem name='key' text='5' item_text='6'/></find_list>"
+         "</level>",
+         "data/levels/a.xml: the item key is found at \"stable\", but the place that gives it "
+         "is \"Barn, loft\""},
+        {"<text id='9' done='flag:x'>Open the door with the rusty key.</text>"
+         "<item name='key' called='rusty key' used_at='door' found_at='barn'/>",
+         "the note 9 \"Open the door with the rusty key.\" names the rusty key but not where it "
+         "lies (barn)"},
+        {"<text id='5'>Rusty key</text><item name='key' called='rusty key'/>"
+         "<level path='data/levels/a.xml'><find_list><FoundItem name='key' text='5' "
+         "item_text='5'/></find_list></level>",
+         "data/levels/a.xml: the found text \"Rusty key\" of the item key only repeats its name"},
+        {"<text id='5'>A rusty old key.</text><text id='6'>Rusty key</text>"
+         "<item name='key' called='rusty key' used_at='door' found_at='barn'/>"
+         "<level path='data/levels/a.xml' label='Barn'><zone name='door' rect='0 0 9 9' "
+         "called='door'/><find_list><FoundItem name='key' text='5' item_text='6'/></find_list>"
+         "</level>",
+         "the found text \"A rusty old key.\" of the item key does not say what it is for: it "
+         "names no place where it is used (door)"},
+        // Signs of ways: an arrow sign lies on a way, open or still to open; its way's tooltip
+        // names the sign's place; a way the story may turn to another place names that too.
+        {"<level path='data/levels/a.xml' label='Yard'><object picture='images/a/sign' "
+         "pos='400 160' size='180 60' shape='box' label='\xE2\x86\x91 Garage'/></level>",
+         "data/levels/a.xml: the sign \"\xE2\x86\x91 Garage\" shows a way, but no way under it is "
+         "open"},
+        {"<level path='data/levels/b.xml' label='Garage'/><level path='data/levels/a.xml' "
+         "label='Yard'><object picture='images/a/sign' pos='400 160' size='180 60' shape='box' "
+         "label='\xE2\x86\x91 Garage'/><zone name='in' rect='400 150 600 240' cursor='up' "
+         "transfert_to='data/levels/b.xml'/></level><profile_state of='end' "
+         "level='data/levels/a.xml'><zone list='disabled' name='in'/></profile_state>",
+         "data/levels/a.xml: the sign \"\xE2\x86\x91 Garage\" shows a way, but no way under it is "
+         "open at "
+         "chapter end or later"},
+        {"<text id='7'>Into the shed</text><level path='data/levels/b.xml' label='Secret shed'/>"
+         "<level path='data/levels/a.xml' label='Yard'><object picture='images/a/sign' "
+         "pos='400 160' size='180 60' shape='box' label='\xE2\x86\x92 Secret shed'/><zone "
+         "name='go' "
+         "rect='400 150 600 240' cursor='right' text='7' transfert_to='data/levels/b.xml'/>"
+         "</level>",
+         "data/levels/a.xml: the tooltip \"Into the shed\" of the way go does not name the place "
+         "its sign \"\xE2\x86\x92 Secret shed\" names"},
+        {"<level path='data/levels/level_21_blockage_way/level_21_blockage_way.xml' "
+         "label='Stone passage'/><level "
+         "path='data/levels/level_21_blockage_way/level_21_unblocked_way.xml' label='Open way'/>"
+         "<level path='data/levels/a.xml' label='Fork'><object picture='images/a/sign' "
+         "pos='400 160' size='180 60' shape='box' label='\xE2\x86\x91 Stone passage'/><zone "
+         "name='go' "
+         "rect='400 150 600 240' cursor='up' "
+         "transfert_to='data/levels/level_21_blockage_way/level_21_blockage_way.xml'/></level>",
+         "data/levels/a.xml: the sign \"\xE2\x86\x91 Stone passage\" names a place, but its exit "
+         "go leads "
+         "to \"Open way\""},
         // A text of a passing state of the story without the span it is written for.
         {"<text id='5'>The door is open now.</text>",
          "text 5 \"The door is open now.\" speaks of a passing state (\"now\") but names no "
