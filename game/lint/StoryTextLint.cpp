@@ -32,6 +32,7 @@ struct GivenItem
     std::string where;
     int text = 0, itemText = 0;
     std::vector<std::string> pictures; // icon, big picture, the close-up's picture of it
+    std::string icon;                  // the picture in the item bar
 };
 
 GivenItem ItemOf(const std::string& where, const XmlNode& element)
@@ -44,6 +45,7 @@ GivenItem ItemOf(const std::string& where, const XmlNode& element)
     for (const char* picture : {"item_image", "image"})
         if (const XmlAttribute* path = element.FindAttribute(picture))
             item.pictures.push_back(path->value);
+    item.icon = element.AttributeValue("item_image");
     return item;
 }
 
@@ -75,7 +77,8 @@ std::vector<GivenItem> GivenItems(DataLint& lint)
                              "the code",
                              std::atoi(declared.text.c_str()),
                              std::atoi(declared.itemText.c_str()),
-                             {declared.itemImage, declared.image}});
+                             {declared.itemImage, declared.image},
+                             declared.itemImage});
     return items;
 }
 
@@ -181,6 +184,8 @@ void CheckGivenItem(DataLint& lint, const GivenItem& item, const LintManifest::I
         if (const auto found = labels.find(LintPicture::WithoutExtension(picture));
             found != labels.end())
             CheckPictureLabels(lint, item.name, called, picture, found->second);
+    if (!item.icon.empty() && !labels.count(LintPicture::WithoutExtension(item.icon)))
+        lint.Fail(what + " has the icon " + item.icon + ", which carries no name");
 }
 
 // Every labelled picture named after the item (the board objects and the pictures of it the

@@ -451,6 +451,11 @@ TEST_F(DataLintTest, EachBrokenRuleIsReported)
          "</level>",
          "the found text \"A rusty old key.\" of the item key does not say what it is for: it "
          "names no place where it is used (door)"},
+        {"<text id='5'>A rusty key for the door.</text><text id='6'>Rusty key</text>"
+         "<picture path='images/a/key_icon' size='80 80'/><item name='key' called='rusty key'/>"
+         "<level path='data/levels/a.xml'><find_list><FoundItem name='key' text='5' "
+         "item_text='6' item_image='images/a/key_icon'/></find_list></level>",
+         "has the icon images/a/key_icon, which carries no name"},
         // Signs of ways: an arrow sign lies on a way, open or still to open; its way's tooltip
         // names the sign's place; a way the story may turn to another place names that too.
         {"<level path='data/levels/a.xml' label='Yard'><object picture='images/a/sign' "
@@ -634,7 +639,8 @@ TEST_F(DataLintTest, ALocationNamingItsOwnObjectsPicturesAndTextsPasses)
         "<text id='1'>Cup</text><text id='2'>Box</text><item name='cup' called='cup'/>"
         "<text id='3'>A cup to drink from</text><text id='4'>A box to keep things in</text>"
         "<item name='box' called='box'/>"
-        "<picture path='images/a/icon'/><picture path='images/a/back'/>"
+        "<picture path='images/a/icon' label='cup'/><picture path='images/a/box_icon' "
+        "label='box'/><picture path='images/a/back'/>"
         "<level path='data/levels/a.xml'>"
         "<object picture='images/a/Cup' pos='0 0' size='40 40'/>"
         "<object picture='images/a/box' pos='100 0' size='40 40'/>"
@@ -642,7 +648,7 @@ TEST_F(DataLintTest, ALocationNamingItsOwnObjectsPicturesAndTextsPasses)
         "<FoundItem name='cup' text='3' item_text='1' item_image='images/a/icon' "
         "image='images/a/icon.png'/></find_list>"
         "<containers><Pair object='cup' container='box'/></containers>"
-        "<terrain_items><Item name='box' item_image='images/a/icon' text='4' item_text='2'/>"
+        "<terrain_items><Item name='box' item_image='images/a/box_icon' text='4' item_text='2'/>"
         "</terrain_items>"
         "</level>"
         "<closeup path='data/levels/a_closeup.xml' back='images/a/back' foundItem='images/a/icon'>"
@@ -667,7 +673,7 @@ TEST_F(DataLintTest, LongLabelsAreFittedAndTextsKeepTheirSpaces)
                  "<picture path='images/interface/increase_dialog/dialog_form' size='569 561' "
                  "opening='43 22 483 460'/><picture path='images/c/back' size='503 480'/>"
                  "<closeup path='data/levels/c/c.xml' back='images/c/back'/>"
-                 "<picture path='images/a/icon' shape='disc' colour='ff0000'/>"
+                 "<picture path='images/a/icon' shape='disc' colour='ff0000' label='k'/>"
                  "<picture path='images/a/big' size='200 160' shape='disc' colour='ff0000'/>"
                  "<text id='7'>K</text><text id='8'>A k for the door</text>"
                  "<item name='k' called='k'/>"
