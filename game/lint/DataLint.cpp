@@ -400,6 +400,7 @@ const std::vector<DataLint::Rule>& DataLint::Rules()
         {"decode words are guessable", DecodeWordsAreGuessable},
         {"labels and texts are words", LabelsAndTextsAreWords},
         {"labels fit and stand out", PictureLint::LabelsFitAndStandOut},
+        {"labels keep clear of marks", PictureLint::LabelsKeepClearOfMarks},
         {"labels are distinct", PictureLint::LabelsAreDistinct},
         {"texts stand out", PictureLint::TextsStandOut},
         {"buttons are labelled", PictureLint::ButtonsAreLabelled},

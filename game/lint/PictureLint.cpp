@@ -906,4 +906,25 @@ void PictureLint::ZonesAreDrawn(DataLint& lint)
     }
 }
 
+void PictureLint::LabelsKeepClearOfMarks(DataLint& lint)
+{
+    const LintManifest& manifest = lint.GetManifest();
+    for (const LintManifest::Label& label : manifest.labels)
+        for (const LintManifest::Mark& mark : manifest.marks)
+        {
+            const int left = std::max(label.x, mark.x), top = std::max(label.y, mark.y);
+            const int right = std::min(label.x + label.width, mark.x + mark.width);
+            const int bottom = std::min(label.y + label.height, mark.y + mark.height);
+            const bool crosses = left < right && top < bottom;
+            const bool within = label.x >= mark.x && label.y >= mark.y &&
+                                label.x + label.width <= mark.x + mark.width &&
+                                label.y + label.height <= mark.y + mark.height;
+            if (mark.picture == label.picture && crosses && !within)
+                lint.Fail(label.picture + ": the label \"" + label.text +
+                          "\" lies across a shape drawn at " + std::to_string(mark.x) + " " +
+                          std::to_string(mark.y) + " " + std::to_string(mark.width) + " x " +
+                          std::to_string(mark.height));
+        }
+}
+
 } // namespace Vorn

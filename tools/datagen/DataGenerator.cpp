@@ -399,7 +399,8 @@ bool DataGenerator::DrawMarks(Canvas& canvas, const TiXmlElement& element, const
         Canvas one(w, h);
         one.FillShape(shape, colour, 2);
         canvas.Paste(one, x, y);
-        manifest.AddMark({file, Box{x, y, w, h}});
+        if (shape != "slash" && shape != "backslash") // a line covers little of its box
+            manifest.AddMark({file, Box{x, y, w, h}});
     }
     return true;
 }

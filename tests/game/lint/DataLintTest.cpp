@@ -456,6 +456,10 @@ TEST_F(DataLintTest, EachBrokenRuleIsReported)
          "<level path='data/levels/a.xml'><find_list><FoundItem name='key' text='5' "
          "item_text='6' item_image='images/a/key_icon'/></find_list></level>",
          "has the icon images/a/key_icon, which carries no name"},
+        // A label across a shape drawn onto its picture (a bar over a caption).
+        {"<picture path='images/a/box' size='200 200' label='box' label_box='10 80 180 40' "
+         "marks='box 90 0 20 200 ff0000'/>",
+         "images/a/box.png: the label \"box\" lies across a shape drawn at 90 0 20 x 200"},
         // Signs of ways: an arrow sign lies on a way, open or still to open; its way's tooltip
         // names the sign's place; a way the story may turn to another place names that too.
         {"<level path='data/levels/a.xml' label='Yard'><object picture='images/a/sign' "
