@@ -142,10 +142,12 @@ void TextStateCheck::CheckNewestNote(const Vorn::UserProfile& profile)
 
 void TextStateCheck::CheckNewNotes(const Vorn::UserProfile& profile)
 {
-    for (const auto& added : profile.GetCpcNotes())
+    const auto& notes = profile.GetCpcNotes();
+    // The notes there at the first look came before it; only those added since are judged.
+    const size_t first = notesLooked ? std::min(notesCounted, notes.size()) : notes.size();
+    for (size_t i = first; i < notes.size(); ++i)
     {
-        if (!seenNotes.insert(added.noteId).second || !notesSeen)
-            continue;
+        const Vorn::CpcNoteRecord& added = notes[i];
         const auto asks = noteAsks.find(added.noteId);
         for (const std::string& fact :
              asks == noteAsks.end() ? std::vector<std::string>{} : asks->second)
@@ -160,7 +162,8 @@ void TextStateCheck::CheckNewNotes(const Vorn::UserProfile& profile)
         }
         CheckUsedItemsNamed(added.noteId, profile);
     }
-    notesSeen = true;
+    notesLooked = true;
+    notesCounted = notes.size();
     for (const auto& item : profile.Items())
         everHeld.insert(item->name);
 }

@@ -73,8 +73,8 @@ private:
     const Vorn::CGameApp& app;
     std::map<std::wstring, Span> spans;               // by the words of the text
     std::map<int, std::vector<std::string>> noteAsks; // the facts that hold once each is done
-    std::set<int> seenNotes;
-    bool notesSeen = false;
+    size_t notesCounted = 0;                          // the notes there at the last look
+    bool notesLooked = false;
     std::map<std::string, std::string> openedZones; // zone name: the level it was first open on
     std::map<std::string, std::wstring> usedItems;  // items used somewhere, by what texts call them
     std::set<std::string> everHeld;

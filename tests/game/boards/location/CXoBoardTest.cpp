@@ -607,7 +607,7 @@ TEST_F(XoBoardTest, ZoneClicksRunTheZoneScripts)
          "",
          {},
          "to_repair_lown_mower"},
-        // A zone that leads nowhere keeps its click from the zones under it, and nothing more.
+        // A zone that leads nowhere keeps its click from the zones under it and marks it.
         {"zone without a target", 475, "", "", {}, {}, "", {}},
     };
     for (const Case& test : cases)
