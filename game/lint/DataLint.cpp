@@ -402,6 +402,7 @@ const std::vector<DataLint::Rule>& DataLint::Rules()
         {"decode words are guessable", DecodeWordsAreGuessable},
         {"labels and texts are words", LabelsAndTextsAreWords},
         {"labels fit and stand out", PictureLint::LabelsFitAndStandOut},
+        {"labels keep clear of marks", PictureLint::LabelsKeepClearOfMarks},
         {"labels are distinct", PictureLint::LabelsAreDistinct},
         {"texts stand out", PictureLint::TextsStandOut},
         {"buttons are labelled", PictureLint::ButtonsAreLabelled},
@@ -413,6 +414,8 @@ const std::vector<DataLint::Rule>& DataLint::Rules()
         {"zones are drawn", PictureLint::ZonesAreDrawn},
         {"exits carry arrows", LocationLint::ExitsCarryArrows},
         {"signs name their place", LocationLint::SignsNameTheirPlace},
+        {"arrow signs lead somewhere", LocationLint::ArrowSignsLeadSomewhere},
+        {"ways and their signs agree", LocationLint::WaysAndTheirSignsAgree},
         {"labelled things answer a click", PictureLint::LabelledThingsAnswerAClick},
         {"added things are labelled or parts", PictureLint::AddedThingsAreLabelledOrParts},
         {"level labels are uncovered", LayoutLint::LevelLabelsAreUncovered},
@@ -439,6 +442,8 @@ const std::vector<DataLint::Rule>& DataLint::Rules()
         {"items have one name", StoryTextLint::ItemsHaveOneName},
         {"list lines name their objects", StoryTextLint::ListLinesNameTheirObjects},
         {"passing states are tied", StoryTextLint::PassingStatesAreTied},
+        {"items say where they lie", StoryTextLint::ItemsSayWhereTheyLie},
+        {"found texts say what things are for", StoryTextLint::FoundTextsSayWhatThingsAreFor},
     };
     return rules;
 }

@@ -61,6 +61,7 @@ LintManifest::Item ReadItem(const XmlNode& node)
     std::istringstream zones(node.AttributeValue("used_at"));
     for (std::string zone; zones >> zone;)
         item.usedAt.push_back(zone);
+    item.foundAt = node.AttributeValue("found_at");
     item.text = node.AttributeValue("text");
     item.itemText = node.AttributeValue("item_text");
     item.itemImage = node.AttributeValue("item_image");
@@ -90,6 +91,13 @@ bool LintManifest::Parse(const std::string& text)
             states.push_back(ReadState(*node));
         if (node->name == "item")
             items.push_back(ReadItem(*node));
+        if (node->name == "mark")
+        {
+            Mark mark{node->AttributeValue("picture")};
+            std::istringstream(node->AttributeValue("rect")) >> mark.x >> mark.y >> mark.width >>
+                mark.height;
+            marks.push_back(mark);
+        }
         if (node->name == "text_state")
             textStates.push_back({std::atoi(node->AttributeValue("id").c_str()),
                                   node->AttributeValue("since"), node->AttributeValue("until"),

@@ -68,14 +68,22 @@ struct LintManifest
         int id = 0;
         std::string since, until, done;
     };
-    // An item's one name in the texts and the zones where it is used; for an item the code
-    // makes, also its texts and pictures (ids and paths as the data files give them).
+    // An item's one name in the texts, the zones where it is used and the place it is found at
+    // as the texts name it; for an item the code makes, also its texts and pictures (ids and
+    // paths as the data files give them).
     struct Item
     {
         std::string name;
         std::string called;
         std::vector<std::string> usedAt;
+        std::string foundAt;
         std::string text, itemText, itemImage, image;
+    };
+    // A shape the generator drew onto a picture besides its own: the box it covers.
+    struct Mark
+    {
+        std::string picture;
+        int x = 0, y = 0, width = 0, height = 0;
     };
 
     // False when the file cannot be read.
@@ -87,6 +95,7 @@ struct LintManifest
     std::vector<State> states;
     std::vector<TextState> textStates;
     std::vector<Item> items;
+    std::vector<Mark> marks;
 
     // The declared item of that name, or null.
     const Item* FindItem(const std::string& name) const;

@@ -1,5 +1,6 @@
 #include "game/lint/LintParts.h"
 
+#include "framework/core/Strings.h"
 #include "game/lint/DataLint.h"
 #include "game/services/ParseXmlFile.h"
 
@@ -36,6 +37,29 @@ void LintParts::ForEachCloseUp(DataLint& lint, const CloseUpVisitor& visit)
         if (const auto root = ParseXmlFile(file); root && root->name == "closeup")
             visit(file, *root);
     }
+}
+
+std::vector<std::string> LintParts::FleetingObjects(const std::string& level)
+{
+    std::vector<std::string> names;
+    const auto root = ParseXmlFile(level);
+    const auto part = [&](const char* attribute)
+    {
+        const std::string path = root ? root->AttributeValue(attribute) : "";
+        return path.empty() ? nullptr : ParseXmlFile(path);
+    };
+    if (const auto list = part("xo_objects"))
+        for (const XmlNode* entry : list->children)
+            for (const XmlAttribute* attribute : entry->attributes)
+                if (entry->name == "Object" && attribute->name.find("image") != std::string::npos)
+                    names.push_back(LowerCaseCp1251(attribute->value));
+    if (const auto items = part("on_terrain_items"))
+        for (const XmlNode* item : items->children)
+            names.push_back(LowerCaseCp1251(item->AttributeValue("name")));
+    if (const auto pairs = part("objects_in_containers"))
+        for (const XmlNode* pair : pairs->children)
+            names.push_back(LowerCaseCp1251(pair->AttributeValue("object")));
+    return names;
 }
 
 } // namespace Vorn

@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace Vorn
 {
@@ -24,6 +25,9 @@ public:
     static void ForEachPartElement(DataLint& lint, const char* part, const ElementVisitor& visit);
     // Every close-up file of the tree (root element "closeup").
     static void ForEachCloseUp(DataLint& lint, const CloseUpVisitor& visit);
+    // The names of a level's objects a player takes away or that start hidden: find-list
+    // targets, terrain items and the contents of containers.
+    static std::vector<std::string> FleetingObjects(const std::string& level);
 };
 
 } // namespace Vorn

@@ -7,8 +7,12 @@
 #include "game/lint/LevelState.h"
 #include "game/lint/LintParts.h"
 #include "game/lint/LintPicture.h"
+#include "game/lint/PlaceNames.h"
+#include "game/lint/ThingNames.h"
 #include "game/services/ParseXmlFile.h"
 #include "game/story/LevelType.h"
+#include "game/story/StoryRedirects.h"
+#include "platform/system/TextEncoding.h"
 
 #include <algorithm>
 #include <cctype>
@@ -70,33 +74,6 @@ void TextsOf(DataLint& lint, const std::string& file, const XmlNode& element)
                 lint.Fail(file + ": " + element.name + " names missing text " + id->value);
 }
 
-// The sign's first character, by the exit's cursor.
-const std::map<std::string, std::string>& Arrows()
-{
-    static const std::map<std::string, std::string> arrows = {{"up", "\xE2\x86\x91"},
-                                                              {"down", "\xE2\x86\x93"},
-                                                              {"left", "\xE2\x86\x90"},
-                                                              {"right", "\xE2\x86\x92"}};
-    return arrows;
-}
-
-// A level's title: the label of its backdrop (empty when it has none).
-std::string LevelTitle(DataLint& lint, const std::string& levelPath)
-{
-    const auto level = ParseXmlFile(levelPath);
-    const auto background = level ? ParseXmlFile(level->AttributeValue("background")) : nullptr;
-    for (const XmlNode* object : background ? background->children : std::vector<XmlNode*>{})
-    {
-        const std::string picture = LintPicture::WithoutExtension(object->AttributeValue("image"));
-        if (picture.find("_backdrop") == std::string::npos)
-            continue;
-        for (const LintManifest::Label& label : lint.GetManifest().labels)
-            if (LintPicture::WithoutExtension(label.picture) == picture)
-                return label.text;
-    }
-    return {};
-}
-
 using ExitVisitor =
     std::function<void(const LintManifest::Level& level, const XmlNode& zone,
                        const std::vector<std::string>& signs, const std::string& arrow)>;
@@ -110,10 +87,10 @@ void ForEachExit(DataLint& lint, const ExitVisitor& visit)
         lint, "transfert_zones",
         [&](const LintManifest::Level& level, const XmlNode& element)
         {
-            const auto arrow = Arrows().find(element.AttributeValue("cursor"));
+            const std::string arrow = PlaceNames::Arrow(element.AttributeValue("cursor"));
             if (LevelTypeOf(level.type) != LevelType::Xo ||
                 LowerCaseCp1251(element.name) != "zone" ||
-                element.AttributeValue("transfert_to").empty() || arrow == Arrows().end())
+                element.AttributeValue("transfert_to").empty() || arrow.empty())
                 return;
             int x1 = 0, y1 = 0, x2 = 0, y2 = 0;
             std::istringstream(element.AttributeValue("rect")) >> x1 >> y1 >> x2 >> y2;
@@ -126,58 +103,32 @@ void ForEachExit(DataLint& lint, const ExitVisitor& visit)
                 for (const LintManifest::Label& label : labels)
                     if (LintPicture::WithoutExtension(label.picture) ==
                             LintPicture::WithoutExtension(object.picture) &&
-                        label.text.rfind(arrow->second, 0) == 0)
+                        label.text.rfind(arrow, 0) == 0)
                         signs.push_back(label.text);
             }
-            visit(level, element, signs, arrow->second);
+            visit(level, element, signs, arrow);
         });
 }
 
-// The words of a sign or a title as they name a place: lower case, without the arrow of a way,
-// a leading article or the blanks round them.
-std::string PlaceWords(const std::string& text)
+// Whether the level is a location.
+bool IsLocation(DataLint& lint, const std::string& path)
 {
-    std::string words = text;
-    for (const auto& [cursor, arrow] : Arrows())
-        if (words.rfind(arrow, 0) == 0)
-            words.erase(0, arrow.size());
-    words = LowerCaseCp1251(words);
-    words.erase(0, words.find_first_not_of(' '));
-    words.erase(words.find_last_not_of(' ') + 1);
-    for (const char* article : {"the ", "a ", "an "})
-        if (words.rfind(article, 0) == 0)
-            words.erase(0, std::string(article).size());
-    return words;
-}
-
-// The sign names the place of that title: its words are the title, or the title's head, the
-// words before a comma or a colon that qualify it ("Stable" of "Stable, inside").
-bool NamesThePlace(const std::string& sign, const std::string& title)
-{
-    const std::string words = PlaceWords(sign);
-    return !words.empty() && (words == PlaceWords(title) ||
-                              words == PlaceWords(title.substr(0, title.find_first_of(",:"))));
-}
-
-// The title of a close-up file: the label of its picture.
-std::string CloseUpTitle(DataLint& lint, const std::string& file)
-{
-    const auto root = ParseXmlFile(file);
-    const std::string picture =
-        root ? LintPicture::WithoutExtension(root->AttributeValue("back")) : "";
-    for (const LintManifest::Label& label : lint.GetManifest().labels)
-        if (!picture.empty() && !label.frameNumber &&
-            LintPicture::WithoutExtension(label.picture) == picture)
-            return label.text;
-    return {};
+    const auto& levels = lint.GetManifest().levels;
+    return std::any_of(levels.begin(), levels.end(),
+                       [&](const LintManifest::Level& level)
+                       {
+                           return LevelState::Folded(level.path) == LevelState::Folded(path) &&
+                                  LevelTypeOf(level.type) == LevelType::Xo;
+                       });
 }
 
 // Where a click on a zone takes the player: how ("exit" or "close-up", null for neither) and
-// the title of the place.
+// the titles of the place, one for each location the story's detours may make of a way (a
+// comic scene or a game on the way aside).
 struct Place
 {
     const char* how = nullptr;
-    std::string title;
+    std::vector<std::string> titles;
 };
 
 Place PlaceOf(DataLint& lint, const ZoneRecord& zone)
@@ -185,10 +136,41 @@ Place PlaceOf(DataLint& lint, const ZoneRecord& zone)
     if (!zone.itemName.empty())
         return {}; // it leads on only with its item, used there
     if (!zone.target.empty())
-        return {"exit", LevelTitle(lint, zone.target)};
+    {
+        Place place{"exit", {}};
+        for (const std::string& target : StoryRedirects::Targets(zone.target))
+            if (IsLocation(lint, target))
+                place.titles.push_back(PlaceNames::LevelTitle(lint, target));
+        return place;
+    }
     if (const char* closeUp = CXoBoard::CloseUpOf(zone.name))
-        return {"close-up", CloseUpTitle(lint, closeUp)};
+        return {"close-up", {PlaceNames::CloseUpTitle(lint, closeUp)}};
     return {};
+}
+
+// The word of a zone's cursor number ("up", "magnifier"...); empty for an unknown number.
+std::string CursorWord(int cursor)
+{
+    for (const LevelFile::ZoneCursor& known : LevelFile::ZoneCursors())
+        if (known.cursor == cursor)
+            return known.word;
+    return {};
+}
+
+// Whether the story state closes the zone (lists it as disabled).
+bool ClosedBy(const LintManifest::State* state, const std::string& zone)
+{
+    return state && std::find(state->disabledZones.begin(), state->disabledZones.end(), zone) !=
+                        state->disabledZones.end();
+}
+
+// Whether the label shows a way: it starts with the arrow of one.
+bool ShowsAWay(const std::string& label)
+{
+    static const char* const kWays[] = {"up", "down", "left", "right"};
+    return std::any_of(std::begin(kWays), std::end(kWays),
+                       [&](const char* way)
+                       { return label.rfind(PlaceNames::Arrow(way), 0) == 0; });
 }
 
 } // namespace
@@ -384,14 +366,92 @@ void LocationLint::SignsNameTheirPlace(DataLint& lint)
                         !zone.rect.Contains(thing.MiddleX(), thing.MiddleY()))
                         continue;
                     for (const LintManifest::Label* label : thing.labels)
-                        if (!NamesThePlace(label->text, place.title) &&
-                            reported.insert(label->text + " " + zone.name).second)
-                            lint.Fail(level.path + ": the sign \"" + label->text +
-                                      "\" names a place, but its " + place.how + " " + zone.name +
-                                      " leads to \"" + place.title + "\"");
+                        for (const std::string& title : place.titles)
+                            if (!PlaceNames::Names(label->text, title) &&
+                                reported.insert(label->text + " " + zone.name + " " + title).second)
+                                lint.Fail(level.path + ": the sign \"" + label->text +
+                                          "\" names a place, but its " + place.how + " " +
+                                          zone.name + " leads to \"" + title + "\"");
                 }
         }
     }
+}
+
+void LocationLint::ArrowSignsLeadSomewhere(DataLint& lint)
+{
+    const LintManifest& manifest = lint.GetManifest();
+    const std::vector<const LintManifest::State*> states = LevelState::States(manifest);
+    std::vector<std::set<std::string>> reachable;
+    for (const LintManifest::State* state : states)
+        reachable.push_back(LevelState::Reachable(lint, state));
+    for (const LintManifest::Level& level : manifest.levels)
+    {
+        if (LevelTypeOf(level.type) != LevelType::Xo)
+            continue;
+        std::vector<LevelState> shown;
+        for (const LintManifest::State* state : states)
+            shown.emplace_back(lint, level, state);
+        // Whether the way at that place of the zone list is open in that state or a later one.
+        const auto opens = [&](size_t from, size_t way)
+        {
+            for (size_t i = from; i < shown.size(); ++i)
+                if (way < shown[i].Zones().size() && shown[i].Zones()[way].enabled &&
+                    !shown[i].Zones()[way].locked)
+                    return true;
+            return false;
+        };
+        std::set<std::string> reported;
+        for (size_t i = 0; i < states.size(); ++i)
+        {
+            if (!reachable[i].count(LevelState::Folded(level.path)))
+                continue;
+            const std::vector<ZoneRecord>& zones = shown[i].Zones();
+            for (const LevelState::Thing& thing : shown[i].Things())
+                for (const LintManifest::Label* label : thing.labels)
+                {
+                    // A way still shut that the story has not closed may open within a
+                    // chapter; one the story closed stays shut unless a later state opens it.
+                    bool leads = false, under = false, closed = false;
+                    for (size_t way = 0; way < zones.size(); ++way)
+                    {
+                        if (zones[way].target.empty() ||
+                            PlaceNames::Arrow(CursorWord(zones[way].cursor)).empty() ||
+                            !zones[way].rect.Contains(thing.MiddleX(), thing.MiddleY()))
+                            continue;
+                        under = true;
+                        leads = leads || opens(i, way);
+                        closed = closed || ClosedBy(states[i], zones[way].name);
+                    }
+                    if (ShowsAWay(label->text) && !leads && (!under || closed) &&
+                        reported.insert(label->text).second)
+                        lint.Fail(level.path + ": the sign \"" + label->text +
+                                  "\" shows a way, but no way under it is open " +
+                                  LevelState::Describe(states[i]) + " or later");
+                }
+        }
+    }
+}
+
+void LocationLint::WaysAndTheirSignsAgree(DataLint& lint)
+{
+    ForEachExit(
+        lint,
+        [&](const LintManifest::Level& level, const XmlNode& zone,
+            const std::vector<std::string>& signs, const std::string&)
+        {
+            const XmlAttribute* id = zone.FindAttribute("text");
+            const std::wstring tooltip =
+                id ? lint.Texts().Lookup(std::atoi(id->value.c_str())) : L"";
+            for (const std::string& sign : signs)
+            {
+                const std::string place =
+                    PlaceNames::Words(sign.substr(0, sign.find_first_of(",:")));
+                if (!tooltip.empty() && !ThingNames::Names(tooltip, Platform::Utf8ToWide(place)))
+                    lint.Fail(level.path + ": the tooltip \"" + Platform::WideToUtf8(tooltip) +
+                              "\" of the way " + zone.AttributeValue("name") +
+                              " does not name the place its sign \"" + sign + "\" names");
+            }
+        });
 }
 
 } // namespace Vorn

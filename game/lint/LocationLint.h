@@ -38,7 +38,16 @@ public:
     // close-up (at some moment of the story: a zone off or locked in one state may be on in
     // another) names that place: its words, without the arrow of a way and a leading article,
     // are the place's title or its head (the words before a comma or a colon that qualify it).
+    // A way the story's detours may turn into another location names each of them.
     static void SignsNameTheirPlace(DataLint& lint);
+    // A sign that shows a way (its label starts with an arrow) lies on a way: in every state in
+    // which a player can come to its level, a way under it is open or opens later, unless every
+    // way under it is still shut without the story having closed it (it may open within a
+    // chapter). A way the story closed (a state lists it as disabled) is no way once no later
+    // state opens it again.
+    static void ArrowSignsLeadSomewhere(DataLint& lint);
+    // The tooltip of a way names the place its sign names (the sign's words, or their head).
+    static void WaysAndTheirSignsAgree(DataLint& lint);
 };
 
 } // namespace Vorn

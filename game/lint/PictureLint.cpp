@@ -9,6 +9,7 @@
 #include "game/lint/DataLint.h"
 #include "game/lint/LevelState.h"
 #include "game/lint/LintFontHost.h"
+#include "game/lint/LintParts.h"
 #include "game/lint/LintPicture.h"
 #include "game/services/ParseXmlFile.h"
 #include "game/services/XmlNode.h"
@@ -513,31 +514,6 @@ bool Opening(const Pixels& form, int x, int y, int& left, int& top, int& right, 
 // The least contrast ratio a shape needs against what lies behind it to be seen.
 constexpr double kShapeContrast = 3.0;
 
-// The names of the objects a player takes away or that start hidden: find-list targets,
-// terrain items and the contents of containers.
-std::vector<std::string> FleetingObjects(const std::string& level)
-{
-    std::vector<std::string> names;
-    const auto root = ParseXmlFile(level);
-    const auto part = [&](const char* attribute)
-    {
-        const std::string path = root ? root->AttributeValue(attribute) : "";
-        return path.empty() ? nullptr : ParseXmlFile(path);
-    };
-    if (const auto list = part("xo_objects"))
-        for (const XmlNode* entry : list->children)
-            for (const XmlAttribute* attribute : entry->attributes)
-                if (entry->name == "Object" && attribute->name.find("image") != std::string::npos)
-                    names.push_back(LowerCaseCp1251(attribute->value));
-    if (const auto items = part("on_terrain_items"))
-        for (const XmlNode* item : items->children)
-            names.push_back(LowerCaseCp1251(item->AttributeValue("name")));
-    if (const auto pairs = part("objects_in_containers"))
-        for (const XmlNode* pair : pairs->children)
-            names.push_back(LowerCaseCp1251(pair->AttributeValue("object")));
-    return names;
-}
-
 bool Labelled(DataLint& lint, const std::string& picture)
 {
     const auto& labels = lint.GetManifest().labels;
@@ -589,7 +565,7 @@ std::vector<std::string> UnmarkedZones(DataLint& lint, const LintManifest::Level
 {
     std::vector<std::string> why(level.zones.size(), "nothing is drawn there");
     std::vector<bool> marked(level.zones.size(), false);
-    const std::vector<std::string> fleeting = FleetingObjects(level.path);
+    const std::vector<std::string> fleeting = LintParts::FleetingObjects(level.path);
     Pixels scene = BlankScreen();
     for (const Layer& layer : Layers(level.path))
     {
@@ -624,7 +600,7 @@ std::vector<std::string> UnmarkedZones(DataLint& lint, const LintManifest::Level
 // containers and what lies in them.
 std::set<std::string> ObjectsAnsweringThemselves(const std::string& level)
 {
-    const std::vector<std::string> fleeting = FleetingObjects(level);
+    const std::vector<std::string> fleeting = LintParts::FleetingObjects(level);
     std::set<std::string> names(fleeting.begin(), fleeting.end());
     const auto root = ParseXmlFile(level);
     const std::string file = root ? root->AttributeValue("objects_in_containers") : "";
@@ -937,6 +913,27 @@ void PictureLint::ZonesAreDrawn(DataLint& lint)
                 lint.Fail(level.path + ": zone " + level.zones[i].name +
                           " is not drawn as a labelled object that stands out (" + why[i] + ")");
     }
+}
+
+void PictureLint::LabelsKeepClearOfMarks(DataLint& lint)
+{
+    const LintManifest& manifest = lint.GetManifest();
+    for (const LintManifest::Label& label : manifest.labels)
+        for (const LintManifest::Mark& mark : manifest.marks)
+        {
+            const int left = std::max(label.x, mark.x), top = std::max(label.y, mark.y);
+            const int right = std::min(label.x + label.width, mark.x + mark.width);
+            const int bottom = std::min(label.y + label.height, mark.y + mark.height);
+            const bool crosses = left < right && top < bottom;
+            const bool within = label.x >= mark.x && label.y >= mark.y &&
+                                label.x + label.width <= mark.x + mark.width &&
+                                label.y + label.height <= mark.y + mark.height;
+            if (mark.picture == label.picture && crosses && !within)
+                lint.Fail(label.picture + ": the label \"" + label.text +
+                          "\" lies across a shape drawn at " + std::to_string(mark.x) + " " +
+                          std::to_string(mark.y) + " " + std::to_string(mark.width) + " x " +
+                          std::to_string(mark.height));
+        }
 }
 
 } // namespace Vorn

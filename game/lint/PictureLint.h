@@ -13,6 +13,10 @@ public:
     // Each label the generator wrote lies whole on its picture's opaque pixels (nothing cut
     // off) and stands out from the pixels round it (contrast ratio 4.5 or more).
     static void LabelsFitAndStandOut(DataLint& lint);
+    // A label keeps clear of the shapes drawn onto its picture besides its own (marks and
+    // bands): it lies wholly on one, as on the thing it names, or off them all, never across
+    // one's edge.
+    static void LabelsKeepClearOfMarks(DataLint& lint);
     // Two objects of one board never show the same label, unless they picture one thing (an
     // item's icon and contour, the frames of one series).
     static void LabelsAreDistinct(DataLint& lint);

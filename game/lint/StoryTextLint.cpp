@@ -1,9 +1,11 @@
 #include "game/lint/StoryTextLint.h"
 
 #include "framework/core/Strings.h"
+#include "game/boards/location/CXoBoard.h"
 #include "game/lint/DataLint.h"
 #include "game/lint/LintParts.h"
 #include "game/lint/LintPicture.h"
+#include "game/lint/PlaceNames.h"
 #include "game/lint/ThingNames.h"
 #include "game/services/XmlNode.h"
 #include "platform/system/TextEncoding.h"
@@ -30,6 +32,7 @@ struct GivenItem
     std::string where;
     int text = 0, itemText = 0;
     std::vector<std::string> pictures; // icon, big picture, the close-up's picture of it
+    std::string icon;                  // the picture in the item bar
 };
 
 GivenItem ItemOf(const std::string& where, const XmlNode& element)
@@ -42,6 +45,7 @@ GivenItem ItemOf(const std::string& where, const XmlNode& element)
     for (const char* picture : {"item_image", "image"})
         if (const XmlAttribute* path = element.FindAttribute(picture))
             item.pictures.push_back(path->value);
+    item.icon = element.AttributeValue("item_image");
     return item;
 }
 
@@ -73,7 +77,8 @@ std::vector<GivenItem> GivenItems(DataLint& lint)
                              "the code",
                              std::atoi(declared.text.c_str()),
                              std::atoi(declared.itemText.c_str()),
-                             {declared.itemImage, declared.image}});
+                             {declared.itemImage, declared.image},
+                             declared.itemImage});
     return items;
 }
 
@@ -179,6 +184,8 @@ void CheckGivenItem(DataLint& lint, const GivenItem& item, const LintManifest::I
         if (const auto found = labels.find(LintPicture::WithoutExtension(picture));
             found != labels.end())
             CheckPictureLabels(lint, item.name, called, picture, found->second);
+    if (!item.icon.empty() && !labels.count(LintPicture::WithoutExtension(item.icon)))
+        lint.Fail(what + " has the icon " + item.icon + ", which carries no name");
 }
 
 // Every labelled picture named after the item (the board objects and the pictures of it the
@@ -238,6 +245,40 @@ bool LineNamesLabel(const std::wstring& line, const std::string& label, bool sev
         words.erase(words.size() - 2, 1);
     const std::wstring plural = words.substr(0, words.size() - 1) + L"s ";
     return ThingNames::Words(line) == words || ThingNames::Words(line) == plural;
+}
+
+// The names of the place that gives the item: where the story gives it, the place's title (its
+// head names it too); for a close-up's item also the title and the zone of each level that opens
+// the close-up. None for an item the code makes.
+std::vector<std::string> PlacesGiving(DataLint& lint, const GivenItem& item,
+                                      const std::vector<ZoneEntry>& zones)
+{
+    std::vector<std::string> places;
+    if (std::filesystem::path(item.where).extension() != ".xml")
+        return places;
+    if (const std::string title = PlaceNames::LevelTitle(lint, item.where); !title.empty())
+        return {title};
+    places.push_back(PlaceNames::CloseUpTitle(lint, item.where));
+    for (const ZoneEntry& zone : zones)
+    {
+        const char* closeUp = CXoBoard::CloseUpOf(zone.name);
+        if (!closeUp || LowerCaseCp1251(closeUp) != LowerCaseCp1251(item.where))
+            continue;
+        places.push_back(PlaceNames::LevelTitle(lint, zone.level->path));
+        if (const LintManifest::Zone* named = lint.GetManifest().FindZone(zone.name))
+            places.push_back(named->called);
+    }
+    return places;
+}
+
+// The places where the item is used, as the texts name them.
+std::vector<std::wstring> UsePlaces(const LintManifest& manifest, const LintManifest::Item& item)
+{
+    std::vector<std::wstring> places;
+    for (const std::string& name : item.usedAt)
+        if (const LintManifest::Zone* zone = manifest.FindZone(name); zone && !zone->called.empty())
+            places.push_back(Platform::Utf8ToWide(zone->called));
+    return places;
 }
 
 const wchar_t* const kPassingWords[] = {L"now",     L"still",    L"yet",      L"already",
@@ -333,6 +374,67 @@ void StoryTextLint::PassingStatesAreTied(DataLint& lint)
         lint.Fail("text " + std::to_string(id) + " " + Quoted(text) + " speaks of a passing " +
                   "state (\"" + Platform::WideToUtf8(*word) +
                   "\") but names no span of the story (since, until; done for a note)");
+    }
+}
+
+void StoryTextLint::ItemsSayWhereTheyLie(DataLint& lint)
+{
+    const LintManifest& manifest = lint.GetManifest();
+    const std::vector<ZoneEntry> zones = Zones(lint);
+    for (const GivenItem& item : GivenItems(lint))
+    {
+        const LintManifest::Item* declared = manifest.FindItem(item.name);
+        if (!declared || declared->usedAt.empty())
+            continue;
+        const std::string what = item.where + ": the item " + item.name;
+        if (declared->foundAt.empty())
+        {
+            lint.Fail(what + " declares no place it is found at (found_at)");
+            continue;
+        }
+        const std::vector<std::string> places = PlacesGiving(lint, item, zones);
+        if (!places.empty() && std::none_of(places.begin(), places.end(),
+                                            [&](const std::string& place) {
+                                                return PlaceNames::Names(declared->foundAt, place);
+                                            }))
+            lint.Fail(what + " is found at \"" + declared->foundAt + "\", but the place that " +
+                      "gives it is \"" + places.front() + "\"");
+    }
+    for (const LintManifest::TextState& note : manifest.textStates)
+    {
+        if (note.done.empty())
+            continue;
+        const std::wstring text = lint.Texts().Lookup(note.id);
+        for (const LintManifest::Item& item : manifest.items)
+            if (!item.usedAt.empty() && !item.foundAt.empty() &&
+                ThingNames::Names(text, Platform::Utf8ToWide(item.called)) &&
+                !ThingNames::Names(text, Platform::Utf8ToWide(item.foundAt)))
+                lint.Fail("the note " + std::to_string(note.id) + " " + Quoted(text) +
+                          " names the " + item.called + " but not where it lies (" + item.foundAt +
+                          ")");
+    }
+}
+
+void StoryTextLint::FoundTextsSayWhatThingsAreFor(DataLint& lint)
+{
+    const LintManifest& manifest = lint.GetManifest();
+    for (const GivenItem& item : GivenItems(lint))
+    {
+        const LintManifest::Item* declared = manifest.FindItem(item.name);
+        if (!declared)
+            continue; // reported by the naming rule
+        const std::wstring text = lint.Texts().Lookup(item.text);
+        const std::wstring called = Platform::Utf8ToWide(declared->called);
+        const std::vector<std::wstring> places = UsePlaces(manifest, *declared);
+        const std::string what =
+            item.where + ": the found text " + Quoted(text) + " of the item " + item.name;
+        if (ThingNames::Words(text).size() <= ThingNames::Words(called).size())
+            lint.Fail(what + " only repeats its name");
+        else if (!places.empty() && std::none_of(places.begin(), places.end(),
+                                                 [&](const std::wstring& place)
+                                                 { return ThingNames::Names(text, place); }))
+            lint.Fail(what + " does not say what it is for: it names no place where it is used (" +
+                      Platform::WideToUtf8(places.front()) + ")");
     }
 }
 

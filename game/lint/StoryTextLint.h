@@ -24,6 +24,15 @@ public:
     // unlocks or turns off (as the chapters' states list them): it tells why the place is
     // shut for a time.
     static void PassingStatesAreTied(DataLint& lint);
+    // Where things lie: every item the story gives to be used somewhere declares the place it is
+    // found at as the texts name it (<item found_at>), which is the place that gives it (the
+    // title, or its head, of the level whose list or ground holds it, or for a close-up's item
+    // the close-up's title or the level and the zone that open it); every note that names such
+    // an item names that place too.
+    static void ItemsSayWhereTheyLie(DataLint& lint);
+    // A found item's text says what the thing is for: it names a place where the item is used,
+    // or, for an item used nowhere, says more than its name.
+    static void FoundTextsSayWhatThingsAreFor(DataLint& lint);
 };
 
 } // namespace Vorn

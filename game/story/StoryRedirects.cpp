@@ -145,4 +145,20 @@ std::string StoryRedirects::Apply(const std::string& path, StoryServices& story)
     return row->target;
 }
 
+std::vector<std::string> StoryRedirects::Targets(const std::string& path)
+{
+    const std::string levelPath = LowerCaseCp1251(path);
+    std::vector<std::string> targets;
+    bool always = false;
+    for (const Redirect& row : kRedirects)
+        if (levelPath == row.level)
+        {
+            targets.push_back(row.target);
+            always = always || (!row.unsetFlag && !row.setFlag && !row.heldItem);
+        }
+    if (!always)
+        targets.insert(targets.begin(), levelPath);
+    return targets;
+}
+
 } // namespace Vorn

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace Vorn
 {
@@ -19,6 +20,9 @@ public:
     static std::string Apply(const std::string& levelPath, StoryServices& story);
     // The level Apply would go to, changing nothing.
     static std::string Target(const std::string& levelPath, const StoryServices& story);
+    // Every level a switch to levelPath may go to as the story goes on: the level itself, unless
+    // a redirect without conditions always replaces it, and each redirect's replacement.
+    static std::vector<std::string> Targets(const std::string& levelPath);
 };
 
 } // namespace Vorn

@@ -214,10 +214,10 @@ bool DataGenerator::WriteTexts()
 
 void DataGenerator::Item(const TiXmlElement& element)
 {
-    const Manifest::Item item{Attribute(element, "name"),      Attribute(element, "called"),
-                              Attribute(element, "used_at"),   Attribute(element, "text"),
-                              Attribute(element, "item_text"), Attribute(element, "item_image"),
-                              Attribute(element, "image")};
+    const Manifest::Item item{Attribute(element, "name"),       Attribute(element, "called"),
+                              Attribute(element, "used_at"),    Attribute(element, "found_at"),
+                              Attribute(element, "text"),       Attribute(element, "item_text"),
+                              Attribute(element, "item_image"), Attribute(element, "image")};
     if (item.name.empty() || item.called.empty())
     {
         Fail("an item needs its name and what the texts call it");
@@ -305,8 +305,8 @@ bool DataGenerator::MakePicture(const std::string& path, const TiXmlElement& ele
     else
     {
         if (!FillShape(canvas, element, path, shape, colour, outline) ||
-            !ClearOpening(canvas, element, path) || !DrawBand(canvas, element, path) ||
-            !DrawMarks(canvas, element, path))
+            !ClearOpening(canvas, element, path) || !DrawBand(canvas, element, file) ||
+            !DrawMarks(canvas, element, file))
             return false;
         DrawLabel(canvas, file, label,
                   roomOr([&](int block) { return canvas.LabelRoom(shape, outline, block); }),
@@ -363,7 +363,7 @@ bool DataGenerator::FillShape(Canvas& canvas, const TiXmlElement& element, const
     return true;
 }
 
-bool DataGenerator::DrawBand(Canvas& canvas, const TiXmlElement& element, const std::string& path)
+bool DataGenerator::DrawBand(Canvas& canvas, const TiXmlElement& element, const std::string& file)
 {
     if (!element.Attribute("band"))
         return true;
@@ -373,14 +373,15 @@ bool DataGenerator::DrawBand(Canvas& canvas, const TiXmlElement& element, const 
     uint32_t colour = 0;
     if (!(in >> top >> bottom >> colourText) || top >= bottom || !HexColour(colourText, colour))
     {
-        Fail("bad band for " + path + " (top, bottom, RRGGBB)");
+        Fail("bad band for " + file + " (top, bottom, RRGGBB)");
         return false;
     }
     canvas.FillRect(0, top, canvas.Width(), bottom - top, colour);
+    manifest.AddMark({file, Box{0, top, canvas.Width(), bottom - top}});
     return true;
 }
 
-bool DataGenerator::DrawMarks(Canvas& canvas, const TiXmlElement& element, const std::string& path)
+bool DataGenerator::DrawMarks(Canvas& canvas, const TiXmlElement& element, const std::string& file)
 {
     std::istringstream marks(Attribute(element, "marks"));
     for (std::string mark; std::getline(marks, mark, ';');)
@@ -392,12 +393,14 @@ bool DataGenerator::DrawMarks(Canvas& canvas, const TiXmlElement& element, const
         if (!(in >> shape >> x >> y >> w >> h >> colourText) || w <= 0 || h <= 0 ||
             !HexColour(colourText, colour))
         {
-            Fail("bad marks for " + path + " (shape x y w h RRGGBB; ...)");
+            Fail("bad marks for " + file + " (shape x y w h RRGGBB; ...)");
             return false;
         }
         Canvas one(w, h);
         one.FillShape(shape, colour, 2);
         canvas.Paste(one, x, y);
+        if (shape != "slash" && shape != "backslash") // a line covers little of its box
+            manifest.AddMark({file, Box{x, y, w, h}});
     }
     return true;
 }

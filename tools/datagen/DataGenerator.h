@@ -51,9 +51,10 @@ public:
     // <profile_state of="start">: the chapter's save.dat fixture (SaveFixture); of="end": the
     // state expected after the chapter's walkthrough, checked by an "expect_state" step.
     void ProfileState(const TiXmlElement& element);
-    // <item name="..." called="words" used_at="zone ...">: what the texts call an item the story
-    // gives and the zones where it is used; an item the code makes also names its "text",
-    // "item_text", "item_image" and "image".
+    // <item name="..." called="words" used_at="zone ..." found_at="words">: what the texts call
+    // an item the story gives, the zones where it is used and the place it is found at as the
+    // texts name it; an item the code makes also names its "text", "item_text", "item_image"
+    // and "image".
     void Item(const TiXmlElement& element);
 
     // Draws and writes one picture (path without extension) from an element's attributes:
@@ -91,10 +92,11 @@ private:
     // The shape, filling the picture or its "shape_box".
     bool FillShape(Canvas& canvas, const TiXmlElement& element, const std::string& path,
                    const std::string& shape, uint32_t colour, int outline);
-    // "band" ("top bottom RRGGBB"): a stripe across the picture between those rows.
-    bool DrawBand(Canvas& canvas, const TiXmlElement& element, const std::string& path);
+    // "band" ("top bottom RRGGBB"): a stripe across the picture between those rows. Bands and
+    // marks go into the manifest as the marks of the picture file.
+    bool DrawBand(Canvas& canvas, const TiXmlElement& element, const std::string& file);
     // "marks" ("shape x y w h RRGGBB; ..."): shapes drawn onto the picture at those places.
-    bool DrawMarks(Canvas& canvas, const TiXmlElement& element, const std::string& path);
+    bool DrawMarks(Canvas& canvas, const TiXmlElement& element, const std::string& file);
     // WAV samples now, encoded to Ogg by EncodeOggFiles.
     bool QueueOgg(const std::string& file, const std::vector<int16_t>& samples);
     bool EncodeOggFiles();

@@ -31,6 +31,7 @@ Manifest::Level& Manifest::AddLevel(const std::string& path, const std::string& 
 void Manifest::ForgetLabels(const std::string& picture)
 {
     std::erase_if(labels, [&](const Label& label) { return label.picture == picture; });
+    std::erase_if(marks, [&](const Mark& mark) { return mark.picture == picture; });
 }
 
 bool Manifest::HasLevel(const std::string& path) const
@@ -61,15 +62,19 @@ bool Manifest::Write(const std::string& path) const
             << label.box.height << "\" colour=\"" << colour << "\""
             << (label.frameNumber ? " frame_number=\"1\"" : "") << "/>\n";
     }
+    for (const Mark& mark : marks)
+        out << "  <mark picture=\"" << mark.picture << "\" rect=\"" << mark.box.x << ' '
+            << mark.box.y << ' ' << mark.box.width << ' ' << mark.box.height << "\"/>\n";
     for (const TextState& state : textStates)
         out << "  <text_state id=\"" << state.id << "\" since=\"" << Escaped(state.since)
             << "\" until=\"" << Escaped(state.until) << "\" done=\"" << Escaped(state.done)
             << "\"/>\n";
     for (const Item& item : items)
         out << "  <item name=\"" << Escaped(item.name) << "\" called=\"" << Escaped(item.called)
-            << "\" used_at=\"" << Escaped(item.usedAt) << "\" text=\"" << Escaped(item.text)
-            << "\" item_text=\"" << Escaped(item.itemText) << "\" item_image=\""
-            << Escaped(item.itemImage) << "\" image=\"" << Escaped(item.image) << "\"/>\n";
+            << "\" used_at=\"" << Escaped(item.usedAt) << "\" found_at=\"" << Escaped(item.foundAt)
+            << "\" text=\"" << Escaped(item.text) << "\" item_text=\"" << Escaped(item.itemText)
+            << "\" item_image=\"" << Escaped(item.itemImage) << "\" image=\"" << Escaped(item.image)
+            << "\"/>\n";
     for (const Level& level : levels)
     {
         out << "  <level path=\"" << level.path << "\" type=\"" << level.type << "\">\n";

@@ -58,14 +58,22 @@ public:
         std::string until;
         std::string done;
     };
-    // An item's one name in the texts, the zones where it is used (space separated), and, for
-    // an item the code makes, its texts and pictures (the others have them in the data files).
+    // An item's one name in the texts, the zones where it is used (space separated), the place
+    // it is found at as the texts name it, and, for an item the code makes, its texts and
+    // pictures (the others have them in the data files).
     struct Item
     {
         std::string name;
         std::string called;
         std::string usedAt;
+        std::string foundAt;
         std::string text, itemText, itemImage, image;
+    };
+    // A shape drawn onto a picture besides its own (a mark or a band): the box it covers.
+    struct Mark
+    {
+        std::string picture;
+        Box box;
     };
     // An object a story state has added to a level (at its place and layer) or taken from it.
     struct Placement
@@ -89,12 +97,13 @@ public:
     // Paths compared with letter case folded, as the game finds files.
     bool HasLevel(const std::string& path) const;
     void AddLabel(const Label& label) { labels.push_back(label); }
-    // A picture drawn again keeps only the labels of its last drawing.
+    // A picture drawn again keeps only the labels and marks of its last drawing.
     void ForgetLabels(const std::string& picture);
     void AddText(int id, const std::wstring& text) { texts[id] = text; }
     void AddTextState(const TextState& state) { textStates.push_back(state); }
     void AddState(const State& state) { states.push_back(state); }
     void AddItem(const Item& item) { items.push_back(item); }
+    void AddMark(const Mark& mark) { marks.push_back(mark); }
 
     const std::vector<std::string>& Files() const { return files; }
     const std::vector<std::string>& Sounds() const { return sounds; }
@@ -113,6 +122,7 @@ private:
     std::vector<TextState> textStates;
     std::vector<State> states;
     std::vector<Item> items;
+    std::vector<Mark> marks;
 };
 
 } // namespace DataGen

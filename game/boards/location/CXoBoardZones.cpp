@@ -321,6 +321,13 @@ void CXoBoard::OpenZoneByName(const ZoneRecord& zone)
 
 void CXoBoard::Transfer(const ZoneRecord& zone)
 {
+    // A zone that names no level is no way: it keeps its click from the zones under it and
+    // marks it as one that did nothing.
+    if (zone.target.empty())
+    {
+        ShowMissAtMouse();
+        return;
+    }
     // The switch may free the zone list; the sound still plays afterwards.
     const std::string sound = zone.sound;
     Host().Story().ChangeLevel(zone.target);

@@ -138,7 +138,6 @@ void CSortOfGoafBoard::RunStoryActions()
     finished = true;
     StoryServices& story = Host().Story();
     story.DeleteLevelObject(PlacedObjectRecord{kBlockedWayLevel, "stones", 0, 0, kStonesLayer});
-    story.DisableZone("to_sort_goaf");
     story.EnableZone("to_garage_scrap");
     story.EnableZone("to_air_trunk");
     story.SetFlag("goaf_sorted", StoryServices::kYes);

@@ -106,7 +106,8 @@ std::vector<GameProbe::Zone> GameProbe::Zones() const
     if (app.GetBoard())
         for (const auto& zone : app.GetBoard()->Zones())
             result.push_back({zone.name, zone.target, zone.rect.x, zone.rect.y, zone.rect.width,
-                              zone.rect.height, zone.enabled, !zone.text.empty()});
+                              zone.rect.height, zone.enabled, !zone.text.empty(), zone.locked,
+                              zone.itemName});
     return result;
 }
 

@@ -35,6 +35,8 @@ public:
         int x = 0, y = 0, width = 0, height = 0;
         bool enabled = true;
         bool tooltip = false; // it has a text to show while highlighted
+        bool locked = false;
+        std::string wants; // the item it takes, if any
     };
     // What a board object shows besides its picture.
     struct ObjectEffects

@@ -10,6 +10,7 @@
 
 #include "game/app/CGameApp.h"
 #include "game/lint/LintManifest.h"
+#include "game/services/CDialog.h"
 #include "game/story/UserProfile.h"
 
 #include <gtest/gtest.h>
@@ -89,16 +90,20 @@ struct TextStatesWatched
     void Look()
     {
         check.Look(driver.Probe());
+        const Vorn::UserProfile* profile = driver.Probe().ActiveProfile();
+        if (profile)
+            for (const auto& item : profile->Items())
+                lead.Held(item->name);
         std::set<std::pair<std::string, std::wstring>> shown;
         for (const auto& text : driver.Probe().ShownTexts())
             if (text.message)
             {
                 shown.emplace(text.source, text.text);
-                lead.Read(text.text);
+                lead.Read(text.text, text.source == kFoundItemDialog);
                 answered = answered || !messages.count({text.source, text.text});
             }
         messages = std::move(shown);
-        if (const Vorn::UserProfile* profile = driver.Probe().ActiveProfile())
+        if (profile)
             for (const auto& note : profile->GetCpcNotes())
                 lead.Read(driver.App().GetText(note.noteId));
     }
@@ -125,6 +130,9 @@ struct TextStatesWatched
 
     // Updates a refusal may take to show its words.
     static constexpr int kAnswerUpdates = 50;
+    // The source of the found-item dialog's text (GameProbe::ShownTexts).
+    static inline const std::string kFoundItemDialog =
+        "dialog " + std::to_string(Vorn::CDialog::kFoundItemDialog);
 
     VornTest::GameDriver& driver;
     VornTest::Scenario* scenario = nullptr;

@@ -8,6 +8,27 @@
 namespace VornTest
 {
 
+void StoryLeadCheck::Read(const std::wstring& text, bool foundItemText)
+{
+    if (read.count(text))
+        return;
+    for (const Vorn::LintManifest::Item& item : manifest.items)
+    {
+        const std::wstring thing = Vorn::Platform::Utf8ToWide(item.called);
+        const std::wstring place = Vorn::Platform::Utf8ToWide(item.foundAt);
+        const auto toldWhere = [&](const std::wstring& told)
+        { return Vorn::ThingNames::Names(told, thing) && Vorn::ThingNames::Names(told, place); };
+        if (foundItemText || place.empty() || held.count(item.name) ||
+            !Vorn::ThingNames::Names(text, thing) || toldWhere(text) ||
+            std::any_of(read.begin(), read.end(), toldWhere))
+            continue;
+        Report("\"" + Vorn::Platform::WideToUtf8(text) + "\" asks for the " + item.called + " (" +
+               item.name + ") before any text the player has read says where it lies (" +
+               item.foundAt + ")");
+    }
+    read.insert(text);
+}
+
 bool StoryLeadCheck::UsedThere(const Vorn::LintManifest::Item& item, const std::string& zone) const
 {
     return std::find(item.usedAt.begin(), item.usedAt.end(), zone) != item.usedAt.end();

@@ -13,14 +13,18 @@ namespace VornTest
 // item is used where it is meant to be (a zone of its <item used_at>), some text the player has
 // read (a message, a found item's text, a comic line, a note) names both the item and that
 // place, each by the name the manifest gives it (<item called>, <zone called>). An item used
-// anywhere else is answered with words (a message), never dropped back in silence.
+// anywhere else is answered with words (a message), never dropped back in silence. A text that
+// asks for an item the player has never held (names it) says where it lies (<item found_at>),
+// or a text read before it did.
 class StoryLeadCheck
 {
 public:
     explicit StoryLeadCheck(const Vorn::LintManifest& manifest) : manifest(manifest) {}
 
-    // A text the player has read.
-    void Read(const std::wstring& text) { read.insert(text); }
+    // A text the player has read; the found-item dialog's text is about the item just found.
+    void Read(const std::wstring& text, bool foundItemText = false);
+    // The item is in the player's hands (or was once).
+    void Held(const std::string& item) { held.insert(item); }
     // The item is about to be used on the zone (or in the close-up the zone opened).
     void BeforeUse(const std::string& item, const std::string& zone);
     // It was used there; answered: the game showed a message since it was.
@@ -34,6 +38,7 @@ private:
 
     const Vorn::LintManifest& manifest;
     std::set<std::wstring> read;
+    std::set<std::string> held;
     std::vector<std::string> problems;
 };
 

@@ -89,4 +89,38 @@ TEST(StoryLeadCheckTest, AnItemUsedWhereItIsNotMeantIsAnsweredAndEveryUsedThingH
                                        "no name in the texts (called)"});
 }
 
+// A text that asks for an item the player has never held says where it lies, or one read before
+// it did; the found item's own text and the texts read once it is held ask for nothing.
+TEST(StoryLeadCheckTest, ATextAskingForAnItemNeverHeldSaysWhereItLies)
+{
+    Vorn::LintManifest manifest;
+    ASSERT_TRUE(manifest.Parse("<manifest><item name='casters' called='mower casters' "
+                               "found_at='dust hole'/></manifest>"));
+    const std::string unled = "\"Fit the mower casters.\" asks for the mower casters (casters) "
+                              "before any text the player has read says where it lies (dust hole)";
+    const struct
+    {
+        std::vector<std::wstring> read;
+        bool heldFirst;
+        bool foundItemText;
+        std::vector<std::string> problems;
+    } cases[] = {
+        {{L"Fit the mower casters."}, false, false, {unled}},
+        {{L"The mower casters lie in the Dust hole.", L"Fit the mower casters."}, false, false, {}},
+        {{L"Fit the mower casters: the dust hole has them."}, false, false, {}},
+        {{L"The dust hole.", L"Fit the mower casters."}, false, false, {unled}},
+        {{L"Fit the mower casters."}, true, false, {}},
+        {{L"Fit the mower casters."}, false, true, {}},
+    };
+    for (const auto& c : cases)
+    {
+        VornTest::StoryLeadCheck check(manifest);
+        if (c.heldFirst)
+            check.Held("casters");
+        for (const std::wstring& text : c.read)
+            check.Read(text, c.foundItemText);
+        EXPECT_EQ(check.Problems(), c.problems) << c.read.size() << c.heldFirst;
+    }
+}
+
 } // namespace

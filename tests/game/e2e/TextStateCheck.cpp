@@ -2,6 +2,7 @@
 
 #include "framework/core/Strings.h"
 #include "game/app/CGameApp.h"
+#include "game/boards/location/CXoBoard.h"
 #include "game/lint/ThingNames.h"
 #include "game/services/XmlNode.h"
 #include "game/story/InventoryItemRecord.h"
@@ -11,6 +12,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <sstream>
 
 namespace VornTest
 {
@@ -36,8 +38,9 @@ TextStateCheck::TextStateCheck(const Vorn::XmlNode& manifest, const Vorn::CGameA
                 Vorn::Platform::Utf8ToWide(entry->AttributeValue("called"));
         if (entry->name != "text_state")
             continue;
-        if (const std::string done = entry->AttributeValue("done"); !done.empty())
-            noteSubjects[std::atoi(entry->AttributeValue("id").c_str())] = done;
+        std::istringstream asks(entry->AttributeValue("done"));
+        for (std::string fact; asks >> fact;)
+            noteAsks[std::atoi(entry->AttributeValue("id").c_str())].push_back(fact);
         const Span span{std::atoi(entry->AttributeValue("id").c_str()),
                         entry->AttributeValue("since"), entry->AttributeValue("until")};
         spans[app.GetText(span.id)] = span;
@@ -101,10 +104,18 @@ void TextStateCheck::Look(const GameProbe& probe)
             CheckSpan(span->second, shown.source, level, *profile);
     }
     messages = std::move(shownMessages);
-    CheckNewNotes(*profile);
     CheckInventoryLabels(*profile);
+    CheckNewNotes(*profile);
     if (probe.BoardKind() == Vorn::LevelTypeText(Vorn::LevelType::Xo))
+    {
+        NoteOpenZones(probe, *profile);
         CheckNewestNote(*profile);
+    }
+}
+
+std::string TextStateCheck::Note(int id) const
+{
+    return "note " + std::to_string(id) + " " + Quoted(app.GetText(id));
 }
 
 void TextStateCheck::CheckNewestNote(const Vorn::UserProfile& profile)
@@ -113,40 +124,68 @@ void TextStateCheck::CheckNewestNote(const Vorn::UserProfile& profile)
     if (notes.empty())
         return;
     const int id = notes.back().noteId;
-    const std::string note =
-        "the newest note " + std::to_string(id) + " " + Quoted(app.GetText(id));
-    const auto subject = noteSubjects.find(id);
-    if (subject == noteSubjects.end())
+    const auto asks = noteAsks.find(id);
+    if (asks == noteAsks.end())
     {
-        Report(note + " declares no fact for what it asks (done)");
+        Report("the newest " + Note(id) + " declares no fact for what it asks (done)");
         return;
     }
-    std::string problem;
-    if (Holds(profile, subject->second, problem))
-        Report(note + " asks for what is done: " + subject->second);
-    if (!problem.empty())
-        Report(problem);
+    for (const std::string& fact : asks->second)
+    {
+        std::string problem;
+        if (Holds(profile, fact, problem))
+            Report("the newest " + Note(id) + " asks for what is done: " + fact);
+        if (!problem.empty())
+            Report(problem);
+    }
 }
 
 void TextStateCheck::CheckNewNotes(const Vorn::UserProfile& profile)
 {
     const auto& notes = profile.GetCpcNotes();
-    // The notes there at the first look came before it; only later ones are judged.
-    for (size_t i = looked ? std::min(notesSeen, notes.size()) : notes.size(); i < notes.size();
-         ++i)
+    // The notes there at the first look came before it; only those added since are judged.
+    const size_t first = notesLooked ? std::min(notesCounted, notes.size()) : notes.size();
+    for (size_t i = first; i < notes.size(); ++i)
     {
-        const int id = notes[i].noteId;
-        const std::wstring text = app.GetText(id);
-        for (const auto& [name, called] : usedItems)
-            if (everHeld.count(name) && !profile.HasItem(name) &&
-                Vorn::ThingNames::Names(text, called))
-                Report("note " + std::to_string(id) + " " + Quoted(text) + " appears when the " +
-                       Vorn::Platform::WideToUtf8(called) + " it names is already used");
+        const Vorn::CpcNoteRecord& added = notes[i];
+        const auto asks = noteAsks.find(added.noteId);
+        for (const std::string& fact :
+             asks == noteAsks.end() ? std::vector<std::string>{} : asks->second)
+        {
+            std::string problem;
+            if (Holds(profile, fact, problem))
+                Report(Note(added.noteId) + " comes asking for what is done: " + fact);
+            const std::string zone = fact.rfind("disabled:", 0) == 0 ? fact.substr(9) : "";
+            if (const auto open = openedZones.find(zone); open != openedZones.end())
+                Report(Note(added.noteId) + " asks for " + fact + ", which a player could do " +
+                       "before the note came: the zone was open on " + open->second);
+        }
+        CheckUsedItemsNamed(added.noteId, profile);
     }
-    looked = true;
-    notesSeen = notes.size();
+    notesLooked = true;
+    notesCounted = notes.size();
     for (const auto& item : profile.Items())
         everHeld.insert(item->name);
+}
+
+void TextStateCheck::CheckUsedItemsNamed(int noteId, const Vorn::UserProfile& profile)
+{
+    const std::wstring text = app.GetText(noteId);
+    for (const auto& [name, called] : usedItems)
+        if (everHeld.count(name) && !profile.HasItem(name) && Vorn::ThingNames::Names(text, called))
+            Report(Note(noteId) + " appears when the " + Vorn::Platform::WideToUtf8(called) +
+                   " it names is already used");
+}
+
+void TextStateCheck::NoteOpenZones(const GameProbe& probe, const Vorn::UserProfile& profile)
+{
+    // A zone that opens a dialog of its own, or takes an item the player lacks, may refuse.
+    const std::vector<std::string> dialogs = Vorn::CXoBoard::DialogZones();
+    for (const GameProbe::Zone& zone : probe.Zones())
+        if (zone.enabled && !zone.locked &&
+            std::find(dialogs.begin(), dialogs.end(), zone.name) == dialogs.end() &&
+            (zone.wants.empty() || profile.HasItem(zone.wants)))
+            openedZones.emplace(zone.name, probe.LevelPath());
 }
 
 void TextStateCheck::CheckSpan(const Span& span, const std::string& source,

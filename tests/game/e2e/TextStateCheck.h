@@ -28,12 +28,16 @@ namespace VornTest
 // state of that moment (a message when it appears, a zone's tooltip or locked text all along):
 // an object that shows a tied text before its since-fact holds, or once its until-fact holds,
 // is a problem. The notepad's older notes are a diary of what happened; the newest one names
-// what is still to do: each note declares the fact that holds once that is done
-// (<text done="fact">), and on a location board, where the notepad can be read, a newest note
-// without one or whose fact holds is a problem. A note that, when it appears, names an item
-// already used (<item called used_at>: held once, held no longer) asks for what is done and is
-// a problem. An inventory label that is not the text of its item's text id, the label read back
-// from save.dat, is a problem too.
+// what is still to do: each note declares, for each thing it asks for, the fact that holds once
+// that is done (<text done="fact fact ...">), and on a location board, where the notepad can be
+// read, a newest note without them or one of whose facts holds is a problem. Notes come at fixed
+// moments while a player may do things in another order: a note that comes asking for what is
+// done is a problem, and so is one asking for a zone's use (a fact "disabled:zone") when that
+// zone was open on a board the player stood on before the note came (another player could have
+// used it first; a zone that opens a dialog of its own or takes an item the player lacks is left
+// out, as it may refuse). An inventory label that is not the text of its item's text id, the label
+// read back from save.dat, is a problem too. A note that, when it appears, names an item already
+// used (<item called used_at>: held once, held no longer) asks for what is done too.
 class TextStateCheck
 {
 public:
@@ -59,16 +63,21 @@ private:
                    const Vorn::UserProfile& profile);
     void CheckInventoryLabels(const Vorn::UserProfile& profile);
     void CheckNewestNote(const Vorn::UserProfile& profile);
+    // The notes added since the last look, and the zones open on the board now.
     void CheckNewNotes(const Vorn::UserProfile& profile);
+    void CheckUsedItemsNamed(int noteId, const Vorn::UserProfile& profile);
+    void NoteOpenZones(const GameProbe& probe, const Vorn::UserProfile& profile);
+    std::string Note(int id) const;
     void Report(const std::string& problem);
 
     const Vorn::CGameApp& app;
-    std::map<std::wstring, Span> spans;      // by the words of the text
-    std::map<int, std::string> noteSubjects; // the fact that holds once the note's ask is done
-    std::map<std::string, std::wstring> usedItems; // items used somewhere, by what texts call them
+    std::map<std::wstring, Span> spans;               // by the words of the text
+    std::map<int, std::vector<std::string>> noteAsks; // the facts that hold once each is done
+    size_t notesCounted = 0;                          // the notes there at the last look
+    bool notesLooked = false;
+    std::map<std::string, std::string> openedZones; // zone name: the level it was first open on
+    std::map<std::string, std::wstring> usedItems;  // items used somewhere, by what texts call them
     std::set<std::string> everHeld;
-    size_t notesSeen = 0;
-    bool looked = false;
     std::vector<std::string> problems;
     std::set<std::string> reported;
     std::set<std::pair<std::string, std::wstring>> messages; // shown at the last look

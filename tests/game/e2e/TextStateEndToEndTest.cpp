@@ -111,6 +111,7 @@ TEST_F(TextStateEndToEndTest, ANewestNoteAskingForWhatIsDoneOrForNothingDeclared
         {"flag:have_payment", {}},
         {"item:crow_bar", {note + "asks for what is done: item:crow_bar"}},
         {"note:6000", {note + "asks for what is done: note:6000"}},
+        {"flag:have_payment item:crow_bar", {note + "asks for what is done: item:crow_bar"}},
         {nullptr, {note + "declares no fact for what it asks (done)"}},
     };
     for (const auto& c : cases)
@@ -139,7 +140,8 @@ TEST_F(TextStateEndToEndTest, AnInventoryLabelOtherThanTheTextOfItsTextIdIsAProb
         {1044, {}},
         {1043,
          {"the inventory label of crow_bar is \"Crow bar\", not the text of its text id 1043 "
-          "\"A crow bar, just what you need.\" that it shows once read from save.dat"}},
+          "\"A crow bar, just what you need to force the letter box.\" that it shows once read "
+          "from save.dat"}},
     };
     for (const auto& c : cases)
     {
@@ -175,8 +177,8 @@ TEST_F(TextStateEndToEndTest, ANoteAppearingWhenAnItemItNamesIsUsedIsAProblem)
     } cases[] = {
         {false, {}},
         {true,
-         {"note 1043 \"A crow bar, just what you need.\" appears when the crow bar it names is "
-          "already used"}},
+         {"note 1043 \"A crow bar, just what you need to force the letter box.\" appears when the "
+          "crow bar it names is already used"}},
     };
     for (const auto& c : cases)
     {
@@ -187,6 +189,54 @@ TEST_F(TextStateEndToEndTest, ANoteAppearingWhenAnItemItNamesIsUsedIsAProblem)
         player->AddCpcNote("", 1043);
         check.Look(driver.Probe());
         EXPECT_EQ(check.Problems(), c.problems) << c.used;
+    }
+}
+
+// A note that comes asking for what is done, or for the use of a zone that was open on a board
+// the player stood on before it came, is a problem; one asking for what no player can have done
+// yet is not, nor one asking for the use of a zone that opens a dialog of its own (it may refuse).
+// The road's way to the farm yard and its letter box are open as the chapter starts; notes 6002
+// to 6005 come later, each once.
+TEST_F(TextStateEndToEndTest, ANoteComingAfterWhatItAsksForCouldBeDoneIsAProblem)
+{
+    Vorn::UserProfile* player = driver.App().GetProfileManager()->GetActiveProfile();
+    ASSERT_TRUE(player);
+    const auto note = [&](int id)
+    {
+        return "note " + std::to_string(id) + " \"" +
+               Vorn::Platform::WideToUtf8(driver.App().GetText(id)) + "\" ";
+    };
+    const struct
+    {
+        int id;
+        const char* done;
+        std::vector<std::string> problems;
+    } cases[] = {
+        {6002, "flag:has_dialog_whith_plumer", {}},
+        {6003,
+         "disabled:to_seif",
+         {note(6003) + "comes asking for what is done: disabled:to_seif"}},
+        {6004,
+         "disabled:go_farm_yard",
+         {note(6004) +
+          "asks for disabled:go_farm_yard, which a player could do before the "
+          "note came: the zone was open on " +
+          std::string(kRoad)}},
+        {6005, "disabled:start_crow_bar_game", {}},
+    };
+    for (const auto& c : cases)
+    {
+        Vorn::XmlNode manifest("manifest");
+        Vorn::XmlNode* state = manifest.AddChild("text_state");
+        state->AddAttribute("id", std::to_string(c.id));
+        state->AddAttribute("done", c.done);
+        VornTest::TextStateCheck check(manifest, driver.App());
+        check.Look(driver.Probe());
+        player->AddCpcNote("", c.id);
+        check.Look(driver.Probe());
+        std::vector<std::string> problems = check.Problems();
+        std::erase_if(problems, [](const std::string& p) { return p.starts_with("the newest"); });
+        EXPECT_EQ(problems, c.problems) << c.done;
     }
 }
 

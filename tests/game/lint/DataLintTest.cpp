@@ -463,6 +463,78 @@ TEST_F(DataLintTest, EachBrokenRuleIsReported)
          "<find_list><Object text='5' image='hand_mirror'/></find_list></level>",
          "data/levels/a.xml: the list line \"Mirror\" and the label \"hand mirror\" of its "
          "hand_mirror name two things"},
+        // Where things lie and what they are for: an item used somewhere declares the place
+        // that gives it, a note that names it names that place, and its found text says more
+        // than its name: where it is used.
+        {"<text id='5'>A rusty key for the door.</text><text id='6'>Rusty key</text>"
+         "<item name='key' called='rusty key' used_at='door'/><level path='data/levels/a.xml'>"
+         "<zone name='door' rect='0 0 9 9' called='door'/><find_list>"
+         "<FoundItem name='key' text='5' item_text='6'/></find_list></level>",
+         "data/levels/a.xml: the item key declares no place it is found at (found_at)"},
+        {"<text id='5'>A rusty key for the door.</text><text id='6'>Rusty key</text>"
+         "<item name='key' called='rusty key' used_at='door' found_at='stable'/>"
+         "<level path='data/levels/a.xml' label='Barn, loft'><zone name='door' rect='0 0 9 9' "
+         "called='door'/><find_list><FoundItem name='key' text='5' item_text='6'/></find_list>"
+         "</level>",
+         "data/levels/a.xml: the item key is found at \"stable\", but the place that gives it "
+         "is \"Barn, loft\""},
+        {"<text id='9' done='flag:x'>Open the door with the rusty key.</text>"
+         "<item name='key' called='rusty key' used_at='door' found_at='barn'/>",
+         "the note 9 \"Open the door with the rusty key.\" names the rusty key but not where it "
+         "lies (barn)"},
+        {"<text id='5'>Rusty key</text><item name='key' called='rusty key'/>"
+         "<level path='data/levels/a.xml'><find_list><FoundItem name='key' text='5' "
+         "item_text='5'/></find_list></level>",
+         "data/levels/a.xml: the found text \"Rusty key\" of the item key only repeats its name"},
+        {"<text id='5'>A rusty old key.</text><text id='6'>Rusty key</text>"
+         "<item name='key' called='rusty key' used_at='door' found_at='barn'/>"
+         "<level path='data/levels/a.xml' label='Barn'><zone name='door' rect='0 0 9 9' "
+         "called='door'/><find_list><FoundItem name='key' text='5' item_text='6'/></find_list>"
+         "</level>",
+         "the found text \"A rusty old key.\" of the item key does not say what it is for: it "
+         "names no place where it is used (door)"},
+        {"<text id='5'>A rusty key for the door.</text><text id='6'>Rusty key</text>"
+         "<picture path='images/a/key_icon' size='80 80'/><item name='key' called='rusty key'/>"
+         "<level path='data/levels/a.xml'><find_list><FoundItem name='key' text='5' "
+         "item_text='6' item_image='images/a/key_icon'/></find_list></level>",
+         "has the icon images/a/key_icon, which carries no name"},
+        // A label across a shape drawn onto its picture (a bar over a caption).
+        {"<picture path='images/a/box' size='200 200' label='box' label_box='10 80 180 40' "
+         "marks='box 90 0 20 200 ff0000'/>",
+         "images/a/box.png: the label \"box\" lies across a shape drawn at 90 0 20 x 200"},
+        // Signs of ways: an arrow sign lies on a way, open or still to open; its way's tooltip
+        // names the sign's place; a way the story may turn to another place names that too.
+        {"<level path='data/levels/a.xml' label='Yard'><object picture='images/a/sign' "
+         "pos='400 160' size='180 60' shape='box' label='\xE2\x86\x91 Garage'/></level>",
+         "data/levels/a.xml: the sign \"\xE2\x86\x91 Garage\" shows a way, but no way under it is "
+         "open"},
+        {"<level path='data/levels/b.xml' label='Garage'/><level path='data/levels/a.xml' "
+         "label='Yard'><object picture='images/a/sign' pos='400 160' size='180 60' shape='box' "
+         "label='\xE2\x86\x91 Garage'/><zone name='in' rect='400 150 600 240' cursor='up' "
+         "transfert_to='data/levels/b.xml'/></level><profile_state of='end' "
+         "level='data/levels/a.xml'><zone list='disabled' name='in'/></profile_state>",
+         "data/levels/a.xml: the sign \"\xE2\x86\x91 Garage\" shows a way, but no way under it is "
+         "open at "
+         "chapter end or later"},
+        {"<text id='7'>Into the shed</text><level path='data/levels/b.xml' label='Secret shed'/>"
+         "<level path='data/levels/a.xml' label='Yard'><object picture='images/a/sign' "
+         "pos='400 160' size='180 60' shape='box' label='\xE2\x86\x92 Secret shed'/><zone "
+         "name='go' "
+         "rect='400 150 600 240' cursor='right' text='7' transfert_to='data/levels/b.xml'/>"
+         "</level>",
+         "data/levels/a.xml: the tooltip \"Into the shed\" of the way go does not name the place "
+         "its sign \"\xE2\x86\x92 Secret shed\" names"},
+        {"<level path='data/levels/level_21_blockage_way/level_21_blockage_way.xml' "
+         "label='Stone passage'/><level "
+         "path='data/levels/level_21_blockage_way/level_21_unblocked_way.xml' label='Open way'/>"
+         "<level path='data/levels/a.xml' label='Fork'><object picture='images/a/sign' "
+         "pos='400 160' size='180 60' shape='box' label='\xE2\x86\x91 Stone passage'/><zone "
+         "name='go' "
+         "rect='400 150 600 240' cursor='up' "
+         "transfert_to='data/levels/level_21_blockage_way/level_21_blockage_way.xml'/></level>",
+         "data/levels/a.xml: the sign \"\xE2\x86\x91 Stone passage\" names a place, but its exit "
+         "go leads "
+         "to \"Open way\""},
         // A text of a passing state of the story without the span it is written for.
         {"<text id='5'>The door is open now.</text>",
          "text 5 \"The door is open now.\" speaks of a passing state (\"now\") but names no "
@@ -717,20 +789,22 @@ TEST_F(DataLintTest, ALocationNamingItsOwnObjectsPicturesAndTextsPasses)
 {
     const std::string messages = Messages(
         "<text id='1'>Cup</text><text id='2'>Box</text><item name='cup' called='cup'/>"
+        "<text id='3'>A cup to drink from</text><text id='4'>A box to keep things in</text>"
         "<item name='box' called='box'/>"
-        "<picture path='images/a/icon'/><picture path='images/a/back'/>"
+        "<picture path='images/a/icon' label='cup'/><picture path='images/a/box_icon' "
+        "label='box'/><picture path='images/a/back'/>"
         "<level path='data/levels/a.xml'>"
         "<object picture='images/a/Cup' pos='0 0' size='40 40'/>"
         "<object picture='images/a/box' pos='100 0' size='40 40'/>"
         "<find_list><Object text='1' image='CUP' image2='box'/>"
-        "<FoundItem name='cup' text='1' item_text='1' item_image='images/a/icon' "
+        "<FoundItem name='cup' text='3' item_text='1' item_image='images/a/icon' "
         "image='images/a/icon.png'/></find_list>"
         "<containers><Pair object='cup' container='box'/></containers>"
-        "<terrain_items><Item name='box' item_image='images/a/icon' text='2' item_text='2'/>"
+        "<terrain_items><Item name='box' item_image='images/a/box_icon' text='4' item_text='2'/>"
         "</terrain_items>"
         "</level>"
         "<closeup path='data/levels/a_closeup.xml' back='images/a/back' foundItem='images/a/icon'>"
-        "<FoundItem name='cup' text='1' item_text='1' image='images/a/icon'/></closeup>");
+        "<FoundItem name='cup' text='3' item_text='1' image='images/a/icon'/></closeup>");
     for (const char* wrong : {"data/levels/a", "no object"})
         EXPECT_EQ(messages.find(wrong), std::string::npos) << messages;
 }
@@ -751,10 +825,11 @@ TEST_F(DataLintTest, LongLabelsAreFittedAndTextsKeepTheirSpaces)
                  "<picture path='images/interface/increase_dialog/dialog_form' size='569 561' "
                  "opening='43 22 483 460'/><picture path='images/c/back' size='503 480'/>"
                  "<closeup path='data/levels/c/c.xml' back='images/c/back'/>"
-                 "<picture path='images/a/icon' shape='disc' colour='ff0000'/>"
+                 "<picture path='images/a/icon' shape='disc' colour='ff0000' label='k'/>"
                  "<picture path='images/a/big' size='200 160' shape='disc' colour='ff0000'/>"
-                 "<text id='7'>K</text><item name='k' called='k'/>"
-                 "<level path='data/levels/a.xml'><find_list><FoundItem name='k' text='7' "
+                 "<text id='7'>K</text><text id='8'>A k for the door</text>"
+                 "<item name='k' called='k'/>"
+                 "<level path='data/levels/a.xml'><find_list><FoundItem name='k' text='8' "
                  "item_text='7' item_image='images/a/icon' image='images/a/big'/></find_list>"
                  "</level>");
     for (const char* wrong : {"images/a/x", "images/a/y", "images/a/z", "text 310", "text 1691",

@@ -178,4 +178,17 @@ TEST(StoryRedirectsTest, TheRowThatAppliesIsMarkedForTheCoverageReport)
                   "note check: house steps note 6008"}));
 }
 
+// Where a way may lead as the story goes on: the level and its detours, only the detours when
+// one of them always applies, the level alone without any.
+TEST(StoryRedirectsTest, TheTargetsOfALevelAreEveryPlaceItsSwitchMayReach)
+{
+    EXPECT_EQ(Vorn::StoryRedirects::Targets(kBlockage),
+              (Log{"data/levels/level_21_blockage_way/level_21_unblocked_way.xml",
+                   "data/levels/level_21_sort_of_goaf/level_21_sort_of_goaf.xml"}));
+    EXPECT_EQ(Vorn::StoryRedirects::Targets(kStable),
+              (Log{kStable, "data/comics/level_8_stable_outside_dialog_with_plummer/"
+                            "level_8_stable_outside_dialog_with_plummer.xml"}));
+    EXPECT_EQ(Vorn::StoryRedirects::Targets(kSteps), Log{kSteps});
+}
+
 } // namespace

@@ -97,6 +97,7 @@ protected:
                    "<zone name='window' rect='350 0 400 50' item_name='stairs' "
                    "no_item_text='42'/>"
                    "<zone name='shelf' rect='400 0 450 50' item_name='spoon'/>"
+                   "<zone name='blank' rect='450 0 500 50'/>"
                    "</zones>");
         ResetSharedValues();
     }
@@ -606,6 +607,8 @@ TEST_F(XoBoardTest, ZoneClicksRunTheZoneScripts)
          "",
          {},
          "to_repair_lown_mower"},
+        // A zone that leads nowhere keeps its click from the zones under it and marks it.
+        {"zone without a target", 475, "", "", {}, {}, "", {}},
     };
     for (const Case& test : cases)
     {

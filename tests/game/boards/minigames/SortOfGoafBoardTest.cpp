@@ -174,8 +174,8 @@ TEST_F(SortOfGoafBoardTest, TheLastMatchSolvesAndTheStoryChangesFollowTheDoneTex
     CloseMessage(*board);
     Steps(*board, 100);
     const std::vector<std::string> expected = {
-        "delete stones",       "disable to_sort_goaf", "enable to_garage_scrap",
-        "enable to_air_trunk", "flag goaf_sorted=yes", "switch data/levels/next.xml",
+        "delete stones",        "enable to_garage_scrap",      "enable to_air_trunk",
+        "flag goaf_sorted=yes", "switch data/levels/next.xml",
     };
     EXPECT_EQ(host.story.log, expected);
 }
