@@ -112,6 +112,9 @@ public:
     void DrawZoneTooltips(Graphics& graphics);
     // Where a zone's tooltip text starts (its baseline) from the mouse, by the zone's cursor.
     static std::pair<int, int> ZoneTooltipOffset(int cursor, int textWidth);
+    // Where a tooltip starting at x starts instead while an item is held: its text and backing
+    // clear of the held item's picture (heldWidth wide, centred on the mouse), on its side.
+    static int TooltipBesideHeldItem(int x, int textWidth, int mouseX, int heldWidth);
     // The backing of a tooltip or an item label: from this far left of its text and above its
     // baseline, over the text's width and this much more.
     static constexpr int kTextBackLeft = 10;

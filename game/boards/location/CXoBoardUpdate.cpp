@@ -213,6 +213,14 @@ std::pair<int, int> CXoBoard::ZoneTooltipOffset(int cursor, int textWidth)
     }
 }
 
+int CXoBoard::TooltipBesideHeldItem(int x, int textWidth, int mouseX, int heldWidth)
+{
+    const int half = heldWidth / 2;
+    if (x >= mouseX)
+        return std::max(x, mouseX + half + kTextBackLeft);
+    return std::min(x, mouseX - half - (textWidth + kTextBackExtra - kTextBackLeft));
+}
+
 void CXoBoard::DrawZoneTooltips(Graphics& graphics)
 {
     BoardHost& host = Host();
@@ -226,7 +234,11 @@ void CXoBoard::DrawZoneTooltips(Graphics& graphics)
             continue;
         const int width = font->MeasureText(zone.text);
         const auto [dx, dy] = ZoneTooltipOffset(zone.cursor, width);
-        const int x = host.MouseX() + dx, y = host.MouseY() + dy;
+        int x = host.MouseX() + dx;
+        const int y = host.MouseY() + dy;
+        // The held item is drawn over the tooltip, centred on the mouse.
+        if (const InventoryItemRecord* held = GetHeldItem(); held && held->image)
+            x = TooltipBesideHeldItem(x, width, host.MouseX(), held->image->Width());
         const int alpha = static_cast<int>(zone.highlight);
         graphics.SetTintImages(true);
         graphics.SetDrawColor(Color(255, 255, 255, alpha));

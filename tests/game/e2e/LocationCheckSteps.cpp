@@ -2,6 +2,7 @@
 
 #include "GameDriver.h"
 #include "GameProbe.h"
+#include "TextLayoutCheck.h"
 
 #include "game/app/CGameApp.h"
 #include "game/boards/base/CBaseBoard.h"
@@ -19,12 +20,50 @@ namespace VornTest
 namespace
 {
 
+// The board's help panel message (none when it shows none).
+const Vorn::PanelMessage* Panel(GameDriver& driver)
+{
+    const Vorn::CBaseBoard* board = driver.App().GetBoard();
+    return board ? board->GetPanelMessage() : nullptr;
+}
+
 // The text the board's help panel shows ("" when it shows none).
 std::wstring PanelText(GameDriver& driver)
 {
-    const Vorn::CBaseBoard* board = driver.App().GetBoard();
-    const Vorn::PanelMessage* message = board ? board->GetPanelMessage() : nullptr;
+    const Vorn::PanelMessage* message = Panel(driver);
     return message ? message->text : std::wstring();
+}
+
+// A message is read once it has slid in and stood for a second.
+constexpr float kReadProgress = Vorn::PanelMessage::kSlideIn + 1.0f;
+// Beyond the life of the longest message.
+constexpr int kReadUpdates = 6000;
+
+// The frames on which the layout check has checked the text.
+int TimesChecked(const TextLayoutCheck* layout, const std::wstring& text)
+{
+    if (!layout)
+        return 0;
+    const auto found = layout->TextsChecked().find(text);
+    return found == layout->TextsChecked().end() ? 0 : found->second;
+}
+
+// Waits while the player reads the message shown: until it has stood slid in and, when the
+// layout check watches, the check has looked at it at rest. False when it left before that.
+bool Read(GameDriver& driver, const std::wstring& text)
+{
+    const TextLayoutCheck* layout = TextLayoutCheck::Watching();
+    const int checks = TimesChecked(layout, text);
+    const auto seen = [&] { return !layout || TimesChecked(layout, text) > checks; };
+    driver.UpdateUntil(
+        [&]
+        {
+            const Vorn::PanelMessage* message = Panel(driver);
+            return !message || message->text != text ||
+                   (seen() && message->progress >= kReadProgress);
+        },
+        kReadUpdates);
+    return PanelText(driver) == text && seen();
 }
 
 } // namespace
@@ -34,11 +73,13 @@ std::string ExpectPanel(Scenario& s, const Vorn::XmlNode& step)
     GameDriver& driver = s.Driver();
     const int id = std::atoi(step.AttributeValue("text").c_str());
     const std::wstring wanted = driver.App().GetText(id);
-    if (PanelText(driver) == wanted ||
-        driver.UpdateUntil([&] { return PanelText(driver) == wanted; }, IntOf(step, "updates", 1)))
-        return "";
-    return "the help panel shows \"" + Vorn::Platform::WideToUtf8(PanelText(driver)) +
-           "\", not text " + std::to_string(id);
+    if (PanelText(driver) != wanted &&
+        !driver.UpdateUntil([&] { return PanelText(driver) == wanted; }, IntOf(step, "updates", 1)))
+        return "the help panel shows \"" + Vorn::Platform::WideToUtf8(PanelText(driver)) +
+               "\", not text " + std::to_string(id);
+    if (!Read(driver, wanted))
+        return "text " + std::to_string(id) + " left the help panel before it stood at rest";
+    return "";
 }
 
 std::string WaitFlight(Scenario& s, const Vorn::XmlNode& step)

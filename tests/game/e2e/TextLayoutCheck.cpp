@@ -9,6 +9,7 @@
 #include "platform/system/TextEncoding.h"
 
 #include <algorithm>
+#include <limits>
 #include <map>
 
 namespace VornTest
@@ -164,9 +165,10 @@ void TextLayoutCheck::TextDrawn(const Vorn::Graphics& graphics, const std::wstri
         texts[index].box = Join(texts[index].box, box);
     }
     if (index == texts.size())
-        texts.push_back({text, box, {}, !layers.empty() && layers.back(), {}});
+        texts.push_back({text, box, {}, !layers.empty() && layers.back(), {}, {}});
     Text* into = &texts[index];
     into->clip = Join(into->clip, graphics.clip);
+    into->colors.push_back(graphics.color);
     last = index;
     // The ink: what this drawing changed. Ink of the text drawn over again shows as it is now.
     std::vector<uint32_t> after;
@@ -204,22 +206,28 @@ void TextLayoutCheck::FrameEnds(Vorn::Image&)
     std::vector<const Text*> resting;
     for (const Text& text : texts)
     {
-        if (text.behind || !Overlap(text.box, whole))
+        if (!Overlap(text.box, whole))
             continue;
         const Key key{text.text, Place(text.box)};
-        Shown& shown = seen[key] = {InkNow(text), now, now};
+        Shown& shown = seen[key] = {InkNow(text), now, now, text.colors};
         const auto before = shownBefore.find(key);
         if (before == shownBefore.end())
+        {
+            if (checked)
+                CheckMoving(text);
             continue;
-        shown.placed = before->second.placed;
+        }
+        if (before->second.colors == shown.colors)
+            shown.placed = before->second.placed;
         if (before->second.ink == shown.ink)
             shown.since = before->second.since;
         if (!checked || now - shown.placed < kRestUpdates)
             continue;
-        resting.push_back(&text);
+        if (!text.behind)
+            resting.push_back(&text);
         Check(text, shown);
         if (!shown.ink.empty())
-            textsChecked.insert(text.text);
+            ++textsChecked[text.text];
     }
     for (size_t i = 0; i < resting.size(); ++i)
         for (size_t j = i + 1; j < resting.size(); ++j)
@@ -246,13 +254,14 @@ void TextLayoutCheck::Check(const Text& text, const Shown& shown)
 {
     const Vorn::Rect whole(0, 0, screen->width, screen->height);
     if (!Inside(text.box, whole))
-        Report(Describe(text.text, text.box) + " runs off the screen");
+        ReportOffScreen(text);
     else if (!Inside(text.box, text.clip))
         Report(Describe(text.text, text.box) + " is cut by its clip (" +
                std::to_string(text.clip.x) + ", " + std::to_string(text.clip.y) + ", " +
                std::to_string(text.clip.width) + " x " + std::to_string(text.clip.height) + ")");
+    // Under the modal dialog a text is covered on purpose: only its place counts.
     const std::vector<uint32_t>& ink = shown.ink;
-    if (ink.size() != text.ink.size() || lastMoment - shown.since < kRestUpdates)
+    if (text.behind || ink.size() != text.ink.size() || lastMoment - shown.since < kRestUpdates)
         return;
     size_t changed = 0;
     for (size_t i = 0; i < ink.size(); ++i)
@@ -261,12 +270,41 @@ void TextLayoutCheck::Check(const Text& text, const Shown& shown)
         Report(Describe(text.text, text.box) + " is covered by a later drawing");
 }
 
+void TextLayoutCheck::CheckMoving(const Text& text)
+{
+    const Vorn::Rect& box = text.box;
+    const bool acrossX = box.x < 0 || box.x + box.width > screen->width;
+    const bool acrossY = box.y < 0 || box.y + box.height > screen->height;
+    constexpr int32_t least = std::numeric_limits<int32_t>::min();
+    for (auto it = shownBefore.lower_bound({text.text, {least, least, least, least}});
+         it != shownBefore.end() && it->first.first == text.text; ++it)
+    {
+        const auto [x, y, width, height] = it->first.second;
+        if (it->second.colors != text.colors)
+            continue;
+        if ((acrossX && x == box.x && width == box.width && y != box.y) ||
+            (acrossY && y == box.y && height == box.height && x != box.x))
+            return ReportOffScreen(text);
+    }
+}
+
+void TextLayoutCheck::ReportOffScreen(const Text& text)
+{
+    if (offScreen.insert(text.text).second)
+        Report(Describe(text.text, text.box) + " runs off the screen");
+}
+
 std::vector<std::string> TextLayoutCheck::Findings() const
 {
     std::vector<std::string> findings = problems;
     if (textsChecked.empty())
         findings.push_back(kNothingChecked);
     return findings;
+}
+
+const TextLayoutCheck* TextLayoutCheck::Watching()
+{
+    return dynamic_cast<const TextLayoutCheck*>(Vorn::DrawObserver::Installed());
 }
 
 void TextLayoutCheck::Report(const std::string& problem)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "framework/core/Color.h"
 #include "framework/core/Rect.h"
 #include "framework/graphics/DrawObserver.h"
 
@@ -29,14 +30,16 @@ class GameDriver;
 // drawing changed). Pieces of one line drawn one after the other (a typed text, colour runs)
 // are one text; a text drawn again at the same place (a selection over it) is the same text.
 // Once a text is at rest, drawn the same at the same place for a fifth of a second (a sliding
-// panel, scrolling credits, a text being typed or a dialog zooming open is looked at once it stands
-// still): its box lies inside the screen and inside the clip it was drawn with; no later
-// drawing of its frame has changed more than a fifth of its ink (it still reads in the
-// presented frame), unless that cover is gone or changed within a fifth of a second (a spark, a
-// thing flying past or landing); and no two boxes overlap. Left out: texts wholly off the
-// screen (a part slid out of view), texts of the widgets under the modal dialog on top (the
-// dialog covers them on purpose) and the frames the counting predicate refuses (a board
-// fading in from black). The ink needs a software screen; without one only the boxes count.
+// panel, scrolling credits, a text being typed, a tooltip fading or a dialog zooming open is
+// looked at once it stands still): its box lies inside the screen and inside the clip it was drawn
+// with; no later drawing of its frame has changed more than a fifth of its ink (it still reads in
+// the presented frame), unless that cover is gone or changed within a fifth of a second (a spark, a
+// thing flying past or landing); and no two boxes overlap. A text that moves along one axis
+// only, drawn alike, must lie inside the screen across that axis at once. The texts of the widgets
+// under the modal dialog on top (a board's help panel under a close-up) are looked at for their
+// place only: the dialog covers them on purpose. Left out: texts wholly off the screen (a part slid
+// out of view) and the frames the counting predicate refuses (a board fading in from black). The
+// ink needs a software screen; without one only the boxes count.
 class TextLayoutCheck : public Vorn::DrawObserver
 {
 public:
@@ -51,12 +54,15 @@ public:
 
     // Each problem once, in the order found.
     const std::vector<std::string>& Problems() const { return problems; }
-    // The texts checked so far: at rest on a counted frame, with their ink read from the screen.
-    const std::set<std::wstring>& TextsChecked() const { return textsChecked; }
+    // The texts checked so far: at rest on a counted frame, with their ink read from the screen;
+    // each with the number of frames it was checked on.
+    const std::map<std::wstring, int>& TextsChecked() const { return textsChecked; }
     // The problems, and kNothingChecked when no text was checked: a run that shows no text at
     // rest, or a screen whose pixels the check cannot read, proves nothing.
     std::vector<std::string> Findings() const;
     static constexpr const char* kNothingChecked = "no text on the screen was checked";
+    // The check now installed, if any.
+    static const TextLayoutCheck* Watching();
 
     void FrameBegins(Vorn::Image& screen) override;
     void LayerBegins(bool behindModalLayer) override;
@@ -80,6 +86,7 @@ private:
         Vorn::Rect clip; // the clips it was drawn with, joined
         bool behind = false;
         std::vector<Ink> ink;
+        std::vector<Vorn::Color> colors; // of its drawings, in turn
     };
 
     // The screen's pixel values in the area (on the screen), row by row, in the screen's own
@@ -90,15 +97,21 @@ private:
     using Key = std::pair<std::wstring, std::tuple<int32_t, int32_t, int32_t, int32_t>>;
 
     // A text as a frame ended: its ink pixels as shown, the update since which they have shown
-    // so, and the update since which the text has stood at its place.
+    // so, and the update since which the text has stood at its place drawn alike (a text fading
+    // in or out is not at rest).
     struct Shown
     {
         std::vector<uint32_t> ink;
         int since = 0;
         int placed = 0;
+        std::vector<Vorn::Color> colors;
     };
 
     void Check(const Text& text, const Shown& shown);
+    // A text moving along one axis only (a panel sliding in, credits scrolling) is looked at
+    // across it at once: it may be gone before it rests.
+    void CheckMoving(const Text& text);
+    void ReportOffScreen(const Text& text);
     // The text's ink pixels as the screen shows them now (none when it cannot be read).
     std::vector<uint32_t> InkNow(const Text& text) const;
     // The part of the screen a text's ink lies in.
@@ -122,7 +135,8 @@ private:
     std::vector<uint32_t> before;
     std::vector<std::string> problems;
     std::set<std::string> reported;
-    std::set<std::wstring> textsChecked;
+    std::set<std::wstring> offScreen; // the texts reported running off the screen
+    std::map<std::wstring, int> textsChecked;
 };
 
 // The check on the driven game from now on: a problem is reported at the level it is seen on,

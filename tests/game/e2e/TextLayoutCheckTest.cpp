@@ -130,6 +130,10 @@ TEST(TextLayoutCheck, ReportsTextsHiddenClippedOrOverprinted)
     };
     for (const Case& c : cases)
         EXPECT_EQ(Problems(c.frame), std::vector<std::string>{c.problem}) << c.what;
+    // A board's help panel under a close-up: covered on purpose, but it must fit the screen.
+    EXPECT_EQ(Problems([](Vorn::Graphics& g) { g.DrawText(L"title", 180, 20); }, true),
+              std::vector<std::string>{"board: \"title\" (180, 12, 30 x 10) runs off the screen"})
+        << "under a modal dialog";
 }
 
 TEST(TextLayoutCheck, LeavesTextsThatAreFineOrMeantToBeCovered)
@@ -172,12 +176,41 @@ TEST(TextLayoutCheck, LooksAtATextOnlyOnceItAndWhatCoversItStandStill)
     sliding.insert(sliding.end(), 20, sliding.back());
     EXPECT_EQ(Problems(sliding), std::vector<std::string>{
                                      "board: \"Charging\" (10, 92, 48 x 10) runs off the screen"});
+    // A panel sliding down with a text wider than the screen, replaced before it rests; one
+    // sliding in from the left and one moving across a corner, each inside the screen once in.
+    std::vector<Frame> tooWide, fromTheLeft, diagonal;
+    for (int step = 0; step < 4; ++step)
+    {
+        tooWide.push_back([step](Vorn::Graphics& g)
+                          { g.DrawText(L"A message far too long", -20, 4 * step); });
+        fromTheLeft.push_back([step](Vorn::Graphics& g)
+                              { g.DrawText(L"Charging", 10 * step - 30, 20); });
+        diagonal.push_back([step](Vorn::Graphics& g)
+                           { g.DrawText(L"Charging", 10 * step - 30, 4 * step); });
+    }
+    EXPECT_EQ(Problems(tooWide),
+              std::vector<std::string>{
+                  "board: \"A message far too long\" (-20, -4, 132 x 10) runs off the screen"});
+    EXPECT_EQ(Problems(fromTheLeft), std::vector<std::string>{});
+    EXPECT_EQ(Problems(diagonal), std::vector<std::string>{});
     // Credits scrolling up a pixel every second frame.
     std::vector<Frame> scrolling;
     for (int y = 110; y > 60; --y)
         for (int twice = 0; twice < 2; ++twice)
             scrolling.push_back([y](Vorn::Graphics& g) { g.DrawText(L"Programming", 10, y); });
     EXPECT_EQ(Problems(scrolling), std::vector<std::string>{});
+    // The tooltip of the thing the mouse left fades out where the mouse now is, over the new one.
+    std::vector<Frame> crossfading;
+    for (int alpha = 255; alpha > 0; alpha -= 30)
+        crossfading.push_back(
+            [alpha](Vorn::Graphics& g)
+            {
+                g.SetDrawColor(Vorn::Color(0, 0, 0, alpha)), g.DrawText(L"Door", 10, 20);
+                g.SetDrawColor(Vorn::Color(0, 0, 0, 255)), g.DrawText(L"Window", 20, 20);
+            });
+    crossfading.insert(crossfading.end(), 10,
+                       [](Vorn::Graphics& g) { g.DrawText(L"Window", 20, 20); });
+    EXPECT_EQ(Problems(crossfading), std::vector<std::string>{});
     // A thing flying over a text, one landing on it and fading away at once,
     // and one that stays where it landed.
     std::vector<Frame> flying, fading, staying;

@@ -1,5 +1,6 @@
 #include "EndToEndFixture.h"
 #include "GameDriver.h"
+#include "Scenario.h"
 #include "TextLayoutCheck.h"
 
 #include "framework/graphics/Graphics.h"
@@ -7,11 +8,14 @@
 #include "framework/widgets/WidgetManager.h"
 #include "game/app/CGameApp.h"
 #include "game/story/ProfileManager.h"
+#include "platform/system/TextEncoding.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -112,6 +116,54 @@ TEST_F(EndToEndTest, TheLayoutCheckFindsTextsDrawnWronglyOnTheGamesScreen)
             AllOf(StartsWith(menu + "\"Planted one\""), EndsWith("is covered by a later drawing")),
             AllOf(StartsWith(menu + "\"Planted one\""), HasSubstr("and \"Planted two\""),
                   EndsWith("overlap"))));
+}
+
+// A copy of the sample data in which one text reads otherwise (a later line of the texts file
+// replaces an earlier one of the same id); removed after the test.
+class DataWithText
+{
+public:
+    DataWithText(const std::string& root, int id, const std::wstring& text) : root(root)
+    {
+        std::filesystem::remove_all(root);
+        std::filesystem::copy(VORN_SAMPLE_DATA, root, std::filesystem::copy_options::recursive);
+        std::ofstream texts(std::filesystem::path(root) / "data" / "gametexts.txt",
+                            std::ios::binary | std::ios::app);
+        for (wchar_t c : L"\n" + std::to_wstring(id) + L" " + text + L"\n")
+            texts.put(static_cast<char>(c & 0xff)).put(static_cast<char>((c >> 8) & 0xff));
+    }
+    ~DataWithText()
+    {
+        std::error_code error;
+        std::filesystem::remove_all(root, error);
+    }
+
+private:
+    std::string root;
+};
+
+// A locked zone's answer too long for the help panel, as the bar's outfit once had, shown by
+// the walkthrough with expect_panel and at once replaced by the next click's answer: the
+// layout check reports it running off the screen.
+TEST_F(EndToEndTest, TheLayoutCheckFindsAPanelMessageRunningOffTheScreenInTheWalkthrough)
+{
+    const std::wstring tooLong =
+        L"The attendant wants something shiny for it, such as the car mirror the scarecrow in "
+        L"the alley wears as an eye: hand it over from the item bar.";
+    const DataWithText data(home + "_data", 3314, tooLong);
+    setenv("VORN_E2E_SCREENSHOTS", VORN_STORY_SCREENSHOTS, 0);
+    SeedSave("chapter_5_bar");
+    VornTest::GameDriver game(home + "_data", home);
+    game.Start();
+    ASSERT_EQ(game.App().GetText(3314), tooLong);
+    const auto layout = VornTest::WatchTextLayout(game);
+    VornTest::Scenario scenario(game, VORN_SAMPLE_SCENARIO, VORN_SAMPLE_MANIFEST);
+    EXPECT_EQ(scenario.Run({"resume_chapter_5_bar", "chapter_5_bar"}), "");
+    EXPECT_THAT(layout->Problems(),
+                testing::Contains(testing::AllOf(
+                    testing::HasSubstr("\"" + Vorn::Platform::WideToUtf8(tooLong) + "\""),
+                    testing::EndsWith("runs off the screen"))));
+    game.Quit();
 }
 
 } // namespace

@@ -1167,3 +1167,25 @@ TEST_F(XoDetectorTest, BesideTheInventoryTheDetectorStaysBehindTheBarAndItsButto
         manager.RemoveWidget(board.get());
     }
 }
+
+// A held item's picture, drawn centred on the mouse, would hide the tooltip of the zone under
+// it: the tooltip's text and backing (10 wider on each side) move to its side of the picture.
+TEST(XoBoardTooltip, KeepsClearOfTheHeldItem)
+{
+    struct Case
+    {
+        const char* what;
+        int x, textWidth, mouseX, heldWidth, expected;
+    };
+    const Case cases[] = {
+        {"at the mouse: right of the picture", 300, 80, 300, 60, 340},
+        {"right of the pointer, under the picture", 345, 80, 300, 100, 360},
+        {"right of the pointer, clear of the picture", 400, 80, 300, 100, 400},
+        {"left of the pointer, under the picture", 205, 80, 300, 100, 160},
+        {"left of the pointer, clear of the picture", 100, 80, 300, 100, 100},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(CXoBoard::TooltipBesideHeldItem(c.x, c.textWidth, c.mouseX, c.heldWidth),
+                  c.expected)
+            << c.what;
+}
