@@ -416,6 +416,7 @@ const std::vector<DataLint::Rule>& DataLint::Rules()
         {"signs name their place", LocationLint::SignsNameTheirPlace},
         {"arrow signs lead somewhere", LocationLint::ArrowSignsLeadSomewhere},
         {"ways and their signs agree", LocationLint::WaysAndTheirSignsAgree},
+        {"signs name one place each", LocationLint::SignsNameOnePlaceEach},
         {"labelled things answer a click", PictureLint::LabelledThingsAnswerAClick},
         {"added things are labelled or parts", PictureLint::AddedThingsAreLabelledOrParts},
         {"level labels are uncovered", LayoutLint::LevelLabelsAreUncovered},

@@ -454,4 +454,32 @@ void LocationLint::WaysAndTheirSignsAgree(DataLint& lint)
         });
 }
 
+void LocationLint::SignsNameOnePlaceEach(DataLint& lint)
+{
+    const LintManifest& manifest = lint.GetManifest();
+    for (const LintManifest::Level& level : manifest.levels)
+    {
+        if (LevelTypeOf(level.type) != LevelType::Xo)
+            continue;
+        std::set<std::string> reported;
+        for (const LintManifest::State* state : LevelState::States(manifest))
+        {
+            std::map<std::string, std::string> signOf; // the place's words -> the first sign
+            const LevelState shown(lint, level, state);
+            for (const LevelState::Thing& thing : shown.Things())
+                for (const LintManifest::Label* label : thing.labels)
+                {
+                    if (!ShowsAWay(label->text))
+                        continue;
+                    const auto [first, added] =
+                        signOf.emplace(PlaceNames::Words(label->text), label->text);
+                    if (!added && reported.insert(first->first).second)
+                        lint.Fail(level.path + ": the signs \"" + first->second + "\" and \"" +
+                                  label->text + "\" name the same place, " +
+                                  LevelState::Describe(state));
+                }
+        }
+    }
+}
+
 } // namespace Vorn

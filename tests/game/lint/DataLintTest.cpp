@@ -743,6 +743,33 @@ TEST_F(DataLintTest, ASignNamesThePlaceItLeadsTo)
     EXPECT_EQ(closeUp.find("the sign \"glass\""), std::string::npos) << closeUp;
 }
 
+// Two signs a location shows at once never name the same place, whatever their arrows.
+TEST_F(DataLintTest, TwoSignsOnOneScreenNamingOnePlaceAreReported)
+{
+    struct Case
+    {
+        const char* second;
+        bool reported;
+    };
+    const Case cases[] = {
+        {"\xE2\x86\x92 Farm yard", true},
+        {"\xE2\x86\x91 the farm yard", true},
+        {"\xE2\x86\x91 Farmer's house", false},
+    };
+    for (const Case& c : cases)
+    {
+        const std::string messages =
+            Messages(std::string("<level path='data/levels/a.xml' label='Cowshed'><object "
+                                 "picture='images/a/up' pos='400 40' size='180 80' label='") +
+                     c.second +
+                     "'/><object picture='images/a/right' pos='880 440' size='120 130' "
+                     "label='\xE2\x86\x93 Farm yard'/></level>");
+        EXPECT_EQ(messages.find("name the same place") != std::string::npos, c.reported)
+            << c.second << "\n"
+            << messages;
+    }
+}
+
 // A dialog zone with the magnifier cursor takes a held item; an effect beside a taken object,
 // or on an object nobody takes, stays where it belongs; a looping panel that says to click and
 // a panel whose animation plays once wait rightly.
