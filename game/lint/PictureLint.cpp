@@ -4,6 +4,7 @@
 #include "framework/core/Strings.h"
 #include "framework/graphics/Graphics.h"
 #include "framework/graphics/ImageFont.h"
+#include "game/boards/location/CXoBoard.h"
 #include "game/boards/minigames/CBalanceCalculatingBoard.h"
 #include "game/frontend/CMainMenu.h"
 #include "game/lint/DataLint.h"
@@ -610,6 +611,16 @@ std::set<std::string> ObjectsAnsweringThemselves(const std::string& level)
     return names;
 }
 
+// Whether a click on the zone does something a player sees: it leads away, opens a dialog,
+// says its locked text or takes an item; any other zone only marks the click as one that did
+// nothing.
+bool Answers(const ZoneRecord& zone)
+{
+    static const std::vector<std::string> dialogs = CXoBoard::DialogZones();
+    return !zone.target.empty() || (zone.locked && !zone.lockedText.empty()) ||
+           !zone.itemName.empty() || std::count(dialogs.begin(), dialogs.end(), zone.name);
+}
+
 // The zones holding the point that are off.
 std::string ZonesOffAt(const LevelState& shown, int x, int y)
 {
@@ -855,7 +866,8 @@ void PictureLint::LabelledThingsAnswerAClick(DataLint& lint)
                 const int x = thing.MiddleX(), y = thing.MiddleY();
                 // A thing with an opened picture opens and shuts on a click.
                 if (thing.labels.empty() || thing.backdrop || own.count(thing.name) ||
-                    lint.PictureExists(thing.picture + "_opened") || shown.ZoneAt(x, y) ||
+                    lint.PictureExists(thing.picture + "_opened") ||
+                    (shown.ZoneAt(x, y) && Answers(*shown.ZoneAt(x, y))) ||
                     !reported.insert(level.path + " " + thing.name).second)
                     continue;
                 const std::string off = ZonesOffAt(shown, x, y);

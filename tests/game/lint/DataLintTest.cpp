@@ -283,6 +283,11 @@ TEST_F(DataLintTest, EachBrokenRuleIsReported)
         {"<level path='data/levels/a.xml'><object picture='images/a/hay' pos='100 100' "
          "size='100 100' label='hay'/></level>",
          "data/levels/a.xml: hay is labelled, but at times no zone answers a click on it"},
+        // A zone over the thing that leads nowhere and says nothing only marks the click.
+        {"<level path='data/levels/a.xml'><object picture='images/a/farmer' pos='100 100' "
+         "size='100 100' label='farmer'/><zone name='to_yard' rect='100 100 200 200' "
+         "cursor='poiter' text='1'/></level><text id='1'>The farmer's place</text>",
+         "data/levels/a.xml: farmer is labelled, but at times no zone answers a click on it"},
         // On a find list's level, a labelled thing neither listed, an item, opening nor in a
         // zone; a labelled thing the story later takes away, silent while it is there; one the
         // story adds without a zone.
