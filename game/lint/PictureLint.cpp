@@ -948,4 +948,28 @@ void PictureLint::LabelsKeepClearOfMarks(DataLint& lint)
         }
 }
 
+void PictureLint::ShadowsJoinTheirThings(DataLint& lint)
+{
+    static const std::string kShade = "_shade";
+    for (const LintManifest::Level& level : lint.GetManifest().levels)
+        for (const LintManifest::Object& shadow : level.objects)
+        {
+            if (shadow.name.size() <= kShade.size() ||
+                shadow.name.compare(shadow.name.size() - kShade.size(), kShade.size(), kShade))
+                continue;
+            const std::string owner = shadow.name.substr(0, shadow.name.size() - kShade.size());
+            const Rect box(shadow.x, shadow.y, shadow.width, shadow.height);
+            const auto apart = [&](const LintManifest::Object& thing)
+            {
+                const Rect overlap =
+                    box.Intersection(Rect(thing.x, thing.y, thing.width, thing.height));
+                return overlap.width <= 0 || overlap.height <= 0;
+            };
+            for (const LintManifest::Object& thing : level.objects)
+                if (thing.name == owner && apart(thing))
+                    lint.Fail(level.path + ": the shadow " + shadow.name + " lies apart from " +
+                              owner + ": it reads as a thing of its own");
+        }
+}
+
 } // namespace Vorn

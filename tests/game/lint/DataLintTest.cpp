@@ -306,6 +306,13 @@ TEST_F(DataLintTest, EachBrokenRuleIsReported)
          "image='images/a/smoke' pos='600 200' layer='4'/></profile_state>",
          "data/levels/a.xml: smoke is labelled, but at times no zone answers a click on it, at "
          "chapter end"},
+        // A shadow a little below its thing: a dark oval of its own.
+        {"<level path='data/levels/a.xml'><object picture='images/a/bull_shade' pos='100 210' "
+         "size='120 30' shape='disc' colour='303030'/><object picture='images/a/bull' "
+         "pos='110 100' size='100 100' label='bull'/><zone name='b' rect='100 100 220 200' "
+         "cursor='poiter' locked_text='1'/></level><text id='1'>A bull</text>",
+         "data/levels/a.xml: the shadow bull_shade lies apart from bull: it reads as a thing of "
+         "its own"},
         // What the story adds without a label, lying on no labelled thing: it reads as a thing.
         {"<level path='data/levels/a.xml'><object picture='images/a/table' pos='700 200' "
          "size='180 260' label='table'/></level><picture path='images/a/wisp' size='120 80' "
