@@ -164,15 +164,6 @@ bool ClosedBy(const LintManifest::State* state, const std::string& zone)
                         state->disabledZones.end();
 }
 
-// Whether the label shows a way: it starts with the arrow of one.
-bool ShowsAWay(const std::string& label)
-{
-    static const char* const kWays[] = {"up", "down", "left", "right"};
-    return std::any_of(std::begin(kWays), std::end(kWays),
-                       [&](const char* way)
-                       { return label.rfind(PlaceNames::Arrow(way), 0) == 0; });
-}
-
 } // namespace
 
 void LocationLint::ListedObjectsExist(DataLint& lint)
@@ -422,7 +413,7 @@ void LocationLint::ArrowSignsLeadSomewhere(DataLint& lint)
                         leads = leads || opens(i, way);
                         closed = closed || ClosedBy(states[i], zones[way].name);
                     }
-                    if (ShowsAWay(label->text) && !leads && (!under || closed) &&
+                    if (PlaceNames::ShowsAWay(label->text) && !leads && (!under || closed) &&
                         reported.insert(label->text).second)
                         lint.Fail(level.path + ": the sign \"" + label->text +
                                   "\" shows a way, but no way under it is open " +
@@ -469,7 +460,7 @@ void LocationLint::SignsNameOnePlaceEach(DataLint& lint)
             for (const LevelState::Thing& thing : shown.Things())
                 for (const LintManifest::Label* label : thing.labels)
                 {
-                    if (!ShowsAWay(label->text))
+                    if (!PlaceNames::ShowsAWay(label->text))
                         continue;
                     const auto [first, added] =
                         signOf.emplace(PlaceNames::Words(label->text), label->text);

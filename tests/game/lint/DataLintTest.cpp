@@ -376,6 +376,14 @@ TEST_F(DataLintTest, EachBrokenRuleIsReported)
          "image='images/a/mower'/></profile_state>",
          "data/levels/a.xml: images/a/tank, which the story adds, covers the label \"mower\" of "
          "images/a/mower"},
+        // A light the story adds over the top of a sign, its label left clear.
+        {"<level path='data/levels/a.xml'><object picture='images/a/passage' pos='110 100' "
+         "size='200 300' label='\xE2\x86\x90 Cowshed' label_box='4 160 192 136'/></level>"
+         "<picture path='images/a/glow' size='420 260' shape='disc'/><profile_state of='end'>"
+         "<added level='data/levels/a.xml' image='images/a/glow' pos='0 0' layer='2'/>"
+         "</profile_state>",
+         "data/levels/a.xml: images/a/glow, which the story adds, reaches over the edge of "
+         "images/a/passage (\"\xE2\x86\x90 Cowshed\")"},
         {"<picture path='images/levels/level_18_laser_barrier_game/button_hint' size='80 30'/>"
          "<level path='data/levels/m.xml' type='compare_palmatogram'>"
          "<object picture='images/m/hand' pos='600 120' size='400 520'/></level>",
