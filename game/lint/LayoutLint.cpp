@@ -22,6 +22,7 @@
 #include "game/lint/LintFontHost.h"
 #include "game/lint/LintParts.h"
 #include "game/lint/LintPicture.h"
+#include "game/lint/PlaceNames.h"
 #include "game/services/ParseXmlFile.h"
 #include "game/services/XmlNode.h"
 #include "platform/particles/EmitterFile.h"
@@ -469,6 +470,33 @@ std::vector<std::string> AddedObjectCovers(DataLint& lint, const std::vector<Pla
     return problems;
 }
 
+// An unlabelled object the story adds over a sign (a picture whose label shows a way) draws a
+// change of it (a light in a passage): it lies wholly on the sign's picture, since one reaching
+// over its edge draws over the sign, whose whole picture reads as its label.
+std::vector<std::string> AddedPartCrosses(DataLint& lint, const std::vector<Placed>& level,
+                                          const Placed& added)
+{
+    std::vector<std::string> problems;
+    if (!LabelsOf(lint, added.picture).empty())
+        return problems; // a thing of its own, checked above
+    for (const Placed& object : level)
+    {
+        const Rect bounds = object.Bounds();
+        const std::vector<const LintManifest::Label*> labels = LabelsOf(lint, object.picture);
+        if (object.queue > added.queue || labels.empty() ||
+            !PlaceNames::ShowsAWay(labels.front()->text) || !added.Covers(bounds))
+            continue;
+        bool outside = false;
+        for (int py = 0; py < added.pixels.height && !outside; ++py)
+            for (int px = 0; px < added.pixels.width && !outside; ++px)
+                outside = added.pixels.Seen(px, py) && !bounds.Contains(added.x + px, added.y + py);
+        if (outside)
+            problems.push_back(added.picture + ", which the story adds, reaches over the edge of " +
+                               object.picture + " (\"" + labels.front()->text + "\")");
+    }
+    return problems;
+}
+
 // The places of the profile dialogs' parts, in the dialog's coordinates.
 Rect PictureAt(const char* picture, int x, int y)
 {
@@ -684,7 +712,10 @@ void LayoutLint::LevelLabelsAreUncovered(DataLint& lint)
                     continue;
                 Placed object = Place(added.picture, added.x, added.y);
                 object.queue = added.layer;
-                for (const std::string& problem : AddedObjectCovers(lint, first, *state, object))
+                std::vector<std::string> problems = AddedObjectCovers(lint, first, *state, object);
+                for (std::string& problem : AddedPartCrosses(lint, first, object))
+                    problems.push_back(std::move(problem));
+                for (const std::string& problem : problems)
                     if (reported.insert(problem).second)
                         lint.Fail(level.path + ": " + problem);
             }

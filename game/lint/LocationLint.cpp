@@ -164,15 +164,6 @@ bool ClosedBy(const LintManifest::State* state, const std::string& zone)
                         state->disabledZones.end();
 }
 
-// Whether the label shows a way: it starts with the arrow of one.
-bool ShowsAWay(const std::string& label)
-{
-    static const char* const kWays[] = {"up", "down", "left", "right"};
-    return std::any_of(std::begin(kWays), std::end(kWays),
-                       [&](const char* way)
-                       { return label.rfind(PlaceNames::Arrow(way), 0) == 0; });
-}
-
 } // namespace
 
 void LocationLint::ListedObjectsExist(DataLint& lint)
@@ -422,7 +413,7 @@ void LocationLint::ArrowSignsLeadSomewhere(DataLint& lint)
                         leads = leads || opens(i, way);
                         closed = closed || ClosedBy(states[i], zones[way].name);
                     }
-                    if (ShowsAWay(label->text) && !leads && (!under || closed) &&
+                    if (PlaceNames::ShowsAWay(label->text) && !leads && (!under || closed) &&
                         reported.insert(label->text).second)
                         lint.Fail(level.path + ": the sign \"" + label->text +
                                   "\" shows a way, but no way under it is open " +
@@ -452,6 +443,34 @@ void LocationLint::WaysAndTheirSignsAgree(DataLint& lint)
                               " does not name the place its sign \"" + sign + "\" names");
             }
         });
+}
+
+void LocationLint::SignsNameOnePlaceEach(DataLint& lint)
+{
+    const LintManifest& manifest = lint.GetManifest();
+    for (const LintManifest::Level& level : manifest.levels)
+    {
+        if (LevelTypeOf(level.type) != LevelType::Xo)
+            continue;
+        std::set<std::string> reported;
+        for (const LintManifest::State* state : LevelState::States(manifest))
+        {
+            std::map<std::string, std::string> signOf; // the place's words -> the first sign
+            const LevelState shown(lint, level, state);
+            for (const LevelState::Thing& thing : shown.Things())
+                for (const LintManifest::Label* label : thing.labels)
+                {
+                    if (!PlaceNames::ShowsAWay(label->text))
+                        continue;
+                    const auto [first, added] =
+                        signOf.emplace(PlaceNames::Words(label->text), label->text);
+                    if (!added && reported.insert(first->first).second)
+                        lint.Fail(level.path + ": the signs \"" + first->second + "\" and \"" +
+                                  label->text + "\" name the same place, " +
+                                  LevelState::Describe(state));
+                }
+        }
+    }
 }
 
 } // namespace Vorn

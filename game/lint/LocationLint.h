@@ -48,6 +48,9 @@ public:
     static void ArrowSignsLeadSomewhere(DataLint& lint);
     // The tooltip of a way names the place its sign names (the sign's words, or their head).
     static void WaysAndTheirSignsAgree(DataLint& lint);
+    // No two signs of ways that a location shows at once (as the story first shows it or as a
+    // chapter's state leaves it) name the same place: two ways to one place read as two places.
+    static void SignsNameOnePlaceEach(DataLint& lint);
 };
 
 } // namespace Vorn

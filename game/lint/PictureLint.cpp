@@ -4,6 +4,7 @@
 #include "framework/core/Strings.h"
 #include "framework/graphics/Graphics.h"
 #include "framework/graphics/ImageFont.h"
+#include "game/boards/location/CXoBoard.h"
 #include "game/boards/minigames/CBalanceCalculatingBoard.h"
 #include "game/frontend/CMainMenu.h"
 #include "game/lint/DataLint.h"
@@ -610,6 +611,16 @@ std::set<std::string> ObjectsAnsweringThemselves(const std::string& level)
     return names;
 }
 
+// Whether a click on the zone does something a player sees: it leads away, opens a dialog,
+// says its locked text or takes an item; any other zone only marks the click as one that did
+// nothing.
+bool Answers(const ZoneRecord& zone)
+{
+    static const std::vector<std::string> dialogs = CXoBoard::DialogZones();
+    return !zone.target.empty() || (zone.locked && !zone.lockedText.empty()) ||
+           !zone.itemName.empty() || std::count(dialogs.begin(), dialogs.end(), zone.name);
+}
+
 // The zones holding the point that are off.
 std::string ZonesOffAt(const LevelState& shown, int x, int y)
 {
@@ -855,7 +866,8 @@ void PictureLint::LabelledThingsAnswerAClick(DataLint& lint)
                 const int x = thing.MiddleX(), y = thing.MiddleY();
                 // A thing with an opened picture opens and shuts on a click.
                 if (thing.labels.empty() || thing.backdrop || own.count(thing.name) ||
-                    lint.PictureExists(thing.picture + "_opened") || shown.ZoneAt(x, y) ||
+                    lint.PictureExists(thing.picture + "_opened") ||
+                    (shown.ZoneAt(x, y) && Answers(*shown.ZoneAt(x, y))) ||
                     !reported.insert(level.path + " " + thing.name).second)
                     continue;
                 const std::string off = ZonesOffAt(shown, x, y);
@@ -933,6 +945,30 @@ void PictureLint::LabelsKeepClearOfMarks(DataLint& lint)
                           "\" lies across a shape drawn at " + std::to_string(mark.x) + " " +
                           std::to_string(mark.y) + " " + std::to_string(mark.width) + " x " +
                           std::to_string(mark.height));
+        }
+}
+
+void PictureLint::ShadowsJoinTheirThings(DataLint& lint)
+{
+    static const std::string kShade = "_shade";
+    for (const LintManifest::Level& level : lint.GetManifest().levels)
+        for (const LintManifest::Object& shadow : level.objects)
+        {
+            if (shadow.name.size() <= kShade.size() ||
+                shadow.name.compare(shadow.name.size() - kShade.size(), kShade.size(), kShade))
+                continue;
+            const std::string owner = shadow.name.substr(0, shadow.name.size() - kShade.size());
+            const Rect box(shadow.x, shadow.y, shadow.width, shadow.height);
+            const auto apart = [&](const LintManifest::Object& thing)
+            {
+                const Rect overlap =
+                    box.Intersection(Rect(thing.x, thing.y, thing.width, thing.height));
+                return overlap.width <= 0 || overlap.height <= 0;
+            };
+            for (const LintManifest::Object& thing : level.objects)
+                if (thing.name == owner && apart(thing))
+                    lint.Fail(level.path + ": the shadow " + shadow.name + " lies apart from " +
+                              owner + ": it reads as a thing of its own");
         }
 }
 

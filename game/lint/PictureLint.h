@@ -49,6 +49,9 @@ public:
     // or a change of a labelled thing: its middle lies on that thing, or it stands where an
     // object the same state takes away stood (an opened box for the closed one).
     static void AddedThingsAreLabelledOrParts(DataLint& lint);
+    // A thing's shadow (an object named after it with "_shade") touches the thing: one lying
+    // apart reads as a dark thing of its own that answers nothing.
+    static void ShadowsJoinTheirThings(DataLint& lint);
 };
 
 } // namespace Vorn

@@ -5,6 +5,7 @@
 #include "game/lint/LintPicture.h"
 #include "game/services/ParseXmlFile.h"
 
+#include <algorithm>
 #include <map>
 #include <vector>
 
@@ -81,6 +82,13 @@ std::string PlaceNames::Arrow(const std::string& cursor)
 {
     const auto arrow = Arrows().find(cursor);
     return arrow == Arrows().end() ? "" : arrow->second;
+}
+
+bool PlaceNames::ShowsAWay(const std::string& label)
+{
+    const auto& arrows = Arrows();
+    return std::any_of(arrows.begin(), arrows.end(),
+                       [&](const auto& way) { return label.rfind(way.second, 0) == 0; });
 }
 
 } // namespace Vorn

@@ -26,6 +26,8 @@ public:
     static bool Names(const std::string& sign, const std::string& title);
     // The arrow a sign of a way starts with, by the way's cursor; empty for another cursor.
     static std::string Arrow(const std::string& cursor);
+    // Whether the label shows a way: it starts with the arrow of one.
+    static bool ShowsAWay(const std::string& label);
 };
 
 } // namespace Vorn

@@ -283,6 +283,11 @@ TEST_F(DataLintTest, EachBrokenRuleIsReported)
         {"<level path='data/levels/a.xml'><object picture='images/a/hay' pos='100 100' "
          "size='100 100' label='hay'/></level>",
          "data/levels/a.xml: hay is labelled, but at times no zone answers a click on it"},
+        // A zone over the thing that leads nowhere and says nothing only marks the click.
+        {"<level path='data/levels/a.xml'><object picture='images/a/farmer' pos='100 100' "
+         "size='100 100' label='farmer'/><zone name='to_yard' rect='100 100 200 200' "
+         "cursor='poiter' text='1'/></level><text id='1'>The farmer's place</text>",
+         "data/levels/a.xml: farmer is labelled, but at times no zone answers a click on it"},
         // On a find list's level, a labelled thing neither listed, an item, opening nor in a
         // zone; a labelled thing the story later takes away, silent while it is there; one the
         // story adds without a zone.
@@ -301,6 +306,13 @@ TEST_F(DataLintTest, EachBrokenRuleIsReported)
          "image='images/a/smoke' pos='600 200' layer='4'/></profile_state>",
          "data/levels/a.xml: smoke is labelled, but at times no zone answers a click on it, at "
          "chapter end"},
+        // A shadow a little below its thing: a dark oval of its own.
+        {"<level path='data/levels/a.xml'><object picture='images/a/bull_shade' pos='100 210' "
+         "size='120 30' shape='disc' colour='303030'/><object picture='images/a/bull' "
+         "pos='110 100' size='100 100' label='bull'/><zone name='b' rect='100 100 220 200' "
+         "cursor='poiter' locked_text='1'/></level><text id='1'>A bull</text>",
+         "data/levels/a.xml: the shadow bull_shade lies apart from bull: it reads as a thing of "
+         "its own"},
         // What the story adds without a label, lying on no labelled thing: it reads as a thing.
         {"<level path='data/levels/a.xml'><object picture='images/a/table' pos='700 200' "
          "size='180 260' label='table'/></level><picture path='images/a/wisp' size='120 80' "
@@ -364,6 +376,14 @@ TEST_F(DataLintTest, EachBrokenRuleIsReported)
          "image='images/a/mower'/></profile_state>",
          "data/levels/a.xml: images/a/tank, which the story adds, covers the label \"mower\" of "
          "images/a/mower"},
+        // A light the story adds over the top of a sign, its label left clear.
+        {"<level path='data/levels/a.xml'><object picture='images/a/passage' pos='110 100' "
+         "size='200 300' label='\xE2\x86\x90 Cowshed' label_box='4 160 192 136'/></level>"
+         "<picture path='images/a/glow' size='420 260' shape='disc'/><profile_state of='end'>"
+         "<added level='data/levels/a.xml' image='images/a/glow' pos='0 0' layer='2'/>"
+         "</profile_state>",
+         "data/levels/a.xml: images/a/glow, which the story adds, reaches over the edge of "
+         "images/a/passage (\"\xE2\x86\x90 Cowshed\")"},
         {"<picture path='images/levels/level_18_laser_barrier_game/button_hint' size='80 30'/>"
          "<level path='data/levels/m.xml' type='compare_palmatogram'>"
          "<object picture='images/m/hand' pos='600 120' size='400 520'/></level>",
@@ -741,6 +761,33 @@ TEST_F(DataLintTest, ASignNamesThePlaceItLeadsTo)
               std::string::npos)
         << closeUp;
     EXPECT_EQ(closeUp.find("the sign \"glass\""), std::string::npos) << closeUp;
+}
+
+// Two signs a location shows at once never name the same place, whatever their arrows.
+TEST_F(DataLintTest, TwoSignsOnOneScreenNamingOnePlaceAreReported)
+{
+    struct Case
+    {
+        const char* second;
+        bool reported;
+    };
+    const Case cases[] = {
+        {"\xE2\x86\x92 Farm yard", true},
+        {"\xE2\x86\x91 the farm yard", true},
+        {"\xE2\x86\x91 Farmer's house", false},
+    };
+    for (const Case& c : cases)
+    {
+        const std::string messages =
+            Messages(std::string("<level path='data/levels/a.xml' label='Cowshed'><object "
+                                 "picture='images/a/up' pos='400 40' size='180 80' label='") +
+                     c.second +
+                     "'/><object picture='images/a/right' pos='880 440' size='120 130' "
+                     "label='\xE2\x86\x93 Farm yard'/></level>");
+        EXPECT_EQ(messages.find("name the same place") != std::string::npos, c.reported)
+            << c.second << "\n"
+            << messages;
+    }
 }
 
 // A dialog zone with the magnifier cursor takes a held item; an effect beside a taken object,
