@@ -27,8 +27,6 @@ namespace
 {
 
 constexpr const char* kFlatLevel = "data/levels/level_1_flat/level_1_flat.xml";
-constexpr const char* kRoadForkLevel =
-    "data/levels/level_20_underground_road_fork/level_20_underground_road_fork.xml";
 constexpr const char* kUndergroundLevel =
     "data/levels/level_20_underground/level_20_underground.xml";
 constexpr int kUndergroundNote = 6014;
@@ -46,7 +44,8 @@ struct EnableOnceScript
 
 constexpr EnableOnceScript kEnableOnceScripts[] = {
     {CXoBoard::kCowShedLevel, "to_cowhed_2_enabled", "from_farm_yard_to_cowshed_2"},
-    {kRoadForkLevel, "to_cabinet_wardrobe_matches", "to_cabinet_wardrobe_matches"},
+    // The wardrobe's drawer opens with the note that sends the player to it.
+    {kUndergroundLevel, "to_cabinet_wardrobe_matches", "to_cabinet_wardrobe_matches"},
 };
 
 // The coverage rows of the start scripts.

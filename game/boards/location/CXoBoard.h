@@ -115,6 +115,8 @@ public:
     // Where a tooltip starting at x starts instead while an item is held: its text and backing
     // clear of the held item's picture (heldWidth wide, centred on the mouse), on its side.
     static int TooltipBesideHeldItem(int x, int textWidth, int mouseX, int heldWidth);
+    // Where a tooltip starting at x starts so that its text and backing lie on the screen.
+    static int TooltipInsideScreen(int x, int textWidth);
     // The backing of a tooltip or an item label: from this far left of its text and above its
     // baseline, over the text's width and this much more.
     static constexpr int kTextBackLeft = 10;

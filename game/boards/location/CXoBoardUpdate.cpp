@@ -221,6 +221,12 @@ int CXoBoard::TooltipBesideHeldItem(int x, int textWidth, int mouseX, int heldWi
     return std::min(x, mouseX - half - (textWidth + kTextBackExtra - kTextBackLeft));
 }
 
+int CXoBoard::TooltipInsideScreen(int x, int textWidth)
+{
+    const int rightmost = gScreenWidth - (textWidth + kTextBackExtra - kTextBackLeft);
+    return std::max(kTextBackLeft, std::min(x, rightmost));
+}
+
 void CXoBoard::DrawZoneTooltips(Graphics& graphics)
 {
     BoardHost& host = Host();
@@ -239,6 +245,7 @@ void CXoBoard::DrawZoneTooltips(Graphics& graphics)
         // The held item is drawn over the tooltip, centred on the mouse.
         if (const InventoryItemRecord* held = GetHeldItem(); held && held->image)
             x = TooltipBesideHeldItem(x, width, host.MouseX(), held->image->Width());
+        x = TooltipInsideScreen(x, width);
         const int alpha = static_cast<int>(zone.highlight);
         graphics.SetTintImages(true);
         graphics.SetDrawColor(Color(255, 255, 255, alpha));

@@ -237,7 +237,7 @@ TEST_F(XoBoardTest, StartScriptsRunOnTheirLevelsOnce)
          {"flag start_help=started", "flag have_detector=yes"}},
         {"data/levels/level_20_cow_shed/level_20_cow_shed.xml",
          {"flag to_cowhed_2_enabled=yes", "enable from_farm_yard_to_cowshed_2"}},
-        {"data/levels/level_20_underground_road_fork/level_20_underground_road_fork.xml",
+        {"data/levels/level_20_underground/level_20_underground.xml",
          {"flag to_cabinet_wardrobe_matches=yes", "enable to_cabinet_wardrobe_matches"}},
     };
     for (const Case& test : cases)
@@ -1188,4 +1188,21 @@ TEST(XoBoardTooltip, KeepsClearOfTheHeldItem)
         EXPECT_EQ(CXoBoard::TooltipBesideHeldItem(c.x, c.textWidth, c.mouseX, c.heldWidth),
                   c.expected)
             << c.what;
+}
+
+// A tooltip near an edge of the screen is moved in so that it reads whole.
+TEST(XoBoardTooltip, LiesOnTheScreen)
+{
+    const struct
+    {
+        const char* what;
+        int x, textWidth, expected;
+    } cases[] = {
+        {"inside", 300, 80, 300},
+        {"past the right edge", 990, 80, 1024 - 90},
+        {"past the left edge", -40, 80, 10},
+        {"wider than the screen keeps its start", 0, 1100, 10},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(CXoBoard::TooltipInsideScreen(c.x, c.textWidth), c.expected) << c.what;
 }
