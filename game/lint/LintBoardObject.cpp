@@ -27,8 +27,7 @@ bool Turned(const XmlNode& object)
 
 } // namespace
 
-std::vector<LintBoardObject> LintBoardObject::OfLevel(const std::string& levelPath,
-                                                      bool withPixels)
+std::vector<LintBoardObject> LintBoardObject::OfLevel(const std::string& levelPath, bool withPixels)
 {
     std::vector<LintBoardObject> objects;
     const auto root = ParseXmlFile(levelPath);

@@ -502,7 +502,7 @@ std::vector<std::string> CLaserLockBoard::PicturePaths()
     std::vector<std::string> paths;
     for (const char* name :
          {"mirror_vertical", "mirror_horizontal", "hole_vertical", "ray1", "ray2", "lamp_on",
-         kPlacePicture, kBlockedPlacePicture, kDropTargetPicture})
+          kPlacePicture, kBlockedPlacePicture, kDropTargetPicture})
         paths.push_back(Picture(name));
     paths.push_back(kPropellerGlowPicture);
     return paths;
