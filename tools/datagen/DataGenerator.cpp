@@ -71,6 +71,14 @@ bool HexColour(const std::string& text, uint32_t& colour)
     return true;
 }
 
+// The colour's brightness as a mid grey: the look of a button that cannot be used yet.
+uint32_t Greyed(uint32_t argb)
+{
+    const uint32_t r = (argb >> 16) & 0xFF, g = (argb >> 8) & 0xFF, b = argb & 0xFF;
+    const uint32_t grey = 64 + (r * 30 + g * 59 + b * 11) / 100 / 2;
+    return 0xFF000000 | grey << 16 | grey << 8 | grey;
+}
+
 // The picture states a button needs, as suffixes of its path.
 std::vector<std::string> States(const TiXmlElement& element)
 {
@@ -256,7 +264,9 @@ bool DataGenerator::MakePicture(const std::string& path, const TiXmlElement& ele
         Fail("bad colour \"" + colourText + "\" for " + path);
         return false;
     }
-    if (variant > 0) // states of a button: lighter, then darker
+    if (variant == kInertVariant) // a button that cannot be used yet: grey
+        colour = Greyed(colour);
+    else if (variant > 0) // states of a button: lighter, then darker
         colour = variant % 2 ? (colour | 0xFF404040) : Darker(colour) | 0xFF202020;
     int across = 1, down = 1;
     if (element.Attribute("cells") && (!TwoInts(Attribute(element, "cells"), across, down) ||
@@ -474,7 +484,8 @@ void DataGenerator::Picture(const TiXmlElement& element)
 {
     const std::vector<std::string> states = States(element);
     for (size_t i = 0; i < states.size(); ++i)
-        MakePicture(Attribute(element, "path") + states[i], element, static_cast<int>(i));
+        MakePicture(Attribute(element, "path") + states[i], element,
+                    states[i] == "_inert" ? kInertVariant : static_cast<int>(i));
 }
 
 void DataGenerator::Series(const TiXmlElement& element)
