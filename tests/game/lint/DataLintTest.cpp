@@ -668,6 +668,18 @@ TEST_F(DataLintTest, MiniGameBoardsThatDoNotSayWhatTheyShowAreReported)
              "label='hat?'/></level>",
          "data/levels/d.xml: the piece images/d/hat put on hat_contour looks like the empty "
          "outline"},
+        // What a mini-game draws for a thing has the colour of its icon: a mirror in the laser
+        // box, a tray's piece (also a small one whose label fills it).
+        {"<picture path='images/interface/icons/copper_mirror' size='80 80' shape='disc' "
+         "colour='f04228'/><picture path='images/interface/mirror_icons_on_increase/"
+         "copper_mirror' size='90 80' shape='disc' colour='c8d040' label='copper mirror'/>",
+         "the laser box: images/interface/mirror_icons_on_increase/copper_mirror is not drawn in "
+         "the colour of images/interface/icons/copper_mirror"},
+        {"<picture path='images/levels/level_1_suitcase/camera_icon' size='80 80' shape='disc' "
+         "colour='d0b030' label='camera'/><picture path='images/levels/level_1_suitcase/camera' "
+         "size='64 22' colour='30a0c0' label='camera'/>",
+         "the item tray: images/levels/level_1_suitcase/camera is not drawn in the colour of "
+         "images/levels/level_1_suitcase/camera_icon"},
     };
     for (const Case& c : cases)
         EXPECT_NE(Messages(c.chapter).find(c.message), std::string::npos) << c.chapter;
