@@ -172,7 +172,7 @@ void MiniGameFrame::DrawSkipProgress(Graphics& graphics) const
     const Rect track = ChargeTrack();
     const auto filled = static_cast<int>((kSkipWaitingTime - skipWait) *
                                          static_cast<float>(track.width) / kSkipWaitingTime);
-    graphics.SetDrawColor(Color(48, 40, 32)); // the plate's brown
+    graphics.SetDrawColor(Color(120, 120, 120)); // the grey of the locked button
     graphics.FillRectangle(track);
     graphics.SetDrawColor(Color(64, 192, 64)); // the unlocked button's green
     graphics.FillRectangle(Rect(track.x, track.y, filled, track.height));

@@ -616,8 +616,11 @@ TEST_F(DataLintTest, MiniGameBoardsThatDoNotSayWhatTheyShowAreReported)
          "grass_2: the mown grass carries the label \"mown\""},
         {"<text id='1691'>Fuel: %d</text><font path='fonts/simpleFont.txt' size='16'/>"
          "<picture path='images/interface/hud/text_back_left' size='8 32'/><picture path='" +
-             lawnFolder + "lawn_mower' size='90 90'/>" + mown + lawn + "</level>",
-         "data/levels/l.xml: the fuel label \"Fuel: 4\" lies over the mower"},
+             lawnFolder + "lawn_mower' size='90 90'/>" + mown + lawn +
+             "<object picture='images/l/title' pos='780 70' size='200 60' label='The lawn'/>"
+             "</level>",
+         "data/levels/l.xml: the fuel label \"Fuel: 4\" lies over the label \"The lawn\" of "
+         "images/l/title"},
         {"<picture path='" + lawnFolder + "button' size='40 60'/><picture path='" + lawnFolder +
              "kanistra_2' size='96 96' label='fuel' label_box='0 0 40 30'/>" + lawn +
              "<Fuel><canister x='1' y='0' count='2'/></Fuel></level>",
