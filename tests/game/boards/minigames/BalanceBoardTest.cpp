@@ -180,9 +180,11 @@ TEST_F(BalanceBoardTest, TheHintsFollowThreeSecondsOfPlayAndOneSecondAfterTheZer
     for (int digit = 1; digit < 10; ++digit)
         CountDigit(*board, digit);
     EXPECT_EQ(Message(), CBalanceCalculatingBoard::kSecondPhaseText);
+    EXPECT_FALSE(board->HintLineShown()) << "not behind the message's box";
     CloseMessage(*board);
     Steps(*board, 10);
     EXPECT_EQ(board->HintText(), CBalanceCalculatingBoard::kSecondPhaseText);
+    EXPECT_TRUE(board->HintLineShown());
 }
 
 TEST_F(BalanceBoardTest, SkipStrikesWhatIsCountedAndF1LeavesAtOnceInDeveloperMode)
