@@ -388,6 +388,10 @@ TEST_F(DataLintTest, EachBrokenRuleIsReported)
          "<level path='data/levels/m.xml' type='compare_palmatogram'>"
          "<object picture='images/m/hand' pos='600 120' size='400 520'/></level>",
          "data/levels/m.xml: the rules button lies over images/m/hand"},
+        {"<picture path='images/levels/level_18_laser_barrier_game/button_skip' size='90 44'/>"
+         "<level path='data/levels/m.xml' type='compare_palmatogram'>"
+         "<object picture='images/m/mat' pos='900 737' size='130 12'/></level>",
+         "data/levels/m.xml: the skip button's charge bar lies over images/m/mat"},
         {"<picture path='images/interface/user_manager_dialog/dialog_form' size='400 420'/>"
          "<picture path='images/interface/user_manager_dialog/button_up' size='24 24'/>",
          "the profile list: the up button lies over the rows of names"},
