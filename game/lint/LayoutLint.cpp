@@ -20,6 +20,7 @@
 #include "game/frontend/COptionsDialog.h"
 #include "game/frontend/CUserManagerDialog.h"
 #include "game/lint/DataLint.h"
+#include "game/lint/LintBoardObject.h"
 #include "game/lint/LintFontHost.h"
 #include "game/lint/LintParts.h"
 #include "game/lint/LintPicture.h"
@@ -1086,6 +1087,43 @@ void LayoutLint::PanelsLieOnTheScreen(DataLint& lint)
                       std::to_string(y) + ", runs to the " + edge +
                       " edge of the screen: its border is cut off");
     }
+}
+
+namespace
+{
+
+// The longest stretch of seen pixels along one row.
+int LongestRun(const LintPicture& pixels)
+{
+    int longest = 0;
+    for (int row = 0; row < pixels.height; ++row)
+        for (int column = 0, run = 0; column < pixels.width; ++column)
+        {
+            run = pixels.Seen(column, row) ? run + 1 : 0;
+            longest = std::max(longest, run);
+        }
+    return longest;
+}
+
+} // namespace
+
+void LayoutLint::DriftingPicturesAreScenery(DataLint& lint)
+{
+    for (const LintManifest::Level& level : lint.GetManifest().levels)
+        for (const LintBoardObject& object : LintBoardObject::OfLevel(level.path, false))
+        {
+            if (!object.scrolls)
+                continue;
+            if (!lint.GetManifest().LabelsOf(object.picture).empty())
+                lint.Fail(level.path + ": " + object.picture +
+                          " drifts across the screen with words on it");
+            const LintPicture pixels = LintPicture::Load(object.picture);
+            if (const int run = LongestRun(pixels); run * 2 > pixels.width)
+                lint.Fail(level.path + ": " + object.picture +
+                          " drifts across the screen as a band: " + std::to_string(run) +
+                          " of its " + std::to_string(pixels.width) +
+                          " columns are seen in one stretch");
+        }
 }
 
 void LayoutLint::LockedTextsFitThePanel(DataLint& lint)

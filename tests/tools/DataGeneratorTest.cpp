@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <functional>
 #include <map>
 #include <memory>
 #include <sstream>
@@ -34,18 +33,6 @@ protected:
         generator.GetManifest().Write((folder.Path() / "manifest.xml").string());
         manifest = TempFolder::Read(folder.Path() / "manifest.xml");
         return generator.Errors();
-    }
-    // A generated picture's pixel at (x, y); 0 where it does not load.
-    std::function<uint32_t(int, int)> Pixels(const std::string& picture) const
-    {
-        // Pictures are found from the data folder, as the game finds them.
-        const std::filesystem::path before = std::filesystem::current_path();
-        std::filesystem::current_path(folder.Path() / "data");
-        auto image = ImageLib::GetImage(picture, false);
-        std::filesystem::current_path(before);
-        EXPECT_TRUE(image) << picture;
-        return [image = std::shared_ptr<ImageLib::Image>(std::move(image))](int x, int y)
-        { return image ? image->GetBits()[y * image->mWidth + x] : 0u; };
     }
     std::string Read(const std::string& path) const
     {
@@ -165,7 +152,17 @@ TEST_F(DataGeneratorTest, AShapeFillsItsBoxAndAnArrowHasItsOutline)
                        "colour='f8f8f8'/><picture path='images/a/icon' size='64 64' "
                        "colour='60b0ff' shape_box='0 17 30 30'/>"),
               std::vector<std::string>{});
-    const auto pixel = [&](const std::string& picture) { return Pixels(picture); };
+    const auto pixel = [&](const std::string& picture)
+    {
+        // Pictures are found from the data folder, as the game finds them.
+        const std::filesystem::path before = std::filesystem::current_path();
+        std::filesystem::current_path(folder.Path() / "data");
+        auto image = ImageLib::GetImage(picture, false);
+        std::filesystem::current_path(before);
+        EXPECT_TRUE(image) << picture;
+        return [image = std::shared_ptr<ImageLib::Image>(std::move(image))](int x, int y)
+        { return image ? image->GetBits()[y * image->mWidth + x] : 0u; };
+    };
     // The arrow points up and left from the centre: dark along its edge, light inside.
     const auto pointer = pixel("images/a/pointer.png");
     EXPECT_EQ(pointer(32, 40), 0xFF3E3E3Eu);
@@ -181,6 +178,32 @@ TEST_F(DataGeneratorTest, AShapeFillsItsBoxAndAnArrowHasItsOutline)
         Generate("<picture path='images/a/b' size='40 40' shape_box='30 0 20 20'/>");
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_NE(errors[0].find("bad shape_box for images/a/b"), std::string::npos) << errors[0];
+}
+
+// A button's state in which it cannot act is drawn in grey; its other states keep a colour.
+TEST_F(DataGeneratorTest, AButtonThatCannotActIsDrawnGrey)
+{
+    ASSERT_EQ(Generate("<picture path='images/a/play' size='40 40' colour='20f060' "
+                       "states='over clicked disabled inert'/>"),
+              std::vector<std::string>{});
+    const std::filesystem::path before = std::filesystem::current_path();
+    std::filesystem::current_path(folder.Path() / "data");
+    const auto middle = [](const std::string& picture)
+    {
+        const std::unique_ptr<ImageLib::Image> image = ImageLib::GetImage(picture, false);
+        EXPECT_TRUE(image) << picture;
+        return image ? image->GetBits()[20 * image->mWidth + 20] : 0u;
+    };
+    const auto grey = [](uint32_t argb)
+    { return (argb & 0xFF) == ((argb >> 8) & 0xFF) && (argb & 0xFF) == ((argb >> 16) & 0xFF); };
+    const std::pair<const char*, bool> states[] = {{"images/a/play.png", false},
+                                                   {"images/a/play_over.png", false},
+                                                   {"images/a/play_clicked.png", false},
+                                                   {"images/a/play_disabled.png", true},
+                                                   {"images/a/play_inert.png", true}};
+    for (const auto& [picture, greyed] : states)
+        EXPECT_EQ(grey(middle(picture)), greyed) << picture << std::hex << " " << middle(picture);
+    std::filesystem::current_path(before);
 }
 
 TEST_F(DataGeneratorTest, ACloseUpIsWrittenToItsPathWithoutThePath)
@@ -301,24 +324,6 @@ TEST_F(DataGeneratorTest, ACloseUpOutsideTheTreeIsRefused)
         EXPECT_NE(errors[0].find("close-up needs a path inside the data tree"), std::string::npos)
             << errors[0];
     }
-}
-
-// A button's states: lighter when hovered, darker when pressed, and grey while it cannot be used,
-// so that a locked button never looks like one that takes a click.
-TEST_F(DataGeneratorTest, AButtonsInertStateIsGreyAndItsOtherStatesKeepTheirHue)
-{
-    ASSERT_EQ(Generate("<picture path='images/a/button' size='60 30' colour='40a040' "
-                       "states='over clicked inert'/>"),
-              std::vector<std::string>{});
-    const auto fill = [&](const char* state)
-    { return Pixels("images/a/button" + std::string(state) + ".png")(6, 6); };
-    const auto grey = [](uint32_t argb)
-    { return ((argb >> 16) & 0xFF) == (argb & 0xFF) && ((argb >> 8) & 0xFF) == (argb & 0xFF); };
-    EXPECT_EQ(fill(""), 0xFF40A040u);
-    for (const char* state : {"", "_over", "_clicked"})
-        EXPECT_FALSE(grey(fill(state))) << state;
-    EXPECT_TRUE(grey(fill("_inert"))) << std::hex << fill("_inert");
-    EXPECT_NE(fill("_inert"), fill("_over"));
 }
 
 } // namespace

@@ -577,9 +577,26 @@ TEST_F(DataLintTest, EachBrokenRuleIsReported)
          "<level path='data/levels/a.xml'><zone name='outfit' rect='0 0 9 9' locked_text='5'/>"
          "</level>",
          "pixels wide on its one line, wider than the screen (1024)"},
+        // What drifts across a location is scenery: no band, no words.
+        {"<level path='data/levels/a.xml'><object picture='images/a/sky' pos='0 0' "
+         "size='200 30' scroll_x_speed='0.01'/></level>",
+         "data/levels/a.xml: images/a/sky drifts across the screen as a band: 198 of its 200 "
+         "columns are seen in one stretch"},
+        {"<level path='data/levels/a.xml'><object picture='images/a/sky' pos='0 0' "
+         "size='200 30' shape_box='40 0 120 30' label='sky' scroll_x_speed='0.01'/></level>",
+         "data/levels/a.xml: images/a/sky drifts across the screen with words on it"},
     };
     for (const Case& c : cases)
         EXPECT_NE(Messages(c.chapter).find(c.message), std::string::npos) << c.chapter;
+}
+
+TEST_F(DataLintTest, CloudsDriftingWithClearSkyAtTheirEndsPass)
+{
+    const std::string messages = Messages(
+        "<level path='data/levels/a.xml'><object picture='images/a/clouds' pos='0 0' "
+        "size='300 40' shape='disc' shape_box='20 4 100 30' marks='disc 150 6 120 30 f4f8fc' "
+        "scroll_x_speed='0.01'/></level>");
+    EXPECT_EQ(messages.find("drifts across the screen"), std::string::npos) << messages;
 }
 
 // The mini-game boards read as they play: each planted fault is reported.
