@@ -11,6 +11,7 @@
 #include "game/boards/location/StartHelpPanel.h"
 #include "game/boards/minigames/CBalanceCalculatingBoard.h"
 #include "game/boards/minigames/CShootingBoard.h"
+#include "game/boards/minigames/MiniGameFrame.h"
 #include "game/dialogs/CCpcDialog.h"
 #include "game/dialogs/CInGameDialog.h"
 #include "game/frontend/CCreateUserDialog.h"
@@ -1013,15 +1014,19 @@ void LayoutLint::MiniGameButtonsAreClear(DataLint& lint)
             root ? MiniGameOf(root->AttributeValue("level_type", "xo")) : nullptr;
         if (!game)
             continue;
-        const std::vector<Placed> buttons = {Place(kSkipButton, game->skipX, game->skipY),
-                                             Place(kHintButton, game->hintX, game->hintY)};
+        const Rect skip = Place(kSkipButton, game->skipX, game->skipY).Bounds();
+        // The skip button's charge bar, below it while it is locked.
+        const Rect charge(skip.x, skip.y + skip.height + MiniGameFrame::kChargeGap, skip.width,
+                          MiniGameFrame::kChargeHeight);
+        const std::pair<const char*, Rect> drawn[] = {
+            {"skip button", skip},
+            {"rules button", Place(kHintButton, game->hintX, game->hintY).Bounds()},
+            {"skip button's charge bar", charge}};
         // The backdrop (queue 0) lies under everything.
         for (const Placed& object : ObjectsOf(root->AttributeValue("background")))
-            for (const Placed& button : buttons)
-                if (object.queue > 0 && object.Covers(button.Bounds()))
-                    lint.Fail(level.path + ": the " +
-                              (button.picture == kSkipButton ? "skip" : "rules") +
-                              " button lies over " + object.picture);
+            for (const auto& [what, area] : drawn)
+                if (object.queue > 0 && object.Covers(area))
+                    lint.Fail(level.path + ": the " + what + " lies over " + object.picture);
     }
 }
 

@@ -41,7 +41,8 @@ public:
     static void ChargingTextIsClear(DataLint& lint);
     // The greeting's lines lie in the opening of the profiles button's frame.
     static void GreetingLiesInItsFrame(DataLint& lint);
-    // The buttons a mini-game puts on the screen cover none of its objects.
+    // The buttons a mini-game puts on the screen (and the skip button's charge bar) cover none
+    // of its objects.
     static void MiniGameButtonsAreClear(DataLint& lint);
     // The profile list's rows are clear of its buttons and scrollbar; the name dialog says what
     // to type and the typed name lies on its entry field; the dialogs' texts and labels are
