@@ -117,7 +117,6 @@ bool MiniGameFrame::SkipReleased(CBaseBoard& board, int id)
 {
     if (IsHintId(id))
         ShowRules(board);
-    skipped = skipped || (IsSkipId(id) && SkipUnlocked());
     return IsSkipId(id) && SkipUnlocked();
 }
 
@@ -143,8 +142,6 @@ void MiniGameFrame::ShowDoneTextAfter(CBaseBoard& board, float time, int textId)
     if (completionTimer <= time || doneTextShown)
         return;
     doneTextShown = true;
-    if (skipped)
-        return; // a skipped game was not won: no word of praise
     board.ShowMessage(BoardHost::Current().GetText(textId), nullptr);
 }
 

@@ -72,8 +72,6 @@ public:
     // it has unlocked (the board then skips).
     bool SkipReleased(CBaseBoard& board, int id);
     bool RulesShown() const { return rulesShown; }
-    // The game was left by the skip button: its done text is not shown.
-    bool Skipped() const { return skipped; }
     float RulesTimer() const { return rulesTimer; }
 
     // The win sequence's clock.
@@ -112,7 +110,6 @@ private:
     MiniGameLayout layout;
     float rulesTimer = 0;
     bool rulesShown = false;
-    bool skipped = false;
     float skipWait = kSkipWaitingTime;
     std::unique_ptr<ButtonWidget> skipButton;
     std::unique_ptr<ButtonWidget> hintButton;

@@ -204,7 +204,7 @@ TEST_F(BalanceBoardTest, SkipStrikesWhatIsCountedAndF1LeavesAtOnceInDeveloperMod
     EXPECT_THAT(ResultValues(*board), ElementsAre(4, 4));
     EXPECT_TRUE(board->SecondPhaseComplete());
     Steps(*board, 101);
-    EXPECT_EQ(Message(), 0) << "a skipped game is not praised";
+    EXPECT_EQ(Message(), CBalanceCalculatingBoard::kDoneText);
 
     for (bool developer : {false, true})
     {

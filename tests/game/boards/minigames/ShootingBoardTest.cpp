@@ -198,9 +198,9 @@ TEST_F(ShootingBoardTest, SkipAndTheDeveloperKeyEndTheGame)
 }
 
 // The skip button every mini-game shares: while it charges a press on it shows the miss mark
-// saying so, and its charge bar fills below it, never over its word; a skipped game is not
-// praised, one won is.
-TEST_F(ShootingBoardTest, TheChargingSkipButtonAnswersAPressAndASkipEarnsNoPraise)
+// saying so, and its charge bar fills below it, never over its word; a skipped game ends with
+// its done text as one won does.
+TEST_F(ShootingBoardTest, TheChargingSkipButtonAnswersAPressAndASkipEndsWithTheDoneText)
 {
     VornTest::TestWidgetHost widgetHost;
     Vorn::WidgetManager manager(&widgetHost);
@@ -246,15 +246,14 @@ TEST_F(ShootingBoardTest, TheChargingSkipButtonAnswersAPressAndASkipEarnsNoPrais
     manager.MouseUp(button.x + 30, button.y + 20, 1);
     EXPECT_EQ(board->HitsNeeded(), 0);
     Steps(*board, 300);
-    EXPECT_EQ(std::count(host.texts.begin(), host.texts.end(), CShootingBoard::kDoneText), 0)
-        << "a skipped game is not praised";
+    EXPECT_EQ(std::count(host.texts.begin(), host.texts.end(), CShootingBoard::kDoneText), 1);
     manager.RemoveWidget(board.get());
 
     auto won = MakeBoard();
     Vorn::gDeveloperMode = true;
     won->KeyDown(Vorn::MiniGameFrame::kDeveloperKey);
     Steps(*won, 300);
-    EXPECT_EQ(std::count(host.texts.begin(), host.texts.end(), CShootingBoard::kDoneText), 1);
+    EXPECT_EQ(std::count(host.texts.begin(), host.texts.end(), CShootingBoard::kDoneText), 2);
 }
 
 } // namespace
