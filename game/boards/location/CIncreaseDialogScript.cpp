@@ -43,6 +43,7 @@ struct CIncreaseDialog::Step
         ShowOpenSeif,   // the board's closed safe becomes the open one
         PlaceMirror,    // the held mirror goes into the slot clicked
         Say,            // text: the message saying what the use did
+        Note,           // text: the note the use adds to the notepad
     };
     Op op;
     const char* a = "";
@@ -110,6 +111,13 @@ Step StopLevelSound(const char* path)
 Step Say(int text)
 {
     Step step{Op::Say};
+    step.text = text;
+    return step;
+}
+
+Step Note(int text)
+{
+    Step step{Op::Note};
     step.text = text;
     return step;
 }
@@ -266,7 +274,7 @@ const std::vector<ItemUse>& ItemUses()
           Flag("lampa_in_apparat", "true"), Picture("images/levels/level_8_apparat/picture_2"),
           AddObject("data/levels/level_8_attic/level_8_attic.xml",
                     "images/levels/level_8_attic/apparat_light", 89, 374, 4),
-          Rebuild()},
+          Note(6007), Rebuild()},
          1204},
         {kApparat,
          {"palmatogram_in_apparat", kNoFlag},
@@ -506,6 +514,9 @@ bool CIncreaseDialog::RunStep(const Step& step, const std::string& heldItem, int
         return PlaceMirror(heldItem, px, py);
     case Op::Say:
         ShowMessage(step.text);
+        break;
+    case Op::Note:
+        story.AddNote("", step.text);
         break;
     }
     return true;
