@@ -427,7 +427,7 @@ TEST_F(IncreaseDialogTest, ItemUseTable)
          {},
          "lampa",
          {"remove lampa", "flag lampa_in_apparat=true",
-          "place images/levels/level_8_attic/apparat_light"},
+          "place images/levels/level_8_attic/apparat_light", "note 6007"},
          false,
          "",
          "images/levels/level_8_apparat/picture_2"},
