@@ -417,6 +417,7 @@ const std::vector<DataLint::Rule>& DataLint::Rules()
         {"arrow signs lead somewhere", LocationLint::ArrowSignsLeadSomewhere},
         {"ways and their signs agree", LocationLint::WaysAndTheirSignsAgree},
         {"signs name one place each", LocationLint::SignsNameOnePlaceEach},
+        {"signs are capitalised", LocationLint::SignsAreCapitalised},
         {"labelled things answer a click", PictureLint::LabelledThingsAnswerAClick},
         {"added things are labelled or parts", PictureLint::AddedThingsAreLabelledOrParts},
         {"shadows join their things", PictureLint::ShadowsJoinTheirThings},

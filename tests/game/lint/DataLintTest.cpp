@@ -790,6 +790,32 @@ TEST_F(DataLintTest, TwoSignsOnOneScreenNamingOnePlaceAreReported)
     }
 }
 
+// A sign of a way names its place with a capital, as the others do; other labels may not.
+TEST_F(DataLintTest, ASignInLowerCaseIsReported)
+{
+    struct Case
+    {
+        const char* label;
+        bool reported;
+    };
+    const Case cases[] = {
+        {"\xE2\x86\x92 air trunk", true},
+        {"\xE2\x86\x91 the farm yard", true},
+        {"\xE2\x86\x92 Air trunk", false},
+        {"air trunk", false},
+    };
+    for (const Case& c : cases)
+    {
+        const std::string messages =
+            Messages(std::string("<level path='data/levels/a.xml' label='Road fork'><object "
+                                 "picture='images/a/sign' pos='400 40' size='180 80' label='") +
+                     c.label + "'/></level>");
+        EXPECT_EQ(messages.find("begins in lower case") != std::string::npos, c.reported)
+            << c.label << "\n"
+            << messages;
+    }
+}
+
 // A dialog zone with the magnifier cursor takes a held item; an effect beside a taken object,
 // or on an object nobody takes, stays where it belongs; a looping panel that says to click and
 // a panel whose animation plays once wait rightly.
