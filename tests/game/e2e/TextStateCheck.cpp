@@ -4,8 +4,8 @@
 #include "game/app/CGameApp.h"
 #include "game/boards/location/CXoBoard.h"
 #include "game/lint/LintPicture.h"
+#include "game/lint/PlaceNames.h"
 #include "game/lint/ThingNames.h"
-#include "game/services/ParseXmlFile.h"
 #include "game/services/XmlNode.h"
 #include "game/story/InventoryItemRecord.h"
 #include "game/story/LevelType.h"
@@ -27,23 +27,6 @@ constexpr const char* kNoFlag = "no_flag";
 std::string Quoted(const std::wstring& text)
 {
     return "\"" + Vorn::Platform::WideToUtf8(text) + "\"";
-}
-
-// The backdrop picture of a location's level file (it carries the location's title).
-std::string Backdrop(const std::string& levelPath)
-{
-    const auto level = Vorn::ParseXmlFile(levelPath);
-    const auto background =
-        level ? Vorn::ParseXmlFile(level->AttributeValue("background")) : nullptr;
-    for (const Vorn::XmlNode* object :
-         background ? background->children : std::vector<Vorn::XmlNode*>{})
-    {
-        const std::string picture =
-            Vorn::LintPicture::WithoutExtension(object->AttributeValue("image"));
-        if (picture.find("_backdrop") != std::string::npos)
-            return picture;
-    }
-    return {};
 }
 
 // A title as it names a place: its head, before a comma or a colon ("Stable" of "Stable, inside").
@@ -82,7 +65,8 @@ void TextStateCheck::ReadPlaces(const Vorn::XmlNode& manifest)
                            entry->AttributeValue("text"));
     for (const Vorn::XmlNode* entry : manifest.children)
         if (entry->name == "level" && entry->AttributeValue("type", "xo") == "xo")
-            if (const auto title = titles.find(Backdrop(entry->AttributeValue("path")));
+            if (const auto title =
+                    titles.find(Vorn::PlaceNames::Backdrop(entry->AttributeValue("path")));
                 title != titles.end())
                 places[Vorn::LowerCaseCp1251(entry->AttributeValue("path"))] =
                     PlaceOf(title->second);
