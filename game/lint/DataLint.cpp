@@ -447,6 +447,7 @@ const std::vector<DataLint::Rule>& DataLint::Rules()
         {"passing states are tied", StoryTextLint::PassingStatesAreTied},
         {"items say where they lie", StoryTextLint::ItemsSayWhereTheyLie},
         {"found texts say what things are for", StoryTextLint::FoundTextsSayWhatThingsAreFor},
+        {"things there are on the screen", StoryTextLint::ThingsThereAreOnTheScreen},
     };
     return rules;
 }

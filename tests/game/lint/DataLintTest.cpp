@@ -816,6 +816,38 @@ TEST_F(DataLintTest, ASignInLowerCaseIsReported)
     }
 }
 
+// A text that speaks of "the laser box there" shows where the laser box is.
+TEST_F(DataLintTest, AThingSpokenOfAsThereIsOnTheScreen)
+{
+    struct Case
+    {
+        const char* text;
+        const char* shownOn; // the level of the zone showing the text
+        bool reported;
+    };
+    const Case cases[] = {
+        {"Its laser box there may turn it off.", "data/levels/yard.xml", true},
+        {"Its laser box there may turn it off.", "data/levels/shed.xml", false},
+        {"The laser box beside the shed may turn it off.", "data/levels/yard.xml", false},
+    };
+    for (const Case& c : cases)
+    {
+        const std::string shed = std::string(c.shownOn) == "data/levels/shed.xml"
+                                     ? "<zone name='laser' rect='0 0 50 50' text='7'/>"
+                                     : "";
+        const std::string messages =
+            Messages(std::string("<text id='6'>The laser box</text><text id='7'>") + c.text +
+                     "</text><level path='data/levels/yard.xml' label='Yard'>" +
+                     (shed.empty() ? "<zone name='laser' rect='0 0 50 50' text='7'/>" : "") +
+                     "</level><level path='data/levels/shed.xml' label='Shed'><zone name='box' "
+                     "rect='100 100 200 200' text='6' called='laser box'/>" +
+                     shed + "</level>");
+        EXPECT_EQ(messages.find("speaks of the laser box there") != std::string::npos, c.reported)
+            << c.text << " " << c.shownOn << "\n"
+            << messages;
+    }
+}
+
 // A dialog zone with the magnifier cursor takes a held item; an effect beside a taken object,
 // or on an object nobody takes, stays where it belongs; a looping panel that says to click and
 // a panel whose animation plays once wait rightly.
