@@ -1107,6 +1107,34 @@ TEST_F(DataLintTest, ThingsTheStoryAddsOrTakesAwayAnswerWhileTheyAreThere)
         << open;
 }
 
+// A labelled thing the story hangs over a shut place answers about itself, not the place.
+TEST_F(DataLintTest, AnAddedThingAnsweringAboutAnotherIsReported)
+{
+    const struct
+    {
+        const char* answer;
+        bool reported;
+    } cases[] = {
+        {"You wear the cowboy outfit now.", true},
+        {"The car mirror on the hook paid for the outfit.", false},
+    };
+    for (const auto& c : cases)
+    {
+        const std::string messages = Messages(
+            std::string("<text id='1'>The hook</text><text id='2'>") + c.answer +
+            "</text><level path='data/levels/a.xml'><zone name='hook_shut' "
+            "rect='100 100 300 300' cursor='poiter' text='1' locked_text='2'/></level><picture "
+            "path='images/a/car_mirror' size='80 60' label='car mirror'/><profile_state "
+            "of='end'><added level='data/levels/a.xml' image='images/a/car_mirror' pos='150 150' "
+            "layer='4'/></profile_state>");
+        EXPECT_EQ(messages.find("answers through hook_shut about something else") !=
+                      std::string::npos,
+                  c.reported)
+            << c.answer << "\n"
+            << messages;
+    }
+}
+
 // An item named alike on its label, found text, pictures and objects, used at a zone whose
 // tooltip names it; list lines named as their objects; a passing state tied to its span and a
 // place's answer while its own zone is off.
