@@ -62,6 +62,8 @@ public:
     virtual void MouseUp(int32_t px, int32_t py) {}
     virtual void MouseDrag(int32_t px, int32_t py) {}
     virtual void MouseWheel(int delta) {}
+    // A press on the widget while it is disabled (it takes no click); nothing by default.
+    virtual void DisabledMouseDown(int32_t px, int32_t py, int clickCount) {}
     virtual bool IsPointHittable(int32_t px, int32_t py) { return true; }
     virtual Rect DrawCenteredLine(Graphics& graphics, int32_t baseline, const std::wstring& text,
                                   const Color& color, const Color& shadowColor,

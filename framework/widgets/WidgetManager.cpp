@@ -342,6 +342,14 @@ Widget* WidgetManager::GetWidgetAt(int px, int py, int32_t* outX, int32_t* outY)
     return widget != nullptr && widget->disabled ? nullptr : widget;
 }
 
+void WidgetManager::TellDisabledWidget(int px, int py, int clickCount)
+{
+    int32_t localX = 0;
+    int32_t localY = 0;
+    if (Widget* picked = PickWidget(px, py, &localX, &localY); picked && picked->disabled)
+        picked->DisabledMouseDown(localX, localY, clickCount);
+}
+
 void WidgetManager::TrackMouse(int px, int py)
 {
     const int previousX = lastMouseX;
@@ -496,7 +504,10 @@ void WidgetManager::MouseDown(int px, int py, int clickCount)
     lastDownButton = bit == LeftButton ? 1 : bit == RightButton ? -1 : 2;
     heldWidget = widget;
     if (widget == nullptr)
+    {
+        TellDisabledWidget(px, py, clickCount);
         return;
+    }
     if (widget->AcceptsFocus())
         SetFocus(widget);
     widget->isDown = true;

@@ -150,6 +150,8 @@ protected:
     Rect remapTo;
 
 private:
+    // A press over a disabled widget is told to it.
+    void TellDisabledWidget(int px, int py, int clickCount);
     void EnterWidget(Widget* widget);
     void LeaveWidget(Widget* widget);
     void ClearOverWidget();

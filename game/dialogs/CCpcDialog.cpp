@@ -35,12 +35,14 @@ struct ButtonSpec
 {
     int id;
     const char* name;
+    bool turnsPages; // drawn disabled at the end it turns towards
 };
 
-constexpr ButtonSpec kButtons[] = {{CCpcDialog::kOkButtonId, "button_ok"},
-                                   {CCpcDialog::kPreviousButtonId, "button_prev"},
-                                   {CCpcDialog::kNextButtonId, "button_next"}};
+constexpr ButtonSpec kButtons[] = {{CCpcDialog::kOkButtonId, "button_ok", false},
+                                   {CCpcDialog::kPreviousButtonId, "button_prev", true},
+                                   {CCpcDialog::kNextButtonId, "button_next", true}};
 constexpr const char* kButtonStates[] = {"", "_over", "_clicked"};
+constexpr const char* kDisabledState = "_disabled";
 
 std::string Picture(const char* button, const char* state)
 {
@@ -53,18 +55,28 @@ std::vector<std::string> CCpcDialog::PicturePaths()
 {
     std::vector<std::string> paths{kForm};
     for (const ButtonSpec& button : kButtons)
+    {
         for (const char* state : kButtonStates)
             paths.push_back(Picture(button.name, state));
+        if (button.turnsPages)
+            paths.push_back(Picture(button.name, kDisabledState));
+    }
     return paths;
 }
 
 CCpcDialog::CCpcDialog() : CInGameDialog(kCpcDialog, kForm, false)
 {
     for (const ButtonSpec& button : kButtons)
-        AddButton(button.id, Picture(button.name, "").c_str(),
-                  Picture(button.name, "_over").c_str(), Picture(button.name, "_clicked").c_str());
+    {
+        DialogButton& made = AddButton(button.id, Picture(button.name, "").c_str(),
+                                       Picture(button.name, "_over").c_str(),
+                                       Picture(button.name, "_clicked").c_str());
+        if (button.turnsPages)
+            made.disabledImage = Host().GetImage(Picture(button.name, kDisabledState), true);
+    }
     TypewriterText::ResetTypewriterText();
     page = NoteCount() - 1;
+    DisableTurnsPastTheEnds();
 }
 
 CCpcDialog::~CCpcDialog() = default;
@@ -143,7 +155,14 @@ void CCpcDialog::TurnPage(int step)
     page = beyond ? (step < 0 ? 0 : last) : wanted;
     if (!beyond)
         reveal = 0;
+    DisableTurnsPastTheEnds();
     RebuildImage();
+}
+
+void CCpcDialog::DisableTurnsPastTheEnds()
+{
+    GetButton(kPreviousButtonId)->SetDisabled(page >= NoteCount() - 1);
+    GetButton(kNextButtonId)->SetDisabled(page <= 0);
 }
 
 void CCpcDialog::Open(CBaseBoard& board)

@@ -10,7 +10,8 @@ namespace Vorn
 
 // The hero's pocket computer: the notes the story has added to the profile, one a page,
 // newest first, typed out letter by letter, with OK, next (older) and previous (newer)
-// buttons. Any click outside the buttons closes it. The opener pauses the board.
+// buttons; a button with no page to turn to is disabled. Any click outside the buttons closes
+// it. The opener pauses the board.
 class CCpcDialog : public CInGameDialog
 {
 public:
@@ -49,6 +50,8 @@ protected:
 private:
     int NoteCount() const;
     void TurnPage(int step);
+    // Newer on the newest note and Older on the oldest cannot act, and look so.
+    void DisableTurnsPastTheEnds();
 
     int page = -1;
     float reveal = 0;

@@ -23,8 +23,10 @@ CCreateUserDialog* CCreateUserDialog::Open(FrontEndHost& host)
 CCreateUserDialog::CCreateUserDialog(FrontEndHost& host, Image* form)
     : CFrontEndDialog(host, form, kCreateUserDialog, kCloseId)
 {
+    DressDisabled(*closeButton, host, kCloseButton);
     closeButton->SetDisabled(host.Profiles().GetProfileCount() == 0);
     okButton = MakeDialogButton(kOkId, kOkButton);
+    DressDisabled(*okButton, host, kOkButton);
     okButton->SetDisabled(true);
     nameBox = std::make_unique<EditWidget>(kNameBoxId, this);
     nameBox->SetFont(host.SimpleFont());

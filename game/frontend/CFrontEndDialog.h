@@ -32,6 +32,8 @@ public:
     void Draw(Graphics& graphics) override;
     void MouseDown(int32_t px, int32_t py, int buttonNum, int clickCount) override {}
     bool IsClosing() override { return zoom.Closing(); }
+    // While it zooms in or out its widgets are hidden and the board below takes no click.
+    bool IgnoresClicks() const override { return !IsOpen(); }
 
     DialogButton& CloseButton() { return *closeButton; }
 

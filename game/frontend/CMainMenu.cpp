@@ -39,13 +39,12 @@ constexpr ButtonPlace kButtons[] = {
     {CMainMenu::kExitId, "images/interface/main_menu/button_exit", true, 330, 600},
     {CMainMenu::kAuthorsId, "images/interface/main_menu/button_authors", true, 440, 503},
 };
-constexpr const char* kPlayDisabled = "images/interface/main_menu/button_play_disabled";
 
 } // namespace
 
 std::vector<std::string> CMainMenu::PicturePaths()
 {
-    std::vector<std::string> paths = {kPlayDisabled};
+    std::vector<std::string> paths = {DisabledPicture(kButtons[0].pictures)};
     for (const ButtonPlace& place : kButtons)
         if (place.states)
             AddButtonPictures(paths, {place.pictures});
@@ -90,7 +89,7 @@ void CMainMenu::AddedToManager(WidgetManager* newManager)
             button->Resize(0, 0, PictureWidth(picture), PictureHeight(picture));
         }
         if (place.id == kPlayId)
-            button->disabledImage = host.GetImage(kPlayDisabled, true);
+            DressDisabled(*button, host, place.pictures);
         PlaceWidget(*button, place.x, place.y);
         newManager->AddWidget(button.get());
         buttons[size_t(place.id - 1)] = std::move(button);

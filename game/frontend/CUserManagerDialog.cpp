@@ -28,6 +28,9 @@ std::vector<std::string> CUserManagerDialog::PicturePaths()
                                       CCreateUserDialog::kEntryField};
     AddButtonPictures(
         paths, {kOkButton, kDeleteButton, kCreateButton, kCloseButton, kUpButton, kDownButton});
+    // The name dialog disables these two.
+    for (const char* base : {kOkButton, kCloseButton})
+        paths.push_back(DisabledPicture(base));
     return paths;
 }
 

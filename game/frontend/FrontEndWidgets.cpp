@@ -43,6 +43,16 @@ void DressButton(ButtonWidget& button, FrontEndHost& host, const std::string& ba
                   PictureHeight(button.normalImage));
 }
 
+std::string DisabledPicture(const std::string& base)
+{
+    return base + "_disabled";
+}
+
+void DressDisabled(ButtonWidget& button, FrontEndHost& host, const std::string& base)
+{
+    button.disabledImage = host.GetImage(DisabledPicture(base), true);
+}
+
 void PlaceWidget(Widget& widget, int x, int y)
 {
     widget.Resize(x, y, widget.width, widget.height);

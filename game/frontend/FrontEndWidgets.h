@@ -26,6 +26,10 @@ void AddButtonPictures(std::vector<std::string>& paths, std::initializer_list<co
 // Gives the button the pictures base, base + "_over" and base + "_clicked" of the image cache
 // (a missing one reported), turns its hand cursor off and sizes it to its normal picture.
 void DressButton(ButtonWidget& button, FrontEndHost& host, const std::string& base);
+// The picture a button the dialog can disable shows meanwhile: base + "_disabled".
+std::string DisabledPicture(const std::string& base);
+// Gives a button its disabled picture from the image cache (a missing one reported).
+void DressDisabled(ButtonWidget& button, FrontEndHost& host, const std::string& base);
 // Moves the widget's top-left corner, keeping its size.
 void PlaceWidget(Widget& widget, int x, int y);
 // Sizes the dialog to its form picture, centres it on the screen and shows it under its id.

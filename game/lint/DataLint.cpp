@@ -439,6 +439,7 @@ const std::vector<DataLint::Rule>& DataLint::Rules()
         {"dress-up pieces lie on the figure", MiniGameLint::DressUpPiecesLieOnTheFigure},
         {"profile dialogs are laid out", LayoutLint::ProfileDialogsAreLaidOut},
         {"panels lie on the screen", LayoutLint::PanelsLieOnTheScreen},
+        {"drifting pictures are scenery", LayoutLint::DriftingPicturesAreScenery},
         {"locked texts fit the panel", LayoutLint::LockedTextsFitThePanel},
         {"backings hold their text", TooltipLint::BackingsHoldTheirText},
         {"cursors keep clear of tooltips", TooltipLint::CursorsKeepClearOfTooltips},

@@ -135,34 +135,9 @@ void CheckLabelsOffTheGrass(DataLint& lint, const Lawn& lawn)
         }
 }
 
-// The seen part of the mower's picture centred on a cell's middle, turned the four ways the
-// board drives it.
-std::vector<Rect> TurnedMower(const LintPicture& mower)
-{
-    int left = mower.width, top = mower.height, right = 0, bottom = 0;
-    for (int y = 0; y < mower.height; ++y)
-        for (int x = 0; x < mower.width; ++x)
-            if (mower.Seen(x, y))
-                left = std::min(left, x), top = std::min(top, y), right = std::max(right, x + 1),
-                bottom = std::max(bottom, y + 1);
-    if (right <= left)
-        return {};
-    // Corners from the picture's centre, each turned by a quarter as often as the board does.
-    const int x1 = 2 * left - mower.width, x2 = 2 * right - mower.width;
-    const int y1 = 2 * top - mower.height, y2 = 2 * bottom - mower.height;
-    std::vector<Rect> boxes;
-    for (const auto& [c, s] : {std::pair{1, 0}, {0, 1}, {-1, 0}, {0, -1}})
-    {
-        const int ax = c * x1 + s * y1, bx = c * x2 + s * y2;
-        const int ay = -s * x1 + c * y1, by = -s * x2 + c * y2;
-        boxes.emplace_back(kCell / 2 + std::min(ax, bx) / 2, kCell / 2 + std::min(ay, by) / 2,
-                           std::abs(bx - ax) / 2, std::abs(by - ay) / 2);
-    }
-    return boxes;
-}
-
-// The fuel label over the mower cell's corner, as wide as the most fuel the lawn can hold.
-void CheckFuelLabelOffTheMower(DataLint& lint, const Lawn& lawn)
+// The fuel label where the board draws it, as wide as the most fuel the lawn can hold: off the
+// lawn's cells (where the mower drives and the grass is mown) and off the level's labels.
+void CheckFuelLabelOffTheLawn(DataLint& lint, const Lawn& lawn)
 {
     int most = CLownMowerBoard::kStartFuel;
     for (const MowerCell& cell : lawn.cells)
@@ -172,13 +147,20 @@ void CheckFuelLabelOffTheMower(DataLint& lint, const Lawn& lawn)
     const std::wstring text =
         FormatTextWithInt(lint.Texts().Lookup(CLownMowerBoard::kFuelText), most);
     const int backHeight = LintPicture::Load(std::string(kHudTextBackPictures) + "left").height;
-    const Rect label(0, 0, font.MeasureText(text) + 20, backHeight);
-    for (const Rect& mower : TurnedMower(LintPicture::Load(CLownMowerBoard::kMowerPicture)))
-        if (LintRect::Overlap(label, mower))
-            return lint.Fail(lawn.level->path + ": the fuel label \"" + Platform::WideToUtf8(text) +
-                             "\" lies over the mower " + CLownMowerBoard::kMowerPicture +
-                             " (drawn at the corner of its cell, it needs the picture's top " +
-                             std::to_string(backHeight) + " pixels clear however it is turned)");
+    const Rect label(CLownMowerBoard::kFuelLabelX, CLownMowerBoard::kFuelLabelY,
+                     font.MeasureText(text) + 20, backHeight);
+    const std::string what =
+        lawn.level->path + ": the fuel label \"" + Platform::WideToUtf8(text) + "\" ";
+    for (const MowerCell& cell : lawn.cells)
+        if (cell.free && LintRect::Overlap(label, CellBox(cell)))
+            return lint.Fail(what + "lies on the lawn's cell " + CellName(cell) +
+                             ", where the mower drives");
+    for (const LintBoardObject& object : lawn.objects)
+        for (const LintManifest::Label* words : lint.GetManifest().LabelsOf(object.picture))
+            if (LintRect::Overlap(label, Rect(object.x + words->x, object.y + words->y,
+                                              words->width, words->height)))
+                return lint.Fail(what + "lies over the label \"" + words->text + "\" of " +
+                                 object.picture);
 }
 
 // The arrows the board shows beside a mower standing next to a canister, over its label.
@@ -241,7 +223,7 @@ void LawnLint::LawnKeepsClearOfLabels(DataLint& lint)
     for (const Lawn& lawn : Lawns(lint))
     {
         CheckLabelsOffTheGrass(lint, lawn);
-        CheckFuelLabelOffTheMower(lint, lawn);
+        CheckFuelLabelOffTheLawn(lint, lawn);
         CheckArrowsOffTheCanisters(lint, lawn);
     }
 }

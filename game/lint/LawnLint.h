@@ -15,9 +15,8 @@ public:
     static void LawnIsDrawnBeforeItIsMown(DataLint& lint);
     // Nothing the board draws on the lawn lies over words: no label of the level lies on a cell
     // of grass (where the board draws the grass, the canisters and the mower), the mown grass
-    // carries none (the mower stands on it), the fuel label at the mower cell's corner keeps
-    // clear of the mower whichever way it drives, and the arrows put beside the mower keep clear
-    // of the canisters' labels.
+    // carries none (the mower stands on it), the fuel label lies off the lawn's cells and the
+    // level's labels, and the arrows put beside the mower keep clear of the canisters' labels.
     static void LawnKeepsClearOfLabels(DataLint& lint);
 };
 

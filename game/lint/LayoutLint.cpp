@@ -11,6 +11,7 @@
 #include "game/boards/location/StartHelpPanel.h"
 #include "game/boards/minigames/CBalanceCalculatingBoard.h"
 #include "game/boards/minigames/CShootingBoard.h"
+#include "game/boards/minigames/MiniGameFrame.h"
 #include "game/dialogs/CCpcDialog.h"
 #include "game/dialogs/CInGameDialog.h"
 #include "game/frontend/CCreateUserDialog.h"
@@ -19,6 +20,7 @@
 #include "game/frontend/COptionsDialog.h"
 #include "game/frontend/CUserManagerDialog.h"
 #include "game/lint/DataLint.h"
+#include "game/lint/LintBoardObject.h"
 #include "game/lint/LintFontHost.h"
 #include "game/lint/LintParts.h"
 #include "game/lint/LintPicture.h"
@@ -1012,15 +1014,19 @@ void LayoutLint::MiniGameButtonsAreClear(DataLint& lint)
             root ? MiniGameOf(root->AttributeValue("level_type", "xo")) : nullptr;
         if (!game)
             continue;
-        const std::vector<Placed> buttons = {Place(kSkipButton, game->skipX, game->skipY),
-                                             Place(kHintButton, game->hintX, game->hintY)};
+        const Rect skip = Place(kSkipButton, game->skipX, game->skipY).Bounds();
+        // The skip button's charge bar, below it while it is locked.
+        const Rect charge(skip.x, skip.y + skip.height + MiniGameFrame::kChargeGap, skip.width,
+                          MiniGameFrame::kChargeHeight);
+        const std::pair<const char*, Rect> drawn[] = {
+            {"skip button", skip},
+            {"rules button", Place(kHintButton, game->hintX, game->hintY).Bounds()},
+            {"skip button's charge bar", charge}};
         // The backdrop (queue 0) lies under everything.
         for (const Placed& object : ObjectsOf(root->AttributeValue("background")))
-            for (const Placed& button : buttons)
-                if (object.queue > 0 && object.Covers(button.Bounds()))
-                    lint.Fail(level.path + ": the " +
-                              (button.picture == kSkipButton ? "skip" : "rules") +
-                              " button lies over " + object.picture);
+            for (const auto& [what, area] : drawn)
+                if (object.queue > 0 && object.Covers(area))
+                    lint.Fail(level.path + ": the " + what + " lies over " + object.picture);
     }
 }
 
@@ -1081,6 +1087,43 @@ void LayoutLint::PanelsLieOnTheScreen(DataLint& lint)
                       std::to_string(y) + ", runs to the " + edge +
                       " edge of the screen: its border is cut off");
     }
+}
+
+namespace
+{
+
+// The longest stretch of seen pixels along one row.
+int LongestRun(const LintPicture& pixels)
+{
+    int longest = 0;
+    for (int row = 0; row < pixels.height; ++row)
+        for (int column = 0, run = 0; column < pixels.width; ++column)
+        {
+            run = pixels.Seen(column, row) ? run + 1 : 0;
+            longest = std::max(longest, run);
+        }
+    return longest;
+}
+
+} // namespace
+
+void LayoutLint::DriftingPicturesAreScenery(DataLint& lint)
+{
+    for (const LintManifest::Level& level : lint.GetManifest().levels)
+        for (const LintBoardObject& object : LintBoardObject::OfLevel(level.path, false))
+        {
+            if (!object.scrolls)
+                continue;
+            if (!lint.GetManifest().LabelsOf(object.picture).empty())
+                lint.Fail(level.path + ": " + object.picture +
+                          " drifts across the screen with words on it");
+            const LintPicture pixels = LintPicture::Load(object.picture);
+            if (const int run = LongestRun(pixels); run * 2 > pixels.width)
+                lint.Fail(level.path + ": " + object.picture +
+                          " drifts across the screen as a band: " + std::to_string(run) +
+                          " of its " + std::to_string(pixels.width) +
+                          " columns are seen in one stretch");
+        }
 }
 
 void LayoutLint::LockedTextsFitThePanel(DataLint& lint)

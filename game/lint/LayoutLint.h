@@ -41,7 +41,8 @@ public:
     static void ChargingTextIsClear(DataLint& lint);
     // The greeting's lines lie in the opening of the profiles button's frame.
     static void GreetingLiesInItsFrame(DataLint& lint);
-    // The buttons a mini-game puts on the screen cover none of its objects.
+    // The buttons a mini-game puts on the screen (and the skip button's charge bar) cover none
+    // of its objects.
     static void MiniGameButtonsAreClear(DataLint& lint);
     // The profile list's rows are clear of its buttons and scrollbar; the name dialog says what
     // to type and the typed name lies on its entry field; the dialogs' texts and labels are
@@ -50,6 +51,10 @@ public:
     // Every panel and dialog form the code draws over a board lies whole on the screen, its
     // border clear of the screen's edges.
     static void PanelsLieOnTheScreen(DataLint& lint);
+    // A picture that drifts across a location is scenery: it carries no words and shows as
+    // shapes with clear sky between them (no row seen along more than half its width), so that
+    // no band and no seam where it wraps round moves across the screen.
+    static void DriftingPicturesAreScenery(DataLint& lint);
     // A zone's locked text, shown on one line across the message panel, is no wider than the
     // screen.
     static void LockedTextsFitThePanel(DataLint& lint);

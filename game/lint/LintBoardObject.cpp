@@ -44,6 +44,8 @@ std::vector<LintBoardObject> LintBoardObject::OfLevel(const std::string& levelPa
         std::istringstream(element->AttributeValue("pos", "0 0")) >> object.x >> object.y;
         object.queue = std::atoi(element->AttributeValue("render_queue", "1").c_str());
         object.turned = Turned(*element);
+        object.scrolls =
+            std::strtod(element->AttributeValue("scroll_x_speed", "0").c_str(), nullptr) != 0;
         if (withPixels)
             object.pixels = LintPicture::Load(image);
         objects.push_back(std::move(object));

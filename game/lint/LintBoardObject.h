@@ -19,6 +19,7 @@ struct LintBoardObject
     int x = 0, y = 0;
     int queue = 1;
     bool turned = false;
+    bool scrolls = false; // drifts across the screen, wrapping round
     LintPicture pixels;
 
     Rect Bounds() const { return {x, y, pixels.width, pixels.height}; }

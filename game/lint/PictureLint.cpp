@@ -6,6 +6,8 @@
 #include "framework/graphics/ImageFont.h"
 #include "game/boards/location/CXoBoard.h"
 #include "game/boards/minigames/CBalanceCalculatingBoard.h"
+#include "game/boards/minigames/CDressUpBoard.h"
+#include "game/boards/minigames/CSuitcaseBoard.h"
 #include "game/frontend/CMainMenu.h"
 #include "game/lint/DataLint.h"
 #include "game/lint/LevelState.h"
@@ -160,6 +162,25 @@ std::vector<ItemPictures> Items(DataLint& lint)
 
 // The mean colour (0xRRGGBB) of the seen pixels and the share of the picture they cover,
 // on a grid of cells x cells.
+// What a mini-game or close-up draws for a thing beside its icon: a tray's icon and the piece it
+// places, a mirror in the laser box's slots and the mirror item it is.
+std::vector<ItemPictures> StandIns(DataLint& lint)
+{
+    std::vector<std::string> trayIcons = CSuitcaseBoard::IconPaths();
+    for (bool mexican : {false, true})
+        for (const std::string& icon : CDressUpBoard::IconPaths(mexican))
+            trayIcons.push_back(icon);
+    std::vector<ItemPictures> pairs;
+    const std::string suffix = "_icon";
+    for (const std::string& icon : trayIcons)
+        pairs.push_back({"the item tray", icon, icon.substr(0, icon.size() - suffix.size())});
+    for (const std::string& slot : lint.FilesUnder("images/interface/mirror_icons_on_increase"))
+        pairs.push_back({"the laser box",
+                         "images/interface/icons/" + fs::path(slot).stem().string(),
+                         LintPicture::WithoutExtension(slot)});
+    return pairs;
+}
+
 struct Look
 {
     uint32_t rgb = 0;
@@ -200,6 +221,55 @@ double ColourDistance(uint32_t a, uint32_t b)
         squares += d * d;
     }
     return std::sqrt(squares);
+}
+
+// The colour most of a picture's inner pixels have, off its outline and its labels (and their
+// backing) where any are left: what it is painted in.
+uint32_t FillColour(DataLint& lint, const std::string& path, const Pixels& pixels)
+{
+    constexpr int kOutline = 5, kBacking = 4, kFewest = 40;
+    const auto inner = [&](int x, int y)
+    {
+        return pixels.Seen(x - kOutline, y) && pixels.Seen(x + kOutline, y) &&
+               pixels.Seen(x, y - kOutline) && pixels.Seen(x, y + kOutline);
+    };
+    const std::vector<const LintManifest::Label*> labels = lint.GetManifest().LabelsOf(path);
+    const auto onLabel = [&](int x, int y)
+    {
+        return std::any_of(labels.begin(), labels.end(),
+                           [&](const LintManifest::Label* label)
+                           {
+                               return x >= label->x - kBacking && y >= label->y - kBacking &&
+                                      x < label->x + label->width + kBacking &&
+                                      y < label->y + label->height + kBacking;
+                           });
+    };
+    std::map<uint32_t, int> offLabels, all;
+    for (int y = 0; y < pixels.height; ++y)
+        for (int x = 0; x < pixels.width; ++x)
+            if (inner(x, y))
+            {
+                ++all[pixels.At(x, y) & 0xFFFFFF];
+                if (!onLabel(x, y))
+                    ++offLabels[pixels.At(x, y) & 0xFFFFFF];
+            }
+    const auto most = [](const std::map<uint32_t, int>& counts)
+    {
+        return std::max_element(counts.begin(), counts.end(),
+                                [](const auto& a, const auto& b) { return a.second < b.second; });
+    };
+    const auto off = most(offLabels);
+    if (off != offLabels.end() && off->second >= kFewest)
+        return off->first;
+    const auto any = most(all);
+    return any == all.end() ? 0 : any->first;
+}
+
+std::string HexRgb(uint32_t rgb)
+{
+    char text[8];
+    std::snprintf(text, sizeof text, "%06x", rgb & 0xFFFFFF);
+    return text;
 }
 
 // ---- texts the code draws ----
@@ -809,6 +879,16 @@ void PictureLint::ItemIconsMatchTheirPictures(DataLint& lint)
         if (same < kSameShape * a.mask.size() || ColourDistance(a.rgb, b.rgb) > kSameColour)
             lint.Fail(item.where + ": the icon " + item.icon + " does not look like its picture " +
                       item.picture);
+    }
+    for (const ItemPictures& standIn : StandIns(lint))
+    {
+        const Pixels icon = Load(standIn.icon), picture = Load(standIn.picture);
+        if (!icon.Empty() && !picture.Empty() &&
+            ColourDistance(FillColour(lint, standIn.icon, icon),
+                           FillColour(lint, standIn.picture, picture)) > kSameColour)
+            lint.Fail(standIn.where + ": " + standIn.picture + " is not drawn in the colour of " +
+                      standIn.icon + " (" + HexRgb(FillColour(lint, standIn.picture, picture)) +
+                      " beside " + HexRgb(FillColour(lint, standIn.icon, icon)) + ")");
     }
 }
 

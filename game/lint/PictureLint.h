@@ -32,7 +32,9 @@ public:
     static void CloseUpsAreCentred(DataLint& lint);
     // The big picture a found item or a help message shows ends above the dialog's text.
     static void ItemPicturesClearTheirCaption(DataLint& lint);
-    // An item's inventory icon and its big picture share their shape and colour.
+    // An item's inventory icon and its big picture share their shape and colour, and what a
+    // mini-game draws for a thing (a tray's piece, a mirror in the laser box) has the colour of
+    // its icon.
     static void ItemIconsMatchTheirPictures(DataLint& lint);
     // A comic bubble's text, wrapped as the board wraps it, lies inside its bubble.
     static void BubblesHoldTheirText(DataLint& lint);

@@ -180,6 +180,32 @@ TEST_F(DataGeneratorTest, AShapeFillsItsBoxAndAnArrowHasItsOutline)
     EXPECT_NE(errors[0].find("bad shape_box for images/a/b"), std::string::npos) << errors[0];
 }
 
+// A button's state in which it cannot act is drawn in grey; its other states keep a colour.
+TEST_F(DataGeneratorTest, AButtonThatCannotActIsDrawnGrey)
+{
+    ASSERT_EQ(Generate("<picture path='images/a/play' size='40 40' colour='20f060' "
+                       "states='over clicked disabled inert'/>"),
+              std::vector<std::string>{});
+    const std::filesystem::path before = std::filesystem::current_path();
+    std::filesystem::current_path(folder.Path() / "data");
+    const auto middle = [](const std::string& picture)
+    {
+        const std::unique_ptr<ImageLib::Image> image = ImageLib::GetImage(picture, false);
+        EXPECT_TRUE(image) << picture;
+        return image ? image->GetBits()[20 * image->mWidth + 20] : 0u;
+    };
+    const auto grey = [](uint32_t argb)
+    { return (argb & 0xFF) == ((argb >> 8) & 0xFF) && (argb & 0xFF) == ((argb >> 16) & 0xFF); };
+    const std::pair<const char*, bool> states[] = {{"images/a/play.png", false},
+                                                   {"images/a/play_over.png", false},
+                                                   {"images/a/play_clicked.png", false},
+                                                   {"images/a/play_disabled.png", true},
+                                                   {"images/a/play_inert.png", true}};
+    for (const auto& [picture, greyed] : states)
+        EXPECT_EQ(grey(middle(picture)), greyed) << picture << std::hex << " " << middle(picture);
+    std::filesystem::current_path(before);
+}
+
 TEST_F(DataGeneratorTest, ACloseUpIsWrittenToItsPathWithoutThePath)
 {
     ASSERT_TRUE(Generate("<closeup path='data/levels/room/safe.xml' back='images/b' "

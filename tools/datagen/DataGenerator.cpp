@@ -71,14 +71,37 @@ bool HexColour(const std::string& text, uint32_t& colour)
     return true;
 }
 
-// The picture states a button needs, as suffixes of its path.
-std::vector<std::string> States(const TiXmlElement& element)
+// A button state drawn in grey: the button cannot act.
+constexpr int kGreyedVariant = -1;
+constexpr const char* kGreyedStates[] = {"disabled", "inert"};
+
+struct State
 {
-    std::vector<std::string> states{""};
+    std::string suffix;
+    int variant;
+};
+
+// The picture states a button needs, as suffixes of its path with the variant each is drawn in.
+std::vector<State> States(const TiXmlElement& element)
+{
+    std::vector<State> states{{"", 0}};
     std::istringstream in(Attribute(element, "states"));
     for (std::string state; in >> state;)
-        states.push_back("_" + state);
+    {
+        const bool greyed = std::find(std::begin(kGreyedStates), std::end(kGreyedStates), state) !=
+                            std::end(kGreyedStates);
+        states.push_back({"_" + state, greyed ? kGreyedVariant : static_cast<int>(states.size())});
+    }
     return states;
+}
+
+// A mid grey as light as the colour.
+uint32_t Greyed(uint32_t argb)
+{
+    const uint32_t lightness =
+        (((argb >> 16) & 0xFF) * 30 + ((argb >> 8) & 0xFF) * 59 + (argb & 0xFF) * 11) / 100;
+    const uint32_t grey = 0x60 + lightness / 4;
+    return (argb & 0xFF000000) | grey << 16 | grey << 8 | grey;
 }
 
 } // namespace
@@ -256,7 +279,9 @@ bool DataGenerator::MakePicture(const std::string& path, const TiXmlElement& ele
         Fail("bad colour \"" + colourText + "\" for " + path);
         return false;
     }
-    if (variant > 0) // states of a button: lighter, then darker
+    if (variant == kGreyedVariant)
+        colour = Greyed(colour);
+    else if (variant > 0) // states of a button: lighter, then darker
         colour = variant % 2 ? (colour | 0xFF404040) : Darker(colour) | 0xFF202020;
     int across = 1, down = 1;
     if (element.Attribute("cells") && (!TwoInts(Attribute(element, "cells"), across, down) ||
@@ -472,9 +497,8 @@ bool DataGenerator::WriteFile(const std::string& path, const std::string& text)
 
 void DataGenerator::Picture(const TiXmlElement& element)
 {
-    const std::vector<std::string> states = States(element);
-    for (size_t i = 0; i < states.size(); ++i)
-        MakePicture(Attribute(element, "path") + states[i], element, static_cast<int>(i));
+    for (const State& state : States(element))
+        MakePicture(Attribute(element, "path") + state.suffix, element, state.variant);
 }
 
 void DataGenerator::Series(const TiXmlElement& element)

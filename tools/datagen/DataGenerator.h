@@ -63,7 +63,8 @@ public:
     // "x y w h" the label is fitted into, instead of the middle of the shape or the top of a
     // background), "format", "outline" (its width, 2 by default), "opening" (a clear window
     // "x y w h"), "colour_to" (the bottom colour of a background's gradient).
-    // variant > 0 changes the colour (button states, animation frames). "cells" ("c r") makes
+    // variant > 0 changes the colour (button states, animation frames); -1 draws it in grey
+    // (the "disabled" and "inert" states of a button, which cannot act). "cells" ("c r") makes
     // a strip of cells, each drawn in its own shade with its number, and "frame_delay" goes
     // with it into the picture's side file.
     bool MakePicture(const std::string& path, const TiXmlElement& element, int variant);

@@ -19,6 +19,8 @@ namespace
 
 constexpr float kInventoryTargetX = 217;
 constexpr float kInventoryTargetY = 670;
+constexpr const char* kSilverMirror = "silver_mirror";
+constexpr const char* kSilverMirrorTool = "screwdriver";
 constexpr int kSilverMirrorText = 1751;
 constexpr const char* kSilverMirrorRow = "silver mirror without the screwdriver: text 1751";
 
@@ -93,7 +95,7 @@ void CIncreaseDialog::MouseDown(int32_t px, int32_t py, int clickCount)
     // close-up closes.
     if (takes)
     {
-        if (foundItem.FirstName() == "silver_mirror" && HeldItemName() != "screwdriver")
+        if (foundItem.FirstName() == kSilverMirror && HeldItemName() != kSilverMirrorTool)
         {
             ShowMessage(kSilverMirrorText);
             kCoverage.Fire(kSilverMirrorRow);
@@ -118,6 +120,12 @@ void CIncreaseDialog::EndClick(int px, int py, bool offersItem)
 
 void CIncreaseDialog::UseOpeningItem()
 {
+    // The tool the lying item comes away with is used on that item.
+    if (!itemTaken && foundItem.FirstName() == kSilverMirror && HeldItemName() == kSilverMirrorTool)
+    {
+        MouseDown(static_cast<int>(foundItem.X()) + 1, static_cast<int>(foundItem.Y()) + 1, 1);
+        return;
+    }
     clickSound = true;
     const auto [px, py] = OpeningItemSpot();
     EndClick(px, py, true);

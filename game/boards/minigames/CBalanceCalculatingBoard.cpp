@@ -252,7 +252,7 @@ void CBalanceCalculatingBoard::SetHint(int textId)
 void CBalanceCalculatingBoard::DrawHint(Graphics& graphics)
 {
     ImageFont* font = Host().SimpleFont();
-    if (!font || hintLine.empty())
+    if (!font || !HintLineShown())
         return;
     graphics.SetTextFont(font);
     graphics.SetDrawColor(Color(0, 0, 0));

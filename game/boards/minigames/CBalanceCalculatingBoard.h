@@ -61,6 +61,9 @@ public:
     int SelectedValue() const { return selectedValue; }
     // The text on the hint line, 0 before the first hint.
     int HintText() const { return hintText; }
+    // The hint line is drawn: it has a text and no message is open (its box would stand over
+    // the line, the line showing round it).
+    bool HintLineShown() const { return !hintLine.empty() && !IsPaused(); }
     // Every figure left unstruck occurs only once on the results line.
     bool SecondPhaseComplete() const;
 

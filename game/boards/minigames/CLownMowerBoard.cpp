@@ -449,13 +449,11 @@ void CLownMowerBoard::DrawFuelLabel(Graphics& graphics)
     if (!font)
         return;
     const std::wstring text = FormatTextWithInt(Host().GetText(kFuelText), fuel);
-    const FloatPoint offset = MoveOffset();
-    const float x = static_cast<float>(kCellSize * mowerX) + offset.x;
-    const float y = static_cast<float>(kCellSize * mowerY) + offset.y;
-    DrawHudTextBack(graphics, x, y, static_cast<float>(font->MeasureText(text) + 20));
+    DrawHudTextBack(graphics, static_cast<float>(kFuelLabelX), static_cast<float>(kFuelLabelY),
+                    static_cast<float>(font->MeasureText(text) + 20));
     graphics.SetTextFont(font);
     graphics.SetDrawColor(Color(0, 0, 0));
-    graphics.DrawText(text, static_cast<int>(x) + 10, static_cast<int>(y) + 20);
+    graphics.DrawText(text, kFuelLabelX + 10, kFuelLabelY + 20);
 }
 
 std::vector<std::string> CLownMowerBoard::PicturePaths()

@@ -33,6 +33,9 @@ public:
     static constexpr int kDoneText = 4961;
     static constexpr int kOutOfFuelText = 1690;
     static constexpr int kFuelText = 1691;
+    // The fuel label stands right of the lawn, under the title, off every moving piece.
+    static constexpr int kFuelLabelX = 790;
+    static constexpr int kFuelLabelY = 84;
     static constexpr int kNote = 6018;
     static constexpr int kColumns = 8;
     static constexpr int kRows = 8;

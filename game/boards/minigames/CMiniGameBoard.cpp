@@ -19,7 +19,7 @@ CMiniGameBoard::~CMiniGameBoard() = default;
 void CMiniGameBoard::AddedToManager(WidgetManager* manager)
 {
     CBaseBoard::AddedToManager(manager);
-    frame.AddButtons(manager, this);
+    frame.AddButtons(manager, *this);
 }
 
 void CMiniGameBoard::RemovedFromManager(WidgetManager* manager)

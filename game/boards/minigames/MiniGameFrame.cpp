@@ -6,6 +6,7 @@
 #include "framework/widgets/WidgetManager.h"
 #include "game/boards/base/BoardHost.h"
 #include "game/boards/base/CBaseBoard.h"
+#include "game/boards/minigames/SkipButton.h"
 
 #include <string>
 
@@ -39,20 +40,27 @@ std::vector<std::string> MiniGameFrame::PicturePaths()
 std::unique_ptr<ButtonWidget> MiniGameFrame::MakeButton(int id, ButtonListener* listener, int x,
                                                         int y, const std::string& picture)
 {
-    BoardHost& host = BoardHost::Current();
     auto button = std::make_unique<ButtonWidget>(id, listener);
-    button->normalImage = host.GetImage(picture, true);
-    button->overImage = host.GetImage(picture + "_over", true);
-    button->downImage = host.GetImage(picture + "_clicked", true);
-    Image* normal = button->normalImage;
-    button->Resize(x, y, normal ? normal->Width() : 0, normal ? normal->Height() : 0);
+    DressButton(*button, x, y, picture);
     return button;
 }
 
-void MiniGameFrame::AddButtons(WidgetManager* manager, ButtonListener* listener)
+void MiniGameFrame::DressButton(ButtonWidget& button, int x, int y, const std::string& picture)
 {
-    skipButton = MakeButton(layout.skipId, listener, layout.skipX, layout.skipY,
-                            std::string(kImageFolder) + "button_skip");
+    BoardHost& host = BoardHost::Current();
+    button.normalImage = host.GetImage(picture, true);
+    button.overImage = host.GetImage(picture + "_over", true);
+    button.downImage = host.GetImage(picture + "_clicked", true);
+    Image* normal = button.normalImage;
+    button.Resize(x, y, normal ? normal->Width() : 0, normal ? normal->Height() : 0);
+}
+
+void MiniGameFrame::AddButtons(WidgetManager* manager, CBaseBoard& board)
+{
+    ButtonListener* listener = &board;
+    skipButton = std::make_unique<Vorn::SkipButton>(
+        layout.skipId, listener, [&board](int x, int y) { LockedSkipPressed(board, x, y); });
+    DressButton(*skipButton, layout.skipX, layout.skipY, std::string(kImageFolder) + "button_skip");
     skipButton->disabledImage = FrameImage("button_skip_inert");
     skipButton->SetDisabled(skipWait > 0);
     hintButton = MakeButton(layout.hintId, listener, layout.hintX, layout.hintY,
@@ -109,7 +117,13 @@ bool MiniGameFrame::SkipReleased(CBaseBoard& board, int id)
 {
     if (IsHintId(id))
         ShowRules(board);
+    skipped = skipped || (IsSkipId(id) && SkipUnlocked());
     return IsSkipId(id) && SkipUnlocked();
+}
+
+void MiniGameFrame::LockedSkipPressed(CBaseBoard& board, int x, int y)
+{
+    board.ShowMiss(x, y, BoardHost::Current().GetText(kChargingText));
 }
 
 void MiniGameFrame::ShowRules(CBaseBoard& board)
@@ -129,6 +143,8 @@ void MiniGameFrame::ShowDoneTextAfter(CBaseBoard& board, float time, int textId)
     if (completionTimer <= time || doneTextShown)
         return;
     doneTextShown = true;
+    if (skipped)
+        return; // a skipped game was not won: no word of praise
     board.ShowMessage(BoardHost::Current().GetText(textId), nullptr);
 }
 
@@ -151,12 +167,23 @@ void MiniGameFrame::DrawSkipPlate(Graphics& graphics) const
 
 void MiniGameFrame::DrawSkipProgress(Graphics& graphics) const
 {
-    if (skipWait <= 0 || !skipButton || !skipButton->normalImage)
+    if (skipWait <= 0 || !skipButton)
         return;
-    Image* image = skipButton->normalImage;
-    const auto width =
-        static_cast<int>((kSkipWaitingTime - skipWait) * image->Width() / kSkipWaitingTime);
-    graphics.DrawImagePart(image, skipButton->x, skipButton->y, Rect(0, 0, width, image->Height()));
+    const Rect track = ChargeTrack();
+    const auto filled = static_cast<int>((kSkipWaitingTime - skipWait) *
+                                         static_cast<float>(track.width) / kSkipWaitingTime);
+    graphics.SetDrawColor(Color(120, 120, 120)); // the grey of the locked button
+    graphics.FillRectangle(track);
+    graphics.SetDrawColor(Color(64, 192, 64)); // the unlocked button's green
+    graphics.FillRectangle(Rect(track.x, track.y, filled, track.height));
+}
+
+Rect MiniGameFrame::ChargeTrack() const
+{
+    if (!skipButton)
+        return {};
+    const ButtonWidget& button = *skipButton;
+    return Rect(button.x, button.y + button.height + kChargeGap, button.width, kChargeHeight);
 }
 
 } // namespace Vorn

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "framework/core/Rect.h"
+
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -36,6 +38,11 @@ public:
     static constexpr float kSkipWaitingTime = 120.0f;
     static constexpr uint32_t kDeveloperKey = 112; // F1
     static constexpr const char* kImageFolder = "images/levels/level_18_laser_barrier_game/";
+    // What a press on the locked skip button says beside its miss mark.
+    static constexpr int kChargingText = 223;
+    // The skip button's charge bar lies this far below it, this high, as wide as the button.
+    static constexpr int kChargeGap = 2;
+    static constexpr int kChargeHeight = 5;
 
     explicit MiniGameFrame(const MiniGameLayout& layout);
     // Every picture of the frame.
@@ -44,8 +51,9 @@ public:
     MiniGameFrame(const MiniGameFrame&) = delete;
     MiniGameFrame& operator=(const MiniGameFrame&) = delete;
 
-    // Makes the two buttons (the skip button disabled) and adds them to the manager.
-    void AddButtons(WidgetManager* manager, ButtonListener* listener);
+    // Makes the two buttons (the skip button disabled: a press on it shows the board's miss mark
+    // saying it charges) and adds them to the manager.
+    void AddButtons(WidgetManager* manager, CBaseBoard& board);
     void RemoveButtons(WidgetManager* manager);
 
     // Whether the board's own step may run: the window is active and no dialog pauses it.
@@ -64,6 +72,8 @@ public:
     // it has unlocked (the board then skips).
     bool SkipReleased(CBaseBoard& board, int id);
     bool RulesShown() const { return rulesShown; }
+    // The game was left by the skip button: its done text is not shown.
+    bool Skipped() const { return skipped; }
     float RulesTimer() const { return rulesTimer; }
 
     // The win sequence's clock.
@@ -77,14 +87,21 @@ public:
     // true once the finish time has passed.
     bool StepWin(CBaseBoard& board, float finishTime, float doneTextTime, int doneText);
 
-    // The plate under the skip button (the board's draw) and the skip progress bar (its
-    // overlay, while the button is locked).
+    // The plate under the skip button (the board's draw) and, while the button is locked, its
+    // charge bar below it, clear of its word (the board's overlay).
     void DrawSkipPlate(Graphics& graphics) const;
     void DrawSkipProgress(Graphics& graphics) const;
+    // Where the charge bar lies whole (empty without the button).
+    Rect ChargeTrack() const;
 
     // A button sized to its picture, with the "_over" and "_clicked" pictures beside it.
     static std::unique_ptr<ButtonWidget> MakeButton(int id, ButtonListener* listener, int x, int y,
                                                     const std::string& picture);
+
+    // Pictures and size of a button made elsewhere, as MakeButton gives them.
+    static void DressButton(ButtonWidget& button, int x, int y, const std::string& picture);
+    // The locked skip button was pressed at the point.
+    static void LockedSkipPressed(CBaseBoard& board, int x, int y);
 
     // The skip or the hint button of that id, or null.
     ButtonWidget* FindButton(int id) const;
@@ -95,6 +112,7 @@ private:
     MiniGameLayout layout;
     float rulesTimer = 0;
     bool rulesShown = false;
+    bool skipped = false;
     float skipWait = kSkipWaitingTime;
     std::unique_ptr<ButtonWidget> skipButton;
     std::unique_ptr<ButtonWidget> hintButton;

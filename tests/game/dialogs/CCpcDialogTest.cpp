@@ -63,6 +63,45 @@ TEST_F(CpcDialogTest, PagesRunFromTheNewestNoteAndStopAtBothEnds)
     EXPECT_EQ(host.sounds.log.size(), 6u) << "a click sound for every button";
 }
 
+// A turn with no page to go to is disabled and drawn so: Newer on the newest note, Older on
+// the oldest, both with one note or none.
+TEST_F(CpcDialogTest, AButtonWithNoPageToTurnToIsDisabled)
+{
+    for (const char* button : {"button_prev_disabled", "button_next_disabled"})
+        Picture(std::string("images/interface/cpc_dialog/") + button, 90, 40);
+    struct Case
+    {
+        int notes;
+        int turn; // a button released first, 0 for none
+        bool newerDisabled, olderDisabled;
+    };
+    const Case cases[] = {
+        {0, 0, true, true},
+        {1, 0, true, true},
+        {3, 0, true, false},
+        {3, CCpcDialog::kNextButtonId, false, false},
+        {2, CCpcDialog::kNextButtonId, false, true},
+        {2, CCpcDialog::kPreviousButtonId, true, false},
+    };
+    for (const Case& test : cases)
+    {
+        host.story.profile = Vorn::UserProfile(L"Tester", false);
+        for (int note = 0; note < test.notes; ++note)
+            host.story.profile.AddCpcNote("", 6001 + note);
+        CCpcDialog dialog;
+        if (test.turn)
+            dialog.ButtonReleased(test.turn);
+        const Vorn::DialogButton* newer = dialog.GetButton(CCpcDialog::kPreviousButtonId);
+        const Vorn::DialogButton* older = dialog.GetButton(CCpcDialog::kNextButtonId);
+        EXPECT_EQ(newer->disabled, test.newerDisabled) << test.notes << " notes, " << test.turn;
+        EXPECT_EQ(older->disabled, test.olderDisabled) << test.notes << " notes, " << test.turn;
+        EXPECT_EQ(newer->disabledImage,
+                  host.images["images/interface/cpc_dialog/button_prev_disabled"]);
+        EXPECT_EQ(older->disabledImage,
+                  host.images["images/interface/cpc_dialog/button_next_disabled"]);
+    }
+}
+
 TEST_F(CpcDialogTest, ItPausesTheBoardAndAnyClickClosesIt)
 {
     CCpcDialog::Open(*board);

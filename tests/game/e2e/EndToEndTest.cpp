@@ -281,6 +281,39 @@ TEST_F(EndToEndTest, TheLoadScreenShowsTheBusyCursorAndPlayTakesAClickAsTheMenuF
     EXPECT_TRUE(driver.UpdateUntil(on("data/comics/title_comics/page_1.xml"), 1000));
 }
 
+// The name dialog takes no click while it zooms in or out, nor the menu under it: the busy
+// cursor says so all along, and the first click on Play once it has gone starts the story.
+TEST_F(EndToEndTest, TheNameDialogShowsTheBusyCursorWhileItZoomsAndPlayThenTakesAClick)
+{
+    driver.Start();
+    ASSERT_TRUE(driver.WaitForLoading());
+    Vorn::CGameApp& app = driver.App();
+    const VornTest::GameProbe& probe = driver.Probe();
+    const auto busy = [&] { return app.GetCursor() == Vorn::CGameApp::kBusyCursor; };
+    const auto nameDialog = [&] { return app.FindDialog(Vorn::CDialog::kCreateUserDialog); };
+    ASSERT_TRUE(driver.UpdateUntil([&] { return nameDialog() != nullptr; }, 100000));
+    driver.Update();
+    EXPECT_TRUE(busy()) << "while the dialog opens";
+    ASSERT_TRUE(driver.UpdateUntil([&] { return !busy(); }, 1000)) << "once it is open";
+    driver.TypeText(L"Anna");
+    driver.PressKey(Vorn::Platform::VKey::Return);
+    int x = 0, y = 0;
+    ASSERT_TRUE(probe.ButtonCentre(-1, Vorn::CMainMenu::kPlayId, x, y));
+    int updates = 0, idle = 0;
+    while (nameDialog() && updates++ < 1000)
+    {
+        idle += !busy();
+        driver.Update();
+    }
+    ASSERT_FALSE(nameDialog());
+    EXPECT_EQ(idle, 0) << "updates of the closing without the busy cursor";
+    driver.Update();
+    EXPECT_FALSE(busy()) << "once it has gone";
+    driver.Click(x, y);
+    EXPECT_TRUE(driver.UpdateUntil(
+        [&] { return probe.LevelPath() == "data/comics/title_comics/page_1.xml"; }, 1000));
+}
+
 // The found-item dialog does nothing with a click while it opens or closes, nor the location
 // with one while the found item flies to the inventory: over the farmer's room's list that is
 // about two seconds in all, and the busy cursor says so all along. The click after the wait is

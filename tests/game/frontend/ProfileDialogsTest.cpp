@@ -111,6 +111,25 @@ TEST_F(ProfileDialogsTest, DuplicateOrEmptyNamesKeepOkDisabled)
     EXPECT_FALSE(dialog->OkButton().disabled);
 }
 
+// The name dialog's buttons that cannot act (OK without a name, close without a profile) are
+// drawn with their disabled pictures.
+TEST_F(ProfileDialogsTest, NameDialogButtonsThatCannotActShowTheirDisabledPictures)
+{
+    CCreateUserDialog* dialog = OpenCreate();
+    for (int i = 0; i < 6; ++i)
+        PressKey(Vorn::EditWidget::kKeyBackspace);
+    const std::pair<const Vorn::DialogButton*, const char*> buttons[] = {
+        {&dialog->OkButton(), CUserManagerDialog::kOkButton},
+        {&dialog->CloseButton(), CUserManagerDialog::kCloseButton}};
+    for (const auto& [button, base] : buttons)
+    {
+        EXPECT_TRUE(button->disabled) << base;
+        ASSERT_TRUE(button->disabledImage) << base;
+        EXPECT_EQ(button->disabledImage, host.GetImage(std::string(base) + "_disabled", true))
+            << base;
+    }
+}
+
 TEST_F(ProfileDialogsTest, NameBoxTakesEightCharactersAndNoControlCharacters)
 {
     CCreateUserDialog* dialog = OpenCreate();

@@ -388,6 +388,10 @@ TEST_F(DataLintTest, EachBrokenRuleIsReported)
          "<level path='data/levels/m.xml' type='compare_palmatogram'>"
          "<object picture='images/m/hand' pos='600 120' size='400 520'/></level>",
          "data/levels/m.xml: the rules button lies over images/m/hand"},
+        {"<picture path='images/levels/level_18_laser_barrier_game/button_skip' size='90 44'/>"
+         "<level path='data/levels/m.xml' type='compare_palmatogram'>"
+         "<object picture='images/m/mat' pos='900 737' size='130 12'/></level>",
+         "data/levels/m.xml: the skip button's charge bar lies over images/m/mat"},
         {"<picture path='images/interface/user_manager_dialog/dialog_form' size='400 420'/>"
          "<picture path='images/interface/user_manager_dialog/button_up' size='24 24'/>",
          "the profile list: the up button lies over the rows of names"},
@@ -573,9 +577,26 @@ TEST_F(DataLintTest, EachBrokenRuleIsReported)
          "<level path='data/levels/a.xml'><zone name='outfit' rect='0 0 9 9' locked_text='5'/>"
          "</level>",
          "pixels wide on its one line, wider than the screen (1024)"},
+        // What drifts across a location is scenery: no band, no words.
+        {"<level path='data/levels/a.xml'><object picture='images/a/sky' pos='0 0' "
+         "size='200 30' scroll_x_speed='0.01'/></level>",
+         "data/levels/a.xml: images/a/sky drifts across the screen as a band: 198 of its 200 "
+         "columns are seen in one stretch"},
+        {"<level path='data/levels/a.xml'><object picture='images/a/sky' pos='0 0' "
+         "size='200 30' shape_box='40 0 120 30' label='sky' scroll_x_speed='0.01'/></level>",
+         "data/levels/a.xml: images/a/sky drifts across the screen with words on it"},
     };
     for (const Case& c : cases)
         EXPECT_NE(Messages(c.chapter).find(c.message), std::string::npos) << c.chapter;
+}
+
+TEST_F(DataLintTest, CloudsDriftingWithClearSkyAtTheirEndsPass)
+{
+    const std::string messages = Messages(
+        "<level path='data/levels/a.xml'><object picture='images/a/clouds' pos='0 0' "
+        "size='300 40' shape='disc' shape_box='20 4 100 30' marks='disc 150 6 120 30 f4f8fc' "
+        "scroll_x_speed='0.01'/></level>");
+    EXPECT_EQ(messages.find("drifts across the screen"), std::string::npos) << messages;
 }
 
 // The mini-game boards read as they play: each planted fault is reported.
@@ -616,8 +637,11 @@ TEST_F(DataLintTest, MiniGameBoardsThatDoNotSayWhatTheyShowAreReported)
          "grass_2: the mown grass carries the label \"mown\""},
         {"<text id='1691'>Fuel: %d</text><font path='fonts/simpleFont.txt' size='16'/>"
          "<picture path='images/interface/hud/text_back_left' size='8 32'/><picture path='" +
-             lawnFolder + "lawn_mower' size='90 90'/>" + mown + lawn + "</level>",
-         "data/levels/l.xml: the fuel label \"Fuel: 4\" lies over the mower"},
+             lawnFolder + "lawn_mower' size='90 90'/>" + mown + lawn +
+             "<object picture='images/l/title' pos='780 70' size='200 60' label='The lawn'/>"
+             "</level>",
+         "data/levels/l.xml: the fuel label \"Fuel: 4\" lies over the label \"The lawn\" of "
+         "images/l/title"},
         {"<picture path='" + lawnFolder + "button' size='40 60'/><picture path='" + lawnFolder +
              "kanistra_2' size='96 96' label='fuel' label_box='0 0 40 30'/>" + lawn +
              "<Fuel><canister x='1' y='0' count='2'/></Fuel></level>",
@@ -668,6 +692,18 @@ TEST_F(DataLintTest, MiniGameBoardsThatDoNotSayWhatTheyShowAreReported)
              "label='hat?'/></level>",
          "data/levels/d.xml: the piece images/d/hat put on hat_contour looks like the empty "
          "outline"},
+        // What a mini-game draws for a thing has the colour of its icon: a mirror in the laser
+        // box, a tray's piece (also a small one whose label fills it).
+        {"<picture path='images/interface/icons/copper_mirror' size='80 80' shape='disc' "
+         "colour='f04228'/><picture path='images/interface/mirror_icons_on_increase/"
+         "copper_mirror' size='90 80' shape='disc' colour='c8d040' label='copper mirror'/>",
+         "the laser box: images/interface/mirror_icons_on_increase/copper_mirror is not drawn in "
+         "the colour of images/interface/icons/copper_mirror"},
+        {"<picture path='images/levels/level_1_suitcase/camera_icon' size='80 80' shape='disc' "
+         "colour='d0b030' label='camera'/><picture path='images/levels/level_1_suitcase/camera' "
+         "size='64 22' colour='30a0c0' label='camera'/>",
+         "the item tray: images/levels/level_1_suitcase/camera is not drawn in the colour of "
+         "images/levels/level_1_suitcase/camera_icon"},
     };
     for (const Case& c : cases)
         EXPECT_NE(Messages(c.chapter).find(c.message), std::string::npos) << c.chapter;

@@ -274,6 +274,20 @@ TEST_F(IncreaseDialogTest, TheSilverMirrorNeedsTheScrewdriver)
     EXPECT_EQ(board->GetFlyingItem()->item->name, "silver_mirror");
 }
 
+TEST_F(IncreaseDialogTest, TheScrewdriverThatOpensTheMirrorCloseUpTakesTheMirror)
+{
+    WriteSpoonCloseUp(kCloseUp, "silver_mirror");
+    Hold("screwdriver");
+    CIncreaseDialog* dialog = Open(kCloseUp, false);
+    ASSERT_TRUE(dialog);
+    dialog->UseHeldItemOnceOpen();
+    Step(*dialog, 51);
+    ASSERT_TRUE(board->GetFlyingItem());
+    EXPECT_EQ(board->GetFlyingItem()->item->name, "silver_mirror");
+    EXPECT_EQ(Panel(), "");
+    EXPECT_FALSE(dialog->GetMissMark().Showing());
+}
+
 TEST_F(IncreaseDialogTest, ACloseUpWithoutItemRecordGivesNothingButCloses)
 {
     data.Write(kCloseUp, "<c foundItem='images/items/spoon' foundItemPos='100 50'/>");

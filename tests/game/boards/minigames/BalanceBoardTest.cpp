@@ -180,9 +180,11 @@ TEST_F(BalanceBoardTest, TheHintsFollowThreeSecondsOfPlayAndOneSecondAfterTheZer
     for (int digit = 1; digit < 10; ++digit)
         CountDigit(*board, digit);
     EXPECT_EQ(Message(), CBalanceCalculatingBoard::kSecondPhaseText);
+    EXPECT_FALSE(board->HintLineShown()) << "not behind the message's box";
     CloseMessage(*board);
     Steps(*board, 10);
     EXPECT_EQ(board->HintText(), CBalanceCalculatingBoard::kSecondPhaseText);
+    EXPECT_TRUE(board->HintLineShown());
 }
 
 TEST_F(BalanceBoardTest, SkipStrikesWhatIsCountedAndF1LeavesAtOnceInDeveloperMode)
@@ -202,7 +204,7 @@ TEST_F(BalanceBoardTest, SkipStrikesWhatIsCountedAndF1LeavesAtOnceInDeveloperMod
     EXPECT_THAT(ResultValues(*board), ElementsAre(4, 4));
     EXPECT_TRUE(board->SecondPhaseComplete());
     Steps(*board, 101);
-    EXPECT_EQ(Message(), CBalanceCalculatingBoard::kDoneText);
+    EXPECT_EQ(Message(), 0) << "a skipped game is not praised";
 
     for (bool developer : {false, true})
     {

@@ -208,7 +208,7 @@ TEST_F(DecodingRecordsBoardTest, ASingleOrMissingWordNeverHangsAndTheSkipButtonS
         board->ButtonReleased(CDecodingRecordsBoard::kSkipButton);
         EXPECT_TRUE(host.story.log.empty()) << "nothing before the next update";
         board->Update();
-        EXPECT_EQ(Message(), CDecodingRecordsBoard::kDoneText);
+        EXPECT_EQ(Message(), 0) << "a skipped game is not praised";
         const std::vector<std::string> expected = {
             "flag need_found_code_dlg=yes", "remove criminals_records",
             "enable to_warehouse_with_corn_cob", "switch data/levels/next.xml"};

@@ -171,19 +171,18 @@ TEST_F(DressUpBoardTest, ACarriedIconWaitsWhileAButtonIsHeldAndRightClicksAlways
     EXPECT_EQ(Played("sounds/game/xo_click_wrong"), 0);
 }
 
-TEST_F(DressUpBoardTest, SkipShowsTheDoneTextAndLeavesInOneUpdateAndF1LeavesWithoutIt)
+TEST_F(DressUpBoardTest, SkipAndF1LeaveInOneUpdateWithoutTheDoneText)
 {
     struct Case
     {
         const char* level;
         bool byKey;
-        int doneText;
         bool zoneChanges;
     };
     const Case cases[] = {
-        {CDressUpBoard::kMexicanLevel, false, CDressUpBoard::kMexicanDoneText, false},
-        {CDressUpBoard::kTexanLevel, false, CDressUpBoard::kTexanDoneText, true},
-        {CDressUpBoard::kTexanLevel, true, 0, true},
+        {CDressUpBoard::kMexicanLevel, false, false},
+        {CDressUpBoard::kTexanLevel, false, true},
+        {CDressUpBoard::kTexanLevel, true, true},
     };
     for (const Case& c : cases)
     {
@@ -204,7 +203,7 @@ TEST_F(DressUpBoardTest, SkipShowsTheDoneTextAndLeavesInOneUpdateAndF1LeavesWith
             EXPECT_TRUE(host.story.log.empty()) << "nothing before the next update";
             board->Update();
         }
-        EXPECT_EQ(Message(), c.doneText);
+        EXPECT_EQ(Message(), 0) << "a skipped game is not praised";
         ASSERT_FALSE(host.story.log.empty());
         EXPECT_EQ(host.story.log.back(), "switch data/levels/next.xml");
         EXPECT_EQ(Logged("unlock to_bar"), c.zoneChanges);

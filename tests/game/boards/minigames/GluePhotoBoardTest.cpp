@@ -172,7 +172,7 @@ TEST_F(GluePhotoBoardTest, TheWinShowsItsTextThenTapesThePhotoOnTheTable)
                             "switch data/levels/level_8_attic_table/level_8_attic_table.xml"));
 }
 
-TEST_F(GluePhotoBoardTest, SkipAfterTheWaitShowsTheTextAndLeavesInOneUpdate)
+TEST_F(GluePhotoBoardTest, SkipAfterTheWaitLeavesInOneUpdateWithoutTheDoneText)
 {
     auto board = MakeBoard();
     board->ButtonReleased(CGluePhotoBoard::kSkipButton);
@@ -184,7 +184,7 @@ TEST_F(GluePhotoBoardTest, SkipAfterTheWaitShowsTheTextAndLeavesInOneUpdate)
     EXPECT_TRUE(board->IsSolved());
     host.story.log.clear();
     board->Update();
-    EXPECT_EQ(Message(), CGluePhotoBoard::kDoneText);
+    EXPECT_EQ(Message(), 0) << "a skipped game is not praised";
     ASSERT_FALSE(host.story.log.empty());
     EXPECT_EQ(host.story.log.back(),
               "switch data/levels/level_8_attic_table/level_8_attic_table.xml");

@@ -288,7 +288,7 @@ TEST_F(LaserLockBoardTest, WithoutLampsOrPropellerTheBoardStillPlaysAndSkips)
     host.story.log.clear();
     other->ButtonReleased(CLaserLockBoard::kSkipButton);
     other->Update();
-    EXPECT_EQ(Message(), CLaserLockBoard::kDoneText);
+    EXPECT_EQ(Message(), 0) << "a skipped game is not praised";
     EXPECT_THAT(host.story.log,
                 ElementsAre("flag laser_rays_disabled=yes", "switch data/levels/next.xml"));
 }

@@ -212,7 +212,7 @@ TEST_F(LownMowerBoardTest, TheMotorSoundsFollowTheMowerAndTheRulesTimerRunsWhile
     EXPECT_NEAR(board->IdleVolume(), 0.0f, 1e-5);
 }
 
-TEST_F(LownMowerBoardTest, SkipOnlyOnceUnlockedShowsTheDoneTextAndLeavesInOneUpdate)
+TEST_F(LownMowerBoardTest, SkipOnlyOnceUnlockedLeavesInOneUpdateWithoutTheDoneText)
 {
     auto board = MakeBoard(Row(0, 4));
     Start(*board);
@@ -225,7 +225,7 @@ TEST_F(LownMowerBoardTest, SkipOnlyOnceUnlockedShowsTheDoneTextAndLeavesInOneUpd
     host.story.log.clear();
     board->ButtonReleased(CLownMowerBoard::kSkipButton);
     board->Update();
-    EXPECT_EQ(Message(), CLownMowerBoard::kDoneText);
+    EXPECT_EQ(Message(), 0) << "a skipped game is not praised";
     EXPECT_THAT(host.story.log,
                 ElementsAre("flag need_note_dlg=yes", "switch data/levels/next.xml"));
 }

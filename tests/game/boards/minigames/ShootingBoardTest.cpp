@@ -1,4 +1,10 @@
+#include "tests/framework/graphics/RecordingImage.h"
+#include "tests/framework/widgets/TestWidgetHost.h"
 #include "tests/game/boards/minigames/MiniGameFixture.h"
+
+#include "framework/graphics/Graphics.h"
+#include "framework/widgets/ButtonWidget.h"
+#include "framework/widgets/WidgetManager.h"
 
 #include "game/boards/minigames/CShootingBoard.h"
 #include "game/services/AnimatedCursors.h"
@@ -189,6 +195,66 @@ TEST_F(ShootingBoardTest, SkipAndTheDeveloperKeyEndTheGame)
     other->ButtonReleased(CShootingBoard::kSkipButton);
     EXPECT_EQ(other->HitsNeeded(), 0);
     EXPECT_EQ(host.cursor, Vorn::AnimatedCursors::kAim);
+}
+
+// The skip button every mini-game shares: while it charges a press on it shows the miss mark
+// saying so, and its charge bar fills below it, never over its word; a skipped game is not
+// praised, one won is.
+TEST_F(ShootingBoardTest, TheChargingSkipButtonAnswersAPressAndASkipEarnsNoPraise)
+{
+    VornTest::TestWidgetHost widgetHost;
+    Vorn::WidgetManager manager(&widgetHost);
+    for (const char* name : {"button_skip", "button_skip_inert", "button_hint"})
+        Picture(std::string(Vorn::MiniGameFrame::kImageFolder) + name, 90, 44);
+    auto board = MakeBoard();
+    manager.AddWidget(board.get());
+    const Vorn::ButtonWidget& skip = *board->Frame().SkipButton();
+    const Vorn::Rect button(skip.x, skip.y, skip.width, skip.height);
+    const Vorn::Rect around(button.x - 8, button.y - 8, button.width + 16, button.height + 24);
+    const auto chargeFills = [&]
+    {
+        Vorn::RecordingImage screen(1024, 768);
+        Vorn::Graphics graphics(&screen);
+        board->DrawOverlay(graphics);
+        std::vector<Vorn::Rect> fills;
+        for (const Vorn::RecordingImage::Call& call : screen.calls)
+            if (call.name == "fill" && call.dest.width > 0 &&
+                call.dest.Intersection(around).width > 0 &&
+                call.dest.Intersection(around).height > 0)
+                fills.push_back(call.dest);
+        return fills;
+    };
+
+    Steps(*board, 3000);
+    const std::vector<Vorn::Rect> quarter = chargeFills();
+    manager.MouseDown(button.x + 30, button.y + 20, 1);
+    manager.MouseUp(button.x + 30, button.y + 20, 1);
+    EXPECT_TRUE(board->GetMissMark().Showing());
+    EXPECT_EQ(board->GetMissMark().X(), button.x + 30);
+    EXPECT_EQ(board->GetMissMark().Reason(), L"text 223") << "it says the button charges";
+    EXPECT_EQ(board->HitsNeeded(), 15);
+    ASSERT_EQ(quarter.size(), 2u) << "the track and its charge";
+    for (const Vorn::Rect& fill : quarter)
+        EXPECT_TRUE(fill.Intersection(button).width <= 0 || fill.Intersection(button).height <= 0)
+            << "the bar keeps clear of the button's word";
+    EXPECT_NEAR(quarter[1].width, button.width / 4, 1);
+
+    Steps(*board, 9001);
+    EXPECT_TRUE(chargeFills().empty()) << "charged: no bar";
+    host.texts.clear();
+    manager.MouseDown(button.x + 30, button.y + 20, 1);
+    manager.MouseUp(button.x + 30, button.y + 20, 1);
+    EXPECT_EQ(board->HitsNeeded(), 0);
+    Steps(*board, 300);
+    EXPECT_EQ(std::count(host.texts.begin(), host.texts.end(), CShootingBoard::kDoneText), 0)
+        << "a skipped game is not praised";
+    manager.RemoveWidget(board.get());
+
+    auto won = MakeBoard();
+    Vorn::gDeveloperMode = true;
+    won->KeyDown(Vorn::MiniGameFrame::kDeveloperKey);
+    Steps(*won, 300);
+    EXPECT_EQ(std::count(host.texts.begin(), host.texts.end(), CShootingBoard::kDoneText), 1);
 }
 
 } // namespace

@@ -213,7 +213,8 @@ TEST_F(SortOfGoafBoardTest, SkipF1AndTheMenuButton)
         {
             EXPECT_TRUE(host.story.log.empty()) << "nothing before the next update";
             board->Update();
-            EXPECT_EQ(Message(), CSortOfGoafBoard::kDoneText);
+            EXPECT_EQ(Message(), c.developerKey ? CSortOfGoafBoard::kDoneText : 0)
+                << "a skipped game is not praised";
         }
         ASSERT_FALSE(host.story.log.empty());
         EXPECT_EQ(host.story.log.back(), c.last);
