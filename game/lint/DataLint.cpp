@@ -417,7 +417,9 @@ const std::vector<DataLint::Rule>& DataLint::Rules()
         {"arrow signs lead somewhere", LocationLint::ArrowSignsLeadSomewhere},
         {"ways and their signs agree", LocationLint::WaysAndTheirSignsAgree},
         {"signs name one place each", LocationLint::SignsNameOnePlaceEach},
+        {"signs are capitalised", LocationLint::SignsAreCapitalised},
         {"labelled things answer a click", PictureLint::LabelledThingsAnswerAClick},
+        {"added things answer about themselves", PictureLint::AddedThingsAnswerAboutThemselves},
         {"added things are labelled or parts", PictureLint::AddedThingsAreLabelledOrParts},
         {"shadows join their things", PictureLint::ShadowsJoinTheirThings},
         {"level labels are uncovered", LayoutLint::LevelLabelsAreUncovered},
@@ -447,6 +449,7 @@ const std::vector<DataLint::Rule>& DataLint::Rules()
         {"passing states are tied", StoryTextLint::PassingStatesAreTied},
         {"items say where they lie", StoryTextLint::ItemsSayWhereTheyLie},
         {"found texts say what things are for", StoryTextLint::FoundTextsSayWhatThingsAreFor},
+        {"things there are on the screen", StoryTextLint::ThingsThereAreOnTheScreen},
     };
     return rules;
 }

@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
+#include <cwctype>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -470,6 +471,24 @@ void LocationLint::SignsNameOnePlaceEach(DataLint& lint)
                                   LevelState::Describe(state));
                 }
         }
+    }
+}
+
+void LocationLint::SignsAreCapitalised(DataLint& lint)
+{
+    std::set<std::string> reported;
+    for (const LintManifest::Label& label : lint.GetManifest().labels)
+    {
+        if (!PlaceNames::ShowsAWay(label.text))
+            continue;
+        const std::wstring words = Platform::Utf8ToWide(label.text);
+        const auto first =
+            std::find_if(words.begin(), words.end(),
+                         [](wchar_t c) { return std::iswalpha(static_cast<wint_t>(c)) != 0; });
+        if (first != words.end() && std::iswlower(static_cast<wint_t>(*first)) &&
+            reported.insert(label.text).second)
+            lint.Fail("the sign \"" + label.text + "\" of " + label.picture +
+                      " begins in lower case, where signs name their place with a capital");
     }
 }
 

@@ -51,6 +51,8 @@ public:
     // No two signs of ways that a location shows at once (as the story first shows it or as a
     // chapter's state leaves it) name the same place: two ways to one place read as two places.
     static void SignsNameOnePlaceEach(DataLint& lint);
+    // A sign of a way writes its place's name with a capital, as every other sign does.
+    static void SignsAreCapitalised(DataLint& lint);
 };
 
 } // namespace Vorn

@@ -14,6 +14,7 @@
 #include "game/lint/LintFontHost.h"
 #include "game/lint/LintParts.h"
 #include "game/lint/LintPicture.h"
+#include "game/lint/ThingNames.h"
 #include "game/services/ParseXmlFile.h"
 #include "game/services/XmlNode.h"
 #include "game/story/LevelType.h"
@@ -960,9 +961,22 @@ void PictureLint::LabelledThingsAnswerAClick(DataLint& lint)
     }
 }
 
-void PictureLint::AddedThingsAreLabelledOrParts(DataLint& lint)
+namespace
 {
-    std::set<std::string> reported;
+
+// Where (a level and a picture) and when (a chapter's state, by its name) a thing is added.
+struct Added
+{
+    std::string where;
+    std::string when;
+};
+
+using AddedThingCheck = std::function<void(const LevelState& shown, const LevelState::Thing& thing,
+                                           const Added& added)>;
+
+// Each thing a chapter's state adds to a location, with the location as that state shows it.
+void ForEachAddedThing(DataLint& lint, const AddedThingCheck& check)
+{
     for (const LintManifest::State* state : LevelState::States(lint.GetManifest()))
         for (const LintManifest::Level& level :
              state ? lint.GetManifest().levels : std::vector<LintManifest::Level>{})
@@ -970,27 +984,69 @@ void PictureLint::AddedThingsAreLabelledOrParts(DataLint& lint)
             if (LevelTypeOf(level.type) != LevelType::Xo)
                 continue;
             const LevelState shown(lint, level, state);
-            for (const LevelState::Thing& added : shown.Things())
-            {
-                const int x = added.MiddleX(), y = added.MiddleY();
-                const auto partOf = [&](const LevelState::Thing& thing)
-                {
-                    return &thing != &added && !thing.backdrop && !thing.labels.empty() &&
-                           thing.box.Contains(x, y);
-                };
-                const auto standsFor = [&](const LevelState::Thing& taken)
-                { return taken.box.x == added.box.x && taken.box.y == added.box.y; };
-                if (!added.added || !added.labels.empty() ||
-                    std::any_of(shown.Things().begin(), shown.Things().end(), partOf) ||
-                    std::any_of(shown.TakenAway().begin(), shown.TakenAway().end(), standsFor) ||
-                    !reported.insert(level.path + added.picture).second)
-                    continue;
-                lint.Fail(level.path + ": " + added.picture +
-                          ", which the story adds, has no label and lies on no labelled thing: "
-                          "it looks like a thing of its own, " +
-                          LevelState::Describe(state));
-            }
+            for (const LevelState::Thing& thing : shown.Things())
+                if (thing.added)
+                    check(shown, thing,
+                          {level.path + ": " + thing.picture, LevelState::Describe(state)});
         }
+}
+
+// Reports the problem once per added thing, in the first state that shows it.
+void ReportOnce(DataLint& lint, std::set<std::string>& reported, const Added& added,
+                const std::string& problem)
+{
+    if (reported.insert(added.where).second)
+        lint.Fail(added.where + problem + added.when);
+}
+
+} // namespace
+
+void PictureLint::AddedThingsAreLabelledOrParts(DataLint& lint)
+{
+    std::set<std::string> reported;
+    ForEachAddedThing(
+        lint,
+        [&](const LevelState& shown, const LevelState::Thing& added, const Added& where)
+        {
+            const int x = added.MiddleX(), y = added.MiddleY();
+            const auto partOf = [&](const LevelState::Thing& thing)
+            {
+                return &thing != &added && !thing.backdrop && !thing.labels.empty() &&
+                       thing.box.Contains(x, y);
+            };
+            const auto standsFor = [&](const LevelState::Thing& taken)
+            { return taken.box.x == added.box.x && taken.box.y == added.box.y; };
+            if (!added.labels.empty() ||
+                std::any_of(shown.Things().begin(), shown.Things().end(), partOf) ||
+                std::any_of(shown.TakenAway().begin(), shown.TakenAway().end(), standsFor))
+                return;
+            ReportOnce(lint, reported, where,
+                       ", which the story adds, has no label and lies on no labelled thing: it "
+                       "looks like a thing of its own, ");
+        });
+}
+
+void PictureLint::AddedThingsAnswerAboutThemselves(DataLint& lint)
+{
+    std::set<std::string> reported;
+    ForEachAddedThing(
+        lint,
+        [&](const LevelState& shown, const LevelState::Thing& added, const Added& where)
+        {
+            const ZoneRecord* zone = shown.ZoneAt(added.MiddleX(), added.MiddleY());
+            if (added.labels.empty() || !zone || !zone->locked || zone->lockedText.empty())
+                return;
+            // The thing by its head word: "open safe" is a safe.
+            const std::wstring words =
+                ThingNames::Words(Platform::Utf8ToWide(added.labels.front()->text));
+            const std::wstring head = words.substr(words.rfind(L' ', words.size() - 2) + 1);
+            if (ThingNames::Names(zone->text, head) || ThingNames::Names(zone->lockedText, head))
+                return;
+            ReportOnce(lint, reported, where,
+                       ", which the story adds, answers through " + zone->name +
+                           " about something else: \"" + Platform::WideToUtf8(zone->lockedText) +
+                           "\", ");
+        });
 }
 
 void PictureLint::ZonesAreDrawn(DataLint& lint)

@@ -51,6 +51,9 @@ public:
     // or a change of a labelled thing: its middle lies on that thing, or it stands where an
     // object the same state takes away stood (an opened box for the closed one).
     static void AddedThingsAreLabelledOrParts(DataLint& lint);
+    // A labelled thing the story adds over a shut place answers about itself: the place's
+    // tooltip or its answer names the thing (its label's last word).
+    static void AddedThingsAnswerAboutThemselves(DataLint& lint);
     // A thing's shadow (an object named after it with "_shade") touches the thing: one lying
     // apart reads as a dark thing of its own that answers nothing.
     static void ShadowsJoinTheirThings(DataLint& lint);

@@ -35,7 +35,7 @@ std::string LabelOf(DataLint& lint, const std::string& picture)
 
 } // namespace
 
-std::string PlaceNames::LevelTitle(DataLint& lint, const std::string& levelPath)
+std::string PlaceNames::Backdrop(const std::string& levelPath)
 {
     const auto level = ParseXmlFile(levelPath);
     const auto background = level ? ParseXmlFile(level->AttributeValue("background")) : nullptr;
@@ -43,9 +43,15 @@ std::string PlaceNames::LevelTitle(DataLint& lint, const std::string& levelPath)
     {
         const std::string picture = LintPicture::WithoutExtension(object->AttributeValue("image"));
         if (picture.find("_backdrop") != std::string::npos)
-            return LabelOf(lint, picture);
+            return picture;
     }
     return {};
+}
+
+std::string PlaceNames::LevelTitle(DataLint& lint, const std::string& levelPath)
+{
+    const std::string picture = Backdrop(levelPath);
+    return picture.empty() ? "" : LabelOf(lint, picture);
 }
 
 std::string PlaceNames::CloseUpTitle(DataLint& lint, const std::string& file)

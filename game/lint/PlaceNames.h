@@ -16,6 +16,8 @@ class PlaceNames
 public:
     // A level's title; empty when it has none.
     static std::string LevelTitle(DataLint& lint, const std::string& levelPath);
+    // The picture of a level's backdrop, which carries its title as a label; empty for none.
+    static std::string Backdrop(const std::string& levelPath);
     // The title written on a close-up file's picture; empty when it has none.
     static std::string CloseUpTitle(DataLint& lint, const std::string& file);
     // The words of a sign or a title as they name a place: lower case, without the arrow of a

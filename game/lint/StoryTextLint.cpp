@@ -438,4 +438,30 @@ void StoryTextLint::FoundTextsSayWhatThingsAreFor(DataLint& lint)
     }
 }
 
+void StoryTextLint::ThingsThereAreOnTheScreen(DataLint& lint)
+{
+    std::set<std::string> things; // every zone's name in the texts
+    for (const LintManifest::Level& level : lint.GetManifest().levels)
+        for (const LintManifest::Zone& zone : level.zones)
+            if (!zone.called.empty())
+                things.insert(zone.called);
+    for (const ZoneEntry& zone : Zones(lint))
+        for (const int id : {zone.text, zone.lockedText})
+        {
+            const std::wstring text = id ? lint.Texts().Lookup(id) : L"";
+            for (const std::string& thing : things)
+            {
+                const std::wstring name = Platform::Utf8ToWide(thing);
+                const auto onScreen = [&](const LintManifest::Zone& z)
+                { return z.called == thing; };
+                if ((ThingNames::Names(text, name + L" there") ||
+                     ThingNames::Names(text, name + L" here")) &&
+                    std::none_of(zone.level->zones.begin(), zone.level->zones.end(), onScreen))
+                    lint.Fail(zone.level->path + ": the text " + std::to_string(id) + " " +
+                              Quoted(text) + " of " + zone.name + " speaks of the " + thing +
+                              " there, which is not on that screen");
+            }
+        }
+}
+
 } // namespace Vorn

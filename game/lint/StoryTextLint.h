@@ -33,6 +33,9 @@ public:
     // A found item's text says what the thing is for: it names a place where the item is used,
     // or, for an item used nowhere, says more than its name.
     static void FoundTextsSayWhatThingsAreFor(DataLint& lint);
+    // A zone's text that speaks of a thing of the story (a zone's name in the texts) as "the
+    // thing there" or "here" speaks of its own screen: that thing is on the location.
+    static void ThingsThereAreOnTheScreen(DataLint& lint);
 };
 
 } // namespace Vorn

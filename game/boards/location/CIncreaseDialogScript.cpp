@@ -43,6 +43,7 @@ struct CIncreaseDialog::Step
         ShowOpenSeif,   // the board's closed safe becomes the open one
         PlaceMirror,    // the held mirror goes into the slot clicked
         Say,            // text: the message saying what the use did
+        Note,           // text: the note the use adds to the notepad
     };
     Op op;
     const char* a = "";
@@ -110,6 +111,13 @@ Step StopLevelSound(const char* path)
 Step Say(int text)
 {
     Step step{Op::Say};
+    step.text = text;
+    return step;
+}
+
+Step Note(int text)
+{
+    Step step{Op::Note};
     step.text = text;
     return step;
 }
@@ -266,7 +274,7 @@ const std::vector<ItemUse>& ItemUses()
           Flag("lampa_in_apparat", "true"), Picture("images/levels/level_8_apparat/picture_2"),
           AddObject("data/levels/level_8_attic/level_8_attic.xml",
                     "images/levels/level_8_attic/apparat_light", 89, 374, 4),
-          Rebuild()},
+          Note(6007), Rebuild()},
          1204},
         {kApparat,
          {"palmatogram_in_apparat", kNoFlag},
@@ -319,6 +327,10 @@ const MirrorSlot kMirrorSlots[] = {
 
 constexpr const char* kMirrors[] = {"mirror_from_wing", "silver_mirror", "steel_mirror",
                                     "copper_mirror"};
+// The box takes its mirrors only once all four are at hand; until then it says which it lacks
+// (the text of each, in the order of kMirrors, names it and where it lies).
+constexpr int kMissingMirrorsText = 3660;
+constexpr int kMirrorWhereTexts[] = {3661, 3662, 3663, 3664};
 constexpr const char* kMirrorIconFolder = "images/interface/mirror_icons_on_increase/";
 
 bool IsMirror(const std::string& name)
@@ -507,6 +519,9 @@ bool CIncreaseDialog::RunStep(const Step& step, const std::string& heldItem, int
     case Op::Say:
         ShowMessage(step.text);
         break;
+    case Op::Note:
+        story.AddNote("", step.text);
+        break;
     }
     return true;
 }
@@ -532,8 +547,31 @@ void CIncreaseDialog::ShowOpenSeif()
 // ---------------------------------------------------------------------------
 // The laser barrier's mirrors
 
+bool CIncreaseDialog::SayMissingMirrors()
+{
+    BoardHost& host = Host();
+    const StoryServices& story = host.Story();
+    std::wstring missing;
+    for (size_t i = 0; i < std::size(kMirrors); ++i)
+    {
+        const bool placed = std::any_of(std::begin(kMirrorSlots), std::end(kMirrorSlots),
+                                        [&](const MirrorSlot& slot)
+                                        { return story.GetFlag(slot.flag) == kMirrors[i]; });
+        if (placed || story.HasItem(kMirrors[i]))
+            continue;
+        missing += (missing.empty() ? L" " : L"; ") + host.GetText(kMirrorWhereTexts[i]);
+    }
+    CBaseBoard* board = Board();
+    if (missing.empty() || !board)
+        return false;
+    board->ShowMessage(host.GetText(kMissingMirrorsText) + missing + L".", nullptr);
+    return true;
+}
+
 bool CIncreaseDialog::PlaceMirror(const std::string& mirror, int px, int py)
 {
+    if (SayMissingMirrors())
+        return true;
     StoryServices& story = Host().Story();
     for (const MirrorSlot& slot : kMirrorSlots)
     {

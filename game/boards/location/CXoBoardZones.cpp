@@ -21,6 +21,9 @@ namespace
 {
 
 constexpr float kFadeRate = 0.01f;
+// The notes that lead on once the lantern lights the way at the fork and once the fan stops.
+constexpr int kLitWayNote = 6022;
+constexpr int kStoppedFanNote = 6023;
 constexpr const char* kSteelMirrorLevel =
     "data/levels/level_5_dust_hole/level_5_dust_hole_steel_mirror.xml";
 constexpr const char* kSecretShedLevel =
@@ -369,6 +372,7 @@ void CXoBoard::UseItemOnZone(const ZoneRecord& zone)
         story.RemoveItem("kerosene_lantern");
         story.DisableZone("to_use_kerosene_lantern");
         story.UnlockZone("to_secret_way_lighting");
+        story.AddNote("", kLitWayNote);
         story.AddLevelObject(
             {"data/levels/level_20_underground_road_fork/level_20_underground_road_fork.xml",
              "images/levels/level_20_underground_road_fork/level_20_underground_road_fork_2", 0, 0,
@@ -451,6 +455,7 @@ void CXoBoard::BreakFan()
     story.DisableZone("to_fun_scrap");
     story.EnableZone("to_server_room");
     story.SetFlag("air_trunc_fun_broken", StoryServices::kYes);
+    story.AddNote("", kStoppedFanNote);
     StopLevelSound("sounds/levels/level_21_air_trunk/fan_underground");
     Host().Sounds().PlaySound("sounds/levels/level_21_air_trunk/fan_crash", false);
     story.DeleteLevelObject({"data/levels/level_21_blockage_way/level_21_unblocked_way.xml",

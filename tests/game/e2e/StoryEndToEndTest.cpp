@@ -11,10 +11,12 @@
 #include "game/app/CGameApp.h"
 #include "game/lint/LintManifest.h"
 #include "game/services/CDialog.h"
+#include "game/story/InventoryItemRecord.h"
 #include "game/story/UserProfile.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <iostream>
 #include <memory>
@@ -122,14 +124,37 @@ struct TextStatesWatched
         {
             lead.BeforeUse(item, zone);
             answered = false;
+            dialogsBefore = driver.Probe().OpenDialogIds();
+            itemsBefore = Items();
             return;
         }
-        driver.UpdateUntil([this] { return answered; }, kAnswerUpdates);
-        lead.AfterUse(item, zone, answered);
+        driver.UpdateUntil([&] { return answered || !GivenBack(item); }, kAnswerUpdates);
+        lead.AfterUse(item, zone, answered, GivenBack(item));
     }
 
-    // Updates a refusal may take to show its words.
-    static constexpr int kAnswerUpdates = 50;
+    std::set<std::string> Items() const
+    {
+        std::set<std::string> names;
+        if (const Vorn::UserProfile* profile = driver.Probe().ActiveProfile())
+            for (const auto& held : profile->Items())
+                names.insert(held->name);
+        return names;
+    }
+
+    // The inventory is as it was, the item in hand again, and no dialog (a game, a found item)
+    // has opened for it.
+    bool GivenBack(const std::string& item) const
+    {
+        const std::vector<int> dialogs = driver.Probe().OpenDialogIds();
+        const bool opened = std::any_of(
+            dialogs.begin(), dialogs.end(),
+            [this](int id) { return !std::count(dialogsBefore.begin(), dialogsBefore.end(), id); });
+        const std::set<std::string> items = Items();
+        return items == itemsBefore && items.count(item) && !opened;
+    }
+
+    // Updates a refusal may take to show its words, or a use to take its item or open a dialog.
+    static constexpr int kAnswerUpdates = 300;
     // The source of the found-item dialog's text (GameProbe::ShownTexts).
     static inline const std::string kFoundItemDialog =
         "dialog " + std::to_string(Vorn::CDialog::kFoundItemDialog);
@@ -142,6 +167,8 @@ struct TextStatesWatched
     std::set<std::pair<std::string, std::wstring>> messages; // shown at the last look
     std::string lastZone;
     bool answered = false;
+    std::vector<int> dialogsBefore;    // open as the item was about to be used
+    std::set<std::string> itemsBefore; // held then
 };
 
 // Each chapter from its own save.dat fixture, in a process of its own: the walkthrough's steps

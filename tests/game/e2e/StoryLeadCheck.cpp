@@ -63,11 +63,18 @@ void StoryLeadCheck::BeforeUse(const std::string& itemName, const std::string& z
 }
 
 void StoryLeadCheck::AfterUse(const std::string& itemName, const std::string& zoneName,
-                              bool answered)
+                              bool answered, bool kept)
 {
     const Vorn::LintManifest::Item* item = manifest.FindItem(itemName);
-    if (answered || (item && UsedThere(*item, zoneName)))
+    if (answered)
         return;
+    if (item && UsedThere(*item, zoneName))
+    {
+        if (kept)
+            Report("the item " + itemName + " used on the zone " + zoneName +
+                   ", where it belongs, is given back without a word saying why");
+        return;
+    }
     Report("the item " + itemName + " used on the zone " + zoneName +
            ", where it is not meant to be used, is dropped back without a word");
 }

@@ -13,8 +13,9 @@ namespace VornTest
 // item is used where it is meant to be (a zone of its <item used_at>), some text the player has
 // read (a message, a found item's text, a comic line, a note) names both the item and that
 // place, each by the name the manifest gives it (<item called>, <zone called>). An item used
-// anywhere else is answered with words (a message), never dropped back in silence. A text that
-// asks for an item the player has never held (names it) says where it lies (<item found_at>),
+// anywhere else is answered with words (a message), never dropped back in silence; so is one
+// used where it belongs that the game gives back (before its time, or with parts missing). A text
+// that asks for an item the player has never held (names it) says where it lies (<item found_at>),
 // or a text read before it did.
 class StoryLeadCheck
 {
@@ -27,8 +28,10 @@ public:
     void Held(const std::string& item) { held.insert(item); }
     // The item is about to be used on the zone (or in the close-up the zone opened).
     void BeforeUse(const std::string& item, const std::string& zone);
-    // It was used there; answered: the game showed a message since it was.
-    void AfterUse(const std::string& item, const std::string& zone, bool answered);
+    // It was used there; answered: the game showed a message since it was; kept: the item is in
+    // the player's hands again (the game did not take it).
+    void AfterUse(const std::string& item, const std::string& zone, bool answered,
+                  bool kept = false);
     // Each problem once, in the order found.
     const std::vector<std::string>& Problems() const { return problems; }
 

@@ -78,6 +78,28 @@ TEST(StoryLeadCheckTest, AnItemUsedWhereItIsNotMeantIsAnsweredAndEveryUsedThingH
         check.AfterUse(c.item, c.zone, c.answered);
         EXPECT_EQ(check.Problems(), c.problems) << c.item << " " << c.zone;
     }
+    // Used where it belongs but given back (before its time), it is answered with words too.
+    const struct
+    {
+        bool answered;
+        bool kept;
+        std::vector<std::string> problems;
+    } givenBack[] = {
+        {false, false, {}},
+        {true, true, {}},
+        {false,
+         true,
+         {"the item rusty_key used on the zone to_cow_shed_door, where it belongs, is given back "
+          "without a word saying why"}},
+    };
+    for (const auto& c : givenBack)
+    {
+        VornTest::StoryLeadCheck check(manifest);
+        check.Read(L"The rusty key opens the cowshed door.");
+        check.BeforeUse("rusty_key", "to_cow_shed_door");
+        check.AfterUse("rusty_key", "to_cow_shed_door", c.answered, c.kept);
+        EXPECT_EQ(check.Problems(), c.problems) << c.answered << c.kept;
+    }
     Vorn::LintManifest unnamed;
     ASSERT_TRUE(unnamed.Parse("<manifest><item name='rusty_key' called='rusty key' "
                               "used_at='to_cow_shed_door'/><level path='a'><zone "

@@ -3,6 +3,8 @@
 #include "framework/core/Strings.h"
 #include "game/app/CGameApp.h"
 #include "game/boards/location/CXoBoard.h"
+#include "game/lint/LintPicture.h"
+#include "game/lint/PlaceNames.h"
 #include "game/lint/ThingNames.h"
 #include "game/services/XmlNode.h"
 #include "game/story/InventoryItemRecord.h"
@@ -27,6 +29,12 @@ std::string Quoted(const std::wstring& text)
     return "\"" + Vorn::Platform::WideToUtf8(text) + "\"";
 }
 
+// A title as it names a place: its head, before a comma or a colon ("Stable" of "Stable, inside").
+std::wstring PlaceOf(const std::string& title)
+{
+    return Vorn::Platform::Utf8ToWide(title.substr(0, title.find_first_of(",:")));
+}
+
 } // namespace
 
 TextStateCheck::TextStateCheck(const Vorn::XmlNode& manifest, const Vorn::CGameApp& app) : app(app)
@@ -45,6 +53,23 @@ TextStateCheck::TextStateCheck(const Vorn::XmlNode& manifest, const Vorn::CGameA
                         entry->AttributeValue("since"), entry->AttributeValue("until")};
         spans[app.GetText(span.id)] = span;
     }
+    ReadPlaces(manifest);
+}
+
+void TextStateCheck::ReadPlaces(const Vorn::XmlNode& manifest)
+{
+    std::map<std::string, std::string> titles; // by picture, without its extension
+    for (const Vorn::XmlNode* entry : manifest.children)
+        if (entry->name == "label" && entry->AttributeValue("frame_number") != "1")
+            titles.emplace(Vorn::LintPicture::WithoutExtension(entry->AttributeValue("picture")),
+                           entry->AttributeValue("text"));
+    for (const Vorn::XmlNode* entry : manifest.children)
+        if (entry->name == "level" && entry->AttributeValue("type", "xo") == "xo")
+            if (const auto title =
+                    titles.find(Vorn::PlaceNames::Backdrop(entry->AttributeValue("path")));
+                title != titles.end())
+                places[Vorn::LowerCaseCp1251(entry->AttributeValue("path"))] =
+                    PlaceOf(title->second);
 }
 
 bool TextStateCheck::Holds(const Vorn::UserProfile& profile, const std::string& fact,
@@ -108,6 +133,9 @@ void TextStateCheck::Look(const GameProbe& probe)
     CheckNewNotes(*profile);
     if (probe.BoardKind() == Vorn::LevelTypeText(Vorn::LevelType::Xo))
     {
+        const auto place = places.find(Vorn::LowerCaseCp1251(level));
+        here = place == places.end() ? L"" : place->second;
+        visited.insert(here);
         NoteOpenZones(probe, *profile);
         CheckNewestNote(*profile);
     }
@@ -138,6 +166,35 @@ void TextStateCheck::CheckNewestNote(const Vorn::UserProfile& profile)
         if (!problem.empty())
             Report(problem);
     }
+    CheckNamesSomethingToDo(id, profile);
+}
+
+bool TextStateCheck::Used(const std::string& item, const Vorn::UserProfile& profile) const
+{
+    return everHeld.count(item) && !profile.HasItem(item);
+}
+
+void TextStateCheck::CheckNamesSomethingToDo(int noteId, const Vorn::UserProfile& profile)
+{
+    const std::wstring text = app.GetText(noteId);
+    bool names = false;
+    for (const auto& [name, called] : usedItems)
+        if (Vorn::ThingNames::Names(text, called))
+        {
+            if (!Used(name, profile))
+                return;
+            names = true;
+        }
+    for (const auto& [path, place] : places)
+        if (Vorn::ThingNames::Names(text, place))
+        {
+            if (!visited.count(place) || place == here)
+                return;
+            names = true;
+        }
+    if (names)
+        Report("the newest " + Note(noteId) +
+               " names nothing still to do: each item it names is used, each place it names left");
 }
 
 void TextStateCheck::CheckNewNotes(const Vorn::UserProfile& profile)
@@ -172,7 +229,7 @@ void TextStateCheck::CheckUsedItemsNamed(int noteId, const Vorn::UserProfile& pr
 {
     const std::wstring text = app.GetText(noteId);
     for (const auto& [name, called] : usedItems)
-        if (everHeld.count(name) && !profile.HasItem(name) && Vorn::ThingNames::Names(text, called))
+        if (Used(name, profile) && Vorn::ThingNames::Names(text, called))
             Report(Note(noteId) + " appears when the " + Vorn::Platform::WideToUtf8(called) +
                    " it names is already used");
 }

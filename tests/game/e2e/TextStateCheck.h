@@ -37,7 +37,11 @@ namespace VornTest
 // used it first; a zone that opens a dialog of its own or takes an item the player lacks is left
 // out, as it may refuse). An inventory label that is not the text of its item's text id, the label
 // read back from save.dat, is a problem too. A note that, when it appears, names an item already
-// used (<item called used_at>: held once, held no longer) asks for what is done too.
+// used (<item called used_at>: held once, held no longer) asks for what is done too. And at
+// every look on a location board the newest note names something still to do: an item it names
+// not used yet, or a place it names (a location's title, or its head before a comma) not yet
+// left (never stood on, or stood on now); a newest note that names items or places, each of them
+// used or left, has outlived its ask (its done fact comes later than the ask).
 class TextStateCheck
 {
 public:
@@ -66,6 +70,10 @@ private:
     // The notes added since the last look, and the zones open on the board now.
     void CheckNewNotes(const Vorn::UserProfile& profile);
     void CheckUsedItemsNamed(int noteId, const Vorn::UserProfile& profile);
+    // The newest note, if it names items or places, names one not used or not left yet.
+    void CheckNamesSomethingToDo(int noteId, const Vorn::UserProfile& profile);
+    bool Used(const std::string& item, const Vorn::UserProfile& profile) const;
+    void ReadPlaces(const Vorn::XmlNode& manifest);
     void NoteOpenZones(const GameProbe& probe, const Vorn::UserProfile& profile);
     std::string Note(int id) const;
     void Report(const std::string& problem);
@@ -78,6 +86,9 @@ private:
     std::map<std::string, std::string> openedZones; // zone name: the level it was first open on
     std::map<std::string, std::wstring> usedItems;  // items used somewhere, by what texts call them
     std::set<std::string> everHeld;
+    std::map<std::string, std::wstring> places; // a location's place name, by its lower-case path
+    std::set<std::wstring> visited;             // the places stood on
+    std::wstring here;                          // the place stood on now
     std::vector<std::string> problems;
     std::set<std::string> reported;
     std::set<std::pair<std::string, std::wstring>> messages; // shown at the last look

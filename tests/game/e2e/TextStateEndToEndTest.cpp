@@ -21,6 +21,9 @@ namespace
 using VornTest::EndToEndTest;
 
 constexpr const char* kRoad = "data/levels/level_4_road_to_farm/level_4_road_to_farm.xml";
+constexpr const char* kDustHole = "data/levels/level_5_dust_hole/level_5_dust_hole.xml";
+constexpr const char* kShelf =
+    "data/levels/level_2_hero_room_crow_bar/level_2_hero_room_crow_bar.xml";
 
 // The game at the road to the farm, as chapter 2 starts: the crow bar in the inventory, the
 // notes of chapter 1 in the notepad (the newest, 6001, asks for the letter box to be forced),
@@ -178,7 +181,9 @@ TEST_F(TextStateEndToEndTest, ANoteAppearingWhenAnItemItNamesIsUsedIsAProblem)
         {false, {}},
         {true,
          {"note 1043 \"A crow bar, just what you need to force the letter box.\" appears when the "
-          "crow bar it names is already used"}},
+          "crow bar it names is already used",
+          "the newest note 1043 \"A crow bar, just what you need to force the letter box.\" names "
+          "nothing still to do: each item it names is used, each place it names left"}},
     };
     for (const auto& c : cases)
     {
@@ -237,6 +242,81 @@ TEST_F(TextStateEndToEndTest, ANoteComingAfterWhatItAsksForCouldBeDoneIsAProblem
         std::vector<std::string> problems = check.Problems();
         std::erase_if(problems, [](const std::string& p) { return p.starts_with("the newest"); });
         EXPECT_EQ(problems, c.problems) << c.done;
+    }
+}
+
+// The newest note outlives its ask once each item it names is used and each place it names (a
+// location's title) is left. Note 6001 names the crow bar, the road and the shelf; the player
+// looks at the road, maybe uses the crow bar and goes down into the dust hole, and looks again.
+TEST_F(TextStateEndToEndTest, ANewestNoteWhoseItemsAreUsedAndPlacesLeftIsAProblem)
+{
+    Vorn::UserProfile* player = driver.App().GetProfileManager()->GetActiveProfile();
+    ASSERT_TRUE(player);
+    ASSERT_TRUE(player->HasItem("crow_bar"));
+    const Vorn::InventoryItemRecord crowBar = *player->Items()[0];
+    const std::string outlived =
+        "the newest note 6001 \"" + Vorn::Platform::WideToUtf8(driver.App().GetText(6001)) +
+        "\" names nothing still to do: each item it names is used, each place it names left";
+    const auto place = [](Vorn::XmlNode& manifest, const char* path, const char* title)
+    {
+        const std::string level = path;
+        const std::string stem =
+            level.substr(level.rfind('/') + 1, level.size() - 4 - level.rfind('/') - 1);
+        Vorn::XmlNode* entry = manifest.AddChild("level");
+        entry->AddAttribute("path", level);
+        entry->AddAttribute("type", "xo");
+        Vorn::XmlNode* label = manifest.AddChild("label");
+        label->AddAttribute("picture", "images/levels/" + stem + "/" + stem + "_backdrop.jpg");
+        label->AddAttribute("text", title);
+    };
+    const struct
+    {
+        bool itemDeclared;
+        bool used;
+        bool left;
+        bool shelfDeclared;
+        std::vector<std::string> problems;
+    } cases[] = {
+        {true, false, true, false, {}},          // the crow bar still to use
+        {true, true, false, false, {}},          // the road, stood on now
+        {true, true, true, false, {outlived}},   // the crow bar used, the road left
+        {true, true, true, true, {}},            // the shelf, never stood on
+        {false, false, true, false, {outlived}}, // the road left, no item known
+    };
+    for (const auto& c : cases)
+    {
+        driver.App().ChangeLevel(kRoad);
+        ASSERT_TRUE(driver.UpdateUntil([&] { return driver.Probe().LevelPath() == kRoad; }, 1000));
+        if (!player->HasItem("crow_bar"))
+            player->AddItem(std::make_unique<Vorn::InventoryItemRecord>(crowBar), false);
+        Vorn::XmlNode manifest("manifest");
+        if (c.itemDeclared)
+        {
+            Vorn::XmlNode* item = manifest.AddChild("item");
+            item->AddAttribute("name", "crow_bar");
+            item->AddAttribute("called", "crow bar");
+            item->AddAttribute("used_at", "start_crow_bar_game");
+        }
+        place(manifest, kRoad, "Road");
+        place(manifest, kDustHole, "Dust hole");
+        if (c.shelfDeclared)
+            place(manifest, kShelf, "Shelf");
+        Vorn::XmlNode* note = manifest.AddChild("text_state");
+        note->AddAttribute("id", "6001");
+        note->AddAttribute("done", "flag:have_payment");
+        VornTest::TextStateCheck check(manifest, driver.App());
+        check.Look(driver.Probe());
+        if (c.used)
+            player->RemoveItem("crow_bar");
+        if (c.left)
+        {
+            driver.App().ChangeLevel(kDustHole);
+            ASSERT_TRUE(
+                driver.UpdateUntil([&] { return driver.Probe().LevelPath() == kDustHole; }, 1000));
+        }
+        check.Look(driver.Probe());
+        EXPECT_EQ(check.Problems(), c.problems)
+            << c.itemDeclared << c.used << c.left << c.shelfDeclared;
     }
 }
 

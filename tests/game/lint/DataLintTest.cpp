@@ -826,6 +826,64 @@ TEST_F(DataLintTest, TwoSignsOnOneScreenNamingOnePlaceAreReported)
     }
 }
 
+// A sign of a way names its place with a capital, as the others do; other labels may not.
+TEST_F(DataLintTest, ASignInLowerCaseIsReported)
+{
+    struct Case
+    {
+        const char* label;
+        bool reported;
+    };
+    const Case cases[] = {
+        {"\xE2\x86\x92 air trunk", true},
+        {"\xE2\x86\x91 the farm yard", true},
+        {"\xE2\x86\x92 Air trunk", false},
+        {"air trunk", false},
+    };
+    for (const Case& c : cases)
+    {
+        const std::string messages =
+            Messages(std::string("<level path='data/levels/a.xml' label='Road fork'><object "
+                                 "picture='images/a/sign' pos='400 40' size='180 80' label='") +
+                     c.label + "'/></level>");
+        EXPECT_EQ(messages.find("begins in lower case") != std::string::npos, c.reported)
+            << c.label << "\n"
+            << messages;
+    }
+}
+
+// A text that speaks of "the laser box there" shows where the laser box is.
+TEST_F(DataLintTest, AThingSpokenOfAsThereIsOnTheScreen)
+{
+    struct Case
+    {
+        const char* text;
+        const char* shownOn; // the level of the zone showing the text
+        bool reported;
+    };
+    const Case cases[] = {
+        {"Its laser box there may turn it off.", "data/levels/yard.xml", true},
+        {"Its laser box there may turn it off.", "data/levels/shed.xml", false},
+        {"The laser box beside the shed may turn it off.", "data/levels/yard.xml", false},
+    };
+    for (const Case& c : cases)
+    {
+        const std::string shed = std::string(c.shownOn) == "data/levels/shed.xml"
+                                     ? "<zone name='laser' rect='0 0 50 50' text='7'/>"
+                                     : "";
+        const std::string messages =
+            Messages(std::string("<text id='6'>The laser box</text><text id='7'>") + c.text +
+                     "</text><level path='data/levels/yard.xml' label='Yard'>" +
+                     (shed.empty() ? "<zone name='laser' rect='0 0 50 50' text='7'/>" : "") +
+                     "</level><level path='data/levels/shed.xml' label='Shed'><zone name='box' "
+                     "rect='100 100 200 200' text='6' called='laser box'/>" +
+                     shed + "</level>");
+        EXPECT_EQ(messages.find("speaks of the laser box there") != std::string::npos, c.reported)
+            << c.text << " " << c.shownOn << "\n"
+            << messages;
+    }
+}
+
 // A dialog zone with the magnifier cursor takes a held item; an effect beside a taken object,
 // or on an object nobody takes, stays where it belongs; a looping panel that says to click and
 // a panel whose animation plays once wait rightly.
@@ -1083,6 +1141,34 @@ TEST_F(DataLintTest, ThingsTheStoryAddsOrTakesAwayAnswerWhileTheyAreThere)
                         "a click on it (to_puzzle may be off), at chapter end"),
               std::string::npos)
         << open;
+}
+
+// A labelled thing the story hangs over a shut place answers about itself, not the place.
+TEST_F(DataLintTest, AnAddedThingAnsweringAboutAnotherIsReported)
+{
+    const struct
+    {
+        const char* answer;
+        bool reported;
+    } cases[] = {
+        {"You wear the cowboy outfit now.", true},
+        {"The car mirror on the hook paid for the outfit.", false},
+    };
+    for (const auto& c : cases)
+    {
+        const std::string messages = Messages(
+            std::string("<text id='1'>The hook</text><text id='2'>") + c.answer +
+            "</text><level path='data/levels/a.xml'><zone name='hook_shut' "
+            "rect='100 100 300 300' cursor='poiter' text='1' locked_text='2'/></level><picture "
+            "path='images/a/car_mirror' size='80 60' label='car mirror'/><profile_state "
+            "of='end'><added level='data/levels/a.xml' image='images/a/car_mirror' pos='150 150' "
+            "layer='4'/></profile_state>");
+        EXPECT_EQ(messages.find("answers through hook_shut about something else") !=
+                      std::string::npos,
+                  c.reported)
+            << c.answer << "\n"
+            << messages;
+    }
 }
 
 // An item named alike on its label, found text, pictures and objects, used at a zone whose

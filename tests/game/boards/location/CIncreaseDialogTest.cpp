@@ -59,6 +59,16 @@ protected:
                              "' text='40' item_text='41' item_image='images/items/spoon_icon' "
                              "image='images/items/spoon_big'/></closeup>");
     }
+    // The items go into the player's inventory (a held item is one of them).
+    void Pocket(const std::vector<std::string>& items)
+    {
+        for (const std::string& name : items)
+        {
+            auto item = std::make_unique<Vorn::InventoryItemRecord>();
+            item->name = name;
+            host.story.profile.AddItem(std::move(item), false);
+        }
+    }
     CIncreaseDialog* Open(const std::string& path, bool waitOpen = true)
     {
         CIncreaseDialog::Open(*board, path);
@@ -441,7 +451,7 @@ TEST_F(IncreaseDialogTest, ItemUseTable)
          {},
          "lampa",
          {"remove lampa", "flag lampa_in_apparat=true",
-          "place images/levels/level_8_attic/apparat_light"},
+          "place images/levels/level_8_attic/apparat_light", "note 6007"},
          false,
          "",
          "images/levels/level_8_apparat/picture_2"},
@@ -541,6 +551,7 @@ TEST_F(IncreaseDialogTest, TheItemTheOpeningClickHeldIsUsedOnceTheCloseUpHasOpen
     {
         MakeBoard();
         SetFlags({"laser_barrier_slot_1=steel_mirror"});
+        Pocket({"silver_mirror", "copper_mirror", "mirror_from_wing"});
         data.Write(test.closeUp, "<c back='images/shelf'/>");
         Hold(test.item);
         CIncreaseDialog* dialog = Open(test.closeUp, false);
@@ -668,6 +679,15 @@ TEST_F(IncreaseDialogTest, MirrorsFillTheLaserBarrierSlotsThenItCloses)
     host.story.profile.SetFlag("laser_barrier_slot_4", "copper_mirror");
     CIncreaseDialog* dialog = Open(kLaserBarrier);
 
+    // With the wing mirror neither placed nor at hand, the box keeps no mirror and says why.
+    Pocket({"silver_mirror"});
+    Hold("silver_mirror");
+    dialog->MouseDown(220, 100, 1);
+    EXPECT_TRUE(host.story.log.empty());
+    EXPECT_TRUE(host.FindDialog(Vorn::CDialog::kHelpDialog));
+    EXPECT_FALSE(dialog->GetMissMark().Showing());
+
+    Pocket({"mirror_from_wing"});
     Hold("silver_mirror");
     dialog->MouseDown(221, 100, 1); // beyond slot 1's 153 pixels
     EXPECT_TRUE(host.story.log.empty());
