@@ -66,8 +66,8 @@ private:
     void ChoosePicture();
     void ShowOpenSeif();
     bool PlaceMirror(const std::string& mirror, int px, int py);
-    // Says which mirrors the laser box lacks and where each lies; false when none is missing.
-    bool SayMissingMirrors();
+    // Says which mirrors the laser box lacks and where each lies, when any is missing.
+    void SayMissingMirrors();
     void DrawMirrorIcons(Graphics& graphics);
     void CloseFilledLaserBarrier();
     void HandOverLantern();

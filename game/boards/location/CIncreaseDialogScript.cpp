@@ -327,8 +327,8 @@ const MirrorSlot kMirrorSlots[] = {
 
 constexpr const char* kMirrors[] = {"mirror_from_wing", "silver_mirror", "steel_mirror",
                                     "copper_mirror"};
-// The box takes its mirrors only once all four are at hand; until then it says which it lacks
-// (the text of each, in the order of kMirrors, names it and where it lies).
+// A mirror placed while others are neither placed nor at hand: the box says which it lacks (the
+// text of each, in the order of kMirrors, names it and where it lies).
 constexpr int kMissingMirrorsText = 3660;
 constexpr int kMirrorWhereTexts[] = {3661, 3662, 3663, 3664};
 constexpr const char* kMirrorIconFolder = "images/interface/mirror_icons_on_increase/";
@@ -547,7 +547,7 @@ void CIncreaseDialog::ShowOpenSeif()
 // ---------------------------------------------------------------------------
 // The laser barrier's mirrors
 
-bool CIncreaseDialog::SayMissingMirrors()
+void CIncreaseDialog::SayMissingMirrors()
 {
     BoardHost& host = Host();
     const StoryServices& story = host.Story();
@@ -562,16 +562,12 @@ bool CIncreaseDialog::SayMissingMirrors()
         missing += (missing.empty() ? L" " : L"; ") + host.GetText(kMirrorWhereTexts[i]);
     }
     CBaseBoard* board = Board();
-    if (missing.empty() || !board)
-        return false;
-    board->ShowMessage(host.GetText(kMissingMirrorsText) + missing + L".", nullptr);
-    return true;
+    if (!missing.empty() && board)
+        board->ShowMessage(host.GetText(kMissingMirrorsText) + missing + L".", nullptr);
 }
 
 bool CIncreaseDialog::PlaceMirror(const std::string& mirror, int px, int py)
 {
-    if (SayMissingMirrors())
-        return true;
     StoryServices& story = Host().Story();
     for (const MirrorSlot& slot : kMirrorSlots)
     {
@@ -582,6 +578,7 @@ bool CIncreaseDialog::PlaceMirror(const std::string& mirror, int px, int py)
         story.RemoveItem(mirror);
         RebuildImage();
         PlayOnce("sounds/levels/level_18_laser_barrier/install_mirror");
+        SayMissingMirrors();
         return true;
     }
     return false;

@@ -679,24 +679,18 @@ TEST_F(IncreaseDialogTest, MirrorsFillTheLaserBarrierSlotsThenItCloses)
     host.story.profile.SetFlag("laser_barrier_slot_4", "copper_mirror");
     CIncreaseDialog* dialog = Open(kLaserBarrier);
 
-    // With the wing mirror neither placed nor at hand, the box keeps no mirror and says why.
     Pocket({"silver_mirror"});
-    Hold("silver_mirror");
-    dialog->MouseDown(220, 100, 1);
-    EXPECT_TRUE(host.story.log.empty());
-    EXPECT_TRUE(host.FindDialog(Vorn::CDialog::kHelpDialog));
-    EXPECT_FALSE(dialog->GetMissMark().Showing());
-
-    Pocket({"mirror_from_wing"});
     Hold("silver_mirror");
     dialog->MouseDown(221, 100, 1); // beyond slot 1's 153 pixels
     EXPECT_TRUE(host.story.log.empty());
     EXPECT_EQ(Panel(), "") << "a mirror on no empty slot does nothing";
+    EXPECT_FALSE(host.FindDialog(Vorn::CDialog::kHelpDialog));
     EXPECT_TRUE(Played("sounds/game/game_click"));
     Hold("silver_mirror");
     dialog->MouseDown(410, 100, 1); // slot 2 is taken
     EXPECT_TRUE(host.story.log.empty());
 
+    // Placed while the wing mirror is neither placed nor at hand: the box says it lacks it.
     host.sounds.log.clear();
     Hold("silver_mirror");
     dialog->MouseDown(220, 100, 1);
@@ -704,9 +698,11 @@ TEST_F(IncreaseDialogTest, MirrorsFillTheLaserBarrierSlotsThenItCloses)
                 ElementsAre("flag laser_barrier_slot_1=silver_mirror", "remove silver_mirror"));
     EXPECT_THAT(host.sounds.log,
                 ElementsAre("play sounds/levels/level_18_laser_barrier/install_mirror"));
+    EXPECT_TRUE(host.FindDialog(Vorn::CDialog::kHelpDialog));
     dialog->Update();
     EXPECT_FALSE(dialog->IsClosing()) << "slot 3 is still empty";
 
+    Pocket({"mirror_from_wing"});
     host.story.log.clear();
     Hold("mirror_from_wing");
     dialog->MouseDown(86, 322, 1);
