@@ -419,6 +419,7 @@ const std::vector<DataLint::Rule>& DataLint::Rules()
         {"signs name one place each", LocationLint::SignsNameOnePlaceEach},
         {"signs are capitalised", LocationLint::SignsAreCapitalised},
         {"labelled things answer a click", PictureLint::LabelledThingsAnswerAClick},
+        {"labels and their tooltips agree", PictureLint::LabelsAndTheirTooltipsAgree},
         {"added things answer about themselves", PictureLint::AddedThingsAnswerAboutThemselves},
         {"added things are labelled or parts", PictureLint::AddedThingsAreLabelledOrParts},
         {"shadows join their things", PictureLint::ShadowsJoinTheirThings},
