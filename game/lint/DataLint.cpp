@@ -438,6 +438,7 @@ const std::vector<DataLint::Rule>& DataLint::Rules()
         {"turned pictures carry no words", MiniGameLint::TurnedPicturesCarryNoWords},
         {"the laser lock's parts say what they are", MiniGameLint::LaserLockPartsSayWhatTheyAre},
         {"dress-up pieces lie on the figure", MiniGameLint::DressUpPiecesLieOnTheFigure},
+        {"loose puzzle pieces stay readable", MiniGameLint::LoosePuzzlePiecesStayReadable},
         {"profile dialogs are laid out", LayoutLint::ProfileDialogsAreLaidOut},
         {"panels lie on the screen", LayoutLint::PanelsLieOnTheScreen},
         {"drifting pictures are scenery", LayoutLint::DriftingPicturesAreScenery},

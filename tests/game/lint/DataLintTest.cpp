@@ -716,6 +716,12 @@ TEST_F(DataLintTest, MiniGameBoardsThatDoNotSayWhatTheyShowAreReported)
          "size='64 22' colour='30a0c0' label='camera'/>",
          "the item tray: images/levels/level_1_suitcase/camera is not drawn in the colour of "
          "images/levels/level_1_suitcase/camera_icon"},
+        // A loose puzzle piece is drawn shaded: its number stays readable.
+        {"<level path='data/levels/p.xml' type='puzzle'><puzzle><piece image='images/p/piece_1' "
+         "pos='0 0' right_pos='300 300' size='200 150' shape='box' colour='5028f0' label='4'/>"
+         "</puzzle></level>",
+         "data/levels/p.xml: the label \"4\" of images/p/piece_1 is hard to read on the loose, "
+         "shaded piece"},
         // Every picture named after an item looks like its icon: the cover placed on a vent,
         // the cover lying on a location.
         {"<item name='cover' called='vent cover'/><picture path='images/interface/icons/cover' "
