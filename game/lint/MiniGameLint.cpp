@@ -1,16 +1,20 @@
 #include "game/lint/MiniGameLint.h"
 
+#include "framework/core/ContrastRatio.h"
 #include "framework/core/Paths.h"
 #include "framework/core/Strings.h"
 #include "game/boards/minigames/CDecodingRecordsBoard.h"
 #include "game/boards/minigames/CLaserLockBoard.h"
 #include "game/boards/minigames/CLownMowerBoard.h"
 #include "game/boards/minigames/ItemTray.h"
+#include "game/boards/minigames/PuzzlePiece.h"
 #include "game/dialogs/CCrowBarGameDialog.h"
 #include "game/lint/DataLint.h"
 #include "game/lint/LintBoardObject.h"
+#include "game/lint/LintParts.h"
 #include "game/lint/LintPicture.h"
 #include "game/lint/LintRect.h"
+#include "game/services/XmlNode.h"
 #include "platform/system/TextEncoding.h"
 
 #include <algorithm>
@@ -323,6 +327,54 @@ void MiniGameLint::DressUpPiecesLieOnTheFigure(DataLint& lint)
                 CheckPiece(lint, level.path, objects, static_cast<size_t>(figure - objects.begin()),
                            i);
     }
+}
+
+namespace
+{
+
+uint32_t Shaded(uint32_t rgb, int shade)
+{
+    uint32_t out = 0;
+    for (int shift = 0; shift < 24; shift += 8)
+        out |= ((((rgb >> shift) & 0xFF) * static_cast<uint32_t>(shade)) / 255) << shift;
+    return out;
+}
+
+// The least contrast of a label, shaded as the board draws it, against the ring of pixels
+// round its text; 21 when none of them is seen.
+double LeastShadedContrast(const LintPicture& pixels, const LintManifest::Label& label, int shade)
+{
+    double least = 21;
+    for (int y = label.y - 1; y <= label.y + label.height; ++y)
+        for (int x = label.x - 1; x <= label.x + label.width; ++x)
+            if ((y < label.y || y == label.y + label.height || x < label.x ||
+                 x == label.x + label.width) &&
+                pixels.Inside(x, y) && pixels.Seen(x, y))
+                least = std::min(least, ContrastRatio(Shaded(label.rgb, shade),
+                                                      Shaded(pixels.At(x, y) & 0xFFFFFF, shade)));
+    return least;
+}
+
+} // namespace
+
+void MiniGameLint::LoosePuzzlePiecesStayReadable(DataLint& lint)
+{
+    LintParts::ForEachPartElement(
+        lint, "puzzles",
+        [&](const LintManifest::Level& level, const XmlNode& config)
+        {
+            for (const XmlNode* piece : config.children)
+            {
+                const std::string picture = piece->AttributeValue("image");
+                const LintPicture pixels = LintPicture::Load(picture);
+                for (const LintManifest::Label* label : lint.GetManifest().LabelsOf(picture))
+                    if (!pixels.Empty() &&
+                        LeastShadedContrast(pixels, *label, PuzzlePiece::kLooseShade) <
+                            kReadableContrast)
+                        lint.Fail(level.path + ": the label \"" + label->text + "\" of " + picture +
+                                  " is hard to read on the loose, shaded piece");
+            }
+        });
 }
 
 } // namespace Vorn

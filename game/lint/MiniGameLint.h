@@ -27,6 +27,8 @@ public:
     // piece's picture is the outline's size, its middle lies on the figure, the figure is drawn
     // before it, and the piece looks other than the empty outline.
     static void DressUpPiecesLieOnTheFigure(DataLint& lint);
+    // A loose piece of the photo puzzle, drawn shaded, keeps its number readable.
+    static void LoosePuzzlePiecesStayReadable(DataLint& lint);
 };
 
 } // namespace Vorn

@@ -14,6 +14,7 @@
 #include "game/lint/LintFontHost.h"
 #include "game/lint/LintParts.h"
 #include "game/lint/LintPicture.h"
+#include "game/lint/PlaceNames.h"
 #include "game/lint/ThingNames.h"
 #include "game/services/ParseXmlFile.h"
 #include "game/services/XmlNode.h"
@@ -181,6 +182,32 @@ std::vector<ItemPictures> StandIns(DataLint& lint)
     return pairs;
 }
 
+// Every other picture of an item beside its icon: those named after it (its big picture, the
+// close-up's and the locations' pictures of it).
+std::vector<ItemPictures> OtherLooks(DataLint& lint)
+{
+    std::vector<ItemPictures> pairs;
+    const std::string icons = "images/interface/icons/";
+    for (const LintManifest::Item& item : lint.GetManifest().items)
+    {
+        const std::string icon = icons + item.name;
+        if (!lint.PictureExists(icon))
+            continue;
+        std::set<std::string> pictures;
+        const std::string stem = LowerCaseCp1251(item.name);
+        for (const std::string& file : lint.FilesUnder("images"))
+        {
+            const std::string own = LowerCaseCp1251(fs::path(file).stem().string());
+            if (own == stem || own == stem + "_big")
+                pictures.insert(LintPicture::WithoutExtension(file));
+        }
+        pictures.erase(icon);
+        for (const std::string& picture : pictures)
+            pairs.push_back({"the item " + item.name, icon, picture});
+    }
+    return pairs;
+}
+
 struct Look
 {
     uint32_t rgb = 0;
@@ -270,6 +297,30 @@ std::string HexRgb(uint32_t rgb)
     char text[8];
     std::snprintf(text, sizeof text, "%06x", rgb & 0xFFFFFF);
     return text;
+}
+
+// How many cells of the grid two looks both cover or both leave.
+size_t SameCells(const Look& a, const Look& b)
+{
+    size_t same = 0;
+    for (size_t i = 0; i < a.mask.size() && i < b.mask.size(); ++i)
+        same += a.mask[i] == b.mask[i];
+    return same;
+}
+
+constexpr double kSameColour = 60;
+
+// A picture standing in for an item is painted in its icon's colour.
+void CheckColourOfIcon(DataLint& lint, const ItemPictures& standIn)
+{
+    const Pixels icon = Load(standIn.icon), picture = Load(standIn.picture);
+    if (icon.Empty() || picture.Empty())
+        return;
+    const uint32_t want = FillColour(lint, standIn.icon, icon);
+    const uint32_t got = FillColour(lint, standIn.picture, picture);
+    if (ColourDistance(want, got) > kSameColour)
+        lint.Fail(standIn.where + ": " + standIn.picture + " is not drawn in the colour of " +
+                  standIn.icon + " (" + HexRgb(got) + " beside " + HexRgb(want) + ")");
 }
 
 // ---- texts the code draws ----
@@ -866,29 +917,28 @@ void PictureLint::ItemPicturesClearTheirCaption(DataLint& lint)
 void PictureLint::ItemIconsMatchTheirPictures(DataLint& lint)
 {
     constexpr int kCells = 8;
-    constexpr double kSameShape = 0.85, kSameColour = 60;
+    constexpr double kSameShape = 0.85;
     for (const ItemPictures& item : Items(lint))
     {
         const Pixels icon = Load(item.icon), picture = Load(item.picture);
         if (icon.Empty() || picture.Empty())
             continue; // reported by the item rules
         const Look a = LookOf(icon, kCells), b = LookOf(picture, kCells);
-        int same = 0;
-        for (size_t i = 0; i < a.mask.size(); ++i)
-            same += a.mask[i] == b.mask[i];
-        if (same < kSameShape * a.mask.size() || ColourDistance(a.rgb, b.rgb) > kSameColour)
+        if (SameCells(a, b) < kSameShape * a.mask.size() ||
+            ColourDistance(a.rgb, b.rgb) > kSameColour)
             lint.Fail(item.where + ": the icon " + item.icon + " does not look like its picture " +
                       item.picture);
     }
     for (const ItemPictures& standIn : StandIns(lint))
+        CheckColourOfIcon(lint, standIn);
+    for (const ItemPictures& look : OtherLooks(lint))
     {
-        const Pixels icon = Load(standIn.icon), picture = Load(standIn.picture);
+        const Pixels icon = Load(look.icon), picture = Load(look.picture);
         if (!icon.Empty() && !picture.Empty() &&
-            ColourDistance(FillColour(lint, standIn.icon, icon),
-                           FillColour(lint, standIn.picture, picture)) > kSameColour)
-            lint.Fail(standIn.where + ": " + standIn.picture + " is not drawn in the colour of " +
-                      standIn.icon + " (" + HexRgb(FillColour(lint, standIn.picture, picture)) +
-                      " beside " + HexRgb(FillColour(lint, standIn.icon, icon)) + ")");
+            SameCells(LookOf(icon, kCells), LookOf(picture, kCells)) < kSameShape * kCells * kCells)
+            lint.Fail(look.where + ": " + look.picture + " is not drawn in the shape of " +
+                      look.icon);
+        CheckColourOfIcon(lint, look);
     }
 }
 
@@ -959,6 +1009,48 @@ void PictureLint::LabelledThingsAnswerAClick(DataLint& lint)
             }
         }
     }
+}
+
+namespace
+{
+
+// A label and a tooltip name one thing: the tooltip holds the label's words or their head (the
+// words before a comma or a colon), or the label holds the tooltip's.
+bool OneThing(const std::string& label, const std::wstring& tooltip)
+{
+    const std::string words = PlaceNames::Words(label);
+    const std::string head = PlaceNames::Words(label.substr(0, label.find_first_of(",:")));
+    return ThingNames::Names(tooltip, Platform::Utf8ToWide(words)) ||
+           ThingNames::Names(tooltip, Platform::Utf8ToWide(head)) ||
+           ThingNames::Names(Platform::Utf8ToWide(words), Platform::Utf8ToWide(PlaceNames::Words(
+                                                              Platform::WideToUtf8(tooltip))));
+}
+
+} // namespace
+
+void PictureLint::LabelsAndTheirTooltipsAgree(DataLint& lint)
+{
+    std::set<std::string> reported;
+    for (const LintManifest::State* state : LevelState::States(lint.GetManifest()))
+        for (const LintManifest::Level& level : lint.GetManifest().levels)
+        {
+            if (LevelTypeOf(level.type) != LevelType::Xo)
+                continue;
+            const LevelState shown(lint, level, state);
+            for (const LevelState::Thing& thing : shown.Things())
+            {
+                const ZoneRecord* zone = shown.ZoneAt(thing.MiddleX(), thing.MiddleY());
+                if (thing.backdrop || !zone || zone->text.empty())
+                    continue;
+                for (const LintManifest::Label* label : thing.labels)
+                    if (!OneThing(label->text, zone->text) &&
+                        reported.insert(level.path + " " + label->text + " " + zone->name).second)
+                        lint.Fail(level.path + ": the label \"" + label->text +
+                                  "\" and the tooltip \"" + Platform::WideToUtf8(zone->text) +
+                                  "\" of the zone " + zone->name + " over it name two things, " +
+                                  LevelState::Describe(state));
+            }
+        }
 }
 
 namespace

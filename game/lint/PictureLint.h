@@ -32,9 +32,10 @@ public:
     static void CloseUpsAreCentred(DataLint& lint);
     // The big picture a found item or a help message shows ends above the dialog's text.
     static void ItemPicturesClearTheirCaption(DataLint& lint);
-    // An item's inventory icon and its big picture share their shape and colour, and what a
-    // mini-game draws for a thing (a tray's piece, a mirror in the laser box) has the colour of
-    // its icon.
+    // An item's inventory icon and its big picture share their shape and colour, and so do the
+    // other pictures of it (those named after it: the close-up's and the locations'; those
+    // labelled with its one name); what a mini-game draws for a thing (a tray's piece, a mirror
+    // in the laser box) has the colour of its icon.
     static void ItemIconsMatchTheirPictures(DataLint& lint);
     // A comic bubble's text, wrapped as the board wraps it, lies inside its bubble.
     static void BubblesHoldTheirText(DataLint& lint);
@@ -47,6 +48,10 @@ public:
     // on the find list, an item, in a container, opens (it has an opened picture), or its middle
     // lies in a zone that is on (a locked zone says why a place is shut).
     static void LabelledThingsAnswerAClick(DataLint& lint);
+    // A labelled object and the tooltip of the zone over its middle name one thing: the
+    // tooltip holds the label's words or their head (without the arrow of a way or a leading
+    // article), or the label holds the tooltip's.
+    static void LabelsAndTheirTooltipsAgree(DataLint& lint);
     // An object the story adds is a thing of its own, with a label (and so answering a click),
     // or a change of a labelled thing: its middle lies on that thing, or it stands where an
     // object the same state takes away stood (an opened box for the closed one).

@@ -103,6 +103,40 @@ std::string Quoted(const std::wstring& text)
     return "\"" + Platform::WideToUtf8(text) + "\"";
 }
 
+// A text that says what a place wants ("a key would open it", "it needs feed").
+bool SaysWhatItWants(const std::wstring& text)
+{
+    static const wchar_t* const kWants[] = {L"would", L"need",     L"needs", L"want",
+                                            L"wants", L"asks for", L"might"};
+    return std::any_of(std::begin(kWants), std::end(kWants),
+                       [&](const wchar_t* word) { return ThingNames::Names(text, word); });
+}
+
+// A text shown at a place until an item is used there, which says what the place wants, names
+// the item by its one name (which the notes then place) or the place where it lies.
+void WantingTextsNameTheirItems(DataLint& lint)
+{
+    const LintManifest& manifest = lint.GetManifest();
+    const std::string disabled = "disabled:";
+    for (const LintManifest::TextState& state : manifest.textStates)
+    {
+        if (state.until.rfind(disabled, 0) != 0)
+            continue;
+        const std::string zone = state.until.substr(disabled.size());
+        const std::wstring text = lint.Texts().Lookup(state.id);
+        if (!SaysWhatItWants(text))
+            continue;
+        for (const LintManifest::Item& item : manifest.items)
+            if (std::find(item.usedAt.begin(), item.usedAt.end(), zone) != item.usedAt.end() &&
+                !item.foundAt.empty() &&
+                !ThingNames::Names(text, Platform::Utf8ToWide(item.called)) &&
+                !ThingNames::Names(text, Platform::Utf8ToWide(item.foundAt)))
+                lint.Fail("the text " + std::to_string(state.id) + " " + Quoted(text) + " of " +
+                          zone + " says what it wants but names neither the " + item.called +
+                          " used there nor where it lies (" + item.foundAt + ")");
+    }
+}
+
 // A zone as its level's zones file gives it: its level, rectangle, tooltip and locked text.
 struct ZoneEntry
 {
@@ -413,6 +447,7 @@ void StoryTextLint::ItemsSayWhereTheyLie(DataLint& lint)
                           " names the " + item.called + " but not where it lies (" + item.foundAt +
                           ")");
     }
+    WantingTextsNameTheirItems(lint);
 }
 
 void StoryTextLint::FoundTextsSayWhatThingsAreFor(DataLint& lint)

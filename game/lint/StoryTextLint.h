@@ -28,7 +28,8 @@ public:
     // found at as the texts name it (<item found_at>), which is the place that gives it (the
     // title, or its head, of the level whose list or ground holds it, or for a close-up's item
     // the close-up's title or the level and the zone that open it); every note that names such
-    // an item names that place too.
+    // an item names that place too. A text shown at a place until an item is used there, when it
+    // says what the place wants, names that item or the place where it lies.
     static void ItemsSayWhereTheyLie(DataLint& lint);
     // A found item's text says what the thing is for: it names a place where the item is used,
     // or, for an item used nowhere, says more than its name.

@@ -14,7 +14,8 @@ namespace Vorn
 namespace
 {
 
-const Color kLooseTint(150, 150, 150, 255);
+const Color kLooseTint(PuzzlePiece::kLooseShade, PuzzlePiece::kLooseShade, PuzzlePiece::kLooseShade,
+                       255);
 
 } // namespace
 

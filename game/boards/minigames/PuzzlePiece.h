@@ -21,6 +21,8 @@ public:
     static constexpr uint8_t kHitAlpha = 1;
     static constexpr const char* kRightSound = "sounds/game/xo_click_right";
     static constexpr const char* kWrongSound = "sounds/game/xo_click_wrong";
+    // A loose piece is drawn with each channel scaled by this out of 255.
+    static constexpr int kLooseShade = 150;
 
     PuzzlePiece(Image* image, float x, float y, float rightX, float rightY);
 

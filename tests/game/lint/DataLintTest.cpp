@@ -283,6 +283,13 @@ TEST_F(DataLintTest, EachBrokenRuleIsReported)
         {"<level path='data/levels/a.xml'><object picture='images/a/hay' pos='100 100' "
          "size='100 100' label='hay'/></level>",
          "data/levels/a.xml: hay is labelled, but at times no zone answers a click on it"},
+        // A label and the tooltip over it name one thing.
+        {"<text id='1'>A steel door</text><level path='data/levels/a.xml'><object "
+         "picture='images/a/door' pos='100 100' size='100 100' label='\xE2\x86\x92 Server room'/>"
+         "<zone name='door_shut' rect='100 100 200 200' cursor='right' text='1' locked_text='1'/>"
+         "</level>",
+         "data/levels/a.xml: the label \"\xE2\x86\x92 Server room\" and the tooltip \"A steel "
+         "door\" of the zone door_shut over it name two things"},
         // A zone over the thing that leads nowhere and says nothing only marks the click.
         {"<level path='data/levels/a.xml'><object picture='images/a/farmer' pos='100 100' "
          "size='100 100' label='farmer'/><zone name='to_yard' rect='100 100 200 200' "
@@ -506,6 +513,11 @@ TEST_F(DataLintTest, EachBrokenRuleIsReported)
          "<item name='key' called='rusty key' used_at='door' found_at='barn'/>",
          "the note 9 \"Open the door with the rusty key.\" names the rusty key but not where it "
          "lies (barn)"},
+        // A place's text that says what it wants until the item is used there names the item.
+        {"<text id='9' until='disabled:door'>The door is locked: a big old key would open it."
+         "</text><item name='key' called='rusty key' used_at='door' found_at='barn'/>",
+         "the text 9 \"The door is locked: a big old key would open it.\" of door says what it "
+         "wants but names neither the rusty key used there nor where it lies (barn)"},
         {"<text id='5'>Rusty key</text><item name='key' called='rusty key'/>"
          "<level path='data/levels/a.xml'><find_list><FoundItem name='key' text='5' "
          "item_text='5'/></find_list></level>",
@@ -704,6 +716,24 @@ TEST_F(DataLintTest, MiniGameBoardsThatDoNotSayWhatTheyShowAreReported)
          "size='64 22' colour='30a0c0' label='camera'/>",
          "the item tray: images/levels/level_1_suitcase/camera is not drawn in the colour of "
          "images/levels/level_1_suitcase/camera_icon"},
+        // A loose puzzle piece is drawn shaded: its number stays readable.
+        {"<level path='data/levels/p.xml' type='puzzle'><puzzle><piece image='images/p/piece_1' "
+         "pos='0 0' right_pos='300 300' size='200 150' shape='box' colour='5028f0' label='4'/>"
+         "</puzzle></level>",
+         "data/levels/p.xml: the label \"4\" of images/p/piece_1 is hard to read on the loose, "
+         "shaded piece"},
+        // Every picture named after an item looks like its icon: the cover placed on a vent,
+        // the cover lying on a location.
+        {"<item name='cover' called='vent cover'/><picture path='images/interface/icons/cover' "
+         "size='80 80' shape='disc' colour='3cf028'/><picture path='images/b/cover' "
+         "size='120 80' shape='box' colour='3cf028'/>",
+         "the item cover: images/b/cover is not drawn in the shape of "
+         "images/interface/icons/cover"},
+        {"<item name='cover' called='vent cover'/><picture path='images/interface/icons/cover' "
+         "size='80 80' shape='disc' colour='3cf028'/><picture path='images/b/cover' "
+         "size='120 80' shape='disc' colour='f0a328'/>",
+         "the item cover: images/b/cover is not drawn in the colour of "
+         "images/interface/icons/cover"},
     };
     for (const Case& c : cases)
         EXPECT_NE(Messages(c.chapter).find(c.message), std::string::npos) << c.chapter;
@@ -1181,6 +1211,7 @@ TEST_F(DataLintTest, ThingsNamedAlikeAndPassingStatesTiedPass)
         "<text id='7'>The cowshed door</text><text id='8'>Wheels</text><text id='9'>Cup</text>"
         "<text id='10' until='flag:open'>The door is still locked.</text>"
         "<text id='11'>Nothing more to find here just now.</text>"
+        "<text id='12'>Out of the stable</text><text id='13'>The feeder</text>"
         "<picture path='images/a/key_icon' size='80 80' label='Rusty key'/>"
         "<picture path='images/a/key_big' size='200 160' label='1 2 3'/>"
         "<item name='rusty_key' called='rusty key' used_at='to_door'/>"
@@ -1190,6 +1221,10 @@ TEST_F(DataLintTest, ThingsNamedAlikeAndPassingStatesTiedPass)
         "<object picture='images/a/wheel_2' pos='200 100' size='160 60' label='wheel 2'/>"
         "<object picture='images/a/cup' pos='200 0' size='160 60' label='cup'/>"
         "<object picture='images/a/door' pos='500 200' size='100 200' label='door'/>"
+        "<object picture='images/a/sign' pos='700 500' size='120 60' label='\xE2\x86\x93 "
+        "Stable, outside'/><zone name='out' rect='700 500 820 560' cursor='poiter' text='12'/>"
+        "<object picture='images/a/pump' pos='700 200' size='120 60' label='feeder pump'/>"
+        "<zone name='pump' rect='700 200 820 260' cursor='poiter' text='13'/>"
         "<zone name='to_door' rect='500 200 600 400' cursor='magnifier' text='7' locked_text='10' "
         "called='cowshed door'/>"
         "<zone name='door_shut' rect='500 200 600 400' cursor='poiter' text='7' "
