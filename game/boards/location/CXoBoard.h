@@ -151,6 +151,10 @@ public:
     bool IsOnHelpCorner(int px, int py) const;
     // Beside the inventory with no list left to search: the hint button has nothing to do.
     bool NothingToFind() const { return inventoryMode && IsFindListComplete(); }
+    // The hint button shows with the detector while something is left to find.
+    bool ShowsHintButton() const { return HasDetector() && !NothingToFind(); }
+    // Shows or hides the hint button and sets it at the detector's slide.
+    void PlaceHintButton();
     float GetInventoryPanelDrop() const { return inventoryPanelDrop; }
     float GetInventoryScroll() const { return inventoryScroll; }
     ButtonWidget* GetHudButton(int id) const;

@@ -1137,6 +1137,10 @@ TEST_F(XoDetectorTest, BesideTheInventoryTheDetectorStaysBehindTheBarAndItsButto
         auto board = MakeBoard(test.level);
         manager.AddWidget(board.get());
         ASSERT_EQ(board->IsInventoryMode(), test.inventory);
+        // A box opened on arrival pauses the board before its first step.
+        ASSERT_TRUE(board->GetHudButton(CXoBoard::kHintButton));
+        EXPECT_EQ(board->GetHudButton(CXoBoard::kHintButton)->visible, test.hintButton)
+            << "on arrival";
         board->Update();
         // The slide stopped half-way, as under a box that pauses the board.
         Vorn::gDialSlideOffset = 100;
