@@ -994,14 +994,16 @@ void LayoutLint::GreetingLiesInItsFrame(DataLint& lint)
     const LintPicture frame = LintPicture::Load("images/interface/main_menu/button_profiles");
     for (const CodeText& text : CodeTexts(lint, fonts, "main_menu"))
     {
+        // A line reads as set in its frame with some room on each side.
+        constexpr int kSideMargin = 6;
         const Rect& box = text.box;
         bool over = false;
         for (int y = box.y; y < box.y + box.height && !over; ++y)
-            for (int x = box.x; x < box.x + box.width && !over; ++x)
+            for (int x = box.x - kSideMargin; x < box.x + box.width + kSideMargin && !over; ++x)
                 over = frame.Seen(x - kFrameX, y - kFrameY);
         if (over)
             lint.Fail("the main menu's greeting \"" + text.text +
-                      "\" runs over the frame of the profiles button");
+                      "\" runs over the frame of the profiles button or touches it");
     }
 }
 

@@ -23,6 +23,7 @@
 #include "platform/system/Clock.h"
 
 #include <algorithm>
+#include <cmath>
 #include <optional>
 
 namespace Vorn
@@ -322,7 +323,8 @@ void CBaseBoard::DrawPanelMessage(Graphics& graphics)
         return;
     const float h = static_cast<float>(panel->Height());
     const float y = h * panelMessage->Shown() - h;
-    graphics.DrawImageAtFloat(panel, 0, y);
+    // At whole pixels: the screen's filtered copy at a fraction lets the title under it show.
+    graphics.DrawImageAt(panel, 0, static_cast<int>(std::lround(y)));
     ImageFont* font = Host().SimpleFont();
     if (!font)
         return;

@@ -54,6 +54,8 @@ public:
     static constexpr const char* kPhotoPiecesItem = "pieces_of_photo";
     // Said by a click on the help corner beside the inventory, where no hint button shows.
     static constexpr int kNoHintText = 225;
+    // Said beside the miss mark when a held item is used where nothing takes it.
+    static constexpr int kItemRefusedText = 226;
     // The shake of the cursor after too many wrong clicks.
     static constexpr const char* kBadClicksAnimation = "data/animations/cursor/bad_clicks.anm";
     // Said when the iron bar jams the fan.
@@ -151,6 +153,10 @@ public:
     bool IsOnHelpCorner(int px, int py) const;
     // Beside the inventory with no list left to search: the hint button has nothing to do.
     bool NothingToFind() const { return inventoryMode && IsFindListComplete(); }
+    // The hint button shows with the detector while something is left to find.
+    bool ShowsHintButton() const { return HasDetector() && !NothingToFind(); }
+    // Shows or hides the hint button and sets it at the detector's slide.
+    void PlaceHintButton();
     float GetInventoryPanelDrop() const { return inventoryPanelDrop; }
     float GetInventoryScroll() const { return inventoryScroll; }
     ButtonWidget* GetHudButton(int id) const;
@@ -240,6 +246,10 @@ private:
     void PlayOnce(const std::string& path);
     // The miss mark where the mouse is (a zone turned the held item down).
     void ShowMissAtMouse();
+    // The miss mark with the words that the held item is not wanted there.
+    void ShowItemRefused(int x, int y);
+    // A held item dropped where nothing takes it goes back to the bar; a locked place says why.
+    void RefuseHeldItem(int x, int y);
     void PlayNextFoundItemSound();
     void ShowContained(const std::string& container, bool show);
     bool IsClickedFirstTarget(const std::string& name) const;

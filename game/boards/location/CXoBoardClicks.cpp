@@ -116,9 +116,7 @@ void CXoBoard::MouseDown(int32_t px, int32_t py, int clickKind)
     }
     if (GetHeldItem())
     {
-        // Nothing here takes the item: it goes back to the bar.
-        DropHeldItem();
-        ShowMiss(px, py);
+        RefuseHeldItem(px, py);
         return;
     }
     if (!shaking)
@@ -233,6 +231,21 @@ void CXoBoard::PlayOnce(const std::string& path)
 void CXoBoard::ShowMissAtMouse()
 {
     ShowMiss(Host().MouseX(), Host().MouseY());
+}
+
+void CXoBoard::ShowItemRefused(int x, int y)
+{
+    ShowMiss(x, y, Host().GetText(kItemRefusedText));
+}
+
+void CXoBoard::RefuseHeldItem(int x, int y)
+{
+    DropHeldItem();
+    ShowItemRefused(x, y);
+    // A held item passes over plain zones: a locked one still says why it is shut.
+    const ZoneRecord* zone = PickZone(Zones(), x, y, false, [](int) {});
+    if (zone && zone->locked && !zone->lockedText.empty())
+        ShowPanelMessage(zone->lockedText);
 }
 
 // ---------------------------------------------------------------------------

@@ -139,14 +139,18 @@ void CXoBoard::UpdateDetector()
             hint->SetDisabled(false);
     }
     TurnNeedle();
-    if (hint)
-    {
-        // With nothing to find the button would only sit on the bar.
-        hint->SetVisible(!NothingToFind());
-        Image* image = hint->normalImage;
-        hint->Resize(kHintButtonX, static_cast<int32_t>(gDialSlideOffset + kHintButtonY),
-                     image ? image->Width() : 0, image ? image->Height() : 0);
-    }
+    PlaceHintButton();
+}
+
+void CXoBoard::PlaceHintButton()
+{
+    ButtonWidget* hint = GetHudButton(kHintButton);
+    if (!hint)
+        return;
+    hint->SetVisible(ShowsHintButton());
+    Image* image = hint->normalImage;
+    hint->Resize(kHintButtonX, static_cast<int32_t>(gDialSlideOffset + kHintButtonY),
+                 image ? image->Width() : 0, image ? image->Height() : 0);
 }
 
 void CXoBoard::TurnNeedle()

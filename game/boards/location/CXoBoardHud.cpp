@@ -157,7 +157,8 @@ void CXoBoard::AddedToManager(WidgetManager* manager)
         button->Resize(spec.x, spec.y, normal ? normal->Width() : 0, normal ? normal->Height() : 0);
         hudButtons.push_back(std::move(button));
     }
-    hudButtons.front()->SetVisible(true);
+    // A box opened on arrival pauses the board: the button is placed before its first step.
+    PlaceHintButton();
     for (const auto& button : hudButtons)
         manager->AddWidget(button.get());
     FillRestoredItems();

@@ -178,7 +178,7 @@ void CXoBoard::ActivateLockedZone()
     else
     {
         if (GetHeldItem())
-            ShowMissAtMouse();
+            ShowItemRefused(Host().MouseX(), Host().MouseY());
         ShowPanelMessage(zone->lockedText);
     }
 }
@@ -246,7 +246,10 @@ void CXoBoard::ActivateZone()
         const bool offered = GetHeldItem() != nullptr;
         DropHeldItem();
         // Whatever else it says, a click the zone turns down is marked.
-        if (!SayWhatTheZoneWants(*zone) || offered)
+        const bool said = SayWhatTheZoneWants(*zone);
+        if (offered)
+            ShowItemRefused(Host().MouseX(), Host().MouseY());
+        else if (!said)
             ShowMissAtMouse();
         return;
     }

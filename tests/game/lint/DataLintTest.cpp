@@ -1099,6 +1099,33 @@ TEST_F(DataLintTest, LabelsClearOfTooltipsAndPanelsInsideTheScreenPass)
         EXPECT_EQ(messages.find(wrong), std::string::npos) << wrong << "\n" << messages;
 }
 
+// The main menu's second line, drawn through the profiles button's frame, keeps some room
+// on each side: a line that only just fits between the bars reads as filling the box.
+TEST_F(DataLintTest, TheGreetingKeepsRoomInsideItsFrame)
+{
+    const struct
+    {
+        const char* storyOver;
+        bool reported;
+    } cases[] = {
+        {"The end. New player to play again.", true}, // fits with no room on its sides
+        {"The end. New player, new game.", false},
+        {"Over.", false},
+    };
+    for (const auto& c : cases)
+    {
+        const std::string messages = Messages(
+            std::string("<font path='fonts/simpleFont.txt' size='16'/><text id='204'>Hi %s</text>"
+                        "<text id='205'>Go.</text><text id='206'>") +
+            c.storyOver +
+            "</text><picture path='images/interface/main_menu/button_profiles' size='300 72' "
+            "shape='frame' colour='c0a040' band='51 72 c0a040'/>");
+        EXPECT_EQ(messages.find("touches it") != std::string::npos, c.reported)
+            << c.storyOver << "\n"
+            << messages;
+    }
+}
+
 TEST_F(DataLintTest, LabelledThingsThatAnswerAClickPass)
 {
     // A place shut for a time says so through a locked zone after its own; a place that takes

@@ -1,3 +1,4 @@
+#include "tests/framework/graphics/RecordingImage.h"
 #include "tests/game/boards/base/DataFolder.h"
 #include "tests/game/boards/base/FakeBoardHost.h"
 #include "tests/game/boards/base/FakeObjectHost.h"
@@ -16,6 +17,8 @@
 #include "platform/system/XmlTextLimits.h"
 
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 namespace
 {
@@ -281,6 +284,32 @@ TEST_F(BoardTest, ANewPanelMessageTakesOverAndStaysItsWholeTime)
         const int fromSlideIn = static_cast<int>((1.0f - c.shownAtOnce) * 100);
         EXPECT_NEAR(UpdatesUntilNoMessage(*board), fromSlideIn + 600, 3);
     }
+}
+
+// The panel is opaque: drawn at a fraction of a pixel the screen's filtered copy lets a trace
+// of what lies under it (the level's title) show through its text.
+TEST_F(BoardTest, ThePanelIsDrawnAtWholePixelsWhileItSlidesAndStays)
+{
+    Vorn::RecordingImage panel(1024, 70);
+    host.images["images/interface/hud/help_panel"] = &panel;
+    Vorn::CBaseBoard::ForgetHelpPanel();
+    auto board = MakeBoard();
+    board->ShowPanelMessage(L"hello");
+    for (const int updates : {33, 67, 300})
+    {
+        for (int i = 0; i < updates; ++i)
+            board->Update();
+        Vorn::RecordingImage screen(1024, 768);
+        Vorn::Graphics graphics(&screen);
+        board->DrawPanelMessage(graphics);
+        ASSERT_FALSE(screen.calls.empty());
+        EXPECT_EQ(screen.calls.front().name, "at") << updates;
+        // Above the screen's top the part out of view is cut off the source.
+        const Vorn::RecordingImage::Call& call = screen.calls.front();
+        EXPECT_EQ(call.dest.y - call.source.y,
+                  static_cast<int>(std::lround(70 * board->GetPanelMessage()->Shown() - 70)));
+    }
+    Vorn::CBaseBoard::ForgetHelpPanel();
 }
 
 TEST_F(BoardTest, ALongPanelMessageStaysLongerToBeRead)

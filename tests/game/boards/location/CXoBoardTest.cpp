@@ -98,6 +98,8 @@ protected:
                    "no_item_text='42'/>"
                    "<zone name='shelf' rect='400 0 450 50' item_name='spoon'/>"
                    "<zone name='blank' rect='450 0 500 50'/>"
+                   "<zone name='shut' rect='500 0 550 50' transfert_to='data/s.xml' "
+                   "locked_text='7'/>"
                    "</zones>");
         ResetSharedValues();
     }
@@ -528,6 +530,9 @@ TEST_F(XoBoardTest, ZoneClicksRunTheZoneScripts)
     };
     const Case cases[] = {
         {"plain zone", 25, "", "", {"switch data/b.xml"}, {}, "", {"play s/door"}},
+        // A held item passes over plain zones: it goes back, and a shut place says why.
+        {"plain zone, an item held", 25, "stairs", "", {}, {}, "", {}},
+        {"locked plain zone, an item held", 525, "stairs", "", {}, {}, "text 7", {}},
         {"locked, nothing held", 75, "", "", {}, {}, "text 3", {}},
         {"locked, wrong item", 75, "stairs", "", {}, {}, "text 3", {}},
         {"locked, right item",
@@ -633,9 +638,12 @@ TEST_F(XoBoardTest, ZoneClicksRunTheZoneScripts)
         EXPECT_EQ(board->opened, test.opened) << test.what;
         EXPECT_EQ(Panel(*board), test.panel) << test.what;
         // A zone that does nothing with the click marks it, unless it says why without an item.
-        EXPECT_EQ(board->GetMissMark().Showing(),
-                  (*test.held || test.panel.empty()) && test.log.empty() && test.opened.empty())
+        const bool missed =
+            (*test.held || test.panel.empty()) && test.log.empty() && test.opened.empty();
+        EXPECT_EQ(board->GetMissMark().Showing(), missed)
             << test.what << ": an item the zone does not take is marked";
+        EXPECT_EQ(board->GetMissMark().Reason(), missed && *test.held ? L"text 226" : L"")
+            << test.what << ": and said to be of no use there";
         std::erase(host.sounds.log, "play sounds/game/game_click");
         EXPECT_EQ(host.sounds.log, test.sounds) << test.what;
         EXPECT_EQ(Vorn::ScriptCoverage::FiredRows("zone script"),
@@ -1137,6 +1145,10 @@ TEST_F(XoDetectorTest, BesideTheInventoryTheDetectorStaysBehindTheBarAndItsButto
         auto board = MakeBoard(test.level);
         manager.AddWidget(board.get());
         ASSERT_EQ(board->IsInventoryMode(), test.inventory);
+        // A box opened on arrival pauses the board before its first step.
+        ASSERT_TRUE(board->GetHudButton(CXoBoard::kHintButton));
+        EXPECT_EQ(board->GetHudButton(CXoBoard::kHintButton)->visible, test.hintButton)
+            << "on arrival";
         board->Update();
         // The slide stopped half-way, as under a box that pauses the board.
         Vorn::gDialSlideOffset = 100;
