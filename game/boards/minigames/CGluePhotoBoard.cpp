@@ -56,6 +56,8 @@ CGluePhotoBoard::CGluePhotoBoard(const std::string& levelPath,
     ReadBackgroundAndNextLevel();
     ApplyProfileState();
     Host().Story().DisableZone("to_photo_glue");
+    // From now on the attic table only says the photo is done.
+    Host().Story().EnableZone("table_shut");
     FindTears();
 }
 

@@ -80,7 +80,7 @@ protected:
 TEST_F(GluePhotoBoardTest, TearsTapedFromEitherEndInAnyOrderSolveTheBoardWithTheThird)
 {
     auto board = MakeBoard();
-    EXPECT_THAT(host.story.log, ElementsAre("disable to_photo_glue"));
+    EXPECT_THAT(host.story.log, ElementsAre("disable to_photo_glue", "enable table_shut"));
     const Vorn::CDrawableObject* way3 = board->Tears()[2].object;
     ASSERT_TRUE(way3);
 
