@@ -11,6 +11,9 @@
 #include "game/story/ScriptCoverage.h"
 #include "game/story/StoryServices.h"
 
+#include <string>
+#include <vector>
+
 namespace Vorn
 {
 
@@ -19,12 +22,37 @@ namespace
 
 constexpr float kInventoryTargetX = 217;
 constexpr float kInventoryTargetY = 670;
-constexpr const char* kSilverMirror = "silver_mirror";
-constexpr const char* kSilverMirrorTool = "screwdriver";
-constexpr int kSilverMirrorText = 1751;
-constexpr const char* kSilverMirrorRow = "silver mirror without the screwdriver: text 1751";
 
-const ScriptCoverage::Rows kCoverage("close-up", {kSilverMirrorRow});
+// A found item that comes away only with a tool: without it the close-up says so.
+struct ToolForFoundItem
+{
+    const char* item;
+    const char* tool;
+    int textWithout;
+    const char* row;
+};
+
+constexpr ToolForFoundItem kToolsForFoundItems[] = {
+    {"silver_mirror", "screwdriver", 1751, "silver mirror without the screwdriver: text 1751"},
+};
+
+const ToolForFoundItem* ToolFor(const std::string& item)
+{
+    for (const ToolForFoundItem& rule : kToolsForFoundItems)
+        if (item == rule.item)
+            return &rule;
+    return nullptr;
+}
+
+std::vector<std::string> CoverageRowNames()
+{
+    std::vector<std::string> names;
+    for (const ToolForFoundItem& rule : kToolsForFoundItems)
+        names.push_back(rule.row);
+    return names;
+}
+
+const ScriptCoverage::Rows kCoverage("close-up", CoverageRowNames());
 
 } // namespace
 
@@ -95,10 +123,11 @@ void CIncreaseDialog::MouseDown(int32_t px, int32_t py, int clickCount)
     // close-up closes.
     if (takes)
     {
-        if (foundItem.FirstName() == kSilverMirror && HeldItemName() != kSilverMirrorTool)
+        const ToolForFoundItem* rule = ToolFor(foundItem.FirstName());
+        if (rule && HeldItemName() != rule->tool)
         {
-            ShowMessage(kSilverMirrorText);
-            kCoverage.Fire(kSilverMirrorRow);
+            ShowMessage(rule->textWithout);
+            kCoverage.Fire(rule->row);
         }
         else
             TakeFoundItem();
@@ -120,8 +149,9 @@ void CIncreaseDialog::EndClick(int px, int py, bool offersItem)
 
 void CIncreaseDialog::UseOpeningItem()
 {
-    // The tool the lying item comes away with is used on that item.
-    if (!itemTaken && foundItem.FirstName() == kSilverMirror && HeldItemName() == kSilverMirrorTool)
+    // An item the lying found item comes away with is used on that item.
+    const ToolForFoundItem* rule = itemTaken ? nullptr : ToolFor(foundItem.FirstName());
+    if (rule && HeldItemName() == rule->tool)
     {
         MouseDown(static_cast<int>(foundItem.X()) + 1, static_cast<int>(foundItem.Y()) + 1, 1);
         return;
