@@ -111,6 +111,9 @@ std::set<std::string> LevelState::Reachable(DataLint& lint, const LintManifest::
     for (const LintManifest::Level& level : levels)
         if (!ledTo.count(Folded(level.path)))
             next.push_back(Folded(level.path));
+    // The player stands there in the state, whether or not a way open in it leads there.
+    if (state && !state->level.empty())
+        next.push_back(Folded(state->level));
     std::set<std::string> reached(next.begin(), next.end());
     while (!next.empty())
     {

@@ -41,9 +41,9 @@ public:
     // How a message names the state: "as first shown" or "at <its name>".
     static std::string Describe(const LintManifest::State* state);
     // The levels a player can come to in the state (their paths folded as the game finds files):
-    // those no way of another level leads to (the code brings the player there) and those reached
-    // from them through ways open in the state (a location's zone that is on and not locked, a
-    // board's next level).
+    // those no way of another level leads to (the code brings the player there), the one the
+    // player stands in at the state, and those reached from them through ways open in the state
+    // (a location's zone that is on and not locked, a board's next level).
     static std::set<std::string> Reachable(DataLint& lint, const LintManifest::State* state);
     static std::string Folded(const std::string& path);
     // A level's zones as the board reads them, turned off, on and unlocked as the state has.

@@ -30,7 +30,8 @@ LintManifest::Label ReadLabel(const XmlNode& node)
 
 LintManifest::State ReadState(const XmlNode& node)
 {
-    LintManifest::State state{node.AttributeValue("name"), {}, {}, {}, {}, {}};
+    LintManifest::State state{node.AttributeValue("name"), {}, {}, {}, {}, {},
+                              node.AttributeValue("level")};
     const std::pair<const char*, std::vector<std::string>*> lists[] = {
         {"disabled_zone", &state.disabledZones},
         {"enabled_zone", &state.enabledZones},

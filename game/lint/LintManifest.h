@@ -59,6 +59,7 @@ struct LintManifest
         std::string name;
         std::vector<Placement> added, deleted;
         std::vector<std::string> disabledZones, enabledZones, unlockedZones;
+        std::string level; // where the player stands in it, "" when not given
     };
 
     // The span of the story a text is written for ("since", "until"), or for a note the fact

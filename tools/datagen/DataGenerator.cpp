@@ -656,7 +656,7 @@ void DataGenerator::ProfileState(const TiXmlElement& element)
 
 void DataGenerator::RecordObjects(const TiXmlElement& state, const std::string& name)
 {
-    Manifest::State objects{name, {}, {}, {}, {}, {}};
+    Manifest::State objects{name, {}, {}, {}, {}, {}, Attribute(state, "level")};
     for (const auto& [kind, placements] :
          {std::pair{"added", &objects.added}, std::pair{"deleted", &objects.deleted}})
         for (const TiXmlElement* e = state.FirstChildElement(kind); e;

@@ -90,7 +90,8 @@ bool Manifest::Write(const std::string& path) const
     }
     for (const State& state : states)
     {
-        out << "  <state name=\"" << Escaped(state.name) << "\">\n";
+        out << "  <state name=\"" << Escaped(state.name) << "\" level=\"" << Escaped(state.level)
+            << "\">\n";
         for (const auto& [kind, placements] :
              {std::pair{"added", &state.added}, std::pair{"deleted", &state.deleted}})
             for (const Placement& p : *placements)

@@ -89,6 +89,7 @@ public:
         std::string name;
         std::vector<Placement> added, deleted;
         std::vector<std::string> disabledZones, enabledZones, unlockedZones;
+        std::string level; // where the player stands in it, "" when not given
     };
 
     void AddFile(const std::string& path) { files.push_back(path); }

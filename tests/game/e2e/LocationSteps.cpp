@@ -5,6 +5,7 @@
 
 #include "framework/core/Strings.h"
 #include "game/app/CGameApp.h"
+#include "game/dialogs/NotepadButton.h"
 #include "game/story/ProfileManager.h"
 #include "game/story/StoryServices.h"
 #include "game/story/UserProfile.h"
@@ -424,6 +425,20 @@ std::string ExpectNotes(Scenario& s, const Vorn::XmlNode& step)
     return "the notes show page " + std::to_string(probe.NotesPage());
 }
 
+// <step do="expect_notes_lit" updates="U"/>: within U updates (default 1) the notes button
+// shows its blink highlight.
+std::string ExpectNotesLit(Scenario& s, const Vorn::XmlNode& step)
+{
+    const Vorn::NotepadButton* notepad = s.Driver().App().GetNotepadButton();
+    if (!notepad)
+        return "the game has no notes button";
+    const auto lit = [&] { return notepad->IsLit(); };
+    if (lit() || s.Driver().UpdateUntil(lit, IntOf(step, "updates", 1)))
+        return "";
+    return notepad->IsBlinking() ? "the notes button blinks but never lights"
+                                 : "the notes button does not blink";
+}
+
 } // namespace
 
 void LocationSteps::AddTo(std::map<std::string, Scenario::Step>& steps)
@@ -441,6 +456,7 @@ void LocationSteps::AddTo(std::map<std::string, Scenario::Step>& steps)
         {"take_closeup_item", TakeCloseUpItem},
         {"crow_bar_game", CrowBarGame},
         {"expect_notes", ExpectNotes},
+        {"expect_notes_lit", ExpectNotesLit},
     });
 }
 

@@ -313,6 +313,16 @@ TEST_F(DataLintTest, EachBrokenRuleIsReported)
          "image='images/a/smoke' pos='600 200' layer='4'/></profile_state>",
          "data/levels/a.xml: smoke is labelled, but at times no zone answers a click on it, at "
          "chapter end"},
+        // The chapter ends at a level no open way leads to any more, where the state has also
+        // turned off the one zone over a labelled thing.
+        {"<level path='data/levels/a.xml'><zone name='to_b' transfert_to='data/levels/b.xml' "
+         "rect='0 0 50 50' cursor='magnifier'/></level><level path='data/levels/b.xml'><object "
+         "picture='images/b/table' pos='100 100' size='100 100' label='table'/><zone "
+         "name='to_glue' transfert_to='data/levels/a.xml' rect='100 100 200 200' "
+         "cursor='magnifier'/></level><profile_state of='end' level='data/levels/b.xml'><zone "
+         "list='disabled' name='to_b'/><zone list='disabled' name='to_glue'/></profile_state>",
+         "data/levels/b.xml: table is labelled, but at times no zone answers a click on it "
+         "(to_glue may be off), at chapter end"},
         // A shadow a little below its thing: a dark oval of its own.
         {"<level path='data/levels/a.xml'><object picture='images/a/bull_shade' pos='100 210' "
          "size='120 30' shape='disc' colour='303030'/><object picture='images/a/bull' "

@@ -672,6 +672,19 @@ TEST_F(XoBoardTest, ACompleteListLocksItsZoneAndGrantsItsRewardOnce)
         dynamic_cast<Vorn::CFoundItemDialog*>(host.FindDialog(Vorn::CDialog::kFoundItemDialog));
     ASSERT_TRUE(dialog);
     EXPECT_TRUE(board->FoundItems().empty());
+
+    // The reward stays out of the bar while its box shows, and flies there once it closes.
+    for (int step = 0; step < 100; ++step)
+        board->Update();
+    EXPECT_FALSE(host.story.profile.HasItem("torch"));
+    EXPECT_FALSE(board->GetFlyingItem());
+    dialog->ButtonReleased(Vorn::CZoomDialog::kOkButtonId);
+    host.RemoveDialog(dialog);
+    ASSERT_TRUE(board->GetFlyingItem());
+    EXPECT_FALSE(host.story.profile.HasItem("torch"));
+    for (int step = 0; step < 1000 && board->GetFlyingItem(); ++step)
+        board->Update();
+    EXPECT_THAT(host.story.log, ElementsAre("lock door 9", "add torch"));
 }
 
 TEST_F(XoBoardTest, TheDetectorRewardOpensTheWayToTheSuitcase)
