@@ -151,6 +151,19 @@ bool CursorCovers(const LintPicture& picture, const TextInk& text, int x, int y)
     return false;
 }
 
+// How far from the mouse a seen pixel of the picture lies, drawn as the display draws a
+// cursor (centred on the mouse), across or down.
+int Reach(const LintPicture& picture)
+{
+    int reach = 0;
+    for (int y = 0; y < picture.height; ++y)
+        for (int x = 0; x < picture.width; ++x)
+            if (picture.Seen(x, y))
+                reach = std::max({reach, std::abs(2 * x + 1 - picture.width) / 2 + 1,
+                                  std::abs(2 * y + 1 - picture.height) / 2 + 1});
+    return reach;
+}
+
 bool Overlaps(const Rect& a, const Rect& b)
 {
     const Rect both = a.Intersection(b);
@@ -257,7 +270,13 @@ void TooltipLint::CursorsKeepClearOfTooltips(DataLint& lint)
         {
             auto known = pictures.find(path);
             if (known == pictures.end())
+            {
                 known = pictures.emplace(path, LintPicture::Load(path)).first;
+                if (const int reach = Reach(known->second); reach > CXoBoard::kTooltipGap)
+                    lint.Fail("the cursor picture " + path + " reaches " + std::to_string(reach) +
+                              " pixels from the mouse, over a tooltip placed " +
+                              std::to_string(CXoBoard::kTooltipGap) + " from its zone");
+            }
             if (!CursorCovers(known->second, ink, dx, dy - font.Ascent()))
                 continue;
             lint.Fail(tooltip.level + ": the cursor picture " + path + " lies over the tooltip \"" +

@@ -434,6 +434,13 @@ TEST_F(DataLintTest, EachBrokenRuleIsReported)
          "<zone name='safe' rect='0 200 100 300' cursor='magnifier' text='5'/></level>",
          "data/levels/a.xml: the cursor picture images/interface/cursors/magnifier/magnifier0000 "
          "lies over the tooltip \"The safe\" of zone safe"},
+        // A cursor wider than the gap kept between a zone and a tooltip placed beside it.
+        {"<font path='fonts/simpleFont.txt' size='16'/><text id='5'>The safe</text>"
+         "<series path='images/interface/cursors/magnifier/magnifier' count='12' size='96 96' "
+         "shape='box'/><level path='data/levels/a.xml'>"
+         "<zone name='safe' rect='0 200 100 300' cursor='magnifier' text='5'/></level>",
+         "the cursor picture images/interface/cursors/magnifier/magnifier0000 reaches 47 pixels "
+         "from the mouse, over a tooltip placed 32 from its zone"},
         // A sign with no room round its way for the tooltip: clear of the sign's words with the
         // mouse on its middle, over them with the mouse beside them.
         {"<font path='fonts/simpleFont.txt' size='16'/><text id='5'>Back to the road</text>"
