@@ -1282,3 +1282,16 @@ TEST(XoBoardTooltip, KeepsClearOfThePicturesShown)
             c.expected)
             << c.what;
 }
+
+// A tooltip keeps clear of the pictures shown, where they are drawn: the second key, kept in
+// its box at the same place, is not shown.
+TEST_F(XoBoardTest, TooltipsKeepClearOfThePicturesWhereTheyAreDrawn)
+{
+    auto board = MakeBoard();
+    const std::vector<Vorn::Rect> things = board->TooltipObstacles();
+    for (const auto& [x, y] :
+         {std::pair{100, 100}, {200, 100}, {300, 100}, {500, 100}, {400, 400}, {600, 300}})
+        EXPECT_EQ(std::count(things.begin(), things.end(), Vorn::Rect(x, y, 20, 20)), 1)
+            << x << " " << y;
+    EXPECT_EQ(things.size(), 6u);
+}
