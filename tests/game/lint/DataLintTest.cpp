@@ -444,25 +444,33 @@ TEST_F(DataLintTest, EachBrokenRuleIsReported)
          "<zone name='safe' rect='0 200 100 300' cursor='magnifier' text='5'/></level>",
          "data/levels/a.xml: the cursor picture images/interface/cursors/magnifier/magnifier0000 "
          "lies over the tooltip \"The safe\" of zone safe"},
-        // The tooltip of a way out, beside the mouse resting on its sign's middle, over the
-        // sign's own words; that of a close-up over the title of a state the story reaches.
-        {"<font path='fonts/simpleFont.txt' size='16'/><text id='5'>Back to the road</text>"
-         "<level path='data/levels/a.xml'><object picture='images/a/sign' pos='422 572' "
-         "size='180 58' label='\xE2\x86\x93 Road to the farm'/><zone name='go_road' "
-         "transfert_to='data/levels/a.xml' rect='412 566 612 636' cursor='down' text='5'/>"
-         "</level>",
-         "data/levels/a.xml: the tooltip \"Back to the road\" of zone go_road, the mouse on "
-         "sign, lies over the label \"\xE2\x86\x93 Road to the farm\" of images/a/sign, as "
-         "first shown"},
+        // A cursor wider than the gap kept between a zone and a tooltip placed beside it.
         {"<font path='fonts/simpleFont.txt' size='16'/><text id='5'>The safe</text>"
-         "<level path='data/levels/a.xml'><object picture='images/a/safe' pos='400 300' "
-         "size='200 200' label='safe' label_box='10 10 180 30'/><zone name='safe' "
-         "rect='400 300 600 500' cursor='magnifier' text='5'/></level><picture "
+         "<series path='images/interface/cursors/magnifier/magnifier' count='12' size='96 96' "
+         "shape='box'/><level path='data/levels/a.xml'>"
+         "<zone name='safe' rect='0 200 100 300' cursor='magnifier' text='5'/></level>",
+         "the cursor picture images/interface/cursors/magnifier/magnifier0000 reaches 47 pixels "
+         "from the mouse, over a tooltip placed 32 from its zone"},
+        // A sign with no room round its way for the tooltip: clear of the sign's words with the
+        // mouse on its middle, over them with the mouse beside them.
+        {"<font path='fonts/simpleFont.txt' size='16'/><text id='5'>Back to the road</text>"
+         "<level path='data/levels/a.xml'><object picture='images/a/sign' pos='12 40' "
+         "size='1000 700' label='\xE2\x86\x93 Road to the farm' label_box='4 640 121 50'/>"
+         "<zone name='go_road' transfert_to='data/levels/a.xml' rect='0 36 1024 746' "
+         "cursor='down' text='5'/></level>",
+         "data/levels/a.xml: the tooltip \"Back to the road\" of zone go_road lies over the "
+         "label \"\xE2\x86\x93 Road to the farm\" of images/a/sign, as first shown, the mouse "
+         "at "},
+        // The tooltip of a close-up over the label of a note the story adds later on it.
+        {"<font path='fonts/simpleFont.txt' size='16'/><text id='5'>The safe</text>"
+         "<level path='data/levels/a.xml'><object picture='images/a/safe' pos='12 40' "
+         "size='1000 700' label='safe' label_box='10 10 180 30'/><zone name='safe' "
+         "rect='0 40 1024 740' cursor='magnifier' text='5'/></level><picture "
          "path='images/a/note' size='200 40' label='note'/><profile_state of='end'><added "
          "level='data/levels/a.xml' image='images/a/note' pos='480 390' layer='2'/>"
          "</profile_state>",
-         "the tooltip \"The safe\" of zone safe, the mouse on safe, lies over the label \"note\" "
-         "of images/a/note, at chapter end"},
+         "the tooltip \"The safe\" of zone safe lies over the label \"note\" of images/a/note, "
+         "at chapter end, the mouse at "},
         {"<picture path='images/interface/hud/comics_panel' size='1024 160' shape='panel'/>",
          "images/interface/hud/comics_panel, drawn at 0 0, runs to the right edge of the screen"},
         // One name per thing: an item says what the texts call it, and its label, found text,
