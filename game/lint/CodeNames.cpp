@@ -137,7 +137,7 @@ std::vector<std::string> CodeNames::Animations()
 
 std::vector<CodeNames::Format> CodeNames::Formats()
 {
-    return {{204, "s"}, {210, "s"}, {1207, "i"}, {1691, "i"}, {4901, "i"}};
+    return {{204, "s"}, {210, "s"}, {1207, "i"}, {1691, "i"}, {2211, "i"}, {4901, "i"}};
 }
 
 std::vector<int> CodeNames::TextsBeforeANumber()
