@@ -126,6 +126,8 @@ std::vector<int> CodeNames::TextIds()
         ids.push_back(id);
     for (int id : CIncreaseDialog::TextIds())
         ids.push_back(id);
+    for (int id : CRepairLownMower::TextIds())
+        ids.push_back(id);
     ids.push_back(CXoBoard::kFanJammedText);
     return ids;
 }
