@@ -507,6 +507,34 @@ TEST_F(DataLintTest, EachBrokenRuleIsReported)
          "called='cowshed door'/></level>",
          "data/levels/a.xml: the zone door is called \"cowshed door\", but neither its tooltip "
          "nor a label on it says so"},
+        // What gives an item names it as the item: a line of its find list, the tooltip of a
+        // zone that opens its close-up, a label on that zone and the close-up's title.
+        {"<text id='5'>Photo pieces</text><item name='photo' called='pieces of a photo'/>"
+         "<level path='data/levels/a.xml'><find_list><Object text='5'/>"
+         "<FoundItem name='photo'/></find_list></level>",
+         "data/levels/a.xml: the list line \"Photo pieces\" gives the item photo \"pieces of a "
+         "photo\", which it names otherwise"},
+        {"<text id='5'>An old tank</text><item name='tank' called='mower tank'/>"
+         "<level path='data/levels/a.xml'><zone name='to_lawn_mower_tank' rect='0 0 99 99' "
+         "text='5'/></level><closeup "
+         "path='data/levels/level_8_lawn_mower_tank/level_8_lawn_mower_tank.xml'>"
+         "<FoundItem name='tank'/></closeup>",
+         "data/levels/a.xml: the zone to_lawn_mower_tank's tooltip \"An old tank\" gives the "
+         "item tank \"mower tank\", which it names otherwise"},
+        {"<item name='tank' called='mower tank'/><level path='data/levels/a.xml'>"
+         "<object picture='images/a/bak' pos='0 0' size='90 90' label='old tank'/>"
+         "<zone name='to_lawn_mower_tank' rect='0 0 99 99'/></level><closeup "
+         "path='data/levels/level_8_lawn_mower_tank/level_8_lawn_mower_tank.xml'>"
+         "<FoundItem name='tank'/></closeup>",
+         "data/levels/a.xml: the zone to_lawn_mower_tank's label \"old tank\" gives the item "
+         "tank \"mower tank\", which it names otherwise"},
+        {"<picture path='images/c/back' size='503 480' label='The old tank'/>"
+         "<item name='tank' called='mower tank'/><level path='data/levels/a.xml'>"
+         "<zone name='to_lawn_mower_tank' rect='0 0 99 99'/></level><closeup "
+         "path='data/levels/level_8_lawn_mower_tank/level_8_lawn_mower_tank.xml' "
+         "back='images/c/back'><FoundItem name='tank'/></closeup>",
+         "level_8_lawn_mower_tank.xml: the title \"The old tank\" gives the item tank \"mower "
+         "tank\", which it names otherwise"},
         {"<text id='5'>Mirror</text><level path='data/levels/a.xml'>"
          "<object picture='images/a/hand_mirror' size='160 60' label='hand mirror'/>"
          "<find_list><Object text='5' image='hand_mirror'/></find_list></level>",
@@ -1257,6 +1285,7 @@ TEST_F(DataLintTest, ThingsNamedAlikeAndPassingStatesTiedPass)
         "<text id='10' until='flag:open'>The door is still locked.</text>"
         "<text id='11'>Nothing more to find here just now.</text>"
         "<text id='12'>Out of the stable</text><text id='13'>The feeder</text>"
+        "<text id='14'>Pieces of a photo</text><text id='15'>Rusty keys</text>"
         "<picture path='images/a/key_icon' size='80 80' label='Rusty key'/>"
         "<picture path='images/a/key_big' size='200 160' label='1 2 3'/>"
         "<item name='rusty_key' called='rusty key' used_at='to_door'/>"
@@ -1265,6 +1294,9 @@ TEST_F(DataLintTest, ThingsNamedAlikeAndPassingStatesTiedPass)
         "<object picture='images/a/wheel_1' pos='0 100' size='160 60' label='wheel 1'/>"
         "<object picture='images/a/wheel_2' pos='200 100' size='160 60' label='wheel 2'/>"
         "<object picture='images/a/cup' pos='200 0' size='160 60' label='cup'/>"
+        "<object picture='images/a/photo_1' pos='0 300' size='160 60' label='piece of a photo 1'/>"
+        "<object picture='images/a/photo_2' pos='200 300' size='160 60' label='piece of a photo "
+        "2'/>"
         "<object picture='images/a/door' pos='500 200' size='100 200' label='door'/>"
         "<object picture='images/a/sign' pos='700 500' size='120 60' label='\xE2\x86\x93 "
         "Stable, outside'/><zone name='out' rect='700 500 820 560' cursor='poiter' text='12'/>"
@@ -1275,7 +1307,8 @@ TEST_F(DataLintTest, ThingsNamedAlikeAndPassingStatesTiedPass)
         "<zone name='door_shut' rect='500 200 600 400' cursor='poiter' text='7' "
         "locked_text='11'/>"
         "<find_list><Object text='8' image='wheel_1' image2='wheel_2'/><Object text='9' "
-        "image='cup'/><FoundItem name='rusty_key' text='5' item_text='6' "
+        "image='cup'/><Object text='14' image='photo_1' image2='photo_2'/><Object text='15'/>"
+        "<FoundItem name='rusty_key' text='5' item_text='6' "
         "item_image='images/a/key_icon' image='images/a/key_big'/></find_list></level>"
         "<profile_state of='end'><zone list='unlocked' name='to_door'/></profile_state>");
     for (const char* wrong : {"what the texts call", "called \"rusty key\"", "otherwise",
