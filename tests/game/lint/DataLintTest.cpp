@@ -393,6 +393,14 @@ TEST_F(DataLintTest, EachBrokenRuleIsReported)
          "image='images/a/mower'/></profile_state>",
          "data/levels/a.xml: images/a/tank, which the story adds, covers the label \"mower\" of "
          "images/a/mower"},
+        // The cut padlock the story lays over the padlock, a few pixels beside it.
+        {"<level path='data/levels/a.xml'><object picture='images/a/lock' pos='715 400' "
+         "size='70 110' label='padlock' label_box='8 80 54 22'/></level>"
+         "<picture path='images/a/cut_lock' size='60 70'/><profile_state of='end'>"
+         "<added level='data/levels/a.xml' image='images/a/cut_lock' pos='731 407' layer='3'/>"
+         "</profile_state>",
+         "data/levels/a.xml: images/a/cut_lock, which the story adds, reaches 6 pixels over an "
+         "edge of images/a/lock (\"padlock\"): it reads as laid askew over it"},
         // A light the story adds over the top of a sign, its label left clear.
         {"<level path='data/levels/a.xml'><object picture='images/a/passage' pos='110 100' "
          "size='200 300' label='\xE2\x86\x90 Cowshed' label_box='4 160 192 136'/></level>"
@@ -1076,14 +1084,23 @@ TEST_F(DataLintTest, ZonesMarkedByALabelledObjectThatStandsOutPass)
 TEST_F(DataLintTest, LabelsMovedClearOfWhatIsDrawnOverThemPass)
 {
     // A title under the clouds' strip, a box the story replaces by an open one where it stood,
-    // a close-up's title above the item lying in it, a name field with its prompt beside a
-    // profile list whose rows end at its arrows.
+    // a cut lock laid on the lock above its label, a ladder set against a window reaching well
+    // above it, a close-up's title above the item lying in it, a name field with its prompt
+    // beside a profile list whose rows end at its arrows.
     const std::string messages = Messages(
         "<level path='data/levels/a.xml' label='Attic' label_box='10 700 1004 60'>"
         "<object picture='images/a/cloud' pos='0 0' size='1024 120'/>"
         "<object picture='images/a/box_closed' pos='100 300' size='80 120' label='letters'/>"
+        "<object picture='images/a/lock' pos='731 407' size='60 103' label='padlock' "
+        "label_box='6 76 48 24'/><object picture='images/a/window' pos='242 310' "
+        "size='136 200' label='window' label_box='8 150 120 40'/>"
         "</level><picture path='images/a/box_open' size='80 120' label='open'/>"
-        "<profile_state of='end'><added level='data/levels/a.xml' image='images/a/box_open' "
+        "<picture path='images/a/cut_lock' size='60 70'/>"
+        "<picture path='images/a/ladder' size='120 120'/>"
+        "<profile_state of='end'><added level='data/levels/a.xml' image='images/a/cut_lock' "
+        "pos='731 407' layer='3'/><added level='data/levels/a.xml' image='images/a/ladder' "
+        "pos='255 223' layer='3'/>"
+        "<added level='data/levels/a.xml' image='images/a/box_open' "
         "pos='100 300' layer='5'/><deleted level='data/levels/a.xml' "
         "image='images/a/box_closed'/></profile_state>"
         "<picture path='images/c/back' size='503 480' label='The old tank' "
@@ -1097,7 +1114,7 @@ TEST_F(DataLintTest, LabelsMovedClearOfWhatIsDrawnOverThemPass)
         "label_box='0 36 290 24'/>"
         "<picture path='images/interface/user_manager_dialog/dialog_form' size='393 420'/>"
         "<picture path='images/interface/user_manager_dialog/button_up' size='24 24'/>");
-    for (const char* wrong : {"covers the label", "the name dialog", "the profile list"})
+    for (const char* wrong : {"covers the label", "askew", "the name dialog", "the profile list"})
         EXPECT_EQ(messages.find(wrong), std::string::npos) << wrong << "\n" << messages;
 }
 
