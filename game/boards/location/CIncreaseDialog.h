@@ -26,6 +26,9 @@ public:
 
     // The texts the item-use script shows.
     static std::vector<int> TextIds();
+    // What a close-up asks for in one of its states (the answer to any other item), where its
+    // use leaves the close-up open to the player: a later state of it answers otherwise.
+    static std::vector<int> AskTextIds();
 
     // Opens the close-up of a spot over the board, which keeps running.
     static CInGameDialog* Open(CBaseBoard& board, const std::string& closeUpPath);

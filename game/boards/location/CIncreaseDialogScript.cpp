@@ -287,6 +287,7 @@ const std::vector<ItemUse>& ItemUses()
          {},
          {"bottle_of_perfume"},
          {Sound("sounds/levels/level_8_apparat/bottle_of_perfume"), Close(),
+          Flag("prints_compared", "true"),
           NextLevel("data/levels/level_8_attic_compare_palmatogram/"
                     "level_8_attic_compare_palmatogram_bottle_of_perfume.xml"),
           RemoveItem("bottle_of_perfume")},
@@ -306,6 +307,7 @@ struct DoneAnswer
 
 const DoneAnswer kDoneAnswers[] = {
     {kLantern, {"matches_in_lantern", kYes}, 550},
+    {kApparat, {"prints_compared", "true"}, 1211},
 };
 
 // A mirror slot of the laser barrier: empty while its flag is unset, else the flag holds
@@ -406,6 +408,8 @@ void CIncreaseDialog::ChoosePicture()
         picturePath = "images/levels/level_8_apparat/picture_2";
         if (story.GetFlag("palmatogram_in_apparat") == "true")
             picturePath = "images/levels/level_8_apparat/picture_3";
+        if (story.GetFlag("prints_compared") == "true")
+            picturePath = "images/levels/level_8_apparat/picture_4";
     }
     else if (closeUpPath == kLantern && story.GetFlag("kerosine_in_lantern") == kYes)
     {
@@ -427,6 +431,18 @@ std::vector<int> CIncreaseDialog::TextIds()
             if (step.op == Op::Say)
                 ids.push_back(step.text);
     }
+    for (const DoneAnswer& done : kDoneAnswers)
+        ids.push_back(done.message);
+    return ids;
+}
+
+std::vector<int> CIncreaseDialog::AskTextIds()
+{
+    std::vector<int> ids;
+    for (const ItemUse& use : ItemUses())
+        if (std::none_of(use.steps.begin(), use.steps.end(),
+                         [](const Step& step) { return step.op == Op::DisableZone; }))
+            ids.push_back(use.message);
     return ids;
 }
 

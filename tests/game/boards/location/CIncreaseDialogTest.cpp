@@ -465,7 +465,7 @@ TEST_F(IncreaseDialogTest, ItemUseTable)
         {"data/levels/level_8_apparat/level_8_apparat.xml",
          {"lampa_in_apparat=true", "palmatogram_in_apparat=true"},
          "bottle_of_perfume",
-         {"remove bottle_of_perfume"},
+         {"flag prints_compared=true", "remove bottle_of_perfume"},
          true,
          "data/levels/level_8_attic_compare_palmatogram/"
          "level_8_attic_compare_palmatogram_bottle_of_perfume.xml",
@@ -595,6 +595,9 @@ TEST_F(IncreaseDialogTest, TheWrongItemMessagesFollowTheStoryState)
         {"data/levels/level_8_apparat/level_8_apparat.xml",
          {"lampa_in_apparat=true", "palmatogram_in_apparat=true"},
          "text 1208"},
+        {"data/levels/level_8_apparat/level_8_apparat.xml",
+         {"lampa_in_apparat=true", "palmatogram_in_apparat=true", "prints_compared=true"},
+         "text 1211"},
         {kLaserBarrier, {}, "text 5602"},
         {kCloseUp, {}, ""},
     };
@@ -623,6 +626,9 @@ TEST_F(IncreaseDialogTest, ThePictureFollowsTheApparatusAndTheLantern)
         {apparat,
          {"lampa_in_apparat=true", "palmatogram_in_apparat=true"},
          "images/levels/level_8_apparat/picture_3"},
+        {apparat,
+         {"lampa_in_apparat=true", "palmatogram_in_apparat=true", "prints_compared=true"},
+         "images/levels/level_8_apparat/picture_4"},
         {apparat, {"palmatogram_in_apparat=true"}, "own"},
         {apparat, {"lampa_in_apparat=yes"}, "own"},
         {kLantern,
