@@ -12,6 +12,7 @@
 #include "game/boards/base/CDrawableObject.h"
 #include "game/boards/base/FlyingItemRecord.h"
 #include "game/boards/base/LevelNames.h"
+#include "game/boards/location/CXoBoard.h"
 #include "game/story/InventoryItemRecord.h"
 #include "game/story/ScriptCoverage.h"
 #include "game/story/StoryServices.h"
@@ -657,6 +658,7 @@ void CIncreaseDialog::HandOverLantern()
         return;
     kCoverage.Fire(kLanternRow);
     story.DisableZone("to_cerosine_lantern");
+    story.EnableZone(CXoBoard::kLitLanternWayZone);
     story.DeleteLevelObject({kHouseSteps, "kerosene_lantern"});
     CBaseBoard* board = Board();
     if (!board)

@@ -758,7 +758,8 @@ TEST_F(IncreaseDialogTest, TheLanternIsHandedOverOnceWhenItCloses)
     CIncreaseDialog* dialog = Open(kLantern);
     dialog->ButtonReleased(CIncreaseDialog::kCloseButtonId);
     EXPECT_THAT(host.story.log,
-                ElementsAre("disable to_cerosine_lantern", "delete kerosene_lantern"));
+                ElementsAre("disable to_cerosine_lantern", "enable dark_way_lantern_lit",
+                            "delete kerosene_lantern"));
     const Vorn::FlyingItemRecord* flight = board->GetFlyingItem();
     ASSERT_TRUE(flight);
     EXPECT_EQ(flight->item->name, "kerosene_lantern");
@@ -766,7 +767,7 @@ TEST_F(IncreaseDialogTest, TheLanternIsHandedOverOnceWhenItCloses)
     EXPECT_EQ(flight->x, kDialogX + 250);
     EXPECT_EQ(flight->dialogText, L"text 550");
     dialog->StartClosing();
-    EXPECT_EQ(host.story.log.size(), 2u) << "not handed over twice";
+    EXPECT_EQ(host.story.log.size(), 3u) << "not handed over twice";
     EXPECT_EQ(board->GetFlyingItem(), flight);
 }
 
