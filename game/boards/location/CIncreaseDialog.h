@@ -26,6 +26,9 @@ public:
 
     // The texts the item-use script shows.
     static std::vector<int> TextIds();
+    // Where the laser box draws a placed mirror's icon of that size in its frame (the four
+    // frames in order): centred on the frame.
+    static std::vector<std::pair<int, int>> MirrorIconSpots(int width, int height);
 
     // Opens the close-up of a spot over the board, which keeps running.
     static CInGameDialog* Open(CBaseBoard& board, const std::string& closeUpPath);

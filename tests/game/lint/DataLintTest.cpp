@@ -290,6 +290,13 @@ TEST_F(DataLintTest, EachBrokenRuleIsReported)
          "</level>",
          "data/levels/a.xml: the label \"\xE2\x86\x92 Server room\" and the tooltip \"A steel "
          "door\" of the zone door_shut over it name two things"},
+        // A label naming a part of the thing its tooltip names is a second name.
+        {"<text id='1'>The feeder</text><level path='data/levels/a.xml'><object "
+         "picture='images/a/pump' pos='100 100' size='100 100' label='feeder pump'/>"
+         "<zone name='pump_shut' rect='100 100 200 200' cursor='poiter' text='1' locked_text='1'/>"
+         "</level>",
+         "data/levels/a.xml: the label \"feeder pump\" and the tooltip \"The feeder\" of the zone "
+         "pump_shut over it name two things"},
         // A zone over the thing that leads nowhere and says nothing only marks the click.
         {"<level path='data/levels/a.xml'><object picture='images/a/farmer' pos='100 100' "
          "size='100 100' label='farmer'/><zone name='to_yard' rect='100 100 200 200' "
@@ -589,6 +596,10 @@ TEST_F(DataLintTest, EachBrokenRuleIsReported)
          "data/levels/a.xml: the sign \"\xE2\x86\x91 Stone passage\" names a place, but its exit "
          "go leads "
          "to \"Open way\""},
+        // Two locations of one title (letter case aside).
+        {"<level path='data/levels/a.xml' label='Cowshed'/><level path='data/levels/b.xml' "
+         "label='cowshed'/>",
+         "data/levels/b.xml: the title \"cowshed\" is also data/levels/a.xml's"},
         // A text of a passing state of the story without the span it is written for.
         {"<text id='5'>The door is open now.</text>",
          "text 5 \"The door is open now.\" speaks of a passing state (\"now\") but names no "
@@ -1268,7 +1279,7 @@ TEST_F(DataLintTest, ThingsNamedAlikeAndPassingStatesTiedPass)
         "<object picture='images/a/door' pos='500 200' size='100 200' label='door'/>"
         "<object picture='images/a/sign' pos='700 500' size='120 60' label='\xE2\x86\x93 "
         "Stable, outside'/><zone name='out' rect='700 500 820 560' cursor='poiter' text='12'/>"
-        "<object picture='images/a/pump' pos='700 200' size='120 60' label='feeder pump'/>"
+        "<object picture='images/a/pump' pos='700 200' size='120 60' label='running feeder'/>"
         "<zone name='pump' rect='700 200 820 260' cursor='poiter' text='13'/>"
         "<zone name='to_door' rect='500 200 600 400' cursor='magnifier' text='7' locked_text='10' "
         "called='cowshed door'/>"
