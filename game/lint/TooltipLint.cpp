@@ -20,6 +20,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdlib>
+#include <functional>
 #include <map>
 #include <set>
 #include <string>
@@ -32,6 +33,7 @@ namespace
 {
 
 constexpr int kScreenWidth = 1024;
+constexpr int kScreenHeight = 768;
 
 // Per column of a picture: every row from top to bottom (clipped to nothing) is seen.
 std::vector<bool> SeenColumns(const LintPicture& picture, int top, int bottom)
@@ -149,6 +151,19 @@ bool CursorCovers(const LintPicture& picture, const TextInk& text, int x, int y)
     return false;
 }
 
+// How far from the mouse a seen pixel of the picture lies, drawn as the display draws a
+// cursor (centred on the mouse), across or down.
+int Reach(const LintPicture& picture)
+{
+    int reach = 0;
+    for (int y = 0; y < picture.height; ++y)
+        for (int x = 0; x < picture.width; ++x)
+            if (picture.Seen(x, y))
+                reach = std::max({reach, std::abs(2 * x + 1 - picture.width) / 2 + 1,
+                                  std::abs(2 * y + 1 - picture.height) / 2 + 1});
+    return reach;
+}
+
 bool Overlaps(const Rect& a, const Rect& b)
 {
     const Rect both = a.Intersection(b);
@@ -166,20 +181,44 @@ public:
             pieces[i] = LintPicture::Load(kHudTextBackPictures + std::string(names[i]));
     }
 
-    Rect At(const ZoneRecord& zone, int textWidth, int x, int y) const
+    // things: the boxes of the pictures shown that the tooltip keeps clear of.
+    Rect At(const ZoneRecord& zone, int textWidth, int x, int y,
+            const std::vector<Rect>& things) const
     {
         const auto [dx, dy] = CXoBoard::ZoneTooltipOffset(zone.cursor, textWidth);
         const int count =
             HudBar::MiddleCount(static_cast<float>(textWidth + CXoBoard::kTextBackExtra),
                                 pieces[0].width, pieces[1].width, pieces[2].width);
         const int height = std::max({pieces[0].height, pieces[1].height, pieces[2].height});
-        return Rect(x + dx - CXoBoard::kTextBackLeft, y + dy - CXoBoard::kTooltipBackAbove,
+        const int left = CXoBoard::TooltipInsideScreen(x + dx, textWidth);
+        // The board takes the left piece's height for the backing's.
+        const auto [start, row] = CXoBoard::ZoneTooltipPlace(
+            {zone.rect, x, y, left, dy, textWidth, pieces[0].height, 0}, things);
+        return Rect(start - CXoBoard::kTextBackLeft, row - CXoBoard::kTooltipBackAbove,
                     pieces[0].width + count * pieces[1].width + pieces[2].width, height);
     }
 
 private:
     std::array<LintPicture, 3> pieces;
 };
+
+// Calls visit with the places of the mouse on a labelled thing shown (not the backdrop),
+// every few pixels across and down it, and the zone that answers it there.
+void ForEachMouseOnThings(const LevelState& shown,
+                          const std::function<void(const ZoneRecord& zone, int x, int y)>& visit)
+{
+    constexpr int kStep = 6;
+    for (const LevelState::Thing& thing : shown.Things())
+    {
+        if (thing.labels.empty() || thing.backdrop)
+            continue;
+        const Rect& box = thing.box;
+        for (int x = box.x; x < box.x + box.width; x += kStep)
+            for (int y = box.y; y < box.y + box.height; y += kStep)
+                if (const ZoneRecord* zone = shown.ZoneAt(x, y); zone && !zone->text.empty())
+                    visit(*zone, x, y);
+    }
+}
 
 } // namespace
 
@@ -231,7 +270,13 @@ void TooltipLint::CursorsKeepClearOfTooltips(DataLint& lint)
         {
             auto known = pictures.find(path);
             if (known == pictures.end())
+            {
                 known = pictures.emplace(path, LintPicture::Load(path)).first;
+                if (const int reach = Reach(known->second); reach > CXoBoard::kTooltipGap)
+                    lint.Fail("the cursor picture " + path + " reaches " + std::to_string(reach) +
+                              " pixels from the mouse, over a tooltip placed " +
+                              std::to_string(CXoBoard::kTooltipGap) + " from its zone");
+            }
             if (!CursorCovers(known->second, ink, dx, dy - font.Ascent()))
                 continue;
             lint.Fail(tooltip.level + ": the cursor picture " + path + " lies over the tooltip \"" +
@@ -255,24 +300,25 @@ void TooltipLint::TooltipsKeepClearOfLabels(DataLint& lint)
             if (level.type != "xo" || !reachable.count(LevelState::Folded(level.path)))
                 continue;
             const LevelState shown(lint, level, state);
-            for (const LevelState::Thing& pointed : shown.Things())
+            std::vector<Rect> things;
+            for (const LevelState::Thing& thing : shown.Things())
+                if (thing.box.width < kScreenWidth || thing.box.height < kScreenHeight)
+                    things.push_back(thing.box);
+            const auto check = [&](const ZoneRecord& zone, int x, int y)
             {
-                const int x = pointed.MiddleX(), y = pointed.MiddleY();
-                const ZoneRecord* zone =
-                    pointed.labels.empty() || pointed.backdrop ? nullptr : shown.ZoneAt(x, y);
-                if (!zone || zone->text.empty())
-                    continue;
-                const Rect tooltip = backing.At(*zone, font.MeasureText(zone->text), x, y);
+                const Rect tooltip = backing.At(zone, font.MeasureText(zone.text), x, y, things);
                 for (const LevelState::Thing& thing : shown.Things())
                     for (size_t i = 0; i < thing.labels.size(); ++i)
                         if (Overlaps(tooltip, thing.labelBoxes[i]) &&
-                            reported.insert(level.path + zone->name + thing.labels[i]->text).second)
-                            lint.Fail(
-                                level.path + ": the tooltip \"" + Platform::WideToUtf8(zone->text) +
-                                "\" of zone " + zone->name + ", the mouse on " + pointed.name +
-                                ", lies over the label \"" + thing.labels[i]->text + "\" of " +
-                                thing.picture + ", " + LevelState::Describe(state));
-            }
+                            reported.insert(level.path + zone.name + thing.labels[i]->text).second)
+                            lint.Fail(level.path + ": the tooltip \"" +
+                                      Platform::WideToUtf8(zone.text) + "\" of zone " + zone.name +
+                                      " lies over the label \"" + thing.labels[i]->text + "\" of " +
+                                      thing.picture + ", " + LevelState::Describe(state) +
+                                      ", the mouse at " + std::to_string(x) + " " +
+                                      std::to_string(y));
+            };
+            ForEachMouseOnThings(shown, check);
         }
     }
 }

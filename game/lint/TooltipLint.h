@@ -14,11 +14,13 @@ public:
     // at every text width up to the screen's: it is not narrower than the text and has no gaps.
     static void BackingsHoldTheirText(DataLint& lint);
     // No picture of the cursor a zone shows (picture cursors on) lies over a letter of the
-    // zone's tooltip, placed beside the mouse as the board places it.
+    // zone's tooltip, placed beside the mouse as the board places it; none reaches further from
+    // the mouse than the gap the board keeps between a zone and a tooltip placed beside it.
     static void CursorsKeepClearOfTooltips(DataLint& lint);
-    // In every story state in which a player can come to the level, the tooltip of the zone that
-    // answers the mouse resting on the middle of a labelled thing, beside the mouse as the board
-    // draws it, lies over no label of the level (the thing's own and its title among them).
+    // In every story state in which a player can come to the level, with the mouse anywhere on
+    // a labelled thing (every few pixels), the tooltip of the zone that answers it there, placed
+    // as the board places it, lies over no label of the level (the thing's own and the title
+    // among them).
     static void TooltipsKeepClearOfLabels(DataLint& lint);
 };
 

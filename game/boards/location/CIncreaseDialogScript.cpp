@@ -313,19 +313,18 @@ const DoneAnswer kDoneAnswers[] = {
 
 // A mirror slot of the laser barrier: empty while its flag is unset, else the flag holds
 // the mirror's item name.
+// A mirror's frame: where a click places it, and where its icon is drawn centred.
 struct MirrorSlot
 {
     const char* flag;
     Rect click;
-    int iconX;
-    int iconY;
 };
 
 const MirrorSlot kMirrorSlots[] = {
-    {"laser_barrier_slot_1", Rect(68, 85, 153, 90), 59, 90},
-    {"laser_barrier_slot_2", Rect(406, 85, 100, 90), 401, 90},
-    {"laser_barrier_slot_3", Rect(86, 322, 100, 90), 59, 326},
-    {"laser_barrier_slot_4", Rect(406, 322, 100, 90), 401, 326},
+    {"laser_barrier_slot_1", Rect(68, 85, 153, 90)},
+    {"laser_barrier_slot_2", Rect(406, 85, 100, 90)},
+    {"laser_barrier_slot_3", Rect(86, 322, 100, 90)},
+    {"laser_barrier_slot_4", Rect(406, 322, 100, 90)},
 };
 
 constexpr const char* kMirrors[] = {"mirror_from_wing", "silver_mirror", "steel_mirror",
@@ -614,19 +613,29 @@ std::pair<int, int> CIncreaseDialog::OpeningItemSpot() const
     return {kPictureX + picture->Width() / 2, kPictureY + picture->Height() / 2};
 }
 
+std::vector<std::pair<int, int>> CIncreaseDialog::MirrorIconSpots(int iconWidth, int iconHeight)
+{
+    std::vector<std::pair<int, int>> spots;
+    for (const MirrorSlot& slot : kMirrorSlots)
+        spots.emplace_back(slot.click.x + (slot.click.width - iconWidth) / 2,
+                           slot.click.y + (slot.click.height - iconHeight) / 2);
+    return spots;
+}
+
 void CIncreaseDialog::DrawMirrorIcons(Graphics& graphics)
 {
     if (closeUpPath != kLaserBarrier)
         return;
     BoardHost& host = Host();
-    for (const MirrorSlot& slot : kMirrorSlots)
+    for (size_t i = 0; i < std::size(kMirrorSlots); ++i)
     {
         // Only the mirrors' own icons, whatever the profile holds.
-        const std::string mirror = host.Story().GetFlag(slot.flag);
-        if (!IsMirror(mirror))
+        const std::string mirror = host.Story().GetFlag(kMirrorSlots[i].flag);
+        Image* icon = IsMirror(mirror) ? host.GetImage(kMirrorIconFolder + mirror, true) : nullptr;
+        if (!icon)
             continue;
-        if (Image* icon = host.GetImage(kMirrorIconFolder + mirror, true))
-            graphics.DrawImageAt(icon, slot.iconX, slot.iconY);
+        const auto [x, y] = MirrorIconSpots(icon->Width(), icon->Height())[i];
+        graphics.DrawImageAt(icon, x, y);
     }
 }
 

@@ -114,6 +114,8 @@ public:
 
     // Hint tooltips of the zones under the mouse.
     void DrawZoneTooltips(Graphics& graphics);
+    // The boxes of the pictures shown that a tooltip keeps clear of (not the screen-wide ones).
+    std::vector<Rect> TooltipObstacles() const;
     // Where a zone's tooltip text starts (its baseline) from the mouse, by the zone's cursor.
     static std::pair<int, int> ZoneTooltipOffset(int cursor, int textWidth);
     // Where a tooltip starting at x starts instead while an item is held: its text and backing
@@ -121,6 +123,26 @@ public:
     static int TooltipBesideHeldItem(int x, int textWidth, int mouseX, int heldWidth);
     // Where a tooltip starting at x starts so that its text and backing lie on the screen.
     static int TooltipInsideScreen(int x, int textWidth);
+    // A zone's tooltip to place: the zone, the mouse on it, the text's start beside the mouse
+    // (offset, beside a held item and kept on the screen), the text's row offset from the mouse,
+    // the text's width, the backing's height and the held item's width (0 for none).
+    struct TooltipPlacing
+    {
+        Rect zone;
+        int mouseX = 0, mouseY = 0;
+        int x = 0, dy = 0;
+        int textWidth = 0, backHeight = 0, heldWidth = 0;
+    };
+    // Where a zone's tooltip text starts (its baseline), so that its backing lies on the screen
+    // and covers none of the things (boxes of the pictures shown, the screen-wide ones left
+    // out): beside the mouse when that is free, else beside the zone, kTooltipGap from it (clear
+    // of the cursor's picture): below it (under that place, then from the zone's left, then to
+    // its right edge), left of it, right of it, above it last (a title is often at the screen's
+    // top), each clear of a held item; beside the mouse when none is free.
+    static std::pair<int, int> ZoneTooltipPlace(const TooltipPlacing& placing,
+                                                const std::vector<Rect>& things);
+    // The reach of a cursor picture (64 pixels, centred on the mouse) from the mouse.
+    static constexpr int kTooltipGap = 32;
     // The backing of a tooltip or an item label: from this far left of its text and above its
     // baseline, over the text's width and this much more.
     static constexpr int kTextBackLeft = 10;

@@ -18,6 +18,8 @@
 #include "game/story/StoryServices.h"
 
 #include <algorithm>
+#include <iterator>
+#include <tuple>
 
 namespace Vorn
 {
@@ -227,6 +229,67 @@ int CXoBoard::TooltipInsideScreen(int x, int textWidth)
     return std::max(kTextBackLeft, std::min(x, rightmost));
 }
 
+std::pair<int, int> CXoBoard::ZoneTooltipPlace(const TooltipPlacing& placing,
+                                               const std::vector<Rect>& things)
+{
+    const Rect& zone = placing.zone;
+    const int backWidth = placing.textWidth + kTextBackExtra;
+    const int besideRow = placing.mouseY + placing.dy;
+    const auto sideways = [&](int x)
+    {
+        return placing.heldWidth > 0
+                   ? TooltipBesideHeldItem(x, placing.textWidth, placing.mouseX, placing.heldWidth)
+                   : x;
+    };
+    // Below or above the zone: under the tooltip's place, from the zone's left, to its right.
+    const int under = placing.x, fromLeft = sideways(zone.x + kTextBackLeft),
+              toRight = sideways(zone.x + zone.width - backWidth + kTextBackLeft);
+    const int below = zone.y + zone.height + kTooltipGap + kTooltipBackAbove;
+    const int above = zone.y - kTooltipGap - placing.backHeight + kTooltipBackAbove;
+    const std::pair<int, int> places[] = {
+        {placing.x, besideRow},
+        {under, below},
+        {fromLeft, below},
+        {toRight, below},
+        {sideways(zone.x - kTooltipGap - backWidth + kTextBackLeft), besideRow},
+        {sideways(zone.x + zone.width + kTooltipGap + kTextBackLeft), besideRow},
+        {under, above},
+        {fromLeft, above},
+        {toRight, above},
+    };
+    const Rect screen(0, 0, gScreenWidth, gScreenHeight);
+    const auto free = [&](const std::pair<int, int>& place)
+    {
+        const Rect back(place.first - kTextBackLeft, place.second - kTooltipBackAbove, backWidth,
+                        placing.backHeight);
+        const auto covers = [&](const Rect& thing)
+        {
+            const Rect both = back.Intersection(thing);
+            return both.width > 0 && both.height > 0;
+        };
+        return back.Intersection(screen) == back &&
+               std::none_of(things.begin(), things.end(), covers);
+    };
+    const auto* found = std::find_if(std::begin(places), std::end(places), free);
+    return found != std::end(places) ? *found : places[0];
+}
+
+std::vector<Rect> CXoBoard::TooltipObstacles() const
+{
+    std::vector<Rect> things;
+    for (const CDrawableObject* object : Objects())
+    {
+        if (!object->IsVisible() || !object->GetImage())
+            continue;
+        const FloatPoint topLeft = object->GetTopLeft();
+        const Rect box(static_cast<int>(topLeft.x), static_cast<int>(topLeft.y),
+                       object->GetFrameWidth(), object->GetFrameHeight());
+        if (box.width < gScreenWidth || box.height < gScreenHeight)
+            things.push_back(box);
+    }
+    return things;
+}
+
 void CXoBoard::DrawZoneTooltips(Graphics& graphics)
 {
     BoardHost& host = Host();
@@ -234,6 +297,9 @@ void CXoBoard::DrawZoneTooltips(Graphics& graphics)
     if (!font)
         return;
     graphics.SetTextFont(font);
+    const Image* backLeft = host.GetImage(std::string(kHudTextBackPictures) + "left", false);
+    const int backHeight = backLeft ? backLeft->Height() : font->Height();
+    const std::vector<Rect> things = TooltipObstacles();
     for (const ZoneRecord& zone : Zones())
     {
         if (zone.highlight <= 0 || zone.text.empty())
@@ -241,11 +307,15 @@ void CXoBoard::DrawZoneTooltips(Graphics& graphics)
         const int width = font->MeasureText(zone.text);
         const auto [dx, dy] = ZoneTooltipOffset(zone.cursor, width);
         int x = host.MouseX() + dx;
-        const int y = host.MouseY() + dy;
         // The held item is drawn over the tooltip, centred on the mouse.
-        if (const InventoryItemRecord* held = GetHeldItem(); held && held->image)
-            x = TooltipBesideHeldItem(x, width, host.MouseX(), held->image->Width());
+        const InventoryItemRecord* held = GetHeldItem();
+        const int heldWidth = held && held->image ? held->image->Width() : 0;
+        if (heldWidth > 0)
+            x = TooltipBesideHeldItem(x, width, host.MouseX(), heldWidth);
         x = TooltipInsideScreen(x, width);
+        int y = 0;
+        std::tie(x, y) = ZoneTooltipPlace(
+            {zone.rect, host.MouseX(), host.MouseY(), x, dy, width, backHeight, heldWidth}, things);
         const int alpha = static_cast<int>(zone.highlight);
         graphics.SetTintImages(true);
         graphics.SetDrawColor(Color(255, 255, 255, alpha));

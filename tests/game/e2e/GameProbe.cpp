@@ -107,7 +107,7 @@ std::vector<GameProbe::Zone> GameProbe::Zones() const
         for (const auto& zone : app.GetBoard()->Zones())
             result.push_back({zone.name, zone.target, zone.rect.x, zone.rect.y, zone.rect.width,
                               zone.rect.height, zone.enabled, !zone.text.empty(), zone.locked,
-                              zone.itemName});
+                              zone.itemName, zone.text});
     return result;
 }
 

@@ -37,6 +37,7 @@ public:
         bool tooltip = false; // it has a text to show while highlighted
         bool locked = false;
         std::string wants; // the item it takes, if any
+        std::wstring text; // its tooltip
     };
     // What a board object shows besides its picture.
     struct ObjectEffects

@@ -8,6 +8,7 @@
 #include "framework/resources/ImageLib.h"
 #include "game/app/CGameApp.h"
 #include "game/boards/base/CBaseBoard.h"
+#include "game/boards/location/CXoBoard.h"
 #include "game/services/ScreenFader.h"
 
 #include <algorithm>
@@ -178,7 +179,13 @@ std::string CheckHighlight(GameDriver& driver, const GameProbe::Zone& zone)
         driver.Update();
     if (!after.Read(driver))
         return kNoScreen;
-    const int changed = ChangedPixels(before, after, x - 100, y - 80, 400, 160);
+    // Around the mouse, and beside the zone, where the tooltip goes when it would cover a
+    // picture at the mouse.
+    const int reach = Vorn::CXoBoard::kTooltipGap + 48;
+    const int left = std::min(x - 100, zone.x - 300), top = std::min(y - 80, zone.y - reach);
+    const int right = std::max(x + 300, zone.x + zone.width + 300);
+    const int bottom = std::max(y + 80, zone.y + zone.height + reach);
+    const int changed = ChangedPixels(before, after, left, top, right - left, bottom - top);
     return changed >= kHighlightPixels ? ""
                                        : "over " + zone.name + " only " + std::to_string(changed) +
                                              " pixels change around the mouse";

@@ -290,6 +290,13 @@ TEST_F(DataLintTest, EachBrokenRuleIsReported)
          "</level>",
          "data/levels/a.xml: the label \"\xE2\x86\x92 Server room\" and the tooltip \"A steel "
          "door\" of the zone door_shut over it name two things"},
+        // A label naming a part of the thing its tooltip names is a second name.
+        {"<text id='1'>The feeder</text><level path='data/levels/a.xml'><object "
+         "picture='images/a/pump' pos='100 100' size='100 100' label='feeder pump'/>"
+         "<zone name='pump_shut' rect='100 100 200 200' cursor='poiter' text='1' locked_text='1'/>"
+         "</level>",
+         "data/levels/a.xml: the label \"feeder pump\" and the tooltip \"The feeder\" of the zone "
+         "pump_shut over it name two things"},
         // A zone over the thing that leads nowhere and says nothing only marks the click.
         {"<level path='data/levels/a.xml'><object picture='images/a/farmer' pos='100 100' "
          "size='100 100' label='farmer'/><zone name='to_yard' rect='100 100 200 200' "
@@ -444,25 +451,33 @@ TEST_F(DataLintTest, EachBrokenRuleIsReported)
          "<zone name='safe' rect='0 200 100 300' cursor='magnifier' text='5'/></level>",
          "data/levels/a.xml: the cursor picture images/interface/cursors/magnifier/magnifier0000 "
          "lies over the tooltip \"The safe\" of zone safe"},
-        // The tooltip of a way out, beside the mouse resting on its sign's middle, over the
-        // sign's own words; that of a close-up over the title of a state the story reaches.
-        {"<font path='fonts/simpleFont.txt' size='16'/><text id='5'>Back to the road</text>"
-         "<level path='data/levels/a.xml'><object picture='images/a/sign' pos='422 572' "
-         "size='180 58' label='\xE2\x86\x93 Road to the farm'/><zone name='go_road' "
-         "transfert_to='data/levels/a.xml' rect='412 566 612 636' cursor='down' text='5'/>"
-         "</level>",
-         "data/levels/a.xml: the tooltip \"Back to the road\" of zone go_road, the mouse on "
-         "sign, lies over the label \"\xE2\x86\x93 Road to the farm\" of images/a/sign, as "
-         "first shown"},
+        // A cursor wider than the gap kept between a zone and a tooltip placed beside it.
         {"<font path='fonts/simpleFont.txt' size='16'/><text id='5'>The safe</text>"
-         "<level path='data/levels/a.xml'><object picture='images/a/safe' pos='400 300' "
-         "size='200 200' label='safe' label_box='10 10 180 30'/><zone name='safe' "
-         "rect='400 300 600 500' cursor='magnifier' text='5'/></level><picture "
+         "<series path='images/interface/cursors/magnifier/magnifier' count='12' size='96 96' "
+         "shape='box'/><level path='data/levels/a.xml'>"
+         "<zone name='safe' rect='0 200 100 300' cursor='magnifier' text='5'/></level>",
+         "the cursor picture images/interface/cursors/magnifier/magnifier0000 reaches 47 pixels "
+         "from the mouse, over a tooltip placed 32 from its zone"},
+        // A sign with no room round its way for the tooltip: clear of the sign's words with the
+        // mouse on its middle, over them with the mouse beside them.
+        {"<font path='fonts/simpleFont.txt' size='16'/><text id='5'>Back to the road</text>"
+         "<level path='data/levels/a.xml'><object picture='images/a/sign' pos='12 40' "
+         "size='1000 700' label='\xE2\x86\x93 Road to the farm' label_box='4 640 121 50'/>"
+         "<zone name='go_road' transfert_to='data/levels/a.xml' rect='0 36 1024 746' "
+         "cursor='down' text='5'/></level>",
+         "data/levels/a.xml: the tooltip \"Back to the road\" of zone go_road lies over the "
+         "label \"\xE2\x86\x93 Road to the farm\" of images/a/sign, as first shown, the mouse "
+         "at "},
+        // The tooltip of a close-up over the label of a note the story adds later on it.
+        {"<font path='fonts/simpleFont.txt' size='16'/><text id='5'>The safe</text>"
+         "<level path='data/levels/a.xml'><object picture='images/a/safe' pos='12 40' "
+         "size='1000 700' label='safe' label_box='10 10 180 30'/><zone name='safe' "
+         "rect='0 40 1024 740' cursor='magnifier' text='5'/></level><picture "
          "path='images/a/note' size='200 40' label='note'/><profile_state of='end'><added "
          "level='data/levels/a.xml' image='images/a/note' pos='480 390' layer='2'/>"
          "</profile_state>",
-         "the tooltip \"The safe\" of zone safe, the mouse on safe, lies over the label \"note\" "
-         "of images/a/note, at chapter end"},
+         "the tooltip \"The safe\" of zone safe lies over the label \"note\" of images/a/note, "
+         "at chapter end, the mouse at "},
         {"<picture path='images/interface/hud/comics_panel' size='1024 160' shape='panel'/>",
          "images/interface/hud/comics_panel, drawn at 0 0, runs to the right edge of the screen"},
         // One name per thing: an item says what the texts call it, and its label, found text,
@@ -581,6 +596,10 @@ TEST_F(DataLintTest, EachBrokenRuleIsReported)
          "data/levels/a.xml: the sign \"\xE2\x86\x91 Stone passage\" names a place, but its exit "
          "go leads "
          "to \"Open way\""},
+        // Two locations of one title (letter case aside).
+        {"<level path='data/levels/a.xml' label='Cowshed'/><level path='data/levels/b.xml' "
+         "label='cowshed'/>",
+         "data/levels/b.xml: the title \"cowshed\" is also data/levels/a.xml's"},
         // A text of a passing state of the story without the span it is written for.
         {"<text id='5'>The door is open now.</text>",
          "text 5 \"The door is open now.\" speaks of a passing state (\"now\") but names no "
@@ -1265,7 +1284,7 @@ TEST_F(DataLintTest, ThingsNamedAlikeAndPassingStatesTiedPass)
         "<object picture='images/a/door' pos='500 200' size='100 200' label='door'/>"
         "<object picture='images/a/sign' pos='700 500' size='120 60' label='\xE2\x86\x93 "
         "Stable, outside'/><zone name='out' rect='700 500 820 560' cursor='poiter' text='12'/>"
-        "<object picture='images/a/pump' pos='700 200' size='120 60' label='feeder pump'/>"
+        "<object picture='images/a/pump' pos='700 200' size='120 60' label='running feeder'/>"
         "<zone name='pump' rect='700 200 820 260' cursor='poiter' text='13'/>"
         "<zone name='to_door' rect='500 200 600 400' cursor='magnifier' text='7' locked_text='10' "
         "called='cowshed door'/>"

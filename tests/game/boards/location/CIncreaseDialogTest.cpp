@@ -745,9 +745,11 @@ TEST_F(IncreaseDialogTest, OnlyTheFourMirrorsHaveIcons)
     Vorn::Graphics graphics(&screen);
     dialog->Draw(graphics);
     const uint32_t* pixels = screen.ArgbPixels();
-    // The red icon has no green or blue; the grey form has.
-    EXPECT_EQ(pixels[91 * kFormWidth + 60] & 0xFFFF, 0u) << "slot 1's icon";
-    EXPECT_NE(pixels[91 * kFormWidth + 402] & 0xFFFF, 0u) << "no icon for another name";
+    // The red icon has no green or blue; the grey form has. Each icon sits centred in its frame:
+    // slot 1's at (139, 125), 153 x 90 from (68, 85); slot 2's would be at (451, 125).
+    EXPECT_EQ(pixels[126 * kFormWidth + 140] & 0xFFFF, 0u) << "slot 1's icon";
+    EXPECT_NE(pixels[91 * kFormWidth + 60] & 0xFFFF, 0u) << "not at the frame's corner";
+    EXPECT_NE(pixels[126 * kFormWidth + 452] & 0xFFFF, 0u) << "no icon for another name";
 }
 
 TEST_F(IncreaseDialogTest, TheLanternIsHandedOverOnceWhenItCloses)

@@ -1232,3 +1232,79 @@ TEST(XoBoardTooltip, LiesOnTheScreen)
     for (const auto& c : cases)
         EXPECT_EQ(CXoBoard::TooltipInsideScreen(c.x, c.textWidth), c.expected) << c.what;
 }
+
+// A zone's tooltip stays beside the mouse where its backing covers no picture; else it goes
+// beside the zone, clear of the cursor: below it (under the tooltip's place, then from the zone's
+// left, then to its right edge), left of it, right of it, above it; back beside the mouse when
+// nothing is free on the screen. A held item keeps the places beside the zone clear of it.
+TEST(XoBoardTooltip, KeepsClearOfThePicturesShown)
+{
+    using Vorn::Rect;
+    // The zone from 300 to 500 across and 300 to 400 down; the mouse at 420 320 and the text
+    // 100 wide starting there, its backing 120 by 28 from 10 left and 19 above the baseline.
+    const Rect zone(300, 300, 200, 100), thing(300, 300, 200, 100);
+    const int below = 400 + 32 + 19, above = 300 - 32 - 28 + 19, leftX = 300 - 32 - 120 + 10,
+              rightX = 500 + 32 + 10;
+    const Rect underBelow(505, 440, 20, 10), belowLeft(300, 440, 10, 10),
+        belowRight(490, 440, 10, 10), leftSide(0, 300, 200, 30), rightSide(600, 300, 200, 30);
+    const std::vector<Rect> belowTaken = {thing, underBelow, belowLeft, belowRight};
+    const auto plus = [](std::vector<Rect> rects, std::initializer_list<Rect> more)
+    {
+        rects.insert(rects.end(), more);
+        return rects;
+    };
+    const struct
+    {
+        const char* what;
+        Rect zone;
+        int heldWidth;
+        std::vector<Rect> things;
+        std::pair<int, int> expected;
+    } cases[] = {
+        {"nothing under it: at the mouse", zone, 0, {}, {420, 320}},
+        {"a picture away from it", zone, 0, {Rect(600, 300, 50, 50)}, {420, 320}},
+        {"on a picture: below the zone", zone, 0, {thing}, {420, below}},
+        {"below it from the zone's left", zone, 0, {thing, underBelow}, {310, below}},
+        {"below it to the zone's right edge",
+         zone,
+         0,
+         {thing, underBelow, belowLeft},
+         {500 - 120 + 10, below}},
+        {"below taken: left of the zone", zone, 0, belowTaken, {leftX, 320}},
+        {"then right of it", zone, 0, plus(belowTaken, {leftSide}), {rightX, 320}},
+        {"then above it", zone, 0, plus(belowTaken, {leftSide, rightSide}), {420, above}},
+        {"nothing free: at the mouse",
+         zone,
+         0,
+         plus(belowTaken, {leftSide, rightSide, Rect(0, 250, 1024, 10)}),
+         {420, 320}},
+        {"a held item pushes the place beside the zone away",
+         zone,
+         300,
+         belowTaken,
+         {420 - 150 - 110, below}},
+        {"no room on the screen: at the mouse",
+         Rect(100, 20, 200, 720),
+         0,
+         {Rect(0, 20, 1024, 720)},
+         {420, 320}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(
+            CXoBoard::ZoneTooltipPlace({c.zone, 420, 320, 420, 0, 100, 28, c.heldWidth}, c.things),
+            c.expected)
+            << c.what;
+}
+
+// A tooltip keeps clear of the pictures shown, where they are drawn: the second key, kept in
+// its box at the same place, is not shown.
+TEST_F(XoBoardTest, TooltipsKeepClearOfThePicturesWhereTheyAreDrawn)
+{
+    auto board = MakeBoard();
+    const std::vector<Vorn::Rect> things = board->TooltipObstacles();
+    for (const auto& [x, y] :
+         {std::pair{100, 100}, {200, 100}, {300, 100}, {500, 100}, {400, 400}, {600, 300}})
+        EXPECT_EQ(std::count(things.begin(), things.end(), Vorn::Rect(x, y, 20, 20)), 1)
+            << x << " " << y;
+    EXPECT_EQ(things.size(), 6u);
+}
