@@ -12,6 +12,7 @@
 #include "game/boards/base/CDrawableObject.h"
 #include "game/boards/base/FlyingItemRecord.h"
 #include "game/boards/base/LevelNames.h"
+#include "game/boards/location/CXoBoard.h"
 #include "game/story/InventoryItemRecord.h"
 #include "game/story/ScriptCoverage.h"
 #include "game/story/StoryServices.h"
@@ -287,6 +288,7 @@ const std::vector<ItemUse>& ItemUses()
          {},
          {"bottle_of_perfume"},
          {Sound("sounds/levels/level_8_apparat/bottle_of_perfume"), Close(),
+          Flag("prints_compared", "true"),
           NextLevel("data/levels/level_8_attic_compare_palmatogram/"
                     "level_8_attic_compare_palmatogram_bottle_of_perfume.xml"),
           RemoveItem("bottle_of_perfume")},
@@ -306,6 +308,7 @@ struct DoneAnswer
 
 const DoneAnswer kDoneAnswers[] = {
     {kLantern, {"matches_in_lantern", kYes}, 550},
+    {kApparat, {"prints_compared", "true"}, 1211},
 };
 
 // A mirror slot of the laser barrier: empty while its flag is unset, else the flag holds
@@ -405,6 +408,8 @@ void CIncreaseDialog::ChoosePicture()
         picturePath = "images/levels/level_8_apparat/picture_2";
         if (story.GetFlag("palmatogram_in_apparat") == "true")
             picturePath = "images/levels/level_8_apparat/picture_3";
+        if (story.GetFlag("prints_compared") == "true")
+            picturePath = "images/levels/level_8_apparat/picture_4";
     }
     else if (closeUpPath == kLantern && story.GetFlag("kerosine_in_lantern") == kYes)
     {
@@ -426,6 +431,18 @@ std::vector<int> CIncreaseDialog::TextIds()
             if (step.op == Op::Say)
                 ids.push_back(step.text);
     }
+    for (const DoneAnswer& done : kDoneAnswers)
+        ids.push_back(done.message);
+    return ids;
+}
+
+std::vector<int> CIncreaseDialog::AskTextIds()
+{
+    std::vector<int> ids;
+    for (const ItemUse& use : ItemUses())
+        if (std::none_of(use.steps.begin(), use.steps.end(),
+                         [](const Step& step) { return step.op == Op::DisableZone; }))
+            ids.push_back(use.message);
     return ids;
 }
 
@@ -650,6 +667,7 @@ void CIncreaseDialog::HandOverLantern()
         return;
     kCoverage.Fire(kLanternRow);
     story.DisableZone("to_cerosine_lantern");
+    story.EnableZone(CXoBoard::kLitLanternWayZone);
     story.DeleteLevelObject({kHouseSteps, "kerosene_lantern"});
     CBaseBoard* board = Board();
     if (!board)

@@ -126,7 +126,8 @@ public:
         int x = 0, y = 0;
     };
     // A text on the screen, or one a player brings up on the spot (a zone's tooltip by
-    // hovering the zone, its locked text by clicking it), and what shows it. A message is
+    // hovering the zone, its locked text by clicking it; not of a zone an earlier one hides),
+    // and what shows it. A message is
     // shown once, at an event (a dialog, the help panel, a comic line), and stays a while.
     struct ShownText
     {

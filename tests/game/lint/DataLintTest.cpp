@@ -607,6 +607,10 @@ TEST_F(DataLintTest, EachBrokenRuleIsReported)
         {"<text id='5'>The mower still has no chain.</text><level path='data/levels/a.xml'>"
          "<zone name='mower' rect='0 0 9 9' text='5' locked_text='5'/></level>",
          "text 5 \"The mower still has no chain.\" speaks of a passing state (\"still\")"},
+        // What a close-up asks for while its use leaves it open (the apparatus's last ask).
+        {"<text id='1208'>Another print to compare it with?</text>",
+         "text 1208 \"Another print to compare it with?\", what a close-up asks for in one of "
+         "its states, names no span of the story (since, until)"},
         {"<text id='5'>The door is shut.</text><level path='data/levels/a.xml'>"
          "<zone name='door' rect='0 0 9 9' locked_text='5'/></level>"
          "<profile_state of='end'><zone list='unlocked' name='door'/></profile_state>",
@@ -1268,6 +1272,7 @@ TEST_F(DataLintTest, ThingsNamedAlikeAndPassingStatesTiedPass)
         "<text id='10' until='flag:open'>The door is still locked.</text>"
         "<text id='11'>Nothing more to find here just now.</text>"
         "<text id='12'>Out of the stable</text><text id='13'>The feeder</text>"
+        "<text id='1204' until='flag:lampa_in_apparat=true'>A lamp would fit.</text>"
         "<picture path='images/a/key_icon' size='80 80' label='Rusty key'/>"
         "<picture path='images/a/key_big' size='200 160' label='1 2 3'/>"
         "<item name='rusty_key' called='rusty key' used_at='to_door'/>"
@@ -1289,8 +1294,9 @@ TEST_F(DataLintTest, ThingsNamedAlikeAndPassingStatesTiedPass)
         "image='cup'/><FoundItem name='rusty_key' text='5' item_text='6' "
         "item_image='images/a/key_icon' image='images/a/key_big'/></find_list></level>"
         "<profile_state of='end'><zone list='unlocked' name='to_door'/></profile_state>");
-    for (const char* wrong : {"what the texts call", "called \"rusty key\"", "otherwise",
-                              "no level has", "name two things", "passing state", "story opens"})
+    for (const char* wrong :
+         {"what the texts call", "called \"rusty key\"", "otherwise", "no level has",
+          "name two things", "passing state", "story opens", "close-up asks"})
         EXPECT_EQ(messages.find(wrong), std::string::npos) << wrong << "\n" << messages;
 }
 
