@@ -7,6 +7,7 @@
 #include "framework/graphics/ImageFont.h"
 #include "game/app/CGameApp.h"
 #include "game/boards/comics/ComicsPhrase.h"
+#include "game/boards/location/CIncreaseDialog.h"
 #include "game/boards/location/CXoBoard.h"
 #include "game/boards/location/StartHelpPanel.h"
 #include "game/boards/minigames/CBalanceCalculatingBoard.h"
@@ -832,7 +833,8 @@ std::vector<std::vector<Placed>> CloseUpExtras(DataLint& lint, const std::string
         for (const std::string& icon : lint.FilesUnder("images/interface/mirror_icons_on_increase"))
         {
             choices.emplace_back();
-            for (const auto& [x, y] : {std::pair{59, 90}, {401, 90}, {59, 326}, {401, 326}})
+            const auto [width, height] = lint.PictureSize(icon);
+            for (const auto& [x, y] : CIncreaseDialog::MirrorIconSpots(width, height))
                 choices.back().push_back(Place(icon, x, y));
         }
     if (choices.empty())

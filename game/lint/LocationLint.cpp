@@ -334,8 +334,30 @@ void LocationLint::ExitsCarryArrows(DataLint& lint)
                 });
 }
 
+namespace
+{
+
+// Two locations of one title: a sign or a text naming it cannot tell them apart.
+void TitlesAreOwn(DataLint& lint)
+{
+    std::map<std::string, std::string> levelOf; // a title's words -> its first location
+    for (const LintManifest::Level& level : lint.GetManifest().levels)
+    {
+        const std::string title = PlaceNames::LevelTitle(lint, level.path);
+        if (LevelTypeOf(level.type) != LevelType::Xo || title.empty())
+            continue;
+        const auto [first, added] = levelOf.emplace(PlaceNames::Words(title), level.path);
+        if (!added)
+            lint.Fail(level.path + ": the title \"" + title + "\" is also " + first->second +
+                      "'s, so a sign or a text naming it cannot tell the two places apart");
+    }
+}
+
+} // namespace
+
 void LocationLint::SignsNameTheirPlace(DataLint& lint)
 {
+    TitlesAreOwn(lint);
     const LintManifest& manifest = lint.GetManifest();
     std::set<std::string> unlocked; // zones some state unlocks
     for (const LintManifest::State& state : manifest.states)

@@ -38,7 +38,8 @@ public:
     // close-up (at some moment of the story: a zone off or locked in one state may be on in
     // another) names that place: its words, without the arrow of a way and a leading article,
     // are the place's title or its head (the words before a comma or a colon that qualify it).
-    // A way the story's detours may turn into another location names each of them.
+    // A way the story's detours may turn into another location names each of them. No two
+    // locations share a title.
     static void SignsNameTheirPlace(DataLint& lint);
     // A sign that shows a way (its label starts with an arrow) lies on a way: in every state in
     // which a player can come to its level, a way under it is open or opens later, unless every

@@ -1015,15 +1015,17 @@ namespace
 {
 
 // A label and a tooltip name one thing: the tooltip holds the label's words or their head (the
-// words before a comma or a colon), or the label holds the tooltip's.
+// words before a comma or a colon), or the label ends with the tooltip's ("open safe" of "The
+// safe", not "feeder pump" of "The feeder").
 bool OneThing(const std::string& label, const std::wstring& tooltip)
 {
     const std::string words = PlaceNames::Words(label);
     const std::string head = PlaceNames::Words(label.substr(0, label.find_first_of(",:")));
     return ThingNames::Names(tooltip, Platform::Utf8ToWide(words)) ||
            ThingNames::Names(tooltip, Platform::Utf8ToWide(head)) ||
-           ThingNames::Names(Platform::Utf8ToWide(words), Platform::Utf8ToWide(PlaceNames::Words(
-                                                              Platform::WideToUtf8(tooltip))));
+           ThingNames::EndsWithName(
+               Platform::Utf8ToWide(words),
+               Platform::Utf8ToWide(PlaceNames::Words(Platform::WideToUtf8(tooltip))));
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "game/lint/StoryTextLint.h"
 
 #include "framework/core/Strings.h"
+#include "game/boards/location/CIncreaseDialog.h"
 #include "game/boards/location/CXoBoard.h"
 #include "game/lint/DataLint.h"
 #include "game/lint/LintParts.h"
@@ -451,6 +452,11 @@ void StoryTextLint::PassingStatesAreTied(DataLint& lint)
                       " " + Quoted(lint.Texts().Lookup(zone.lockedText)) + " of " + zone.name +
                       ", a place the story opens, names no span of the story (until)");
     }
+    for (const int ask : CIncreaseDialog::AskTextIds())
+        if (!tied.count(ask) && lint.Texts().All().count(ask))
+            lint.Fail("text " + std::to_string(ask) + " " + Quoted(lint.Texts().Lookup(ask)) +
+                      ", what a close-up asks for in one of its states, names no span of the " +
+                      "story (since, until)");
     for (const auto& [id, text] : lint.Texts().All())
     {
         const auto word = std::find_if(std::begin(kPassingWords), std::end(kPassingWords),

@@ -25,7 +25,8 @@ public:
     // while its own zones are off (a locked zone lying under a zone listed before it) is
     // shown only in that state and needs none. So does the locked text of a zone the story
     // unlocks or turns off (as the chapters' states list them): it tells why the place is
-    // shut for a time.
+    // shut for a time. So does what a close-up asks for while its use leaves it open: a later
+    // state of the close-up answers otherwise.
     static void PassingStatesAreTied(DataLint& lint);
     // Where things lie: every item the story gives to be used somewhere declares the place it is
     // found at as the texts name it (<item found_at>), which is the place that gives it (the

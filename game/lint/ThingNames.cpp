@@ -31,6 +31,12 @@ bool ThingNames::Names(const std::wstring& text, const std::wstring& name)
     return wanted != L" " && Words(text).find(wanted) != std::wstring::npos;
 }
 
+bool ThingNames::EndsWithName(const std::wstring& text, const std::wstring& name)
+{
+    const std::wstring wanted = Words(name);
+    return wanted != L" " && Words(text).ends_with(wanted);
+}
+
 namespace
 {
 

@@ -15,6 +15,9 @@ public:
     static std::wstring Words(const std::wstring& text);
     // Whether the text names it; never for an empty name.
     static bool Names(const std::wstring& text, const std::wstring& name);
+    // Whether the name is the text's last words: the text qualifies it ("open safe" of "safe"),
+    // where a name followed by more words is another thing ("feeder pump" of "feeder").
+    static bool EndsWithName(const std::wstring& text, const std::wstring& name);
     // Whether the two read as the same name.
     static bool Same(const std::wstring& a, const std::wstring& b);
     // Whether the two share a word of four letters or more, plurals folded ("photo pieces"

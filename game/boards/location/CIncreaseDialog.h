@@ -26,6 +26,12 @@ public:
 
     // The texts the item-use script shows.
     static std::vector<int> TextIds();
+    // What a close-up asks for in one of its states (the answer to any other item), where its
+    // use leaves the close-up open to the player: a later state of it answers otherwise.
+    static std::vector<int> AskTextIds();
+    // Where the laser box draws a placed mirror's icon of that size in its frame (the four
+    // frames in order): centred on the frame.
+    static std::vector<std::pair<int, int>> MirrorIconSpots(int width, int height);
 
     // Opens the close-up of a spot over the board, which keeps running.
     static CInGameDialog* Open(CBaseBoard& board, const std::string& closeUpPath);

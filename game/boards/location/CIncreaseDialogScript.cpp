@@ -12,6 +12,7 @@
 #include "game/boards/base/CDrawableObject.h"
 #include "game/boards/base/FlyingItemRecord.h"
 #include "game/boards/base/LevelNames.h"
+#include "game/boards/location/CXoBoard.h"
 #include "game/story/InventoryItemRecord.h"
 #include "game/story/ScriptCoverage.h"
 #include "game/story/StoryServices.h"
@@ -287,6 +288,7 @@ const std::vector<ItemUse>& ItemUses()
          {},
          {"bottle_of_perfume"},
          {Sound("sounds/levels/level_8_apparat/bottle_of_perfume"), Close(),
+          Flag("prints_compared", "true"),
           NextLevel("data/levels/level_8_attic_compare_palmatogram/"
                     "level_8_attic_compare_palmatogram_bottle_of_perfume.xml"),
           RemoveItem("bottle_of_perfume")},
@@ -306,23 +308,23 @@ struct DoneAnswer
 
 const DoneAnswer kDoneAnswers[] = {
     {kLantern, {"matches_in_lantern", kYes}, 550},
+    {kApparat, {"prints_compared", "true"}, 1211},
 };
 
 // A mirror slot of the laser barrier: empty while its flag is unset, else the flag holds
 // the mirror's item name.
+// A mirror's frame: where a click places it, and where its icon is drawn centred.
 struct MirrorSlot
 {
     const char* flag;
     Rect click;
-    int iconX;
-    int iconY;
 };
 
 const MirrorSlot kMirrorSlots[] = {
-    {"laser_barrier_slot_1", Rect(68, 85, 153, 90), 59, 90},
-    {"laser_barrier_slot_2", Rect(406, 85, 100, 90), 401, 90},
-    {"laser_barrier_slot_3", Rect(86, 322, 100, 90), 59, 326},
-    {"laser_barrier_slot_4", Rect(406, 322, 100, 90), 401, 326},
+    {"laser_barrier_slot_1", Rect(68, 85, 153, 90)},
+    {"laser_barrier_slot_2", Rect(406, 85, 100, 90)},
+    {"laser_barrier_slot_3", Rect(86, 322, 100, 90)},
+    {"laser_barrier_slot_4", Rect(406, 322, 100, 90)},
 };
 
 constexpr const char* kMirrors[] = {"mirror_from_wing", "silver_mirror", "steel_mirror",
@@ -406,6 +408,8 @@ void CIncreaseDialog::ChoosePicture()
         picturePath = "images/levels/level_8_apparat/picture_2";
         if (story.GetFlag("palmatogram_in_apparat") == "true")
             picturePath = "images/levels/level_8_apparat/picture_3";
+        if (story.GetFlag("prints_compared") == "true")
+            picturePath = "images/levels/level_8_apparat/picture_4";
     }
     else if (closeUpPath == kLantern && story.GetFlag("kerosine_in_lantern") == kYes)
     {
@@ -427,6 +431,18 @@ std::vector<int> CIncreaseDialog::TextIds()
             if (step.op == Op::Say)
                 ids.push_back(step.text);
     }
+    for (const DoneAnswer& done : kDoneAnswers)
+        ids.push_back(done.message);
+    return ids;
+}
+
+std::vector<int> CIncreaseDialog::AskTextIds()
+{
+    std::vector<int> ids;
+    for (const ItemUse& use : ItemUses())
+        if (std::none_of(use.steps.begin(), use.steps.end(),
+                         [](const Step& step) { return step.op == Op::DisableZone; }))
+            ids.push_back(use.message);
     return ids;
 }
 
@@ -597,19 +613,29 @@ std::pair<int, int> CIncreaseDialog::OpeningItemSpot() const
     return {kPictureX + picture->Width() / 2, kPictureY + picture->Height() / 2};
 }
 
+std::vector<std::pair<int, int>> CIncreaseDialog::MirrorIconSpots(int iconWidth, int iconHeight)
+{
+    std::vector<std::pair<int, int>> spots;
+    for (const MirrorSlot& slot : kMirrorSlots)
+        spots.emplace_back(slot.click.x + (slot.click.width - iconWidth) / 2,
+                           slot.click.y + (slot.click.height - iconHeight) / 2);
+    return spots;
+}
+
 void CIncreaseDialog::DrawMirrorIcons(Graphics& graphics)
 {
     if (closeUpPath != kLaserBarrier)
         return;
     BoardHost& host = Host();
-    for (const MirrorSlot& slot : kMirrorSlots)
+    for (size_t i = 0; i < std::size(kMirrorSlots); ++i)
     {
         // Only the mirrors' own icons, whatever the profile holds.
-        const std::string mirror = host.Story().GetFlag(slot.flag);
-        if (!IsMirror(mirror))
+        const std::string mirror = host.Story().GetFlag(kMirrorSlots[i].flag);
+        Image* icon = IsMirror(mirror) ? host.GetImage(kMirrorIconFolder + mirror, true) : nullptr;
+        if (!icon)
             continue;
-        if (Image* icon = host.GetImage(kMirrorIconFolder + mirror, true))
-            graphics.DrawImageAt(icon, slot.iconX, slot.iconY);
+        const auto [x, y] = MirrorIconSpots(icon->Width(), icon->Height())[i];
+        graphics.DrawImageAt(icon, x, y);
     }
 }
 
@@ -641,6 +667,7 @@ void CIncreaseDialog::HandOverLantern()
         return;
     kCoverage.Fire(kLanternRow);
     story.DisableZone("to_cerosine_lantern");
+    story.EnableZone(CXoBoard::kLitLanternWayZone);
     story.DeleteLevelObject({kHouseSteps, "kerosene_lantern"});
     CBaseBoard* board = Board();
     if (!board)

@@ -41,6 +41,8 @@ public:
     static constexpr int kLeftArrow = 3;
     static constexpr int kMenuButton = 4;
     static constexpr int kVisibleSlots = 6;
+    // The road fork's dark way while the lit lantern is held: it says to hold it up there.
+    static constexpr const char* kLitLanternWayZone = "dark_way_lantern_lit";
     // Levels and an item that several of the board's scripts treat specially.
     static constexpr const char* kDustHoleLevel =
         "data/levels/level_5_dust_hole/level_5_dust_hole.xml";

@@ -374,6 +374,7 @@ void CXoBoard::UseItemOnZone(const ZoneRecord& zone)
         kCoverage.Fire(ItemZoneRow(item));
         story.RemoveItem("kerosene_lantern");
         story.DisableZone("to_use_kerosene_lantern");
+        story.DisableZone(kLitLanternWayZone);
         story.UnlockZone("to_secret_way_lighting");
         story.AddNote("", kLitWayNote);
         story.AddLevelObject(

@@ -386,7 +386,9 @@ void CLaserLockBoard::StepWinSequence()
     if (!frame.StepWin(*this, kFinishTime, kDoneTextTime, kDoneText))
         return;
     finished = true;
-    Host().Story().SetFlag("laser_rays_disabled", StoryServices::kYes);
+    StoryServices& story = Host().Story();
+    story.AddNote("", kNote);
+    story.SetFlag("laser_rays_disabled", StoryServices::kYes);
     Finish();
 }
 

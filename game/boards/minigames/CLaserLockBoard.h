@@ -22,6 +22,8 @@ public:
     static constexpr int kHintButton = 2;
     static constexpr int kRulesText = 5505;
     static constexpr int kDoneText = 4960;
+    // The note the open lock adds: what waits in the shed.
+    static constexpr int kNote = 6024;
     static constexpr float kDoneTextTime = 1.0f;
     static constexpr float kFinishTime = 2.0f;
     static constexpr float kSkipTime = 5.0f;

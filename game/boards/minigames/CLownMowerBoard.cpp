@@ -42,6 +42,10 @@ constexpr const char* kHouseStepsPictures[] = {
     "images/levels/Level_10_house_steps/gazonokosilka",
     "images/levels/Level_10_house_steps/handle_far",
 };
+// The long grass round the plane wing in the rear yard, and its answer while it stands.
+constexpr const char* kRearYardLevel = "data/levels/level_16_rear_yard/level_16_rear_yard.xml";
+constexpr const char* kLongGrass = "images/levels/level_16_rear_yard/long_grass";
+constexpr const char* kLongGrassZones[] = {"wing_grass", "long_grass"};
 
 // Per direction button (up, down, left, right): its id, picture and the way it sends the
 // mower.
@@ -99,6 +103,9 @@ CLownMowerBoard::CLownMowerBoard(const std::string& levelPath,
     story.EnableZone("to_wing");
     for (const char* picture : kHouseStepsPictures)
         story.DeleteLevelObject(PlacedObjectRecord{kHouseStepsLevel, picture, 0, 0, 254});
+    for (const char* zone : kLongGrassZones)
+        story.DisableZone(zone);
+    story.DeleteLevelObject(PlacedObjectRecord{kRearYardLevel, kLongGrass, 0, 0, 254});
     // The buttons exist before the lawn places them.
     MakeDirectionButtons();
     BuildLawn();

@@ -329,9 +329,15 @@ void ItemTray::Draw(Graphics& graphics, FloatPoint& anchor, bool tilesAlways) co
         const FloatPoint end = slots[i]->DrawBacks(graphics, i, count);
         if (end.x != 0 || end.y != 0)
             anchor = end;
-        if (slots[i].get() != held)
-            slots[i]->Draw(graphics);
     }
+    // Icons show only between the pick edges, never under the scroll arrows.
+    graphics.SaveState();
+    graphics.NarrowClip(static_cast<int>(kPickLeft), 0, static_cast<int>(kPickRight - kPickLeft),
+                        gScreenHeight);
+    for (const auto& slot : slots)
+        if (slot.get() != held)
+            slot->Draw(graphics);
+    graphics.RestoreState();
     if (Image* frame = host.GetImage(kFrameImage, true))
         graphics.DrawImageAt(frame, 0, gScreenHeight - frame->Height());
 }

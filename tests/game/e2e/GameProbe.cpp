@@ -107,7 +107,7 @@ std::vector<GameProbe::Zone> GameProbe::Zones() const
         for (const auto& zone : app.GetBoard()->Zones())
             result.push_back({zone.name, zone.target, zone.rect.x, zone.rect.y, zone.rect.width,
                               zone.rect.height, zone.enabled, !zone.text.empty(), zone.locked,
-                              zone.itemName});
+                              zone.itemName, zone.text});
     return result;
 }
 
@@ -456,9 +456,20 @@ std::vector<GameProbe::ShownText> GameProbe::ShownTexts() const
             {"the comic line", comic->Phrases()[static_cast<size_t>(comic->CurrentPhrase())].text});
     if (!dynamic_cast<const Vorn::CXoBoard*>(board))
         return shown;
+    // A zone without an item lying wholly inside an earlier one that takes every click made
+    // without an item is never reached: neither its tooltip nor its locked text shows.
+    std::vector<Vorn::Rect> covering;
     for (const auto& zone : board->Zones())
     {
         if (!zone.enabled)
+            continue;
+        const bool covered = zone.itemName.empty() &&
+                             std::any_of(covering.begin(), covering.end(),
+                                         [&](const Vorn::Rect& earlier)
+                                         { return earlier.Intersection(zone.rect) == zone.rect; });
+        if (zone.itemName.empty() || !zone.lockedText.empty())
+            covering.push_back(zone.rect);
+        if (covered)
             continue;
         if (!zone.text.empty())
             shown.push_back({"the tooltip of zone " + zone.name, zone.text, false});

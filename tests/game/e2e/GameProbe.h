@@ -37,6 +37,7 @@ public:
         bool tooltip = false; // it has a text to show while highlighted
         bool locked = false;
         std::string wants; // the item it takes, if any
+        std::wstring text; // its tooltip
     };
     // What a board object shows besides its picture.
     struct ObjectEffects
@@ -125,7 +126,8 @@ public:
         int x = 0, y = 0;
     };
     // A text on the screen, or one a player brings up on the spot (a zone's tooltip by
-    // hovering the zone, its locked text by clicking it), and what shows it. A message is
+    // hovering the zone, its locked text by clicking it; not of a zone an earlier one hides),
+    // and what shows it. A message is
     // shown once, at an event (a dialog, the help panel, a comic line), and stays a while.
     struct ShownText
     {

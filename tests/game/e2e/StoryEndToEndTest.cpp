@@ -7,6 +7,7 @@
 #include "StoryLeadCheck.h"
 #include "TextLayoutCheck.h"
 #include "TextStateCheck.h"
+#include "WayBackCheck.h"
 
 #include "game/app/CGameApp.h"
 #include "game/lint/LintManifest.h"
@@ -92,6 +93,8 @@ struct TextStatesWatched
     void Look()
     {
         check.Look(driver.Probe());
+        if (scenario)
+            waysBack.Look(driver.Probe());
         const Vorn::UserProfile* profile = driver.Probe().ActiveProfile();
         if (profile)
             for (const auto& item : profile->Items())
@@ -164,6 +167,7 @@ struct TextStatesWatched
     Vorn::LintManifest manifest;
     VornTest::TextStateCheck check;
     VornTest::StoryLeadCheck lead;
+    VornTest::WayBackCheck waysBack; // with leads: the game's whole history is known
     std::set<std::pair<std::string, std::wstring>> messages; // shown at the last look
     std::string lastZone;
     bool answered = false;
@@ -246,6 +250,7 @@ TEST_F(EndToEndTest, TheWholeStoryIsPlayedFromAFreshStart)
     EXPECT_EQ(driver.Probe().LevelHistory(), expected);
     EXPECT_EQ(texts->check.Problems(), std::vector<std::string>{});
     EXPECT_EQ(texts->lead.Problems(), std::vector<std::string>{});
+    EXPECT_EQ(texts->waysBack.Problems(), std::vector<std::string>{});
     texts.reset();
     EXPECT_EQ(layout->Findings(), std::vector<std::string>{});
     layout.reset();

@@ -42,8 +42,12 @@ TextStateCheck::TextStateCheck(const Vorn::XmlNode& manifest, const Vorn::CGameA
     for (const Vorn::XmlNode* entry : manifest.children)
     {
         if (entry->name == "item" && !entry->AttributeValue("used_at").empty())
+        {
             usedItems[entry->AttributeValue("name")] =
                 Vorn::Platform::Utf8ToWide(entry->AttributeValue("called"));
+            foundAt[entry->AttributeValue("name")] =
+                Vorn::Platform::Utf8ToWide(entry->AttributeValue("found_at"));
+        }
         if (entry->name != "text_state")
             continue;
         std::istringstream asks(entry->AttributeValue("done"));
@@ -229,9 +233,19 @@ void TextStateCheck::CheckUsedItemsNamed(int noteId, const Vorn::UserProfile& pr
 {
     const std::wstring text = app.GetText(noteId);
     for (const auto& [name, called] : usedItems)
+    {
         if (Used(name, profile) && Vorn::ThingNames::Names(text, called))
             Report(Note(noteId) + " appears when the " + Vorn::Platform::WideToUtf8(called) +
                    " it names is already used");
+        const std::wstring& place = foundAt[name];
+        if (profile.HasItem(name) && !place.empty() && Vorn::ThingNames::Names(text, called) &&
+            Vorn::ThingNames::Names(text, place) &&
+            !Vorn::ThingNames::Names(text, called + L" found"))
+            Report(Note(noteId) + " appears when the " + Vorn::Platform::WideToUtf8(called) +
+                   " is held, but names where it lies (" + Vorn::Platform::WideToUtf8(place) +
+                   ") as if it were still to fetch, not as the " +
+                   Vorn::Platform::WideToUtf8(called) + " found there");
+    }
 }
 
 void TextStateCheck::NoteOpenZones(const GameProbe& probe, const Vorn::UserProfile& profile)

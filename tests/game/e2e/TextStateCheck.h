@@ -37,7 +37,9 @@ namespace VornTest
 // used it first; a zone that opens a dialog of its own or takes an item the player lacks is left
 // out, as it may refuse). An inventory label that is not the text of its item's text id, the label
 // read back from save.dat, is a problem too. A note that, when it appears, names an item already
-// used (<item called used_at>: held once, held no longer) asks for what is done too. And at
+// used (<item called used_at>: held once, held no longer) asks for what is done too, and one
+// that names an item held when it appears beside the place where it lies (<item found_at>) reads
+// as an ask to fetch it unless it speaks of the item found there ("the tank found in ..."). And at
 // every look on a location board the newest note names something still to do: an item it names
 // not used yet, or a place it names (a location's title, or its head before a comma) not yet
 // left (never stood on, or stood on now); a newest note that names items or places, each of them
@@ -85,6 +87,7 @@ private:
     bool notesLooked = false;
     std::map<std::string, std::string> openedZones; // zone name: the level it was first open on
     std::map<std::string, std::wstring> usedItems;  // items used somewhere, by what texts call them
+    std::map<std::string, std::wstring> foundAt;    // where each of them lies, as texts name it
     std::set<std::string> everHeld;
     std::map<std::string, std::wstring> places; // a location's place name, by its lower-case path
     std::set<std::wstring> visited;             // the places stood on

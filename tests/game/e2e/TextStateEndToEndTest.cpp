@@ -167,7 +167,8 @@ TEST_F(TextStateEndToEndTest, ANoteAppearingWhenAnItemItNamesIsUsedIsAProblem)
     item->AddAttribute("name", "crow_bar");
     item->AddAttribute("called", "crow bar");
     item->AddAttribute("used_at", "start_crow_bar_game");
-    for (const char* id : {"6001", "1043"})
+    item->AddAttribute("found_at", "shelf");
+    for (const char* id : {"6001", "1043", "6000"})
     {
         Vorn::XmlNode* note = manifest.AddChild("text_state");
         note->AddAttribute("id", id);
@@ -176,10 +177,18 @@ TEST_F(TextStateEndToEndTest, ANoteAppearingWhenAnItemItNamesIsUsedIsAProblem)
     const struct
     {
         bool used;
+        int note;
         std::vector<std::string> problems;
     } cases[] = {
-        {false, {}},
+        {false, 1043, {}},
+        // Held, and named beside the shelf it was taken from: it reads as still to fetch.
+        {false,
+         6000,
+         {"note 6000 \"Find out who is behind the thefts at the farm. The crow bar from the shelf "
+          "in my room may come in handy.\" appears when the crow bar is held, but names where it "
+          "lies (shelf) as if it were still to fetch, not as the crow bar found there"}},
         {true,
+         1043,
          {"note 1043 \"A crow bar, just what you need to force the letter box.\" appears when the "
           "crow bar it names is already used",
           "the newest note 1043 \"A crow bar, just what you need to force the letter box.\" names "
@@ -191,9 +200,9 @@ TEST_F(TextStateEndToEndTest, ANoteAppearingWhenAnItemItNamesIsUsedIsAProblem)
         check.Look(driver.Probe());
         if (c.used)
             player->RemoveItem("crow_bar");
-        player->AddCpcNote("", 1043);
+        player->AddCpcNote("", c.note);
         check.Look(driver.Probe());
-        EXPECT_EQ(check.Problems(), c.problems) << c.used;
+        EXPECT_EQ(check.Problems(), c.problems) << c.note << c.used;
     }
 }
 

@@ -290,6 +290,13 @@ TEST_F(DataLintTest, EachBrokenRuleIsReported)
          "</level>",
          "data/levels/a.xml: the label \"\xE2\x86\x92 Server room\" and the tooltip \"A steel "
          "door\" of the zone door_shut over it name two things"},
+        // A label naming a part of the thing its tooltip names is a second name.
+        {"<text id='1'>The feeder</text><level path='data/levels/a.xml'><object "
+         "picture='images/a/pump' pos='100 100' size='100 100' label='feeder pump'/>"
+         "<zone name='pump_shut' rect='100 100 200 200' cursor='poiter' text='1' locked_text='1'/>"
+         "</level>",
+         "data/levels/a.xml: the label \"feeder pump\" and the tooltip \"The feeder\" of the zone "
+         "pump_shut over it name two things"},
         // A zone over the thing that leads nowhere and says nothing only marks the click.
         {"<level path='data/levels/a.xml'><object picture='images/a/farmer' pos='100 100' "
          "size='100 100' label='farmer'/><zone name='to_yard' rect='100 100 200 200' "
@@ -625,6 +632,10 @@ TEST_F(DataLintTest, EachBrokenRuleIsReported)
          "data/levels/a.xml: the sign \"\xE2\x86\x91 Stone passage\" names a place, but its exit "
          "go leads "
          "to \"Open way\""},
+        // Two locations of one title (letter case aside).
+        {"<level path='data/levels/a.xml' label='Cowshed'/><level path='data/levels/b.xml' "
+         "label='cowshed'/>",
+         "data/levels/b.xml: the title \"cowshed\" is also data/levels/a.xml's"},
         // A text of a passing state of the story without the span it is written for.
         {"<text id='5'>The door is open now.</text>",
          "text 5 \"The door is open now.\" speaks of a passing state (\"now\") but names no "
@@ -632,6 +643,10 @@ TEST_F(DataLintTest, EachBrokenRuleIsReported)
         {"<text id='5'>The mower still has no chain.</text><level path='data/levels/a.xml'>"
          "<zone name='mower' rect='0 0 9 9' text='5' locked_text='5'/></level>",
          "text 5 \"The mower still has no chain.\" speaks of a passing state (\"still\")"},
+        // What a close-up asks for while its use leaves it open (the apparatus's last ask).
+        {"<text id='1208'>Another print to compare it with?</text>",
+         "text 1208 \"Another print to compare it with?\", what a close-up asks for in one of "
+         "its states, names no span of the story (since, until)"},
         {"<text id='5'>The door is shut.</text><level path='data/levels/a.xml'>"
          "<zone name='door' rect='0 0 9 9' locked_text='5'/></level>"
          "<profile_state of='end'><zone list='unlocked' name='door'/></profile_state>",
@@ -1303,6 +1318,7 @@ TEST_F(DataLintTest, ThingsNamedAlikeAndPassingStatesTiedPass)
         "<text id='11'>Nothing more to find here just now.</text>"
         "<text id='12'>Out of the stable</text><text id='13'>The feeder</text>"
         "<text id='14'>Pieces of a photo</text><text id='15'>Rusty keys</text>"
+        "<text id='1204' until='flag:lampa_in_apparat=true'>A lamp would fit.</text>"
         "<picture path='images/a/key_icon' size='80 80' label='Rusty key'/>"
         "<picture path='images/a/key_big' size='200 160' label='1 2 3'/>"
         "<item name='rusty_key' called='rusty key' used_at='to_door'/>"
@@ -1317,7 +1333,7 @@ TEST_F(DataLintTest, ThingsNamedAlikeAndPassingStatesTiedPass)
         "<object picture='images/a/door' pos='500 200' size='100 200' label='door'/>"
         "<object picture='images/a/sign' pos='700 500' size='120 60' label='\xE2\x86\x93 "
         "Stable, outside'/><zone name='out' rect='700 500 820 560' cursor='poiter' text='12'/>"
-        "<object picture='images/a/pump' pos='700 200' size='120 60' label='feeder pump'/>"
+        "<object picture='images/a/pump' pos='700 200' size='120 60' label='running feeder'/>"
         "<zone name='pump' rect='700 200 820 260' cursor='poiter' text='13'/>"
         "<zone name='to_door' rect='500 200 600 400' cursor='magnifier' text='7' locked_text='10' "
         "called='cowshed door'/>"
@@ -1328,8 +1344,9 @@ TEST_F(DataLintTest, ThingsNamedAlikeAndPassingStatesTiedPass)
         "<FoundItem name='rusty_key' text='5' item_text='6' "
         "item_image='images/a/key_icon' image='images/a/key_big'/></find_list></level>"
         "<profile_state of='end'><zone list='unlocked' name='to_door'/></profile_state>");
-    for (const char* wrong : {"what the texts call", "called \"rusty key\"", "otherwise",
-                              "no level has", "name two things", "passing state", "story opens"})
+    for (const char* wrong :
+         {"what the texts call", "called \"rusty key\"", "otherwise", "no level has",
+          "name two things", "passing state", "story opens", "close-up asks"})
         EXPECT_EQ(messages.find(wrong), std::string::npos) << wrong << "\n" << messages;
 }
 

@@ -465,7 +465,7 @@ TEST_F(IncreaseDialogTest, ItemUseTable)
         {"data/levels/level_8_apparat/level_8_apparat.xml",
          {"lampa_in_apparat=true", "palmatogram_in_apparat=true"},
          "bottle_of_perfume",
-         {"remove bottle_of_perfume"},
+         {"flag prints_compared=true", "remove bottle_of_perfume"},
          true,
          "data/levels/level_8_attic_compare_palmatogram/"
          "level_8_attic_compare_palmatogram_bottle_of_perfume.xml",
@@ -595,6 +595,9 @@ TEST_F(IncreaseDialogTest, TheWrongItemMessagesFollowTheStoryState)
         {"data/levels/level_8_apparat/level_8_apparat.xml",
          {"lampa_in_apparat=true", "palmatogram_in_apparat=true"},
          "text 1208"},
+        {"data/levels/level_8_apparat/level_8_apparat.xml",
+         {"lampa_in_apparat=true", "palmatogram_in_apparat=true", "prints_compared=true"},
+         "text 1211"},
         {kLaserBarrier, {}, "text 5602"},
         {kCloseUp, {}, ""},
     };
@@ -623,6 +626,9 @@ TEST_F(IncreaseDialogTest, ThePictureFollowsTheApparatusAndTheLantern)
         {apparat,
          {"lampa_in_apparat=true", "palmatogram_in_apparat=true"},
          "images/levels/level_8_apparat/picture_3"},
+        {apparat,
+         {"lampa_in_apparat=true", "palmatogram_in_apparat=true", "prints_compared=true"},
+         "images/levels/level_8_apparat/picture_4"},
         {apparat, {"palmatogram_in_apparat=true"}, "own"},
         {apparat, {"lampa_in_apparat=yes"}, "own"},
         {kLantern,
@@ -739,9 +745,11 @@ TEST_F(IncreaseDialogTest, OnlyTheFourMirrorsHaveIcons)
     Vorn::Graphics graphics(&screen);
     dialog->Draw(graphics);
     const uint32_t* pixels = screen.ArgbPixels();
-    // The red icon has no green or blue; the grey form has.
-    EXPECT_EQ(pixels[91 * kFormWidth + 60] & 0xFFFF, 0u) << "slot 1's icon";
-    EXPECT_NE(pixels[91 * kFormWidth + 402] & 0xFFFF, 0u) << "no icon for another name";
+    // The red icon has no green or blue; the grey form has. Each icon sits centred in its frame:
+    // slot 1's at (139, 125), 153 x 90 from (68, 85); slot 2's would be at (451, 125).
+    EXPECT_EQ(pixels[126 * kFormWidth + 140] & 0xFFFF, 0u) << "slot 1's icon";
+    EXPECT_NE(pixels[91 * kFormWidth + 60] & 0xFFFF, 0u) << "not at the frame's corner";
+    EXPECT_NE(pixels[126 * kFormWidth + 452] & 0xFFFF, 0u) << "no icon for another name";
 }
 
 TEST_F(IncreaseDialogTest, TheLanternIsHandedOverOnceWhenItCloses)
@@ -752,7 +760,8 @@ TEST_F(IncreaseDialogTest, TheLanternIsHandedOverOnceWhenItCloses)
     CIncreaseDialog* dialog = Open(kLantern);
     dialog->ButtonReleased(CIncreaseDialog::kCloseButtonId);
     EXPECT_THAT(host.story.log,
-                ElementsAre("disable to_cerosine_lantern", "delete kerosene_lantern"));
+                ElementsAre("disable to_cerosine_lantern", "enable dark_way_lantern_lit",
+                            "delete kerosene_lantern"));
     const Vorn::FlyingItemRecord* flight = board->GetFlyingItem();
     ASSERT_TRUE(flight);
     EXPECT_EQ(flight->item->name, "kerosene_lantern");
@@ -760,7 +769,7 @@ TEST_F(IncreaseDialogTest, TheLanternIsHandedOverOnceWhenItCloses)
     EXPECT_EQ(flight->x, kDialogX + 250);
     EXPECT_EQ(flight->dialogText, L"text 550");
     dialog->StartClosing();
-    EXPECT_EQ(host.story.log.size(), 2u) << "not handed over twice";
+    EXPECT_EQ(host.story.log.size(), 3u) << "not handed over twice";
     EXPECT_EQ(board->GetFlyingItem(), flight);
 }
 

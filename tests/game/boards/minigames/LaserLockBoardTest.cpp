@@ -156,8 +156,8 @@ TEST_F(LaserLockBoardTest, TheMirrorSolutionLightsTheFourLampsAndOpensTheLock)
     EXPECT_EQ(Message(), CLaserLockBoard::kDoneText);
     CloseMessage(*board);
     Steps(*board, 100);
-    EXPECT_THAT(host.story.log,
-                ElementsAre("flag laser_rays_disabled=yes", "switch data/levels/next.xml"));
+    EXPECT_THAT(host.story.log, ElementsAre("note 6024", "flag laser_rays_disabled=yes",
+                                            "switch data/levels/next.xml"));
 }
 
 TEST_F(LaserLockBoardTest, DropsGoIntoNearFreeCellsBackToTheOriginOrSwapWithAMirror)
@@ -289,8 +289,8 @@ TEST_F(LaserLockBoardTest, WithoutLampsOrPropellerTheBoardStillPlaysAndSkips)
     other->ButtonReleased(CLaserLockBoard::kSkipButton);
     other->Update();
     EXPECT_EQ(Message(), CLaserLockBoard::kDoneText);
-    EXPECT_THAT(host.story.log,
-                ElementsAre("flag laser_rays_disabled=yes", "switch data/levels/next.xml"));
+    EXPECT_THAT(host.story.log, ElementsAre("note 6024", "flag laser_rays_disabled=yes",
+                                            "switch data/levels/next.xml"));
 }
 
 } // namespace

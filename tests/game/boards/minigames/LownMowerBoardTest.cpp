@@ -180,6 +180,8 @@ TEST_F(LownMowerBoardTest, MowingTheLastCellWithTheLastFuelWinsAfterTheFuelText)
                 testing::IsSupersetOf(
                     {std::string("disable to_repair_lown_mower"), std::string("enable to_wing"),
                      std::string("delete images/levels/Level_10_house_steps/gazonokosilka"),
+                     std::string("disable wing_grass"), std::string("disable long_grass"),
+                     std::string("delete images/levels/level_16_rear_yard/long_grass"),
                      std::string("note 6018"), std::string("flag need_to_cpc_note_info=yes")}));
     host.story.log.clear();
     Drive(*board, CLownMowerBoard::kRightButton);

@@ -1,6 +1,8 @@
 #include "tests/framework/widgets/TestWidgetHost.h"
 #include "tests/game/boards/minigames/MiniGameFixture.h"
 
+#include "framework/graphics/Graphics.h"
+#include "framework/graphics/MemoryImage.h"
 #include "framework/widgets/ButtonWidget.h"
 #include "framework/widgets/WidgetManager.h"
 #include "game/app/BoardFactory.h"
@@ -9,6 +11,8 @@
 #include "game/boards/minigames/SuitcaseItemSlot.h"
 
 #include <gtest/gtest.h>
+
+#include <set>
 
 namespace
 {
@@ -122,6 +126,39 @@ TEST_F(SuitcaseBoardTest, AnIconLeftOfThePickEdgeCannotBePickedUp)
     // The first icon's centre is at 9.7 now; x 50 lies within its square.
     EXPECT_FALSE(tray.FindSlotAt(50, 717));
     EXPECT_EQ(Name(*tray.FindSlotAt(65, 717)), "camera_icon") << "the next icon's square";
+}
+
+TEST_F(SuitcaseBoardTest, IconsShowOnlyBetweenThePickEdgesNeverUnderTheArrows)
+{
+    auto board = MakeBoard();
+    ItemTray& tray = board->Tray();
+    Vorn::MemoryImage screen;
+    screen.Allocate(1024, 768);
+    const auto drawnColumns = [&]
+    {
+        screen.ClearPixels();
+        Vorn::Graphics graphics(&screen);
+        Vorn::FloatPoint anchor{};
+        tray.Draw(graphics, anchor, false);
+        std::set<int> columns;
+        const uint32_t* pixels = screen.ArgbPixels();
+        for (int x = 0; x < 1024; ++x)
+            if (pixels[717 * 1024 + x] != 0)
+                columns.insert(x);
+        return columns;
+    };
+    // The tenth icon lies at 1013, under the right arrow; after a step right the first lies
+    // at 9.7, under the left one.
+    for (int step = 0; step < 2; ++step)
+    {
+        const std::set<int> columns = drawnColumns();
+        ASSERT_FALSE(columns.empty());
+        EXPECT_GE(*columns.begin(), static_cast<int>(ItemTray::kPickLeft)) << "step " << step;
+        EXPECT_LT(*columns.rbegin(), static_cast<int>(ItemTray::kPickRight)) << "step " << step;
+        tray.ScrollRight();
+        while (tray.ScrollPosition() != tray.ScrollTarget())
+            tray.StepScroll();
+    }
 }
 
 TEST_F(SuitcaseBoardTest, DropsFillTheOutlineTheIconOverlapsElseGoBack)
