@@ -25,16 +25,17 @@ struct PartSpec
     const char* objectOnSteps;
     float stepsX;
     float stepsY;
-    int hintText; // shown while the part is missing
+    int hintText;   // shown while the part is missing
+    int fittedText; // said once it is fitted
 };
 
 constexpr PartSpec kParts[] = {
     {"lawn_mower_tank", "images/levels/level_10_lawn_mower/tank", 258, 59,
-     "images/levels/Level_10_house_steps/bak_far", 802, 471, 6202},
+     "images/levels/Level_10_house_steps/bak_far", 802, 471, 6202, 6204},
     {"bicycle_chain", "images/levels/level_10_lawn_mower/chain", 200, 191,
-     "images/levels/Level_10_house_steps/chain_far", 762, 542, 6203},
+     "images/levels/Level_10_house_steps/chain_far", 762, 542, 6203, 6205},
     {"lawn_mower_casters", "images/levels/level_10_lawn_mower/casters", 64, 288,
-     "images/levels/Level_10_house_steps/wheels_far", 683, 587, 6201},
+     "images/levels/Level_10_house_steps/wheels_far", 683, 587, 6201, 6206},
 };
 constexpr int kFitWidth = 569;
 constexpr int kFitHeight = 561;
@@ -49,6 +50,17 @@ std::string FlagOf(const std::string& itemName)
 }
 
 } // namespace
+
+std::vector<int> CRepairLownMower::TextIds()
+{
+    std::vector<int> ids;
+    for (const PartSpec& part : kParts)
+    {
+        ids.push_back(part.hintText);
+        ids.push_back(part.fittedText);
+    }
+    return ids;
+}
 
 std::vector<std::string> CRepairLownMower::PicturePaths()
 {
@@ -145,12 +157,13 @@ void CRepairLownMower::ClickInForm(int px, int py)
         if (fitted)
         {
             PlayOnce("sounds/levels/level_10_lawn_mower/install_item");
+            ShowPartsHint();
             return;
         }
     }
     PlayOnce("sounds/game/xo_click_wrong");
     ShowMiss(px, py);
-    ShowMissingPartHint();
+    ShowPartsHint();
 }
 
 bool CRepairLownMower::FitHeldItem(int px, int py)
@@ -175,16 +188,19 @@ bool CRepairLownMower::FitHeldItem(int px, int py)
     return false;
 }
 
-void CRepairLownMower::ShowMissingPartHint()
+void CRepairLownMower::ShowPartsHint()
 {
     CBaseBoard* board = Board();
+    if (!board || AllFitted())
+        return;
+    std::wstring hint;
     for (size_t i = 0; i < slots.size(); ++i)
-        if (!slots[i].fitted)
-        {
-            if (board)
-                board->ShowPanelMessage(Host().GetText(kParts[i].hintText));
-            return;
-        }
+        if (slots[i].fitted)
+            hint += Host().GetText(kParts[i].fittedText) + L" ";
+    const auto missing = std::find_if(slots.begin(), slots.end(),
+                                      [](const RepairPartSlot& slot) { return !slot.fitted; });
+    hint += Host().GetText(kParts[missing - slots.begin()].hintText);
+    board->ShowPanelMessage(hint);
 }
 
 void CRepairLownMower::StartClosing()

@@ -36,6 +36,8 @@ public:
         "data/levels/level_10_lawn_mower_in_action/level_10_lawn_mower_in_action.xml";
     static constexpr float kFinishDelay = 3.5f;
 
+    // The texts of the parts, missing and fitted.
+    static std::vector<int> TextIds();
     // The parts, their objects on the steps and the handle.
     static std::vector<std::string> PicturePaths();
 
@@ -61,13 +63,14 @@ protected:
     void UseOpeningItem() override;
 
 private:
-    // A click inside the form: the held part fitted, or the hint of the part still missing.
+    // A click inside the form: the held part fitted, or a miss; either way, while parts are
+    // missing, what is fitted and the hint of the first part missing.
     void ClickInForm(int px, int py);
     // The held item fitted into its slot at the point; false when it fits nowhere.
     bool FitHeldItem(int px, int py);
     bool AllFitted() const;
-    // The hint of the first missing part (tank, chain, casters).
-    void ShowMissingPartHint();
+    // What is fitted, then the hint of the first missing part (tank, chain, casters).
+    void ShowPartsHint();
 
     std::string closeUpPath;
     std::string picturePath;

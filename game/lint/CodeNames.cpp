@@ -126,6 +126,8 @@ std::vector<int> CodeNames::TextIds()
         ids.push_back(id);
     for (int id : CIncreaseDialog::TextIds())
         ids.push_back(id);
+    for (int id : CRepairLownMower::TextIds())
+        ids.push_back(id);
     ids.push_back(CXoBoard::kFanJammedText);
     return ids;
 }
@@ -137,7 +139,7 @@ std::vector<std::string> CodeNames::Animations()
 
 std::vector<CodeNames::Format> CodeNames::Formats()
 {
-    return {{204, "s"}, {210, "s"}, {1207, "i"}, {1691, "i"}, {4901, "i"}};
+    return {{204, "s"}, {210, "s"}, {1207, "i"}, {1691, "i"}, {2211, "i"}, {4901, "i"}};
 }
 
 std::vector<int> CodeNames::TextsBeforeANumber()

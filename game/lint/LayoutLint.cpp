@@ -500,6 +500,41 @@ std::vector<std::string> AddedPartCrosses(DataLint& lint, const std::vector<Plac
     return problems;
 }
 
+// An unlabelled object the story adds over a labelled thing that is no sign draws a change of
+// it (the padlock cut open) or a thing of its own set against it (a ladder under a window): it
+// reaches over none of the thing's edges by a few pixels only, which reads as a second picture
+// laid askew over the thing.
+std::vector<std::string> AddedPartAskew(DataLint& lint, const std::vector<Placed>& level,
+                                        const Placed& added)
+{
+    constexpr int kAskew = 16;
+    std::vector<std::string> problems;
+    if (!LabelsOf(lint, added.picture).empty())
+        return problems;
+    const Rect over = added.Bounds();
+    for (const Placed& object : level)
+    {
+        const Rect under = object.Bounds();
+        const std::vector<const LintManifest::Label*> labels = LabelsOf(lint, object.picture);
+        if (object.queue > added.queue || labels.empty() ||
+            PlaceNames::ShowsAWay(labels.front()->text) || !added.Covers(under))
+            continue;
+        const int overhangs[] = {under.x - over.x, under.y - over.y,
+                                 over.x + over.width - under.x - under.width,
+                                 over.y + over.height - under.y - under.height};
+        for (const int overhang : overhangs)
+            if (overhang > 0 && overhang < kAskew)
+            {
+                problems.push_back(added.picture + ", which the story adds, reaches " +
+                                   std::to_string(overhang) + " pixels over an edge of " +
+                                   object.picture + " (\"" + labels.front()->text +
+                                   "\"): it reads as laid askew over it");
+                break;
+            }
+    }
+    return problems;
+}
+
 // The places of the profile dialogs' parts, in the dialog's coordinates.
 Rect PictureAt(const char* picture, int x, int y)
 {
@@ -717,6 +752,8 @@ void LayoutLint::LevelLabelsAreUncovered(DataLint& lint)
                 object.queue = added.layer;
                 std::vector<std::string> problems = AddedObjectCovers(lint, first, *state, object);
                 for (std::string& problem : AddedPartCrosses(lint, first, object))
+                    problems.push_back(std::move(problem));
+                for (std::string& problem : AddedPartAskew(lint, first, object))
                     problems.push_back(std::move(problem));
                 for (const std::string& problem : problems)
                     if (reported.insert(problem).second)

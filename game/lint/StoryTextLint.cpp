@@ -267,8 +267,62 @@ void CheckUsePlaces(DataLint& lint, const LintManifest::Item& declared,
     }
 }
 
+// The words of a name, each in the singular.
+std::wstring Singular(const std::wstring& name)
+{
+    std::wstring words = ThingNames::Words(name);
+    for (size_t end = words.find(L"s "); end != std::wstring::npos; end = words.find(L"s ", end))
+        words.erase(end, 1);
+    return words;
+}
+
+// A name on a thing that gives the item, when it speaks of the item (shares a word with its
+// name), is the item's name, or the several things that make it ("Stickers" of a "sticker with
+// a code").
+void CheckGiverName(DataLint& lint, const std::string& what, const std::wstring& name,
+                    const LintManifest::Item& declared)
+{
+    const std::wstring called = Platform::Utf8ToWide(declared.called);
+    if (ThingNames::ShareAWord(name, called) && !ThingNames::Names(name, called) &&
+        Singular(called).rfind(Singular(name), 0) != 0)
+        lint.Fail(what + " " + Quoted(name) + " gives the item " + declared.name + " " +
+                  Quoted(called) + ", which it names otherwise");
+}
+
+// What gives the item names it as the item: the lines of the find list that gives it, and the
+// zones that open the close-up that gives it (their tooltips and the labels on them) with the
+// close-up's own title.
+void CheckGivers(DataLint& lint, const GivenItem& item, const LintManifest::Item& declared,
+                 const std::vector<ZoneEntry>& zones,
+                 const std::map<std::string, std::vector<std::string>>& labels)
+{
+    LintParts::ForEachPartElement(
+        lint, "xo_objects",
+        [&](const LintManifest::Level& level, const XmlNode& element)
+        {
+            if (level.path == item.where && element.name == "Object")
+                CheckGiverName(
+                    lint, level.path + ": the list line",
+                    lint.Texts().Lookup(std::atoi(element.AttributeValue("text").c_str())),
+                    declared);
+        });
+    for (const ZoneEntry& zone : zones)
+    {
+        const char* closeUp = CXoBoard::CloseUpOf(zone.name);
+        if (!closeUp || LowerCaseCp1251(closeUp) != LowerCaseCp1251(item.where))
+            continue;
+        const std::string what = zone.level->path + ": the zone " + zone.name + "'s";
+        CheckGiverName(lint, what + " tooltip", lint.Texts().Lookup(zone.text), declared);
+        for (const std::string& label : LabelsOn(zone, labels))
+            CheckGiverName(lint, what + " label", Platform::Utf8ToWide(label), declared);
+        CheckGiverName(lint, item.where + ": the title",
+                       Platform::Utf8ToWide(PlaceNames::CloseUpTitle(lint, item.where)), declared);
+    }
+}
+
 // A line's text and an object's label name the same thing: one object's label is the line's
-// text, several objects' labels are its singular with a number ("wheel 1" of "Wheels").
+// text, several objects' labels are its singular with a number ("wheel 1" of "Wheels", "piece
+// of a photo 1" of "Pieces of a photo").
 bool LineNamesLabel(const std::wstring& line, const std::string& label, bool several)
 {
     const std::wstring wide = Platform::Utf8ToWide(label);
@@ -278,8 +332,7 @@ bool LineNamesLabel(const std::wstring& line, const std::string& label, bool sev
     while (words.size() > 1 && (words[words.size() - 2] == L' ' ||
                                 std::iswdigit(static_cast<wint_t>(words[words.size() - 2]))))
         words.erase(words.size() - 2, 1);
-    const std::wstring plural = words.substr(0, words.size() - 1) + L"s ";
-    return ThingNames::Words(line) == words || ThingNames::Words(line) == plural;
+    return Singular(line) == Singular(words);
 }
 
 // The names of the place that gives the item: where the story gives it, the place's title (its
@@ -338,6 +391,7 @@ void StoryTextLint::ItemsHaveOneName(DataLint& lint)
             continue;
         }
         CheckGivenItem(lint, item, *declared, labels);
+        CheckGivers(lint, item, *declared, zones, labels);
     }
     for (const LintManifest::Item& declared : manifest.items)
     {

@@ -13,6 +13,9 @@ public:
     // called>); its inventory label is that name, its found text names it, and every label on
     // its pictures and on the board objects that show it reads the same. The zones where it is
     // used have a name of their own ("called") that their tooltip or the label on them shows.
+    // What gives it (a line of the find list that gives it, a zone that opens the close-up
+    // that gives it, a label on that zone, the close-up's title) names it so where it speaks
+    // of it.
     static void ItemsHaveOneName(DataLint& lint);
     // A find-list line and the label on its one object name the same thing.
     static void ListLinesNameTheirObjects(DataLint& lint);

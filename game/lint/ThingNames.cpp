@@ -3,6 +3,8 @@
 #include "framework/core/Strings.h"
 
 #include <cwctype>
+#include <set>
+#include <sstream>
 
 namespace Vorn
 {
@@ -33,6 +35,32 @@ bool ThingNames::EndsWithName(const std::wstring& text, const std::wstring& name
 {
     const std::wstring wanted = Words(name);
     return wanted != L" " && Words(text).ends_with(wanted);
+}
+
+namespace
+{
+
+constexpr size_t kShortestSharedWord = 4;
+
+std::set<std::wstring> LongWords(const std::wstring& text)
+{
+    std::set<std::wstring> words;
+    std::wistringstream in(ThingNames::Words(text));
+    for (std::wstring word; in >> word;)
+        if (word.size() >= kShortestSharedWord)
+            words.insert(word.back() == L's' ? word.substr(0, word.size() - 1) : word);
+    return words;
+}
+
+} // namespace
+
+bool ThingNames::ShareAWord(const std::wstring& a, const std::wstring& b)
+{
+    const std::set<std::wstring> first = LongWords(a);
+    for (const std::wstring& word : LongWords(b))
+        if (first.count(word))
+            return true;
+    return false;
 }
 
 bool ThingNames::Same(const std::wstring& a, const std::wstring& b)

@@ -20,6 +20,9 @@ public:
     static bool EndsWithName(const std::wstring& text, const std::wstring& name);
     // Whether the two read as the same name.
     static bool Same(const std::wstring& a, const std::wstring& b);
+    // Whether the two share a word of four letters or more, plurals folded ("photo pieces"
+    // and "piece of a photo"): they speak of one thing.
+    static bool ShareAWord(const std::wstring& a, const std::wstring& b);
 };
 
 } // namespace Vorn

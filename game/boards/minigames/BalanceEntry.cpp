@@ -12,7 +12,6 @@ namespace
 {
 
 constexpr float kStep = 0.01f;
-constexpr float kFadeStep = 5;
 
 } // namespace
 
@@ -21,6 +20,13 @@ BalanceEntry::BalanceEntry(const std::wstring& entryText, float x, float y, floa
       value(static_cast<int>(std::wcstol(entryText.c_str(), nullptr, 10))), alpha(startAlpha),
       textX(x), textY(y), text(entryText)
 {
+}
+
+void BalanceEntry::Blink()
+{
+    blinkTime = 0;
+    blinkPhase = 0;
+    visible = true;
 }
 
 void BalanceEntry::ShowWhole()
@@ -32,12 +38,6 @@ void BalanceEntry::ShowWhole()
 
 void BalanceEntry::Update()
 {
-    if (alpha < 255)
-    {
-        alpha = std::min(255.0f, alpha + kFadeStep);
-        if (alpha >= 255)
-            blinkTime = 0;
-    }
     if (blinkTime < kBlinkTime)
     {
         blinkTime += kStep;
@@ -54,14 +54,17 @@ void BalanceEntry::Update()
 
 void BalanceEntry::Draw(Graphics& graphics, Image* strike, bool showBox) const
 {
-    if (!visible)
-        return;
-    graphics.SetDrawColor(Color(0, 0, 0, static_cast<int32_t>(alpha)));
+    graphics.SetDrawColor(Color(0, 0, 0, static_cast<int32_t>(DrawnAlpha())));
     graphics.DrawText(text, static_cast<int>(textX), static_cast<int>(textY));
     if (showBox)
         graphics.FillRectangle(rect);
     if (struck && strike)
         graphics.DrawImageAt(strike, static_cast<int>(textX), static_cast<int>(textY - kHeight));
+}
+
+float BalanceEntry::DrawnAlpha() const
+{
+    return visible ? alpha : std::min(alpha, kDimAlpha);
 }
 
 bool BalanceEntry::Contains(int px, int py) const

@@ -11,8 +11,8 @@ class Graphics;
 class Image;
 
 // One digit of the account book or one figure of the results line: its click box above the
-// text's baseline, its value, whether it is struck out, and the fade-in and blinking of a new
-// result figure.
+// text's baseline, its value, whether it is struck out, and the blinking of a new result
+// figure, which stays readable while it blinks (it dims, never vanishes).
 class BalanceEntry
 {
 public:
@@ -20,16 +20,21 @@ public:
     static constexpr int kHeight = 45;
     static constexpr float kBlinkTime = 2.0f;
     static constexpr float kBlinkPhase = 0.25f;
+    static constexpr float kDimAlpha = 96;
 
     BalanceEntry(const std::wstring& text, float textX, float textY, float alpha);
 
-    // The fade-in, then two seconds of blinking.
+    // Two seconds of blinking from Blink().
     void Update();
-    // Fully in view at once, without fading in or blinking.
+    // Starts the blinking.
+    void Blink();
+    // Fully in view, not blinking.
     void ShowWhole();
     // showBox: the click box filled too (developer aid).
     void Draw(Graphics& graphics, Image* strike, bool showBox) const;
     bool Contains(int px, int py) const;
+    // The alpha its text is drawn with: dimmed in the blink's off phases.
+    float DrawnAlpha() const;
 
     Rect rect;
     int value = 0;

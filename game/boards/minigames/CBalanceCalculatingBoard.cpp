@@ -5,6 +5,7 @@
 #include "framework/graphics/ImageFont.h"
 #include "game/boards/base/BoardHost.h"
 #include "game/services/GameGlobals.h"
+#include "game/services/GameTextFormat.h"
 #include "game/services/SoundPlayer.h"
 #include "game/services/TextWrap.h"
 #include "game/story/StoryServices.h"
@@ -77,7 +78,9 @@ std::array<std::vector<BalanceEntry>, 3> CBalanceCalculatingBoard::BookRows()
 BalanceEntry CBalanceCalculatingBoard::ResultFigure(size_t n, int count)
 {
     const float x = kResultsX + static_cast<float>(kDigitSpacing * n);
-    return BalanceEntry(std::to_wstring(count), x, kResultsY, 0.0f);
+    BalanceEntry figure(std::to_wstring(count), x, kResultsY, 255.0f);
+    figure.Blink();
+    return figure;
 }
 
 void CBalanceCalculatingBoard::Update()
@@ -103,13 +106,9 @@ void CBalanceCalculatingBoard::StepHints()
     if (frame.RulesTimer() > kFirstHintTime && !firstHintShown)
     {
         firstHintShown = true;
-        SetHint(kFirstHintText);
-    }
-    if (secondHintCountdown > 0)
-    {
-        secondHintCountdown -= MiniGameFrame::kStep;
-        if (secondHintCountdown <= 0)
-            SetHint(kSecondHintText);
+        // Only while the zeros are still to click: a later hint is already on the line.
+        if (currentDigit == 0)
+            SetHint(kFirstHintText);
     }
 }
 
@@ -175,8 +174,6 @@ bool CBalanceCalculatingBoard::ClickDigit(int x, int y)
 
 void CBalanceCalculatingBoard::CompleteDigit()
 {
-    if (currentDigit == 0)
-        secondHintCountdown = kSecondHintDelay;
     int count = 0;
     for (const auto& row : rows)
         count += static_cast<int>(std::count_if(row.begin(), row.end(),
@@ -192,6 +189,8 @@ void CBalanceCalculatingBoard::CompleteDigit()
         // It stays written, also once the message is closed.
         SetHint(kSecondPhaseText);
     }
+    else
+        SetHint(kSecondHintText, FormatTextWithInt(Host().GetText(kSecondHintText), currentDigit));
 }
 
 bool CBalanceCalculatingBoard::ClickResult(int x, int y)
@@ -245,8 +244,13 @@ void CBalanceCalculatingBoard::Draw(Graphics& graphics)
 
 void CBalanceCalculatingBoard::SetHint(int textId)
 {
+    SetHint(textId, Host().GetText(textId));
+}
+
+void CBalanceCalculatingBoard::SetHint(int textId, const std::wstring& line)
+{
     hintText = textId;
-    hintLine = Host().GetText(textId);
+    hintLine = line;
 }
 
 void CBalanceCalculatingBoard::DrawHint(Graphics& graphics)

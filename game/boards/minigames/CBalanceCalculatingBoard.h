@@ -11,10 +11,10 @@ namespace Vorn
 {
 
 // Checking the farmer's accounts: first every occurrence of the digits 0 to 9 is clicked in
-// turn, each finished digit adding its count to a results line; then the equal figures of that
-// line are struck out, one value at a time. The hints during play are written on the board's
-// hint line above the results, where they stop no click; a click that strikes nothing shows
-// the miss mark.
+// turn, each finished digit adding its count to a results line at once; then the equal figures
+// of that line are struck out, one value at a time. The hints during play are written on the
+// board's hint line above the results, where they stop no click, and name the digit to click
+// next; a click that strikes nothing shows the miss mark.
 class CBalanceCalculatingBoard : public CMiniGameBoard
 {
 public:
@@ -22,13 +22,13 @@ public:
     static constexpr int kHintButton = 2;
     static constexpr int kRulesText = 5500;
     static constexpr int kFirstHintText = 2210;
+    // A format: the digit to click next.
     static constexpr int kSecondHintText = 2211;
     static constexpr int kSecondPhaseText = 2212;
     static constexpr int kFinishedText = 2213;
     static constexpr int kDoneText = 4950;
     static constexpr int kNote = 6012;
     static constexpr float kFirstHintTime = 3.0f;
-    static constexpr float kSecondHintDelay = 1.0f;
     static constexpr float kDoneTextTime = 1.0f;
     static constexpr float kFinishedTime = 2.0f;
     // The hint line: centred on the screen, its baseline above the results line.
@@ -51,7 +51,7 @@ public:
 
     // The account book's three rows of digits as the board starts.
     static std::array<std::vector<BalanceEntry>, 3> BookRows();
-    // The n-th figure (from 0) of the results line, showing the count; it fades in.
+    // The n-th figure (from 0) of the results line, showing the count; it blinks a while.
     static BalanceEntry ResultFigure(size_t n, int count);
 
     const std::array<std::vector<BalanceEntry>, 3>& Rows() const { return rows; }
@@ -61,6 +61,7 @@ public:
     int SelectedValue() const { return selectedValue; }
     // The text on the hint line, 0 before the first hint.
     int HintText() const { return hintText; }
+    const std::wstring& HintLine() const { return hintLine; }
     // The hint line is drawn: it has a text and no message is open (its box would stand over
     // the line, the line showing round it).
     bool HintLineShown() const { return !hintLine.empty() && !IsPaused(); }
@@ -80,6 +81,7 @@ private:
     void StepHints();
     void StepWinSequence();
     void SetHint(int textId);
+    void SetHint(int textId, const std::wstring& line);
     void DrawHint(Graphics& graphics);
 
     std::array<std::vector<BalanceEntry>, 3> rows;
@@ -87,7 +89,6 @@ private:
     int phase = 1;
     int currentDigit = 0;
     int selectedValue = -1;
-    float secondHintCountdown = -1;
     bool firstHintShown = false;
     int hintText = 0;
     std::wstring hintLine;

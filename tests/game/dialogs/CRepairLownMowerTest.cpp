@@ -38,6 +38,7 @@ protected:
     }
 };
 
+// The hint says what is fitted, then names the first part missing.
 TEST_F(MowerTest, PartsFitInAnyOrderAndTheHintNamesTheFirstMissing)
 {
     CRepairLownMower* dialog = Open();
@@ -52,6 +53,7 @@ TEST_F(MowerTest, PartsFitInAnyOrderAndTheHintNamesTheFirstMissing)
                 ElementsAre("play sounds/levels/level_10_lawn_mower/install_item"));
     EXPECT_EQ(host.story.profile.AddedObjects().back().layer, 2);
     EXPECT_FALSE(board->GetHeldItem());
+    EXPECT_EQ(Panel(), "text 6205 text 6202") << "the fit says so and what comes next";
 
     struct Case
     {
@@ -60,11 +62,11 @@ TEST_F(MowerTest, PartsFitInAnyOrderAndTheHintNamesTheFirstMissing)
         const char* hint;
     };
     const Case wrong[] = {
-        {"bicycle_chain", 300, "text 6202"}, // already fitted
-        {"hammer", 300, "text 6202"},
-        {"lawn_mower_tank", 0, "text 6202"}, // the fit rectangle is open
-        {"lawn_mower_tank", 569, "text 6202"},
-        {nullptr, 300, "text 6202"},
+        {"bicycle_chain", 300, "text 6205 text 6202"}, // already fitted
+        {"hammer", 300, "text 6205 text 6202"},
+        {"lawn_mower_tank", 0, "text 6205 text 6202"}, // the fit rectangle is open
+        {"lawn_mower_tank", 569, "text 6205 text 6202"},
+        {nullptr, 300, "text 6205 text 6202"},
     };
     for (const Case& test : wrong)
     {
@@ -81,7 +83,7 @@ TEST_F(MowerTest, PartsFitInAnyOrderAndTheHintNamesTheFirstMissing)
     Fit(*dialog, "lawn_mower_tank", 1, 1);
     Hold("hammer");
     dialog->MouseDown(300, 300, 1);
-    EXPECT_EQ(Panel(), "text 6201") << "the casters are missing now";
+    EXPECT_EQ(Panel(), "text 6204 text 6205 text 6201") << "the casters are missing now";
     EXPECT_FALSE(dialog->IsRepaired());
     Fit(*dialog, "lawn_mower_casters", 568, 560);
     EXPECT_TRUE(dialog->IsRepaired());

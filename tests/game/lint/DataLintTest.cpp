@@ -400,6 +400,14 @@ TEST_F(DataLintTest, EachBrokenRuleIsReported)
          "image='images/a/mower'/></profile_state>",
          "data/levels/a.xml: images/a/tank, which the story adds, covers the label \"mower\" of "
          "images/a/mower"},
+        // The cut padlock the story lays over the padlock, a few pixels beside it.
+        {"<level path='data/levels/a.xml'><object picture='images/a/lock' pos='715 400' "
+         "size='70 110' label='padlock' label_box='8 80 54 22'/></level>"
+         "<picture path='images/a/cut_lock' size='60 70'/><profile_state of='end'>"
+         "<added level='data/levels/a.xml' image='images/a/cut_lock' pos='731 407' layer='3'/>"
+         "</profile_state>",
+         "data/levels/a.xml: images/a/cut_lock, which the story adds, reaches 6 pixels over an "
+         "edge of images/a/lock (\"padlock\"): it reads as laid askew over it"},
         // A light the story adds over the top of a sign, its label left clear.
         {"<level path='data/levels/a.xml'><object picture='images/a/passage' pos='110 100' "
          "size='200 300' label='\xE2\x86\x90 Cowshed' label_box='4 160 192 136'/></level>"
@@ -514,6 +522,34 @@ TEST_F(DataLintTest, EachBrokenRuleIsReported)
          "called='cowshed door'/></level>",
          "data/levels/a.xml: the zone door is called \"cowshed door\", but neither its tooltip "
          "nor a label on it says so"},
+        // What gives an item names it as the item: a line of its find list, the tooltip of a
+        // zone that opens its close-up, a label on that zone and the close-up's title.
+        {"<text id='5'>Photo pieces</text><item name='photo' called='pieces of a photo'/>"
+         "<level path='data/levels/a.xml'><find_list><Object text='5'/>"
+         "<FoundItem name='photo'/></find_list></level>",
+         "data/levels/a.xml: the list line \"Photo pieces\" gives the item photo \"pieces of a "
+         "photo\", which it names otherwise"},
+        {"<text id='5'>An old tank</text><item name='tank' called='mower tank'/>"
+         "<level path='data/levels/a.xml'><zone name='to_lawn_mower_tank' rect='0 0 99 99' "
+         "text='5'/></level><closeup "
+         "path='data/levels/level_8_lawn_mower_tank/level_8_lawn_mower_tank.xml'>"
+         "<FoundItem name='tank'/></closeup>",
+         "data/levels/a.xml: the zone to_lawn_mower_tank's tooltip \"An old tank\" gives the "
+         "item tank \"mower tank\", which it names otherwise"},
+        {"<item name='tank' called='mower tank'/><level path='data/levels/a.xml'>"
+         "<object picture='images/a/bak' pos='0 0' size='90 90' label='old tank'/>"
+         "<zone name='to_lawn_mower_tank' rect='0 0 99 99'/></level><closeup "
+         "path='data/levels/level_8_lawn_mower_tank/level_8_lawn_mower_tank.xml'>"
+         "<FoundItem name='tank'/></closeup>",
+         "data/levels/a.xml: the zone to_lawn_mower_tank's label \"old tank\" gives the item "
+         "tank \"mower tank\", which it names otherwise"},
+        {"<picture path='images/c/back' size='503 480' label='The old tank'/>"
+         "<item name='tank' called='mower tank'/><level path='data/levels/a.xml'>"
+         "<zone name='to_lawn_mower_tank' rect='0 0 99 99'/></level><closeup "
+         "path='data/levels/level_8_lawn_mower_tank/level_8_lawn_mower_tank.xml' "
+         "back='images/c/back'><FoundItem name='tank'/></closeup>",
+         "level_8_lawn_mower_tank.xml: the title \"The old tank\" gives the item tank \"mower "
+         "tank\", which it names otherwise"},
         {"<text id='5'>Mirror</text><level path='data/levels/a.xml'>"
          "<object picture='images/a/hand_mirror' size='160 60' label='hand mirror'/>"
          "<find_list><Object text='5' image='hand_mirror'/></find_list></level>",
@@ -1063,14 +1099,23 @@ TEST_F(DataLintTest, ZonesMarkedByALabelledObjectThatStandsOutPass)
 TEST_F(DataLintTest, LabelsMovedClearOfWhatIsDrawnOverThemPass)
 {
     // A title under the clouds' strip, a box the story replaces by an open one where it stood,
-    // a close-up's title above the item lying in it, a name field with its prompt beside a
-    // profile list whose rows end at its arrows.
+    // a cut lock laid on the lock above its label, a ladder set against a window reaching well
+    // above it, a close-up's title above the item lying in it, a name field with its prompt
+    // beside a profile list whose rows end at its arrows.
     const std::string messages = Messages(
         "<level path='data/levels/a.xml' label='Attic' label_box='10 700 1004 60'>"
         "<object picture='images/a/cloud' pos='0 0' size='1024 120'/>"
         "<object picture='images/a/box_closed' pos='100 300' size='80 120' label='letters'/>"
+        "<object picture='images/a/lock' pos='731 407' size='60 103' label='padlock' "
+        "label_box='6 76 48 24'/><object picture='images/a/window' pos='242 310' "
+        "size='136 200' label='window' label_box='8 150 120 40'/>"
         "</level><picture path='images/a/box_open' size='80 120' label='open'/>"
-        "<profile_state of='end'><added level='data/levels/a.xml' image='images/a/box_open' "
+        "<picture path='images/a/cut_lock' size='60 70'/>"
+        "<picture path='images/a/ladder' size='120 120'/>"
+        "<profile_state of='end'><added level='data/levels/a.xml' image='images/a/cut_lock' "
+        "pos='731 407' layer='3'/><added level='data/levels/a.xml' image='images/a/ladder' "
+        "pos='255 223' layer='3'/>"
+        "<added level='data/levels/a.xml' image='images/a/box_open' "
         "pos='100 300' layer='5'/><deleted level='data/levels/a.xml' "
         "image='images/a/box_closed'/></profile_state>"
         "<picture path='images/c/back' size='503 480' label='The old tank' "
@@ -1084,7 +1129,7 @@ TEST_F(DataLintTest, LabelsMovedClearOfWhatIsDrawnOverThemPass)
         "label_box='0 36 290 24'/>"
         "<picture path='images/interface/user_manager_dialog/dialog_form' size='393 420'/>"
         "<picture path='images/interface/user_manager_dialog/button_up' size='24 24'/>");
-    for (const char* wrong : {"covers the label", "the name dialog", "the profile list"})
+    for (const char* wrong : {"covers the label", "askew", "the name dialog", "the profile list"})
         EXPECT_EQ(messages.find(wrong), std::string::npos) << wrong << "\n" << messages;
 }
 
@@ -1272,6 +1317,7 @@ TEST_F(DataLintTest, ThingsNamedAlikeAndPassingStatesTiedPass)
         "<text id='10' until='flag:open'>The door is still locked.</text>"
         "<text id='11'>Nothing more to find here just now.</text>"
         "<text id='12'>Out of the stable</text><text id='13'>The feeder</text>"
+        "<text id='14'>Pieces of a photo</text><text id='15'>Rusty keys</text>"
         "<text id='1204' until='flag:lampa_in_apparat=true'>A lamp would fit.</text>"
         "<picture path='images/a/key_icon' size='80 80' label='Rusty key'/>"
         "<picture path='images/a/key_big' size='200 160' label='1 2 3'/>"
@@ -1281,6 +1327,9 @@ TEST_F(DataLintTest, ThingsNamedAlikeAndPassingStatesTiedPass)
         "<object picture='images/a/wheel_1' pos='0 100' size='160 60' label='wheel 1'/>"
         "<object picture='images/a/wheel_2' pos='200 100' size='160 60' label='wheel 2'/>"
         "<object picture='images/a/cup' pos='200 0' size='160 60' label='cup'/>"
+        "<object picture='images/a/photo_1' pos='0 300' size='160 60' label='piece of a photo 1'/>"
+        "<object picture='images/a/photo_2' pos='200 300' size='160 60' label='piece of a photo "
+        "2'/>"
         "<object picture='images/a/door' pos='500 200' size='100 200' label='door'/>"
         "<object picture='images/a/sign' pos='700 500' size='120 60' label='\xE2\x86\x93 "
         "Stable, outside'/><zone name='out' rect='700 500 820 560' cursor='poiter' text='12'/>"
@@ -1291,7 +1340,8 @@ TEST_F(DataLintTest, ThingsNamedAlikeAndPassingStatesTiedPass)
         "<zone name='door_shut' rect='500 200 600 400' cursor='poiter' text='7' "
         "locked_text='11'/>"
         "<find_list><Object text='8' image='wheel_1' image2='wheel_2'/><Object text='9' "
-        "image='cup'/><FoundItem name='rusty_key' text='5' item_text='6' "
+        "image='cup'/><Object text='14' image='photo_1' image2='photo_2'/><Object text='15'/>"
+        "<FoundItem name='rusty_key' text='5' item_text='6' "
         "item_image='images/a/key_icon' image='images/a/key_big'/></find_list></level>"
         "<profile_state of='end'><zone list='unlocked' name='to_door'/></profile_state>");
     for (const char* wrong :

@@ -101,7 +101,18 @@ TEST_F(BalanceBoardTest, CountingTheDigitsInTurnWritesTheirCountsAndStartsTheSec
     CountDigit(*board, 3);
     const BalanceEntry& figure = board->Results().back();
     EXPECT_EQ(std::make_pair(figure.textX, figure.textY), std::make_pair(405.f, 450.f));
-    EXPECT_EQ(figure.alpha, 0) << "a new figure fades in";
+    // A new figure is there at once and blinks to catch the eye, never vanishing meanwhile
+    // (the count of the 1s, a second 4, was missed beside the first one).
+    bool blinked = false;
+    for (int update = 0; update < 300; ++update)
+    {
+        ASSERT_GE(figure.DrawnAlpha(), BalanceEntry::kDimAlpha) << "update " << update;
+        blinked = blinked || figure.DrawnAlpha() < 255;
+        board->Update();
+        CloseMessage(*board); // the rules
+    }
+    EXPECT_TRUE(blinked);
+    EXPECT_EQ(figure.DrawnAlpha(), 255) << "whole once it has blinked";
 
     for (int digit = 4; digit < 10; ++digit)
     {
@@ -155,9 +166,10 @@ TEST_F(BalanceBoardTest, StrikingLocksOntoOneValueUntilAllOfItAreStruckThenTheBo
 }
 
 // The hints come on the hint line, not in a message: a message opening under the player's
-// clicks would take the next click or two for itself.
-TEST_F(BalanceBoardTest, TheHintsFollowThreeSecondsOfPlayAndOneSecondAfterTheZero)
+// clicks would take the next click or two for itself. Each names the step the player is on.
+TEST_F(BalanceBoardTest, TheHintsFollowThreeSecondsOfPlayThenNameEachDigitInTurn)
 {
+    host.textValues[CBalanceCalculatingBoard::kSecondHintText] = L"Now every %i.";
     auto board = MakeBoard();
     EXPECT_THAT(host.story.log, ElementsAre("enable to_dust_hole_steel_mirror", "note 6012"));
     Start(*board);
@@ -169,15 +181,15 @@ TEST_F(BalanceBoardTest, TheHintsFollowThreeSecondsOfPlayAndOneSecondAfterTheZer
     EXPECT_FALSE(board->IsPaused());
     CountDigit(*board, 0);
     EXPECT_EQ(board->Results().size(), 1u) << "every click of the zeros counted";
-    Steps(*board, 98);
-    EXPECT_EQ(board->HintText(), CBalanceCalculatingBoard::kFirstHintText);
-    Steps(*board, 3);
     EXPECT_EQ(board->HintText(), CBalanceCalculatingBoard::kSecondHintText);
+    EXPECT_EQ(board->HintLine(), L"Now every 1.");
+    CountDigit(*board, 1);
+    EXPECT_EQ(board->HintLine(), L"Now every 2.");
     EXPECT_EQ(Message(), 0);
     EXPECT_FALSE(board->IsPaused());
 
     // The second phase's text opens as a message and stays on the hint line once closed.
-    for (int digit = 1; digit < 10; ++digit)
+    for (int digit = 2; digit < 10; ++digit)
         CountDigit(*board, digit);
     EXPECT_EQ(Message(), CBalanceCalculatingBoard::kSecondPhaseText);
     EXPECT_FALSE(board->HintLineShown()) << "not behind the message's box";
@@ -185,6 +197,18 @@ TEST_F(BalanceBoardTest, TheHintsFollowThreeSecondsOfPlayAndOneSecondAfterTheZer
     Steps(*board, 10);
     EXPECT_EQ(board->HintText(), CBalanceCalculatingBoard::kSecondPhaseText);
     EXPECT_TRUE(board->HintLineShown());
+}
+
+// Zeros clicked before the first hint is due: that hint no longer comes over the next one.
+TEST_F(BalanceBoardTest, TheFirstHintNeverComesAfterTheZerosAreDone)
+{
+    host.textValues[CBalanceCalculatingBoard::kSecondHintText] = L"Now every %i.";
+    auto board = MakeBoard();
+    Start(*board);
+    CountDigit(*board, 0);
+    Steps(*board, 400);
+    EXPECT_EQ(board->HintText(), CBalanceCalculatingBoard::kSecondHintText);
+    EXPECT_EQ(board->HintLine(), L"Now every 1.");
 }
 
 TEST_F(BalanceBoardTest, SkipStrikesWhatIsCountedAndF1LeavesAtOnceInDeveloperMode)
