@@ -452,6 +452,7 @@ const std::vector<DataLint::Rule>& DataLint::Rules()
         {"items say where they lie", StoryTextLint::ItemsSayWhereTheyLie},
         {"found texts say what things are for", StoryTextLint::FoundTextsSayWhatThingsAreFor},
         {"things there are on the screen", StoryTextLint::ThingsThereAreOnTheScreen},
+        {"closed ways are said", StoryTextLint::ClosedWaysAreSaid},
     };
     return rules;
 }

@@ -1,6 +1,7 @@
 #include "game/lint/StoryTextLint.h"
 
 #include "framework/core/Strings.h"
+#include "game/boards/base/CBaseBoard.h"
 #include "game/boards/location/CIncreaseDialog.h"
 #include "game/boards/location/CXoBoard.h"
 #include "game/lint/DataLint.h"
@@ -557,6 +558,28 @@ void StoryTextLint::ThingsThereAreOnTheScreen(DataLint& lint)
                               " there, which is not on that screen");
             }
         }
+}
+
+void StoryTextLint::ClosedWaysAreSaid(DataLint& lint)
+{
+    const auto labels = LabelsByPicture(lint.GetManifest());
+    std::map<std::string, int> foundTexts;
+    for (const GivenItem& item : GivenItems(lint))
+        foundTexts.emplace(item.name, item.text);
+    for (const auto& [item, picture] : CBaseBoard::ObjectsTakenOnArrival())
+    {
+        const auto signs = labels.find(LintPicture::WithoutExtension(picture));
+        const auto found = foundTexts.find(item);
+        if (signs == labels.end() || found == foundTexts.end())
+            continue;
+        const std::wstring text = lint.Texts().Lookup(found->second);
+        for (const std::string& sign : signs->second)
+            if (PlaceNames::ShowsAWay(sign) &&
+                !ThingNames::Names(text, Platform::Utf8ToWide(PlaceNames::Words(sign))))
+                lint.Fail("the found text " + Quoted(text) + " of the item " + item +
+                          ", whose arrival takes away the way \"" + sign +
+                          "\", does not say that place is done");
+    }
 }
 
 } // namespace Vorn

@@ -41,6 +41,9 @@ public:
     // A zone's text that speaks of a thing of the story (a zone's name in the texts) as "the
     // thing there" or "here" speaks of its own screen: that thing is on the location.
     static void ThingsThereAreOnTheScreen(DataLint& lint);
+    // A way the story takes away when an item arrives (its sign goes) is said to be done: the
+    // found text of that item names the sign's place.
+    static void ClosedWaysAreSaid(DataLint& lint);
 };
 
 } // namespace Vorn

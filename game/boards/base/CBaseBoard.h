@@ -10,6 +10,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 class MP_Emitter;
@@ -160,6 +161,8 @@ public:
     // Drops the help panel's picture, fetched once for every board (the application's image
     // cache that owns it is going away).
     static void ForgetHelpPanel();
+    // The board objects the arrival of an item takes away, as item name and picture.
+    static std::vector<std::pair<std::string, std::string>> ObjectsTakenOnArrival();
     const PanelMessage* GetPanelMessage() const { return panelMessage.get(); }
 
     // Dialogs over the board (those that pause it unpause it when they close).

@@ -210,6 +210,16 @@ void RunArrivalAction(CBaseBoard& board, const ArrivalAction& action, bool force
 
 } // namespace
 
+std::vector<std::pair<std::string, std::string>> CBaseBoard::ObjectsTakenOnArrival()
+{
+    std::vector<std::pair<std::string, std::string>> taken;
+    for (const ArrivalRow& row : kArrivals)
+        for (const ArrivalAction& action : row.actions)
+            if (action.kind == ArrivalAction::DeleteObject)
+                taken.emplace_back(row.item, action.name);
+    return taken;
+}
+
 void CBaseBoard::SetFlyingItem(std::unique_ptr<FlyingItemRecord> record)
 {
     flyingItem = std::move(record);

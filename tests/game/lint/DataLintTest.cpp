@@ -522,6 +522,14 @@ TEST_F(DataLintTest, EachBrokenRuleIsReported)
          "called='cowshed door'/></level>",
          "data/levels/a.xml: the zone door is called \"cowshed door\", but neither its tooltip "
          "nor a label on it says so"},
+        // An item whose arrival takes a way's sign away says its place is done.
+        {"<text id='5'>A strong lamp for the apparatus.</text><text id='6'>Lamp</text>"
+         "<item name='lampa' called='lamp'/><picture "
+         "path='images/levels/level_9_garage_outside/lamp_shelf' size='120 70' "
+         "label='\xE2\x86\x91 Lamp shelf'/><level path='data/levels/a.xml'><find_list>"
+         "<FoundItem name='lampa' text='5' item_text='6'/></find_list></level>",
+         "the found text \"A strong lamp for the apparatus.\" of the item lampa, whose arrival "
+         "takes away the way \"\xE2\x86\x91 Lamp shelf\", does not say that place is done"},
         // What gives an item names it as the item: a line of its find list, the tooltip of a
         // zone that opens its close-up, a label on that zone and the close-up's title.
         {"<text id='5'>Photo pieces</text><item name='photo' called='pieces of a photo'/>"
