@@ -23,6 +23,8 @@ namespace
 {
 
 constexpr const char* kNoFlag = "no_flag";
+// Says where an item lies in words true whether it is held or not.
+constexpr const wchar_t* kNotTakenYet = L"if not taken yet";
 
 std::string Quoted(const std::wstring& text)
 {
@@ -238,13 +240,17 @@ void TextStateCheck::CheckUsedItemsNamed(int noteId, const Vorn::UserProfile& pr
             Report(Note(noteId) + " appears when the " + Vorn::Platform::WideToUtf8(called) +
                    " it names is already used");
         const std::wstring& place = foundAt[name];
+        const bool saysFound = Vorn::ThingNames::Names(text, called + L" found");
+        const bool eitherWay = text.find(kNotTakenYet) != std::wstring::npos;
         if (profile.HasItem(name) && !place.empty() && Vorn::ThingNames::Names(text, called) &&
-            Vorn::ThingNames::Names(text, place) &&
-            !Vorn::ThingNames::Names(text, called + L" found"))
+            Vorn::ThingNames::Names(text, place) && !saysFound && !eitherWay)
             Report(Note(noteId) + " appears when the " + Vorn::Platform::WideToUtf8(called) +
                    " is held, but names where it lies (" + Vorn::Platform::WideToUtf8(place) +
-                   ") as if it were still to fetch, not as the " +
-                   Vorn::Platform::WideToUtf8(called) + " found there");
+                   ") as if it were still to fetch, neither as the " +
+                   Vorn::Platform::WideToUtf8(called) + " found there nor \"if not taken yet\"");
+        if (!everHeld.count(name) && !profile.HasItem(name) && saysFound)
+            Report(Note(noteId) + " appears before the " + Vorn::Platform::WideToUtf8(called) +
+                   " is taken, but speaks of it as found");
     }
 }
 

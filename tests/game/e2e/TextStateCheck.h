@@ -39,7 +39,9 @@ namespace VornTest
 // read back from save.dat, is a problem too. A note that, when it appears, names an item already
 // used (<item called used_at>: held once, held no longer) asks for what is done too, and one
 // that names an item held when it appears beside the place where it lies (<item found_at>) reads
-// as an ask to fetch it unless it speaks of the item found there ("the tank found in ..."). And at
+// as an ask to fetch it unless it speaks of the item found there ("the tank found in ...") or
+// says where it lies only "if not taken yet"; one that speaks of an item not taken yet as found
+// reads as done. And at
 // every look on a location board the newest note names something still to do: an item it names
 // not used yet, or a place it names (a location's title, or its head before a comma) not yet
 // left (never stood on, or stood on now); a newest note that names items or places, each of them

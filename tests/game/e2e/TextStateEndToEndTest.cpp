@@ -168,7 +168,12 @@ TEST_F(TextStateEndToEndTest, ANoteAppearingWhenAnItemItNamesIsUsedIsAProblem)
     item->AddAttribute("called", "crow bar");
     item->AddAttribute("used_at", "start_crow_bar_game");
     item->AddAttribute("found_at", "shelf");
-    for (const char* id : {"6001", "1043", "6000"})
+    Vorn::XmlNode* print = manifest.AddChild("item");
+    print->AddAttribute("name", "palmatogram");
+    print->AddAttribute("called", "hand print");
+    print->AddAttribute("used_at", "apparat");
+    print->AddAttribute("found_at", "cowshed");
+    for (const char* id : {"6001", "1043", "6000", "6004"})
     {
         Vorn::XmlNode* note = manifest.AddChild("text_state");
         note->AddAttribute("id", id);
@@ -186,7 +191,16 @@ TEST_F(TextStateEndToEndTest, ANoteAppearingWhenAnItemItNamesIsUsedIsAProblem)
          6000,
          {"note 6000 \"Find out who is behind the thefts at the farm. The crow bar from the shelf "
           "in my room may come in handy.\" appears when the crow bar is held, but names where it "
-          "lies (shelf) as if it were still to fetch, not as the crow bar found there"}},
+          "lies (shelf) as if it were still to fetch, neither as the crow bar found there nor "
+          "\"if not taken yet\""}},
+        // Held, and its shelf named "if not taken yet": true either way.
+        {false, 6001, {}},
+        // The hand print is not taken yet: "found in the cowshed" reads as done.
+        {false,
+         6004,
+         {"note 6004 \"Someone left the hand print found in the cowshed. The stable off the farm "
+          "yard may hold more: the payment in your pocket rents a stall there.\" appears before "
+          "the hand print is taken, but speaks of it as found"}},
         {true,
          1043,
          {"note 1043 \"A crow bar, just what you need to force the letter box.\" appears when the "
