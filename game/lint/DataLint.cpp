@@ -397,6 +397,8 @@ const std::vector<DataLint::Rule>& DataLint::Rules()
         {"item zones say what they want", LocationLint::ItemZonesSayWhatTheyWant},
         {"zones show a pointer", LocationLint::ZonesShowAPointer},
         {"sparkles stay off taken objects", LocationLint::SparklesStayOffTakenObjects},
+        {"found things keep clear of the detector",
+         LocationLint::FoundThingsKeepClearOfTheDetector},
         {"comics are complete", ComicsAreComplete},
         {"waiting panels say so", WaitingPanelsSaySo},
         {"decode words are guessable", DecodeWordsAreGuessable},

@@ -272,6 +272,35 @@ void LocationLint::SparklesStayOffTakenObjects(DataLint& lint)
         }
 }
 
+void LocationLint::FoundThingsKeepClearOfTheDetector(DataLint& lint)
+{
+    const LintPicture dial = LintPicture::Load(CXoBoard::kDetectorDialPicture);
+    if (dial.Empty())
+        return;
+    const Rect reach = CXoBoard::DetectorReach(dial.width, dial.height);
+    ForEachPartElement(
+        lint, "xo_objects",
+        [&](const LintManifest::Level& level, const XmlNode& element)
+        {
+            if (element.name != "Object")
+                return;
+            for (const XmlAttribute* attribute : element.attributes)
+            {
+                if (attribute->name.find("image") == std::string::npos)
+                    continue;
+                const std::string name = LowerCaseCp1251(attribute->value);
+                for (const LintManifest::Object& object : level.objects)
+                {
+                    const Rect both =
+                        Rect(object.x, object.y, object.width, object.height).Intersection(reach);
+                    if (object.name == name && both.width > 0 && both.height > 0)
+                        lint.Fail(level.path + ": " + object.name +
+                                  ", on the find list, lies where the detector's needle swings");
+                }
+            }
+        });
+}
+
 void LocationLint::ZonesShowAPointer(DataLint& lint)
 {
     const auto& known = LevelFile::ZoneCursors();

@@ -31,6 +31,8 @@ public:
     // No particle effect of a level's background lies on an object the player takes (a
     // find-list target or a terrain item): it would go on sparkling where the object was.
     static void SparklesStayOffTakenObjects(DataLint& lint);
+    // No find-list target of a level lies where the detector's needle swings over it.
+    static void FoundThingsKeepClearOfTheDetector(DataLint& lint);
     // Every exit of a location (a zone leading to another level under a moving cursor) has a
     // labelled object in its middle whose label starts with the arrow of its way, as signs do.
     static void ExitsCarryArrows(DataLint& lint);

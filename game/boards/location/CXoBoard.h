@@ -200,6 +200,10 @@ public:
     FloatPoint ChooseHintTarget();
     // The needle's tip and the needle angle (radians) pointing at a screen point.
     FloatPoint GetDialTip() const;
+    // The box the detector's dial picture of this size covers as its needle swings, at rest
+    // above the bar: the half-disc over the dial's middle that the needle sweeps.
+    static Rect DetectorReach(int dialWidth, int dialHeight);
+    static constexpr const char* kDetectorDialPicture = "images/interface/hud/hint";
     float GetDialAngleTo(FloatPoint point) const;
     void UpdateHintFlight();
     void UpdateDetector();

@@ -26,7 +26,7 @@ namespace Vorn
 namespace
 {
 
-constexpr const char* kDialImage = "images/interface/hud/hint";
+constexpr const char* kDialImage = CXoBoard::kDetectorDialPicture;
 constexpr const char* kBaseImage = "images/interface/hud/osnovanie";
 constexpr const char* kChargeImage = "images/interface/hud/hint_button_on";
 constexpr const char* kHintSound = "sounds/game/start_help";
@@ -116,6 +116,13 @@ FloatPoint CXoBoard::GetDialTip() const
     const Vector2 tip = rotation.GetMatrix().TransformPoint(-kNeedleLength, 0);
     const ImageSize dial = SizeOf(Host().GetImage(kDialImage, true));
     return {tip.x + dial.width / 2 + kDialX, tip.y + dial.height / 2 + kDialY};
+}
+
+Rect CXoBoard::DetectorReach(int dialWidth, int dialHeight)
+{
+    const int reach = std::max(dialWidth / 2, static_cast<int>(kNeedleLength));
+    const int centreX = kDialX + dialWidth / 2, centreY = kDialY + dialHeight / 2;
+    return Rect(centreX - reach, centreY - reach, 2 * reach, reach + dialHeight / 2);
 }
 
 float CXoBoard::GetDialAngleTo(FloatPoint point) const

@@ -242,18 +242,18 @@ std::pair<int, int> CXoBoard::ZoneTooltipPlace(const TooltipPlacing& placing,
                    : x;
     };
     // Below or above the zone: under the tooltip's place, from the zone's left, to its right.
-    const int under = placing.x, fromLeft = sideways(zone.x + kTextBackLeft),
+    const int fromLeft = sideways(zone.x + kTextBackLeft),
               toRight = sideways(zone.x + zone.width - backWidth + kTextBackLeft);
     const int below = zone.y + zone.height + kTooltipGap + kTooltipBackAbove;
     const int above = zone.y - kTooltipGap - placing.backHeight + kTooltipBackAbove;
     const std::pair<int, int> places[] = {
         {placing.x, besideRow},
-        {under, below},
+        {placing.x, below},
         {fromLeft, below},
         {toRight, below},
         {sideways(zone.x - kTooltipGap - backWidth + kTextBackLeft), besideRow},
         {sideways(zone.x + zone.width + kTooltipGap + kTextBackLeft), besideRow},
-        {under, above},
+        {placing.x, above},
         {fromLeft, above},
         {toRight, above},
     };
@@ -299,11 +299,17 @@ void CXoBoard::DrawZoneTooltips(Graphics& graphics)
     graphics.SetTextFont(font);
     const Image* backLeft = host.GetImage(std::string(kHudTextBackPictures) + "left", false);
     const int backHeight = backLeft ? backLeft->Height() : font->Height();
-    const std::vector<Rect> things = TooltipObstacles();
+    std::vector<Rect> things;
+    bool thingsGathered = false;
     for (const ZoneRecord& zone : Zones())
     {
         if (zone.highlight <= 0 || zone.text.empty())
             continue;
+        if (!thingsGathered)
+        {
+            things = TooltipObstacles();
+            thingsGathered = true;
+        }
         const int width = font->MeasureText(zone.text);
         const auto [dx, dy] = ZoneTooltipOffset(zone.cursor, width);
         int x = host.MouseX() + dx;

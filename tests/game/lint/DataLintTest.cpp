@@ -160,6 +160,10 @@ TEST_F(DataLintTest, EachBrokenRuleIsReported)
          "size='40 40'/><object picture='particles/item_sparkle.emt' pos='139 139'/>"
          "<terrain_items><Item name='cup'/></terrain_items></level>",
          "data/levels/a.xml: the effect item_sparkle lies on cup, which the player takes"},
+        {"<picture path='images/interface/hud/hint' size='180 40'/>"
+         "<level path='data/levels/a.xml'><object picture='images/a/sock' pos='860 560' "
+         "size='48 48'/><find_list><Object image='sock'/></find_list></level>",
+         "data/levels/a.xml: sock, on the find list, lies where the detector's needle swings"},
         {"<text id='4898'>a b</text><text id='4902'>abz</text><text id='4903'>ba</text>",
          "text 4902: \"z\" is on no key"},
         {"<text id='4898'>a B</text><text id='4902'>Ab</text><text id='4903'>aB</text>",
