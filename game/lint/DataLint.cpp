@@ -444,6 +444,7 @@ const std::vector<DataLint::Rule>& DataLint::Rules()
         {"drifting pictures are scenery", LayoutLint::DriftingPicturesAreScenery},
         {"locked texts fit the panel", LayoutLint::LockedTextsFitThePanel},
         {"backings hold their text", TooltipLint::BackingsHoldTheirText},
+        {"the strike line is whole", TooltipLint::StrikeLineIsWhole},
         {"cursors keep clear of tooltips", TooltipLint::CursorsKeepClearOfTooltips},
         {"tooltips keep clear of labels", TooltipLint::TooltipsKeepClearOfLabels},
         {"items have one name", StoryTextLint::ItemsHaveOneName},
