@@ -399,6 +399,7 @@ const std::vector<DataLint::Rule>& DataLint::Rules()
         {"sparkles stay off taken objects", LocationLint::SparklesStayOffTakenObjects},
         {"comics are complete", ComicsAreComplete},
         {"waiting panels say so", WaitingPanelsSaySo},
+        {"handovers are said", HandoversAreSaid},
         {"decode words are guessable", DecodeWordsAreGuessable},
         {"labels and texts are words", LabelsAndTextsAreWords},
         {"labels fit and stand out", PictureLint::LabelsFitAndStandOut},
