@@ -16,6 +16,7 @@
 #include "game/app/GameObjectHost.h"
 #include "game/boards/base/CBaseBoard.h"
 #include "game/boards/base/CDrawableObject.h"
+#include "game/boards/location/CXoBoard.h"
 #include "game/dialogs/NotepadButton.h"
 #include "game/effects/MP_Emitter.h"
 #include "game/effects/MP_Manager.h"
@@ -510,6 +511,9 @@ void CGameApp::ChangeLevel(const std::string& levelPath)
     if (type != LevelType::FrameComics)
         gSkipFrameComics = false;
     CBaseBoard* next = BoardFactory::Make(type, level, playing).release();
+    if (auto* location = dynamic_cast<CXoBoard*>(next);
+        location && (boardType == LevelType::Comics || boardType == LevelType::FrameComics))
+        location->HoldClicksAfterScene();
     next->LoadLevelAudio();
     if (next->GetLevelPath() == kFlatLevel)
     {

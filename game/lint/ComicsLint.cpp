@@ -5,6 +5,7 @@
 #include "game/lint/DataLint.h"
 #include "game/services/ParseXmlFile.h"
 #include "game/services/XmlNode.h"
+#include "game/story/StoryRedirects.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -113,6 +114,35 @@ void WaitingPanelsSaySo(DataLint& lint)
                              [&](const XmlNode* bubble) { return AsksForAClick(lint, *bubble); }))
                 lint.Fail(level.path + ": the panel " + panel->AttributeValue("xml") +
                           " waits for a click (its animation loops) without a bubble saying so");
+    }
+}
+
+void HandoversAreSaid(DataLint& lint)
+{
+    const auto lower = [](std::wstring text)
+    {
+        std::transform(text.begin(), text.end(), text.begin(),
+                       [](wchar_t c) { return static_cast<wchar_t>(std::towlower(c)); });
+        return text;
+    };
+    for (const StoryRedirects::Handover& handover : StoryRedirects::Handovers())
+    {
+        const LintManifest::Item* item = lint.GetManifest().FindItem(handover.item);
+        const auto root = ParseXmlFile(handover.target);
+        if (!item || item->called.empty() || !root)
+            continue; // the scene and the item's name are checked by their own rules
+        const std::wstring called = lower(std::wstring(item->called.begin(), item->called.end()));
+        const bool said = std::any_of(
+            root->children.begin(), root->children.end(),
+            [&](const XmlNode* phrase)
+            {
+                return phrase->name == "Phrase" &&
+                       lower(lint.Texts().Lookup(std::atoi(phrase->AttributeValue("text").c_str())))
+                               .find(called) != std::wstring::npos;
+            });
+        if (!said)
+            lint.Fail(handover.target + ": the scene shown as the story takes the " + item->called +
+                      " names them in no line");
     }
 }
 

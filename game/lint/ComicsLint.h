@@ -14,4 +14,8 @@ void ComicsAreComplete(DataLint& lint);
 // bubble that tells the player to click: no screen waits for a click without saying so.
 void WaitingPanelsSaySo(DataLint& lint);
 
+// A scene the story shows as it takes an item from the player says so: one of its lines names
+// the item (by the name the texts give it).
+void HandoversAreSaid(DataLint& lint);
+
 } // namespace Vorn

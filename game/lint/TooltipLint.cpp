@@ -257,6 +257,32 @@ void TooltipLint::BackingsHoldTheirText(DataLint& lint)
     }
 }
 
+void TooltipLint::StrikeLineIsWhole(DataLint& lint)
+{
+    for (const char* name : {"left", "middle", "right"})
+    {
+        const std::string path = kHudLinePictures + std::string(name);
+        const LintPicture piece = LintPicture::Load(path);
+        if (piece.Empty())
+        {
+            lint.Fail(path + " is missing");
+            continue;
+        }
+        for (int x = 0; x < piece.width; ++x)
+        {
+            bool shown = false;
+            for (int y = 0; y < piece.height && !shown; ++y)
+                shown = piece.Seen(x, y);
+            if (!shown)
+            {
+                lint.Fail("the find list's strike line " + path + " shows nothing in column " +
+                          std::to_string(x));
+                break;
+            }
+        }
+    }
+}
+
 void TooltipLint::CursorsKeepClearOfTooltips(DataLint& lint)
 {
     LintFontHost host;

@@ -161,4 +161,13 @@ std::vector<std::string> StoryRedirects::Targets(const std::string& path)
     return targets;
 }
 
+std::vector<StoryRedirects::Handover> StoryRedirects::Handovers()
+{
+    std::vector<Handover> handovers;
+    for (const Redirect& row : kRedirects)
+        if (row.itemToRemove)
+            handovers.push_back({row.itemToRemove, row.target});
+    return handovers;
+}
+
 } // namespace Vorn

@@ -23,6 +23,13 @@ public:
     // Every level a switch to levelPath may go to as the story goes on: the level itself, unless
     // a redirect without conditions always replaces it, and each redirect's replacement.
     static std::vector<std::string> Targets(const std::string& levelPath);
+    // An item a redirect takes from the player, and the level shown as it is taken.
+    struct Handover
+    {
+        std::string item;
+        std::string target;
+    };
+    static std::vector<Handover> Handovers();
 };
 
 } // namespace Vorn

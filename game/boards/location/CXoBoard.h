@@ -82,6 +82,10 @@ public:
     void MouseDown(int32_t px, int32_t py, int clickKind) override;
     // While a found item flies to the inventory.
     bool IgnoresClicks() const override { return GetFlyingItem() != nullptr; }
+    // A click in the first moments after a comic scene was aimed at the scene (its panel lies
+    // over this board's top): the board holds clicks while it comes into view.
+    void HoldClicksAfterScene() { clicksHeld = kClicksHeldAfterScene; }
+    bool HoldsClicks() const { return clicksHeld > 0; }
     void OnContainerOpened(const std::string& name) override;
     void OnContainerClosed(const std::string& name) override;
     void OnCollectedObjectArrived(const std::string& name) override;
@@ -336,6 +340,8 @@ private:
     // while the pointer is off the window (it is then left where it is).
     std::optional<FloatPoint> cursorOffset;
     CDrawableObject* hoveredObject = nullptr;
+    static constexpr int kClicksHeldAfterScene = 64; // updates: half the fade-in from black
+    int clicksHeld = 0;                              // updates left
 };
 
 } // namespace Vorn

@@ -56,6 +56,8 @@ void CXoBoard::Update()
     CBaseBoard::Update();
     if (IsReplaced())
         return;
+    if (clicksHeld > 0)
+        --clicksHeld;
     // The base step deletes collected objects.
     const auto& objects = Objects();
     if (std::find(objects.begin(), objects.end(), hoveredObject) == objects.end())

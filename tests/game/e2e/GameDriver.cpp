@@ -2,6 +2,7 @@
 
 #include "framework/graphics/MemoryImage.h"
 #include "game/app/CGameApp.h"
+#include "game/boards/location/CXoBoard.h"
 #include "platform/window/WindowMessage.h"
 #include "tests/platform/system/EventWait.h"
 
@@ -193,12 +194,25 @@ void GameDriver::MoveMouse(int x, int y)
     Send(Vorn::Platform::Msg::MouseMove, 0, Position(x, y));
 }
 
+// A player clicks on a location only once it has come into view after a comic scene.
+void GameDriver::WaitWhileClicksHeld()
+{
+    UpdateUntil(
+        [&]
+        {
+            const auto* location = dynamic_cast<const Vorn::CXoBoard*>(app->GetBoard());
+            return !location || !location->HoldsClicks();
+        },
+        1000);
+}
+
 void GameDriver::Click(int x, int y)
 {
     // As a player's, the click comes once the pointer is there: the board has seen what lies
     // under it (the zone a click takes is found by the board's step).
     MoveMouse(x, y);
     Update();
+    WaitWhileClicksHeld();
     Send(Vorn::Platform::Msg::LButtonDown, 1, Position(x, y));
     Update();
     Send(Vorn::Platform::Msg::LButtonUp, 0, Position(x, y));
@@ -208,6 +222,7 @@ void GameDriver::Click(int x, int y)
 void GameDriver::PressMouse(int x, int y)
 {
     MoveMouse(x, y);
+    WaitWhileClicksHeld();
     Send(Vorn::Platform::Msg::LButtonDown, 1, Position(x, y));
     Update();
 }
@@ -221,6 +236,7 @@ void GameDriver::ReleaseMouse(int x, int y)
 void GameDriver::RightClick(int x, int y)
 {
     MoveMouse(x, y);
+    WaitWhileClicksHeld();
     Send(Vorn::Platform::Msg::RButtonDown, 2, Position(x, y));
     Update();
     Send(Vorn::Platform::Msg::RButtonUp, 0, Position(x, y));

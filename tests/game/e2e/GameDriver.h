@@ -91,6 +91,7 @@ public:
     int Updates() const { return updates; }
 
 private:
+    void WaitWhileClicksHeld();
     void Step();
     bool DrawOnSchedule();
     void Send(uint32_t message, uint32_t wParam, int32_t lParam);

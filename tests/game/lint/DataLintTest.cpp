@@ -456,6 +456,18 @@ TEST_F(DataLintTest, EachBrokenRuleIsReported)
          "<picture path='images/interface/hud/text_back_right' size='12 28' band='0 28 f0e8d8'/>",
          "the text backing (images/interface/hud/text_back_*) ends before pixel 14 of a text 15 "
          "pixels wide"},
+        // The scene shown as the pills are taken, none of whose lines names them.
+        {"<item name='drugs' called='pills'/><text id='5'>Thank you.</text>"
+         "<picture path='images/i' size='10 10'/>"
+         "<level path='data/comics/level_14_farmer_house_cabinet_comics_3/"
+         "level_14_farmer_house_cabinet_comics_3.xml' type='comics'>"
+         "<Phrase text='5' icon='images/i'/></level>",
+         "data/comics/level_14_farmer_house_cabinet_comics_3/"
+         "level_14_farmer_house_cabinet_comics_3.xml: the scene shown as the story takes the "
+         "pills names them in no line"},
+        // A strike line drawn as a dot in the middle of each piece (a shape, not a band).
+        {"<picture path='images/interface/hud/line_middle' size='32 2' colour='c0a060'/>",
+         "the find list's strike line images/interface/hud/line_middle shows nothing in column 0"},
         // A magnifier centred on the mouse, where the tooltip of its zone starts.
         {"<font path='fonts/simpleFont.txt' size='16'/><text id='5'>The safe</text>"
          "<series path='images/interface/cursors/magnifier/magnifier' count='12' size='64 64' "

@@ -775,6 +775,21 @@ TEST_F(XoBoardTest, InTheCowShedOnlyAClickOnThePlaceSaysTheFarmerIsEating)
     EXPECT_EQ(Panel(*board), "text 2360");
 }
 
+TEST_F(XoBoardTest, AfterAComicSceneClicksAreHeldTillTheBoardHasComeIntoView)
+{
+    WriteLevel(CXoBoard::kCowShedLevel);
+    data.Write("data/levels/room/xo.xml", "<xo/>");
+    auto board = MakeBoard(CXoBoard::kCowShedLevel);
+    board->HoldClicksAfterScene();
+    Click(*board, 600, 300);
+    EXPECT_EQ(Panel(*board), "") << "a click meant for the scene";
+    for (int step = 0; step < 1000 && board->HoldsClicks(); ++step)
+        board->Update();
+    EXPECT_FALSE(board->HoldsClicks());
+    Click(*board, 600, 300);
+    EXPECT_EQ(Panel(*board), "text 2360");
+}
+
 TEST_F(XoBoardTest, ACompleteListSlidesOverToTheInventoryOnHandOverLevels)
 {
     const std::string stall = "data/levels/level_8_stall/level_8_stall.xml";
