@@ -80,8 +80,8 @@ public:
     void KeyDown(uint32_t key) override;
     void MouseMove(int32_t px, int32_t py) override;
     void MouseDown(int32_t px, int32_t py, int clickKind) override;
-    // While a found item flies to the inventory.
-    bool IgnoresClicks() const override { return GetFlyingItem() != nullptr; }
+    // While a found item flies to the inventory, and while clicks are held after a scene.
+    bool IgnoresClicks() const override { return GetFlyingItem() != nullptr || HoldsClicks(); }
     // A click in the first moments after a comic scene was aimed at the scene (its panel lies
     // over this board's top): the board holds clicks while it comes into view.
     void HoldClicksAfterScene() { clicksHeld = kClicksHeldAfterScene; }

@@ -68,7 +68,7 @@ const ScriptCoverage::Rows kCoverage("level script", {kPhotoTextRow, kPhotoGlueR
 
 void CXoBoard::MouseDown(int32_t px, int32_t py, int clickKind)
 {
-    if (IgnoresClicks() || HoldsClicks())
+    if (IgnoresClicks())
         return;
     if (clickKind == kLeftClick && ClickHintLabel(px, py))
         return;
