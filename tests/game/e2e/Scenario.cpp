@@ -131,6 +131,15 @@ std::string Click(Scenario& s, const Vorn::XmlNode& step)
     return "";
 }
 
+// <step do="move" at="x y"/>: the mouse moves there without a click.
+std::string Move(Scenario& s, const Vorn::XmlNode& step)
+{
+    int x = 0, y = 0;
+    std::istringstream(step.AttributeValue("at")) >> x >> y;
+    s.Driver().MoveMouse(x, y);
+    return "";
+}
+
 // <step do="key" vk="N"/>: a key is pressed and released.
 std::string Key(Scenario& s, const Vorn::XmlNode& step)
 {
@@ -525,6 +534,7 @@ const std::map<std::string, Scenario::Step>& Scenario::Steps()
             {"expect_nothing_missing", ExpectNothingMissing},
             {"updates", Updates},
             {"click", Click},
+            {"move", Move},
             {"key", Key},
             {"screenshot", Screenshot},
             {"change_level", ChangeLevel},
