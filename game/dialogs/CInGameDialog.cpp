@@ -206,6 +206,7 @@ bool CInGameDialog::StepOpenTimer()
 void CInGameDialog::Draw(Graphics& graphics)
 {
     QueueOverlay(0);
+    QueueOverlay(kAboveDialogsOverlay);
     if (zoom.Running())
         zoom.Draw(graphics, width, height);
     else
@@ -220,13 +221,15 @@ Rect CInGameDialog::GetInnerRect() const
     return Rect(0, 0, gScreenWidth, gScreenHeight);
 }
 
-void CInGameDialog::DrawOverlay(Graphics& graphics)
+void CInGameDialog::DrawOverlay(Graphics& graphics, int overlayPriority)
 {
     CBaseBoard* board = Board();
     if (!board)
         return;
     graphics.TranslateBy(-graphics.TranslatedX(0), -graphics.TranslatedY(0));
-    board->DrawHeldItem(graphics);
+    // The held item goes with the pointer, over a message shown above the dialog too.
+    if (overlayPriority == kAboveDialogsOverlay)
+        return board->DrawHeldItem(graphics);
     board->DrawFlyingItem(graphics);
     board->DrawInventoryLabels(graphics);
     missMark.Draw(graphics, Host().SimpleFont());

@@ -19,9 +19,9 @@ class DialogButton;
 
 // A dialog a board opens over itself during play (the close-up, the crow-bar game, the mower
 // repair, the pocket-PC notes): a form picture that zooms in and out for half a second from
-// a still snapshot, the whole screen as its hit rectangle, the board's held item, flying
-// item and inventory labels drawn above it, its own buttons added and removed with it and,
-// where wanted, the board's inventory-bar buttons still working through it.
+// a still snapshot, the whole screen as its hit rectangle, the board's flying item and
+// inventory labels drawn above it, the held item above any dialog, its own buttons added and
+// removed with it and, where wanted, the board's inventory-bar buttons still working through it.
 class CInGameDialog : public CDialog
 {
 public:
@@ -49,7 +49,8 @@ public:
     void AddedToManager(WidgetManager* newManager) override;
     void RemovedFromManager(WidgetManager* oldManager) override;
     void Draw(Graphics& graphics) override;
-    void DrawOverlay(Graphics& graphics) override;
+    using CDialog::DrawOverlay;
+    void DrawOverlay(Graphics& graphics, int overlayPriority) override;
     using CDialog::MouseMove;
     void MouseMove(int32_t px, int32_t py) override;
     using CDialog::MouseUp;

@@ -16,6 +16,8 @@ public:
     // The game's dialog ids.
     static constexpr int kFoundItemDialog = 0;
     static constexpr int kHelpDialog = 1;
+    // Overlays queued at this priority are drawn above every dialog (dialogs draw at 1).
+    static constexpr int kAboveDialogsOverlay = 2;
     static constexpr int kCrowBarGameDialog = 2;
     static constexpr int kIncreaseDialog = 3;
     static constexpr int kRepairLawnMowerDialog = 4;

@@ -33,6 +33,8 @@ public:
     // frames in order): centred on the frame.
     static std::vector<std::pair<int, int>> MirrorIconSpots(int width, int height);
 
+    // The close-up's item-use script, in the story's state now, acts on the item.
+    static bool TakesItem(const std::string& closeUpPath, const std::string& item);
     // Opens the close-up of a spot over the board, which keeps running.
     static CInGameDialog* Open(CBaseBoard& board, const std::string& closeUpPath);
 

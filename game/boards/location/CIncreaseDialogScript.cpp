@@ -446,6 +446,18 @@ std::vector<int> CIncreaseDialog::AskTextIds()
     return ids;
 }
 
+bool CIncreaseDialog::TakesItem(const std::string& closeUpPath, const std::string& item)
+{
+    const StoryServices& story = BoardHost::Current().Story();
+    return std::any_of(ItemUses().begin(), ItemUses().end(),
+                       [&](const ItemUse& line)
+                       {
+                           return closeUpPath == line.closeUp && line.when.Holds(story) &&
+                                  std::find(line.items.begin(), line.items.end(), item) !=
+                                      line.items.end();
+                       });
+}
+
 void CIncreaseDialog::UseHeldItem(int px, int py)
 {
     const StoryServices& story = Host().Story();

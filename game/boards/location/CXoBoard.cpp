@@ -80,6 +80,7 @@ CXoBoard::CXoBoard(const std::string& levelPath, const std::vector<std::string>&
     : CBaseBoard(levelPath, playingSounds, true)
 {
     LoadLevelParts();
+    TakeCarriedItem();
     DropTargetsWithoutPicture();
     ApplyProfileState();
     inventoryMode = findList.empty();

@@ -166,6 +166,11 @@ public:
     virtual void OpenRepairMowerDialog(const std::string& levelPath);
     // A dialog opened by a click with an item held takes that click as the item's use.
     void UseHeldItemOn(CInGameDialog* dialog);
+    // An item held on the way here is kept for this level, when the way led here.
+    void TakeCarriedItem();
+    // The item held on the way here goes to the close-up here that uses it, as a click on its
+    // zone with the item would take it there.
+    void UseCarriedItem();
 
     // HUD steps.
     void UpdateHudSlide();
@@ -312,6 +317,7 @@ private:
     std::vector<FindListEntry> findList;
     std::vector<FoundItemRecord> foundItems; // the reward for a complete find list
     ObjectContainerMap containers;
+    std::string itemCarriedIn; // held on the way here, used here once
     std::string lockAfterCollectZone;
     std::wstring lockAfterCollectText;
     int lockAfterCollectTextId = 0;

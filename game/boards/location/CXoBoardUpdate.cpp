@@ -81,7 +81,10 @@ void CXoBoard::Update()
             PickUpTerrainItem(kTapedPhoto);
     }
     if (ScreenFader::Instance().GetAlpha() < kScriptsFadeLimit)
+    {
         RunTimedScripts();
+        UseCarriedItem();
+    }
     if (RunDialogScripts())
         return;
     if (HasDetector())

@@ -7,12 +7,14 @@
 #include "game/boards/location/CIncreaseDialog.h"
 #include "game/dialogs/CCrowBarGameDialog.h"
 #include "game/dialogs/CRepairLownMower.h"
+#include "game/services/SamePath.h"
 #include "game/services/SoundPlayer.h"
 #include "game/story/InventoryItemRecord.h"
 #include "game/story/ScriptCoverage.h"
 #include "game/story/StoryServices.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace Vorn
 {
@@ -149,6 +151,14 @@ bool Holds(const InventoryItemRecord* held, const std::string& itemName)
 {
     return held && held->name == itemName;
 }
+
+// The item held on a way to a level, for that level to use.
+struct CarriedItem
+{
+    std::string item;
+    std::string level;
+};
+CarriedItem gCarriedItem;
 
 } // namespace
 
@@ -321,7 +331,36 @@ void CXoBoard::OpenZoneByName(const ZoneRecord& zone)
     {
         if (name == "telescope")
             kCoverage.Fire(kTelescopeTransferRow);
+        const InventoryItemRecord* held = GetHeldItem();
+        gCarriedItem = held ? CarriedItem{held->name, zone.target} : CarriedItem{};
         Transfer(zone);
+    }
+}
+
+void CXoBoard::TakeCarriedItem()
+{
+    if (SamePath(gCarriedItem.level, GetLevelPath()))
+        itemCarriedIn = gCarriedItem.item;
+    gCarriedItem = {};
+}
+
+void CXoBoard::UseCarriedItem()
+{
+    const std::string item = std::exchange(itemCarriedIn, {});
+    const auto& items = Host().Story().GetItems();
+    const auto record = std::find_if(items.begin(), items.end(),
+                                     [&](const auto& owned) { return owned->name == item; });
+    if (item.empty() || record == items.end())
+        return;
+    for (const ZoneRecord& zone : Zones())
+    {
+        const char* closeUp = zone.enabled && !zone.locked ? FindCloseUp(zone.name) : nullptr;
+        if (closeUp && CIncreaseDialog::TakesItem(closeUp, item))
+        {
+            HoldItem(record->get());
+            OpenZoneByName(ZoneRecord(zone));
+            return;
+        }
     }
 }
 

@@ -98,20 +98,32 @@ ButtonWidget* ItemTray::ArrowButton(int id) const
 void ItemTray::AddSlot(const std::string& imagePath)
 {
     slots.push_back(std::make_unique<SuitcaseItemSlot>(imagePath));
+    places.push_back(slots.back().get());
 }
 
 void ItemTray::RemoveSlotNamed(const std::string& iconName)
 {
-    std::erase_if(slots, [&](const auto& slot)
-                  { return slot.get() != held && slot->Object().GetName() == iconName; });
+    const auto named = [&](const SuitcaseItemSlot* slot)
+    { return slot && slot != held && slot->Object().GetName() == iconName; };
+    std::erase_if(places, named);
+    std::erase_if(slots, [&](const auto& slot) { return named(slot.get()); });
+}
+
+FloatPoint ItemTray::PlaceCentre(int place) const
+{
+    return {scrollPosition * kPitch + kTrayLeft + static_cast<float>(place) * kPitch +
+                style.layoutOffset,
+            kTrayY};
 }
 
 void ItemTray::Layout()
 {
-    for (size_t i = 0; i < slots.size(); ++i)
-        slots[i]->SetTrayPosition(scrollPosition * kPitch + kTrayLeft +
-                                      static_cast<float>(i) * kPitch + style.layoutOffset,
-                                  kTrayY);
+    for (size_t i = 0; i < places.size(); ++i)
+        if (places[i])
+        {
+            const FloatPoint centre = PlaceCentre(static_cast<int>(i));
+            places[i]->SetTrayPosition(centre.x, centre.y);
+        }
 }
 
 void ItemTray::ScrollLeft()
@@ -122,7 +134,7 @@ void ItemTray::ScrollLeft()
 void ItemTray::ScrollRight()
 {
     scrollTarget = std::max(scrollTarget - 1,
-                            static_cast<float>(kVisiblePlaces - static_cast<int>(slots.size())));
+                            static_cast<float>(kVisiblePlaces - static_cast<int>(places.size())));
 }
 
 void ItemTray::StepScroll()
@@ -135,7 +147,7 @@ void ItemTray::StepScroll()
         Layout();
         return;
     }
-    const int count = static_cast<int>(slots.size());
+    const int count = static_cast<int>(places.size());
     if (count > kVisiblePlaces)
         scrollTarget = std::clamp(scrollTarget, static_cast<float>(kVisiblePlaces - count), 0.0f);
 }
@@ -293,8 +305,9 @@ void ItemTray::Succeed(CDrawableObject& contour)
     PlaceItem(contour);
     SuitcaseItemSlot* placed = held;
     held = nullptr;
+    // The other icons keep their places: the placed one leaves a gap.
+    std::replace(places.begin(), places.end(), placed, static_cast<SuitcaseItemSlot*>(nullptr));
     std::erase_if(slots, [&](const auto& slot) { return slot.get() == placed; });
-    Layout();
 }
 
 void ItemTray::MouseMove(int x, int y)
@@ -323,13 +336,10 @@ void ItemTray::Draw(Graphics& graphics, FloatPoint& anchor, bool tilesAlways) co
             graphics.DrawImageAtFloat(
                 tile, anchor.x - static_cast<float>(tile->Width() / 2 - i * tile->Width()),
                 anchor.y - static_cast<float>(tile->Height() / 2));
-    const int count = static_cast<int>(slots.size());
-    for (int i = 0; i < count; ++i)
-    {
-        const FloatPoint end = slots[i]->DrawBacks(graphics, i, count);
-        if (end.x != 0 || end.y != 0)
-            anchor = end;
-    }
+    if (tile && !places.empty())
+        DrawPlaceTiles(graphics, *tile);
+    if (!places.empty())
+        anchor = PlaceCentre(static_cast<int>(places.size()) - 1);
     // Icons show only between the pick edges, never under the scroll arrows.
     graphics.SaveState();
     graphics.NarrowClip(static_cast<int>(kPickLeft), 0, static_cast<int>(kPickRight - kPickLeft),
@@ -340,6 +350,20 @@ void ItemTray::Draw(Graphics& graphics, FloatPoint& anchor, bool tilesAlways) co
     graphics.RestoreState();
     if (Image* frame = host.GetImage(kFrameImage, true))
         graphics.DrawImageAt(frame, 0, gScreenHeight - frame->Height());
+}
+
+void ItemTray::DrawPlaceTiles(Graphics& graphics, Image& tile) const
+{
+    const int count = static_cast<int>(places.size());
+    const auto halfWidth = static_cast<float>(tile.Width() / 2);
+    const auto top = kTrayY - static_cast<float>(tile.Height() / 2);
+    // A tile under each place, gaps too, and more beyond the first and the last.
+    for (int i = -kExtraTiles; i < count + kExtraTiles; ++i)
+    {
+        const int place = std::clamp(i, 0, count - 1);
+        const float beyond = static_cast<float>((i - place) * tile.Width());
+        graphics.DrawImageAtFloat(&tile, PlaceCentre(place).x - halfWidth + beyond, top);
+    }
 }
 
 void ItemTray::DrawHeld(Graphics& graphics) const

@@ -1,10 +1,7 @@
 #include "game/boards/minigames/SuitcaseItemSlot.h"
 
 #include "framework/graphics/Graphics.h"
-#include "framework/graphics/Image.h"
-#include "game/boards/base/BoardHost.h"
 #include "game/boards/base/CDrawableObject.h"
-#include "game/boards/minigames/ItemTray.h"
 
 #include <cmath>
 
@@ -59,26 +56,6 @@ void SuitcaseItemSlot::SetTrayPosition(float x, float y)
 void SuitcaseItemSlot::Draw(Graphics& graphics) const
 {
     object->DrawNow(graphics);
-}
-
-FloatPoint SuitcaseItemSlot::DrawBacks(Graphics& graphics, int index, int count) const
-{
-    Image* tile = BoardHost::Current().GetImage(ItemTray::kTileImage, true);
-    const FloatPoint centre = carried ? FloatPoint{trayX, trayY} : object->GetPosition();
-    if (!tile)
-        return index == count - 1 ? centre : FloatPoint{};
-    const int width = tile->Width();
-    const float left = centre.x - static_cast<float>(width / 2);
-    const float top = centre.y - static_cast<float>(tile->Height() / 2);
-    graphics.DrawImageAtFloat(tile, left, top);
-    if (index == 0)
-        for (int k = 1; k <= ItemTray::kExtraTiles; ++k)
-            graphics.DrawImageAtFloat(tile, left - static_cast<float>(k * width), top);
-    if (index != count - 1)
-        return {};
-    for (int k = 1; k <= ItemTray::kExtraTiles; ++k)
-        graphics.DrawImageAtFloat(tile, left + static_cast<float>(k * width), top);
-    return centre;
 }
 
 } // namespace Vorn

@@ -33,9 +33,6 @@ public:
     // Carried icons stay on the mouse; only their place to go back to changes.
     void SetTrayPosition(float x, float y);
     void Draw(Graphics& graphics) const;
-    // The tile under the icon, nine more beyond the first and the last; the last slot returns
-    // its centre (the anchor of the empty tray's tiles), the others (0, 0).
-    FloatPoint DrawBacks(Graphics& graphics, int index, int count) const;
 
     CDrawableObject& Object() const { return *object; }
     bool IsCarried() const { return carried; }

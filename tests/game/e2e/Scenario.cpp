@@ -12,8 +12,10 @@
 #include "StoryCheckSteps.h"
 
 #include "framework/core/Strings.h"
+#include "framework/widgets/ButtonWidget.h"
 #include "game/app/CGameApp.h"
 #include "game/boards/base/CZoomDialog.h"
+#include "game/boards/minigames/CTrayBoard.h"
 #include "game/services/CDialog.h"
 #include "game/services/ParseXmlFile.h"
 #include "game/story/ProfileManager.h"
@@ -128,6 +130,15 @@ std::string Click(Scenario& s, const Vorn::XmlNode& step)
     else
         std::istringstream(step.AttributeValue("at")) >> x >> y;
     s.Driver().Click(x, y);
+    return "";
+}
+
+// <step do="move" at="x y"/>: the mouse moves there without a click.
+std::string Move(Scenario& s, const Vorn::XmlNode& step)
+{
+    int x = 0, y = 0;
+    std::istringstream(step.AttributeValue("at")) >> x >> y;
+    s.Driver().MoveMouse(x, y);
     return "";
 }
 
@@ -365,15 +376,41 @@ void Carry(GameDriver& driver, int fromX, int fromY, int toX, int toY)
     driver.Click(toX, toY);
 }
 
-// <step do="fill_tray"/>: the first icon of the tray is carried onto its outline until the
-// tray is empty.
+// An icon past the tray's right pick edge is scrolled in with the right arrow, as a player
+// would; false when it does not come in.
+bool ScrollIconIntoTray(GameDriver& driver, const std::string& name)
+{
+    auto* board = dynamic_cast<Vorn::CTrayBoard*>(driver.App().GetBoard());
+    const auto inside = [&]
+    {
+        const auto icons = driver.Probe().TrayIcons();
+        const auto found = std::find_if(icons.begin(), icons.end(),
+                                        [&](const auto& icon) { return icon.name == name; });
+        return found != icons.end() && found->x <= Vorn::ItemTray::kPickRight;
+    };
+    for (int tries = 0; board && !inside() && tries < 20; ++tries)
+    {
+        const Vorn::ButtonWidget* arrow = board->Tray().ArrowButton(Vorn::ItemTray::kRightArrowId);
+        if (!arrow)
+            return false;
+        driver.Click(arrow->x + arrow->width / 2, arrow->y + arrow->height / 2);
+        const Vorn::ItemTray& tray = board->Tray();
+        driver.UpdateUntil([&] { return tray.ScrollPosition() == tray.ScrollTarget(); }, 2000);
+    }
+    return inside();
+}
+
+// <step do="fill_tray"/>: the first icon of the tray (scrolled in when past the right edge) is
+// carried onto its outline until the tray is empty.
 std::string FillTray(Scenario& s, const Vorn::XmlNode&)
 {
     GameDriver& driver = s.Driver();
     for (auto icons = driver.Probe().TrayIcons(); !icons.empty();
          icons = driver.Probe().TrayIcons())
     {
-        const GameProbe::TrayIcon icon = icons.front();
+        if (!ScrollIconIntoTray(driver, icons.front().name))
+            return icons.front().name + " is not scrolled into the tray";
+        const GameProbe::TrayIcon icon = driver.Probe().TrayIcons().front();
         const std::string outline = icon.name.substr(0, icon.name.find("_icon")) + "_contour";
         const auto* target = driver.Probe().FindObject(outline);
         if (!target)
@@ -525,6 +562,7 @@ const std::map<std::string, Scenario::Step>& Scenario::Steps()
             {"expect_nothing_missing", ExpectNothingMissing},
             {"updates", Updates},
             {"click", Click},
+            {"move", Move},
             {"key", Key},
             {"screenshot", Screenshot},
             {"change_level", ChangeLevel},

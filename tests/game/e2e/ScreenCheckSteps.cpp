@@ -216,7 +216,8 @@ std::string ExpectContrast(Scenario& s, const Vorn::XmlNode& step)
         x += view.x, y += view.y, againstX += view.x, againstY += view.y;
     }
     Screen screen;
-    if (!Settle(s.Driver()))
+    // dimmed="1": looked at over a board dimmed under a message.
+    if (IntOf(step, "dimmed", 0) == 0 && !Settle(s.Driver()))
         return kUnsettled;
     if (!screen.Read(s.Driver()))
         return kNoScreen;

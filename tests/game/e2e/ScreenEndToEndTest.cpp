@@ -46,6 +46,7 @@ INSTANTIATE_TEST_SUITE_P(
     Screens, ScreenEndToEndTest,
     ::testing::Values(ScreenCase{"screen_inventory_after_restart", "chapter_4_garage"},
                       ScreenCase{"screen_crow_bar_game", "chapter_2_farm"},
+                      ScreenCase{"screen_crow_bar_held", "chapter_2_farm"},
                       ScreenCase{"screen_glue_photo", "chapter_3_stable"},
                       ScreenCase{"screen_compare_palmatogram", "chapter_4_garage"},
                       ScreenCase{"screen_suitcase", "chapter_1_flat"},

@@ -17,7 +17,9 @@
 #include "game/effects/ParticleEmitterList.h"
 #include "game/services/GameGlobals.h"
 #include "game/services/ScreenFader.h"
+#include "game/story/InventoryItemRecord.h"
 #include "game/story/ScriptCoverage.h"
+#include "game/story/UserProfile.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -27,6 +29,7 @@
 namespace
 {
 
+using testing::Contains;
 using testing::ElementsAre;
 using Vorn::CXoBoard;
 using VornTest::DataFolder;
@@ -1322,4 +1325,69 @@ TEST_F(XoBoardTest, TooltipsKeepClearOfThePicturesWhereTheyAreDrawn)
         EXPECT_EQ(std::count(things.begin(), things.end(), Vorn::Rect(x, y, 20, 20)), 1)
             << x << " " << y;
     EXPECT_EQ(things.size(), 6u);
+}
+
+// An item held on a way is used at the level it leads to, on the close-up there that takes it,
+// as a click with it on that close-up's zone would use it.
+TEST_F(XoBoardTest, AnItemHeldOnAWayIsUsedWhereItLeadsOnTheCloseUpThatTakesIt)
+{
+    constexpr const char* kTable = "data/b.xml";
+    constexpr const char* kComputer =
+        "data/levels/level_22_criminals_table_computer/level_22_criminals_table_computer.xml";
+    constexpr const char* kHall = "data/a.xml";
+    data.Write(kHall, "<level transfert_zones='data/levels/room/hall_zones.xml'/>");
+    data.Write("data/levels/room/hall_zones.xml",
+               "<zones><zone name='to_table' rect='0 0 50 50' transfert_to='data/b.xml' "
+               "cursor='magnifier'/></zones>");
+    data.Write(kTable, "<level transfert_zones='data/levels/room/table_zones.xml'/>");
+    data.Write("data/levels/room/table_zones.xml",
+               "<zones><zone name='to_criminals_computer' rect='380 180 640 380'/></zones>");
+    struct Case
+    {
+        const char* what;
+        const char* held;
+        const char* arrival;
+        std::vector<std::string> opened;
+    };
+    const Case cases[] = {
+        {"the code the computer takes", "computer_code", kTable, {kComputer}},
+        {"an item no close-up there takes", "cup", kTable, {}},
+        {"nothing held", "", kTable, {}},
+        {"another level reached first", "computer_code", kLevel, {}},
+    };
+    for (const Case& test : cases)
+    {
+        host.story.profile = Vorn::UserProfile(L"Tester", false);
+        for (const char* name : {"computer_code", "cup"})
+        {
+            auto item = std::make_unique<Vorn::InventoryItemRecord>();
+            item->name = name;
+            host.story.profile.AddItem(std::move(item), false);
+        }
+        auto board = MakeBoard(kHall);
+        if (*test.held)
+            for (const auto& item : host.story.GetItems())
+                if (item->name == test.held)
+                    board->HoldItem(item.get());
+        host.story.log.clear();
+        Click(*board, 25, 25); // the way to the table
+        ASSERT_THAT(host.story.log, Contains("switch data/b.xml")) << test.what;
+        auto arrived = MakeBoard(test.arrival);
+        // It waits while the screen fades in.
+        Vorn::ScreenFader& fader = Vorn::ScreenFader::Instance();
+        fader.Restart();
+        arrived->Update();
+        EXPECT_TRUE(arrived->opened.empty()) << test.what;
+        while (fader.GetAlpha() >= 10)
+            fader.Update();
+        for (int i = 0; i < 3; ++i)
+            arrived->Update();
+        EXPECT_EQ(arrived->opened, test.opened) << test.what;
+        const Vorn::InventoryItemRecord* held = arrived->GetHeldItem();
+        EXPECT_EQ(held ? held->name : "", test.opened.empty() ? "" : test.held) << test.what;
+        auto again = MakeBoard(kTable);
+        for (int i = 0; i < 3; ++i)
+            again->Update();
+        EXPECT_TRUE(again->opened.empty()) << test.what << ": used once";
+    }
 }

@@ -190,7 +190,9 @@ TEST_F(SuitcaseBoardTest, DropsFillTheOutlineTheIconOverlapsElseGoBack)
         const auto& slots = board->Tray().Slots();
         ASSERT_EQ(slots.size(), c.placed ? 15u : 16u);
         EXPECT_EQ(Name(*slots[1]), c.placed ? "deodorant_icon" : "camera_icon");
-        EXPECT_FLOAT_EQ(slots[1]->Object().GetPosition().x, kCameraSlotX) << "in its place";
+        // The camera back in its place, or the deodorant still in its own beside the gap.
+        EXPECT_FLOAT_EQ(slots[1]->Object().GetPosition().x,
+                        c.placed ? kCameraSlotX + 100.3f : kCameraSlotX);
     }
 }
 
@@ -218,18 +220,46 @@ TEST_F(SuitcaseBoardTest, ClicksThatDoNothingAndClicksThatSwapTheCarriedIcon)
     EXPECT_EQ(Played("sounds/game/xo_click_wrong"), 1) << "nothing carried, no sound";
 }
 
+TEST_F(SuitcaseBoardTest, APlacedIconLeavesAGapWhereTheOthersStayAndTheTrayKeepsItsLength)
+{
+    Picture(ItemTray::kTileImage, 100, 90);
+    auto board = MakeBoard();
+    ItemTray& tray = board->Tray();
+    Carry(*board, kCameraSlotX, 717, 330, 230);
+    ASSERT_TRUE(board->FindObject("camera"));
+    // A click where the camera was picks nothing; the others are where they were seen.
+    EXPECT_FALSE(tray.FindSlotAt(kCameraSlotX, 717));
+    const Vorn::SuitcaseItemSlot* next = tray.FindSlotAt(kCameraSlotX + 100.3f, 717);
+    ASSERT_TRUE(next);
+    EXPECT_EQ(Name(*next), "deodorant_icon");
+    EXPECT_EQ(Name(*tray.FindSlotAt(110, 717)), "binoculars_icon");
+
+    // The gap keeps its tile under it.
+    Vorn::MemoryImage screen;
+    screen.Allocate(1024, 768);
+    Vorn::Graphics graphics(&screen);
+    Vorn::FloatPoint anchor{};
+    tray.Draw(graphics, anchor, false);
+    EXPECT_NE(screen.ArgbPixels()[717 * 1024 + static_cast<int>(kCameraSlotX)], 0u);
+
+    // Sixteen places still: the last icon scrolls into the ninth.
+    for (int i = 0; i < 10; ++i)
+        tray.ScrollRight();
+    EXPECT_EQ(tray.ScrollTarget(), -7);
+}
+
 TEST_F(SuitcaseBoardTest, FullLayersShowTheNextAndTheLastOneWinsTheBoard)
 {
     auto board = MakeBoard();
     Carry(*board, kCameraSlotX, 717, 330, 230);
     EXPECT_FALSE(board->FindObject("socks_contour")->IsVisible());
-    Carry(*board, 110 + 7 * 100.3f, 717, 530, 230); // the phone, two places left now
+    Carry(*board, 110 + 8 * 100.3f, 717, 530, 230); // the phone, in its own place
     ASSERT_TRUE(board->FindObject("phone"));
     EXPECT_TRUE(board->FindObject("socks_contour")->IsVisible());
     EXPECT_EQ(board->Tray().Layer(), 2);
     EXPECT_FALSE(board->Tray().IsSolved());
     ItemTray& tray = board->Tray();
-    for (int i = 0; i < 3; ++i)
+    for (int i = 0; i < 5; ++i)
         tray.ScrollRight();
     while (tray.ScrollPosition() != tray.ScrollTarget())
         tray.StepScroll();
