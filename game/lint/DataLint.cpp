@@ -455,6 +455,7 @@ const std::vector<DataLint::Rule>& DataLint::Rules()
         {"list lines name their objects", StoryTextLint::ListLinesNameTheirObjects},
         {"passing states are tied", StoryTextLint::PassingStatesAreTied},
         {"items say where they lie", StoryTextLint::ItemsSayWhereTheyLie},
+        {"places of items hold either way", StoryTextLint::PlacesOfItemsHoldEitherWay},
         {"found texts say what things are for", StoryTextLint::FoundTextsSayWhatThingsAreFor},
         {"things there are on the screen", StoryTextLint::ThingsThereAreOnTheScreen},
         {"closed ways are said", StoryTextLint::ClosedWaysAreSaid},

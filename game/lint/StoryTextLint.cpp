@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cwchar>
 #include <cwctype>
 #include <filesystem>
 #include <map>
@@ -460,9 +461,13 @@ void StoryTextLint::PassingStatesAreTied(DataLint& lint)
                       "story (since, until)");
     for (const auto& [id, text] : lint.Texts().All())
     {
-        const auto word = std::find_if(std::begin(kPassingWords), std::end(kPassingWords),
-                                       [&, &text = text](const wchar_t* w)
-                                       { return ThingNames::Names(text, w); });
+        // "if not taken yet" holds in every state.
+        std::wstring said = text;
+        for (size_t at; (at = said.find(ThingNames::kNotTakenYet)) != std::wstring::npos;)
+            said.erase(at, std::wcslen(ThingNames::kNotTakenYet));
+        const auto word =
+            std::find_if(std::begin(kPassingWords), std::end(kPassingWords),
+                         [&](const wchar_t* w) { return ThingNames::Names(said, w); });
         if (word == std::end(kPassingWords) || tied.count(id) ||
             (answersWhileShut.count(id) && !otherUses.count(id)))
             continue;
@@ -509,6 +514,35 @@ void StoryTextLint::ItemsSayWhereTheyLie(DataLint& lint)
                           ")");
     }
     WantingTextsNameTheirItems(lint);
+}
+
+void StoryTextLint::PlacesOfItemsHoldEitherWay(DataLint& lint)
+{
+    const LintManifest& manifest = lint.GetManifest();
+    std::set<int> leftOut; // notes and found texts
+    for (const LintManifest::TextState& note : manifest.textStates)
+        if (!note.done.empty())
+            leftOut.insert(note.id);
+    for (const GivenItem& item : GivenItems(lint))
+        leftOut.insert({item.text, item.itemText});
+    for (const auto& [id, text] : lint.Texts().All())
+    {
+        const bool asks = SaysWhatItWants(text) || ThingNames::Names(text, L"lacks") ||
+                          ThingNames::Names(text, L"may") || ThingNames::Names(text, L"sold for");
+        if (leftOut.count(id) || !asks || text.find(ThingNames::kNotTakenYet) != std::wstring::npos)
+            continue;
+        for (const LintManifest::Item& item : manifest.items)
+        {
+            const std::wstring called = Platform::Utf8ToWide(item.called);
+            if (!item.usedAt.empty() && !item.foundAt.empty() && ThingNames::Names(text, called) &&
+                ThingNames::Names(text, Platform::Utf8ToWide(item.foundAt)) &&
+                !ThingNames::Names(text, called + L" found"))
+                lint.Fail("the text " + std::to_string(id) + " " + Quoted(text) + " names the " +
+                          item.called + " and where it lies (" + item.foundAt +
+                          ") as still to fetch: a player may hold it then; say \"" +
+                          Platform::WideToUtf8(ThingNames::kNotTakenYet) + "\"");
+        }
+    }
 }
 
 void StoryTextLint::FoundTextsSayWhatThingsAreFor(DataLint& lint)

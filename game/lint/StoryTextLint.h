@@ -35,6 +35,10 @@ public:
     // an item names that place too. A text shown at a place until an item is used there, when it
     // says what the place wants, names that item or the place where it lies.
     static void ItemsSayWhereTheyLie(DataLint& lint);
+    // A place's answer that asks for an item and names where it lies may be read while the item
+    // is in the bar: it says the place "if not taken yet" (or speaks of the item found there).
+    // Notes are left out: the walkthrough checks them as they come.
+    static void PlacesOfItemsHoldEitherWay(DataLint& lint);
     // A found item's text says what the thing is for: it names a place where the item is used,
     // or, for an item used nowhere, says more than its name.
     static void FoundTextsSayWhatThingsAreFor(DataLint& lint);

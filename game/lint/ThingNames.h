@@ -23,6 +23,8 @@ public:
     // Whether the two share a word of four letters or more, plurals folded ("photo pieces"
     // and "piece of a photo"): they speak of one thing.
     static bool ShareAWord(const std::wstring& a, const std::wstring& b);
+    // Says where an item lies in words true whether the player holds it or not.
+    static constexpr const wchar_t* kNotTakenYet = L"if not taken yet";
 };
 
 } // namespace Vorn

@@ -23,8 +23,6 @@ namespace
 {
 
 constexpr const char* kNoFlag = "no_flag";
-// Says where an item lies in words true whether it is held or not.
-constexpr const wchar_t* kNotTakenYet = L"if not taken yet";
 
 std::string Quoted(const std::wstring& text)
 {
@@ -241,7 +239,7 @@ void TextStateCheck::CheckUsedItemsNamed(int noteId, const Vorn::UserProfile& pr
                    " it names is already used");
         const std::wstring& place = foundAt[name];
         const bool saysFound = Vorn::ThingNames::Names(text, called + L" found");
-        const bool eitherWay = text.find(kNotTakenYet) != std::wstring::npos;
+        const bool eitherWay = text.find(Vorn::ThingNames::kNotTakenYet) != std::wstring::npos;
         if (profile.HasItem(name) && !place.empty() && Vorn::ThingNames::Names(text, called) &&
             Vorn::ThingNames::Names(text, place) && !saysFound && !eitherWay)
             Report(Note(noteId) + " appears when the " + Vorn::Platform::WideToUtf8(called) +

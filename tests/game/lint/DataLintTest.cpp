@@ -607,6 +607,13 @@ TEST_F(DataLintTest, EachBrokenRuleIsReported)
          "</text><item name='key' called='rusty key' used_at='door' found_at='barn'/>",
          "the text 9 \"The door is locked: a big old key would open it.\" of door says what it "
          "wants but names neither the rusty key used there nor where it lies (barn)"},
+        // A place's answer asking for an item names where it lies "if not taken yet": the
+        // item may be in the bar when it is read.
+        {"<text id='9'>The door is locked: the rusty key from the barn would open it.</text>"
+         "<item name='key' called='rusty key' used_at='door' found_at='barn'/>",
+         "the text 9 \"The door is locked: the rusty key from the barn would open it.\" names "
+         "the rusty key and where it lies (barn) as still to fetch: a player may hold it then; "
+         "say \"if not taken yet\""},
         {"<text id='5'>Rusty key</text><item name='key' called='rusty key'/>"
          "<level path='data/levels/a.xml'><find_list><FoundItem name='key' text='5' "
          "item_text='5'/></find_list></level>",
