@@ -49,8 +49,9 @@ void NotepadButton::Update()
     const int bookHeight = offImage ? offImage->Height() : 0;
     const int mouseX = host.MouseX(), mouseY = host.MouseY();
     CBaseBoard* board = host.CurrentBoard();
-    hovered = board && host.IsFocusWidget(board) && mouseX > 0 && mouseX < kHoverRight &&
-              mouseY > gScreenHeight - bookHeight;
+    const bool boardFocused = board && host.IsFocusWidget(board);
+    hovered =
+        boardFocused && mouseX > 0 && mouseX < kHoverRight && mouseY > gScreenHeight - bookHeight;
     if (hovered && !gNotepadWasHovered)
         host.Sounds().PlaySound(CBaseBoard::kHoverSound, false);
     gNotepadWasHovered = hovered;
@@ -59,7 +60,8 @@ void NotepadButton::Update()
         host.Sounds().PlaySound(CBaseBoard::kClickSound, false);
         clickTimer = kClickDelay;
     }
-    if (blinking)
+    // The blink's time runs only while no dialog covers the board, so that it is seen.
+    if (blinking && boardFocused)
     {
         blinkPhase += gUpdateStep;
         blinkTime += gUpdateStep;

@@ -63,10 +63,25 @@ TEST_F(NotepadTest, ANewNoteIsRecordedOnceAndLightsTheBookEightTimes)
     EXPECT_FALSE(wasLit);
     EXPECT_TRUE(notepad->IsBlinking()); // unlit, but set until the dialog opens
 
+    // A note that comes while a dialog covers the board (a found item's box) blinks once the
+    // dialog is gone.
+    notepad->AddNote("", 6002);
+    host.focusWidget = nullptr;
+    for (int step = 0; step < 600; ++step)
+        notepad->Update();
+    host.focusWidget = board.get();
+    bool litAfter = false;
+    for (int step = 0; step < 100; ++step)
+    {
+        notepad->Update();
+        litAfter = litAfter || notepad->CurrentImage() == &books["on"];
+    }
+    EXPECT_TRUE(litAfter);
+
     // Without the notepad notes are still recorded.
     host.story.profile.SetFlag("have_notepad", "no");
     notepad->AddNote("", 6001);
-    EXPECT_EQ(host.story.profile.GetCpcNotes().size(), 2u);
+    EXPECT_EQ(host.story.profile.GetCpcNotes().size(), 3u);
 }
 
 TEST_F(NotepadTest, TheBookIsHoveredInItsBandAndAHeldClickCountsOnce)
