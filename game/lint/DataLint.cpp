@@ -431,7 +431,6 @@ const std::vector<DataLint::Rule>& DataLint::Rules()
         {"close-up labels are uncovered", LayoutLint::CloseUpLabelsAreUncovered},
         {"the charging text is clear", LayoutLint::ChargingTextIsClear},
         {"the start help keeps clear", LayoutLint::StartHelpKeepsClear},
-        {"the message panel leaves the title", LayoutLint::MessagePanelLeavesTheTitle},
         {"labels are not cut by a close-up", LayoutLint::LabelsAreNotCutByACloseUp},
         {"the greeting lies in its frame", LayoutLint::GreetingLiesInItsFrame},
         {"mini-game buttons are clear", LayoutLint::MiniGameButtonsAreClear},

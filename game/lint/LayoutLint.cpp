@@ -6,7 +6,6 @@
 #include "framework/graphics/Graphics.h"
 #include "framework/graphics/ImageFont.h"
 #include "game/app/CGameApp.h"
-#include "game/boards/base/CBaseBoard.h"
 #include "game/boards/comics/ComicsPhrase.h"
 #include "game/boards/location/CIncreaseDialog.h"
 #include "game/boards/location/CXoBoard.h"
@@ -1006,30 +1005,6 @@ void LayoutLint::StartHelpKeepsClear(DataLint& lint)
         for (const auto& [what, box] : inView)
             if (part.Covers(box))
                 lint.Fail(flat + ": the start help's " + part.picture + " covers " + what);
-}
-
-void LayoutLint::MessagePanelLeavesTheTitle(DataLint& lint)
-{
-    const LintPicture panel = LintPicture::Load("images/interface/hud/help_panel");
-    if (panel.Empty())
-        return; // reported by the picture rules
-    const Rect resting(0, CBaseBoard::kPanelTop, panel.width, panel.height);
-    for (const LintManifest::Level& level : lint.GetManifest().levels)
-    {
-        const auto root = ParseXmlFile(level.path);
-        if (!root || root->AttributeValue("level_type", "xo") != "xo")
-            continue;
-        // The backdrop, drawn first, carries the level's title.
-        const std::vector<Placed> objects = ObjectsOf(root->AttributeValue("background"));
-        if (objects.empty())
-            continue;
-        const Placed& backdrop = objects.front();
-        for (const LintManifest::Label* label : LabelsOf(lint, backdrop.picture))
-            if (Overlap(resting, Rect(backdrop.x + label->x, backdrop.y + label->y, label->width,
-                                      label->height)))
-                lint.Fail(level.path + ": the message panel covers the title \"" + label->text +
-                          "\"");
-    }
 }
 
 void LayoutLint::ChargingTextIsClear(DataLint& lint)

@@ -37,8 +37,6 @@ public:
     // The first screen's start help leaves the level's title and the detector with its hint
     // button, which it points at, in view.
     static void StartHelpKeepsClear(DataLint& lint);
-    // A location's message panel, where it rests, leaves the level's title in view.
-    static void MessagePanelLeavesTheTitle(DataLint& lint);
     // The hint button's charging text is clear of the labels of the pictures it is drawn over.
     static void ChargingTextIsClear(DataLint& lint);
     // The greeting's lines lie in the opening of the profiles button's frame.

@@ -53,9 +53,6 @@ public:
     static constexpr float kDimmerStep = 3;
     static constexpr float kHighlightStep = 10;
     static constexpr float kFlightStep = 6;
-    // The message panel slides out from under this line, below the level's title, and rests
-    // there: the title reads while a message shows.
-    static constexpr int kPanelTop = 70;
 
     // playingSounds: the looping level sounds of the previous board (for derived boards).
     // recordLevel: the level becomes the player's current level and the profile is written.

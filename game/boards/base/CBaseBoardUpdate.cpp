@@ -322,19 +322,16 @@ void CBaseBoard::DrawPanelMessage(Graphics& graphics)
     if (!panel)
         return;
     const float h = static_cast<float>(panel->Height());
-    // At whole pixels: the screen's filtered copy at a fraction lets what is under it show.
-    const auto y = static_cast<int>(std::lround(kPanelTop + h * panelMessage->Shown() - h));
-    graphics.SaveState();
-    graphics.NarrowClip(0, kPanelTop, gScreenWidth, gScreenHeight - kPanelTop);
-    graphics.DrawImageAt(panel, 0, y);
-    if (ImageFont* font = Host().SimpleFont())
-    {
-        graphics.SetTextFont(font);
-        graphics.SetDrawColor(Color(0, 0, 0));
-        const int width = font->MeasureText(panelMessage->text);
-        graphics.DrawText(panelMessage->text, gScreenWidth / 2 - width / 2, y + 35);
-    }
-    graphics.RestoreState();
+    const float y = h * panelMessage->Shown() - h;
+    // At whole pixels: the screen's filtered copy at a fraction lets the title under it show.
+    graphics.DrawImageAt(panel, 0, static_cast<int>(std::lround(y)));
+    ImageFont* font = Host().SimpleFont();
+    if (!font)
+        return;
+    graphics.SetTextFont(font);
+    graphics.SetDrawColor(Color(0, 0, 0));
+    const int width = font->MeasureText(panelMessage->text);
+    graphics.DrawText(panelMessage->text, gScreenWidth / 2 - width / 2, static_cast<int>(y + 35));
 }
 
 void CBaseBoard::ForgetHelpPanel()

@@ -385,10 +385,6 @@ TEST_F(DataLintTest, EachBrokenRuleIsReported)
          "size='1024 160'/>",
          "data/levels/level_1_flat/level_1_flat.xml: the start help's "
          "images/interface/hud/comics_panel covers the label \"Flat\""},
-        // A location's message panel over its title.
-        {"<level path='data/levels/a.xml' label='Attic' label_box='10 100 1004 60'/><picture "
-         "path='images/interface/hud/help_panel' size='1024 70'/>",
-         "data/levels/a.xml: the message panel covers the title \"Attic\""},
         {"<level path='data/levels/level_1_flat/level_1_flat.xml'/><picture "
          "path='images/interface/hud/comics_panel' size='1024 320'/><picture "
          "path='images/interface/hud/hint_button_on' size='126 45'/>",

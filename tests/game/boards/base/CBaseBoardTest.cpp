@@ -287,7 +287,7 @@ TEST_F(BoardTest, ANewPanelMessageTakesOverAndStaysItsWholeTime)
 }
 
 // The panel is opaque: drawn at a fraction of a pixel the screen's filtered copy lets a trace
-// of what lies under it show through its text. It never covers the level's title.
+// of what lies under it (the level's title) show through its text.
 TEST_F(BoardTest, ThePanelIsDrawnAtWholePixelsWhileItSlidesAndStays)
 {
     Vorn::RecordingImage panel(1024, 70);
@@ -304,13 +304,10 @@ TEST_F(BoardTest, ThePanelIsDrawnAtWholePixelsWhileItSlidesAndStays)
         board->DrawPanelMessage(graphics);
         ASSERT_FALSE(screen.calls.empty());
         EXPECT_EQ(screen.calls.front().name, "at") << updates;
-        // It slides out from under the title's line: the part above it is cut off the source.
+        // Above the screen's top the part out of view is cut off the source.
         const Vorn::RecordingImage::Call& call = screen.calls.front();
-        constexpr int kTop = Vorn::CBaseBoard::kPanelTop;
-        EXPECT_EQ(
-            call.dest.y - call.source.y,
-            static_cast<int>(std::lround(kTop + 70 * board->GetPanelMessage()->Shown() - 70)));
-        EXPECT_GE(call.dest.y, kTop) << "the title above the line stays in view";
+        EXPECT_EQ(call.dest.y - call.source.y,
+                  static_cast<int>(std::lround(70 * board->GetPanelMessage()->Shown() - 70)));
     }
     Vorn::CBaseBoard::ForgetHelpPanel();
 }
