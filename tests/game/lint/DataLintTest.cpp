@@ -97,6 +97,8 @@ TEST_F(DataLintTest, EachBrokenRuleIsReported)
         {"<level path='data/comics/a.xml' type='comics'><Phrase text='77' icon='images/none'/>"
          "</level>",
          "data/comics/a.xml: phrase icon: picture \"images/none\" is missing"},
+        {"<level path='data/comics/a.xml' type='comics'><Note text='78'/></level>",
+         "data/comics/a.xml: note: text \"78\" is missing or empty"},
         {"<level path='data/comics/p.xml' type='frame_comics'/>",
          "data/comics/p.xml: a framed comic page without panels"},
         {"<level path='data/comics/p.xml' type='frame_comics' over_image='images/over'/>",
