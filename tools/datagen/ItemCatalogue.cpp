@@ -2,6 +2,7 @@
 
 #include <tinyxml.h>
 
+#include <algorithm>
 #include <cctype>
 #include <filesystem>
 
@@ -37,10 +38,11 @@ bool GivesAnItem(const TiXmlElement& element)
     return element.ValueStr() == "FoundItem" || element.ValueStr() == "Item";
 }
 
-// A field given once: a second, different value is a contradiction.
+// A field given once: a second, different value is a contradiction (pictures compared without
+// the extension the code may name).
 bool Merge(std::string& field, const std::string& value)
 {
-    if (value.empty() || field == value)
+    if (value.empty() || WithoutExtension(field) == WithoutExtension(value))
         return true;
     if (!field.empty())
         return false;
@@ -124,7 +126,10 @@ std::optional<std::string> ItemCatalogue::LabelOf(const std::string& path) const
         if (!entry.called.empty() && (picture == WithoutExtension(entry.icon) ||
                                       picture == WithoutExtension(entry.bigPicture)))
             return Capitalised(entry.called);
+    // Boards name objects by their file name in lower case.
     std::string shown = std::filesystem::path(picture).filename().string();
+    std::transform(shown.begin(), shown.end(), shown.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     if (const auto closeUp = closeUpPictures.find(picture); closeUp != closeUpPictures.end())
         shown = closeUp->second;
     const Entry* entry = Find(shown);
