@@ -30,14 +30,17 @@ void PictureExists(DataLint& lint, const std::string& where, const std::string& 
         lint.Fail(where + ": picture \"" + picture + "\" is missing");
 }
 
+// Each phrase has its text and icon, each note the scene adds its text.
 void PhrasesAreComplete(DataLint& lint, const std::string& level, const XmlNode& root)
 {
-    for (const XmlNode* phrase : root.children)
+    for (const XmlNode* child : root.children)
     {
-        if (phrase->name != "Phrase")
+        if (child->name == "Note")
+            TextExists(lint, level + ": note", *child);
+        if (child->name != "Phrase")
             continue;
-        TextExists(lint, level + ": phrase", *phrase);
-        PictureExists(lint, level + ": phrase icon", phrase->AttributeValue("icon"));
+        TextExists(lint, level + ": phrase", *child);
+        PictureExists(lint, level + ": phrase icon", child->AttributeValue("icon"));
     }
 }
 

@@ -53,7 +53,7 @@ constexpr Redirect kRedirects[] = {
      "farmer_dialog_1", nullptr, nullptr, "farmer_dialog_1",
      "data/comics/level_12_bar_table_and_farmer_dialog_1/"
      "level_12_bar_table_and_farmer_dialog_1.xml",
-     nullptr, nullptr, 6020},
+     nullptr, nullptr, 0},
     {"data/levels/level_9_garage_outside/level_9_garage_outside.xml", "dialog_with_stableman",
      "photo_with_scotch", nullptr, "dialog_with_stableman",
      "data/comics/level_9_garage_outside_dialog_with_stableman/"
@@ -61,7 +61,7 @@ constexpr Redirect kRedirects[] = {
      nullptr, nullptr, 0},
     {kCabinet, "dialog_with_farmet_in_cabinet", nullptr, nullptr, "dialog_with_farmet_in_cabinet",
      "data/comics/level_14_farmer_house_cabinet_comics/level_14_farmer_house_cabinet_comics.xml",
-     nullptr, nullptr, 6021},
+     nullptr, nullptr, 0},
     {kCabinet, nullptr, nullptr, "drugs", nullptr,
      "data/comics/level_14_farmer_house_cabinet_comics_3/"
      "level_14_farmer_house_cabinet_comics_3.xml",

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -225,9 +226,11 @@ TEST_F(DataGeneratorTest, ACloseUpIsWrittenToItsPathWithoutThePath)
 
 TEST_F(DataGeneratorTest, ProfileStatesBecomeASaveFixtureAndACheckOfTheChapterEnd)
 {
-    ASSERT_TRUE(Generate("<profile_state of='start' name='Ann' level='data/levels/a.xml'>"
-                         "<flag name='seen' value='yes'/><item name='key' image='images/k' "
-                         "text='5'/><zone list='disabled' name='door'/><note id='6000'/>"
+    ASSERT_TRUE(Generate("<level path='data/levels/a.xml'><find_list><FoundItem name='key' "
+                         "item_text='5' item_image='images/k'/></find_list></level>"
+                         "<profile_state of='start' name='Ann' level='data/levels/a.xml'>"
+                         "<flag name='seen' value='yes'/><item name='key'/>"
+                         "<zone list='disabled' name='door'/><note id='6000'/>"
                          "</profile_state>"
                          "<profile_state of='end' level='data/levels/b.xml'><item name='key'/>"
                          "</profile_state>")
@@ -242,7 +245,8 @@ TEST_F(DataGeneratorTest, ProfileStatesBecomeASaveFixtureAndACheckOfTheChapterEn
                     "start_flags\nseen\nyes\nend_flags\nstart_items\nkey\nimages/k\n0\n0\n5\n"
                     "end_items\nstart_cpc_info\nempty\n6000\nend_cpc_info\nend_user_info\n"));
     EXPECT_NE(scenario.find("<step level=\"data/levels/b.xml\" do=\"expect_state\" "
-                            "chapter=\"chapter.xml\"><item name=\"key\" /></step>"),
+                            "chapter=\"chapter.xml\"><item name=\"key\" image=\"images/k\" "
+                            "text=\"5\" /></step>"),
               std::string::npos)
         << scenario;
     EXPECT_EQ(Generate("<profile_state of='middle'/>").size(), 1u);
@@ -324,6 +328,127 @@ TEST_F(DataGeneratorTest, ACloseUpOutsideTheTreeIsRefused)
         EXPECT_NE(errors[0].find("close-up needs a path inside the data tree"), std::string::npos)
             << errors[0];
     }
+}
+
+// An item declared once: its name, and where it lies with its icon, big picture and label text.
+struct ItemDeclaration
+{
+    const char* called;
+    const char* icon;
+    const char* big;
+    const char* text;
+};
+
+// A chapter that declares the key as given, lays it in a find list and a close-up, draws its
+// pictures without labels and names it in its start and end states.
+std::string KeyChapter(const ItemDeclaration& key, const std::string& planted = "")
+{
+    const std::string giver = std::string("name='key' text='4' item_text='") + key.text +
+                              "' item_image='" + key.icon + "' image='" + key.big + "'";
+    return std::string("<text id='4'>A key.</text><text id='") + key.text + "'>Key</text>" +
+           "<item name='key' called='" + key.called + "'/>" +
+           "<level path='data/levels/room/room.xml'>"
+           "<object picture='images/room/key' pos='10 10' size='160 60'/>"
+           "<find_list><FoundItem " +
+           giver + "/></find_list></level><closeup path='data/levels/box/box.xml' " +
+           "foundItem='images/box/shiny' foundItemPos='1 1'><FoundItem " + giver +
+           "/></closeup><picture path='" + key.icon + "' size='80 80'/><picture path='" + key.big +
+           "' size='260 200'/><picture path='images/box/shiny' size='160 60'/>" +
+           "<profile_state of='start' level='data/levels/room/room.xml'><item name='key'/>" +
+           "</profile_state><profile_state of='end' level='data/levels/room/room.xml'>" +
+           "<item name='key'/></profile_state>" + planted;
+}
+
+// The inventory records of profile states and the labels of an item's pictures are made from
+// its declaration: declared otherwise, every one of them follows, in the chapter's own states
+// and in the next chapter that starts where it ends.
+TEST_F(DataGeneratorTest, EveryRepeatOfAnItemFollowsItsDeclaration)
+{
+    TempFolder::Write(folder.Path() / "sample" / "chapter_next.xml",
+                      "<chapter><profile_state of='start' after='chapter'/></chapter>");
+    const ItemDeclaration declarations[] = {
+        {"brass key", "images/a/key_icon", "images/a/key_big", "7"},
+        {"iron key", "images/b/small_key", "images/b/large_key", "8"},
+    };
+    for (const ItemDeclaration& key : declarations)
+    {
+        ASSERT_EQ(Generate(KeyChapter(key)), std::vector<std::string>{}) << key.called;
+        const std::string record = Utf16(std::string("start_items\nkey\n") + key.icon + "\n0\n0\n" +
+                                         key.text + "\nend_items\n");
+        for (const char* save : {"chapter", "chapter_next"})
+            EXPECT_NE(saves[save].find(record), std::string::npos) << save << " of " << key.called;
+        EXPECT_NE(scenario.find(std::string("<item name=\"key\" image=\"") + key.icon +
+                                "\" text=\"" + key.text + "\" />"),
+                  std::string::npos)
+            << scenario;
+        std::string capitalised = key.called;
+        capitalised[0] = static_cast<char>(std::toupper(capitalised[0]));
+        const std::pair<std::string, std::string> labels[] = {
+            {key.icon, capitalised},
+            {key.big, capitalised},
+            {"images/room/key", key.called},
+            {"images/box/shiny", key.called},
+        };
+        for (const auto& [picture, text] : labels)
+            EXPECT_NE(manifest.find("<label picture=\"" + picture + ".png\" text=\"" + text + "\""),
+                      std::string::npos)
+                << picture << " of " << key.called << "\n"
+                << manifest;
+    }
+}
+
+// A repeat of an item's declaration written by hand is refused, and so is an item no chapter
+// lays anywhere or lays in two ways.
+TEST_F(DataGeneratorTest, AnItemsRepeatWrittenByHandIsRefused)
+{
+    const ItemDeclaration key{"brass key", "images/a/key_icon", "images/a/key_big", "7"};
+    struct Case
+    {
+        const char* planted;
+        const char* error;
+    };
+    const Case cases[] = {
+        {"<profile_state of='start'><item name='key' image='images/a/key_icon' text='7'/>"
+         "</profile_state>",
+         "the inventory record of key is written by hand"},
+        {"<profile_state of='start'><item name='key' text='9'/></profile_state>",
+         "the inventory record of key is written by hand"},
+        {"<profile_state of='start'><item name='ghost'/></profile_state>",
+         "holds the item ghost, which no chapter gives"},
+        {"<picture path='images/a/key_icon' size='80 80' label='Brass key'/>",
+         "the label \"Brass key\" of images/a/key_icon names an item by hand"},
+        {"<level path='data/levels/hall/hall.xml'><object picture='images/hall/key' pos='0 0' "
+         "size='160 60' label='old key'/></level>",
+         "the label \"old key\" of images/hall/key names an item by hand"},
+        {"<level path='data/levels/hall/hall.xml'><terrain_items><Item name='key' "
+         "item_text='7' item_image='images/a/other_icon'/></terrain_items></level>",
+         "the item key is given here with another icon, picture or text than in chapter.xml"},
+        {"<item name='key' called='iron key'/>",
+         "the item key is called \"brass key\" and \"iron key\""},
+    };
+    for (const Case& c : cases)
+    {
+        const std::vector<std::string> errors = Generate(KeyChapter(key, c.planted));
+        ASSERT_EQ(errors.size(), 1u) << c.planted;
+        EXPECT_NE(errors[0].find(c.error), std::string::npos) << errors[0];
+    }
+}
+
+// A picture of an item may show something else than its name, such as a code written on it,
+// or nothing at all.
+TEST_F(DataGeneratorTest, APictureOfAnItemMayShowACodeOrNoLabel)
+{
+    const ItemDeclaration key{"brass key", "images/a/key_icon", "images/a/key_big", "7"};
+    ASSERT_EQ(Generate(KeyChapter(key, "<picture path='images/a/key_big' size='260 200' "
+                                       "label='1 2 3'/><level path='data/levels/hall/hall.xml'>"
+                                       "<object picture='images/hall/key' pos='0 0' "
+                                       "size='160 60' label=''/></level>")),
+              std::vector<std::string>{});
+    EXPECT_NE(manifest.find("<label picture=\"images/a/key_big.png\" text=\"1 2 3\""),
+              std::string::npos)
+        << manifest;
+    EXPECT_EQ(manifest.find("<label picture=\"images/hall/key.png\""), std::string::npos)
+        << manifest;
 }
 
 } // namespace

@@ -15,11 +15,13 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <sstream>
 
 namespace DataGen
@@ -104,6 +106,14 @@ uint32_t Greyed(uint32_t argb)
     return (argb & 0xFF000000) | grey << 16 | grey << 8 | grey;
 }
 
+// Whether a label spells words (a letter, or any character beyond ASCII) rather than a code.
+bool HasLetters(const std::string& label)
+{
+    return std::any_of(label.begin(), label.end(),
+                       [](char c)
+                       { return std::isalpha(static_cast<unsigned char>(c)) || (c & 0x80) != 0; });
+}
+
 } // namespace
 
 DataGenerator::DataGenerator(std::string sample, std::string data, std::string encoder)
@@ -150,14 +160,25 @@ DataGenerator::~DataGenerator() = default;
 
 bool DataGenerator::Run()
 {
-    std::vector<std::string> chapters;
+    std::vector<std::string> paths;
     for (const auto& entry : std::filesystem::directory_iterator(sampleFolder))
         if (entry.path().extension() == ".xml")
-            chapters.push_back(entry.path().string());
-    std::sort(chapters.begin(), chapters.end());
+            paths.push_back(entry.path().string());
+    std::sort(paths.begin(), paths.end());
+    std::vector<std::pair<std::string, std::unique_ptr<TiXmlDocument>>> chapters;
+    for (const std::string& path : paths)
+        if (auto document = ReadChapter(path))
+        {
+            for (const std::string& error : items.Read(*document->RootElement(), chapter))
+                Fail(error);
+            chapters.emplace_back(chapter, std::move(document));
+        }
     scenario = "<scenario>\n";
-    for (const std::string& path : chapters)
-        ReadChapter(path);
+    for (const auto& [name, document] : chapters)
+    {
+        chapter = name;
+        Generate(*document->RootElement());
+    }
     scenario += "</scenario>\n";
     chapter = "texts";
     WriteTexts();
@@ -166,19 +187,23 @@ bool DataGenerator::Run()
     return errors.empty();
 }
 
-bool DataGenerator::ReadChapter(const std::string& path)
+std::unique_ptr<TiXmlDocument> DataGenerator::ReadChapter(const std::string& path)
 {
     chapter = std::filesystem::path(path).filename().string();
     // Texts keep their spaces as written ("Stickers: " is followed by a number).
     TiXmlBase::SetCondenseWhiteSpace(false);
-    TiXmlDocument document;
-    if (!document.LoadFile(path.c_str(), TIXML_ENCODING_UTF8) || !document.RootElement())
+    auto document = std::make_unique<TiXmlDocument>();
+    if (!document->LoadFile(path.c_str(), TIXML_ENCODING_UTF8) || !document->RootElement())
     {
-        Fail(std::string("not well-formed: ") + document.ErrorDesc());
-        return false;
+        Fail(std::string("not well-formed: ") + document->ErrorDesc());
+        return nullptr;
     }
-    for (const TiXmlElement* e = document.RootElement()->FirstChildElement(); e;
-         e = e->NextSiblingElement())
+    return document;
+}
+
+void DataGenerator::Generate(const TiXmlElement& chapterRoot)
+{
+    for (const TiXmlElement* e = chapterRoot.FirstChildElement(); e; e = e->NextSiblingElement())
     {
         const auto handler = std::find_if(std::begin(kHandlers), std::end(kHandlers),
                                           [&](const auto& h) { return e->ValueStr() == h.first; });
@@ -187,7 +212,6 @@ bool DataGenerator::ReadChapter(const std::string& path)
         else
             (this->*handler->second)(*e);
     }
-    return true;
 }
 
 void DataGenerator::Text(const TiXmlElement& element)
@@ -293,7 +317,7 @@ bool DataGenerator::MakePicture(const std::string& path, const TiXmlElement& ele
     Canvas canvas(w, h);
     const std::string file = path + "." + format;
     manifest.ForgetLabels(file);
-    const std::wstring label = Vorn::Platform::Utf8ToWide(Attribute(element, "label"));
+    const std::wstring label = Vorn::Platform::Utf8ToWide(LabelOf(path, element));
     const std::string shape = Attribute(element, "shape", "box");
     int outline = kOutlineWidth;
     element.QueryIntAttribute("outline", &outline);
@@ -352,6 +376,20 @@ bool DataGenerator::MakePicture(const std::string& path, const TiXmlElement& ele
     }
     manifest.AddFile(file);
     return true;
+}
+
+std::string DataGenerator::LabelOf(const std::string& path, const TiXmlElement& element)
+{
+    const std::string own = Attribute(element, "label");
+    const std::optional<std::string> itemName = items.LabelOf(path);
+    if (!itemName)
+        return own;
+    if (!element.Attribute("label"))
+        return *itemName;
+    if (HasLetters(own))
+        Fail("the label \"" + own + "\" of " + path + " names an item by hand: a picture of an " +
+             "item takes the name its declaration gives (no label), or label=\"\" for none");
+    return own;
 }
 
 bool DataGenerator::ReadBox(const TiXmlElement& element, const char* attribute,
@@ -630,8 +668,11 @@ void DataGenerator::AddStep(const TiXmlElement& step, const std::string& tag)
     scenario += "  " + printer.Str() + "\n";
 }
 
-void DataGenerator::ProfileState(const TiXmlElement& element)
+void DataGenerator::ProfileState(const TiXmlElement& written)
 {
+    TiXmlElement element(written);
+    for (const std::string& error : items.FillInventory(element))
+        Fail(error);
     const std::string of = Attribute(element, "of");
     RecordObjects(element, std::filesystem::path(chapter).stem().string() + " " + of);
     if (of == "start")

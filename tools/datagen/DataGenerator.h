@@ -1,5 +1,6 @@
 #pragma once
 
+#include "tools/datagen/ItemCatalogue.h"
 #include "tools/datagen/Manifest.h"
 
 #include <cstdint>
@@ -9,6 +10,7 @@
 #include <string>
 #include <vector>
 
+class TiXmlDocument;
 class TiXmlElement;
 
 namespace DataGen
@@ -19,7 +21,8 @@ struct Box;
 
 // Turns the story definitions of sample/ (one XML file per chapter, read in file-name
 // order) into the game's data tree. Each element of a chapter has its handler (see
-// kHandlers in the source); a new kind of element is one more handler.
+// kHandlers in the source); a new kind of element is one more handler. What the chapters say
+// of their items is gathered from all of them first (ItemCatalogue).
 class DataGenerator
 {
 public:
@@ -49,7 +52,8 @@ public:
     // <closeup path=...>: a close-up file, the element without "path", children as written.
     void Closeup(const TiXmlElement& element);
     // <profile_state of="start">: the chapter's save.dat fixture (SaveFixture); of="end": the
-    // state expected after the chapter's walkthrough, checked by an "expect_state" step.
+    // state expected after the chapter's walkthrough, checked by an "expect_state" step. Its
+    // <item name> records get their icon and text from where the item lies.
     void ProfileState(const TiXmlElement& element);
     // <item name="..." called="words" used_at="zone ..." found_at="words">: what the texts call
     // an item the story gives, the zones where it is used and the place it is found at as the
@@ -59,7 +63,8 @@ public:
 
     // Draws and writes one picture (path without extension) from an element's attributes:
     // "size", "kind" (object or background), "shape", "shape_box" (the box "x y w h" the shape
-    // fills instead of the whole picture), "colour", "label", "label_box" (the room
+    // fills instead of the whole picture), "colour", "label" (on a picture of an item, the
+    // item's name: see LabelOf), "label_box" (the room
     // "x y w h" the label is fitted into, instead of the middle of the shape or the top of a
     // background), "format", "outline" (its width, 2 by default), "opening" (a clear window
     // "x y w h"), "colour_to" (the bottom colour of a background's gradient).
@@ -70,7 +75,12 @@ public:
     bool MakePicture(const std::string& path, const TiXmlElement& element, int variant);
 
 private:
-    bool ReadChapter(const std::string& path);
+    std::unique_ptr<TiXmlDocument> ReadChapter(const std::string& path);
+    void Generate(const TiXmlElement& chapterRoot);
+    // The label of a picture: its own, or on a picture of an item the item's name from its
+    // declaration (a label of its own there may be one without letters, such as a code; an
+    // empty one draws none).
+    std::string LabelOf(const std::string& path, const TiXmlElement& element);
     std::string StartState(const TiXmlElement& element);
     // The objects a profile state adds to levels and takes from them, into the manifest.
     void RecordObjects(const TiXmlElement& state, const std::string& name);
@@ -110,6 +120,7 @@ private:
     std::vector<std::pair<std::string, std::string>> oggJobs; // WAV file, Ogg file
     std::string chapter;
     Manifest manifest;
+    ItemCatalogue items;
     std::map<int, std::wstring> texts;
     std::string scenario;
     std::map<std::string, std::string> saves;

@@ -25,7 +25,8 @@ constexpr std::pair<const char*, Section> kSections[] = {
     {"containers", &LevelWriter::PartFile},
     {"terrain_items", &LevelWriter::PartFile},
     {"sounds", &LevelWriter::PartFile},
-    {"Phrase", &LevelWriter::Phrase},
+    {"Phrase", &LevelWriter::SceneLine},
+    {"Note", &LevelWriter::SceneLine},
     {"frame", &LevelWriter::Frame},
     {"puzzle", &LevelWriter::Puzzle},
     {"Locked", &LevelWriter::LawnCells},
@@ -267,9 +268,9 @@ void LevelWriter::LawnCells(const TiXmlElement& element)
     rootChildrenXml += "  </" + element.ValueStr() + ">\n";
 }
 
-void LevelWriter::Phrase(const TiXmlElement& element)
+void LevelWriter::SceneLine(const TiXmlElement& element)
 {
-    rootChildrenXml += "  <Phrase" + CopiedAttributes(element, {}) + "/>\n";
+    rootChildrenXml += "  <" + element.ValueStr() + CopiedAttributes(element, {}) + "/>\n";
 }
 
 void LevelWriter::Frame(const TiXmlElement& element)

@@ -20,10 +20,10 @@ namespace DataGen
 // "size"), <zone> (a hot zone, attributes copied as written), and the sections whose
 // children are copied verbatim into a part file named on the level file's root:
 // <find_list> (xo_objects), <containers> (objects_in_containers), <terrain_items>
-// (on_terrain_items), <sounds> (sounds); <Phrase> (a comic phrase, copied onto the level
-// file), <frame> (a framed comic panel: its <object>s make its frame file, its other children
-// are bubbles, copied); <puzzle> (the puzzle file: its attributes and pieces copied, piece
-// pictures drawn when they have a "size").
+// (on_terrain_items), <sounds> (sounds); <Phrase> and <Note> (a comic phrase, a note the
+// scene adds: copied onto the level file), <frame> (a framed comic panel: its <object>s make its
+// frame file, its other children are bubbles, copied); <puzzle> (the puzzle file: its attributes
+// and pieces copied, piece pictures drawn when they have a "size").
 class LevelWriter
 {
 public:
@@ -38,8 +38,8 @@ public:
     void Object(const TiXmlElement& element);
     void Zone(const TiXmlElement& element);
     void PartFile(const TiXmlElement& element);
-    // Comic scenes: a <Phrase> child of the level file, as written.
-    void Phrase(const TiXmlElement& element);
+    // Comic scenes: a <Phrase> or <Note> child of the level file, as written.
+    void SceneLine(const TiXmlElement& element);
     // Framed comic pages: a panel with its frame file and bubbles.
     void Frame(const TiXmlElement& element);
     void Puzzle(const TiXmlElement& element);

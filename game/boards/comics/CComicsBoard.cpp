@@ -130,6 +130,7 @@ CComicsBoard::CComicsBoard(const std::string& levelPath,
     ReadComicsFile();
     ApplyProfileState();
     ApplySceneActions();
+    AddSceneNotes();
 }
 
 std::vector<std::string> CComicsBoard::SceneLevels()
@@ -154,11 +155,12 @@ void CComicsBoard::ReadComicsFile()
         return;
     for (const XmlNode* child : root->children)
     {
-        if (child->name != "Phrase")
-            continue;
         const XmlAttribute* text = child->FindAttribute("text");
-        phrases.emplace_back(host, text ? std::atoi(text->value.c_str()) : -1,
-                             child->AttributeValue("icon"));
+        if (child->name == "Phrase")
+            phrases.emplace_back(host, text ? std::atoi(text->value.c_str()) : -1,
+                                 child->AttributeValue("icon"));
+        else if (child->name == "Note" && text)
+            notes.push_back(std::atoi(text->value.c_str()));
     }
 }
 
@@ -174,6 +176,13 @@ void CComicsBoard::ApplySceneActions()
         kCoverage.Fire(SceneRow(scene));
         return;
     }
+}
+
+void CComicsBoard::AddSceneNotes()
+{
+    StoryServices& story = Host().Story();
+    for (int note : notes)
+        story.AddNote("", note);
 }
 
 void CComicsBoard::Update()

@@ -12,7 +12,8 @@ namespace Vorn
 // A comic scene: a still background with a speech panel at the top in which the lines of a
 // dialogue are typed out one after another, each with its speaker's icon. A click completes
 // the line being typed, a second one moves on; after the last line the board switches to the
-// level file's "next_level". Some scenes change the story as they open.
+// level file's "next_level". Some scenes change the story as they open, and a scene file may
+// add notes of its own ("Note" children).
 class CComicsBoard : public CBaseBoard
 {
 public:
@@ -30,12 +31,15 @@ public:
     static std::vector<std::string> SceneLevels();
 
 private:
-    // The background, "next_level" and the "Phrase" children of the level file.
+    // The background, "next_level" and the "Phrase" and "Note" children of the level file.
     void ReadComicsFile();
     // The story changes of this scene, if it has any.
     void ApplySceneActions();
+    // The notes the scene file adds, once each, as the scene opens.
+    void AddSceneNotes();
 
     std::vector<ComicsPhrase> phrases;
+    std::vector<int> notes; // text ids
     int current = 0;
 };
 

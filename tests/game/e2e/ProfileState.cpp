@@ -144,9 +144,9 @@ std::string ProfileState::Xml(const Vorn::UserProfile& profile)
     out << "<profile_state of=\"end\" level=\"" << profile.GetCurrentLevel() << "\">\n";
     for (const auto& [name, value] : profile.Flags())
         out << "  <flag name=\"" << name << "\" value=\"" << value << "\"/>\n";
+    // An item's icon and text come from where it lies: the sample names only the item.
     for (const auto& item : profile.Items())
-        out << "  <item name=\"" << item->name << "\" image=\"" << item->imagePath << "\" text=\""
-            << item->textId << "\"/>\n";
+        out << "  <item name=\"" << item->name << "\"/>\n";
     const std::pair<const char*, const std::vector<std::string>*> lists[] = {
         {"unlocked", &profile.UnlockedZones()},
         {"disabled", &profile.DisabledZones()},

@@ -97,6 +97,8 @@ TEST_F(DataLintTest, EachBrokenRuleIsReported)
         {"<level path='data/comics/a.xml' type='comics'><Phrase text='77' icon='images/none'/>"
          "</level>",
          "data/comics/a.xml: phrase icon: picture \"images/none\" is missing"},
+        {"<level path='data/comics/a.xml' type='comics'><Note text='78'/></level>",
+         "data/comics/a.xml: note: text \"78\" is missing or empty"},
         {"<level path='data/comics/p.xml' type='frame_comics'/>",
          "data/comics/p.xml: a framed comic page without panels"},
         {"<level path='data/comics/p.xml' type='frame_comics' over_image='images/over'/>",
@@ -622,9 +624,9 @@ TEST_F(DataLintTest, EachBrokenRuleIsReported)
          "the found text \"A rusty old key.\" of the item key does not say what it is for: it "
          "names no place where it is used (door)"},
         {"<text id='5'>A rusty key for the door.</text><text id='6'>Rusty key</text>"
-         "<picture path='images/a/key_icon' size='80 80'/><item name='key' called='rusty key'/>"
-         "<level path='data/levels/a.xml'><find_list><FoundItem name='key' text='5' "
-         "item_text='6' item_image='images/a/key_icon'/></find_list></level>",
+         "<picture path='images/a/key_icon' size='80 80' label=''/><item name='key' "
+         "called='rusty key'/><level path='data/levels/a.xml'><find_list><FoundItem name='key' "
+         "text='5' item_text='6' item_image='images/a/key_icon'/></find_list></level>",
          "has the icon images/a/key_icon, which carries no name"},
         // A label across a shape drawn onto its picture (a bar over a caption).
         {"<picture path='images/a/box' size='200 200' label='box' label_box='10 80 180 40' "
@@ -1062,11 +1064,11 @@ TEST_F(DataLintTest, ALocationNamingItsOwnObjectsPicturesAndTextsPasses)
         "<text id='1'>Cup</text><text id='2'>Box</text><item name='cup' called='cup'/>"
         "<text id='3'>A cup to drink from</text><text id='4'>A box to keep things in</text>"
         "<item name='box' called='box'/>"
-        "<picture path='images/a/icon' label='cup'/><picture path='images/a/box_icon' "
-        "label='box'/><picture path='images/a/back'/>"
+        "<picture path='images/a/icon'/><picture path='images/a/box_icon'/>"
+        "<picture path='images/a/back'/>"
         "<level path='data/levels/a.xml'>"
         "<object picture='images/a/Cup' pos='0 0' size='40 40'/>"
-        "<object picture='images/a/box' pos='100 0' size='40 40'/>"
+        "<object picture='images/a/box' pos='100 0' size='40 40' label=''/>"
         "<find_list><Object text='1' image='CUP' image2='box'/>"
         "<FoundItem name='cup' text='3' item_text='1' item_image='images/a/icon' "
         "image='images/a/icon.png'/></find_list>"

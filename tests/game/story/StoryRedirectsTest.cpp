@@ -68,7 +68,7 @@ const Case kCases[] = {
      {},
      "data/comics/level_12_bar_table_and_farmer_dialog_1/"
      "level_12_bar_table_and_farmer_dialog_1.xml",
-     {"flag farmer_dialog_1=yes", "note 6020"}},
+     {"flag farmer_dialog_1=yes"}},
     {"garage with the photo",
      kGarage,
      {{"photo_with_scotch", "yes"}},
@@ -82,7 +82,7 @@ const Case kCases[] = {
      {},
      {"drugs"},
      "data/comics/level_14_farmer_house_cabinet_comics/level_14_farmer_house_cabinet_comics.xml",
-     {"flag dialog_with_farmet_in_cabinet=yes", "note 6021"}},
+     {"flag dialog_with_farmet_in_cabinet=yes"}},
     {"cabinet with the drugs",
      kCabinet,
      {{"dialog_with_farmet_in_cabinet", "yes"}},

@@ -265,6 +265,39 @@ TEST_F(ComicsBoardTest, ScenesChangeTheStoryAsTheyOpen)
                                      "scene: level_20_cow_shed"}));
 }
 
+// A scene file's "Note" children add their notes as the scene opens, after the changes the
+// scene table makes; they are no phrases, and a misspelt or empty one adds nothing.
+TEST_F(ComicsBoardTest, AScenesOwnNotesAreAddedAsItOpens)
+{
+    struct Case
+    {
+        const char* level;
+        const char* children;
+        std::vector<std::string> log;
+        size_t phrases;
+    };
+    const Case cases[] = {
+        {kScene,
+         "<Phrase text='1'/><Note text='6020'/><Phrase text='2'/><Note text='6021'/>",
+         {"note 6020", "note 6021"},
+         2},
+        {"data/comics/level_14_farmer_house_cabinet_comics_3/"
+         "level_14_farmer_house_cabinet_comics_3.xml",
+         "<Note text='6022'/>",
+         {"disable farmer_help_zone", "note 6022"},
+         0},
+        {kScene, "<note text='6020'/><Note/><Note id='6021'/>", {}, 0},
+    };
+    for (const Case& c : cases)
+    {
+        data.Write(c.level, std::string("<level>") + c.children + "</level>");
+        host.story.log.clear();
+        CComicsBoard board(c.level, {});
+        EXPECT_EQ(host.story.log, c.log) << c.children;
+        EXPECT_EQ(board.Phrases().size(), c.phrases) << c.children;
+    }
+}
+
 TEST_F(ComicsBoardTest, DrawsIconsThenThePanelOfTheCurrentPhrase)
 {
     Vorn::MemoryImage& icon = objects.Picture("i/a", 30, 30);
