@@ -269,6 +269,13 @@ std::string CGameApp::ProfileFilePath() const
     return host ? host->string() : std::string();
 }
 
+std::vector<std::string> CGameApp::OwnFiles()
+{
+    std::vector<std::string> files = VornAppBase::OwnFiles();
+    files.push_back(ProfileFilePath());
+    return files;
+}
+
 // ---------------------------------------------------------------------------
 // Updates and the loading thread
 
@@ -609,6 +616,11 @@ void CGameApp::ForgetRememberedLevel()
 {
     gRememberedFindList.clear();
     gAutoStartLevel.clear();
+}
+
+void CGameApp::ShowSaveFailure(const std::string& line)
+{
+    ShowErrorW(Platform::Utf8ToWide(line));
 }
 
 } // namespace Vorn

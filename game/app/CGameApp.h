@@ -156,6 +156,8 @@ public:
     void SetMusicVolume(double volume) override { VornAppBase::SetMusicVolume(volume); }
     void SetSfxVolume(double volume) override { VornAppBase::SetSfxVolume(volume); }
     void ForgetRememberedLevel() override;
+    // In a box, unless the game is ending, and on the terminal.
+    void ShowSaveFailure(const std::string& line) override;
 
     // Image cache host.
     Image* DecodeImage(const std::string& path) override;
@@ -202,6 +204,8 @@ private:
     // F5 in developer mode: a level file chosen below the working directory is shown.
     void PickLevel();
     std::string ProfileFilePath() const;
+    // The framework's and the players' progress.
+    std::vector<std::string> OwnFiles() override;
     void ReplaceBoard(CBaseBoard* next);
     // A switch to a level file that cannot be read, or round a loop of "next_level" links, is
     // refused with one warning per level, and the main menu is shown instead; a main menu

@@ -4,6 +4,7 @@
 #include "framework/core/Paths.h"
 #include "framework/diagnostics/CrashReporter.h"
 #include "framework/graphics/SaturationTable.h"
+#include "platform/system/TextEncoding.h"
 #include "tests/platform/system/TempFolder.h"
 #include "tests/platform/system/WarningCapture.h"
 
@@ -263,6 +264,8 @@ TEST_F(AppFixture, SecondInstanceNotifiesTheFirstAndExitsWithZero)
         EXPECT_EQ(exit.code, 0);
     }
     EXPECT_EQ(windows.notified, "Tavik");
+    // The lock is the save folder's, whatever the runtime folder.
+    EXPECT_EQ(windows.lockedFolder + "/", Platform::Cp1251ToUtf8(GetAppDataFolder()));
     // It says why it ends, in one line.
     EXPECT_EQ(warnings.lines, std::vector<std::string>{"another copy of the program is already "
                                                        "running: it is brought to the front, "

@@ -1,11 +1,16 @@
+#include "GameInFolder.h"
+
 #include "framework/graphics/ImageFont.h"
 #include "game/app/CGameApp.h"
+#include "game/story/ProfileManager.h"
+#include "platform/system/MemoryRegistryStore.h"
 #include "tests/framework/app/FakeWindowSystem.h"
 #include "tests/platform/system/TempFolder.h"
 #include "tests/platform/system/WarningCapture.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
 namespace Vorn
@@ -53,6 +58,38 @@ TEST(GameMessages, ARefusedPictureSaysWhyInItsLineAndBox)
         "is a named pipe, not a plain file); the game goes on without it";
     EXPECT_EQ(warnings.lines, std::vector<std::string>{line});
     EXPECT_EQ(windows.boxes, std::vector<std::string>{"Error: " + line});
+}
+
+// A save the game cannot make (here its folder is marked read-only) is shown on the screen once,
+// in a box as well as in its one line; the saves that follow, the end's among them, say nothing
+// more.
+TEST(GameMessages, ASaveThatFailsIsShownOnTheScreenOnce)
+{
+    namespace fs = std::filesystem;
+    VornTest::GameInFolder game;
+    fs::create_directories(game.UserFolder());
+    VornTest::FakeWindowSystem windows;
+    windows.showsBoxes = true;
+    WarningCapture warnings;
+    const std::string line =
+        "progress cannot be saved: " + (game.UserFolder() / "save.dat").string() +
+        " cannot be written (its folder is marked read-only); changes made "
+        "now are lost when the program ends";
+    {
+        CGameApp app(&windows);
+        app.SetRegistryStore(std::make_unique<Platform::MemoryRegistryStore>());
+        game.Start(app);
+        windows.boxes.clear(); // the pictures this folder lacks
+        fs::permissions(game.UserFolder(), fs::perms::owner_read | fs::perms::owner_exec);
+        ASSERT_TRUE(app.Profiles().AddProfile(L"Anna"));
+        EXPECT_FALSE(app.Profiles().Save());
+        EXPECT_FALSE(app.Profiles().Save());
+        EXPECT_EQ(windows.boxes, std::vector<std::string>{"Error: " + line});
+        app.RequestShutdown();
+    }
+    fs::permissions(game.UserFolder(), fs::perms::owner_all);
+    EXPECT_EQ(std::count(warnings.lines.begin(), warnings.lines.end(), line), 1);
+    EXPECT_EQ(windows.boxes.size(), 1u);
 }
 
 // A damaged font descriptor (here with CR LF line ends) is one line naming the file, the line

@@ -29,7 +29,14 @@ grep -q "scripts/play.*-changedir=" "$WORK/nodata.log" || fail "the line does no
 # A run in a folder whose name holds a space.
 "$TAVIK" "-changedir=$WORK/game data" 2>"$WORK/first.log" &
 PID=$!
-wait_for test -S "$WORK/run/Tavik.notify" || fail "the first copy did not start"
+# The first copy listens once it holds the save folder's lock: the lock file names its socket,
+# in its runtime folder.
+listening() {
+    local socket
+    socket=$(cat "$WORK/data/Tavik/Tavik.lock" 2>/dev/null) && [[ $socket == "$WORK/run/"* ]] &&
+        [ -S "$socket" ]
+}
+wait_for listening || fail "the first copy did not start"
 
 # A second copy hands over at once with status 0, and the first is told.
 "$TAVIK" 2>"$WORK/second.log"
