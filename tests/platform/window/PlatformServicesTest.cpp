@@ -286,6 +286,22 @@ TEST(SingleInstanceTest, TheLockIsTheProcesssAndNoForkedChildHoldsIt)
     EXPECT_EQ(EndingSignal(child), SIGKILL);
 }
 
+// The signals that end a session (SIGTERM, Ctrl+C's SIGINT, a closed terminal's SIGHUP, Ctrl+\'s
+// SIGQUIT) are only noted: the program then saves and ends by itself. Each in a process of its
+// own.
+TEST(ShutdownSignalsTest, EverySignalThatEndsASessionIsOnlyNoted)
+{
+    for (const int signal : {SIGTERM, SIGINT, SIGHUP, SIGQUIT})
+        EXPECT_EXIT(
+            {
+                ShutdownSignals::Install();
+                raise(signal);
+                std::_Exit(ShutdownSignals::Pending() ? 0 : 1);
+            },
+            ::testing::ExitedWithCode(0), "")
+            << strsignal(signal);
+}
+
 // Each case in a process of its own: what is tested is how the program ends.
 TEST(MessageBoxChildTest, ABoxsChildGoesWithTheProgram)
 {
