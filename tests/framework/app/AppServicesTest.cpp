@@ -8,6 +8,7 @@
 #include "tests/platform/system/TempFolder.h"
 #include "tests/platform/system/WarningCapture.h"
 
+#include <climits>
 #include <filesystem>
 #include <fstream>
 
@@ -321,6 +322,8 @@ TEST_F(AppFixture, WindowPlacement)
         {0, 0, 4, 4},
         {900, 700, 356, 316},
         {100, 50, 100, 50},
+        {INT_MAX, INT_MAX, 356, 316}, // settings edited by hand
+        {INT_MIN, INT_MIN + 1, 4, 4},
     };
     for (const auto& c : cases)
     {
