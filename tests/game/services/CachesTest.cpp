@@ -51,7 +51,7 @@ public:
         return image;
     }
     bool SideFileExists(const std::string& path) override { return fs::exists(path); }
-    void ReportMissingImage(const std::string& path, const std::string& remark) override
+    void ReportMissingImage(const std::string& path, const std::string& remark, bool) override
     {
         reports.push_back(path + remark);
     }
