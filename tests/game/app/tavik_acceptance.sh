@@ -38,11 +38,17 @@ listening() {
 }
 wait_for listening || fail "the first copy did not start"
 
-# A second copy hands over at once with status 0, and the first is told.
+# A second copy hands over at once with status 0, and the first is told; so does one started
+# without a runtime folder (su, ssh, cron): the lock is the save folder's.
 "$TAVIK" 2>"$WORK/second.log"
 status=$?
 [ $status -eq 0 ] || fail "the second copy exited with $status"
 wait_for grep -q "Notified by a second copy" "$WORK/first.log" || fail "the first copy was not told"
+env -u XDG_RUNTIME_DIR "$TAVIK" 2>"$WORK/second-elsewhere.log"
+status=$?
+[ $status -eq 0 ] || fail "the second copy without a runtime folder exited with $status"
+told_twice() { [ "$(grep -c "Notified by a second copy" "$WORK/first.log")" -ge 2 ]; }
+wait_for told_twice || fail "the first copy was not told by the copy without a runtime folder"
 kill -0 "$PID" 2>/dev/null || fail "the first copy ended"
 
 # SIGTERM ends the run with status 0 and the settings saved. The run first preloads its
