@@ -482,6 +482,8 @@ public:
     bool closedByUser = false;
     std::string demoBaseName = "vornapp";
     std::string demoFileName = "vornapp.dmo";
+    // "-crash" was given: Init faults once the demo file is checked (a fault writes the demo).
+    bool crashRequested = false;
     Buffer demoBuffer;
     std::atomic<int> demoMouseX{0};
     std::atomic<int> demoMouseY{0};

@@ -71,6 +71,8 @@ void VornAppBase::Init()
     if (screenSaver)
         singleInstance = false;
     CheckDemoFilePlace();
+    if (crashRequested)
+        CrashReporter::CrashOnRequest();
     // The demo's folder exists before a crash may have to write the demo into it.
     if (recording)
         CreateDirectories(GetFileDir(demoFileName));

@@ -100,6 +100,19 @@ grep -qF "crash.txt cannot be written (a link stands in its place, which is not 
     "$WORK/crash-link.log" || fail "no line for a crash report that cannot be written"
 [ "$(cat "$WORK/crash-target.txt")" = kept ] || fail "the crash report was written through a link"
 
+# No demo goes over a file the game keeps, not even the one a crash writes: the start is refused
+# in one line with status 2, before the crash, and save.dat stays as it was.
+mkdir -p "$WORK/data/Tavik"
+echo players >"$WORK/data/Tavik/save.dat"
+(cd "$WORK/crash" && timeout "$LIMIT" "$TAVIK" -record -demofile=save.dat -crash) \
+    >"$WORK/over-save.log" 2>&1
+status=$?
+[ $status -eq 2 ] || fail "-record -demofile=save.dat -crash exited with $status, not 2"
+[ "$(wc -l <"$WORK/over-save.log")" -eq 1 ] && grep -q "is one of the game's own files" \
+    "$WORK/over-save.log" || fail "no one line refusing a demo over save.dat"
+[ "$(cat "$WORK/data/Tavik/save.dat")" = players ] || fail "a demo was written over save.dat"
+rm "$WORK/data/Tavik/save.dat"
+
 echo "ok: $updates updates in $seconds seconds"
 
 # count_of <log>: the run's update count.
