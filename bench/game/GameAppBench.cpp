@@ -48,7 +48,7 @@ public:
         return image;
     }
     bool SideFileExists(const std::string& path) override { return fs::exists(path); }
-    void ReportMissingImage(const std::string&, const std::string&) override {}
+    void ReportMissingImage(const std::string&, const std::string&, bool) override {}
 };
 
 void BM_DecodeAlone(benchmark::State& state)

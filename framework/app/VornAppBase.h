@@ -482,6 +482,8 @@ public:
     bool closedByUser = false;
     std::string demoBaseName = "vornapp";
     std::string demoFileName = "vornapp.dmo";
+    // "-crash" was given: Init faults once the demo file is checked (a fault writes the demo).
+    bool crashRequested = false;
     Buffer demoBuffer;
     std::atomic<int> demoMouseX{0};
     std::atomic<int> demoMouseY{0};
@@ -516,6 +518,12 @@ protected:
     // drive or share form ("x:" or "\\" as the third character).
     static bool IsAbsoluteName(const std::string& name);
     std::string MakeUserPath(const std::string& name) const;
+    // The per-user folder as a host path without a separator at its end; empty when unknown.
+    static std::string UserFolder();
+    // The files the program keeps for the user, as host paths (the settings; the game adds the
+    // players' progress): no demo is written over them, their temporaries or their copies set
+    // aside.
+    virtual std::vector<std::string> OwnFiles();
 
 private:
     // What the demo recorder asks of the application.
@@ -538,6 +546,11 @@ private:
     // The line telling that the demo file was not written, for the errno its writer left;
     // composed without allocating (the fault handler tells it too).
     static const char* DemoNotWrittenLine(const char* path, int error);
+    // A demo file of a name too long for the system, or, to be recorded, over a file the program
+    // keeps, is refused in one line and the program ends with status 2; one to be recorded
+    // outside the per-user folder is said in one line.
+    void CheckDemoFilePlace();
+    [[noreturn]] void RefuseDemoFile(const std::string& line);
     void RecordDemoMessage(const DeferredMessage& message);
     // The live and the replayed activation and minimising take the same steps.
     void ApplyActivation();

@@ -3,7 +3,6 @@
 #include "framework/app/CommandLine.h"
 #include "framework/core/Paths.h"
 #include "framework/core/Strings.h"
-#include "framework/diagnostics/CrashReporter.h"
 #include "platform/system/TextEncoding.h"
 
 #include <algorithm>
@@ -65,7 +64,7 @@ void VornAppBase::HandleCommandLineParam(const std::string& name, const std::str
     else if (name == "-demofile")
         demoFileName = MakeUserPath(value);
     else if (name == "-crash")
-        CrashReporter::CrashOnRequest();
+        crashRequested = true;
     else if (name == "-screensaver")
         screenSaver = true;
     else if (name == "-changedir")

@@ -2,10 +2,16 @@
 
 #include "framework/diagnostics/FixedText.h"
 #include "platform/system/FailureText.h"
+#include "platform/system/FileRegistryStore.h"
+#include "platform/system/FileSystem.h"
+#include "platform/system/PathResolver.h"
 #include "platform/system/TextEncoding.h"
+#include "platform/system/UserStoreFile.h"
 #include "platform/system/WarningOutput.h"
+#include "platform/window/SingleInstance.h"
 
 #include <cerrno>
+#include <filesystem>
 
 namespace Vorn
 {
@@ -15,6 +21,27 @@ namespace
 
 // Set aside before any fault: the fault handler composes its line here too.
 FixedTextBuffer<2048> gDemoNotWritten;
+
+// The most bytes of a demo's path that a line shows: a longer one is shortened, saying so, and
+// the line keeps its end (the fault handler's lines take 1 KiB).
+constexpr size_t kShownPathBytes = 512;
+
+std::string Shown(const std::string& path)
+{
+    FixedTextBuffer<kShownPathBytes + 64> shown;
+    shown.AppendShortened(path.c_str(), kShownPathBytes);
+    return shown.Data();
+}
+
+// Whether path lies below folder, links and ".." resolved.
+bool LiesIn(const std::filesystem::path& path, const std::string& folder)
+{
+    std::error_code error;
+    const std::filesystem::path place = std::filesystem::weakly_canonical(path, error);
+    const std::filesystem::path root = std::filesystem::weakly_canonical(folder, error);
+    const std::filesystem::path relative = place.lexically_relative(root);
+    return !error && !relative.empty() && *relative.begin() != "..";
+}
 
 } // namespace
 
@@ -43,11 +70,51 @@ const char* VornAppBase::DemoNotWrittenLine(const char* path, int error)
     FixedText& line = gDemoNotWritten;
     line.Clear();
     line.Append("the demo ");
-    line.Append(path);
+    line.AppendShortened(path, kShownPathBytes);
     line.Append(" cannot be written (");
     line.Append(Platform::FailureText(error));
     line.Append("): the recording of this run is lost");
     return line.Data();
+}
+
+std::vector<std::string> VornAppBase::OwnFiles()
+{
+    std::vector<std::string> files;
+    if (const auto* settings = dynamic_cast<Platform::FileRegistryStore*>(&GetRegistryStore()))
+        files.push_back(settings->GetPath());
+    if (const std::string folder = UserFolder(); !folder.empty())
+        files.push_back(Platform::SingleInstance::LockFile(folder, productName));
+    return files;
+}
+
+void VornAppBase::CheckDemoFilePlace()
+{
+    if (!recording && !playing)
+        return;
+    const auto host = Platform::PathResolver::Shared().ForCreate(demoFileName);
+    const std::string shown = Shown(host ? host->string() : Platform::Cp1251ToUtf8(demoFileName));
+    const std::string tooLong = host ? Platform::PathLengthProblem(*host) : std::string();
+    if (!host || !tooLong.empty())
+        RefuseDemoFile("the demo file " + shown +
+                       " cannot be used: " + (host ? tooLong : "it names no file"));
+    if (!recording)
+        return;
+    for (const std::string& own : OwnFiles())
+        if (Platform::UserStoreFile::IsFileOf(own, *host))
+            RefuseDemoFile("the demo file " + shown + " is one of the game's own files (" + own +
+                           " and its copies): no demo is written over it; name another file "
+                           "with -demofile");
+    const std::string folder = UserFolder();
+    if (!folder.empty() && !LiesIn(*host, folder))
+        Platform::WarningOutput::Write("the demo is written to " + shown +
+                                       ", outside the game's folder " + folder);
+}
+
+void VornAppBase::RefuseDemoFile(const std::string& line)
+{
+    recording = playing = false; // nothing is written to the file on the way out
+    ShowFatalErrorW(Platform::Utf8ToWide(line));
+    RestoreDisplayAndExit(2);
 }
 
 void VornAppBase::DemoSyncBuffer(Buffer& buffer)

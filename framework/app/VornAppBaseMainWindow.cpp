@@ -38,20 +38,21 @@ constexpr SystemCursor kCursorShapes[] = {
 void VornAppBase::PlaceWindow(WindowParams& params)
 {
     const ScreenRect work = windowSystem->GetWorkArea();
-    const int right = work.x + work.width;
-    const int bottom = work.y + work.height;
     if (preferredX == -1)
     {
         params.x = work.x + (work.width - params.width) / 2;
         params.y = work.y + static_cast<int>(0.382 * (work.height - params.height));
         return;
     }
-    params.x = std::max(preferredX, work.x + 4);
-    params.y = std::max(preferredY, work.y + 4);
-    if (params.x + params.width > right - 4)
-        params.x = right - 4 - params.width;
-    if (params.y + params.height > bottom - 4)
-        params.y = bottom - 4 - params.height;
+    // In 64 bits: the settings may hold any position, the largest too.
+    const auto place = [](int preferred, int start, int length, int size)
+    {
+        const int64_t at = std::max<int64_t>(preferred, int64_t{start} + 4);
+        const int64_t end = int64_t{start} + length - 4;
+        return static_cast<int>(at + size > end ? end - size : at);
+    };
+    params.x = place(preferredX, work.x, work.width, params.width);
+    params.y = place(preferredY, work.y, work.height, params.height);
 }
 
 void VornAppBase::CreateMainWindow()

@@ -44,6 +44,14 @@ std::string VornAppBase::MakeUserPath(const std::string& name) const
     return IsAbsoluteName(name) ? name : GetAppDataFolder() + name;
 }
 
+std::string VornAppBase::UserFolder()
+{
+    std::string folder = Cp1251ToUtf8(GetAppDataFolder());
+    while (folder.size() > 1 && folder.back() == '/')
+        folder.pop_back();
+    return folder;
+}
+
 void VornAppBase::Init()
 {
     mainThreadId = std::this_thread::get_id();
@@ -62,6 +70,9 @@ void VornAppBase::Init()
         ParseCommandLine();
     if (screenSaver)
         singleInstance = false;
+    CheckDemoFilePlace();
+    if (crashRequested)
+        CrashReporter::CrashOnRequest();
     // The demo's folder exists before a crash may have to write the demo into it.
     if (recording)
         CreateDirectories(GetFileDir(demoFileName));
@@ -75,7 +86,8 @@ void VornAppBase::Init()
         gPakInterface->AddPakFile("main.pak");
 
     notifyMessage = windowSystem->RegisterMessage("Notify" + productName);
-    if (!windowSystem->AcquireSingleInstance(productName))
+    // Two copies never write one save: the lock is the save folder's.
+    if (!windowSystem->AcquireSingleInstance(productName, UserFolder()))
         HandleSecondInstance();
 
     randomSeed = TickCount();

@@ -70,4 +70,23 @@ void FixedText::AppendDecimal(int64_t value, int minDigits)
         AppendChar(reversed[--count]);
 }
 
+void FixedText::AppendShortened(const char* text, size_t maxBytes)
+{
+    size_t length = 0;
+    while (text && text[length] != '\0')
+        ++length;
+    if (length <= maxBytes)
+    {
+        Append(text, length);
+        return;
+    }
+    size_t head = maxBytes;
+    while (head > 0 && (static_cast<unsigned char>(text[head]) & 0xC0) == 0x80)
+        --head; // not inside a character
+    Append(text, head);
+    Append("... (");
+    AppendDecimal(static_cast<int64_t>(length));
+    Append(" bytes in all, shortened here)");
+}
+
 } // namespace Vorn

@@ -21,6 +21,9 @@ public:
     // Hexadecimal digits, at least minDigits of them (zeros in front).
     void AppendHex(uint64_t value, int minDigits = 0, bool upperCase = true);
     void AppendDecimal(int64_t value, int minDigits = 0);
+    // The text, or, when it is longer than maxBytes, its start (whole UTF-8 characters) and
+    // "... (<length> bytes in all, shortened here)".
+    void AppendShortened(const char* text, size_t maxBytes);
 
     const char* Data() const { return storage; }
     size_t Size() const { return size; }

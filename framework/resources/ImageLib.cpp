@@ -1,8 +1,10 @@
 #include "framework/resources/ImageLib.h"
 
 #include "framework/resources/PakFile.h"
+#include "platform/system/PathResolver.h"
 
 #include <cstddef>
+#include <filesystem>
 #include <vector>
 
 namespace ImageLib
@@ -43,14 +45,14 @@ bool EqualIgnoringCase(const std::string& a, const char* b)
     return i == a.size() && b[i] == '\0';
 }
 
-std::unique_ptr<Image> ReadAnyFormat(const std::string& name)
+// The readers a name may be read with and the file names they read, in the order tried.
+void Candidates(const std::string& name, std::vector<const Reader*>& readers,
+                std::vector<std::string>& names)
 {
     std::size_t dot = name.rfind('.');
     bool hasExtension = dot != std::string::npos && dot >= FilePartStart(name);
     std::string extension = hasExtension ? name.substr(dot) : std::string();
     std::string base = hasExtension ? name.substr(0, dot) : name;
-    std::vector<const Reader*> readers;
-    std::vector<std::string> names;
     for (const Reader& reader : kReaders)
     {
         if (!extension.empty() && !EqualIgnoringCase(extension, reader.extension))
@@ -58,6 +60,13 @@ std::unique_ptr<Image> ReadAnyFormat(const std::string& name)
         readers.push_back(&reader);
         names.push_back(base + reader.extension);
     }
+}
+
+std::unique_ptr<Image> ReadAnyFormat(const std::string& name)
+{
+    std::vector<const Reader*> readers;
+    std::vector<std::string> names;
+    Candidates(name, readers, names);
     // Only the names that exist are read; one that does not read moves on to the next.
     while (!names.empty())
     {
@@ -90,6 +99,29 @@ void AlphaOverColour(Image& alpha, std::uint32_t colour)
 }
 
 } // namespace
+
+std::string WhyNotRead(const std::string& name, bool& inFolder)
+{
+    inFolder = false;
+    std::vector<const Reader*> readers;
+    std::vector<std::string> names;
+    Candidates(name, readers, names);
+    auto& resolver = Vorn::Platform::PathResolver::Shared();
+    const std::size_t first = PakFirstOfData(names);
+    if (first == names.size())
+    {
+        const std::string why =
+            names.empty() ? "the game reads no picture of that kind"
+                          : resolver.WhyNotFound(names.front(), Vorn::Platform::PathSource::Data);
+        inFolder = why != Vorn::Platform::PathResolver::kNoSuchFile;
+        return why;
+    }
+    std::error_code error;
+    const auto host = resolver.Find(names[first], Vorn::Platform::PathSource::Data);
+    if (host && std::filesystem::file_size(*host, error) == 0 && !error)
+        return "the file is empty";
+    return "the file is not a picture the game can read";
+}
 
 std::unique_ptr<Image> GetImage(const std::string& name, bool lookForAlpha)
 {

@@ -18,6 +18,12 @@ extern std::uint32_t gAlphaColor;
 // "_name" or "name_" is merged in. Null when nothing loads.
 std::unique_ptr<Image> GetImage(const std::string& name, bool lookForAlpha);
 
+// Why no picture of the name (with or without extension) reads, for a line: "the file is
+// empty", "the file is not a picture the game can read", or, when no file of it is found, why
+// (see Platform::PathResolver::WhyNotFound). inFolder tells that the reason lies in a folder on
+// the way, which every picture in it shares.
+std::string WhyNotRead(const std::string& name, bool& inFolder);
+
 bool WritePng(const std::string& path, const Image& picture);
 bool WriteJpeg(const std::string& path, const Image& picture);
 

@@ -69,7 +69,9 @@ std::vector<std::filesystem::path> LooseFile::FindMatches(const std::string& pat
 
 std::string LooseFile::NarrowName(const std::string& hostName)
 {
-    return Platform::Utf8ToCp1251(hostName);
+    bool lossless = false;
+    std::string narrow = Platform::Utf8ToCp1251(hostName, &lossless);
+    return lossless ? narrow : hostName;
 }
 
 } // namespace Vorn

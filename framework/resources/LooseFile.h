@@ -29,7 +29,9 @@ public:
     // The entries of a folder named by the program whose names match the pattern's last part
     // ("*" any run of characters, "?" any one), sorted by name.
     static std::vector<std::filesystem::path> FindMatches(const std::string& pattern);
-    // A host file name as the program's narrow text.
+    // A host file name as the program's narrow text: its Windows-1251 form, or, when it has
+    // none (é, CJK, bytes that are no UTF-8), its bytes as they are, which the program's paths
+    // find as well.
     static std::string NarrowName(const std::string& hostName);
 };
 

@@ -61,7 +61,7 @@ public:
     {
         return Platform::PathResolver::Shared().Find(path, Platform::PathSource::Data).has_value();
     }
-    void ReportMissingImage(const std::string&, const std::string&) override {}
+    void ReportMissingImage(const std::string&, const std::string&, bool) override {}
     Image* GetImage(const std::string& path, bool report) override
     {
         return cache.GetImage(path, report);

@@ -61,11 +61,6 @@ GameObjectHost gObjectHost;
 
 constexpr uint32_t kLevelPickerKey = Platform::VKey::F1 + 4; // F5
 
-// "нету картинки " in Windows-1251, the path, what happened (then why), what the game does.
-constexpr const char* kMissingImageMessage = "\xED\xE5\xF2\xF3 \xEA\xE0\xF0\xF2\xE8\xED\xEA\xE8 ";
-constexpr const char* kMissingImageWhat = ": the picture is missing";
-constexpr const char* kMissingImageOutcome = "; the game goes on without it";
-
 struct FontSlot
 {
     std::unique_ptr<ImageFont> CGameApp::*font;
@@ -204,6 +199,7 @@ void CGameApp::OnBeforeDisplayInit()
 
 void CGameApp::OnShutdown()
 {
+    TellMissingPictures();
     if (profiles)
         profiles->Save();
 }
@@ -269,13 +265,20 @@ std::string CGameApp::ProfileFilePath() const
     return host ? host->string() : std::string();
 }
 
+std::vector<std::string> CGameApp::OwnFiles()
+{
+    std::vector<std::string> files = VornAppBase::OwnFiles();
+    files.push_back(ProfileFilePath());
+    return files;
+}
+
 // ---------------------------------------------------------------------------
 // Updates and the loading thread
 
 void CGameApp::UpdateTick()
 {
     VornAppBase::UpdateTick();
-    ShowPendingReports();
+    TellMissingPictures();
     if (!hasFocus)
         return;
     if (gDeveloperMode && GetWidgetManager()->IsKeyDown(kLevelPickerKey))
@@ -337,6 +340,7 @@ void CGameApp::LoadingThreadWork()
         "images", [this](const std::string& path) { GetImage(path, true); },
         [this] { return PreloadStops(); });
     PreloadPakImages();
+    preloadEnded = true;
 }
 
 bool CGameApp::PreloadStops() const
@@ -401,33 +405,22 @@ bool CGameApp::SideFileExists(const std::string& path)
     return true;
 }
 
-void CGameApp::ReportMissingImage(const std::string& path, const std::string& remark)
+void CGameApp::ReportMissingImage(const std::string& path, const std::string& remark, bool inFolder)
 {
     ++reportedMissing;
-    if (mainThreadId == std::thread::id() || std::this_thread::get_id() == mainThreadId)
-    {
-        ShowMissingImage(path, remark);
-        return;
-    }
-    std::lock_guard<std::mutex> guard(reportLock);
-    pendingReports.emplace_back(path, remark);
+    const bool onMainThread =
+        mainThreadId == std::thread::id() || std::this_thread::get_id() == mainThreadId;
+    missingPictures.Add(path, remark, inFolder, !onMainThread);
 }
 
-void CGameApp::ShowPendingReports()
+void CGameApp::TellMissingPictures()
 {
-    std::vector<std::pair<std::string, std::string>> due;
-    {
-        std::lock_guard<std::mutex> guard(reportLock);
-        due.swap(pendingReports);
-    }
-    for (const auto& [path, remark] : due)
-        ShowMissingImage(path, remark);
+    for (const std::string& line : missingPictures.Take(preloadEnded || shuttingDown))
+        ShowMissingImage(line);
 }
 
-void CGameApp::ShowMissingImage(const std::string& path, const std::string& remark)
+void CGameApp::ShowMissingImage(const std::string& text)
 {
-    const std::string text =
-        kMissingImageMessage + path + kMissingImageWhat + remark + kMissingImageOutcome;
     // A damaged install may miss many pictures: one box a run, the rest on the terminal only.
     if (missingImageBoxShown)
     {
@@ -609,6 +602,11 @@ void CGameApp::ForgetRememberedLevel()
 {
     gRememberedFindList.clear();
     gAutoStartLevel.clear();
+}
+
+void CGameApp::ShowSaveFailure(const std::string& line)
+{
+    ShowErrorW(Platform::Utf8ToWide(line));
 }
 
 } // namespace Vorn

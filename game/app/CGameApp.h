@@ -10,6 +10,7 @@
 #include "game/services/GameTexts.h"
 #include "game/services/ImageCache.h"
 #include "game/services/ImageCacheHost.h"
+#include "game/services/MissingPictureLog.h"
 #include "game/services/MusicTracks.h"
 #include "game/services/SoundCache.h"
 #include "game/services/SoundPlayer.h"
@@ -18,7 +19,6 @@
 
 #include <atomic>
 #include <memory>
-#include <mutex>
 #include <set>
 #include <string>
 #include <vector>
@@ -156,11 +156,17 @@ public:
     void SetMusicVolume(double volume) override { VornAppBase::SetMusicVolume(volume); }
     void SetSfxVolume(double volume) override { VornAppBase::SetSfxVolume(volume); }
     void ForgetRememberedLevel() override;
+    // In a box, unless the game is ending, and on the terminal.
+    void ShowSaveFailure(const std::string& line) override;
 
     // Image cache host.
     Image* DecodeImage(const std::string& path) override;
     bool SideFileExists(const std::string& path) override;
-    void ReportMissingImage(const std::string& path, const std::string& remark) override;
+    void ReportMissingImage(const std::string& path, const std::string& remark,
+                            bool inFolder) override;
+    // Tells the missing pictures reported since the last time, a line for each reason (those
+    // of the preload once it has ended); each update does.
+    void TellMissingPictures();
 
     // Font host.
     using VornAppBase::LoadImageFromFile;
@@ -193,15 +199,16 @@ private:
     // Whether the picture preload stops: the game ends, or is asked to (a signal).
     bool PreloadStops() const;
     void PreloadPakImages();
-    void ShowPendingReports();
+
     // The busy cursor while clicks wait, the pointer once they no longer do.
     void ShowWhetherClicksWait();
-    // One line for a missing picture, with the remark that says why; the first of the run is
-    // also shown in a box.
-    void ShowMissingImage(const std::string& path, const std::string& remark);
+    // One line about missing pictures; the first of the run is also shown in a box.
+    void ShowMissingImage(const std::string& text);
     // F5 in developer mode: a level file chosen below the working directory is shown.
     void PickLevel();
     std::string ProfileFilePath() const;
+    // The framework's and the players' progress.
+    std::vector<std::string> OwnFiles() override;
     void ReplaceBoard(CBaseBoard* next);
     // A switch to a level file that cannot be read, or round a loop of "next_level" links, is
     // refused with one warning per level, and the main menu is shown instead; a main menu
@@ -229,9 +236,8 @@ private:
     std::vector<std::string> levelHistory;
     std::vector<std::string> nextLevelRun; // the levels left through "next_level" in a row
     std::set<std::string> refusedLevels;   // the levels whose refusal was reported
-    std::mutex reportLock;
-    // Missing pictures seen on the loading thread, each with its remark.
-    std::vector<std::pair<std::string, std::string>> pendingReports;
+    MissingPictureLog missingPictures;
+    std::atomic<bool> preloadEnded{false};
     std::atomic<int> reportedMissing{0};
     bool missingImageBoxShown = false;
 };

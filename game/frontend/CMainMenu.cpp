@@ -14,14 +14,24 @@
 #include "game/services/GameTextFormat.h"
 #include "game/services/ParseXmlFile.h"
 #include "game/services/SamePath.h"
+#include "game/story/LevelType.h"
 #include "game/story/ProfileManager.h"
 #include "game/story/UserProfile.h"
+#include "platform/system/TextEncoding.h"
+#include "platform/system/WarningOutput.h"
 
 namespace Vorn
 {
 
 namespace
 {
+
+// The screens around the story, which a player's progress never names.
+bool IsFrontEndScreen(LevelType type)
+{
+    return type == LevelType::MainMenu || type == LevelType::LoadScreen ||
+           type == LevelType::Credits;
+}
 
 struct ButtonPlace
 {
@@ -153,13 +163,19 @@ void CMainMenu::Draw(Graphics& graphics)
     graphics.DrawText(second, centre - font->MeasureText(second) / 2, 475);
 }
 
-std::string CMainMenu::PlayTarget() const
+std::string CMainMenu::PlayTarget(std::string* replaced) const
 {
     const UserProfile* profile = host.Profiles().GetActiveProfile();
     if (!profile)
         return {};
     const std::string& level = profile->GetCurrentLevel();
-    return level == UserProfile::kNoLevel ? kTitleComic : level;
+    if (level == UserProfile::kNoLevel)
+        return kTitleComic;
+    if (!IsFrontEndScreen(ReadLevelType(level)))
+        return level;
+    if (replaced)
+        *replaced = level;
+    return kTitleComic;
 }
 
 void CMainMenu::ButtonReleased(int id)
@@ -171,10 +187,21 @@ void CMainMenu::ButtonReleased(int id)
         host.RequestShutdown();
         break;
     case kPlayId:
+    {
         // Without an active profile there is nothing to continue.
-        if (const std::string target = PlayTarget(); !target.empty())
+        std::string replaced;
+        const std::string target = PlayTarget(&replaced);
+        if (!replaced.empty())
+            Platform::WarningOutput::Write(
+                "the saved level " + Platform::Cp1251ToUtf8(replaced) + " of " +
+                Platform::WideToUtf8(host.Profiles().GetActiveUserName()) +
+                " is a screen of the menus, not a place of the story: play goes on at the "
+                "story's first scene, " +
+                Platform::Cp1251ToUtf8(target));
+        if (!target.empty())
             host.ChangeLevel(target);
         break;
+    }
     case kProfilesId:
         CUserManagerDialog::Open(host);
         break;

@@ -54,9 +54,11 @@ public:
     std::wstring SecondLine() const;
     // The active player has reached the end of the story (play is then disabled).
     bool StoryIsOver() const;
-    // Where play leads: the title comic for a new profile, else the profile's level; empty
-    // without an active profile.
-    std::string PlayTarget() const;
+    // Where play leads: the title comic for a new profile, and for one whose saved level is a
+    // screen of the front end (the main menu, the load screen, the credits: a save damaged or
+    // edited), whose level then goes to replaced; else the profile's level; empty without an
+    // active profile.
+    std::string PlayTarget(std::string* replaced = nullptr) const;
     ButtonWidget* Button(int id) const;
 
 private:

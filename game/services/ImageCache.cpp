@@ -2,6 +2,7 @@
 
 #include "framework/core/Paths.h"
 #include "framework/graphics/MemoryImage.h"
+#include "framework/resources/ImageLib.h"
 #include "game/services/DataPath.h"
 #include "game/services/ImageCacheHost.h"
 #include "game/services/ParseXmlFile.h"
@@ -102,8 +103,13 @@ Image* ImageCache::GetImage(const std::string& path, bool report)
     Image* image = IsDataPath(path) ? Decode(host, key, remark) : nullptr;
     if (!image)
     {
-        missing[key] = remark;
-        if (report || !remark.empty())
+        // A refused file is told asked or not: it would be told as a file otherwise.
+        const bool refused = !remark.empty();
+        bool inFolder = false;
+        if (!refused)
+            remark = " (" + ImageLib::WhyNotRead(key, inFolder) + ")";
+        missing[key] = {remark, inFolder};
+        if (report || refused)
             Report(key, path);
         return nullptr;
     }
@@ -121,7 +127,7 @@ Image* ImageCache::GetImage(const std::string& path, bool report)
 void ImageCache::Report(const std::string& key, const std::string& path)
 {
     if (reported.insert(key).second)
-        host.ReportMissingImage(path, missing[key]);
+        host.ReportMissingImage(path, missing[key].remark, missing[key].inFolder);
 }
 
 void ImageCache::ApplySideFile(Image& image, const std::string& path)

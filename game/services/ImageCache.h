@@ -51,8 +51,13 @@ private:
     ImageCacheHost& host;
     mutable std::recursive_mutex lock;
     std::map<std::string, std::unique_ptr<Image>> images;
-    std::map<std::string, std::string> missing; // key -> why its file was refused, if it was
-    std::set<std::string> reported;             // the missing pictures told about
+    struct Missing
+    {
+        std::string remark; // why, as " (the file is empty)"
+        bool inFolder = false;
+    };
+    std::map<std::string, Missing> missing;
+    std::set<std::string> reported; // the missing pictures told about
     std::atomic<int> loadedCount{0};
 };
 

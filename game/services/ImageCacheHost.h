@@ -19,9 +19,11 @@ public:
     // Whether a file exists loose or in the archive (an image's side file).
     virtual bool SideFileExists(const std::string& path) = 0;
     // Tells the user that a picture is missing; may be called from the loading thread. The
-    // remark says why when its file was refused (" (load.png is a named pipe, not a plain
-    // file)", see Platform::RefusalCapture), else it is empty.
-    virtual void ReportMissingImage(const std::string& path, const std::string& remark) = 0;
+    // remark says why: its file was refused (" (load.png is a named pipe, not a plain file)",
+    // see Platform::RefusalCapture), or it reads no picture (" (the file is empty)", see
+    // ImageLib::WhyNotRead); inFolder: the reason lies in a folder on the way.
+    virtual void ReportMissingImage(const std::string& path, const std::string& remark,
+                                    bool inFolder) = 0;
 };
 
 } // namespace Vorn

@@ -31,12 +31,6 @@ char16_t Escaped(char16_t c)
     }
 }
 
-// Whether a unit of a line is no part of a text.
-bool NotText(char16_t c)
-{
-    return c == 0;
-}
-
 bool IsSurrogate(wchar_t c)
 {
     return c >= 0xD800 && c <= 0xDFFF;
@@ -85,6 +79,7 @@ std::wstring ProfileFileReader::ReadWideLine()
     std::u16string line;
     lineStart = position;
     lineState = LineState::Text;
+    size_t nulRun = 0;
     for (size_t end = 0; !AtEnd();)
     {
         if (LineEndAt(position, end))
@@ -97,7 +92,8 @@ std::wstring ProfileFileReader::ReadWideLine()
         }
         const char16_t c = UnitAt(position);
         position += 2;
-        if (lineState == LineState::Text && NotText(c))
+        nulRun = c == 0 ? nulRun + 1 : 0;
+        if (lineState == LineState::Text && nulRun == kZeroedRun)
             lineState = LineState::NotText;
         size_t ignored = 0;
         const char16_t after = AtEnd() || LineEndAt(position, ignored) ? 0 : UnitAt(position);

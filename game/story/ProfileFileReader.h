@@ -23,6 +23,9 @@ public:
     // The longest text a line may hold, in UTF-16 units (the longest the game writes is a
     // path of a few hundred).
     static constexpr size_t kMaxTextUnits = 65536;
+    // A line with this many NULs in a row is no text: a damaged disk zeroes whole blocks, a
+    // hand edit leaves a NUL or two.
+    static constexpr size_t kZeroedRun = 16;
 
     enum class LineState
     {

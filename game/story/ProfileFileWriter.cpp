@@ -31,7 +31,12 @@ void ProfileFileWriter::WriteLine(const std::string& narrow)
 
 void ProfileFileWriter::WriteLineOr(const std::string& narrow, const char* emptyWord)
 {
-    WriteLine(narrow.empty() ? std::string(emptyWord) : narrow);
+    WriteLine(TextOr(narrow, emptyWord));
+}
+
+std::string ProfileFileWriter::TextOr(const std::string& narrow, const char* emptyWord)
+{
+    return narrow.empty() ? std::string(emptyWord) : narrow;
 }
 
 void ProfileFileWriter::WriteWideLine(const std::wstring& text)

@@ -23,6 +23,9 @@ public:
     // The file's bytes.
     std::string Bytes() const;
 
+    // A narrow text as its line holds it: an empty one as emptyWord.
+    static std::string TextOr(const std::string& narrow, const char* emptyWord);
+
 private:
     void Append(std::wstring text);
 

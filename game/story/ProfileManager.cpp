@@ -37,6 +37,8 @@ std::string PlayersUsed(int count)
 ProfileManager::ProfileManager(ProfileHost* profileHost, std::string path)
     : host(profileHost), file("progress", std::move(path), kMaxFileBytes)
 {
+    if (host)
+        file.SetSaveFailureTeller([this](const std::string& line) { host->ShowSaveFailure(line); });
     Load();
 }
 
@@ -132,16 +134,25 @@ bool ProfileManager::Save()
 {
     if (file.Path().empty())
         return false;
-    const std::string bytes = Serialize();
-    if (!file.Holds(bytes.size()))
-        return false;
-    const std::string why = WhyNotReadBack(bytes);
-    if (!why.empty())
+    std::string bytes = Serialize();
+    // The end of the game saves again what the last change saved.
+    if (settledBytes == bytes)
+        return settledWritten;
+    bool written = false;
+    bool settles = true; // the same bytes would meet the same end
+    if (file.Holds(bytes.size(), kMakeRoom))
     {
-        file.RefuseSave(why);
-        return false;
+        if (const std::string why = WhyNotReadBack(bytes); !why.empty())
+            file.RefuseSave(why);
+        else
+            settles = written = file.Write(bytes);
     }
-    return file.Write(bytes);
+    if (settles)
+    {
+        settledBytes = std::move(bytes);
+        settledWritten = written;
+    }
+    return written;
 }
 
 bool ProfileManager::AddProfile(const std::wstring& name)

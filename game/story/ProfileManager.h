@@ -5,6 +5,7 @@
 #include "platform/system/UserStoreFile.h"
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,9 @@ public:
     // A larger file is not read (kept aside): a player's whole game takes some tens of
     // kilobytes.
     static constexpr size_t kMaxFileBytes = 8 * 1024 * 1024;
+    // What the player can do when the players' progress no longer fits the file.
+    static constexpr const char* kMakeRoom =
+        "delete a player you no longer need in the profiles dialog to make room";
 
     // Reads the file at filePath (a host path); host may be null.
     ProfileManager(ProfileHost* host, std::string filePath);
@@ -38,7 +42,9 @@ public:
     // A missing file is a first start: no profiles, both volumes set to the default.
     void Load();
     // False when the file could not be written or would not read back (the old file stays as
-    // it was; the first failure is reported). Each save tries again.
+    // it was; the first failure is reported, through the host when there is one). Each save of
+    // other bytes tries again, and so does one after a failed write; the bytes of the last
+    // save that was written or refused are not written or checked again.
     bool Save();
 
     // Creates a new player's profile and makes it active; refuses names that are not
@@ -73,6 +79,9 @@ private:
 
     ProfileHost* host;
     Platform::UserStoreFile file;
+    // The bytes of the last save that was written or refused, and whether it was written.
+    std::optional<std::string> settledBytes;
+    bool settledWritten = false;
     std::vector<std::unique_ptr<UserProfile>> profiles;
     std::wstring activeUser;
 };

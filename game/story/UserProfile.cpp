@@ -64,6 +64,17 @@ void WriteObjects(ProfileFileWriter& out, const char* start,
     out.WriteLine(end);
 }
 
+// The flags as their lines hold them, in the order the reader gives them back: by the names
+// written, an empty name or value as "empty". A flag without a name so gives way to one named
+// "empty", as it would on reading.
+std::map<std::string, std::string> WrittenFlags(const std::map<std::string, std::string>& flags)
+{
+    std::map<std::string, std::string> written;
+    for (const auto& [flag, value] : flags)
+        written[ProfileFileWriter::TextOr(flag, kEmpty)] = ProfileFileWriter::TextOr(value, kEmpty);
+    return written;
+}
+
 // The words of a block's own lines.
 constexpr std::string_view kBlockWords[] = {
     "curent_level",        "start_unlocked_zones", "end_unlocked_zones", "start_disabled_zones",
@@ -220,10 +231,10 @@ void UserProfile::Write(ProfileFileWriter& out) const
     WriteObjects(out, "start_added_objects", addedObjects, "end_added_objects");
     WriteObjects(out, "start_deleted_objects", deletedObjects, "end_deleted_objects");
     out.WriteLine("start_flags");
-    for (const auto& [flag, value] : flags)
+    for (const auto& [flag, value] : WrittenFlags(flags))
     {
-        out.WriteLineOr(flag, kEmpty);
-        out.WriteLineOr(value, kEmpty);
+        out.WriteLine(flag);
+        out.WriteLine(value);
     }
     out.WriteLine("end_flags");
     out.WriteLine("start_items");

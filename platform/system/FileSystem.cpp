@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <climits>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -13,6 +14,20 @@ namespace fs = std::filesystem;
 
 namespace Vorn::Platform
 {
+
+std::string PathLengthProblem(const fs::path& path)
+{
+    const std::string& text = path.native();
+    if (text.size() >= PATH_MAX)
+        return "it is " + std::to_string(text.size()) + " bytes long, more than the " +
+               std::to_string(PATH_MAX - 1) + " a path may have";
+    for (const fs::path& part : path)
+        if (part.native().size() > NAME_MAX)
+            return "a name in it is " + std::to_string(part.native().size()) +
+                   " bytes long, more than the " + std::to_string(NAME_MAX) +
+                   " a file's name may have";
+    return {};
+}
 
 bool PathExistsOnDisk(const fs::path& path)
 {

@@ -11,6 +11,10 @@
 namespace Vorn::Platform
 {
 
+// Why the system takes no file at the path because of its length ("it is 100012 bytes long,
+// more than the 4095 a path may have"), empty when its length is fine.
+std::string PathLengthProblem(const std::filesystem::path& path);
+
 // Whether a file or folder exists at the path (a symbolic link counts as itself).
 bool PathExistsOnDisk(const std::filesystem::path& path);
 

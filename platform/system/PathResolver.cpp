@@ -194,7 +194,10 @@ std::optional<PathResolver::Walk> PathResolver::Split(std::string_view path, Pat
     for (size_t i = 0; i < parts->climbs; ++i)
         walk.host = walk.host.parent_path();
     for (const std::string& name : parts->names)
+    {
         walk.components.push_back(Cp1251ToUtf8(name));
+        walk.given.push_back(name);
+    }
     return walk;
 }
 
@@ -202,7 +205,8 @@ void PathResolver::Match(Walk& walk)
 {
     while (walk.matched < walk.components.size())
     {
-        const auto name = Lookup(walk.host, walk.components[walk.matched]);
+        const auto name =
+            Lookup(walk.host, walk.components[walk.matched], walk.given[walk.matched]);
         if (!name)
             return;
         walk.host /= *name;
@@ -249,13 +253,16 @@ const PathResolver::Listing* PathResolver::GetListing(const fs::path& folder, bo
     return &listings_.emplace(key, std::move(listing)).first->second;
 }
 
-std::optional<std::string> PathResolver::Search(const Listing& listing, const std::string& name)
+std::optional<std::string> PathResolver::Search(const Listing& listing, const std::string& name,
+                                                const std::string& given)
 {
     if (std::binary_search(listing.names.begin(), listing.names.end(), name))
         return name;
     const auto found = listing.byFolded.find(FoldName(name));
     if (found != listing.byFolded.end())
         return found->second;
+    if (given != name && std::binary_search(listing.names.begin(), listing.names.end(), given))
+        return given;
     return std::nullopt;
 }
 
@@ -269,19 +276,23 @@ bool PathResolver::ListingCurrent(const fs::path& folder, const Listing& listing
            listing.modified + std::chrono::seconds(2) < listing.listedAt;
 }
 
-std::optional<std::string> PathResolver::Lookup(const fs::path& folder, const std::string& name)
+std::optional<std::string> PathResolver::Lookup(const fs::path& folder, const std::string& name,
+                                                const std::string& given)
 {
     std::lock_guard lock(mutex_);
     const Listing* listing = GetListing(folder, false);
     if (!listing || listing->full)
     {
         // A folder that cannot be listed can still be passed through by exact name.
-        std::error_code error;
-        if (fs::exists(fs::symlink_status(folder / name, error)))
-            return name;
+        for (const std::string* exact : {&name, &given})
+        {
+            std::error_code error;
+            if (fs::exists(fs::symlink_status(folder / *exact, error)))
+                return *exact;
+        }
         return std::nullopt;
     }
-    if (auto found = Search(*listing, name))
+    if (auto found = Search(*listing, name, given))
         return found;
     // A miss: the folder may have changed since it was listed.
     if (ListingCurrent(folder, *listing))
@@ -289,7 +300,7 @@ std::optional<std::string> PathResolver::Lookup(const fs::path& folder, const st
     listing = GetListing(folder, true);
     if (!listing)
         return std::nullopt;
-    return Search(*listing, name);
+    return Search(*listing, name, given);
 }
 
 bool PathResolver::ListedAndCurrent(const fs::path& folder)
@@ -308,7 +319,8 @@ PathResolver::Stop PathResolver::MatchListed(Walk& walk)
         const auto listing = listings_.find(walk.host.native());
         if (listing == listings_.end() || listing->second.full)
             return Stop::Unlisted;
-        const auto name = Search(listing->second, walk.components[walk.matched]);
+        const auto name =
+            Search(listing->second, walk.components[walk.matched], walk.given[walk.matched]);
         if (!name)
             return Stop::Missing;
         walk.host /= *name;
@@ -343,6 +355,33 @@ std::optional<fs::path> PathResolver::Find(std::string_view path, PathSource sou
     if (walk->matched < walk->components.size())
         return std::nullopt;
     return walk->host;
+}
+
+std::string PathResolver::WhyNotFound(std::string_view path, PathSource source)
+{
+    auto walk = Split(path, source);
+    if (!walk)
+        return source == PathSource::Data && SplitComponents(path)
+                   ? "the path leads out of the data folder"
+                   : "the path names no file";
+    Match(*walk);
+    if (walk->matched == walk->components.size())
+        return {};
+    std::error_code error;
+    const fs::path root = root_ ? *root_ : fs::current_path(error);
+    const auto shown = [&](const fs::path& folder)
+    {
+        const fs::path relative = folder.lexically_relative(root);
+        return relative.empty() || *relative.begin() == ".." ? folder.string() : relative.string();
+    };
+    if (!fs::is_directory(walk->host, error))
+        return "there is no folder " + shown(walk->host);
+    fs::directory_iterator listing(walk->host, error);
+    if (error)
+        return "the folder " + shown(walk->host) + " cannot be opened: " + error.message();
+    if (walk->matched + 1 < walk->components.size())
+        return "there is no folder " + shown(walk->host / walk->components[walk->matched]);
+    return kNoSuchFile;
 }
 
 size_t PathResolver::FindFirst(const std::vector<std::string>& paths, PathSource source)
@@ -416,6 +455,7 @@ std::vector<fs::path> PathResolver::FindMatches(std::string_view pattern, PathSo
 
     const std::string wildcard = FoldName(walk->components.back());
     walk->components.pop_back();
+    walk->given.pop_back();
     Match(*walk);
     if (walk->matched < walk->components.size())
         return matches;

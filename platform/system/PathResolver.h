@@ -28,7 +28,9 @@ enum class PathSource
 // separator is absolute; one starting with a drive ("C:") is never found.
 //
 // Each component is looked up in its folder's listing, exact name first, else with letter
-// case folded (ASCII, Latin-1 and Cyrillic letters). Listings are cached; a failed lookup
+// case folded (ASCII, Latin-1 and Cyrillic letters), else as the bytes it is: a name the file
+// system gave that has no Windows-1251 form (é, CJK, bytes that are no UTF-8) is handed on as it
+// came (see LooseFile::NarrowName) and found so. Listings are cached; a failed lookup
 // lists a folder again when it changed on disk, ForCreate forgets the listing it writes
 // into, and Invalidate forgets listings explicitly. A folder of more entries than a listing
 // takes is not listed (said in one line): names in it are found only as written.
@@ -57,6 +59,14 @@ public:
     // the path is refused.
     std::optional<std::filesystem::path> Find(std::string_view path,
                                               PathSource source = PathSource::Program);
+
+    // What WhyNotFound says when only the last name is missing.
+    static constexpr const char* kNoSuchFile = "there is no file of that name";
+    // Why Find finds nothing at the path, for a line: kNoSuchFile, "there is no folder
+    // images/levels/x" or "the folder images/interface cannot be opened: Permission denied"
+    // (folders shown from the root when they lie below it), or that the path leads out of the
+    // data folder; empty when Find finds it.
+    std::string WhyNotFound(std::string_view path, PathSource source = PathSource::Program);
 
     // The index of the first path that Find would find, or paths.size() when none is found.
     // Each listed folder that lacks a name is checked against the disk once per call, which
@@ -113,6 +123,7 @@ private:
         std::filesystem::path host; // what was matched
         size_t matched = 0;         // components matched on disk
         std::vector<std::string> components;
+        std::vector<std::string> given; // each component's bytes as the path gave them
     };
 
     // Nullopt for an empty path, a NUL or a drive.
@@ -129,8 +140,10 @@ private:
     };
     Stop MatchListed(Walk& walk);
     void Match(Walk& walk);
-    std::optional<std::string> Lookup(const std::filesystem::path& folder, const std::string& name);
-    static std::optional<std::string> Search(const Listing& listing, const std::string& name);
+    std::optional<std::string> Lookup(const std::filesystem::path& folder, const std::string& name,
+                                      const std::string& given);
+    static std::optional<std::string> Search(const Listing& listing, const std::string& name,
+                                             const std::string& given);
     // Whether the folder is unchanged on disk since it was listed.
     static bool ListingCurrent(const std::filesystem::path& folder, const Listing& listing);
     bool ListedAndCurrent(const std::filesystem::path& folder);

@@ -1,6 +1,7 @@
 #include "platform/system/UserStoreFile.h"
 
 #include "platform/system/AtomicFile.h"
+#include "platform/system/PathResolver.h"
 #include "platform/system/PlainFile.h"
 #include "platform/system/WarningOutput.h"
 
@@ -123,18 +124,38 @@ bool UserStoreFile::Write(std::string_view bytes)
     return false;
 }
 
-bool UserStoreFile::Holds(size_t size)
+bool UserStoreFile::Holds(size_t size, const std::string& advice)
 {
     if (size <= maxBytes)
         return true;
-    RefuseSave("it would take " + std::to_string(size) + " bytes, more than the " +
-               PlainFile::BoundText(maxBytes) + " it can hold");
+    const std::string why = "it would take " + std::to_string(size) + " bytes, more than the " +
+                            PlainFile::BoundText(maxBytes) + " it can hold";
+    TellSaveFailure(KeptAsItWas(why), advice);
     return false;
 }
 
 void UserStoreFile::RefuseSave(const std::string& why)
 {
-    TellSaveFailure(path.empty() ? why : path + " is kept as it was (" + why + ")");
+    TellSaveFailure(KeptAsItWas(why));
+}
+
+std::string UserStoreFile::KeptAsItWas(const std::string& why) const
+{
+    return path.empty() ? why : path + " is kept as it was (" + why + ")";
+}
+
+bool UserStoreFile::IsFileOf(const std::string& path, const fs::path& candidate)
+{
+    if (path.empty())
+        return false;
+    const fs::path file(path);
+    std::error_code error;
+    const fs::path folder = fs::weakly_canonical(file.parent_path(), error);
+    if (error || folder != fs::weakly_canonical(candidate.parent_path(), error) || error)
+        return false;
+    const std::string name = PathResolver::FoldName(file.filename().string());
+    const std::string other = PathResolver::FoldName(candidate.filename().string());
+    return other == name || other.starts_with(name + ".");
 }
 
 void UserStoreFile::Tell(const std::string& what) const
@@ -142,13 +163,18 @@ void UserStoreFile::Tell(const std::string& what) const
     WarningOutput::Write(subject + " file " + path + ": " + what);
 }
 
-void UserStoreFile::TellSaveFailure(const std::string& why)
+void UserStoreFile::TellSaveFailure(const std::string& why, const std::string& advice)
 {
     if (saveFailureTold)
         return;
     saveFailureTold = true;
-    WarningOutput::Write(subject + " cannot be saved: " + why +
-                         "; changes made now are lost when the program ends");
+    const std::string line = subject + " cannot be saved: " + why +
+                             "; changes made now are lost when the program ends" +
+                             (advice.empty() ? "" : "; " + advice);
+    if (saveFailureTeller)
+        saveFailureTeller(line);
+    else
+        WarningOutput::Write(line);
 }
 
 } // namespace Vorn::Platform

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstddef>
+#include <filesystem>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -43,22 +45,36 @@ public:
     // reason.
     bool Write(std::string_view bytes);
     // Whether a file of size bytes is within the bound, so that the next start reads it; when
-    // not, a save of it is refused (RefuseSave).
-    bool Holds(size_t size);
+    // not, a save of it is refused (RefuseSave), and the report ends with advice (what the user
+    // can do to make room), when given.
+    bool Holds(size_t size, const std::string& advice = {});
     // Reports a save that the caller refuses because of why: the file stays as it was. Only
     // the first failed save is reported.
     void RefuseSave(const std::string& why);
+    // Whether candidate (a host path) is the store's file at path, a temporary of its writer or
+    // a copy set aside: in the same folder, named as the file or as the file, a dot and more,
+    // letter case aside (the program's paths find files so).
+    static bool IsFileOf(const std::string& path, const std::filesystem::path& candidate);
+
     // Tells what the reader of the file found that the user should know, in one line.
     void Tell(const std::string& what) const;
 
+    using Teller = std::function<void(const std::string& line)>;
+    // The report of a failed save goes to teller instead of the warning output (a program that
+    // shows it on the screen as well).
+    void SetSaveFailureTeller(Teller teller) { saveFailureTeller = std::move(teller); }
+
 private:
-    void TellSaveFailure(const std::string& why);
+    void TellSaveFailure(const std::string& why, const std::string& advice = {});
+    // "<path> is kept as it was (<why>)".
+    std::string KeptAsItWas(const std::string& why) const;
 
     std::string subject;
     std::string path;
     size_t maxBytes;
     bool saveRefused = false; // a file that could not be read is still in the way
     bool saveFailureTold = false;
+    Teller saveFailureTeller;
 };
 
 } // namespace Vorn::Platform

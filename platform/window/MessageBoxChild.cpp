@@ -1,5 +1,7 @@
 #include "platform/window/MessageBoxChild.h"
 
+#include "platform/window/ShutdownSignals.h"
+
 #include <atomic>
 #include <csignal>
 #include <mutex>
@@ -41,8 +43,8 @@ sigset_t EndSignals()
 {
     sigset_t signals;
     sigemptyset(&signals);
-    sigaddset(&signals, SIGTERM);
-    sigaddset(&signals, SIGINT);
+    for (const int signal : ShutdownSignals::kSignals)
+        sigaddset(&signals, signal);
     return signals;
 }
 
@@ -71,8 +73,8 @@ extern "C" void AfterForkInChild()
     if (!tShowing || shared == nullptr)
         return;
     prctl(PR_SET_PDEATHSIG, SIGKILL);
-    RestoreDefault(SIGTERM);
-    RestoreDefault(SIGINT);
+    for (const int signal : ShutdownSignals::kSignals)
+        RestoreDefault(signal);
     pthread_sigmask(SIG_SETMASK, &gMaskBeforeFork, nullptr);
     // The program may have ended before the line above took effect.
     if (getppid() != gParent.load())

@@ -6,8 +6,8 @@ namespace Vorn::Platform
 // SDL shows some message boxes in a child process (its X11 box forks, its Wayland box runs a
 // helper program). Between Begin and End on the thread that shows the box, a child that thread
 // forks goes with the program: it is killed when the program ends, however it ends, it takes
-// SIGTERM and SIGINT as their default, and a SIGTERM or SIGINT to the program ends it, which
-// closes the box so that the program can end.
+// the signals that end the program (ShutdownSignals) as their default, and such a signal to
+// the program ends it, which closes the box so that the program can end.
 class MessageBoxChild
 {
 public:

@@ -612,12 +612,11 @@ bool SdlWindowSystem::OpenUrl(const std::string& url)
     return ShellOpen::OpenUrl(url);
 }
 
-bool SdlWindowSystem::AcquireSingleInstance(const std::string& product)
+bool SdlWindowSystem::AcquireSingleInstance(const std::string& product,
+                                            const std::string& saveFolder)
 {
-    instance = std::make_unique<SingleInstance>(product);
-    if (instance->Acquire())
-        return true;
-    return false;
+    instance = std::make_unique<SingleInstance>(product, saveFolder);
+    return instance->Acquire();
 }
 
 void SdlWindowSystem::NotifyRunningInstance(const std::string& product)

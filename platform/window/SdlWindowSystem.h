@@ -63,7 +63,7 @@ public:
 
     std::string WindowError() override;
 
-    bool AcquireSingleInstance(const std::string& product) override;
+    bool AcquireSingleInstance(const std::string& product, const std::string& saveFolder) override;
     void NotifyRunningInstance(const std::string& product) override;
     void SetNotifyTarget(WindowHandle notifyWindow, uint32_t notifyMessage) override;
 

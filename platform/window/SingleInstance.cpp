@@ -4,6 +4,7 @@
 #include "platform/system/WarningOutput.h"
 
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
@@ -31,9 +32,11 @@ bool FillAddress(const std::string& path, sockaddr_un& address)
     return true;
 }
 
+constexpr const char* kSocketMark = ".notify";
+
 std::string SocketPath(const std::string& folder, const std::string& product)
 {
-    return folder + "/" + product + ".notify";
+    return folder + "/" + product + kSocketMark;
 }
 
 // The lock files this process holds. A record lock belongs to the process, so a second holder
@@ -110,6 +113,14 @@ void Unlock(int fd)
     close(fd);
 }
 
+// Writes text at the start of the file; what was written is taken back when not all of it was.
+void WriteWhole(int fd, const std::string& text)
+{
+    if (pwrite(fd, text.data(), text.size(), 0) == static_cast<ssize_t>(text.size()))
+        return;
+    [[maybe_unused]] const int cut = ftruncate(fd, 0); // half a path names nothing
+}
+
 // what: why the program runs without the lock.
 void WarnUnchecked(const std::string& what)
 {
@@ -118,19 +129,23 @@ void WarnUnchecked(const std::string& what)
 
 } // namespace
 
-SingleInstance::SingleInstance(const std::string& productName, const std::string& only)
+std::string SingleInstance::LockFile(const std::string& folder, const std::string& product)
+{
+    return folder + "/" + product + ".lock";
+}
+
+SingleInstance::SingleInstance(const std::string& productName, const std::string& saveFolder)
     : product(productName)
 {
-    if (!only.empty())
-    {
-        candidates = {only};
-        return;
-    }
-    if (const char* runtime = std::getenv("XDG_RUNTIME_DIR"); runtime && runtime[0] == '/')
-        candidates.push_back(runtime);
-    if (const std::string data = UserFolders::DataHome(); !data.empty())
+    if (!saveFolder.empty())
+        candidates.push_back(saveFolder);
+    else if (const std::string data = UserFolders::DataHome(); !data.empty())
         candidates.push_back(data + "/" + product);
-    privateFallback = true;
+    if (const char* runtime = std::getenv("XDG_RUNTIME_DIR"); runtime && runtime[0] == '/')
+    {
+        runtimeFolder = runtime;
+        candidates.push_back(runtimeFolder);
+    }
 }
 
 SingleInstance::~SingleInstance()
@@ -138,7 +153,7 @@ SingleInstance::~SingleInstance()
     if (listenFd >= 0)
     {
         close(listenFd);
-        unlink(SocketPath(folder, product).c_str());
+        unlink(socketPath.c_str());
     }
     if (lockFd >= 0)
         Unlock(lockFd);
@@ -149,7 +164,7 @@ int SingleInstance::OpenLock(const std::string& candidate, std::string& why)
     std::error_code ec;
     if (std::filesystem::create_directories(candidate, ec))
         std::filesystem::permissions(candidate, std::filesystem::perms::owner_all, ec);
-    const std::string lockPath = candidate + "/" + product + ".lock";
+    const std::string lockPath = LockFile(candidate, product);
     const int fd = open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
     if (fd < 0)
         why = lockPath + ": " + std::strerror(errno);
@@ -160,64 +175,107 @@ bool SingleInstance::Acquire()
 {
     if (lockFd >= 0)
         return true;
+    std::vector<std::string> tried = candidates;
     std::string why;
-    int fd = -1;
-    for (const std::string& candidate : candidates)
+    bool ownFolderTried = false;
+    for (size_t i = 0;; ++i)
     {
-        if ((fd = OpenLock(candidate, why)) >= 0)
+        if (i == tried.size())
         {
-            folder = candidate;
-            break;
+            // The last resort, made only when needed.
+            if (ownFolderTried)
+                break;
+            ownFolderTried = true;
+            const std::string own = UserFolders::PrivateFolder(product, &why);
+            if (own.empty())
+                break;
+            tried.push_back(own);
+        }
+        const int fd = OpenLock(tried[i], why);
+        if (fd < 0)
+            continue;
+        folder = tried[i];
+        std::string lockWhy;
+        switch (LockWhole(fd, lockWhy))
+        {
+        case LockState::HeldElsewhere:
+            return false;
+        case LockState::Failed:
+            why = LockFile(folder, product) + " cannot be locked (" + lockWhy + ")";
+            folder.clear();
+            continue;
+        case LockState::Locked:
+            lockFd = fd;
+            Listen();
+            return true;
         }
     }
-    if (fd < 0 && privateFallback)
-    {
-        const std::string own = UserFolders::PrivateFolder(product, &why);
-        if (!own.empty() && (fd = OpenLock(own, why)) >= 0)
-            folder = own;
-    }
-    if (fd < 0)
-    {
-        WarnUnchecked("no lock file could be made (" + why + ")");
-        return true;
-    }
-    switch (LockWhole(fd, why))
-    {
-    case LockState::HeldElsewhere:
-        return false;
-    case LockState::Failed:
-        WarnUnchecked(folder + "/" + product + ".lock cannot be locked (" + why + ")");
-        return true;
-    case LockState::Locked:
-        break;
-    }
-    lockFd = fd;
-    Listen();
+    WarnUnchecked("no lock file could be made or locked (" + why + ")");
     return true;
+}
+
+std::string SingleInstance::OwnSocketPath() const
+{
+    struct stat status = {};
+    if (runtimeFolder.empty() || fstat(lockFd, &status) != 0)
+        return SocketPath(folder, product);
+    // Named after the lock file, so that copies on other save folders have sockets of their own.
+    char identity[64];
+    std::snprintf(identity, sizeof(identity), "-%llx-%llx",
+                  static_cast<unsigned long long>(status.st_dev),
+                  static_cast<unsigned long long>(status.st_ino));
+    return runtimeFolder + "/" + product + identity + kSocketMark;
 }
 
 void SingleInstance::Listen()
 {
-    const std::string socketPath = SocketPath(folder, product);
-    sockaddr_un address;
-    if (!FillAddress(socketPath, address))
-        return;
-    unlink(socketPath.c_str()); // left over from a copy that ended without cleaning up
-    listenFd = socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
-    if (listenFd < 0)
-        return;
-    if (bind(listenFd, reinterpret_cast<sockaddr*>(&address), sizeof(address)) != 0 ||
-        listen(listenFd, 4) != 0)
+    // A second copy finds the socket through the lock file; what an earlier holder wrote there
+    // names none now, and an empty file names none either.
+    const bool cleared = ftruncate(lockFd, 0) == 0;
+    // The runtime folder, else beside the lock file.
+    for (const std::string& path : {OwnSocketPath(), SocketPath(folder, product)})
     {
-        close(listenFd);
+        sockaddr_un address;
+        if (!FillAddress(path, address))
+            continue;
+        unlink(path.c_str()); // left over from a copy that ended without cleaning up
+        listenFd = socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+        if (listenFd >= 0 &&
+            bind(listenFd, reinterpret_cast<sockaddr*>(&address), sizeof(address)) == 0 &&
+            listen(listenFd, 4) == 0)
+        {
+            socketPath = path;
+            break;
+        }
+        if (listenFd >= 0)
+            close(listenFd);
         listenFd = -1;
     }
+    if (cleared && !socketPath.empty())
+        WriteWhole(lockFd, socketPath);
+}
+
+std::string SingleInstance::HoldersSocketPath() const
+{
+    const std::string beside = SocketPath(folder, product);
+    const int fd =
+        open(LockFile(folder, product).c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+    if (fd < 0)
+        return beside;
+    char text[sizeof(sockaddr_un::sun_path)];
+    struct stat status = {};
+    const ssize_t size =
+        fstat(fd, &status) == 0 && S_ISREG(status.st_mode) ? read(fd, text, sizeof(text)) : -1;
+    close(fd);
+    // A lock file of an older copy holds nothing.
+    const std::string path = size > 0 ? std::string(text, static_cast<size_t>(size)) : beside;
+    return path.front() == '/' && path.ends_with(kSocketMark) ? path : beside;
 }
 
 bool SingleInstance::Notify() const
 {
     sockaddr_un address;
-    if (folder.empty() || !FillAddress(SocketPath(folder, product), address))
+    if (folder.empty() || !FillAddress(HoldersSocketPath(), address))
         return false;
     const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
     if (fd < 0)

@@ -6,18 +6,22 @@
 namespace Vorn::Platform
 {
 
-// One running copy per user and product: a lock file held with a record lock of the process,
-// and a Unix-domain socket beside it through which a second copy tells the first. A child the
-// process forks (SDL shows some message boxes in one) never holds the lock, so the lock goes
-// with the process however it ends. Within the process a second holder is refused too.
-// Both live in a folder of the user's own: $XDG_RUNTIME_DIR, else (when the lock file cannot
-// be made there) the per-user data folder, else a private folder of the user in the temporary
-// folder. Every copy tries them in the same order, so all meet in the same one.
+// One running copy per save folder: a lock file in the folder the program saves its players
+// in, held with a record lock of the process, so that two copies never write one save, whatever
+// else differs between them (their runtime folder, their session). A child the process forks
+// (SDL shows some message boxes in one) never holds the lock, so the lock goes with the process
+// however it ends. Within the process a second holder is refused too.
+// A second copy tells the first through a Unix-domain socket, which lies in $XDG_RUNTIME_DIR
+// when there is one, else beside the lock file; the holder writes its socket's path into the
+// lock file, where a second copy reads it.
+// A save folder that cannot take the lock file (or cannot be locked) is not written by the
+// program either; the lock then lives in $XDG_RUNTIME_DIR, else in a private folder of the user
+// in the temporary folder. Every copy tries them in the same order, so all meet in the same one.
 class SingleInstance
 {
 public:
-    // folder empty: the folders above; else only that folder.
-    SingleInstance(const std::string& product, const std::string& folder = {});
+    // saveFolder empty: $XDG_DATA_HOME/<product>.
+    SingleInstance(const std::string& product, const std::string& saveFolder = {});
     ~SingleInstance();
     SingleInstance(const SingleInstance&) = delete;
     SingleInstance& operator=(const SingleInstance&) = delete;
@@ -33,15 +37,23 @@ public:
     // The folder the lock was found in; empty before Acquire or when none could be used.
     const std::string& Folder() const { return folder; }
 
+    // The lock file in a folder.
+    static std::string LockFile(const std::string& folder, const std::string& product);
+
 private:
     // The lock file opened in the folder (made when missing), or -1 with the reason in why.
     int OpenLock(const std::string& candidate, std::string& why);
+    // Where this holder's socket goes.
+    std::string OwnSocketPath() const;
+    // The socket the holder of the lock found names in the lock file.
+    std::string HoldersSocketPath() const;
     void Listen();
 
     std::string product;
     std::vector<std::string> candidates;
-    bool privateFallback = false;
+    std::string runtimeFolder;
     std::string folder;
+    std::string socketPath; // of this holder
     int lockFd = -1;
     int listenFd = -1;
 };

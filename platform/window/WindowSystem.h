@@ -152,10 +152,11 @@ public:
     // empty when it was made or nobody knows.
     virtual std::string WindowError() { return {}; }
 
-    // The single running copy: true when this process holds it. A second copy tells
-    // the first with NotifyRunningInstance; the first receives notifyMessage on
-    // notifyWindow.
-    virtual bool AcquireSingleInstance(const std::string& product) = 0;
+    // The single running copy on a save folder (the folder the program saves its players in):
+    // true when this process holds it. A second copy tells the first with
+    // NotifyRunningInstance; the first receives notifyMessage on notifyWindow.
+    virtual bool AcquireSingleInstance(const std::string& product,
+                                       const std::string& saveFolder) = 0;
     virtual void NotifyRunningInstance(const std::string& product) = 0;
     virtual void SetNotifyTarget(WindowHandle notifyWindow, uint32_t notifyMessage) = 0;
 

@@ -4,9 +4,11 @@
 #include "framework/core/Paths.h"
 #include "framework/diagnostics/CrashReporter.h"
 #include "framework/graphics/SaturationTable.h"
+#include "platform/system/TextEncoding.h"
 #include "tests/platform/system/TempFolder.h"
 #include "tests/platform/system/WarningCapture.h"
 
+#include <climits>
 #include <filesystem>
 #include <fstream>
 
@@ -263,6 +265,8 @@ TEST_F(AppFixture, SecondInstanceNotifiesTheFirstAndExitsWithZero)
         EXPECT_EQ(exit.code, 0);
     }
     EXPECT_EQ(windows.notified, "Tavik");
+    // The lock is the save folder's, whatever the runtime folder.
+    EXPECT_EQ(windows.lockedFolder + "/", Platform::Cp1251ToUtf8(GetAppDataFolder()));
     // It says why it ends, in one line.
     EXPECT_EQ(warnings.lines, std::vector<std::string>{"another copy of the program is already "
                                                        "running: it is brought to the front, "
@@ -318,6 +322,8 @@ TEST_F(AppFixture, WindowPlacement)
         {0, 0, 4, 4},
         {900, 700, 356, 316},
         {100, 50, 100, 50},
+        {INT_MAX, INT_MAX, 356, 316}, // settings edited by hand
+        {INT_MIN, INT_MIN + 1, 4, 4},
     };
     for (const auto& c : cases)
     {

@@ -88,6 +88,36 @@ TEST_F(DiagnosticsHooksTest, ACrashWhileRecordingWritesTheDemoAndEndsRecordingAn
     EXPECT_FALSE(app->playing);
 }
 
+// A demo path too long to read in a line is named by its start, saying that it is shortened, and
+// the line keeps why the demo is lost: at the end of a run, and in the fault handler, whose
+// lines take 1 KiB.
+TEST_F(DiagnosticsHooksTest, ALongDemoPathIsShortenedInItsLineWhichKeepsWhy)
+{
+    TempFolder folder;
+    std::string path = folder.MakeFile("file").string(); // no folder can be made below it
+    while (path.size() < 3000)
+        path += "/" + std::string(200, 'd');
+    path += "/run.dmo";
+    app->demoFileName = path;
+    app->productVersion = "1.0";
+    app->recording = true;
+    const std::string end = " bytes in all, shortened here) cannot be written (Not a directory): "
+                            "the recording of this run is lost";
+    {
+        WarningCapture warnings;
+        app->WriteDemoFile();
+        ASSERT_EQ(warnings.lines.size(), 1u);
+        EXPECT_EQ(warnings.lines[0].rfind("the demo " + path.substr(0, 400), 0), 0u)
+            << warnings.lines[0];
+        EXPECT_TRUE(warnings.lines[0].ends_with(std::to_string(path.size()) + end))
+            << warnings.lines[0];
+    }
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(app->CloseDemoForCrash(), nullptr);
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_TRUE(said.ends_with(end + "\n")) << said;
+}
+
 // A demo or crash report that cannot be written (here a link in its place, never written
 // through) is said in one line each: at the end of a run as every warning, in the fault
 // handler straight to standard error without allocating; the crash demo is then not attached.

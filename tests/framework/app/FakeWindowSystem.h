@@ -95,7 +95,11 @@ public:
         return true;
     }
     bool OpenUrl(const std::string& url) override { return openUrlResult; }
-    bool AcquireSingleInstance(const std::string&) override { return firstInstance; }
+    bool AcquireSingleInstance(const std::string&, const std::string& saveFolder) override
+    {
+        lockedFolder = saveFolder;
+        return firstInstance;
+    }
     void NotifyRunningInstance(const std::string& product) override { notified = product; }
     void SetNotifyTarget(WindowHandle, uint32_t) override {}
     [[noreturn]] void Exit(int code) override { throw ExitCalled{code}; }
@@ -109,6 +113,7 @@ public:
     std::vector<std::string> boxes;
     std::string clipboard;
     std::string notified;
+    std::string lockedFolder; // the save folder the single-instance lock was asked for
     Vorn::Platform::ScreenRect workArea{0, 0, 1920, 1080};
     Vorn::Platform::ScreenRect windowRect{};
     Vorn::Platform::ScreenSaverSettings screenSaverSettings{};

@@ -1,15 +1,13 @@
+#include "GameInFolder.h"
+
 #include "game/app/CGameApp.h"
 #include "game/story/ProfileManager.h"
-#include "platform/display/MemoryScreen.h"
 #include "platform/system/MemoryRegistryStore.h"
 #include "tests/framework/app/FakeWindowSystem.h"
-#include "tests/platform/system/ScopedVariable.h"
-#include "tests/platform/system/TempFolder.h"
 #include "tests/platform/system/WarningCapture.h"
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <memory>
 #include <optional>
 
@@ -37,28 +35,19 @@ public:
 
 TEST(GameShutdown, TheProfilesAreWrittenBeforeTheWindowIsHidden)
 {
-    TempFolder folder;
-    folder.MakeFile("game/data/levels/mainmenu.xml", "<level/>");
-    const std::string data = (folder.Path() / "data").string();
-    ScopedVariable dataHome("XDG_DATA_HOME", data.c_str());
-    const std::filesystem::path previous = std::filesystem::current_path();
+    VornTest::GameInFolder game;
     HidingWindows windows;
-    Platform::MemoryScreen screen;
     WarningCapture warnings; // the pictures this folder lacks
     {
         CGameApp app(&windows);
-        app.SetScreenDevice(&screen);
         app.SetRegistryStore(std::make_unique<Platform::MemoryRegistryStore>());
-        app.noSound = true;
-        app.SetCommandLine("tavik \"-changedir=" + (folder.Path() / "game").string() + "\"");
-        app.Init();
+        game.Start(app);
         ProfileManager* profiles = app.GetProfileManager();
         ASSERT_NE(profiles, nullptr);
         windows.profileFile = profiles->FilePath();
         ASSERT_TRUE(profiles->AddProfile(L"Anna"));
         app.RequestShutdown();
     }
-    std::filesystem::current_path(previous);
     EXPECT_EQ(windows.activeAtHide, std::optional<std::wstring>(L"Anna"));
 }
 

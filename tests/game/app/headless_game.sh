@@ -42,12 +42,14 @@ wait_for() {
     "$@"
 }
 
-# end_by_sigterm <name>: ends the game PID with SIGTERM and expects it to end with status 0.
+# end_by_sigterm <name> [signal]: ends the game PID with SIGTERM (or the signal named) and
+# expects it to end with status 0.
 end_by_sigterm() {
-    kill -TERM "$PID"
-    wait_for bash -c "! kill -0 $PID 2>/dev/null" || fail "$1: SIGTERM did not end the game"
+    local signal=${2:-TERM}
+    kill "-$signal" "$PID"
+    wait_for bash -c "! kill -0 $PID 2>/dev/null" || fail "$1: SIG$signal did not end the game"
     wait "$PID"
     local status=$?
     PID=
-    [ $status -eq 0 ] || fail "$1: the game ended with $status"
+    [ $status -eq 0 ] || fail "$1: the game ended with $status after SIG$signal"
 }

@@ -29,13 +29,26 @@ grep -q "scripts/play.*-changedir=" "$WORK/nodata.log" || fail "the line does no
 # A run in a folder whose name holds a space.
 "$TAVIK" "-changedir=$WORK/game data" 2>"$WORK/first.log" &
 PID=$!
-wait_for test -S "$WORK/run/Tavik.notify" || fail "the first copy did not start"
+# The first copy listens once it holds the save folder's lock: the lock file names its socket,
+# in its runtime folder.
+listening() {
+    local socket
+    socket=$(cat "$WORK/data/Tavik/Tavik.lock" 2>/dev/null) && [[ $socket == "$WORK/run/"* ]] &&
+        [ -S "$socket" ]
+}
+wait_for listening || fail "the first copy did not start"
 
-# A second copy hands over at once with status 0, and the first is told.
+# A second copy hands over at once with status 0, and the first is told; so does one started
+# without a runtime folder (su, ssh, cron): the lock is the save folder's.
 "$TAVIK" 2>"$WORK/second.log"
 status=$?
 [ $status -eq 0 ] || fail "the second copy exited with $status"
 wait_for grep -q "Notified by a second copy" "$WORK/first.log" || fail "the first copy was not told"
+env -u XDG_RUNTIME_DIR "$TAVIK" 2>"$WORK/second-elsewhere.log"
+status=$?
+[ $status -eq 0 ] || fail "the second copy without a runtime folder exited with $status"
+told_twice() { [ "$(grep -c "Notified by a second copy" "$WORK/first.log")" -ge 2 ]; }
+wait_for told_twice || fail "the first copy was not told by the copy without a runtime folder"
 kill -0 "$PID" 2>/dev/null || fail "the first copy ended"
 
 # SIGTERM ends the run with status 0 and the settings saved. The run first preloads its
@@ -86,6 +99,19 @@ status=$?
 grep -qF "crash.txt cannot be written (a link stands in its place, which is not followed): the report of this crash is lost" \
     "$WORK/crash-link.log" || fail "no line for a crash report that cannot be written"
 [ "$(cat "$WORK/crash-target.txt")" = kept ] || fail "the crash report was written through a link"
+
+# No demo goes over a file the game keeps, not even the one a crash writes: the start is refused
+# in one line with status 2, before the crash, and save.dat stays as it was.
+mkdir -p "$WORK/data/Tavik"
+echo players >"$WORK/data/Tavik/save.dat"
+(cd "$WORK/crash" && timeout "$LIMIT" "$TAVIK" -record -demofile=save.dat -crash) \
+    >"$WORK/over-save.log" 2>&1
+status=$?
+[ $status -eq 2 ] || fail "-record -demofile=save.dat -crash exited with $status, not 2"
+[ "$(wc -l <"$WORK/over-save.log")" -eq 1 ] && grep -q "is one of the game's own files" \
+    "$WORK/over-save.log" || fail "no one line refusing a demo over save.dat"
+[ "$(cat "$WORK/data/Tavik/save.dat")" = players ] || fail "a demo was written over save.dat"
+rm "$WORK/data/Tavik/save.dat"
 
 echo "ok: $updates updates in $seconds seconds"
 

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Runs the program headless on players' files a user may have: a hand-edited save.dat, a
 # save.dat that is a link to a file elsewhere, and named pipes in the places of save.dat and
-# of the settings file. Each run starts, reaches its main loop and is ended by SIGTERM.
+# of the settings file. Each run starts, reaches its main loop and is ended by SIGTERM, or by
+# another signal that ends a session (a closed terminal's SIGHUP, SIGQUIT), which saves as well.
 # Arguments: the program and the generated data folder it runs in.
 set -u
 . "$(dirname "$0")/headless_game.sh"
@@ -9,14 +10,14 @@ mkdir -p "$WORK/data/Tavik" "$WORK/config/Tavik"
 SAVE="$WORK/data/Tavik/save.dat"
 REGISTRY="$WORK/config/Tavik/registry"
 
-# run <name>: starts the game, waits until its main loop runs, ends it with SIGTERM and
-# expects status 0. Its warnings go to <name>.log.
+# run <name> [signal]: starts the game, waits until its main loop runs, ends it with SIGTERM
+# (or the signal named) and expects status 0. Its warnings go to <name>.log.
 run() {
     local name=$1
     "$TAVIK" "-changedir=$DATA" 2>"$WORK/$name.log" &
     PID=$!
     wait_for grep -qs "Resource Loading Time" "$WORK/$name.log" || fail "$name: the game did not start"
-    end_by_sigterm "$name"
+    end_by_sigterm "$name" "${2:-TERM}"
 }
 
 text_of() { iconv -f UTF-16LE -t UTF-8 "$1"; }
@@ -34,28 +35,29 @@ bob() {
 }
 
 # A note before the first line and a position line with a third word: read as they stand, the
-# active player kept, nothing lost, nothing set aside.
+# active player kept, nothing lost, nothing set aside. The terminal closed (SIGHUP) ends the game,
+# which saves them as it writes them.
 { printf '%s\n' "my note" active_user Bob; bob "12.5 -3 9"; } | iconv -f UTF-8 -t UTF-16LE >"$SAVE"
-run edited
+run edited HUP
 ! grep -q "could not be read" "$WORK/edited.log" || fail "the edited save was refused"
 [ ! -e "$SAVE.unreadable" ] || fail "the edited save was set aside"
 expected=$({ printf '%s\n' active_user Bob; bob "12.500000 -3.000000"; })
 [ "$(text_of "$SAVE")" = "$expected" ] || fail "the save changed: $(text_of "$SAVE" | tr '\n' ' ')"
-echo "ok: a save with a note and a position line of three words keeps everything"
+echo "ok: a save with a note and a position line of three words keeps everything, saved on SIGHUP"
 
-# A save that is a link to a file elsewhere: read, then replaced by a plain file; the file
-# the link pointed to stays as it was.
+# A save that is a link to a file elsewhere: read, then replaced by a plain file at the end, here
+# a SIGQUIT; the file the link pointed to stays as it was.
 mkdir -p "$WORK/elsewhere"
 cp "$SAVE" "$WORK/elsewhere/save.dat"
 cp "$SAVE" "$WORK/kept.dat"
 rm "$SAVE"
 ln -s "$WORK/elsewhere/save.dat" "$SAVE"
-run linked
+run linked QUIT
 ! grep -qi "save" "$WORK/linked.log" || fail "a linked save was reported"
 [ -f "$SAVE" ] && [ ! -L "$SAVE" ] || fail "save.dat is still a link after the save"
 cmp -s "$SAVE" "$WORK/kept.dat" || fail "the players were not saved in the plain file"
 cmp -s "$WORK/elsewhere/save.dat" "$WORK/kept.dat" || fail "the file the link pointed to changed"
-echo "ok: a linked save is replaced by a plain file, its target untouched"
+echo "ok: a linked save is replaced by a plain file on SIGQUIT, its target untouched"
 
 # Named pipes at save.dat and at the settings file: the start does not wait on them, each is
 # set aside in one line, and SIGTERM ends the game.

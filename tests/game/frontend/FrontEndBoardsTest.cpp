@@ -1,5 +1,6 @@
 #include "tests/game/boards/base/DataFolder.h"
 #include "tests/game/frontend/FakeFrontEndHost.h"
+#include "tests/platform/system/WarningCapture.h"
 
 #include "framework/widgets/ButtonWidget.h"
 #include "game/frontend/CCreateUserDialog.h"
@@ -117,6 +118,44 @@ TEST_F(MainMenuTest, PlayLeadsToTheTitleComicOrTheProfilesLevel)
     EXPECT_EQ(host.levels,
               (std::vector<std::string>{CMainMenu::kTitleComic, "data/levels/level_1_flat.xml"}));
     EXPECT_EQ(host.Count(Vorn::CBaseBoard::kClickSound), 3);
+}
+
+// A save whose level is a screen of the menus (damaged or edited by hand) does not make play go
+// there: play goes on at the story's first scene, and one line says so.
+TEST_F(MainMenuTest, PlayFromASavedMenuScreenGoesOnAtTheStorysFirstSceneWithALine)
+{
+    VornTest::DataFolder data{"main_menu_play"};
+    data.Write("data/levels/mainmenu.xml", "<level level_type=\"main_menu\"/>");
+    data.Write("data/levels/loadScreen.xml", "<level level_type=\"load_screen\"/>");
+    data.Write("data/levels/credits.xml", "<level level_type=\"credits\"/>");
+    data.Write("data/levels/level_1_flat.xml", "<level level_type=\"xo\"/>");
+    host.profiles.AddProfile(L"Anna");
+    const struct
+    {
+        const char* saved;
+        const char* target;
+        bool told;
+    } cases[] = {
+        {"data/levels/mainmenu.xml", CMainMenu::kTitleComic, true},
+        {"data\\Levels\\MainMenu.xml", CMainMenu::kTitleComic, true},
+        {"data/levels/loadScreen.xml", CMainMenu::kTitleComic, true},
+        {"data/levels/credits.xml", CMainMenu::kTitleComic, true},
+        {"data/levels/level_1_flat.xml", "data/levels/level_1_flat.xml", false},
+    };
+    for (const auto& c : cases)
+    {
+        host.levels.clear();
+        host.profiles.GetActiveProfile()->SetCurrentLevel(c.saved);
+        WarningCapture warnings;
+        menu->ButtonReleased(CMainMenu::kPlayId);
+        EXPECT_EQ(host.levels, std::vector<std::string>{c.target}) << c.saved;
+        const std::vector<std::string> line = {
+            "the saved level " + std::string(c.saved) +
+            " of Anna is a screen of the menus, not a place of the story: play goes on at the "
+            "story's first scene, " +
+            CMainMenu::kTitleComic};
+        EXPECT_EQ(warnings.lines, c.told ? line : std::vector<std::string>()) << c.saved;
+    }
 }
 
 TEST_F(MainMenuTest, FinishedGameDisablesPlayUntilAnotherProfileIsActive)

@@ -51,7 +51,7 @@ public:
         return image;
     }
     bool SideFileExists(const std::string& path) override { return fs::exists(path); }
-    void ReportMissingImage(const std::string& path, const std::string& remark) override
+    void ReportMissingImage(const std::string& path, const std::string& remark, bool) override
     {
         reports.push_back(path + remark);
     }
@@ -109,7 +109,9 @@ TEST_F(ImageCacheTest, MissingPicturesAreTriedOnceAndReportedOnceWhenAsked)
         EXPECT_EQ(cache.GetImage("images/none.jpg", true), nullptr);
         EXPECT_EQ(cache.GetImage("images\\none", true), nullptr);
     }
-    EXPECT_EQ(host.reports, (std::vector<std::string>{"images/NONE.png", "images/none.jpg"}));
+    EXPECT_EQ(host.reports,
+              (std::vector<std::string>{"images/NONE.png (there is no file of that name)",
+                                        "images/none.jpg (there is no file of that name)"}));
     EXPECT_EQ(host.decoded.size(), 2u);
     EXPECT_EQ(cache.MissingCount(), 2);
     // Paths that leave the data folder are never decoded.
@@ -197,7 +199,8 @@ TEST_F(ImageCacheTest, SideFilesMakeStripsAndTakeAlphaFromAnotherPicture)
         EXPECT_EQ(image->ArgbPixels()[0], 0xFFFFFFFFu) << name;
         EXPECT_EQ(image->cellsAcross, 1) << name;
     }
-    EXPECT_EQ(host.reports, std::vector<std::string>{"images/nothing"});
+    EXPECT_EQ(host.reports,
+              std::vector<std::string>{"images/nothing (there is no file of that name)"});
 }
 
 TEST(SoundCacheTest, SoundsLoadOnceAndARefusedInstanceIsTriedAgain)

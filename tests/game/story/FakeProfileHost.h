@@ -1,9 +1,11 @@
 #pragma once
 
 #include "game/story/ProfileHost.h"
+#include "platform/system/WarningOutput.h"
 
 #include <map>
 #include <string>
+#include <vector>
 
 namespace VornTest
 {
@@ -20,11 +22,18 @@ public:
     void SetMusicVolume(double volume) override { musicVolume = volume; }
     void SetSfxVolume(double volume) override { sfxVolume = volume; }
     void ForgetRememberedLevel() override { ++forgets; }
+    // As the game does: the line on the terminal, and on the screen.
+    void ShowSaveFailure(const std::string& line) override
+    {
+        Vorn::Platform::WarningOutput::Write(line);
+        shown.push_back(line);
+    }
 
     std::map<int, std::wstring> texts;
     double musicVolume = -1;
     double sfxVolume = -1;
     int forgets = 0;
+    std::vector<std::string> shown; // lines shown on the screen
 };
 
 } // namespace VornTest

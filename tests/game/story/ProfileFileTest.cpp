@@ -13,6 +13,7 @@
 #include <fstream>
 #include <functional>
 #include <map>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace
@@ -419,8 +420,8 @@ TEST_F(ProfileFileTest, WhatTheFormatsReaderMisreadsIsDamageAndReadingGoesOn)
          true,
          {},
          0},
-        {"a NUL character, as zeroed bytes give",
-         Edited(original, L"yes", std::wstring(L"y\0s", 3)),
+        {"a run of NULs, as zeroed bytes give",
+         Edited(original, L"yes", L"y" + std::wstring(16, L'\0') + L"s"),
          "line 82, in Bob's flags: it is not text; lost: the rest of Bob's record, lines 81 to 97",
          {anna, L"Cleo"},
          L"Bob",
@@ -579,6 +580,7 @@ TEST_F(ProfileFileOnDiskTest, AFailedSaveIsReportedOnceAndLeavesTheFileAsItWas)
     for (const auto& c : cases)
     {
         WriteFile(path, original);
+        host.shown.clear();
         ProfileManager store(&host, path.string());
         store.AddProfile(L"Dora");
         const fs::perms before = fs::status(c.marked).permissions();
@@ -590,6 +592,7 @@ TEST_F(ProfileFileOnDiskTest, AFailedSaveIsReportedOnceAndLeavesTheFileAsItWas)
         EXPECT_FALSE(store.Save()) << c.what;
         ExpectOneLineBeginning(warnings.lines, "progress cannot be saved: " + path.string() +
                                                    " cannot be written " + c.reason);
+        EXPECT_EQ(host.shown, warnings.lines) << c.what << ": not shown on the screen";
         EXPECT_TRUE(ReadFile(path) == original) << c.what;
         fs::permissions(c.marked, before);
         EXPECT_TRUE(store.Save()) << c.what << ": the next save tries again";
@@ -615,7 +618,8 @@ TEST_F(ProfileFileOnDiskTest, WhatWouldNotReadBackIsNotWritten)
          [](UserProfile& p) { p.SetFlag("long", std::string(70000, 'x')); },
          "it would not read back whole: line 130, in Cleo's flags: it is longer than 65536 "
          "characters"},
-        {"a NUL in a flag", [](UserProfile& p) { p.SetFlag(std::string("a\0b", 3), "yes"); },
+        {"a run of NULs in a flag",
+         [](UserProfile& p) { p.SetFlag("a" + std::string(16, '\0') + "b", "yes"); },
          "it would not read back whole: line 127, in Cleo's flags: it is not text"},
         {"a zone named as its part's end",
          [](UserProfile& p) { p.UnlockZone("end_unlocked_zones"); },
@@ -714,6 +718,8 @@ TEST_F(ProfileFileOnDiskTest, OddCharactersKeepTheirRecordAndOneLineNamesWhere)
          "in Cl?eo's name", kept},
         {"a control character in the active player's name", L"Bob", L"", L"B\x85ob", L"B\x85ob",
          "naming the active player", kept},
+        {"a NUL in a name", L"Cleo\ncur", L"", std::wstring(L"Cl\0eo\ncur", 9),
+         std::wstring(L"Cl\0eo\ncur", 9), "in Cl?eo's name", kept},
         {"control characters in a flag's name and value", L"seif_opened\nyes", L"",
          L"seif\x1Bopened\ny\x7Fs", L"seif\x1Bopened\ny\x7Fs", "in Bob's flags",
          kept + "; and 1 more such line"},
@@ -781,10 +787,153 @@ TEST_F(ProfileFileOnDiskTest, AFileAtTheBoundSurvivesAStartASaveAndASecondStart)
     const std::string refused =
         "progress cannot be saved: " + path.string() + " is kept as it was (it would take " +
         std::to_string(bytes.size() + 2 * (written.size() - shorter.size())) +
-        " bytes, more than the 8 MiB it can hold); changes made now are lost when the program ends";
+        " bytes, more than the 8 MiB it can hold); changes made now are lost when the program "
+        "ends; delete a player you no longer need in the profiles dialog to make room";
     EXPECT_EQ(warnings.lines, std::vector<std::string>(2, refused)) << "one line a run";
+    EXPECT_EQ(host.shown, warnings.lines) << "not shown on the screen";
     EXPECT_TRUE(ReadFile(path) == bytes);
     EXPECT_FALSE(std::filesystem::exists(path.string() + ".unreadable"));
+}
+
+// The layout's own forms (texts it writes otherwise than they are, numbers it rounds, the order
+// it gives) are no loss: each saves, reads back as the layout says and saves again.
+TEST_F(ProfileFileOnDiskTest, EveryNormalFormOfTheLayoutSavesReadsBackAndSavesAgain)
+{
+    using Flags = std::map<std::string, std::string>;
+    const auto item = [](std::string name, std::string image, float x, float y)
+    {
+        auto record = std::make_unique<InventoryItemRecord>(4100);
+        record->name = std::move(name);
+        record->imagePath = std::move(image);
+        record->x = x;
+        record->y = y;
+        return record;
+    };
+    const struct
+    {
+        const char* what;
+        std::function<void(UserProfile&)> change;
+        std::function<bool(const UserProfile&)> readBack; // as the layout gives it back
+    } cases[] = {
+        {"a flag without a name among flags that sort before \"empty\"",
+         [](UserProfile& p)
+         {
+             p.SetFlag("", "yes");
+             p.SetFlag("bar_open", "yes");
+             p.SetFlag("door", "no");
+         },
+         [](const UserProfile& p) {
+             return p.Flags() == Flags{{"bar_open", "yes"}, {"door", "no"}, {"empty", "yes"}};
+         }},
+        {"a flag without a value", [](UserProfile& p) { p.SetFlag("door", ""); },
+         [](const UserProfile& p) {
+             return p.Flags() == Flags{{"door", "empty"}};
+         }},
+        {"a flag without a name beside one named \"empty\"",
+         [](UserProfile& p)
+         {
+             p.SetFlag("", "first");
+             p.SetFlag("empty", "second");
+         },
+         [](const UserProfile& p) {
+             return p.Flags() == Flags{{"empty", "second"}};
+         }},
+        {"zones without names",
+         [](UserProfile& p)
+         {
+             p.UnlockZone("");
+             p.UnlockZone(""); // locking takes one back
+             p.DisableZone("");
+             p.EnableZone("gate");
+             p.LockZone("", 311, L"");
+         },
+         [](const UserProfile& p)
+         {
+             return p.UnlockedZones() == std::vector<std::string>{"empty_zone"} &&
+                    p.DisabledZones() == std::vector<std::string>{"empty_zone"} &&
+                    p.LockedZones().at(0).zone == "empty_zone";
+         }},
+        {"no current level", [](UserProfile& p) { p.SetCurrentLevel(""); },
+         [](const UserProfile& p) { return p.GetCurrentLevel() == "empty"; }},
+        {"objects without paths at positions of many decimals",
+         [](UserProfile& p) {
+             p.AddAddedObject({"", "", 1.0f / 3, -2.5e-7f, 3});
+         },
+         [](const UserProfile& p)
+         {
+             const PlacedObjectRecord& o = p.AddedObjects().at(0);
+             return o.level == "empty" && o.image == "empty" && o.x == 0.333333f && o.y == 0;
+         }},
+        {"an item without names at a place of many decimals",
+         [&](UserProfile& p) { p.AddItem(item("", "", 2.0f / 3, 12345.678f), false); },
+         [](const UserProfile& p)
+         {
+             const InventoryItemRecord& i = *p.Items().at(0);
+             return i.name == "empty" && i.imagePath == "empty" && i.x == 0.666667f &&
+                    i.y == 12345.677734f;
+         }},
+        {"notes with an empty key and the key \"empty\"",
+         [](UserProfile& p)
+         {
+             p.AddCpcNote("", 6000);
+             p.AddCpcNote("empty", 6001);
+         },
+         [](const UserProfile& p)
+         { return p.GetCpcNotes().at(0).key.empty() && p.GetCpcNotes().at(1).key.empty(); }},
+        {"texts with tabs, line feeds and backslashes",
+         [](UserProfile& p) { p.SetFlag("a\tb", "c\\n\nd\\"); },
+         [](const UserProfile& p) {
+             return p.Flags() == Flags{{"a\tb", "c\\n\nd\\"}};
+         }},
+    };
+    for (const auto& c : cases)
+    {
+        std::filesystem::remove(path);
+        WarningCapture warnings;
+        {
+            ProfileManager store(&host, path.string());
+            store.AddProfile(L"Ann");
+            c.change(*store.FindProfile(L"Ann"));
+            EXPECT_TRUE(store.Save()) << c.what;
+        }
+        const std::string written = ReadFile(path);
+        for (int start = 0; start < 2; ++start)
+        {
+            ProfileManager store(&host, path.string());
+            ASSERT_NE(store.FindProfile(L"Ann"), nullptr) << c.what;
+            EXPECT_TRUE(c.readBack(*store.FindProfile(L"Ann"))) << c.what;
+            EXPECT_TRUE(store.Save()) << c.what;
+        }
+        EXPECT_TRUE(ReadFile(path) == written) << c.what << ": the second save changed the file";
+        EXPECT_TRUE(warnings.lines.empty()) << c.what << ": " << warnings.lines.front();
+    }
+}
+
+ino_t InodeOf(const std::filesystem::path& path)
+{
+    struct stat status = {};
+    return ::stat(path.c_str(), &status) == 0 ? status.st_ino : 0;
+}
+
+// The end of the game saves what the last change saved: the file is not written again (each
+// write replaces it by a file of another inode).
+TEST_F(ProfileFileOnDiskTest, TheSameStoreIsNotWrittenTwice)
+{
+    ino_t changed = 0;
+    {
+        ProfileManager store(&host, path.string());
+        store.AddProfile(L"Ann");
+        ASSERT_TRUE(store.Save());
+        const ino_t first = InodeOf(path);
+        EXPECT_TRUE(store.Save());
+        EXPECT_EQ(InodeOf(path), first) << "written again";
+        store.FindProfile(L"Ann")->SetFlag("door", "open");
+        EXPECT_TRUE(store.Save());
+        changed = InodeOf(path);
+        EXPECT_NE(changed, first) << "a change was not written";
+    } // the last save
+    EXPECT_EQ(InodeOf(path), changed) << "written again at the end";
+    EXPECT_EQ(ProfileManager(&host, path.string()).FindProfile(L"Ann")->GetFlag("door"), "open");
 }
 
 TEST_F(ProfileFileOnDiskTest, TemporariesOfAKilledSaveAreRemovedAtStart)

@@ -17,6 +17,10 @@ protected:
         temp.MakeFile("Data/Levels/Room.xml");
         temp.MakeFile("Data/Images/UI/Button.PNG");
         temp.MakeFile("Data/\xD0\x81\xD0\xBB\xD0\xBA\xD0\xB0.txt"); // "Ёлка.txt"
+        // Names without a Windows-1251 form: "café", "漢字", bytes that are no UTF-8.
+        temp.MakeFile("Data/Images/caf\xC3\xA9.png");
+        temp.MakeFile("Data/Images/\xE6\xBC\xA2\xE5\xAD\x97/a.png");
+        temp.MakeFile("Data/Images/bad\xFF.png");
         temp.MakeFile("save/vornapp1.dmo");
         temp.MakeFile("save/VornApp2.DMO");
         temp.MakeFile("save/vornapp10.dmo");
@@ -42,6 +46,11 @@ TEST_F(PathResolverTest, FindsExistingPathsWhateverTheCaseAndSeparators)
         {"data/levels/../Images/UI/../ui/BUTTON.png", "Data/Images/UI/Button.PNG"},
         {"data/\xB8\xcb\xca\xc0.TXT", "Data/\xD0\x81\xD0\xBB\xD0\xBA\xD0\xB0.txt"}, // "ёЛКА"
         {"data/levels/", "Data/Levels"},
+        // Names the file system gave that have no Windows-1251 form, as they came.
+        {"data/images/caf\xC3\xA9.png", "Data/Images/caf\xC3\xA9.png"},
+        {"data/images/\xE6\xBC\xA2\xE5\xAD\x97/A.png",
+         "Data/Images/\xE6\xBC\xA2\xE5\xAD\x97/a.png"},
+        {"data/images/bad\xFF.png", "Data/Images/bad\xFF.png"},
         {"Data/Levels/Missing.xml", ""},
         {"Data/Nowhere/Room.xml", ""},
         {"Data/Levels/Room.xml/x", ""},

@@ -21,6 +21,7 @@
 #include <cstring>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <sys/prctl.h>
 #include <sys/stat.h>
@@ -133,9 +134,10 @@ TEST(SingleInstanceTest, FallsBackToFoldersOfTheUsersOwn)
         std::string runtime, data;
         std::string expected; // where the lock is found
     } cases[] = {
-        {"runtime folder", (root.Path() / "run").string(), below, (root.Path() / "run").string()},
-        {"runtime folder unusable", below, (root.Path() / "data").string(),
+        {"the save folder", (root.Path() / "run").string(), (root.Path() / "data").string(),
          (root.Path() / "data" / "Product").string()},
+        {"save folder unusable", (root.Path() / "run").string(), below,
+         (root.Path() / "run").string()},
         {"no folder of the user's but a private one", below, below,
          (root.Path() / ("Product-" + uid)).string()},
     };
@@ -156,6 +158,48 @@ TEST(SingleInstanceTest, FallsBackToFoldersOfTheUsersOwn)
     };
     ASSERT_EQ(lstat((root.Path() / ("Product-" + uid)).c_str(), &status), 0);
     EXPECT_EQ(status.st_mode & 0777, 0700u);
+}
+
+// Copies started with other runtime folders (another session, su, ssh, cron) or none meet at
+// the save folder's lock; the first is still told through the socket in its runtime folder.
+TEST(SingleInstanceTest, CopiesOnOneSaveFolderMeetWhateverTheirRuntimeFolders)
+{
+    TempFolder root;
+    const std::string save = (root.Path() / "save").string();
+    const std::string firstRuntime = (root.Path() / "run-first").string();
+    std::filesystem::create_directory(firstRuntime);
+    const std::string otherRuntime = (root.Path() / "run-other").string();
+    std::filesystem::create_directory(otherRuntime);
+    const struct
+    {
+        const char* what;
+        const char* runtime; // of the second copy; null: none
+    } cases[] = {
+        {"the same runtime folder", firstRuntime.c_str()},
+        {"another runtime folder", otherRuntime.c_str()},
+        {"no runtime folder", nullptr},
+    };
+    for (const auto& c : cases)
+    {
+        std::optional<ScopedVariable> runtime;
+        runtime.emplace("XDG_RUNTIME_DIR", firstRuntime.c_str());
+        SingleInstance first("Product", save);
+        ASSERT_TRUE(first.Acquire()) << c.what;
+        EXPECT_EQ(first.Folder(), save) << c.what;
+        runtime.reset();
+        runtime.emplace("XDG_RUNTIME_DIR", c.runtime);
+        SingleInstance second("Product", save);
+        EXPECT_FALSE(second.Acquire()) << c.what;
+        EXPECT_TRUE(second.Notify()) << c.what;
+        EXPECT_TRUE(first.Poll()) << c.what;
+        // A copy on another save folder is another player's: it runs.
+        SingleInstance elsewhere("Product", (root.Path() / "elsewhere").string());
+        EXPECT_TRUE(elsewhere.Acquire()) << c.what;
+        EXPECT_TRUE(second.Notify()) << c.what;
+        EXPECT_TRUE(first.Poll()) << c.what << ": the other copy's socket took the first's";
+    }
+    // The sockets went with their copies; the runtime folder holds nothing more.
+    EXPECT_TRUE(std::filesystem::is_empty(firstRuntime));
 }
 
 TEST(SingleInstanceTest, APlantedLinkInTheSharedFolderIsNotFollowed)
@@ -240,6 +284,22 @@ TEST(SingleInstanceTest, TheLockIsTheProcesssAndNoForkedChildHoldsIt)
     EXPECT_EQ(anotherStartRuns(), 1) << "the child of a copy that ended holds the lock";
     kill(child, SIGKILL);
     EXPECT_EQ(EndingSignal(child), SIGKILL);
+}
+
+// The signals that end a session (SIGTERM, Ctrl+C's SIGINT, a closed terminal's SIGHUP, Ctrl+\'s
+// SIGQUIT) are only noted: the program then saves and ends by itself. Each in a process of its
+// own.
+TEST(ShutdownSignalsTest, EverySignalThatEndsASessionIsOnlyNoted)
+{
+    for (const int signal : {SIGTERM, SIGINT, SIGHUP, SIGQUIT})
+        EXPECT_EXIT(
+            {
+                ShutdownSignals::Install();
+                raise(signal);
+                std::_Exit(ShutdownSignals::Pending() ? 0 : 1);
+            },
+            ::testing::ExitedWithCode(0), "")
+            << strsignal(signal);
 }
 
 // Each case in a process of its own: what is tested is how the program ends.

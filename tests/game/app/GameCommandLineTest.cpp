@@ -1,0 +1,129 @@
+#include "GameInFolder.h"
+
+#include "game/app/CGameApp.h"
+#include "tests/framework/app/FakeWindowSystem.h"
+#include "tests/platform/system/WarningCapture.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <fstream>
+#include <iterator>
+
+namespace Vorn
+{
+namespace
+{
+
+std::string ReadFile(const std::filesystem::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// No demo is recorded over a file the game keeps (the players' progress, the settings, the
+// lock, their writers' temporaries and the copies set aside), whatever the letter case of its
+// name: the start is refused in one line, with status 2, and the file stays as it was.
+TEST(GameCommandLine, NoDemoIsRecordedOverAFileTheGameKeeps)
+{
+    VornTest::GameInFolder game;
+    const std::filesystem::path save = game.folder.MakeFile("data/Tavik/save.dat", "players");
+    const std::filesystem::path settings =
+        game.folder.MakeFile("config/Tavik/registry", "VornRegistry 1\n");
+    const std::string user = game.UserFolder().string();
+    const struct
+    {
+        const char* demo;
+        std::string own; // the file it would go over
+    } cases[] = {
+        {"save.dat", save.string()},
+        {"SAVE.DAT", save.string()},
+        {"save.dat.unreadable.2", save.string()},
+        {"save.dat.tmp4242", save.string()},
+        {"../../config/Tavik/registry", settings.string()},
+        {"../../config/Tavik/Registry.tmp7", settings.string()},
+        {"Tavik.lock", user + "/Tavik.lock"},
+    };
+    for (const auto& c : cases)
+    {
+        VornTest::FakeWindowSystem windows;
+        int status = -1;
+        {
+            CGameApp app(&windows);
+            try
+            {
+                game.Start(app, std::string("-record -demofile=") + c.demo);
+            }
+            catch (const VornTest::ExitCalled& exit)
+            {
+                status = exit.code;
+            }
+        }
+        EXPECT_EQ(status, 2) << c.demo;
+        ASSERT_EQ(windows.boxes.size(), 1u) << c.demo;
+        EXPECT_NE(windows.boxes[0].find(" is one of the game's own files (" + c.own + " and"),
+                  std::string::npos)
+            << windows.boxes[0];
+        EXPECT_EQ(ReadFile(save), "players") << c.demo;
+        EXPECT_EQ(ReadFile(settings).rfind("VornRegistry 1\n", 0), 0u) << c.demo;
+    }
+}
+
+// A demo name longer than the system takes is refused at the start in one line that says so,
+// the name shortened in it saying so too; a demo recorded outside the per-user folder is said
+// in one line, and one inside it is not.
+TEST(GameCommandLine, ADemoFileIsToldAboutWhenTooLongOrOutsideTheGamesFolder)
+{
+    VornTest::GameInFolder game;
+    const std::string outside = (game.folder.Path() / "outside.dmo").string();
+    const struct
+    {
+        std::string options;
+        int status;          // -1: the game starts
+        std::string warning; // "" for none
+    } cases[] = {
+        {"-record -demofile=" + std::string(100000, 'a'), 2,
+         "... (" + std::to_string(game.UserFolder().string().size() + 100001) +
+             " bytes in all, shortened here) cannot be used: it is "},
+        {"-play -demofile=" + std::string(300, 'b'), 2,
+         "cannot be used: a name in it is 300 bytes long, more than the 255 a file's name may "
+         "have"},
+        {"-record \"-demofile=my run.dmo\"", -1, ""},
+        {"-record -demofile=" + outside, -1,
+         "the demo is written to " + outside + ", outside the game's folder " +
+             game.UserFolder().string()},
+    };
+    for (const auto& c : cases)
+    {
+        VornTest::FakeWindowSystem windows;
+        WarningCapture warnings;
+        int status = -1;
+        {
+            CGameApp app(&windows);
+            try
+            {
+                game.Start(app, c.options);
+            }
+            catch (const VornTest::ExitCalled& exit)
+            {
+                status = exit.code;
+            }
+        }
+        EXPECT_EQ(status, c.status) << c.options.substr(0, 40);
+        std::vector<std::string> said = windows.boxes;
+        std::copy_if(warnings.lines.begin(), warnings.lines.end(), std::back_inserter(said),
+                     [](const std::string& line)
+                     { return line.find("demo") != std::string::npos; });
+        if (c.warning.empty())
+        {
+            EXPECT_TRUE(said.empty()) << said.front();
+            continue;
+        }
+        ASSERT_EQ(said.size(), 1u) << c.options.substr(0, 40);
+        EXPECT_NE(said[0].find(c.warning), std::string::npos) << said[0];
+        EXPECT_LT(said[0].size(), 1024u) << "a line too long to read";
+    }
+}
+
+} // namespace
+} // namespace Vorn
