@@ -50,6 +50,8 @@ protected:
     void Grab(CDrawableObject& object, float x, float y);
     // The held object follows the mouse.
     void MoveHeldToMouse();
+    // The held object as the pointer at (x, y) carries it.
+    void MoveHeldTo(float x, float y);
 
     MiniGameFrame frame;
     CDrawableObject* held = nullptr;

@@ -146,6 +146,10 @@ void CSortOfGoafBoard::RunStoryActions()
 
 void CSortOfGoafBoard::MouseDown(int32_t x, int32_t y, int clickCount)
 {
+    // The notepad takes its own clicks.
+    NotepadButton* notepad = Host().Notepad();
+    if ((clickCount == 1 || clickCount == 2) && notepad && notepad->Press(x, y))
+        return;
     CarryClick(static_cast<float>(x), static_cast<float>(y), clickCount);
 }
 
@@ -153,10 +157,9 @@ void CSortOfGoafBoard::PickUp(float x, float y)
 {
     Play(kGameClick);
     CDrawableObject* object = FindTopObjectAt(x, y);
-    const NotepadButton* notepad = Host().Notepad();
     if (object && IsStone(*object))
         Grab(*object, x, y);
-    else if (!notepad || !notepad->IsHovered()) // the notepad takes its own clicks
+    else
         ShowMiss(static_cast<int>(x), static_cast<int>(y));
 }
 
