@@ -27,6 +27,8 @@ public:
     void ButtonReleased(int id) override;
 
     MiniGameFrame& Frame() { return frame; }
+    // The object being carried, null when none.
+    const CDrawableObject* GetHeld() const { return held; }
 
 protected:
     // The base step and the frame's timers; false when the board's own step must not run

@@ -7,8 +7,15 @@
 #include "game/boards/base/CBaseBoard.h"
 #include "game/boards/base/CDrawableObject.h"
 #include "game/boards/minigames/CDecodingRecordsBoard.h"
+#include "game/boards/minigames/CLaserLockBoard.h"
 #include "game/boards/minigames/CLownMowerBoard.h"
+#include "game/boards/minigames/CMiniGameBoard.h"
+#include "game/boards/minigames/CPuzzleBoard.h"
 #include "game/boards/minigames/CShootingBoard.h"
+#include "game/boards/minigames/CSortOfGoafBoard.h"
+#include "game/boards/minigames/CTrayBoard.h"
+#include "game/boards/minigames/PhotoPuzzle.h"
+#include "game/boards/minigames/SuitcaseItemSlot.h"
 #include "game/dialogs/CInGameDialog.h"
 #include "game/services/MissMark.h"
 #include "game/story/UserProfile.h"
@@ -69,8 +76,7 @@ void ClickAnswer::AddBoardFacts(GameDriver& driver)
         Add("object " + object->GetName() + " " + object->GetImagePath() + " state " +
             std::to_string(object->GetState()) + (object->IsVisible() ? " shown" : " hidden"));
     for (const GameProbe::Zone& zone : probe.Zones())
-        Add("zone " + zone.name + (zone.enabled ? " on" : " off") +
-            (zone.locked ? " locked" : ""));
+        Add("zone " + zone.name + (zone.enabled ? " on" : " off") + (zone.locked ? " locked" : ""));
     const GameProbe::LocationView location = probe.Location();
     Add("held " + location.heldItem);
     Add(std::string("item flying: ") + (location.itemFlying ? "yes" : "no"));
@@ -85,7 +91,8 @@ void ClickAnswer::AddBoardFacts(GameDriver& driver)
             Add("flag " + flag + "=" + value);
     const GameProbe::Comic comic = probe.ComicScene();
     if (comic.found)
-        Add("comic phrase " + std::to_string(comic.phrase));
+        Add("comic phrase " + std::to_string(comic.phrase) +
+            (comic.typedPercent >= 100 ? " typed whole" : " being typed"));
     if (const int panels = probe.FramedPanels(); panels >= 0)
         Add("comic panels " + std::to_string(panels));
 }
@@ -112,13 +119,15 @@ void ClickAnswer::AddDialogFacts(GameDriver& driver)
 void ClickAnswer::AddMiniGameFacts(GameDriver& driver)
 {
     const GameProbe& probe = driver.Probe();
+    // Where icons and pieces stand is left out too: a tray scrolls on for a while.
     for (const GameProbe::TrayIcon& icon : probe.TrayIcons())
-        Add("tray icon " + icon.name + " at " + Point(icon.x, icon.y));
+        Add("tray icon " + icon.name);
     for (const GameProbe::PuzzlePiece& piece : probe.PuzzlePieces())
-        Add("puzzle piece at " + Point(piece.x, piece.y) + (piece.placed ? " placed" : ""));
+        Add("puzzle piece for " + Point(piece.rightX, piece.rightY) +
+            (piece.placed ? " placed" : ""));
     for (const GameProbe::BalanceFigure& figure : probe.BalanceFigures())
-        Add("balance figure " + std::to_string(figure.value) + " at " +
-            Point(figure.x, figure.y) + (figure.struck ? " struck" : ""));
+        Add("balance figure " + std::to_string(figure.value) + " at " + Point(figure.x, figure.y) +
+            (figure.struck ? " struck" : ""));
     const Vorn::CBaseBoard* board = driver.App().GetBoard();
     if (const auto* records = dynamic_cast<const Vorn::CDecodingRecordsBoard*>(board))
         for (const Vorn::KeyboardKey& key : records->Keys())
@@ -128,6 +137,26 @@ void ClickAnswer::AddMiniGameFacts(GameDriver& driver)
             std::to_string(shooting->HitsNeeded()));
     if (const auto* mower = dynamic_cast<const Vorn::CLownMowerBoard*>(board))
         Add("mower heads " + mower->Direction());
+    if (const auto* laser = dynamic_cast<const Vorn::CLaserLockBoard*>(board))
+        for (const Vorn::CDrawableObject* mirror : laser->Mirrors())
+            Add("mirror " + mirror->GetName() + " at " +
+                Point(static_cast<int>(std::lround(mirror->GetPosition().x)),
+                      static_cast<int>(std::lround(mirror->GetPosition().y))));
+    if (const auto* stones = dynamic_cast<const Vorn::CSortOfGoafBoard*>(board))
+        for (const std::string& outline : stones->PanelContours())
+            Add("outline to fill " + outline);
+    // What the player carries: an object, a tray's icon, a piece of the photo.
+    std::string carried;
+    if (const auto* game = dynamic_cast<const Vorn::CMiniGameBoard*>(board);
+        game && game->GetHeld())
+        carried = game->GetHeld()->GetName();
+    if (auto* tray = dynamic_cast<Vorn::CTrayBoard*>(driver.App().GetBoard());
+        tray && tray->Tray().Held())
+        carried = tray->Tray().Held()->Object().GetName();
+    if (auto* puzzle = dynamic_cast<Vorn::CPuzzleBoard*>(driver.App().GetBoard());
+        puzzle && puzzle->Puzzle().Held())
+        carried = "a piece";
+    Add("carried " + carried);
 }
 
 std::string ClickAnswer::DifferencesFrom(const ClickAnswer& other) const
