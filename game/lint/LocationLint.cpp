@@ -543,4 +543,40 @@ void LocationLint::SignsAreCapitalised(DataLint& lint)
     }
 }
 
+void LocationLint::ZonesKeepOffPlacesLeftEmpty(DataLint& lint)
+{
+    // Looked at every few pixels of where a thing stood.
+    constexpr int kSpacing = 4;
+    const LintManifest& manifest = lint.GetManifest();
+    for (const LintManifest::Level& level : manifest.levels)
+    {
+        if (LevelTypeOf(level.type) != LevelType::Xo)
+            continue;
+        std::set<std::string> reported;
+        for (const LintManifest::State* state : LevelState::States(manifest))
+        {
+            const LevelState shown(lint, level, state);
+            const auto drawnAt = [&](int x, int y)
+            {
+                return std::any_of(shown.Things().begin(), shown.Things().end(),
+                                   [&](const LevelState::Thing& thing)
+                                   { return !thing.backdrop && thing.box.Contains(x, y); });
+            };
+            for (const LevelState::Thing& gone : shown.TakenAway())
+                for (int y = gone.box.y; y < gone.box.y + gone.box.height; y += kSpacing)
+                    for (int x = gone.box.x; x < gone.box.x + gone.box.width; x += kSpacing)
+                    {
+                        // The zone that answers there, when nothing is drawn there now.
+                        const ZoneRecord* zone = drawnAt(x, y) ? nullptr : shown.ZoneAt(x, y);
+                        if (zone && !zone->text.empty() &&
+                            reported.insert(zone->name + " " + gone.name).second)
+                            lint.Fail(level.path + ": the zone " + zone->name + " (\"" +
+                                      Platform::WideToUtf8(zone->text) + "\") answers where " +
+                                      gone.name + " stood, where nothing is drawn " +
+                                      LevelState::Describe(state));
+                    }
+        }
+    }
+}
+
 } // namespace Vorn
