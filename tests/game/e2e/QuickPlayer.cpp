@@ -7,6 +7,7 @@
 #include "game/app/CGameApp.h"
 #include "game/services/GameGlobals.h"
 #include "game/story/ProfileManager.h"
+#include "game/story/UserProfile.h"
 
 #include <algorithm>
 
@@ -80,12 +81,14 @@ void QuickPlayer::Reset()
     Vorn::ProfileManager& profiles = *app.GetProfileManager();
     profiles.DeleteProfile(kPlayer);
     profiles.AddProfile(kPlayer);
-    // The volumes too are the player's: each play starts from the same.
+    // Set in the profile itself, which writes no file: the volumes too are the player's, so
+    // that each play starts from the same.
+    Vorn::UserProfile& player = *profiles.FindProfile(kPlayer);
     for (const char* volume : {"music_volume", "sound_volume"})
-        profiles.FindProfile(kPlayer)->SetFlag(volume, "0.8");
-    profiles.SetActiveUser(kPlayer);
+        player.SetFlag(volume, "0.8");
     for (const char* met : kMetFlags)
-        app.Story().SetFlag(met, "yes");
+        player.SetFlag(met, "yes");
+    profiles.SetActiveUser(kPlayer);
     Vorn::gInventoryScroll = 0;
     Vorn::gSkipFrameComics = false;
     Vorn::gAutoStartLevel.clear();
