@@ -525,6 +525,8 @@ void WidgetManager::MouseDown(int px, int py, int clickCount)
 void WidgetManager::MouseUp(int px, int py, int clickCount)
 {
     NoteInput();
+    // The release is handled where it was made, also without a move to it before.
+    NotePointer(px, py);
     const int bit = ButtonBitOf(clickCount);
     buttonsDown &= ~bit;
     if (heldWidget != nullptr && (heldButtons & bit) != 0)
