@@ -2,6 +2,7 @@
 #include "EndToEndFixture.h"
 #include "GameDriver.h"
 #include "QuickPlayer.h"
+#include "SampleLevels.h"
 
 #include "framework/graphics/DrawObserver.h"
 #include "framework/widgets/Dialog.h"
@@ -26,14 +27,8 @@ using VornTest::ClickAnswer;
 using VornTest::GameDriver;
 using VornTest::QuickPlayer;
 using Point = QuickPlayer::Point;
+using namespace VornTest::SampleLevels;
 
-constexpr const char* kMainMenu = "data/levels/mainmenu.xml";
-constexpr const char* kFarmYard = "data/levels/level_6_farm_yard/level_6_farm_yard.xml";
-constexpr const char* kCowshed = "data/levels/level_7_cowshed/level_7_cowshed.xml";
-constexpr const char* kStableOutside =
-    "data/levels/level_8_stable_outside/level_8_stable_outside.xml";
-constexpr const char* kStableInside = "data/levels/level_8_stable_inside/level_8_stable_inside.xml";
-constexpr const char* kWayToFarmComic = "data/comics/level_3_way_to_farm/level_3_way_to_farm.xml";
 // Updates after the click before its answer is read: the red cross still shows.
 constexpr int kAnswerUpdates = 5;
 

@@ -246,9 +246,12 @@ void GameDriver::SendPointer(Pointer event, int x, int y)
         uint32_t buttons;
     };
     static constexpr Row kRows[] = {
-        {Pointer::Move, Msg::MouseMove, 0},          {Pointer::LeftDown, Msg::LButtonDown, 1},
-        {Pointer::LeftUp, Msg::LButtonUp, 0},        {Pointer::LeftDoubleClick, Msg::LButtonDblClk, 1},
-        {Pointer::RightDown, Msg::RButtonDown, 2}, {Pointer::RightUp, Msg::RButtonUp, 0},
+        {Pointer::Move, Msg::MouseMove, 0},
+        {Pointer::LeftDown, Msg::LButtonDown, 1},
+        {Pointer::LeftUp, Msg::LButtonUp, 0},
+        {Pointer::LeftDoubleClick, Msg::LButtonDblClk, 1},
+        {Pointer::RightDown, Msg::RButtonDown, 2},
+        {Pointer::RightUp, Msg::RButtonUp, 0},
     };
     for (const Row& row : kRows)
         if (row.event == event)

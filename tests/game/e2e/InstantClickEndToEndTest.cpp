@@ -2,6 +2,7 @@
 #include "EndToEndFixture.h"
 #include "GameDriver.h"
 #include "QuickPlayer.h"
+#include "SampleLevels.h"
 
 #include "framework/graphics/Image.h"
 #include "game/app/CGameApp.h"
@@ -38,20 +39,10 @@ namespace
 using VornTest::ClickAnswer;
 using VornTest::QuickPlayer;
 using Point = QuickPlayer::Point;
+using namespace VornTest::SampleLevels;
 using Gesture = QuickPlayer::Gesture;
 using Timing = QuickPlayer::Timing;
 
-constexpr const char* kMainMenu = "data/levels/mainmenu.xml";
-constexpr const char* kCredits = "data/levels/credits.xml";
-constexpr const char* kFarmYard = "data/levels/level_6_farm_yard/level_6_farm_yard.xml";
-constexpr const char* kCowshed = "data/levels/level_7_cowshed/level_7_cowshed.xml";
-constexpr const char* kStableOutside =
-    "data/levels/level_8_stable_outside/level_8_stable_outside.xml";
-constexpr const char* kStableInside = "data/levels/level_8_stable_inside/level_8_stable_inside.xml";
-constexpr const char* kRoadToFarm = "data/levels/level_4_road_to_farm/level_4_road_to_farm.xml";
-constexpr const char* kHouseSteps = "data/levels/level_10_house_steps/level_10_house_steps.xml";
-constexpr const char* kTitleComic = "data/comics/title_comics/page_1.xml";
-constexpr const char* kWayToFarmComic = "data/comics/level_3_way_to_farm/level_3_way_to_farm.xml";
 constexpr int kMessage = Vorn::CDialog::kHelpDialog;
 constexpr int kClose = Vorn::CInGameDialog::kCloseButtonId;
 
@@ -63,6 +54,21 @@ struct Case
     Gesture single;
     std::vector<Gesture> pair;
 };
+
+// The usual case: a click on the first point alone, and a click on each in turn, the pointer
+// resting on the second before.
+Case TwoClicks(Point first, Point second)
+{
+    return {
+        second, QuickPlayer::Click(first), {QuickPlayer::Click(first), QuickPlayer::Click(second)}};
+}
+
+// The case of one click and a pair of clicks of which the second is the first one's again (a
+// double click), the pointer resting elsewhere.
+Case ClickTwice(Point at, Point rest)
+{
+    return {rest, QuickPlayer::Click(at), {QuickPlayer::Click(at), QuickPlayer::ClickAgain(at)}};
+}
 
 class InstantClickTest : public VornTest::EndToEndTest
 {
@@ -176,9 +182,7 @@ bool LocationWhileAnItemFlies(InstantClickTest& t, Case& c)
     if (!t.player.Arrive(kStableInside) || !t.ObjectCentre("screwdriver", screwdriver) ||
         !t.ZoneCentre("hay_shut", hay))
         return false;
-    c = {hay,
-         QuickPlayer::Click(screwdriver),
-         {QuickPlayer::Click(screwdriver), QuickPlayer::Click(hay)}};
+    c = TwoClicks(screwdriver, hay);
     return true;
 }
 
@@ -188,9 +192,7 @@ bool FindList(InstantClickTest& t, Case& c)
     if (!t.player.Arrive(kCowshed) || !t.ObjectCentre("pitchfork", pitchfork) ||
         !t.ObjectCentre("bucket", bucket))
         return false;
-    c = {bucket,
-         QuickPlayer::Click(pitchfork),
-         {QuickPlayer::Click(pitchfork), QuickPlayer::Click(bucket)}};
+    c = TwoClicks(pitchfork, bucket);
     return true;
 }
 
@@ -221,7 +223,7 @@ bool ZoomDialog(InstantClickTest& t, Case& c, int id,
     open(*t.CurrentBoard<Vorn::CBaseBoard>());
     if (!t.player.Settle() || !t.player.ButtonCentre(id, Vorn::CZoomDialog::kOkButtonId, ok))
         return false;
-    c = {sign, QuickPlayer::Click(ok), {QuickPlayer::Click(ok), QuickPlayer::Click(sign)}};
+    c = TwoClicks(ok, sign);
     return true;
 }
 
@@ -280,8 +282,7 @@ bool PocketComputer(InstantClickTest& t, Case& c)
     if (!t.player.Settle() || !t.player.ButtonCentre(id, Vorn::CCpcDialog::kOkButtonId, ok) ||
         !t.player.ButtonCentre(id, Vorn::CCpcDialog::kNextButtonId, older))
         return false;
-    c = {
-        ok, QuickPlayer::Click(older), {QuickPlayer::Click(older), QuickPlayer::ClickAgain(older)}};
+    c = ClickTwice(older, ok);
     return true;
 }
 
@@ -296,7 +297,7 @@ bool DressUp(InstantClickTest& t, Case& c, const std::string& level)
     if (!t.ObjectCentre(base + "_contour", outline))
         return false;
     const Point at{icon.x, icon.y};
-    c = {outline, QuickPlayer::Click(at), {QuickPlayer::Click(at), QuickPlayer::Click(outline)}};
+    c = TwoClicks(at, outline);
     return true;
 }
 
@@ -326,7 +327,7 @@ bool PhotoPuzzle(InstantClickTest& t, Case& c)
     const VornTest::GameProbe::PuzzlePiece piece = t.Probe().PuzzlePieces().front();
     const Point at{piece.x + piece.width / 2, piece.y + piece.height / 2};
     const Point place{piece.rightX + piece.width / 2, piece.rightY + piece.height / 2};
-    c = {place, QuickPlayer::Click(at), {QuickPlayer::Click(at), QuickPlayer::Click(place)}};
+    c = TwoClicks(at, place);
     return true;
 }
 
@@ -341,9 +342,7 @@ bool CompareHandPrints(InstantClickTest& t, Case& c)
     std::vector<Point> places;
     for (const auto& [name, rect] : board->Differences())
         places.push_back({rect.x + rect.width / 2, rect.y + rect.height / 2});
-    c = {places[1],
-         QuickPlayer::Click(places[0]),
-         {QuickPlayer::Click(places[0]), QuickPlayer::Click(places[1])}};
+    c = TwoClicks(places[0], places[1]);
     return true;
 }
 
@@ -352,9 +351,7 @@ bool Shooting(InstantClickTest& t, Case& c)
     // Every shot costs a cartridge, on a glass or not.
     if (!t.OpenMiniGame("data/levels/level_12_shoot_to_glasses/level_12_shoot_to_glasses.xml"))
         return false;
-    c = {{100, 100},
-         QuickPlayer::Click({300, 60}),
-         {QuickPlayer::Click({300, 60}), QuickPlayer::Click({700, 60})}};
+    c = TwoClicks({300, 60}, {700, 60});
     return true;
 }
 
@@ -373,7 +370,7 @@ bool LawnMower(InstantClickTest& t, Case& c)
             found = true;
     if (!board || !found || !t.player.ButtonCentre(-1, Vorn::CLownMowerBoard::kHintButton, hint))
         return false;
-    c = {hint, QuickPlayer::Click(arrow), {QuickPlayer::Click(arrow), QuickPlayer::Click(hint)}};
+    c = TwoClicks(arrow, hint);
     return true;
 }
 
@@ -392,9 +389,7 @@ bool Balance(InstantClickTest& t, Case& c)
             figures.push_back({figure.x, figure.y});
     if (figures.size() < 2)
         return false;
-    c = {figures[1],
-         QuickPlayer::Click(figures[0]),
-         {QuickPlayer::Click(figures[0]), QuickPlayer::Click(figures[1])}};
+    c = TwoClicks(figures[0], figures[1]);
     return true;
 }
 
@@ -421,7 +416,7 @@ bool LaserLock(InstantClickTest& t, Case& c)
     if (!free)
         return false;
     const Point at{static_cast<int>(mirror.x), static_cast<int>(mirror.y)};
-    c = {*free, QuickPlayer::Click(at), {QuickPlayer::Click(at), QuickPlayer::Click(*free)}};
+    c = TwoClicks(at, *free);
     return true;
 }
 
@@ -438,7 +433,7 @@ bool SortStones(InstantClickTest& t, Case& c)
     if (!t.ObjectCentre(outline.substr(0, outline.rfind("_contour")), stone) ||
         !t.ObjectCentre(outline, place))
         return false;
-    c = {place, QuickPlayer::Click(stone), {QuickPlayer::Click(stone), QuickPlayer::Click(place)}};
+    c = TwoClicks(stone, place);
     return true;
 }
 
@@ -454,9 +449,7 @@ bool DecodeRecords(InstantClickTest& t, Case& c)
         const Vorn::KeyboardKey& key = board->Keys()[i];
         return Point{key.x + key.width / 2, key.y + key.height / 2};
     };
-    c = {centre(1),
-         QuickPlayer::Click(centre(0)),
-         {QuickPlayer::Click(centre(0)), QuickPlayer::Click(centre(1))}};
+    c = TwoClicks(centre(0), centre(1));
     return true;
 }
 
@@ -468,59 +461,53 @@ bool MainMenu(InstantClickTest& t, Case& c)
         !t.player.ButtonCentre(-1, Vorn::CMainMenu::kSettingsId, options) ||
         !t.player.ButtonCentre(-1, Vorn::CMainMenu::kPlayId, play))
         return false;
-    c = {
-        play, QuickPlayer::Click(options), {QuickPlayer::Click(options), QuickPlayer::Click(play)}};
+    c = TwoClicks(options, play);
     return true;
 }
 
-bool Options(InstantClickTest& t, Case& c)
+// A front-end dialog the application opens over the main menu.
+using FrontEndOpener = void (*)(Vorn::CGameApp& app);
+
+bool OverTheMenu(InstantClickTest& t, FrontEndOpener open)
 {
-    const int id = Vorn::CDialog::kOptionsDialog;
-    Point sound, music;
     if (!t.player.Arrive(kMainMenu))
         return false;
-    t.App().OpenOptionsDialog();
-    if (!t.player.Settle() ||
-        !t.player.ButtonCentre(id, Vorn::COptionsDialog::kSoundLeftId, sound) ||
-        !t.player.ButtonCentre(id, Vorn::COptionsDialog::kMusicLeftId, music))
-        return false;
-    c = {music, QuickPlayer::Click(sound), {QuickPlayer::Click(sound), QuickPlayer::Click(music)}};
-    return true;
+    open(t.App());
+    return t.player.Settle();
 }
 
-bool Profiles(InstantClickTest& t, Case& c)
+// Such a dialog, with a click on one of its buttons and one on each of two.
+InstantClickTest::Opener FrontEndDialog(FrontEndOpener open, int dialog, int first, int second)
 {
-    // The name dialog asked for; the profiles closed while it opens.
-    const int id = Vorn::CDialog::kUserManagerDialog;
-    Point create, close;
-    if (!t.player.Arrive(kMainMenu))
-        return false;
-    t.App().OpenUserManagerDialog();
-    if (!t.player.Settle() ||
-        !t.player.ButtonCentre(id, Vorn::CUserManagerDialog::kCreateId, create) ||
-        !t.player.ButtonCentre(id, Vorn::CUserManagerDialog::kCloseId, close))
-        return false;
-    c = {
-        close, QuickPlayer::Click(create), {QuickPlayer::Click(create), QuickPlayer::Click(close)}};
-    return true;
+    return [=](InstantClickTest& t, Case& c)
+    {
+        Point one, two;
+        if (!OverTheMenu(t, open) || !t.player.ButtonCentre(dialog, first, one) ||
+            !t.player.ButtonCentre(dialog, second, two))
+            return false;
+        c = TwoClicks(one, two);
+        return true;
+    };
 }
 
-bool Comic(InstantClickTest& t, Case& c)
+void OpenOptions(Vorn::CGameApp& app)
 {
-    const Point at{512, 300};
-    if (!t.player.Arrive(kWayToFarmComic))
-        return false;
-    c = {{20, 20}, QuickPlayer::Click(at), {QuickPlayer::Click(at), QuickPlayer::ClickAgain(at)}};
-    return true;
+    app.OpenOptionsDialog();
 }
 
-bool FramedComic(InstantClickTest& t, Case& c)
+void OpenProfiles(Vorn::CGameApp& app)
 {
-    const Point at{512, 300};
-    if (!t.player.Arrive(kTitleComic))
-        return false;
-    c = {{20, 20}, QuickPlayer::Click(at), {QuickPlayer::Click(at), QuickPlayer::ClickAgain(at)}};
-    return true;
+    app.OpenUserManagerDialog();
+}
+
+// A comic scene: a click anywhere goes on with it.
+InstantClickTest::Opener Comic(const char* level)
+{
+    return [level](InstantClickTest& t, Case& c)
+    {
+        c = ClickTwice({512, 300}, {20, 20});
+        return t.player.Arrive(level);
+    };
 }
 
 struct Screen
@@ -555,10 +542,15 @@ const Screen kScreens[] = {
     {"sort stones", SortStones},
     {"decode records", DecodeRecords},
     {"main menu", MainMenu},
-    {"options", Options},
-    {"profiles", Profiles},
-    {"comic", Comic},
-    {"framed comic", FramedComic},
+    {"options",
+     FrontEndDialog(OpenOptions, Vorn::CDialog::kOptionsDialog, Vorn::COptionsDialog::kSoundLeftId,
+                    Vorn::COptionsDialog::kMusicLeftId)},
+    // The name dialog asked for; the profiles closed while it opens.
+    {"profiles",
+     FrontEndDialog(OpenProfiles, Vorn::CDialog::kUserManagerDialog,
+                    Vorn::CUserManagerDialog::kCreateId, Vorn::CUserManagerDialog::kCloseId)},
+    {"comic", Comic(kWayToFarmComic)},
+    {"framed comic", Comic(kTitleComic)},
 };
 
 // Quick input on every kind of screen that takes clicks: the move onto a thing and the press
@@ -632,25 +624,13 @@ std::vector<Screen> ButtonScreens(const Vorn::LintManifest& manifest)
     std::vector<Screen> screens = {
         {"main menu", [](InstantClickTest& t, Case&) { return t.player.Arrive(kMainMenu); }},
         {"credits", [](InstantClickTest& t, Case&) { return t.player.Arrive(kCredits); }},
-        {"options",
-         [](InstantClickTest& t, Case&) {
-             return t.player.Arrive(kMainMenu) && (t.App().OpenOptionsDialog(), t.player.Settle());
-         }},
-        {"profiles",
-         [](InstantClickTest& t, Case&) {
-             return t.player.Arrive(kMainMenu) &&
-                    (t.App().OpenUserManagerDialog(), t.player.Settle());
-         }},
-        {"name",
-         [](InstantClickTest& t, Case&) {
-             return t.player.Arrive(kMainMenu) &&
-                    (t.App().OpenCreateUserDialog(), t.player.Settle());
-         }},
+        {"options", [](InstantClickTest& t, Case&) { return OverTheMenu(t, OpenOptions); }},
+        {"profiles", [](InstantClickTest& t, Case&) { return OverTheMenu(t, OpenProfiles); }},
+        {"name", [](InstantClickTest& t, Case&)
+         { return OverTheMenu(t, [](Vorn::CGameApp& app) { app.OpenCreateUserDialog(); }); }},
         {"delete",
-         [](InstantClickTest& t, Case&)
-         {
-             return t.player.Arrive(kMainMenu) &&
-                    (t.App().OpenDeleteUserDialog(L"Quick"), t.player.Settle());
+         [](InstantClickTest& t, Case&) {
+             return OverTheMenu(t, [](Vorn::CGameApp& app) { app.OpenDeleteUserDialog(L"Quick"); });
          }},
         {"found-item dialog", FoundItemDialog},
         {"message", Message},
@@ -658,7 +638,7 @@ std::vector<Screen> ButtonScreens(const Vorn::LintManifest& manifest)
         {"crow-bar game", CrowBarGame},
         {"mower repair", MowerRepair},
         {"pocket computer", PocketComputer},
-        {"framed comic", FramedComic},
+        {"framed comic", Comic(kTitleComic)},
     };
     static std::vector<std::string> games;
     games.clear();

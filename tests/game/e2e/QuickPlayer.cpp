@@ -10,6 +10,7 @@
 #include "game/story/UserProfile.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace VornTest
 {
@@ -56,17 +57,15 @@ QuickPlayer::Gesture QuickPlayer::Drag(Point from, Point to)
 
 const char* QuickPlayer::TimingName(Timing timing)
 {
-    switch (timing)
-    {
-    case Timing::Careful:
-        return "an update after every event";
-    case Timing::MoveAndPress:
-        return "move and press in one update";
-    case Timing::PressAndRelease:
-        return "press and release in one update";
-    case Timing::AllInOne:
-        return "all in one update";
-    }
+    static constexpr std::pair<Timing, const char*> kNames[] = {
+        {Timing::Careful, "an update after every event"},
+        {Timing::MoveAndPress, "move and press in one update"},
+        {Timing::PressAndRelease, "press and release in one update"},
+        {Timing::AllInOne, "all in one update"},
+    };
+    for (const auto& [named, name] : kNames)
+        if (named == timing)
+            return name;
     return "";
 }
 
