@@ -25,6 +25,9 @@
 #include "game/frontend/CUserManagerDialog.h"
 #include "game/lint/LintManifest.h"
 #include "game/services/CDialog.h"
+#include "game/story/InventoryItemRecord.h"
+#include "game/story/ProfileManager.h"
+#include "game/story/UserProfile.h"
 
 #include <gtest/gtest.h>
 
@@ -240,6 +243,36 @@ bool Message(InstantClickTest& t, Case& c)
 {
     return ZoomDialog(t, c, kMessage,
                       [](Vorn::CBaseBoard& board) { board.ShowMessage(L"A message.", nullptr); });
+}
+
+bool HeldItemOnAPlace(InstantClickTest& t, Case& c)
+{
+    // The crow bar held and used on the letter box; the way up clicked while the game opens.
+    Vorn::UserProfile& player = *t.App().GetProfileManager()->GetActiveProfile();
+    auto crowBar = std::make_unique<Vorn::InventoryItemRecord>(1044);
+    crowBar->name = "crow_bar";
+    crowBar->imagePath = "images/levels/level_2_hero_room_crow_bar/crow_bar_icon";
+    player.AddItem(std::move(crowBar), false);
+    Point letterBox, way;
+    if (!t.player.Arrive(kRoadToFarm) || !t.ZoneCentre("start_crow_bar_game", letterBox) ||
+        !t.ZoneCentre("go_farm_yard", way))
+        return false;
+    t.App().GetBoard()->HoldItem(player.Items().back().get());
+    c = TwoClicks(letterBox, way);
+    return true;
+}
+
+bool NotesBook(InstantClickTest& t, Case& c)
+{
+    // The book in the corner pressed: the notes open a moment later; a thing of the list
+    // clicked meanwhile.
+    t.App().GetProfileManager()->GetActiveProfile()->SetFlag(Vorn::NotepadButton::kHaveNotepadFlag,
+                                                             "yes");
+    Point pitchfork;
+    if (!t.player.Arrive(kCowshed) || !t.ObjectCentre("pitchfork", pitchfork))
+        return false;
+    c = TwoClicks({50, 760}, pitchfork);
+    return true;
 }
 
 bool CrowBarGame(InstantClickTest& t, Case& c)
@@ -523,6 +556,8 @@ const Screen kScreens[] = {
     {"close-up", CloseUp},
     {"found-item dialog", FoundItemDialog},
     {"message", Message},
+    {"an item held on a place", HeldItemOnAPlace},
+    {"the notes' book", NotesBook},
     {"crow-bar game", CrowBarGame},
     {"mower repair", MowerRepair},
     {"pocket computer", PocketComputer},
