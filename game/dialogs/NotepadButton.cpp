@@ -46,9 +46,10 @@ bool NotepadButton::HoversAt(int x, int y) const
     return boardFocused && x > 0 && x < kHoverRight && y > gScreenHeight - bookHeight;
 }
 
-bool NotepadButton::Press(int x, int y)
+bool NotepadButton::Press(int x, int y, int clickKind)
 {
-    if (!Shown() || !HoversAt(x, y))
+    const bool left = clickKind == 1 || clickKind == 2; // a click or a double click
+    if (!left || !Shown() || !HoversAt(x, y))
         return false;
     if (!ClickPending())
     {

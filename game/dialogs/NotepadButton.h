@@ -25,9 +25,10 @@ public:
 
     void Update();
     void Draw(Graphics& graphics);
-    // A left press at (x, y) on the board: true when the book is shown there and takes it (it
-    // opens the notes a moment later, unless a click on it is already pending).
-    bool Press(int x, int y);
+    // A press on the board at (x, y), clickKind as the widgets' press count: true when it is a
+    // left press on the shown book, which takes it (it opens the notes a moment later, unless a
+    // click on it is already pending).
+    bool Press(int x, int y, int clickKind);
     // Records a pocket-PC note once per id and writes the profile; a new one blinks.
     void AddNote(const std::string& key, int noteId);
 

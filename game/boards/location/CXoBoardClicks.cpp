@@ -81,9 +81,7 @@ void CXoBoard::MouseDown(int32_t px, int32_t py, int clickKind)
         ShowMiss(px, py);
         return;
     }
-    NotepadButton* notepad = Host().Notepad();
-    if ((clickKind == kLeftClick || clickKind == kDoubleClick) && notepad &&
-        notepad->Press(px, py))
+    if (NotepadButton* notepad = Host().Notepad(); notepad && notepad->Press(px, py, clickKind))
         return;
     if (clickKind == kRightClick)
     {

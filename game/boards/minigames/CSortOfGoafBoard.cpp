@@ -147,8 +147,7 @@ void CSortOfGoafBoard::RunStoryActions()
 void CSortOfGoafBoard::MouseDown(int32_t x, int32_t y, int clickCount)
 {
     // The notepad takes its own clicks.
-    NotepadButton* notepad = Host().Notepad();
-    if ((clickCount == 1 || clickCount == 2) && notepad && notepad->Press(x, y))
+    if (NotepadButton* notepad = Host().Notepad(); notepad && notepad->Press(x, y, clickCount))
         return;
     CarryClick(static_cast<float>(x), static_cast<float>(y), clickCount);
 }

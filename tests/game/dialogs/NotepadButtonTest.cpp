@@ -103,11 +103,13 @@ TEST_F(NotepadTest, TheBookIsHoveredInItsBandAndAPressOnItCountsOnce)
     host.mouseX = 50;
     host.mouseY = 740;
     host.sounds.log.clear();
-    EXPECT_TRUE(notepad->Press(50, 740));
+    EXPECT_TRUE(notepad->Press(50, 740, 1));
     for (int step = 0; step < 10; ++step)
         notepad->Update();
-    // A second press while the first is pending is the book's, but opens nothing more.
-    EXPECT_TRUE(notepad->Press(50, 740));
+    // The double click's second press, while the first is pending, is the book's but opens
+    // nothing more; a right press is not the book's.
+    EXPECT_TRUE(notepad->Press(50, 740, 2));
+    EXPECT_FALSE(notepad->Press(50, 740, -1));
     EXPECT_TRUE(notepad->ClickPending());
     EXPECT_EQ(notepad->CurrentImage(), &books["clicked"]);
     EXPECT_EQ(
@@ -121,7 +123,7 @@ TEST_F(NotepadTest, TheBookIsHoveredInItsBandAndAPressOnItCountsOnce)
     host.focusWidget = nullptr;
     notepad->Update();
     EXPECT_FALSE(notepad->IsHovered());
-    EXPECT_FALSE(notepad->Press(50, 740));
+    EXPECT_FALSE(notepad->Press(50, 740, 1));
 }
 
 TEST_F(NotepadTest, APressCountsWhereItWasMadeWhereverThePointerIsAtTheStep)
@@ -130,7 +132,7 @@ TEST_F(NotepadTest, APressCountsWhereItWasMadeWhereverThePointerIsAtTheStep)
     host.mouseX = 500;
     host.mouseY = 300;
     host.sounds.log.clear();
-    EXPECT_TRUE(notepad->Press(50, 740));
+    EXPECT_TRUE(notepad->Press(50, 740, 1));
     for (int step = 0; step < 20; ++step)
         notepad->Update();
     EXPECT_EQ(
@@ -141,13 +143,13 @@ TEST_F(NotepadTest, APressCountsWhereItWasMadeWhereverThePointerIsAtTheStep)
     // Pressed elsewhere, the pointer on the book at the next step: nothing.
     host.mouseX = 50;
     host.mouseY = 740;
-    EXPECT_FALSE(notepad->Press(500, 300));
+    EXPECT_FALSE(notepad->Press(500, 300, 1));
     notepad->Update();
     EXPECT_FALSE(notepad->ClickPending());
 
     // A press made while the book was hidden does not open it later.
     host.story.profile.SetFlag("have_notepad", "no");
-    EXPECT_FALSE(notepad->Press(50, 740));
+    EXPECT_FALSE(notepad->Press(50, 740, 1));
     host.story.profile.SetFlag("have_notepad", "yes");
     notepad->Update();
     EXPECT_FALSE(notepad->ClickPending());
