@@ -26,11 +26,13 @@
 #include "game/lint/LintManifest.h"
 #include "game/services/CDialog.h"
 #include "game/story/InventoryItemRecord.h"
+#include "game/story/LevelType.h"
 #include "game/story/ProfileManager.h"
 #include "game/story/UserProfile.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <optional>
@@ -87,15 +89,16 @@ public:
         ASSERT_TRUE(manifest.Read(VORN_SAMPLE_MANIFEST));
     }
 
-    // The answer of the gestures on a screen opened afresh; nullopt when it did not open.
+    // The answer of the gestures on a screen opened afresh, the pointer resting where the case
+    // says or where given; nullopt when the screen did not open.
     std::optional<ClickAnswer> Answer(const Opener& open, const std::vector<Gesture>& gestures,
-                                      Timing timing)
+                                      Timing timing, std::optional<Point> rest = std::nullopt)
     {
         player.Reset();
         Case shown;
         if (!open(*this, shown))
             return std::nullopt;
-        return player.Play(shown.rest, gestures, timing);
+        return player.Play(rest.value_or(shown.rest), gestures, timing);
     }
 
     // The case the opener sets up (the screen is left open).
@@ -545,7 +548,7 @@ InstantClickTest::Opener Comic(const char* level)
 
 struct Screen
 {
-    const char* name;
+    std::string name;
     InstantClickTest::Opener open;
 };
 
@@ -675,23 +678,27 @@ std::vector<Screen> ButtonScreens(const Vorn::LintManifest& manifest)
         {"pocket computer", PocketComputer},
         {"framed comic", Comic(kTitleComic)},
     };
-    static std::vector<std::string> games;
-    games.clear();
+    // Every other board is a mini-game's.
+    using Vorn::LevelType;
+    const LevelType others[] = {LevelType::Xo,       LevelType::Comics,     LevelType::FrameComics,
+                                LevelType::MainMenu, LevelType::LoadScreen, LevelType::Credits};
     for (const auto& level : manifest.levels)
-        if (level.type != "xo" && level.type != "comics" && level.type != "frame_comics" &&
-            level.type != "main_menu" && level.type != "credits" && level.type != "load_screen")
-            games.push_back(level.path);
-    for (const std::string& game : games)
-        screens.push_back(
-            {game.c_str(), [&game](InstantClickTest& t, Case&) { return t.OpenMiniGame(game); }});
+        if (std::find(std::begin(others), std::end(others), Vorn::LevelTypeOf(level.type)) ==
+            std::end(others))
+            screens.push_back({level.path, [game = level.path](InstantClickTest& t, Case&)
+                               { return t.OpenMiniGame(game); }});
     return screens;
 }
 
+// A scripted player moves and clicks in one instant (no update between the move, the press and
+// the release) on every sign and labelled thing of every location and on every button of the
+// front end, the dialogs and the mini-games, and gets the answer of what it clicked: the answer a
+// careful player's click there gets.
 TEST_F(InstantClickTest, AClickMadeInOneInstantGetsTheAnswerOfWhatItWasMadeOn)
 {
     StartGame();
-    // Each point clicked as a careful player does and in one instant, the pointer coming from
-    // the next point (so that what lay under it before differs).
+    // Each point clicked both ways, the pointer coming from the next point (so that what lay
+    // under it before differs).
     const auto clickEach =
         [&](const std::string& screen, const Opener& open, const std::vector<Point>& points)
     {
@@ -699,19 +706,10 @@ TEST_F(InstantClickTest, AClickMadeInOneInstantGetsTheAnswerOfWhatItWasMadeOn)
         {
             const Point target = points[i];
             const Point rest = points[(i + 1) % points.size()];
-            const auto from = [&](const Opener& opener)
-            {
-                return [&, opener](InstantClickTest& t, Case& c)
-                {
-                    const bool shown = opener(t, c);
-                    c.rest = rest;
-                    return shown;
-                };
-            };
             const std::optional<ClickAnswer> careful =
-                Answer(from(open), {QuickPlayer::Click(target)}, Timing::Careful);
+                Answer(open, {QuickPlayer::Click(target)}, Timing::Careful, rest);
             const std::optional<ClickAnswer> quick =
-                Answer(from(open), {QuickPlayer::Click(target)}, Timing::AllInOne);
+                Answer(open, {QuickPlayer::Click(target)}, Timing::AllInOne, rest);
             ASSERT_TRUE(careful && quick) << screen;
             EXPECT_TRUE(*quick == *careful)
                 << screen << " clicked at " << target.x << "," << target.y
@@ -721,7 +719,7 @@ TEST_F(InstantClickTest, AClickMadeInOneInstantGetsTheAnswerOfWhatItWasMadeOn)
     };
     for (const auto& level : manifest.levels)
     {
-        if (level.type != "xo")
+        if (Vorn::LevelTypeOf(level.type) != Vorn::LevelType::Xo)
             continue;
         const Opener arrive = [&level](InstantClickTest& t, Case&)
         { return t.player.Arrive(level.path); };
