@@ -118,8 +118,8 @@ public:
     const std::vector<TerrainItemRecord>& TerrainItems() const { return terrainItems; }
     const ZoneRecord* GetZoneUnderCursor() const { return zoneUnderCursor; }
     // The zone that answers at (x, y) (PickZone, where zones answer at all); null for none.
-    const ZoneRecord* ZoneAt(int x, int y,
-                             const std::function<void(int)>& setCursor = [](int) {}) const;
+    const ZoneRecord* ZoneAt(
+        int x, int y, const std::function<void(int)>& setCursor = [](int) {}) const;
     // The board's own simple particle emitters (empty unless something adds one).
     ParticleEmitterList& SimpleEmitters() { return *emitters; }
     // Stops and frees the particle emitter of every zone of that name.

@@ -317,8 +317,8 @@ int CXoBoard::InventorySlotTop() const
 bool CXoBoard::ZonesAnswerAt(int x, int y) const
 {
     // The inventory bar lies over the place: its slots take the pointer there.
-    const bool overBar = inventoryMode && !GetFlyingItem() &&
-                         static_cast<float>(y) >= kHudTop + inventoryPanelDrop;
+    const bool overBar =
+        inventoryMode && !GetFlyingItem() && static_cast<float>(y) >= kHudTop + inventoryPanelDrop;
     return !overBar && CBaseBoard::ZonesAnswerAt(x, y);
 }
 
