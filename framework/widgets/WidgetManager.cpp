@@ -350,12 +350,19 @@ void WidgetManager::TellDisabledWidget(int px, int py, int clickCount)
         picked->DisabledMouseDown(localX, localY, clickCount);
 }
 
+void WidgetManager::NotePointer(int px, int py)
+{
+    lastMouseX = px;
+    lastMouseY = py;
+    if (pointerGate != nullptr)
+        pointerGate->PointerAt(px, py);
+}
+
 void WidgetManager::TrackMouse(int px, int py)
 {
     const int previousX = lastMouseX;
     const int previousY = lastMouseY;
-    lastMouseX = px;
-    lastMouseY = py;
+    NotePointer(px, py);
     int32_t localX = 0;
     int32_t localY = 0;
     Widget* widget = GetWidgetAt(px, py, &localX, &localY);
@@ -459,8 +466,7 @@ void WidgetManager::MouseDrag(int px, int py)
 {
     NoteInput();
     mouseInside = true;
-    lastMouseX = px;
-    lastMouseY = py;
+    NotePointer(px, py);
     if (overWidget != nullptr && overWidget != heldWidget)
         ClearOverWidget();
     if (heldWidget == nullptr)
@@ -484,10 +490,12 @@ void WidgetManager::MouseDrag(int px, int py)
 void WidgetManager::MouseDown(int px, int py, int clickCount)
 {
     NoteInput();
+    TrackMouse(px, py);
+    // A press the application turns down is no press for the widgets.
+    if (pointerGate != nullptr && pointerGate->RefusesPress(px, py, clickCount))
+        return;
     const int bit = ButtonBitOf(clickCount);
     buttonsDown |= bit;
-    leftPresses += bit == LeftButton;
-    TrackMouse(px, py);
     if (popupWidget != nullptr && !popupWidget->Contains(px, py))
         ClosePopupWidget();
     int32_t localX = 0;
@@ -517,6 +525,8 @@ void WidgetManager::MouseDown(int px, int py, int clickCount)
 void WidgetManager::MouseUp(int px, int py, int clickCount)
 {
     NoteInput();
+    // The release is handled where it was made, also without a move to it before.
+    NotePointer(px, py);
     const int bit = ButtonBitOf(clickCount);
     buttonsDown &= ~bit;
     if (heldWidget != nullptr && (heldButtons & bit) != 0)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "framework/widgets/ModalLayerEntry.h"
+#include "framework/widgets/PointerGate.h"
 #include "framework/widgets/WidgetContainer.h"
 #include "framework/widgets/WidgetFlags.h"
 #include "framework/widgets/WidgetHost.h"
@@ -62,8 +63,6 @@ public:
     void RemapMouse(int& x, int& y) const;
     void ClosePopupWidget();
     bool IsLeftButtonDown() const { return (buttonsDown & LeftButton) != 0; }
-    // Left-button presses so far: a press released before anyone looked still counts.
-    unsigned LeftPresses() const { return leftPresses; }
     // The dirty flag of the root, set whenever a change reaches it.
     bool IsDirty() const { return dirty; }
     virtual void DeleteWidget(Widget* widget);
@@ -115,6 +114,8 @@ public:
     void ClearKeys() { keys.fill(false); }
     int GetLastMouseX() const { return lastMouseX; }
     int GetLastMouseY() const { return lastMouseY; }
+    // The application's gate for pointer events (null: none; not owned).
+    void SetPointerGate(PointerGate* gate) { pointerGate = gate; }
 
     Widget* defaultTabWidget = nullptr;
     Graphics* currentGraphics = nullptr;
@@ -134,7 +135,6 @@ public:
     std::list<ModalLayerEntry> modalLayers;
     bool mouseInside = false;
     int buttonsDown = 0;
-    unsigned leftPresses = 0;
     int lastInputUpdateCount = 0;
     int lastDownButton = 0;
     int flags = FlagUpdate | FlagDraw | FlagClip | FlagAllowMouse | FlagAllowFocus;
@@ -148,6 +148,7 @@ protected:
     int lastMouseY = 0;
     Rect remapFrom;
     Rect remapTo;
+    PointerGate* pointerGate = nullptr;
 
 private:
     // A press over a disabled widget is told to it.
@@ -157,6 +158,9 @@ private:
     void ClearOverWidget();
     void SendMouseUps(Widget* widget, int buttons);
     void NoteInput() { lastInputUpdateCount = updateCount; }
+    // The pointer is at (x, y) for the event being handled: the last position, and the gate
+    // hears of it before any widget does.
+    void NotePointer(int x, int y);
     bool Is3D() const;
 };
 

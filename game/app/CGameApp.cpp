@@ -124,6 +124,8 @@ CGameApp::~CGameApp()
 {
     shutdownFromOtherThread = true; // the preload stops early
     WaitForLoadingThread();
+    if (GetWidgetManager())
+        GetWidgetManager()->SetPointerGate(nullptr);
     if (board)
     {
         GetWidgetManager()->RemoveWidget(board);
@@ -180,6 +182,7 @@ void CGameApp::Init()
         Platform::PathResolver::Shared().Find("cheats.txt", Platform::PathSource::Data).has_value();
     notepad = std::make_unique<NotepadButton>();
     MakeFoundItemSoundPool();
+    GetWidgetManager()->SetPointerGate(this);
     ChangeLevel(kLoadScreenLevel);
 }
 
@@ -323,8 +326,25 @@ bool CGameApp::ClicksWait() const
         if (const auto* gameDialog = dynamic_cast<const CDialog*>(dialog);
             gameDialog && gameDialog->IgnoresClicks())
             return true;
-    // A dialog over the board takes the clicks itself.
-    return dialogs.empty() && board && board->IgnoresClicks();
+    // A dialog over the board takes the clicks itself. A board not yet stepped has not been
+    // seen: a click made before it came (the second of a quick pair) is not for it.
+    return dialogs.empty() && board && (!board->HasStepped() || board->IgnoresClicks());
+}
+
+void CGameApp::PointerAt(int x, int y)
+{
+    if (board)
+        board->PointerAt(x, y);
+}
+
+bool CGameApp::RefusesPress(int x, int y, int /*clickCount*/)
+{
+    if (!ClicksWait())
+        return false;
+    if (board)
+        board->ShowMiss(x, y);
+    SetCursor(kBusyCursor);
+    return true;
 }
 
 void CGameApp::ShowWhetherClicksWait()

@@ -2,6 +2,7 @@
 
 #include "framework/app/VornAppBase.h"
 #include "framework/graphics/FontHost.h"
+#include "framework/widgets/PointerGate.h"
 #include "game/boards/base/ProfileStory.h"
 #include "game/effects/ParticleImageHost.h"
 #include "game/frontend/FrontEndHost.h"
@@ -50,7 +51,8 @@ class CGameApp : public VornAppBase,
                  public FontHost,
                  public ParticleImageHost,
                  public SoundPlayer,
-                 public FrontEndHost
+                 public FrontEndHost,
+                 public PointerGate
 {
 public:
     static constexpr const char* kLoadScreenLevel = "data/levels/loadScreen.xml";
@@ -95,6 +97,11 @@ public:
     // closes, or a found item flies to the inventory.
     static constexpr int kBusyCursor = 10;
     bool ClicksWait() const;
+    // Every pointer event reaches the board at its own place before the widgets hear of it.
+    void PointerAt(int x, int y) override;
+    // While clicks wait a press is turned down: the red cross where it was made and the busy
+    // cursor.
+    bool RefusesPress(int x, int y, int clickCount) override;
     // The level a file chosen with the developer's level picker names: the chosen path
     // below the working directory, with "\" separators (no story redirect applies to it).
     static std::string PickedLevelPath(const std::string& workingDirectory,

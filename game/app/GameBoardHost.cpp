@@ -123,16 +123,6 @@ int GameBoardHost::MouseY()
     return gGameApp->GetWidgetManager()->GetLastMouseY();
 }
 
-bool GameBoardHost::LeftButtonDown()
-{
-    return gGameApp->GetWidgetManager()->IsLeftButtonDown();
-}
-
-unsigned GameBoardHost::LeftPresses()
-{
-    return gGameApp->GetWidgetManager()->LeftPresses();
-}
-
 bool GameBoardHost::KeyHeld(uint32_t key)
 {
     return gGameApp->GetWidgetManager()->IsKeyDown(key);

@@ -31,8 +31,6 @@ public:
     bool HasFocus() override;
     int MouseX() override;
     int MouseY() override;
-    bool LeftButtonDown() override;
-    unsigned LeftPresses() override;
     bool KeyHeld(uint32_t key) override;
     bool IsFocusWidget(const Widget* widget) override;
     CBaseBoard* CurrentBoard() override;

@@ -227,7 +227,8 @@ void CInGameDialog::DrawOverlay(Graphics& graphics, int overlayPriority)
     if (!board)
         return;
     graphics.TranslateBy(-graphics.TranslatedX(0), -graphics.TranslatedY(0));
-    // The held item goes with the pointer, over a message shown above the dialog too.
+    // The held item goes with the pointer, above the dialog (the board leaves it out while a
+    // message is shown).
     if (overlayPriority == kAboveDialogsOverlay)
         return board->DrawHeldItem(graphics);
     board->DrawFlyingItem(graphics);

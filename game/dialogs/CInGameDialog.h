@@ -58,6 +58,8 @@ public:
     void MouseDrag(int32_t /*px*/, int32_t /*py*/) override {}
     Rect GetInnerRect() const override;
     bool IsClosing() override { return zoom.Closing(); }
+    // While it zooms in or out a click neither reaches it nor the board behind it.
+    bool IgnoresClicks() const override { return !IsOpen(); }
     // Every release clicks; the close button's starts closing.
     void ButtonReleased(int id) override;
     void ButtonHoverEnter(int id) override;

@@ -30,7 +30,6 @@ NotepadButton::NotepadButton()
     onImage = host.GetImage("images/interface/hud/book_on", true);
     overImage = host.GetImage("images/interface/hud/book_over", true);
     clickedImage = host.GetImage("images/interface/hud/book_clicked", true);
-    seenPresses = host.LeftPresses();
 }
 
 bool NotepadButton::Shown() const
@@ -38,28 +37,39 @@ bool NotepadButton::Shown() const
     return BoardHost::Current().Story().GetFlag(kHaveNotepadFlag) == StoryServices::kYes;
 }
 
-void NotepadButton::Update()
+bool NotepadButton::HoversAt(int x, int y) const
 {
     BoardHost& host = BoardHost::Current();
-    // A press and its release may both come before this step: the press still counts.
-    const bool pressed = host.LeftButtonDown() || host.LeftPresses() != seenPresses;
-    seenPresses = host.LeftPresses();
-    if (!Shown())
-        return;
     const int bookHeight = offImage ? offImage->Height() : 0;
-    const int mouseX = host.MouseX(), mouseY = host.MouseY();
     CBaseBoard* board = host.CurrentBoard();
     const bool boardFocused = board && host.IsFocusWidget(board);
-    hovered =
-        boardFocused && mouseX > 0 && mouseX < kHoverRight && mouseY > gScreenHeight - bookHeight;
+    return boardFocused && x > 0 && x < kHoverRight && y > gScreenHeight - bookHeight;
+}
+
+bool NotepadButton::Press(int x, int y, int clickKind)
+{
+    const bool left = clickKind == 1 || clickKind == 2; // a click or a double click
+    if (!left || !Shown() || !HoversAt(x, y))
+        return false;
+    if (!ClickPending())
+    {
+        BoardHost::Current().Sounds().PlaySound(CBaseBoard::kClickSound, false);
+        clickTimer = kClickDelay;
+    }
+    return true;
+}
+
+void NotepadButton::Update()
+{
+    if (!Shown())
+        return;
+    BoardHost& host = BoardHost::Current();
+    CBaseBoard* board = host.CurrentBoard();
+    const bool boardFocused = board && host.IsFocusWidget(board);
+    hovered = HoversAt(host.MouseX(), host.MouseY());
     if (hovered && !gNotepadWasHovered)
         host.Sounds().PlaySound(CBaseBoard::kHoverSound, false);
     gNotepadWasHovered = hovered;
-    if (hovered && !ClickPending() && pressed)
-    {
-        host.Sounds().PlaySound(CBaseBoard::kClickSound, false);
-        clickTimer = kClickDelay;
-    }
     // The blink's time runs only while no dialog covers the board, so that it is seen.
     if (blinking && boardFocused)
     {

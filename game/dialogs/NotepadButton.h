@@ -9,8 +9,8 @@ class Graphics;
 class Image;
 
 // The book in the bottom-left corner that opens the pocket-PC notes, shown once the player
-// has the notepad. Not a widget: the boards that show it call Update from their step and
-// Draw from their overlay. A new note makes it blink.
+// has the notepad. Not a widget: the boards that show it call Update from their step, Draw
+// from their overlay and Press with each of their presses. A new note makes it blink.
 class NotepadButton
 {
 public:
@@ -25,6 +25,10 @@ public:
 
     void Update();
     void Draw(Graphics& graphics);
+    // A press on the board at (x, y), clickKind as the widgets' press count: true when it is a
+    // left press on the shown book, which takes it (it opens the notes a moment later, unless a
+    // click on it is already pending).
+    bool Press(int x, int y, int clickKind);
     // Records a pocket-PC note once per id and writes the profile; a new one blinks.
     void AddNote(const std::string& key, int noteId);
 
@@ -38,6 +42,8 @@ public:
 
 private:
     bool Shown() const;
+    // The point lies on the shown book of a board that has the focus.
+    bool HoversAt(int x, int y) const;
 
     bool blinking = false;
     bool hovered = false;
@@ -46,7 +52,6 @@ private:
     Image* overImage;
     Image* clickedImage;
     float clickTimer = -1;
-    unsigned seenPresses = 0; // the host's press count at the last step
     float blinkPhase = 0;
     float blinkTime = 0;
 };

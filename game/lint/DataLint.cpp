@@ -417,6 +417,7 @@ const std::vector<DataLint::Rule>& DataLint::Rules()
         {"zones are drawn", PictureLint::ZonesAreDrawn},
         {"exits carry arrows", LocationLint::ExitsCarryArrows},
         {"signs name their place", LocationLint::SignsNameTheirPlace},
+        {"zones keep off places left empty", LocationLint::ZonesKeepOffPlacesLeftEmpty},
         {"arrow signs lead somewhere", LocationLint::ArrowSignsLeadSomewhere},
         {"ways and their signs agree", LocationLint::WaysAndTheirSignsAgree},
         {"signs name one place each", LocationLint::SignsNameOnePlaceEach},

@@ -165,6 +165,25 @@ bool ClosedBy(const LintManifest::State* state, const std::string& zone)
                         state->disabledZones.end();
 }
 
+// A location as each story state the lint looks at leaves it, with the problems already reported
+// for that location (each is reported once).
+using LocationStateVisitor =
+    std::function<void(const LintManifest::Level& level, const LintManifest::State* state,
+                       const LevelState& shown, std::set<std::string>& reported)>;
+
+void ForEachLocationState(DataLint& lint, const LocationStateVisitor& visit)
+{
+    const LintManifest& manifest = lint.GetManifest();
+    for (const LintManifest::Level& level : manifest.levels)
+    {
+        if (LevelTypeOf(level.type) != LevelType::Xo)
+            continue;
+        std::set<std::string> reported;
+        for (const LintManifest::State* state : LevelState::States(manifest))
+            visit(level, state, LevelState(lint, level, state), reported);
+    }
+}
+
 } // namespace
 
 void LocationLint::ListedObjectsExist(DataLint& lint)
@@ -391,14 +410,11 @@ void LocationLint::SignsNameTheirPlace(DataLint& lint)
     std::set<std::string> unlocked; // zones some state unlocks
     for (const LintManifest::State& state : manifest.states)
         unlocked.insert(state.unlockedZones.begin(), state.unlockedZones.end());
-    for (const LintManifest::Level& level : manifest.levels)
-    {
-        if (LevelTypeOf(level.type) != LevelType::Xo)
-            continue;
-        std::set<std::string> reported;
-        for (const LintManifest::State* state : LevelState::States(manifest))
+    ForEachLocationState(
+        lint,
+        [&](const LintManifest::Level& level, const LintManifest::State*, const LevelState& shown,
+            std::set<std::string>& reported)
         {
-            const LevelState shown(lint, level, state);
             for (const LevelState::Thing& thing : shown.Things())
                 for (const ZoneRecord& zone : shown.Zones())
                 {
@@ -416,8 +432,7 @@ void LocationLint::SignsNameTheirPlace(DataLint& lint)
                                           "\" names a place, but its " + place.how + " " +
                                           zone.name + " leads to \"" + title + "\"");
                 }
-        }
-    }
+        });
 }
 
 void LocationLint::ArrowSignsLeadSomewhere(DataLint& lint)
@@ -499,16 +514,12 @@ void LocationLint::WaysAndTheirSignsAgree(DataLint& lint)
 
 void LocationLint::SignsNameOnePlaceEach(DataLint& lint)
 {
-    const LintManifest& manifest = lint.GetManifest();
-    for (const LintManifest::Level& level : manifest.levels)
-    {
-        if (LevelTypeOf(level.type) != LevelType::Xo)
-            continue;
-        std::set<std::string> reported;
-        for (const LintManifest::State* state : LevelState::States(manifest))
+    ForEachLocationState(
+        lint,
+        [&](const LintManifest::Level& level, const LintManifest::State* state,
+            const LevelState& shown, std::set<std::string>& reported)
         {
             std::map<std::string, std::string> signOf; // the place's words -> the first sign
-            const LevelState shown(lint, level, state);
             for (const LevelState::Thing& thing : shown.Things())
                 for (const LintManifest::Label* label : thing.labels)
                 {
@@ -521,8 +532,7 @@ void LocationLint::SignsNameOnePlaceEach(DataLint& lint)
                                   label->text + "\" name the same place, " +
                                   LevelState::Describe(state));
                 }
-        }
-    }
+        });
 }
 
 void LocationLint::SignsAreCapitalised(DataLint& lint)
@@ -541,6 +551,37 @@ void LocationLint::SignsAreCapitalised(DataLint& lint)
             lint.Fail("the sign \"" + label.text + "\" of " + label.picture +
                       " begins in lower case, where signs name their place with a capital");
     }
+}
+
+void LocationLint::ZonesKeepOffPlacesLeftEmpty(DataLint& lint)
+{
+    // Looked at every few pixels of where a thing stood.
+    constexpr int kSpacing = 4;
+    ForEachLocationState(
+        lint,
+        [&](const LintManifest::Level& level, const LintManifest::State* state,
+            const LevelState& shown, std::set<std::string>& reported)
+        {
+            const auto drawnAt = [&](int x, int y)
+            {
+                return std::any_of(shown.Things().begin(), shown.Things().end(),
+                                   [&](const LevelState::Thing& thing)
+                                   { return !thing.backdrop && thing.box.Contains(x, y); });
+            };
+            for (const LevelState::Thing& gone : shown.TakenAway())
+                for (int y = gone.box.y; y < gone.box.y + gone.box.height; y += kSpacing)
+                    for (int x = gone.box.x; x < gone.box.x + gone.box.width; x += kSpacing)
+                    {
+                        // The zone that answers there, when nothing is drawn there now.
+                        const ZoneRecord* zone = drawnAt(x, y) ? nullptr : shown.ZoneAt(x, y);
+                        if (zone && !zone->text.empty() &&
+                            reported.insert(zone->name + " " + gone.name).second)
+                            lint.Fail(level.path + ": the zone " + zone->name + " (\"" +
+                                      Platform::WideToUtf8(zone->text) + "\") answers where " +
+                                      gone.name + " stood, where nothing is drawn " +
+                                      LevelState::Describe(state));
+                    }
+        });
 }
 
 } // namespace Vorn

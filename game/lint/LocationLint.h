@@ -56,6 +56,10 @@ public:
     static void SignsNameOnePlaceEach(DataLint& lint);
     // A sign of a way writes its place's name with a capital, as every other sign does.
     static void SignsAreCapitalised(DataLint& lint);
+    // A zone answers (its tooltip, its click) only where what it names is drawn: in no state
+    // does the zone that answers at a place a thing stood on before the state took it away,
+    // with nothing else drawn there now, show a tooltip.
+    static void ZonesKeepOffPlacesLeftEmpty(DataLint& lint);
 };
 
 } // namespace Vorn

@@ -69,9 +69,6 @@ public:
     virtual bool HasFocus() = 0;
     virtual int MouseX() = 0;
     virtual int MouseY() = 0;
-    virtual bool LeftButtonDown() = 0;
-    // Left-button presses so far (a quick click is over before the next update).
-    virtual unsigned LeftPresses() = 0;
     // The key is held down now.
     virtual bool KeyHeld(uint32_t /*key*/) { return false; }
     virtual bool IsFocusWidget(const Widget* widget) = 0;

@@ -77,6 +77,13 @@ public:
     virtual void SetPaused(bool pause) { paused = pause; }
     // True while the board lets clicks pass without doing anything (it waits for a flight).
     virtual bool IgnoresClicks() const { return false; }
+    // The board has had its first step: before it the player has not seen it, and it takes no
+    // click.
+    bool HasStepped() const { return stepped; }
+    // The pointer is at (x, y), for an event about to be handled: what lies under it is found
+    // there, as the step finds it at the pointer's last place. Derived boards add what they
+    // track under the pointer.
+    virtual void PointerAt(int x, int y);
     virtual void OnContainerOpened(const std::string& /*objectName*/) {}
     virtual void OnContainerClosed(const std::string& /*objectName*/) {}
     // A collected board object reached its place on the HUD.
@@ -110,6 +117,9 @@ public:
     const std::vector<ZoneRecord>& Zones() const { return zones; }
     const std::vector<TerrainItemRecord>& TerrainItems() const { return terrainItems; }
     const ZoneRecord* GetZoneUnderCursor() const { return zoneUnderCursor; }
+    // The zone that answers at (x, y) (PickZone, where zones answer at all); null for none.
+    const ZoneRecord* ZoneAt(
+        int x, int y, const std::function<void(int)>& setCursor = [](int) {}) const;
     // The board's own simple particle emitters (empty unless something adds one).
     ParticleEmitterList& SimpleEmitters() { return *emitters; }
     // Stops and frees the particle emitter of every zone of that name.
@@ -191,6 +201,9 @@ protected:
     // What the board's files may still make; every reader of them takes from it.
     BoardObjectBudget& ObjectBudget() { return objectBudget; }
     void SetNextLevelPath(const std::string& path) { nextLevelPath = path; }
+    // Whether zones answer at (x, y) at all: not while one of the game's dialogs over the board
+    // is open; derived boards add places of their own.
+    virtual bool ZonesAnswerAt(int x, int y) const;
     // The board's own simple particle emitters (drawn where each board's order puts them).
     void DrawSimpleEmitters(Graphics& graphics);
     // A flag the story set ("no_flag" reads as unset).
@@ -203,11 +216,11 @@ protected:
     void UpdateObjects();
     void UpdateZones();
 
-    bool skipZoneScan = false;
     InventoryItemRecord* hoveredItem = nullptr; // not owned
     InventoryItemRecord* heldItem = nullptr;    // not owned
 
 private:
+    void SetZoneUnderCursor(const ZoneRecord* zone);
     void MakeZoneParts(ZoneRecord& zone);
     void MakeTerrainItemEmitter(TerrainItemRecord& item);
     void ReleaseZonesAndItems();
@@ -237,6 +250,7 @@ private:
     float dimmerAlpha = 0;
     std::vector<std::unique_ptr<AmbientSound>> levelSounds;
     bool replaced = false;
+    bool stepped = false;
     BoardObjectBudget objectBudget;
     MissMark missMark;
 };

@@ -82,6 +82,7 @@ void CBaseBoard::Update()
 {
     Widget::Update();
     MarkDirty();
+    stepped = true;
     BoardHost& host = Host();
     host.SetCursorIfCustom(0);
     if (!host.HasFocus())
@@ -164,23 +165,42 @@ const ZoneRecord* CBaseBoard::PickZone(const std::vector<ZoneRecord>& zones, int
     return picked;
 }
 
-void CBaseBoard::UpdateZoneUnderCursor()
+bool CBaseBoard::ZonesAnswerAt(int /*x*/, int /*y*/) const
 {
-    zoneUnderCursor = nullptr;
-    if (skipZoneScan)
-    {
-        skipZoneScan = false;
-        return;
-    }
     BoardHost& host = Host();
     for (const int id : {CDialog::kCrowBarGameDialog, CDialog::kIncreaseDialog,
                          CDialog::kRepairLawnMowerDialog, CDialog::kCpcDialog})
         if (host.FindDialog(id))
-            return;
-    const ZoneRecord* picked = PickZone(zones, host.MouseX(), host.MouseY(), heldItem != nullptr,
-                                        [&](int cursor) { host.SetCursorIfCustom(cursor); });
-    if (picked)
-        zoneUnderCursor = &zones[static_cast<size_t>(picked - zones.data())];
+            return false;
+    return true;
+}
+
+const ZoneRecord* CBaseBoard::ZoneAt(int x, int y, const std::function<void(int)>& setCursor) const
+{
+    if (!ZonesAnswerAt(x, y))
+        return nullptr;
+    return PickZone(zones, x, y, heldItem != nullptr, setCursor);
+}
+
+void CBaseBoard::PointerAt(int x, int y)
+{
+    SetZoneUnderCursor(ZoneAt(x, y));
+}
+
+void CBaseBoard::SetZoneUnderCursor(const ZoneRecord* zone)
+{
+    zoneUnderCursor = zone ? &zones[static_cast<size_t>(zone - zones.data())] : nullptr;
+}
+
+void CBaseBoard::UpdateZoneUnderCursor()
+{
+    zoneUnderCursor = nullptr;
+    BoardHost& host = Host();
+    const int x = host.MouseX(), y = host.MouseY();
+    if (!ZonesAnswerAt(x, y))
+        return;
+    SetZoneUnderCursor(PickZone(zones, x, y, heldItem != nullptr,
+                                [&](int cursor) { host.SetCursorIfCustom(cursor); }));
     for (ZoneRecord& zone : zones)
     {
         if (!zone.emitter)

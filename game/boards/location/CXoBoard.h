@@ -78,8 +78,9 @@ public:
     void Draw(Graphics& graphics) override;
     void DrawOverlay(Graphics& graphics) override;
     void KeyDown(uint32_t key) override;
-    void MouseMove(int32_t px, int32_t py) override;
     void MouseDown(int32_t px, int32_t py, int clickKind) override;
+    // The zone, the board object and the inventory slot under the pointer.
+    void PointerAt(int x, int y) override;
     // While a found item flies to the inventory, and while clicks are held after a scene.
     bool IgnoresClicks() const override { return GetFlyingItem() != nullptr || HoldsClicks(); }
     // A click in the first moments after a comic scene was aimed at the scene (its panel lies
@@ -176,6 +177,8 @@ public:
     void UpdateHudSlide();
     void UpdateInventoryBar();
     void UpdateInventoryHover();
+    // The inventory item whose slot the bar shows at (x, y), unless it is held; null for none.
+    InventoryItemRecord* InventoryItemAt(int x, int y) const;
     // Items read from the save file carry only their picture path and text id.
     void FillRestoredItems();
     // Left edge of inventory item i's slot, and the top edge of every slot as drawn.
@@ -241,6 +244,7 @@ public:
     int GetLockAfterCollectTextId() const { return lockAfterCollectTextId; }
 
 protected:
+    bool ZonesAnswerAt(int x, int y) const override;
     void StartBadClickShake();
     void UpdateBadClickShake();
     void UpdateWrongClicks();

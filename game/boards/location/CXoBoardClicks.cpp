@@ -69,10 +69,19 @@ const ScriptCoverage::Rows kCoverage("level script", {kPhotoTextRow, kPhotoGlueR
 void CXoBoard::MouseDown(int32_t px, int32_t py, int clickKind)
 {
     if (IgnoresClicks())
+    {
+        ShowMiss(px, py);
         return;
+    }
     if (clickKind == kLeftClick && ClickHintLabel(px, py))
         return;
     if (GetStartHelp())
+    {
+        // Only the hint button the help points at takes a click.
+        ShowMiss(px, py);
+        return;
+    }
+    if (NotepadButton* notepad = Host().Notepad(); notepad && notepad->Press(px, py, clickKind))
         return;
     if (clickKind == kRightClick)
     {
@@ -192,9 +201,11 @@ void CXoBoard::ClickObject(float x, float y)
     }
 }
 
-void CXoBoard::MouseMove(int32_t px, int32_t py)
+void CXoBoard::PointerAt(int x, int y)
 {
-    hoveredObject = FindObjectAt(static_cast<float>(px), static_cast<float>(py), false);
+    CBaseBoard::PointerAt(x, y);
+    hoveredObject = FindObjectAt(static_cast<float>(x), static_cast<float>(y), false);
+    hoveredItem = InventoryItemAt(x, y);
 }
 
 void CXoBoard::KeyDown(uint32_t key)

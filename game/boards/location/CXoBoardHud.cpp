@@ -267,7 +267,6 @@ void CXoBoard::UpdateHudSlide()
         {
             mouseOverHudTime += gUpdateStep;
             mouseAboveHudTime = 0;
-            skipZoneScan = true;
         }
         else
         {
@@ -315,16 +314,42 @@ int CXoBoard::InventorySlotTop() const
     return static_cast<int>(kSlotY + gHudSlideOffset + inventoryPanelDrop);
 }
 
+bool CXoBoard::ZonesAnswerAt(int x, int y) const
+{
+    // The inventory bar lies over the place: its slots take the pointer there.
+    const bool overBar =
+        inventoryMode && !GetFlyingItem() && static_cast<float>(y) >= kHudTop + inventoryPanelDrop;
+    return !overBar && CBaseBoard::ZonesAnswerAt(x, y);
+}
+
+InventoryItemRecord* CXoBoard::InventoryItemAt(int x, int y) const
+{
+    if (!inventoryMode)
+        return nullptr;
+    const int cellY = static_cast<int>(kSlotY + inventoryPanelDrop);
+    const auto& items = Host().Story().GetItems();
+    InventoryItemRecord* found = nullptr;
+    for (size_t i = 0; i < items.size(); ++i)
+    {
+        InventoryItemRecord& item = *items[i];
+        const float slot = static_cast<float>(i) + inventoryScroll;
+        if (!InVisibleBar(slot + item.y) || &item == GetHeldItem())
+            continue;
+        const int cellX = static_cast<int>(InventorySlotX(i));
+        if (x >= cellX && x < cellX + kSlotSize && y >= cellY && y < cellY + kSlotSize)
+            found = &item;
+    }
+    return found;
+}
+
 void CXoBoard::UpdateInventoryHover()
 {
     if (!inventoryMode)
         return;
-    hoveredItem = nullptr;
     BoardHost& host = Host();
     const FlyingItemRecord* flight = GetFlyingItem();
     const bool flyingToBar =
         flight && !flight->landed && flight->targetX > kFlyingToBarX && !FoundItemDialogOpen();
-    const int cellY = static_cast<int>(kSlotY + inventoryPanelDrop);
     const auto& items = host.Story().GetItems();
     for (size_t i = 0; i < items.size(); ++i)
     {
@@ -332,18 +357,13 @@ void CXoBoard::UpdateInventoryHover()
         const float slot = static_cast<float>(i) + inventoryScroll;
         item.y = flyingToBar && InVisibleBar(slot) ? item.y + kShiftStep : 0;
         item.y = std::clamp(item.y, 0.0f, 1.0f);
-        bool hovered = false;
-        if (InVisibleBar(slot + item.y) && &item != GetHeldItem())
-        {
-            const int cellX = static_cast<int>(InventorySlotX(i));
-            const int mx = host.MouseX(), my = host.MouseY();
-            hovered =
-                mx >= cellX && mx < cellX + kSlotSize && my >= cellY && my < cellY + kSlotSize;
-        }
-        if (hovered)
-            hoveredItem = &item;
-        item.x =
-            std::clamp(item.x + (hovered ? kItemHighlightStep : -kItemHighlightStep), 0.0f, 1.0f);
+    }
+    hoveredItem = InventoryItemAt(host.MouseX(), host.MouseY());
+    for (const auto& item : items)
+    {
+        const bool hovered = item.get() == hoveredItem;
+        item->x =
+            std::clamp(item->x + (hovered ? kItemHighlightStep : -kItemHighlightStep), 0.0f, 1.0f);
     }
 }
 

@@ -45,6 +45,10 @@ constexpr int kRightCursor = 5;
 // Dialogs above which the board leaves out its flying and held items.
 constexpr int kDialogsHidingItems[] = {CDialog::kCrowBarGameDialog, CDialog::kIncreaseDialog,
                                        CDialog::kRepairLawnMowerDialog};
+// Dialogs with a text to read: the held item, which goes with the pointer, is left out while
+// one shows, so that it never covers the text.
+constexpr int kTextDialogs[] = {CDialog::kFoundItemDialog, CDialog::kHelpDialog,
+                                CDialog::kCpcDialog};
 
 } // namespace
 
@@ -306,9 +310,11 @@ void CXoBoard::DrawZoneTooltips(Graphics& graphics)
     const int backHeight = backLeft ? backLeft->Height() : font->Height();
     std::vector<Rect> things;
     bool thingsGathered = false;
+    // Only the zone under the pointer shows its tooltip: one the pointer has left says nothing
+    // more, also while its highlight fades.
     for (const ZoneRecord& zone : Zones())
     {
-        if (zone.highlight <= 0 || zone.text.empty())
+        if (zone.highlight <= 0 || zone.text.empty() || &zone != GetZoneUnderCursor())
             continue;
         if (!thingsGathered)
         {
@@ -345,6 +351,9 @@ void CXoBoard::DrawHeldItem(Graphics& graphics)
     if (!held || !held->image)
         return;
     BoardHost& host = Host();
+    if (std::any_of(std::begin(kTextDialogs), std::end(kTextDialogs),
+                    [&](int id) { return host.FindDialog(id) != nullptr; }))
+        return;
     graphics.DrawImageAt(held->image, host.MouseX() - held->image->Width() / 2,
                          host.MouseY() - held->image->Height() / 2);
 }

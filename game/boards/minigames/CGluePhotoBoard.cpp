@@ -106,11 +106,18 @@ void CGluePhotoBoard::MouseDown(int32_t x, int32_t y, int /*clickCount*/)
 
 void CGluePhotoBoard::MouseDrag(int32_t x, int32_t y)
 {
-    TryStartStroke(x, y);
+    // Each move of the stroke counts where it was made, however many come between two steps.
+    if (stroking && MiniGameFrame::Running(*this))
+        StepStroke(x, y);
+    else
+        TryStartStroke(x, y);
 }
 
-void CGluePhotoBoard::MouseUp(int32_t /*x*/, int32_t /*y*/)
+void CGluePhotoBoard::MouseUp(int32_t x, int32_t y)
 {
+    // The release ends the stroke where it was made: on the far end it tapes the tear.
+    if (stroking && MiniGameFrame::Running(*this))
+        StepStroke(x, y);
     stroking = false;
 }
 
@@ -139,16 +146,15 @@ void CGluePhotoBoard::Update()
     if (!StepBoardAndFrame(finished))
         return;
     if (stroking)
-        StepStroke();
+        StepStroke(Host().MouseX(), Host().MouseY());
     if (!solved)
         return;
     if (frame.StepWin(*this, kFinishTime, kDoneTextTime, kDoneText))
         RunStoryActions();
 }
 
-void CGluePhotoBoard::StepStroke()
+void CGluePhotoBoard::StepStroke(int mx, int my)
 {
-    const int mx = Host().MouseX(), my = Host().MouseY();
     if (soundX == 0 && soundY == 0)
     {
         soundX = static_cast<float>(mx);

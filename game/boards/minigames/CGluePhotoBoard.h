@@ -59,7 +59,8 @@ protected:
 private:
     void FindTears();
     void TryStartStroke(int x, int y);
-    void StepStroke();
+    // The stroke with the mouse at (mx, my): taped on the target end, ended off the tear.
+    void StepStroke(int mx, int my);
     void Tape(TapeTear& tear);
     void DrawTapeSoFar(Graphics& graphics);
     void RunStoryActions();

@@ -63,7 +63,11 @@ void CMiniGameBoard::CarryClick(float x, float y, int clickCount)
     if (clickCount != 1 && clickCount != 2)
         return;
     if (held)
+    {
+        // Put down where the click is, wherever the last step left the object.
+        MoveHeldTo(x, y);
         PutDown(x, y);
+    }
     else
         PickUp(x, y);
 }
@@ -77,11 +81,14 @@ void CMiniGameBoard::Grab(CDrawableObject& object, float x, float y)
 
 void CMiniGameBoard::MoveHeldToMouse()
 {
-    if (!held)
-        return;
     BoardHost& host = Host();
-    held->SetPosition(heldOrigin.x + static_cast<float>(host.MouseX()) - grabPoint.x,
-                      heldOrigin.y + static_cast<float>(host.MouseY()) - grabPoint.y);
+    MoveHeldTo(static_cast<float>(host.MouseX()), static_cast<float>(host.MouseY()));
+}
+
+void CMiniGameBoard::MoveHeldTo(float x, float y)
+{
+    if (held)
+        held->SetPosition(heldOrigin.x + x - grabPoint.x, heldOrigin.y + y - grabPoint.y);
 }
 
 } // namespace Vorn

@@ -27,6 +27,8 @@ public:
     void ButtonReleased(int id) override;
 
     MiniGameFrame& Frame() { return frame; }
+    // The object being carried, null when none.
+    const CDrawableObject* GetHeld() const { return held; }
 
 protected:
     // The base step and the frame's timers; false when the board's own step must not run
@@ -50,6 +52,8 @@ protected:
     void Grab(CDrawableObject& object, float x, float y);
     // The held object follows the mouse.
     void MoveHeldToMouse();
+    // The held object as the pointer at (x, y) carries it.
+    void MoveHeldTo(float x, float y);
 
     MiniGameFrame frame;
     CDrawableObject* held = nullptr;

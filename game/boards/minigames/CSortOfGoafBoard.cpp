@@ -146,6 +146,9 @@ void CSortOfGoafBoard::RunStoryActions()
 
 void CSortOfGoafBoard::MouseDown(int32_t x, int32_t y, int clickCount)
 {
+    // The notepad takes its own clicks.
+    if (NotepadButton* notepad = Host().Notepad(); notepad && notepad->Press(x, y, clickCount))
+        return;
     CarryClick(static_cast<float>(x), static_cast<float>(y), clickCount);
 }
 
@@ -153,10 +156,9 @@ void CSortOfGoafBoard::PickUp(float x, float y)
 {
     Play(kGameClick);
     CDrawableObject* object = FindTopObjectAt(x, y);
-    const NotepadButton* notepad = Host().Notepad();
     if (object && IsStone(*object))
         Grab(*object, x, y);
-    else if (!notepad || !notepad->IsHovered()) // the notepad takes its own clicks
+    else
         ShowMiss(static_cast<int>(x), static_cast<int>(y));
 }
 

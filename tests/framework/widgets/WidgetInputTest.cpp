@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 using namespace Vorn;
 using namespace VornTest;
 
@@ -294,6 +296,71 @@ TEST_F(WidgetInputTest, ShowingAWidgetUnderThePointerStartsHover)
     EXPECT_EQ(manager.overWidget, &apart);
     EXPECT_EQ(Filter(log, "apart"), (Log{"apart enter", "apart move 5,5", "apart leave",
                                          "apart enter", "apart move 5,5"}));
+}
+
+// Logs the positions it hears of into the widgets' log, and turns presses down while busy.
+class LogGate : public PointerGate
+{
+public:
+    explicit LogGate(Log& log) : log(log) {}
+    void PointerAt(int x, int y) override
+    {
+        log.push_back("gate " + std::to_string(x) + "," + std::to_string(y));
+    }
+    bool RefusesPress(int x, int y, int clickCount) override
+    {
+        log.push_back("gate press " + std::to_string(x) + "," + std::to_string(y) + " " +
+                      std::to_string(clickCount) + (busy ? " refused" : ""));
+        return busy;
+    }
+
+    Log& log;
+    bool busy = false;
+};
+
+TEST_F(WidgetInputTest, TheGateHearsEveryEventsPositionBeforeAnyWidget)
+{
+    LogGate gate(log);
+    manager.SetPointerGate(&gate);
+    manager.MouseMove(60, 60);
+    manager.MouseDown(35, 35, 1);
+    manager.MouseMove(36, 36);
+    manager.MouseUp(37, 37, 1);
+    manager.SetPointerGate(nullptr);
+    manager.MouseMove(150, 150);
+    // Each position reaches the gate before the widget hears of the event made there; a gate
+    // taken away hears nothing more.
+    EXPECT_EQ(std::count(log.begin(), log.end(), "gate 150,150"), 0);
+    const auto before = [&](const std::string& first, const std::string& second)
+    {
+        const auto a = std::find(log.begin(), log.end(), first);
+        const auto b = std::find(log.begin(), log.end(), second);
+        return a != log.end() && b != log.end() && a < b;
+    };
+    EXPECT_TRUE(before("gate 60,60", "front enter"));
+    EXPECT_TRUE(before("gate press 35,35 1", "inner down 5,5 0 1"));
+    EXPECT_TRUE(before("gate 36,36", "inner drag 6,6"));
+    EXPECT_TRUE(before("gate 37,37", "inner up 7,7 0 1"));
+}
+
+TEST_F(WidgetInputTest, APressTheGateTurnsDownReachesNoWidgetAndHoldsNothing)
+{
+    LogGate gate(log);
+    manager.SetPointerGate(&gate);
+    gate.busy = true;
+    manager.MouseDown(60, 60, 1);
+    EXPECT_EQ(manager.heldWidget, nullptr);
+    EXPECT_EQ(manager.GetHeldButtons(), 0);
+    EXPECT_FALSE(manager.IsLeftButtonDown());
+    // Hover still follows the pointer; the release finds nothing to end.
+    EXPECT_EQ(manager.overWidget, &front);
+    gate.busy = false;
+    manager.MouseUp(60, 60, 1);
+    manager.MouseDown(60, 60, 1);
+    manager.MouseUp(60, 60, 1);
+    manager.SetPointerGate(nullptr);
+    EXPECT_EQ(Filter(log, "front"), (Log{"front enter", "front move 10,10", "front down 10,10 0 1",
+                                         "front up 10,10 0 1"}));
 }
 
 } // namespace

@@ -84,7 +84,7 @@ TEST_F(NotepadTest, ANewNoteIsRecordedOnceAndLightsTheBookEightTimes)
     EXPECT_EQ(host.story.profile.GetCpcNotes().size(), 3u);
 }
 
-TEST_F(NotepadTest, TheBookIsHoveredInItsBandAndAHeldClickCountsOnce)
+TEST_F(NotepadTest, TheBookIsHoveredInItsBandAndAPressOnItCountsOnce)
 {
     struct Case
     {
@@ -102,16 +102,19 @@ TEST_F(NotepadTest, TheBookIsHoveredInItsBandAndAHeldClickCountsOnce)
 
     host.mouseX = 50;
     host.mouseY = 740;
-    host.leftDown = true;
     host.sounds.log.clear();
+    EXPECT_TRUE(notepad->Press(50, 740, 1));
     for (int step = 0; step < 10; ++step)
         notepad->Update();
+    // The double click's second press, while the first is pending, is the book's but opens
+    // nothing more; a right press is not the book's.
+    EXPECT_TRUE(notepad->Press(50, 740, 2));
+    EXPECT_FALSE(notepad->Press(50, 740, -1));
     EXPECT_TRUE(notepad->ClickPending());
     EXPECT_EQ(notepad->CurrentImage(), &books["clicked"]);
     EXPECT_EQ(
         std::count(host.sounds.log.begin(), host.sounds.log.end(), "play sounds/game/button_click"),
         1);
-    host.leftDown = false;
     for (int step = 0; step < 10; ++step)
         notepad->Update();
     EXPECT_FALSE(notepad->ClickPending());
@@ -120,27 +123,33 @@ TEST_F(NotepadTest, TheBookIsHoveredInItsBandAndAHeldClickCountsOnce)
     host.focusWidget = nullptr;
     notepad->Update();
     EXPECT_FALSE(notepad->IsHovered());
+    EXPECT_FALSE(notepad->Press(50, 740, 1));
 }
 
-TEST_F(NotepadTest, AClickPressedAndReleasedBetweenTwoStepsCountsOnce)
+TEST_F(NotepadTest, APressCountsWhereItWasMadeWhereverThePointerIsAtTheStep)
 {
-    host.mouseX = 50;
-    host.mouseY = 740;
-    notepad->Update();
-    ++host.leftPresses; // down and up again before the next step
+    // Pressed on the book, the pointer gone before the next step: the book opens.
+    host.mouseX = 500;
+    host.mouseY = 300;
     host.sounds.log.clear();
-    notepad->Update();
-    EXPECT_TRUE(notepad->ClickPending());
+    EXPECT_TRUE(notepad->Press(50, 740, 1));
     for (int step = 0; step < 20; ++step)
         notepad->Update();
-    EXPECT_FALSE(notepad->ClickPending());
     EXPECT_EQ(
         std::count(host.sounds.log.begin(), host.sounds.log.end(), "play sounds/game/button_click"),
         1);
+    EXPECT_FALSE(notepad->ClickPending());
+
+    // Pressed elsewhere, the pointer on the book at the next step: nothing.
+    host.mouseX = 50;
+    host.mouseY = 740;
+    EXPECT_FALSE(notepad->Press(500, 300, 1));
+    notepad->Update();
+    EXPECT_FALSE(notepad->ClickPending());
+
     // A press made while the book was hidden does not open it later.
     host.story.profile.SetFlag("have_notepad", "no");
-    ++host.leftPresses;
-    notepad->Update();
+    EXPECT_FALSE(notepad->Press(50, 740, 1));
     host.story.profile.SetFlag("have_notepad", "yes");
     notepad->Update();
     EXPECT_FALSE(notepad->ClickPending());

@@ -346,14 +346,17 @@ TEST_F(EndToEndTest, ClicksThatWaitForTheFoundItemShowTheBusyCursor)
         driver.Click(object->HitX(), object->HitY());
     }
 
-    // The dialog opens: a click on it does nothing yet.
+    // The dialog opens: a click on it does nothing yet but show the red cross where it was.
     ASSERT_TRUE(driver.UpdateUntil(dialogOpen, 1000));
     driver.Update();
     EXPECT_TRUE(busy()) << "while the dialog opens";
     auto* dialog = dynamic_cast<Vorn::CZoomDialog*>(app.FindDialog(0));
     ASSERT_TRUE(dialog);
-    driver.Click(dialog->x + dialog->width / 2, dialog->y + dialog->height / 2);
+    const int midX = dialog->x + dialog->width / 2, midY = dialog->y + dialog->height / 2;
+    driver.ClickInOneInstant(midX, midY);
     EXPECT_FALSE(dialog->IsClosing());
+    const Vorn::MissMark& cross = app.GetBoard()->GetMissMark();
+    EXPECT_TRUE(cross.CrossShowing() && cross.X() == midX && cross.Y() == midY);
     int x = 0, y = 0;
     ASSERT_TRUE(driver.UpdateUntil([&] { return probe.ButtonCentre(0, kOk, x, y); }, 200));
     driver.Update();

@@ -2,7 +2,6 @@
 
 #include "framework/graphics/MemoryImage.h"
 #include "game/app/CGameApp.h"
-#include "game/boards/location/CXoBoard.h"
 #include "platform/window/WindowMessage.h"
 #include "tests/platform/system/EventWait.h"
 
@@ -194,22 +193,16 @@ void GameDriver::MoveMouse(int x, int y)
     Send(Vorn::Platform::Msg::MouseMove, 0, Position(x, y));
 }
 
-// A player clicks on a location only once it has come into view after a comic scene.
+// A player clicks once the busy cursor has gone: a screen has come into view, opened or
+// closed, a found item has landed.
 void GameDriver::WaitWhileClicksHeld()
 {
-    UpdateUntil(
-        [&]
-        {
-            const auto* location = dynamic_cast<const Vorn::CXoBoard*>(app->GetBoard());
-            return !location || !location->HoldsClicks();
-        },
-        1000);
+    UpdateUntil([&] { return !app->ClicksWait(); }, 1000);
 }
 
 void GameDriver::Click(int x, int y)
 {
-    // As a player's, the click comes once the pointer is there: the board has seen what lies
-    // under it (the zone a click takes is found by the board's step).
+    // As a player's, the click comes once the pointer has rested there for a moment.
     MoveMouse(x, y);
     Update();
     WaitWhileClicksHeld();
@@ -240,6 +233,36 @@ void GameDriver::RightClick(int x, int y)
     Send(Vorn::Platform::Msg::RButtonDown, 2, Position(x, y));
     Update();
     Send(Vorn::Platform::Msg::RButtonUp, 0, Position(x, y));
+    Update();
+}
+
+void GameDriver::SendPointer(Pointer event, int x, int y)
+{
+    namespace Msg = Vorn::Platform::Msg;
+    struct Row
+    {
+        Pointer event;
+        uint32_t message;
+        uint32_t buttons;
+    };
+    static constexpr Row kRows[] = {
+        {Pointer::Move, Msg::MouseMove, 0},
+        {Pointer::LeftDown, Msg::LButtonDown, 1},
+        {Pointer::LeftUp, Msg::LButtonUp, 0},
+        {Pointer::LeftDoubleClick, Msg::LButtonDblClk, 1},
+        {Pointer::RightDown, Msg::RButtonDown, 2},
+        {Pointer::RightUp, Msg::RButtonUp, 0},
+    };
+    for (const Row& row : kRows)
+        if (row.event == event)
+            Send(row.message, row.buttons, Position(x, y));
+}
+
+void GameDriver::ClickInOneInstant(int x, int y)
+{
+    SendPointer(Pointer::Move, x, y);
+    SendPointer(Pointer::LeftDown, x, y);
+    SendPointer(Pointer::LeftUp, x, y);
     Update();
 }
 

@@ -79,6 +79,22 @@ public:
     void PressMouse(int x, int y);
     void ReleaseMouse(int x, int y);
     void RightClick(int x, int y);
+    // One pointer event as the window sends it, with no update after it: events sent one
+    // after the other arrive together, as from a quick hand, a touch screen or a tool's "move
+    // and click".
+    enum class Pointer
+    {
+        Move,
+        LeftDown,
+        LeftUp,
+        LeftDoubleClick,
+        RightDown,
+        RightUp
+    };
+    void SendPointer(Pointer event, int x, int y);
+    // The pointer moved to the point and the left button pressed and released there, all in
+    // one instant, then one update.
+    void ClickInOneInstant(int x, int y);
     void PressKey(uint32_t virtualKey);
     // The keys go down in order, then up in reverse order (a chord such as Ctrl+Alt+D).
     void PressChord(const std::vector<uint32_t>& virtualKeys);

@@ -72,6 +72,11 @@ std::string ExpectPanel(Scenario& s, const Vorn::XmlNode& step)
 {
     GameDriver& driver = s.Driver();
     const int id = std::atoi(step.AttributeValue("text").c_str());
+    if (id == 0)
+        return PanelText(driver).empty()
+                   ? ""
+                   : "the help panel shows \"" + Vorn::Platform::WideToUtf8(PanelText(driver)) +
+                         "\", not nothing";
     const std::wstring wanted = driver.App().GetText(id);
     if (PanelText(driver) != wanted &&
         !driver.UpdateUntil([&] { return PanelText(driver) == wanted; }, IntOf(step, "updates", 1)))

@@ -222,7 +222,9 @@ std::string ExpectContrast(Scenario& s, const Vorn::XmlNode& step)
     if (!screen.Read(s.Driver()))
         return kNoScreen;
     const uint32_t a = screen.At(x, y), b = screen.At(againstX, againstY);
-    if (Difference(a, b) >= kVisibleDifference)
+    // contrast="0": the two points look alike (nothing drawn over the one).
+    const bool wanted = IntOf(step, "contrast", 1) != 0;
+    if ((Difference(a, b) >= kVisibleDifference) == wanted)
         return "";
     return "the screen shows " + Colour(a) + " at " + PointText(x, y) + " and " + Colour(b) +
            " at " + PointText(againstX, againstY);

@@ -17,9 +17,9 @@ constexpr int kVisibleDifference = 90;
 // The sum of the differences of two 0xAARRGGBB colours' red, green and blue.
 int Difference(uint32_t a, uint32_t b);
 
-// <step do="expect_contrast" at="x y" against="x y" [dialog="N"]/>: the screen's colour at
-// "at" differs visibly from its colour at "against"; with "dialog" both points are relative to
-// the open close-up or crow-bar dialog N.
+// <step do="expect_contrast" at="x y" against="x y" [dialog="N"] [contrast="0"]/>: the
+// screen's colour at "at" differs visibly from its colour at "against" (with contrast="0": it
+// does not); with "dialog" both points are relative to the open close-up or crow-bar dialog N.
 std::string ExpectContrast(Scenario& s, const Vorn::XmlNode& step);
 
 // <step do="expect_inventory_pictures"/>: the inventory bar is shown and each slot that shows

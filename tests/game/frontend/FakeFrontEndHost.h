@@ -46,8 +46,6 @@ public:
     bool HasFocus() override;
     int MouseX() override { return 0; }
     int MouseY() override { return 0; }
-    bool LeftButtonDown() override { return false; }
-    unsigned LeftPresses() override { return 0; }
     bool IsFocusWidget(const Vorn::Widget* widget) override;
     Vorn::CBaseBoard* CurrentBoard() override { return nullptr; }
     Vorn::Dialog* FindDialog(int id) override;

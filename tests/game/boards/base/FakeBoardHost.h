@@ -87,8 +87,6 @@ public:
     bool HasFocus() override { return focus; }
     int MouseX() override { return mouseX; }
     int MouseY() override { return mouseY; }
-    bool LeftButtonDown() override { return leftDown; }
-    unsigned LeftPresses() override { return leftPresses; }
     bool IsFocusWidget(const Vorn::Widget* widget) override { return widget == focusWidget; }
     Vorn::CBaseBoard* CurrentBoard() override { return board; }
     Vorn::Dialog* FindDialog(int id) override
@@ -123,8 +121,6 @@ public:
     std::vector<std::pair<int, int>> systemCursorMoves;
     bool focus = true;
     int mouseX = -1000, mouseY = -1000;
-    bool leftDown = false;
-    unsigned leftPresses = 0;
     const Vorn::Widget* focusWidget = nullptr;
     Vorn::CBaseBoard* board = nullptr;
     std::map<int, std::unique_ptr<Vorn::Dialog>> dialogs;

@@ -313,7 +313,7 @@ TEST_F(XoBoardTest, AListedObjectFliesToItsLineAndCompletesItOnArrival)
 TEST_F(XoBoardTest, ACollectedObjectUnderTheMouseIsForgottenWhenItGoes)
 {
     auto board = MakeBoard();
-    board->MouseMove(105, 105);
+    board->PointerAt(105, 105);
     ASSERT_EQ(board->GetHoveredObject(), board->FindObject("lamp"));
     Click(*board, 105, 105);
     for (int step = 0; step < 3000 && board->FindObject("lamp"); ++step)
