@@ -3,9 +3,10 @@
 #include "framework/core/Strings.h"
 #include "framework/diagnostics/LeadingDecimal.h"
 #include "platform/crash/SymbolLookup.h"
+#include "platform/system/DataFileOpener.h"
 
 #include <algorithm>
-#include <fstream>
+#include <sstream>
 #include <vector>
 
 namespace Vorn
@@ -47,9 +48,16 @@ void MapFileAnnotator::ReadMapFile(std::string& report, const std::filesystem::p
     }
     if (maps.empty())
         return;
-    std::ifstream map(*std::min_element(maps.begin(), maps.end()), std::ios::binary);
-    if (map)
-        ReadMapFile(map, report);
+    const std::filesystem::path& first = *std::min_element(maps.begin(), maps.end());
+    std::string bytes;
+    std::string problem;
+    if (!Platform::DataFileOpener::Read(first, Platform::DataKind::SymbolMap, bytes, problem))
+    {
+        Platform::DataFileOpener::Tell(first.filename().string(), problem);
+        return;
+    }
+    std::istringstream map(std::move(bytes));
+    ReadMapFile(map, report);
 }
 
 void MapFileAnnotator::ReadMapFile(std::istream& map, std::string& report)

@@ -174,11 +174,15 @@ void CGameApp::Init()
     sounds.SetManager(GetSoundManager());
     music.SetInterface(GetMusicInterface());
     LoadFonts();
+    if (EndsDuringStart())
+        return;
     profiles = std::make_unique<ProfileManager>(this, ProfileFilePath());
     windowTitle = GetText(-1);
     GetWindowSystem().SetTitle(mainWindow, Platform::WideToUtf8(windowTitle));
     LoadCursors();
     StartParticles();
+    if (EndsDuringStart())
+        return;
     std::error_code error;
     gWorkingDirectory = std::filesystem::current_path(error).string();
     gDeveloperMode =
@@ -334,9 +338,11 @@ void CGameApp::ShowWhetherClicksWait()
 void CGameApp::LoadingThreadWork()
 {
     ImagePreloader::Walk(
-        "images", [this](const std::string& path) { GetImage(path, true); },
+        "images", [this](const std::string& path) { images.Preload(path); },
         [this] { return PreloadStops(); });
     PreloadPakImages();
+    if (!PreloadStops())
+        images.EndPreload();
 }
 
 bool CGameApp::PreloadStops() const
@@ -354,7 +360,7 @@ void CGameApp::PreloadPakImages()
             return;
         if (entry.name.find(".PNG") != std::string::npos ||
             entry.name.find(".JPG") != std::string::npos)
-            GetImage(entry.name, true);
+            images.Preload(entry.name);
     }
 }
 

@@ -5,6 +5,7 @@
 #include "game/services/DataPath.h"
 #include "game/services/ImageCacheHost.h"
 #include "game/services/ParseXmlFile.h"
+#include "platform/system/PlainFile.h"
 #include "platform/system/RefusalCapture.h"
 #include "platform/system/WarningOutput.h"
 
@@ -72,9 +73,17 @@ Image* Decode(ImageCacheHost& host, const std::string& key, std::string& remark)
     return image;
 }
 
+uint64_t DecodedBytes(const Image& image)
+{
+    return uint64_t(std::max(image.width, 0)) * uint64_t(std::max(image.height, 0)) * 4;
+}
+
 } // namespace
 
-ImageCache::ImageCache(ImageCacheHost& cacheHost) : host(cacheHost) {}
+ImageCache::ImageCache(ImageCacheHost& cacheHost, Bounds cacheBounds)
+    : host(cacheHost), bounds(cacheBounds)
+{
+}
 
 ImageCache::~ImageCache() = default;
 
@@ -87,6 +96,36 @@ std::string ImageCache::Key(const std::string& path)
 
 Image* ImageCache::GetImage(const std::string& path, bool report)
 {
+    return Load(path, report, false);
+}
+
+bool ImageCache::Preload(const std::string& path)
+{
+    std::lock_guard<std::recursive_mutex> guard(lock);
+    const std::string key = Key(path);
+    const bool known = images.count(key) || missing.count(key) || leftOut.count(key);
+    if (!known && heldBytes >= bounds.preload)
+    {
+        ++notPreloaded;
+        return false;
+    }
+    Load(path, true, true);
+    return true;
+}
+
+void ImageCache::EndPreload()
+{
+    std::lock_guard<std::recursive_mutex> guard(lock);
+    if (notPreloaded > 0)
+        Platform::WarningOutput::Write(
+            "the picture preload stops at " + Platform::PlainFile::BoundText(bounds.preload) +
+            ": " + std::to_string(notPreloaded) + (notPreloaded == 1 ? " picture" : " pictures") +
+            " past it are loaded when a level shows them");
+    notPreloaded = 0;
+}
+
+Image* ImageCache::Load(const std::string& path, bool report, bool ahead)
+{
     const std::string key = Key(path);
     std::lock_guard<std::recursive_mutex> guard(lock);
     if (const auto it = missing.find(key); it != missing.end())
@@ -96,7 +135,12 @@ Image* ImageCache::GetImage(const std::string& path, bool report)
         return nullptr;
     }
     if (const auto it = images.find(key); it != images.end())
-        return it->second.get();
+    {
+        it->second.shown = it->second.shown || !ahead;
+        return it->second.image.get();
+    }
+    if (leftOut.count(key))
+        return nullptr;
 
     std::string remark;
     Image* image = IsDataPath(path) ? Decode(host, key, remark) : nullptr;
@@ -107,15 +151,56 @@ Image* ImageCache::GetImage(const std::string& path, bool report)
             Report(key, path);
         return nullptr;
     }
+    const uint64_t bytes = DecodedBytes(*image);
+    if (!MakeRoom(bytes, ahead))
+    {
+        delete image;
+        if (ahead)
+            ++notPreloaded;
+        else
+            LeaveOut(key, path);
+        return nullptr;
+    }
     if (auto* memory = dynamic_cast<MemoryImage*>(image))
     {
         memory->textureHints = kFullColourTexture;
         memory->wantPalette = false;
     }
-    images[key].reset(image);
+    images[key] = Entry{std::unique_ptr<Image>(image), bytes, !ahead};
+    heldBytes += bytes;
     ++loadedCount;
     ApplySideFile(*image, path);
+    // Only now: a picture its side file takes alpha from may need room, which this one must
+    // not give up while it is made.
+    if (ahead)
+        aheadOrder.push_back(key);
     return image;
+}
+
+bool ImageCache::MakeRoom(uint64_t bytes, bool ahead)
+{
+    while (heldBytes + bytes > bounds.total && !ahead && !aheadOrder.empty())
+    {
+        const auto it = images.find(aheadOrder.front());
+        aheadOrder.pop_front();
+        if (it == images.end() || it->second.shown)
+            continue;
+        heldBytes -= it->second.bytes;
+        --loadedCount;
+        images.erase(it);
+    }
+    return heldBytes + bytes <= bounds.total;
+}
+
+void ImageCache::LeaveOut(const std::string& key, const std::string& path)
+{
+    if (leftOut.empty())
+        Platform::WarningOutput::Write(
+            path +
+            ": left out, as is any later picture that does not fit: the pictures the "
+            "game holds would pass " +
+            Platform::PlainFile::BoundText(bounds.total));
+    leftOut.insert(key);
 }
 
 void ImageCache::Report(const std::string& key, const std::string& path)
@@ -149,6 +234,12 @@ void ImageCache::ApplySideFile(Image& image, const std::string& path)
             AlphaFromImage(image, *source);
 }
 
+uint64_t ImageCache::HeldBytes() const
+{
+    std::lock_guard<std::recursive_mutex> guard(lock);
+    return heldBytes;
+}
+
 int ImageCache::MissingCount() const
 {
     std::lock_guard<std::recursive_mutex> guard(lock);
@@ -159,8 +250,12 @@ void ImageCache::Clear()
 {
     std::lock_guard<std::recursive_mutex> guard(lock);
     images.clear();
+    aheadOrder.clear();
     missing.clear();
     reported.clear();
+    leftOut.clear();
+    heldBytes = 0;
+    notPreloaded = 0;
     loadedCount = 0;
 }
 
