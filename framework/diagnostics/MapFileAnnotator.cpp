@@ -4,6 +4,7 @@
 #include "framework/diagnostics/LeadingDecimal.h"
 #include "platform/crash/SymbolLookup.h"
 #include "platform/system/DataFileOpener.h"
+#include "platform/system/TextEncoding.h"
 
 #include <algorithm>
 #include <sstream>
@@ -43,7 +44,7 @@ void MapFileAnnotator::ReadMapFile(std::string& report, const std::filesystem::p
     std::vector<std::filesystem::path> maps;
     for (const auto& entry : std::filesystem::directory_iterator(folder, error))
     {
-        if (entry.path().extension() == ".map" && entry.is_regular_file(error))
+        if (entry.path().extension() == ".map")
             maps.push_back(entry.path());
     }
     if (maps.empty())
@@ -53,7 +54,9 @@ void MapFileAnnotator::ReadMapFile(std::string& report, const std::filesystem::p
     std::string problem;
     if (!Platform::DataFileOpener::Read(first, Platform::DataKind::SymbolMap, bytes, problem))
     {
-        Platform::DataFileOpener::Tell(first.filename().string(), problem);
+        if (!problem.empty())
+            Platform::DataFileOpener::Tell(Platform::Utf8ToCp1251(first.filename().string()),
+                                           problem);
         return;
     }
     std::istringstream map(std::move(bytes));

@@ -2,6 +2,7 @@
 #include "game/story/ProfileManager.h"
 #include "platform/display/MemoryScreen.h"
 #include "platform/system/MemoryRegistryStore.h"
+#include "platform/system/ShutdownRequest.h"
 #include "tests/framework/app/FakeWindowSystem.h"
 #include "tests/platform/system/ScopedVariable.h"
 #include "tests/platform/system/TempFolder.h"
@@ -60,6 +61,58 @@ TEST(GameShutdown, TheProfilesAreWrittenBeforeTheWindowIsHidden)
     }
     std::filesystem::current_path(previous);
     EXPECT_EQ(windows.activeAtHide, std::optional<std::wstring>(L"Anna"));
+}
+
+// Asks the program to end, as a signal does, when the window of the given number is made: the
+// hidden one (1) while the texts are read, the main one (2) as the display and its 3-D test
+// start.
+class EndingWindows : public VornTest::FakeWindowSystem
+{
+public:
+    size_t endAtWindow = 0;
+
+    WindowHandle CreateWindow(const Platform::WindowParams& params) override
+    {
+        const WindowHandle window = FakeWindowSystem::CreateWindow(params);
+        if (created.size() == endAtWindow)
+            Platform::ShutdownRequest::Raise();
+        return window;
+    }
+};
+
+// A request to end met during start-up ends the start at its next step instead of going on
+// to the fonts, the profiles and the first level: the program ends at once.
+TEST(GameShutdown, ARequestToEndDuringStartUpEndsTheStartThere)
+{
+    TempFolder folder;
+    folder.MakeFile("game/data/levels/mainmenu.xml", "<level/>");
+    const std::string data = (folder.Path() / "data").string();
+    ScopedVariable dataHome("XDG_DATA_HOME", data.c_str());
+    const std::filesystem::path previous = std::filesystem::current_path();
+    WarningCapture warnings; // the texts this folder lacks
+    for (size_t window : {1, 2})
+    {
+        SCOPED_TRACE(window);
+        EndingWindows windows;
+        windows.endAtWindow = window;
+        Platform::MemoryScreen screen;
+        {
+            CGameApp app(&windows);
+            app.SetScreenDevice(&screen);
+            app.SetRegistryStore(std::make_unique<Platform::MemoryRegistryStore>());
+            app.noSound = true;
+            app.SetCommandLine("tavik \"-changedir=" + (folder.Path() / "game").string() + "\"");
+            app.Init();
+            EXPECT_TRUE(app.shuttingDown);
+            EXPECT_EQ(windows.created.size(), window);
+            EXPECT_EQ(app.GetProfileManager(), nullptr);
+            EXPECT_EQ(app.GetBoard(), nullptr);
+            app.Start();
+            EXPECT_EQ(app.GetExitStatus(), 0);
+        }
+        Platform::ShutdownRequest::Clear();
+        std::filesystem::current_path(previous);
+    }
 }
 
 } // namespace
