@@ -2,6 +2,7 @@
 
 #include "framework/core/Paths.h"
 #include "framework/graphics/MemoryImage.h"
+#include "framework/resources/PictureRoom.h"
 #include "game/services/DataPath.h"
 #include "game/services/ImageCacheHost.h"
 #include "game/services/ParseXmlFile.h"
@@ -62,12 +63,15 @@ std::string SideFileProblem(const XmlNode& root, const Image& image)
     return {};
 }
 
-// The picture the host decodes; null when none does, and then why its file was refused, if it
-// was.
-Image* Decode(ImageCacheHost& host, const std::string& key, std::string& remark)
+// The picture the host decodes within the room; null when none does, and then why its file
+// was refused, if it was, or whether it was too large for the room.
+Image* Decode(ImageCacheHost& host, const std::string& key, uint64_t room, std::string& remark,
+              bool& tooLarge)
 {
     Platform::RefusalCapture refusals;
+    ImageLib::PictureRoom fits(room);
     Image* image = host.DecodeImage(key);
+    tooLarge = !image && fits.Refused();
     if (!image)
         remark = refusals.TakeRemark();
     return image;
@@ -136,29 +140,32 @@ Image* ImageCache::Load(const std::string& path, bool report, bool ahead)
     }
     if (const auto it = images.find(key); it != images.end())
     {
-        it->second.shown = it->second.shown || !ahead;
+        if (!ahead)
+            Keep(it->second);
         return it->second.image.get();
     }
     if (leftOut.count(key))
         return nullptr;
 
     std::string remark;
-    Image* image = IsDataPath(path) ? Decode(host, key, remark) : nullptr;
-    if (!image)
-    {
-        missing[key] = remark;
-        if (report || !remark.empty())
-            Report(key, path);
-        return nullptr;
-    }
-    const uint64_t bytes = DecodedBytes(*image);
-    if (!MakeRoom(bytes, ahead))
+    bool tooLarge = false;
+    Image* image = IsDataPath(path) ? Decode(host, key, Room(ahead), remark, tooLarge) : nullptr;
+    if (image && !MakeRoom(DecodedBytes(*image), ahead))
     {
         delete image;
-        if (ahead)
-            ++notPreloaded;
+        image = nullptr;
+        tooLarge = true;
+    }
+    if (!image)
+    {
+        if (tooLarge)
+            NoRoom(key, path, ahead);
         else
-            LeaveOut(key, path);
+        {
+            missing[key] = remark;
+            if (report || !remark.empty())
+                Report(key, path);
+        }
         return nullptr;
     }
     if (auto* memory = dynamic_cast<MemoryImage*>(image))
@@ -166,15 +173,34 @@ Image* ImageCache::Load(const std::string& path, bool report, bool ahead)
         memory->textureHints = kFullColourTexture;
         memory->wantPalette = false;
     }
-    images[key] = Entry{std::unique_ptr<Image>(image), bytes, !ahead};
-    heldBytes += bytes;
+    Entry& entry = images[key];
+    entry = Entry{std::unique_ptr<Image>(image), DecodedBytes(*image), false};
+    heldBytes += entry.bytes;
     ++loadedCount;
     ApplySideFile(*image, path);
     // Only now: a picture its side file takes alpha from may need room, which this one must
     // not give up while it is made.
     if (ahead)
+    {
+        entry.givesWay = true;
+        givingWayBytes += entry.bytes;
         aheadOrder.push_back(key);
+    }
     return image;
+}
+
+uint64_t ImageCache::Room(bool ahead) const
+{
+    const uint64_t free = heldBytes < bounds.total ? bounds.total - heldBytes : 0;
+    return ahead ? free : free + givingWayBytes;
+}
+
+void ImageCache::Keep(Entry& entry)
+{
+    if (!entry.givesWay)
+        return;
+    entry.givesWay = false;
+    givingWayBytes -= entry.bytes;
 }
 
 bool ImageCache::MakeRoom(uint64_t bytes, bool ahead)
@@ -183,8 +209,9 @@ bool ImageCache::MakeRoom(uint64_t bytes, bool ahead)
     {
         const auto it = images.find(aheadOrder.front());
         aheadOrder.pop_front();
-        if (it == images.end() || it->second.shown)
+        if (it == images.end() || !it->second.givesWay)
             continue;
+        Keep(it->second);
         heldBytes -= it->second.bytes;
         --loadedCount;
         images.erase(it);
@@ -192,8 +219,13 @@ bool ImageCache::MakeRoom(uint64_t bytes, bool ahead)
     return heldBytes + bytes <= bounds.total;
 }
 
-void ImageCache::LeaveOut(const std::string& key, const std::string& path)
+void ImageCache::NoRoom(const std::string& key, const std::string& path, bool ahead)
 {
+    if (ahead)
+    {
+        ++notPreloaded;
+        return;
+    }
     if (leftOut.empty())
         Platform::WarningOutput::Write(
             path +
@@ -251,6 +283,7 @@ void ImageCache::Clear()
     std::lock_guard<std::recursive_mutex> guard(lock);
     images.clear();
     aheadOrder.clear();
+    givingWayBytes = 0;
     missing.clear();
     reported.clear();
     leftOut.clear();

@@ -36,7 +36,7 @@ public:
         uint64_t total;
     };
     // The sample game's pictures take 355 MiB in all.
-    static constexpr Bounds kBounds{uint64_t{512} << 20, uint64_t{1024} << 20};
+    static constexpr Bounds kBounds{uint64_t{384} << 20, uint64_t{512} << 20};
 
     explicit ImageCache(ImageCacheHost& host, Bounds bounds = kBounds);
     ~ImageCache();
@@ -71,14 +71,22 @@ private:
     {
         std::unique_ptr<Image> image;
         uint64_t bytes = 0;
-        bool shown = false; // handed out: someone may hold it, so it stays
+        // Loaded ahead of time and never handed out (no one holds it): it gives way to a
+        // picture that is shown.
+        bool givesWay = false;
     };
 
     Image* Load(const std::string& path, bool report, bool ahead);
+    // The bytes a picture may take: what is free, and for a picture shown what pictures that
+    // give way hold.
+    uint64_t Room(bool ahead) const;
+    // A picture handed out stays.
+    void Keep(Entry& entry);
     // Whether a picture of that many bytes fits, giving up pictures loaded only ahead of time
     // to make room for one that is shown.
     bool MakeRoom(uint64_t bytes, bool ahead);
-    void LeaveOut(const std::string& key, const std::string& path);
+    // A picture without room: not preloaded, or left out (told once a run).
+    void NoRoom(const std::string& key, const std::string& path, bool ahead);
     void ApplySideFile(Image& image, const std::string& path);
     // Tells the host about a missing picture the first time it is asked with a report.
     void Report(const std::string& key, const std::string& path);
@@ -92,6 +100,7 @@ private:
     std::set<std::string> reported;             // the missing pictures told about
     std::set<std::string> leftOut;
     uint64_t heldBytes = 0;
+    uint64_t givingWayBytes = 0;
     int notPreloaded = 0;
     std::atomic<int> loadedCount{0};
 };

@@ -2,6 +2,7 @@
 #include "tests/platform/system/WarningCapture.h"
 
 #include "framework/graphics/MemoryImage.h"
+#include "framework/resources/Image.h"
 #include "game/services/AnimatedCursors.h"
 #include "game/services/GameGlobals.h"
 #include "game/services/ImageCache.h"
@@ -42,8 +43,10 @@ public:
                                                     file->second);
         }
         const auto it = pictures.find(path);
-        if (it == pictures.end())
+        // As the readers do, the size is asked before anything is allocated.
+        if (it == pictures.end() || !ImageLib::Image::CheckSize(path, it->second.first, 1))
             return nullptr;
+        made.push_back(path);
         auto* image = new MemoryImage(nullptr);
         image->Allocate(it->second.first, 1);
         std::fill_n(image->ArgbPixels(), image->PixelCount(), it->second.second);
@@ -59,6 +62,7 @@ public:
     std::map<std::string, std::pair<int, uint32_t>> pictures; // key -> width, colour
     std::map<std::string, std::string> files; // key -> a file opened as the picture is decoded
     std::vector<std::string> decoded;
+    std::vector<std::string> made; // pictures allocated
     std::vector<std::string> reports;
 };
 
@@ -262,6 +266,7 @@ TEST_F(ImageCacheTest, PicturesShownStayAndOnesPastTheBoundAreLeftOutInOneLine)
                                        "80 bytes"});
     EXPECT_EQ(host.decoded,
               (std::vector<std::string>{"images\\past1", "images\\past2", "images\\ahead2"}));
+    EXPECT_EQ(host.made.size(), 6u) << "pictures without room are never allocated";
     EXPECT_TRUE(host.reports.empty());
     EXPECT_EQ(bounded.HeldBytes(), 4 * kPictureBytes);
     EXPECT_EQ(static_cast<MemoryImage*>(shown[0])->ArgbPixels()[0], 0xFF204060u);
