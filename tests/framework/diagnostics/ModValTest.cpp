@@ -238,9 +238,8 @@ TEST_F(ModValStoreTest, ReparsesRegisteredFilesAndWarnsWhenNothingChanged)
     ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
     host.messages.clear();
     EXPECT_FALSE(ModValStore::ReparseModVals());
-    EXPECT_EQ(host.messages,
-              std::vector<std::string>{"MODVAL ERROR!|ERROR: Unable to open " + path +
-                                       " for reparsing."});
+    EXPECT_EQ(host.messages, std::vector<std::string>{"MODVAL ERROR!|ERROR: Unable to open " +
+                                                      path + " for reparsing."});
 }
 
 } // namespace

@@ -36,22 +36,39 @@ public:
     }
 };
 
+// A game folder holding only a main menu level, with the per-user files beside it; the working
+// folder is put back when it goes.
+class GameFolder
+{
+public:
+    GameFolder() { folder.MakeFile("game/data/levels/mainmenu.xml", "<level/>"); }
+    ~GameFolder() { std::filesystem::current_path(previous); }
+
+    // The game set up to start there, headless and silent.
+    void SetUp(CGameApp& app, Platform::MemoryScreen& screen) const
+    {
+        app.SetScreenDevice(&screen);
+        app.SetRegistryStore(std::make_unique<Platform::MemoryRegistryStore>());
+        app.noSound = true;
+        app.SetCommandLine("tavik \"-changedir=" + (folder.Path() / "game").string() + "\"");
+    }
+
+private:
+    TempFolder folder;
+    const std::string data = (folder.Path() / "data").string();
+    ScopedVariable dataHome{"XDG_DATA_HOME", data.c_str()};
+    const std::filesystem::path previous = std::filesystem::current_path();
+};
+
 TEST(GameShutdown, TheProfilesAreWrittenBeforeTheWindowIsHidden)
 {
-    TempFolder folder;
-    folder.MakeFile("game/data/levels/mainmenu.xml", "<level/>");
-    const std::string data = (folder.Path() / "data").string();
-    ScopedVariable dataHome("XDG_DATA_HOME", data.c_str());
-    const std::filesystem::path previous = std::filesystem::current_path();
+    const GameFolder folder;
     HidingWindows windows;
     Platform::MemoryScreen screen;
     WarningCapture warnings; // the pictures this folder lacks
     {
         CGameApp app(&windows);
-        app.SetScreenDevice(&screen);
-        app.SetRegistryStore(std::make_unique<Platform::MemoryRegistryStore>());
-        app.noSound = true;
-        app.SetCommandLine("tavik \"-changedir=" + (folder.Path() / "game").string() + "\"");
+        folder.SetUp(app, screen);
         app.Init();
         ProfileManager* profiles = app.GetProfileManager();
         ASSERT_NE(profiles, nullptr);
@@ -59,7 +76,6 @@ TEST(GameShutdown, TheProfilesAreWrittenBeforeTheWindowIsHidden)
         ASSERT_TRUE(profiles->AddProfile(L"Anna"));
         app.RequestShutdown();
     }
-    std::filesystem::current_path(previous);
     EXPECT_EQ(windows.activeAtHide, std::optional<std::wstring>(L"Anna"));
 }
 
@@ -84,11 +100,7 @@ public:
 // to the fonts, the profiles and the first level: the program ends at once.
 TEST(GameShutdown, ARequestToEndDuringStartUpEndsTheStartThere)
 {
-    TempFolder folder;
-    folder.MakeFile("game/data/levels/mainmenu.xml", "<level/>");
-    const std::string data = (folder.Path() / "data").string();
-    ScopedVariable dataHome("XDG_DATA_HOME", data.c_str());
-    const std::filesystem::path previous = std::filesystem::current_path();
+    const GameFolder folder;
     WarningCapture warnings; // the texts this folder lacks
     for (size_t window : {1, 2})
     {
@@ -96,22 +108,16 @@ TEST(GameShutdown, ARequestToEndDuringStartUpEndsTheStartThere)
         EndingWindows windows;
         windows.endAtWindow = window;
         Platform::MemoryScreen screen;
-        {
-            CGameApp app(&windows);
-            app.SetScreenDevice(&screen);
-            app.SetRegistryStore(std::make_unique<Platform::MemoryRegistryStore>());
-            app.noSound = true;
-            app.SetCommandLine("tavik \"-changedir=" + (folder.Path() / "game").string() + "\"");
-            app.Init();
-            EXPECT_TRUE(app.shuttingDown);
-            EXPECT_EQ(windows.created.size(), window);
-            EXPECT_EQ(app.GetProfileManager(), nullptr);
-            EXPECT_EQ(app.GetBoard(), nullptr);
-            app.Start();
-            EXPECT_EQ(app.GetExitStatus(), 0);
-        }
+        CGameApp app(&windows);
+        folder.SetUp(app, screen);
+        app.Init();
+        EXPECT_TRUE(app.shuttingDown);
+        EXPECT_EQ(windows.created.size(), window);
+        EXPECT_EQ(app.GetProfileManager(), nullptr);
+        EXPECT_EQ(app.GetBoard(), nullptr);
+        app.Start();
+        EXPECT_EQ(app.GetExitStatus(), 0);
         Platform::ShutdownRequest::Clear();
-        std::filesystem::current_path(previous);
     }
 }
 
