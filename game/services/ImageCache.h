@@ -54,7 +54,8 @@ public:
     // A picture that would take the cache past its bound is left out: null, without a report.
     Image* GetImage(const std::string& path, bool report);
     // Loads a picture ahead of time, as GetImage does, while the cache holds less than the
-    // preload's share; false once it is full (the picture is not loaded, and counted).
+    // preload's share; false once the share is full. A picture not loaded for want of room is
+    // counted for EndPreload.
     bool Preload(const std::string& path);
     // Tells in one line how many pictures the preload left to be loaded when shown, if any.
     void EndPreload();
