@@ -546,6 +546,10 @@ bool CGameApp::RefusesLevel(const std::string& levelPath, LevelType& type)
         problem = "the \"next_level\" of " + board->GetLevelPath() + " leads back to it";
     if (problem.empty())
         return false;
+    // Left unread because the program is asked to end (a signal): no refusal to tell, and
+    // nothing more to show.
+    if (Platform::ShutdownRequest::Raised())
+        return board != nullptr;
     if (!board)
     {
         // The first level is built whatever it holds; the end of the preload moves on.

@@ -121,5 +121,29 @@ TEST(GameShutdown, ARequestToEndDuringStartUpEndsTheStartThere)
     }
 }
 
+// A level left unread because the program is asked to end is no refusal: no line, no switch
+// and no failing status, even for the main menu.
+TEST(GameShutdown, ALevelLeftUnreadAsTheProgramEndsIsNoRefusal)
+{
+    const GameFolder folder;
+    VornTest::FakeWindowSystem windows;
+    Platform::MemoryScreen screen;
+    CGameApp app(&windows);
+    folder.SetUp(app, screen);
+    {
+        WarningCapture start; // the pictures and texts this folder lacks
+        app.Init();
+    }
+    ASSERT_NE(app.GetBoard(), nullptr);
+    const size_t levels = app.LevelHistory().size();
+    WarningCapture warnings;
+    Platform::ShutdownRequest::Raise();
+    app.ChangeLevel(CGameApp::kMainMenuLevel);
+    Platform::ShutdownRequest::Clear();
+    EXPECT_EQ(warnings.lines, std::vector<std::string>{});
+    EXPECT_EQ(app.LevelHistory().size(), levels);
+    EXPECT_EQ(app.GetExitStatus(), 0);
+}
+
 } // namespace
 } // namespace Vorn
