@@ -514,6 +514,9 @@ public:
     Ratio aspectRatio{4, 3};
 
 protected:
+    // A request to end (a signal) met during start-up ends the start there: the program shuts
+    // down instead of going on. True when it did.
+    bool EndsDuringStart();
     // Name rules of the per-user folder: absolute when it starts with "/" or has the
     // drive or share form ("x:" or "\\" as the third character).
     static bool IsAbsoluteName(const std::string& name);

@@ -364,6 +364,14 @@ void VornAppBase::SmoothUpdate(float fraction)
 
 bool VornAppBase::Draw()
 {
+    // Asked to end (a signal): the end comes with the next messages, not after another frame
+    // (one can take long on a software 3-D renderer).
+    if (Platform::ShutdownRequest::Raised())
+    {
+        updatedSinceDraw = false;
+        lastDrawSkipped = true;
+        return false;
+    }
     if (displayLost)
     {
         Redraw(nullptr);

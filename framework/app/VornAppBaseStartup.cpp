@@ -12,6 +12,7 @@
 #include "platform/crash/FaultCatcher.h"
 #include "platform/system/Clock.h"
 #include "platform/system/DataFolder.h"
+#include "platform/system/ShutdownRequest.h"
 #include "platform/system/TextEncoding.h"
 #include "platform/system/WarningOutput.h"
 
@@ -111,6 +112,8 @@ void VornAppBase::Init()
     hiddenWindow = windowSystem->CreateWindow(hidden);
 
     OnBeforeDisplayInit();
+    if (EndsDuringStart())
+        return;
     widgetManager->SetMouseRemap(Rect(0, 0, width, height), Rect(0, 0, width, height));
 
     const ScreenRect work = windowSystem->GetWorkArea();
@@ -120,6 +123,8 @@ void VornAppBase::Init()
         forcedFullScreen = true;
     }
     CreateMainWindow();
+    if (EndsDuringStart())
+        return;
     if (playing)
         demoRecorder->ReplayDisplayMode(windowed, refreshRate);
 
@@ -136,6 +141,13 @@ void VornAppBase::Init()
     OnInitComplete();
     initialised = true;
     CrashReporter::PrepareUpload();
+}
+
+bool VornAppBase::EndsDuringStart()
+{
+    if (!shuttingDown && Platform::ShutdownRequest::Raised())
+        RequestShutdown();
+    return shuttingDown;
 }
 
 void VornAppBase::Start()

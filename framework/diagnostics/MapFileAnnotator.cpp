@@ -3,9 +3,11 @@
 #include "framework/core/Strings.h"
 #include "framework/diagnostics/LeadingDecimal.h"
 #include "platform/crash/SymbolLookup.h"
+#include "platform/system/DataFileOpener.h"
+#include "platform/system/TextEncoding.h"
 
 #include <algorithm>
-#include <fstream>
+#include <sstream>
 #include <vector>
 
 namespace Vorn
@@ -42,14 +44,23 @@ void MapFileAnnotator::ReadMapFile(std::string& report, const std::filesystem::p
     std::vector<std::filesystem::path> maps;
     for (const auto& entry : std::filesystem::directory_iterator(folder, error))
     {
-        if (entry.path().extension() == ".map" && entry.is_regular_file(error))
+        if (entry.path().extension() == ".map")
             maps.push_back(entry.path());
     }
     if (maps.empty())
         return;
-    std::ifstream map(*std::min_element(maps.begin(), maps.end()), std::ios::binary);
-    if (map)
-        ReadMapFile(map, report);
+    const std::filesystem::path& first = *std::min_element(maps.begin(), maps.end());
+    std::string bytes;
+    std::string problem;
+    if (!Platform::DataFileOpener::Read(first, Platform::DataKind::SymbolMap, bytes, problem))
+    {
+        if (!problem.empty())
+            Platform::DataFileOpener::Tell(Platform::Utf8ToCp1251(first.filename().string()),
+                                           problem);
+        return;
+    }
+    std::istringstream map(std::move(bytes));
+    ReadMapFile(map, report);
 }
 
 void MapFileAnnotator::ReadMapFile(std::istream& map, std::string& report)

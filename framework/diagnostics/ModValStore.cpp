@@ -5,10 +5,11 @@
 #include "framework/diagnostics/ModValHost.h"
 #include "framework/diagnostics/ModValLexer.h"
 #include "framework/diagnostics/ModValParsers.h"
+#include "platform/system/DataFileOpener.h"
 #include "platform/system/FileSystem.h"
 
-#include <fstream>
 #include <list>
+#include <sstream>
 
 namespace Vorn
 {
@@ -98,13 +99,15 @@ bool ModValStore::ReparseModVals()
 
 bool ModValStore::ParseSourceFile(const std::string& path, SourceEntry& entry)
 {
-    std::ifstream file(path, std::ios::binary);
-    if (!file)
+    std::string bytes;
+    std::string problem;
+    if (!Platform::DataFileOpener::Read(path, Platform::DataKind::TuningSource, bytes, problem))
     {
         ModValHost::Show("ERROR: Unable to open " + path + " for reparsing.", "MODVAL ERROR!",
                          ModValHost::Icon::Error);
         return false;
     }
+    std::istringstream file(std::move(bytes));
     ModValLexer lexer(file);
     auto cursor = entry.sites.begin();
     ModValLexer::Site found;

@@ -5,6 +5,7 @@
 #include "platform/system/DataFileOpener.h"
 #include "platform/system/FileSystem.h"
 #include "platform/system/RegistryStore.h"
+#include "platform/system/ShutdownRequest.h"
 
 #include <algorithm>
 #include <chrono>
@@ -101,16 +102,20 @@ void D3DTester::Run(uint32_t window)
     if (!(host && host->IsPlayingDemo()))
     {
         needsWrite = false;
-        if (Init(window))
+        abandoned = false;
+        if (!Abandons() && Init(window))
         {
             RunTests();
         }
-        else if (!needsWrite)
+        else if (!needsWrite && !abandoned)
         {
             newVerdict = !RecordHasFailureReason();
             needsWrite = true;
         }
-        if (needsWrite)
+        // An unfinished test is no verdict: nothing is kept.
+        if (abandoned)
+            newVerdict = false;
+        else if (needsWrite)
             WriteCache();
         Release();
     }
@@ -196,9 +201,19 @@ bool D3DTester::RunTests()
          "AlphaModulated blend not supported.", "AlphaModulated blend test not uniform."},
     };
     for (const BlendTest& test : kTests)
-        if (!RunBlendTest(test))
+        if (Abandons() || !RunBlendTest(test))
             return false;
-    return TestClipping();
+    return !Abandons() && TestClipping();
+}
+
+bool D3DTester::Abandons()
+{
+    if (!abandoned && Platform::ShutdownRequest::Raised())
+    {
+        abandoned = true;
+        Fail(kAbandoned);
+    }
+    return abandoned;
 }
 
 void D3DTester::BeginTestScene(Blend3D mode)

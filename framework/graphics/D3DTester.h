@@ -39,6 +39,9 @@ public:
 
     static constexpr int32_t kTargetSize = 100;
     static constexpr uint32_t kRecordVersion = 2;
+    // The failure reason of a test the program's end cut short (a signal): no verdict, so
+    // nothing is kept and 3-D stays off for the rest of the run.
+    static constexpr const char* kAbandoned = "The program is ending: the test was not finished.";
 
     std::array<uint8_t, 16> displayGuid{};
     std::string driverName;
@@ -50,6 +53,7 @@ public:
     int32_t recommendedVideoMemory = 0;
     bool needsWrite = false;
     bool newVerdict = false;
+    bool abandoned = false;
     int32_t driverYear = 0;
     // Test pictures are uploaded as A8R8G8B8, else as A4R4G4B4.
     bool textures32 = true;
@@ -81,6 +85,9 @@ private:
     struct BlendTest;
 
     static void ThrowOnError(const char* step, Platform::Device3DResult result);
+    // Whether the test is cut short: the program is asked to end. Checked before each step that
+    // draws.
+    bool Abandons();
     bool RunBlendTest(const BlendTest& test);
     bool TestClipping();
     // The target cleared, the state set up; the scene is "begun".

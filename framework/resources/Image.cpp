@@ -1,5 +1,6 @@
 #include "framework/resources/Image.h"
 
+#include "framework/resources/PictureRoom.h"
 #include "framework/resources/PixelWords.h"
 #include "platform/system/TextEncoding.h"
 #include "platform/system/WarningOutput.h"
@@ -55,7 +56,7 @@ std::unique_ptr<Image> Image::CreateUnset(int width, int height)
 bool Image::CheckSize(const std::string& name, std::int64_t width, std::int64_t height)
 {
     if (SizeAllowed(width, height))
-        return true;
+        return PictureRoom::Admits(width, height);
     const std::string size = std::to_string(width) + " x " + std::to_string(height);
     if (width <= 0 || height <= 0)
         ReportProblem(name, "the picture claims a size of " + size + " pixels, which is empty");

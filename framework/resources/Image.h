@@ -28,8 +28,9 @@ public:
     static std::unique_ptr<Image> CreateUnset(int width, int height);
 
     // Whether a picture of this size may be made: both sides from 1 to kMaxImageSide and at
-    // most kMaxImagePixels pixels. The readers ask before they allocate anything; when the
-    // answer is no, the reason is reported for the named file.
+    // most kMaxImagePixels pixels, and room for it (see PictureRoom). The readers ask before
+    // they allocate anything; when the size is refused, the reason is reported for the named
+    // file.
     static bool CheckSize(const std::string& name, std::int64_t width, std::int64_t height);
     // Tells the user, in one line, what went wrong with the named picture file.
     static void ReportProblem(const std::string& name, const std::string& why);

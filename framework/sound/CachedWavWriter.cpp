@@ -81,4 +81,9 @@ bool CachedWavWriter::Write(const std::filesystem::path& folder,
     return Platform::WriteFileBelow(folder, relative, FileBytes(header, buffer.Data(), dataSize));
 }
 
+uint64_t CachedWavWriter::FileSize(uint32_t dataSize, const std::string& sourceName)
+{
+    return Header({}, dataSize, sourceName, 0).size() + uint64_t{dataSize};
+}
+
 } // namespace Vorn

@@ -24,6 +24,8 @@ public:
     static bool Write(const std::filesystem::path& folder, const std::filesystem::path& relative,
                       const Platform::AudioBuffer& buffer, uint32_t dataSize,
                       const std::string& sourceName);
+    // The bytes of the file Write makes.
+    static uint64_t FileSize(uint32_t dataSize, const std::string& sourceName);
 };
 
 } // namespace Vorn

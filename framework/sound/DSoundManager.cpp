@@ -1,6 +1,7 @@
 #include "framework/sound/DSoundManager.h"
 
 #include "framework/core/Paths.h"
+#include "framework/resources/LooseFile.h"
 #include "framework/resources/PakFile.h"
 #include "framework/sound/AuSoundReader.h"
 #include "framework/sound/CachedWavWriter.h"
@@ -10,8 +11,8 @@
 #include "platform/audio/OggDecoder.h"
 #include "platform/audio/SdlAudioDevice.h"
 #include "platform/system/Clock.h"
-#include "platform/system/DataFileOpener.h"
-#include "platform/system/PathResolver.h"
+#include "platform/system/PlainFile.h"
+#include "platform/system/ShutdownRequest.h"
 #include "platform/system/TextEncoding.h"
 #include "platform/system/WarningOutput.h"
 
@@ -39,6 +40,13 @@ struct PakFileCloser
 };
 using PakFilePtr = std::unique_ptr<PakFileHandle, PakFileCloser>;
 
+// The folder of decoded copies below the per-user folder; empty without one.
+std::filesystem::path CacheFolder()
+{
+    const std::string folder = GetAppDataFolder();
+    return folder.empty() ? std::filesystem::path() : std::filesystem::path(folder) / "cached";
+}
+
 } // namespace
 
 DSoundManager::DSoundManager(void* window, bool useFmod)
@@ -46,8 +54,10 @@ DSoundManager::DSoundManager(void* window, bool useFmod)
 {
 }
 
-DSoundManager::DSoundManager(std::shared_ptr<Platform::AudioDevice> device, bool useFmod)
-    : device_(std::move(device)), useFmod_(useFmod)
+DSoundManager::DSoundManager(std::shared_ptr<Platform::AudioDevice> device, bool useFmod,
+                             Bounds bounds)
+    : device_(std::move(device)), useFmod_(useFmod), maxLoadedBytes_(bounds.loaded),
+      cacheFolder_(bounds.cached)
 {
     baseVolumes_.fill(1.0);
     if (device_ && useFmod_)
@@ -110,52 +120,92 @@ std::string DSoundManager::CachePath(const std::string& name)
 
 bool DSoundManager::SearchSoundFile(unsigned int id, const std::string& name)
 {
+    // Nothing more is read once the program is asked to end.
+    if (Platform::ShutdownRequest::Raised())
+        return false;
+    pastBound_ = false;
     const std::string cachePath = CachePath(name);
-    if (!cachePath.empty())
-    {
-        {
-            PakFilePtr file(PakOpen(cachePath));
-            if (file && WavSoundReader::Read(
-                            file.get(),
-                            [&](const Platform::PcmFormat& format, uint32_t size)
-                            { return CreateSoundBuffer(id, format, size); },
-                            kMaxDataSize))
-                return true;
-        }
-        // A stale or broken copy is left to be overwritten.
-        sounds_[id].reset();
-    }
-    if (LoadWavSound(id, name + ".wav"))
+    if (!cachePath.empty() && LoadCachedCopy(id, cachePath))
         return true;
-    struct Decoded
+    struct Source
     {
         const char* extension;
         bool (DSoundManager::*load)(unsigned int, const std::string&);
+        bool cached; // decoded: a copy is written
     };
-    static constexpr Decoded kDecoded[] = {
-        {".mp3", &DSoundManager::LoadFmodSound},
-        {".ogg", &DSoundManager::LoadOggSound},
-        {".au", &DSoundManager::LoadAuSound},
+    static constexpr Source kSources[] = {
+        {".wav", &DSoundManager::LoadWavSound, false},
+        {".mp3", &DSoundManager::LoadFmodSound, true},
+        {".ogg", &DSoundManager::LoadOggSound, true},
+        {".au", &DSoundManager::LoadAuSound, true},
     };
-    for (const Decoded& decoded : kDecoded)
+    for (const Source& source : kSources)
     {
-        const std::string source = name + decoded.extension;
-        if ((this->*decoded.load)(id, source))
-        {
-            WriteCachedWav(cachePath, id, source);
-            return true;
-        }
+        if (LeftOut(id, name))
+            return false;
+        const std::string fileName = name + source.extension;
+        if (!(this->*source.load)(id, fileName))
+            continue;
+        if (source.cached)
+            WriteCachedWav(cachePath, id, fileName);
+        return true;
     }
+    LeftOut(id, name);
     return false;
+}
+
+bool DSoundManager::LoadCachedCopy(unsigned int id, const std::string& cachePath)
+{
+    cacheFolder_.Trim(CacheFolder());
+    PakFilePtr file(PakOpen(cachePath));
+    if (file && WavSoundReader::Read(
+                    file.get(),
+                    [&](const Platform::PcmFormat& format, uint32_t size)
+                    { return CreateSoundBuffer(id, format, size); },
+                    kMaxDataSize))
+        return true;
+    // A stale or broken copy is left to be overwritten.
+    sounds_[id].reset();
+    return false;
+}
+
+bool DSoundManager::LeftOut(unsigned int id, const std::string& name)
+{
+    if (!pastBound_)
+        return false;
+    // Forgotten, so that it loads once there is room again.
+    names_[id].clear();
+    if (!pastBoundTold_)
+        Platform::WarningOutput::Write(
+            Platform::Cp1251ToUtf8(name) +
+            ": left out, as is any later sound that does not fit: the sounds loaded would pass " +
+            Platform::PlainFile::BoundText(maxLoadedBytes_));
+    pastBoundTold_ = true;
+    return true;
 }
 
 Platform::AudioBuffer* DSoundManager::CreateSoundBuffer(unsigned int id,
                                                         const Platform::PcmFormat& format,
                                                         uint32_t dataSize)
 {
+    sounds_[id].reset();
+    if (LoadedBytes() + dataSize > maxLoadedBytes_)
+    {
+        pastBound_ = true;
+        return nullptr;
+    }
     dataSizes_[id] = dataSize;
     sounds_[id] = device_ ? device_->CreateBuffer(format, dataSize) : nullptr;
     return sounds_[id].get();
+}
+
+uint64_t DSoundManager::LoadedBytes() const
+{
+    uint64_t bytes = 0;
+    for (unsigned int id = 0; id < kMaxSounds; ++id)
+        if (sounds_[id])
+            bytes += dataSizes_[id];
+    return bytes;
 }
 
 namespace
@@ -183,7 +233,7 @@ bool DSoundManager::LoadPcmSound(unsigned int id, const std::string& fileName)
                                     kMaxDataSize);
     if (!loaded)
         sounds_[id].reset();
-    if (file && !loaded)
+    if (file && !loaded && !pastBound_)
         ReportUnplayable(fileName);
     return loaded;
 }
@@ -208,7 +258,8 @@ bool DSoundManager::LoadOggSound(unsigned int id, const std::string& fileName)
     if (DecodeOggSound(id, file.get()))
         return true;
     sounds_[id].reset();
-    ReportUnplayable(fileName);
+    if (!pastBound_ && !Platform::ShutdownRequest::Raised())
+        ReportUnplayable(fileName);
     return false;
 }
 
@@ -228,7 +279,7 @@ bool DSoundManager::DecodeOggSound(unsigned int id, PakFileHandle* file)
     if (!buffer)
         return false;
     uint32_t filled = 0;
-    while (filled < size)
+    while (filled < size && !Platform::ShutdownRequest::Raised())
     {
         const long got = decoder->Read(buffer->Data() + filled, size - filled);
         if (got <= 0)
@@ -242,15 +293,14 @@ bool DSoundManager::LoadFmodSound(unsigned int id, const std::string& fileName)
 {
     if (id >= kMaxSounds || !device_ || !useFmod_ || !mp3_)
         return false;
-    // The MP3 decoder reads the real file itself, never the archive.
-    auto host = Platform::PathResolver::Shared().Find(fileName, Platform::PathSource::Data);
-    if (!host)
+    // The MP3 decoder reads the real file, never the archive, through the one file opened.
+    PakFilePtr file(WrapStream(LooseFile::OpenFromData(fileName, "rb")));
+    if (!file)
         return false;
-    if (!Platform::DataFileOpener::Accepts(*host, Platform::DataKind::Sound, fileName))
-        return false;
+    PakByteSource source(file.get());
     Platform::PcmFormat format;
     std::vector<uint8_t> data;
-    if (!mp3_->DecodeFile(host->string(), format, data, kMaxDataSize))
+    if (!mp3_->Decode(source, format, data, kMaxDataSize))
     {
         ReportUnplayable(fileName);
         return false;
@@ -273,7 +323,15 @@ bool DSoundManager::WriteCachedWav(const std::string& cachePath, unsigned int id
         return false;
     std::string relative = cachePath.substr(folder.size());
     std::replace(relative.begin(), relative.end(), '\\', '/');
-    return CachedWavWriter::Write(folder, relative, *sounds_[id], dataSizes_[id], sourceName);
+    const std::filesystem::path below =
+        std::filesystem::path(relative).lexically_relative("cached");
+    const uint64_t bytes = CachedWavWriter::FileSize(dataSizes_[id], sourceName);
+    if (below.empty() || !cacheFolder_.MakeRoom(CacheFolder(), below, bytes))
+        return false;
+    if (!CachedWavWriter::Write(folder, relative, *sounds_[id], dataSizes_[id], sourceName))
+        return false;
+    cacheFolder_.Added(below, bytes);
+    return true;
 }
 
 void DSoundManager::ReleaseSound(unsigned int id)
@@ -281,6 +339,8 @@ void DSoundManager::ReleaseSound(unsigned int id)
     if (id >= kMaxSounds)
         return;
     // Instances play their own duplicates, which keep the sample data alive.
+    if (sounds_[id])
+        pastBoundTold_ = false; // room again: a sound left out later is told about again
     sounds_[id].reset();
     names_[id].clear();
 }
@@ -369,6 +429,7 @@ void DSoundManager::ReleaseAllSounds()
 {
     for (auto& sound : sounds_)
         sound.reset();
+    pastBoundTold_ = false;
 }
 
 void DSoundManager::ReleaseAllInstances()

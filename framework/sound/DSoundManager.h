@@ -1,6 +1,7 @@
 #pragma once
 
 #include "framework/sound/DSoundInstance.h"
+#include "framework/sound/SoundCacheFolder.h"
 #include "framework/sound/SoundManager.h"
 #include "platform/audio/AudioBuffer.h"
 #include "platform/audio/AudioDevice.h"
@@ -19,6 +20,10 @@ namespace Vorn
 // The sound manager over the audio device: one static buffer per loaded sound,
 // one duplicate per instance. Without a device every operation works on the empty
 // tables and instances play nothing.
+//
+// What the loaded sounds hold together is bounded: a sound that would take them past it is
+// left out (its file not read), told in one line until sounds are released again. So is the
+// per-user folder of decoded copies (see SoundCacheFolder).
 class DSoundManager final : public SoundManager
 {
 public:
@@ -26,10 +31,19 @@ public:
     static constexpr uint32_t kMaxDataSize = 64u << 20;
     static constexpr uint32_t kSweepIntervalMs = 1000;
 
+    struct Bounds
+    {
+        uint64_t loaded; // the decoded data of every loaded sound
+        uint64_t cached; // the per-user folder of decoded copies
+    };
+    // Two sounds of the largest size; the sample game's sounds take 2 MB.
+    static constexpr Bounds kBounds{uint64_t{128} << 20, SoundCacheFolder::kMaxBytes};
+
     // window null means sound is off: no device is opened.
     DSoundManager(void* window, bool useFmod);
     // Plays through the given device (null: none).
-    DSoundManager(std::shared_ptr<Platform::AudioDevice> device, bool useFmod);
+    DSoundManager(std::shared_ptr<Platform::AudioDevice> device, bool useFmod,
+                  Bounds bounds = kBounds);
     ~DSoundManager() override;
 
     DSoundManager(const DSoundManager&) = delete;
@@ -75,6 +89,9 @@ public:
     Platform::AudioDevice* Device() const { return device_.get(); }
     const Platform::AudioBuffer* SoundBuffer(unsigned int id) const;
     uint32_t DataSize(unsigned int id) const;
+    // The decoded data of the loaded sounds, and of the per-user copies.
+    uint64_t LoadedBytes() const;
+    uint64_t CachedBytes() const { return cacheFolder_.HeldBytes(); }
 
 private:
     // Reads a WAV or AU source through Reader into sound id.
@@ -82,6 +99,10 @@ private:
     Platform::AudioBuffer* CreateSoundBuffer(unsigned int id, const Platform::PcmFormat& format,
                                              uint32_t dataSize);
     bool SearchSoundFile(unsigned int id, const std::string& name);
+    bool LoadCachedCopy(unsigned int id, const std::string& cachePath);
+    // Whether a load was refused because the sound would not fit; told once until sounds are
+    // released.
+    bool LeftOut(unsigned int id, const std::string& name);
     void ReleaseFinishedInstances();
     int FindFreeInstanceSlot();
 
@@ -97,6 +118,10 @@ private:
     bool useFmod_;
     std::shared_ptr<Platform::Mp3Library> mp3_;
     uint32_t systemLevel_ = Platform::AudioMixer::kMaxOutputLevel;
+    uint64_t maxLoadedBytes_;
+    SoundCacheFolder cacheFolder_;
+    bool pastBound_ = false; // the load under way was refused for the bound
+    bool pastBoundTold_ = false;
 };
 
 } // namespace Vorn

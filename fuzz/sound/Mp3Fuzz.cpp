@@ -2,6 +2,7 @@
 // installed every input passes untouched.
 
 #include "fuzz/FuzzInputFile.h"
+#include "platform/audio/FileByteSource.h"
 #include "platform/audio/Mp3Library.h"
 
 #include <cstdint>
@@ -15,9 +16,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     constexpr std::size_t kMaxBytes = 1u << 20;
     const FuzzInputFile input(".mp3", data, size);
+    const auto source = Vorn::Platform::FileByteSource::Open(input.Path());
+    if (!source)
+        return 0;
     Vorn::Platform::PcmFormat format;
     std::vector<std::uint8_t> pcm;
-    if (library->DecodeFile(input.Path(), format, pcm, kMaxBytes) &&
+    if (library->Decode(*source, format, pcm, kMaxBytes) &&
         (pcm.size() > kMaxBytes || format.channels < 1 || format.channels > 2))
         std::abort();
     return 0;

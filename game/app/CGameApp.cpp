@@ -171,11 +171,15 @@ void CGameApp::Init()
     sounds.SetManager(GetSoundManager());
     music.SetInterface(GetMusicInterface());
     LoadFonts();
+    if (EndsDuringStart())
+        return;
     profiles = std::make_unique<ProfileManager>(this, ProfileFilePath());
     windowTitle = GetText(-1);
     GetWindowSystem().SetTitle(mainWindow, Platform::WideToUtf8(windowTitle));
     LoadCursors();
     StartParticles();
+    if (EndsDuringStart())
+        return;
     std::error_code error;
     gWorkingDirectory = std::filesystem::current_path(error).string();
     gDeveloperMode =
@@ -357,9 +361,11 @@ void CGameApp::ShowWhetherClicksWait()
 void CGameApp::LoadingThreadWork()
 {
     ImagePreloader::Walk(
-        "images", [this](const std::string& path) { GetImage(path, true); },
+        "images", [this](const std::string& path) { images.Preload(path); },
         [this] { return PreloadStops(); });
     PreloadPakImages();
+    if (!PreloadStops())
+        images.EndPreload();
     preloadEnded = true;
 }
 
@@ -378,7 +384,7 @@ void CGameApp::PreloadPakImages()
             return;
         if (entry.name.find(".PNG") != std::string::npos ||
             entry.name.find(".JPG") != std::string::npos)
-            GetImage(entry.name, true);
+            images.Preload(entry.name);
     }
 }
 
@@ -553,6 +559,10 @@ bool CGameApp::RefusesLevel(const std::string& levelPath, LevelType& type)
         problem = "the \"next_level\" of " + board->GetLevelPath() + " leads back to it";
     if (problem.empty())
         return false;
+    // Left unread because the program is asked to end (a signal): no refusal to tell, and
+    // nothing more to show.
+    if (Platform::ShutdownRequest::Raised())
+        return board != nullptr;
     if (!board)
     {
         // The first level is built whatever it holds; the end of the preload moves on.

@@ -124,6 +124,7 @@ public:
     }
     void ReleaseFinishedSounds() { sounds.ReleaseFinishedSounds(); }
     void PlayMusic(const std::string& path) { music.PlayMusic(path); }
+    const ImageCache& GetImageCache() const { return images; }
     const SoundCache& GetSoundCache() const { return sounds; }
     SoundCache& GetSoundCache() { return sounds; }
     const MusicTracks& GetMusicTracks() const { return music; }

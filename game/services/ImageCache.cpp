@@ -3,9 +3,11 @@
 #include "framework/core/Paths.h"
 #include "framework/graphics/MemoryImage.h"
 #include "framework/resources/ImageLib.h"
+#include "framework/resources/PictureRoom.h"
 #include "game/services/DataPath.h"
 #include "game/services/ImageCacheHost.h"
 #include "game/services/ParseXmlFile.h"
+#include "platform/system/PlainFile.h"
 #include "platform/system/RefusalCapture.h"
 #include "platform/system/WarningOutput.h"
 
@@ -62,20 +64,31 @@ std::string SideFileProblem(const XmlNode& root, const Image& image)
     return {};
 }
 
-// The picture the host decodes; null when none does, and then why its file was refused, if it
-// was.
-Image* Decode(ImageCacheHost& host, const std::string& key, std::string& remark)
+// The picture the host decodes within the room; null when none does, and then why its file
+// was refused, if it was, or whether it was too large for the room.
+Image* Decode(ImageCacheHost& host, const std::string& key, uint64_t room, std::string& remark,
+              bool& tooLarge)
 {
     Platform::RefusalCapture refusals;
+    ImageLib::PictureRoom fits(room);
     Image* image = host.DecodeImage(key);
+    tooLarge = !image && fits.Refused();
     if (!image)
         remark = refusals.TakeRemark();
     return image;
 }
 
+uint64_t DecodedBytes(const Image& image)
+{
+    return uint64_t(std::max(image.width, 0)) * uint64_t(std::max(image.height, 0)) * 4;
+}
+
 } // namespace
 
-ImageCache::ImageCache(ImageCacheHost& cacheHost) : host(cacheHost) {}
+ImageCache::ImageCache(ImageCacheHost& cacheHost, Bounds cacheBounds)
+    : host(cacheHost), bounds(cacheBounds)
+{
+}
 
 ImageCache::~ImageCache() = default;
 
@@ -88,6 +101,36 @@ std::string ImageCache::Key(const std::string& path)
 
 Image* ImageCache::GetImage(const std::string& path, bool report)
 {
+    return Load(path, report, false);
+}
+
+bool ImageCache::Preload(const std::string& path)
+{
+    std::lock_guard<std::recursive_mutex> guard(lock);
+    const std::string key = Key(path);
+    const bool known = images.count(key) || missing.count(key) || leftOut.count(key);
+    if (!known && heldBytes >= bounds.preload)
+    {
+        ++notPreloaded;
+        return false;
+    }
+    Load(path, true, true);
+    return true;
+}
+
+void ImageCache::EndPreload()
+{
+    std::lock_guard<std::recursive_mutex> guard(lock);
+    if (notPreloaded > 0)
+        Platform::WarningOutput::Write(
+            "the picture preload stops at " + Platform::PlainFile::BoundText(bounds.preload) +
+            ": " + std::to_string(notPreloaded) + (notPreloaded == 1 ? " picture" : " pictures") +
+            " past it are loaded when a level shows them");
+    notPreloaded = 0;
+}
+
+Image* ImageCache::Load(const std::string& path, bool report, bool ahead)
+{
     const std::string key = Key(path);
     std::lock_guard<std::recursive_mutex> guard(lock);
     if (const auto it = missing.find(key); it != missing.end())
@@ -97,20 +140,38 @@ Image* ImageCache::GetImage(const std::string& path, bool report)
         return nullptr;
     }
     if (const auto it = images.find(key); it != images.end())
-        return it->second.get();
+    {
+        if (!ahead)
+            Keep(it->second);
+        return it->second.image.get();
+    }
+    if (leftOut.count(key))
+        return nullptr;
 
     std::string remark;
-    Image* image = IsDataPath(path) ? Decode(host, key, remark) : nullptr;
+    bool tooLarge = false;
+    Image* image = IsDataPath(path) ? Decode(host, key, Room(ahead), remark, tooLarge) : nullptr;
+    if (image && !MakeRoom(DecodedBytes(*image), ahead))
+    {
+        delete image;
+        image = nullptr;
+        tooLarge = true;
+    }
     if (!image)
     {
-        // A refused file is told asked or not: it would be told as a file otherwise.
-        const bool refused = !remark.empty();
-        bool inFolder = false;
-        if (!refused)
-            remark = " (" + ImageLib::WhyNotRead(key, inFolder) + ")";
-        missing[key] = {remark, inFolder};
-        if (report || refused)
-            Report(key, path);
+        if (tooLarge)
+            NoRoom(key, path, ahead);
+        else
+        {
+            // A refused file is told asked or not: it would be told as a file otherwise.
+            const bool refused = !remark.empty();
+            bool inFolder = false;
+            if (!refused)
+                remark = " (" + ImageLib::WhyNotRead(key, inFolder) + ")";
+            missing[key] = {remark, inFolder};
+            if (report || refused)
+                Report(key, path);
+        }
         return nullptr;
     }
     if (auto* memory = dynamic_cast<MemoryImage*>(image))
@@ -118,10 +179,66 @@ Image* ImageCache::GetImage(const std::string& path, bool report)
         memory->textureHints = kFullColourTexture;
         memory->wantPalette = false;
     }
-    images[key].reset(image);
+    Entry& entry = images[key];
+    entry = Entry{std::unique_ptr<Image>(image), DecodedBytes(*image), false};
+    heldBytes += entry.bytes;
     ++loadedCount;
     ApplySideFile(*image, path);
+    // Only now: a picture its side file takes alpha from may need room, which this one must
+    // not give up while it is made.
+    if (ahead)
+    {
+        entry.givesWay = true;
+        givingWayBytes += entry.bytes;
+        aheadOrder.push_back(key);
+    }
     return image;
+}
+
+uint64_t ImageCache::Room(bool ahead) const
+{
+    const uint64_t free = heldBytes < bounds.total ? bounds.total - heldBytes : 0;
+    return ahead ? free : free + givingWayBytes;
+}
+
+void ImageCache::Keep(Entry& entry)
+{
+    if (!entry.givesWay)
+        return;
+    entry.givesWay = false;
+    givingWayBytes -= entry.bytes;
+}
+
+bool ImageCache::MakeRoom(uint64_t bytes, bool ahead)
+{
+    while (heldBytes + bytes > bounds.total && !ahead && !aheadOrder.empty())
+    {
+        const auto it = images.find(aheadOrder.front());
+        aheadOrder.pop_front();
+        if (it == images.end() || !it->second.givesWay)
+            continue;
+        Keep(it->second);
+        heldBytes -= it->second.bytes;
+        --loadedCount;
+        images.erase(it);
+    }
+    return heldBytes + bytes <= bounds.total;
+}
+
+void ImageCache::NoRoom(const std::string& key, const std::string& path, bool ahead)
+{
+    if (ahead)
+    {
+        ++notPreloaded;
+        return;
+    }
+    if (leftOut.empty())
+        Platform::WarningOutput::Write(
+            path +
+            ": left out, as is any later picture that does not fit: the pictures the "
+            "game holds would pass " +
+            Platform::PlainFile::BoundText(bounds.total));
+    leftOut.insert(key);
 }
 
 void ImageCache::Report(const std::string& key, const std::string& path)
@@ -155,6 +272,12 @@ void ImageCache::ApplySideFile(Image& image, const std::string& path)
             AlphaFromImage(image, *source);
 }
 
+uint64_t ImageCache::HeldBytes() const
+{
+    std::lock_guard<std::recursive_mutex> guard(lock);
+    return heldBytes;
+}
+
 int ImageCache::MissingCount() const
 {
     std::lock_guard<std::recursive_mutex> guard(lock);
@@ -165,8 +288,13 @@ void ImageCache::Clear()
 {
     std::lock_guard<std::recursive_mutex> guard(lock);
     images.clear();
+    aheadOrder.clear();
+    givingWayBytes = 0;
     missing.clear();
     reported.clear();
+    leftOut.clear();
+    heldBytes = 0;
+    notPreloaded = 0;
     loadedCount = 0;
 }
 

@@ -13,7 +13,8 @@ struct Mp3Library::Entries
     decltype(&mpg123_init) init = nullptr;
     decltype(&mpg123_new) create = nullptr;
     decltype(&mpg123_delete) destroy = nullptr;
-    decltype(&mpg123_open) open = nullptr;
+    decltype(&mpg123_replace_reader_handle) replaceReader = nullptr;
+    decltype(&mpg123_open_handle) open = nullptr;
     decltype(&mpg123_close) close = nullptr;
     decltype(&mpg123_format_none) formatNone = nullptr;
     decltype(&mpg123_format) format = nullptr;
@@ -28,6 +29,20 @@ template <typename Function> bool Find(void* handle, const char* name, Function&
 {
     entry = reinterpret_cast<Function>(dlsym(handle, name));
     return entry != nullptr;
+}
+
+// The library's reader over an opened file.
+ssize_t ReadSource(void* source, void* buffer, size_t bytes)
+{
+    return ssize_t(static_cast<ByteSource*>(source)->Read(buffer, bytes));
+}
+
+off_t SeekSource(void* handle, off_t offset, int origin)
+{
+    auto* source = static_cast<ByteSource*>(handle);
+    if (source->Seek(int64_t(offset), origin) != 0)
+        return -1;
+    return off_t(source->Tell());
 }
 
 std::mutex gLibraryMutex;
@@ -56,8 +71,9 @@ std::shared_ptr<Mp3Library> Mp3Library::Acquire()
     auto e = std::make_unique<Entries>();
     const bool found =
         Find(handle, "mpg123_init", e->init) && Find(handle, "mpg123_new", e->create) &&
-        Find(handle, "mpg123_delete", e->destroy) && Find(handle, "mpg123_open", e->open) &&
-        Find(handle, "mpg123_close", e->close) &&
+        Find(handle, "mpg123_delete", e->destroy) &&
+        Find(handle, "mpg123_replace_reader_handle", e->replaceReader) &&
+        Find(handle, "mpg123_open_handle", e->open) && Find(handle, "mpg123_close", e->close) &&
         Find(handle, "mpg123_format_none", e->formatNone) &&
         Find(handle, "mpg123_format", e->format) &&
         Find(handle, "mpg123_getformat", e->getFormat) && Find(handle, "mpg123_read", e->read);
@@ -71,8 +87,8 @@ std::shared_ptr<Mp3Library> Mp3Library::Acquire()
     return library;
 }
 
-bool Mp3Library::DecodeFile(const std::string& path, PcmFormat& format, std::vector<uint8_t>& data,
-                            size_t maxBytes) const
+bool Mp3Library::Decode(ByteSource& source, PcmFormat& format, std::vector<uint8_t>& data,
+                        size_t maxBytes) const
 {
     const Entries& e = *entries_;
     mpg123_handle* decoder = e.create(nullptr, nullptr);
@@ -82,7 +98,8 @@ bool Mp3Library::DecodeFile(const std::string& path, PcmFormat& format, std::vec
     e.formatNone(decoder);
     for (long rate : {8000L, 11025L, 12000L, 16000L, 22050L, 24000L, 32000L, 44100L, 48000L})
         e.format(decoder, rate, MPG123_MONO | MPG123_STEREO, MPG123_ENC_SIGNED_16);
-    bool ok = e.open(decoder, path.c_str()) == MPG123_OK;
+    bool ok = e.replaceReader(decoder, ReadSource, SeekSource, nullptr) == MPG123_OK &&
+              e.open(decoder, &source) == MPG123_OK;
     long rate = 0;
     int channels = 0;
     int encoding = 0;

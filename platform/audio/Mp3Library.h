@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/audio/ByteSource.h"
 #include "platform/audio/PcmFormat.h"
 
 #include <cstdint>
@@ -23,10 +24,10 @@ public:
     Mp3Library(const Mp3Library&) = delete;
     Mp3Library& operator=(const Mp3Library&) = delete;
 
-    // Decodes a whole file of the real file system to 16-bit PCM; data size is
-    // capped at maxBytes. False when it cannot be opened or decoded.
-    bool DecodeFile(const std::string& path, PcmFormat& format, std::vector<uint8_t>& data,
-                    size_t maxBytes) const;
+    // Decodes a whole opened file to 16-bit PCM, reading it through the source; data size
+    // is capped at maxBytes. False when it cannot be decoded.
+    bool Decode(ByteSource& source, PcmFormat& format, std::vector<uint8_t>& data,
+                size_t maxBytes) const;
 
 private:
     struct Entries;

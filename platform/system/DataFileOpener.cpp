@@ -37,33 +37,89 @@ constexpr KindBound kBounds[] = {
     {DataKind::Music, 512 * kMiB},            // 8 KB; streamed, never held whole
     {DataKind::Particles, XmlTextLimits::kMaxSize}, // 2 KB
     {DataKind::Archive, 4096 * kMiB},               // mapped, never read whole
-    {DataKind::CardList, 1 * kMiB},                 // 45 bytes
+    {DataKind::CardList, 1 * kMiB},                 // the sample's refused cards: 45 bytes
     {DataKind::Demo, 256 * kMiB},
+    {DataKind::SymbolMap, 64 * kMiB},   // a large program's map: a few MB
+    {DataKind::TuningSource, 4 * kMiB}, // a source file: a few dozen KB
     {DataKind::Other, 64 * kMiB},
 };
 
-struct Extension
+// How a file's kind is known from its name: a whole file name ("vhw.dat") or an extension
+// (".txt"), in a folder of a given name or in any (""). The first that matches counts.
+struct NameRule
 {
-    const char* extension;
+    const char* folder;
+    const char* ending;
     DataKind kind;
 };
 
-constexpr Extension kExtensions[] = {
-    {".png", DataKind::Picture},   {".jpg", DataKind::Picture}, {".jpeg", DataKind::Picture},
-    {".tga", DataKind::Picture},   {".gif", DataKind::Picture}, {".j2k", DataKind::Picture},
-    {".jp2", DataKind::Picture},   {".xml", DataKind::Xml},     {".txt", DataKind::Texts},
-    {".anm", DataKind::Animation}, {".wav", DataKind::Sound},   {".ogg", DataKind::Sound},
-    {".au", DataKind::Sound},      {".mp3", DataKind::Sound},   {".ptc", DataKind::Particles},
-    {".pak", DataKind::Archive},   {".dmo", DataKind::Demo},
+constexpr NameRule kNameRules[] = {
+    {"fonts", ".txt", DataKind::FontDescriptor},
+    {"", "vhw.dat", DataKind::CardList},
+    {"", "vhwb.dat", DataKind::CardList},
+    {"", ".png", DataKind::Picture},
+    {"", ".jpg", DataKind::Picture},
+    {"", ".jpeg", DataKind::Picture},
+    {"", ".tga", DataKind::Picture},
+    {"", ".gif", DataKind::Picture},
+    {"", ".j2k", DataKind::Picture},
+    {"", ".jp2", DataKind::Picture},
+    {"", ".xml", DataKind::Xml},
+    {"", ".txt", DataKind::Texts},
+    {"", ".anm", DataKind::Animation},
+    {"", ".wav", DataKind::Sound},
+    {"", ".ogg", DataKind::Sound},
+    {"", ".au", DataKind::Sound},
+    {"", ".mp3", DataKind::Sound},
+    {"", ".ptc", DataKind::Particles},
+    {"", ".pak", DataKind::Archive},
+    {"", ".dmo", DataKind::Demo},
+    {"", ".map", DataKind::SymbolMap},
 };
+
+char Lower(char c)
+{
+    return c >= 'A' && c <= 'Z' ? char(c + 'a' - 'A') : c;
+}
 
 bool EndsWithFolded(std::string_view name, std::string_view ending)
 {
     if (name.size() < ending.size())
         return false;
-    const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? char(c + 'a' - 'A') : c; };
     return std::equal(ending.begin(), ending.end(), name.end() - ending.size(),
-                      [&](char a, char b) { return a == lower(b); });
+                      [&](char a, char b) { return a == Lower(b); });
+}
+
+bool IsSeparator(char c)
+{
+    return c == '/' || c == '\\';
+}
+
+// The name of the folder a file lies in: "fonts" for "fonts/a.txt" and for "x\fonts\a.txt".
+std::string_view FolderOf(std::string_view name)
+{
+    const size_t file = name.find_last_of("/\\");
+    if (file == std::string_view::npos)
+        return {};
+    const std::string_view parent = name.substr(0, file);
+    const size_t start = parent.find_last_of("/\\");
+    return start == std::string_view::npos ? parent : parent.substr(start + 1);
+}
+
+// Whether the name is the rule's: its file name or extension, in the rule's folder if it names
+// one.
+bool Matches(std::string_view name, const NameRule& rule)
+{
+    const std::string_view ending = rule.ending;
+    if (!EndsWithFolded(name, ending))
+        return false;
+    const bool wholeName = ending.front() != '.';
+    if (wholeName && name.size() > ending.size() &&
+        !IsSeparator(name[name.size() - ending.size() - 1]))
+        return false;
+    const std::string_view folder = rule.folder;
+    return folder.empty() ||
+           (FolderOf(name).size() == folder.size() && EndsWithFolded(FolderOf(name), folder));
 }
 
 } // namespace
@@ -78,9 +134,9 @@ uint64_t DataFileOpener::MaxBytes(DataKind kind)
 
 DataKind DataFileOpener::KindOf(std::string_view name)
 {
-    for (const Extension& extension : kExtensions)
-        if (EndsWithFolded(name, extension.extension))
-            return extension.kind;
+    for (const NameRule& rule : kNameRules)
+        if (Matches(name, rule))
+            return rule.kind;
     return DataKind::Other;
 }
 

@@ -12,7 +12,8 @@
 namespace Vorn::Platform
 {
 
-// The kinds of file the program reads from its data folder, each within a bound of its own.
+// The kinds of file the program reads, each within a bound of its own: the data folder's, and
+// the few a developer puts beside them.
 enum class DataKind
 {
     Picture,
@@ -23,9 +24,11 @@ enum class DataKind
     Sound,
     Music, // streamed while it plays
     Particles,
-    Archive, // "main.pak", mapped
-    CardList,
+    Archive,  // "main.pak", mapped
+    CardList, // the 3-D test's video-card lists "vhw.dat" and "vhwb.dat"
     Demo,
+    SymbolMap,    // a linker map naming the functions of a crash report
+    TuningSource, // a source file whose tunable values are read again while the game runs
     Other,
 };
 
@@ -41,8 +44,9 @@ class DataFileOpener
 public:
     // The most bytes a file of the kind may hold.
     static uint64_t MaxBytes(DataKind kind);
-    // The kind of a file by its name's extension, letter case aside; Other when it has none
-    // the program knows.
+    // The kind of a file by its name: a font descriptor is a ".txt" in "fonts", the card lists
+    // go by their names, anything else by its extension, letter case aside; Other when the
+    // program knows none of these.
     static DataKind KindOf(std::string_view name);
 
     // The read-only descriptor of the file at a host path (closed on exec), or -1: problem is

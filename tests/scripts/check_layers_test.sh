@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Plants one include per case in a small tree and checks what the layer check says:
+# Plants one include or file read per case in a small tree and checks what the layer check says:
 # "ok" when it must pass, otherwise the file:line it must report.
 set -u
 CHECK=$1
@@ -52,6 +52,19 @@ case_ game/app/Main.cpp:3 game/app/Main.cpp '#include <SDL.h>'
 case_ framework/diagnostics/Http.cpp:3 framework/diagnostics/Http.cpp '#include <sys/socket.h>'
 case_ framework/app/Plugins.cpp:3 framework/app/Plugins.cpp '#include <dlfcn.h>'
 case_ tools/Fonts.cpp:3 tools/Fonts.cpp '#include <fontconfig/fontconfig.h>'
+
+# Files read past the data file opener, outside the places named for it.
+case_ framework/diagnostics/Map.cpp:3 framework/diagnostics/Map.cpp \
+    'std::ifstream map(path, std::ios::binary);'
+case_ game/services/Texts.cpp:3 game/services/Texts.cpp 'std::FILE* f = fopen(name, "rb");'
+case_ platform/audio/Decoder.cpp:3 platform/audio/Decoder.cpp 'const int fd = ::open(path, O_RDONLY);'
+case_ framework/app/Demo.cpp:3 framework/app/Demo.cpp 'auto text = ReadFileNoFollow(path, 64);'
+case_ ok framework/app/Dump.cpp 'std::ofstream out(path); // written, not read'
+case_ ok framework/sound/Mp3.cpp 'ok = decoder.open(&source) && device->Open(1);'
+case_ ok framework/app/Notes.cpp '// an ifstream would wait on a named pipe'
+case_ ok platform/system/PlainFile.cpp 'const int fd = ::open(path, O_RDONLY);'
+case_ ok game/lint/Manifest.cpp 'std::ifstream in(path);'
+case_ ok tools/DataGen.cpp 'std::ifstream in(path);'
 
 [ $failures -eq 0 ] || exit 1
 echo "check-layers: every planted case reported as expected"

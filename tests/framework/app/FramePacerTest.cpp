@@ -113,6 +113,21 @@ TEST_F(FramePacerTest, ASlowFrameWhileLoadingPausesTheLoopUnlessTheProgramIsAske
     }
 }
 
+// Once the program is asked to end (a signal), no frame is drawn or presented: the end comes
+// with the next messages, not after a frame that may take long.
+TEST_F(FramePacerTest, NoFrameIsDrawnOnceTheProgramIsAskedToEnd)
+{
+    app->loadingNoticed = true;
+    tracing->dirty = true;
+    app->AccumulateFrameTime();
+    clock.Advance(5000);
+    Vorn::Platform::ShutdownRequest::Raise();
+    RunUntilSleep();
+    Vorn::Platform::ShutdownRequest::Clear();
+    EXPECT_EQ(tracing->trace.find('D'), std::string::npos) << tracing->trace;
+    EXPECT_EQ(windows.presents, 0);
+}
+
 TEST_F(FramePacerTest, UpdatesFollowRealTimeAndIdleFramesPresentOnceASecond)
 {
     const uint32_t start = clock.Milliseconds();

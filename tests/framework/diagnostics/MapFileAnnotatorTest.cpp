@@ -1,9 +1,11 @@
 #include "framework/diagnostics/MapFileAnnotator.h"
 #include "tests/platform/system/TempFolder.h"
+#include "tests/platform/system/WarningCapture.h"
 
 #include <gtest/gtest.h>
 
 #include <sstream>
+#include <sys/stat.h>
 
 namespace Vorn
 {
@@ -83,6 +85,21 @@ TEST(MapFileAnnotatorTest, AnnotatesEveryPlaceAndReadsTheFirstMapFileByName)
     std::string unchanged = "0001:00000010";
     MapFileAnnotator::ReadMapFile(unchanged, folder.Path() / "none");
     EXPECT_EQ(unchanged, "0001:00000010");
+}
+
+// A map file is read as every data file is: one that is no plain file (a named pipe) is not
+// waited on; the report stays as it was and one line says why.
+TEST(MapFileAnnotatorTest, AMapFileThatIsNoPlainFileIsNotWaitedOn)
+{
+    TempFolder folder;
+    ASSERT_EQ(::mkfifo((folder.Path() / "tavik.map").c_str(), 0600), 0);
+    WarningCapture warnings;
+    std::string report = "0001:00000010";
+    MapFileAnnotator::ReadMapFile(report, folder.Path());
+    EXPECT_EQ(report, "0001:00000010");
+    EXPECT_EQ(warnings.lines,
+              std::vector<std::string>{
+                  "tavik.map: it is a named pipe, not a plain file; the file is not read"});
 }
 
 TEST(MapFileAnnotatorTest, ParsesHexDigitsOnly)

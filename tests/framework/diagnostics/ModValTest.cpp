@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <chrono>
 #include <sstream>
 
@@ -227,10 +229,17 @@ TEST_F(ModValStoreTest, ReparsesRegisteredFilesAndWarnsWhenNothingChanged)
     EXPECT_EQ(a.record->intValue, 6);
     EXPECT_DOUBLE_EQ(c.record->realValue, 2.5);
 
+    // A source gone, or one that is no plain file (a named pipe, never waited on), cannot be
+    // opened.
     std::filesystem::remove(path);
     EXPECT_FALSE(ModValStore::ReparseModVals());
     EXPECT_EQ(host.messages.back(),
               "MODVAL ERROR!|ERROR: Unable to open " + path + " for reparsing.");
+    ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
+    host.messages.clear();
+    EXPECT_FALSE(ModValStore::ReparseModVals());
+    EXPECT_EQ(host.messages, std::vector<std::string>{"MODVAL ERROR!|ERROR: Unable to open " +
+                                                      path + " for reparsing."});
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 
 #include "framework/graphics/D3DTester.h"
 #include "platform/system/PathResolver.h"
+#include "platform/system/ShutdownRequest.h"
 #include "tests/platform/system/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -186,6 +187,53 @@ TEST(D3DTester, PlaybackTakesTheVerdictFromTheDemo)
     std::string stored;
     EXPECT_NE(host.registry.ReadString(kRecord, "FailureReason", stored),
               Platform::RegistryResult::Ok);
+}
+
+// A device that is asked to end the program while it opens, as a signal arriving then does.
+class EndingDevice3D : public FakeDevice3D
+{
+public:
+    Result Open(uint32_t windowId, int32_t width, int32_t height) override
+    {
+        Platform::ShutdownRequest::Raise();
+        return FakeDevice3D::Open(windowId, width, height);
+    }
+};
+
+// A request to end the program cuts the test short before its next step: no scene is drawn,
+// no verdict is kept (3-D stays off), and the next start tests afresh.
+TEST(D3DTester, ARequestToEndStopsTheTestWithoutAVerdict)
+{
+    const struct
+    {
+        const char* when;
+        bool raisedBefore;
+        bool opens;
+    } cases[] = {{"before the test", true, false}, {"while the device opens", false, true}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.when);
+        EndingDevice3D device;
+        DisplayTestHost host;
+        D3DTester tester(&device, &host);
+        if (c.raisedBefore)
+            Platform::ShutdownRequest::Raise();
+        tester.Run(1);
+        Platform::ShutdownRequest::Clear();
+        EXPECT_EQ(tester.failureReason, D3DTester::kAbandoned);
+        EXPECT_FALSE(tester.newVerdict);
+        EXPECT_EQ(device.openedWindow != 0, c.opens);
+        EXPECT_TRUE(device.draws.empty());
+        std::string stored;
+        EXPECT_NE(host.registry.ReadString(kRecord, "FailureReason", stored),
+                  Platform::RegistryResult::Ok);
+
+        FakeDevice3D next;
+        D3DTester again(&next, &host);
+        again.Run(1);
+        EXPECT_TRUE(again.newVerdict);
+        EXPECT_FALSE(next.draws.empty());
+    }
 }
 
 TEST(D3DTester, DisplayStartTurns3DOnOrOffByTheVerdict)

@@ -1,5 +1,6 @@
 #include "framework/resources/ImageLib.h"
 #include "framework/resources/PakInterface.h"
+#include "framework/resources/PictureRoom.h"
 #include "tests/framework/resources/GifWriter.h"
 #include "tests/framework/resources/PictureFixtures.h"
 #include "tests/framework/resources/TempFolder.h"
@@ -318,6 +319,33 @@ TEST_F(ImageLibTest, WritesPngAndReadsItBack)
     EXPECT_EQ(Pixels(*back), Pixels(*picture));
     EXPECT_FALSE(ImageLib::WritePng("no-such-folder/out.png", *picture));
     EXPECT_FALSE(ImageLib::WritePng("empty.png", Image()));
+}
+
+// A room on the thread refuses larger pictures of every format before they are allocated,
+// without a line, and notes it; pictures that fit, and reads without a room, are not touched.
+TEST_F(ImageLibTest, PicturesLargerThanTheThreadsRoomAreRefusedBeforeTheyAreRead)
+{
+    const auto picture = Picture(4, 2, std::vector<std::uint32_t>(8, 0xFF102030));
+    ASSERT_TRUE(ImageLib::WritePng("room.png", *picture));
+    ASSERT_TRUE(ImageLib::WriteJpeg("room.jpg", *picture));
+    WriteTga("room.tga", 4, 2, std::vector<std::uint32_t>(8, 0xFF102030));
+    WarningCapture warnings;
+    for (const char* name : {"room.png", "room.jpg", "room.tga"})
+    {
+        SCOPED_TRACE(name);
+        {
+            ImageLib::PictureRoom room(4 * 2 * 4 - 1);
+            EXPECT_EQ(ImageLib::GetImage(name, false), nullptr);
+            EXPECT_TRUE(room.Refused());
+            {
+                ImageLib::PictureRoom inner(4 * 2 * 4);
+                EXPECT_NE(ImageLib::GetImage(name, false), nullptr);
+                EXPECT_FALSE(inner.Refused());
+            }
+        }
+        EXPECT_NE(ImageLib::GetImage(name, false), nullptr);
+    }
+    EXPECT_TRUE(warnings.lines.empty());
 }
 
 TEST_F(ImageLibTest, ReadsPngOfEveryColourTypeDepthAndInterlace)

@@ -6,6 +6,7 @@
 #include "framework/sound/DSoundManager.h"
 #include "framework/sound/SourceFileTime.h"
 #include "platform/audio/MemoryAudioDevice.h"
+#include "platform/system/ShutdownRequest.h"
 #include "tests/platform/system/WarningCapture.h"
 #include "tools/PakWriter.h"
 
@@ -367,4 +368,88 @@ TEST_F(SoundLoadingTest, SourceTimesKeepFileTimeResolution)
     uint64_t none = 7;
     EXPECT_FALSE(Vorn::GetSourceFileTime("missing.ogg", none));
     EXPECT_EQ(none, 0u);
+}
+
+// What the loaded sounds hold is bounded: a sound past it is left out before its samples are
+// read, in one line until sounds are released, and loads once there is room again.
+TEST_F(SoundLoadingTest, SoundsPastTheBoundOfLoadedSoundsAreLeftOutInOneLine)
+{
+    manager_ =
+        std::make_unique<DSoundManager>(device_, false, DSoundManager::Bounds{1000, 1 << 20});
+    const std::string samples(400, '\x01');
+    for (const char* name : {"sounds/s1", "sounds/s2", "sounds/s3"})
+        WriteFile(std::string(name) + ".wav",
+                  Riff(FmtChunk(1, 22050, 16) + Chunk("data", samples)));
+    WriteFile("sounds/s4.au", Au(2, 8000, 1, samples, 400));
+    WarningCapture warnings;
+    EXPECT_EQ(manager_->LoadSound("sounds/s1"), 255);
+    EXPECT_EQ(manager_->LoadSound("sounds/s2"), 254);
+    for (int frame = 0; frame < 2; ++frame)
+        for (const char* name : {"sounds/s3", "sounds/s4"})
+            EXPECT_EQ(manager_->LoadSound(name), -1) << name;
+    EXPECT_EQ(manager_->LoadedBytes(), 800u);
+    EXPECT_FALSE(std::filesystem::exists(CacheFile("sounds/s4")));
+    const std::string line = ": left out, as is any later sound that does not fit: the sounds "
+                             "loaded would pass 1000 bytes";
+    EXPECT_EQ(warnings.lines, std::vector<std::string>{"sounds/s3" + line});
+
+    manager_->ReleaseSound(255);
+    EXPECT_EQ(manager_->LoadSound("sounds/s4"), 255);
+    EXPECT_EQ(manager_->DataSize(255), 400u);
+    EXPECT_EQ(manager_->LoadSound("sounds/s3"), -1);
+    EXPECT_EQ(warnings.lines, (std::vector<std::string>{"sounds/s3" + line, "sounds/s3" + line}));
+}
+
+// The per-user copies of decoded sounds stay within their bound: the oldest give way to a new
+// one, and a folder past the bound from an earlier run is brought within it at the next.
+// Links in the folder are neither followed nor removed.
+TEST_F(SoundLoadingTest, CopiesOfDecodedSoundsStayWithinTheirBoundAcrossRuns)
+{
+    const std::string samples(1000, '\x11');
+    const uint64_t copy = Vorn::CachedWavWriter::FileSize(1000, "sounds/c1.au");
+    const uint64_t bound = copy * 5 / 2;
+    auto restart = [&]
+    {
+        manager_ =
+            std::make_unique<DSoundManager>(device_, false, DSoundManager::Bounds{1 << 20, bound});
+    };
+    for (const char* name : {"sounds/c1", "sounds/c2", "sounds/c3"})
+        WriteFile(std::string(name) + ".au", Au(2, 8000, 1, samples, 1000));
+    WriteFile("outside.wav", "kept");
+    std::filesystem::create_directories(CacheFile("x").parent_path());
+    std::filesystem::create_symlink(folder_.Path() / "outside.wav",
+                                    CacheFile("x").parent_path() / "link.wav");
+
+    restart();
+    for (const char* name : {"sounds/c1", "sounds/c2", "sounds/c3"})
+    {
+        ASSERT_GE(manager_->LoadSound(name), 0) << name;
+        SetFileTime(CacheFile(name), -100); // c1 oldest whatever the clock's grain
+    }
+    EXPECT_FALSE(std::filesystem::exists(CacheFile("sounds/c1")));
+    EXPECT_TRUE(std::filesystem::exists(CacheFile("sounds/c3")));
+    EXPECT_EQ(manager_->CachedBytes(), 2 * copy);
+
+    // An earlier run's folder past the bound (a large old copy) is trimmed by the next.
+    WriteFile(CacheFile("sounds/old"), std::string(copy * 3, 'o'));
+    SetFileTime(CacheFile("sounds/old"), -1000);
+    restart();
+    ASSERT_GE(manager_->LoadSound("sounds/c3"), 0);
+    EXPECT_FALSE(std::filesystem::exists(CacheFile("sounds/old")));
+    EXPECT_LE(manager_->CachedBytes(), bound);
+    EXPECT_EQ(ReadFile("outside.wav"), "kept");
+    EXPECT_TRUE(std::filesystem::is_symlink(CacheFile("x").parent_path() / "link.wav"));
+}
+
+// Once the program is asked to end (a signal), no sound file is read.
+TEST_F(SoundLoadingTest, NothingIsReadOnceTheProgramIsAskedToEnd)
+{
+    WriteFile("sounds/late.au", Au(2, 8000, 1, "\x10\x20", 2));
+    WarningCapture warnings;
+    Vorn::Platform::ShutdownRequest::Raise();
+    EXPECT_EQ(manager_->LoadSound("sounds/late"), -1);
+    Vorn::Platform::ShutdownRequest::Clear();
+    EXPECT_FALSE(std::filesystem::exists(CacheFile("sounds/late")));
+    EXPECT_TRUE(warnings.lines.empty());
+    EXPECT_EQ(manager_->LoadSound("sounds/late"), 255);
 }

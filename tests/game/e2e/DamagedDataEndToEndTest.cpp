@@ -1,6 +1,7 @@
 #include "GameDriver.h"
 #include "GameProbe.h"
 
+#include "framework/sound/DSoundManager.h"
 #include "game/app/CGameApp.h"
 #include "game/frontend/COptionsDialog.h"
 #include "game/services/GameTexts.h"
@@ -242,6 +243,62 @@ TEST(DamagedDataEndToEndTest, AFolderLinkLoopUnderThePicturesStillReachesTheMain
     EXPECT_TRUE(driver.UpdateUntil([&] { return app.GetBoardType() == Vorn::LevelType::MainMenu; },
                                    kStartUpdates));
     EXPECT_EQ(warnings.lines, std::vector<std::string>{});
+    driver.Quit();
+}
+
+// A level naming sixty sounds of 64 MiB each (sparse, one file under sixty names): the sounds
+// loaded stay within their bound, one line says which sound is left out, and the game goes on.
+TEST(DamagedDataEndToEndTest, ALevelsLargeSoundsStayWithinTheirBoundInOneLine)
+{
+    const DamagedData damaged(
+        [](const fs::path& data)
+        {
+            fs::create_directories(data / "sounds/large");
+            const uint32_t size = (64u << 20) - 64;
+            const auto le = [](uint32_t value, int bytes)
+            {
+                std::string out;
+                for (int i = 0; i < bytes; ++i)
+                    out += char(value >> (8 * i));
+                return out;
+            };
+            std::ofstream(data / "sounds/large/one.wav", std::ios::binary)
+                << "RIFF" << le(size + 36, 4) << "WAVEfmt " << le(16, 4) << le(1, 2) << le(2, 2)
+                << le(44100, 4) << le(176400, 4) << le(4, 2) << le(16, 2) << "data" << le(size, 4);
+            fs::resize_file(data / "sounds/large/one.wav", size + 44);
+            std::ofstream sounds(data / "data/levels/large_sounds.xml");
+            sounds << "<sounds>";
+            for (int i = 0; i < 60; ++i)
+            {
+                const std::string name = "sounds/large/s" + std::to_string(i);
+                fs::create_hard_link(data / "sounds/large/one.wav", data / (name + ".wav"));
+                sounds << "<Sound path='" << name << "' looped='1'/>";
+            }
+            sounds << "</sounds>";
+            std::ofstream(data / Vorn::CGameApp::kMainMenuLevel, std::ios::trunc)
+                << "<level level_type='main_menu' sounds='data/levels/large_sounds.xml' "
+                   "background='data/levels/mainmenu_background.xml'/>";
+        });
+    VornTest::GameDriver driver(damaged.Data().string(), damaged.Home());
+    driver.SetPreload(false);
+    WarningCapture warnings;
+    driver.Start();
+    Vorn::CGameApp& app = driver.App();
+    ASSERT_TRUE(driver.UpdateUntil([&] { return app.GetBoardType() == Vorn::LevelType::MainMenu; },
+                                   kStartUpdates));
+    auto* sounds = dynamic_cast<Vorn::DSoundManager*>(app.GetSoundManager());
+    ASSERT_NE(sounds, nullptr);
+    EXPECT_LE(sounds->LoadedBytes(), Vorn::DSoundManager::kBounds.loaded);
+    EXPECT_GE(sounds->LoadedBytes(), uint64_t{64} << 20) << "the first of them plays";
+    ASSERT_EQ(warnings.lines.size(), 1u) << testing::PrintToString(warnings.lines);
+    EXPECT_NE(warnings.lines[0].find(": left out, as is any later sound that does not fit: the "
+                                     "sounds loaded would pass 128 MiB"),
+              std::string::npos)
+        << warnings.lines[0];
+
+    app.ChangeLevel(Vorn::CGameApp::kFlatLevel);
+    EXPECT_TRUE(driver.UpdateUntil([&] { return app.GetBoardType() == Vorn::LevelType::Xo; }, 100));
+    EXPECT_FALSE(app.shuttingDown);
     driver.Quit();
 }
 

@@ -2,6 +2,7 @@
 #include "tests/platform/system/WarningCapture.h"
 
 #include "framework/graphics/MemoryImage.h"
+#include "framework/resources/Image.h"
 #include "game/services/AnimatedCursors.h"
 #include "game/services/GameGlobals.h"
 #include "game/services/ImageCache.h"
@@ -42,8 +43,10 @@ public:
                                                     file->second);
         }
         const auto it = pictures.find(path);
-        if (it == pictures.end())
+        // As the readers do, the size is asked before anything is allocated.
+        if (it == pictures.end() || !ImageLib::Image::CheckSize(path, it->second.first, 1))
             return nullptr;
+        made.push_back(path);
         auto* image = new MemoryImage(nullptr);
         image->Allocate(it->second.first, 1);
         std::fill_n(image->ArgbPixels(), image->PixelCount(), it->second.second);
@@ -59,6 +62,7 @@ public:
     std::map<std::string, std::pair<int, uint32_t>> pictures; // key -> width, colour
     std::map<std::string, std::string> files; // key -> a file opened as the picture is decoded
     std::vector<std::string> decoded;
+    std::vector<std::string> made; // pictures allocated
     std::vector<std::string> reports;
 };
 
@@ -201,6 +205,90 @@ TEST_F(ImageCacheTest, SideFilesMakeStripsAndTakeAlphaFromAnotherPicture)
     }
     EXPECT_EQ(host.reports,
               std::vector<std::string>{"images/nothing (there is no file of that name)"});
+}
+
+// Pictures of five pixels, 20 decoded bytes each, against bounds of a few pictures.
+constexpr uint64_t kPictureBytes = 20;
+
+std::string Picture(FakeImageHost& host, const std::string& name)
+{
+    host.pictures[ImageCache::Key(name)] = {5, 0xFF204060};
+    return name;
+}
+
+// The preload fills its share of the bound and no more; what it leaves is loaded when shown,
+// and told in one line.
+TEST_F(ImageCacheTest, ThePreloadStopsAtItsShareAndLeavesTheRestToBeLoadedWhenShown)
+{
+    ImageCache bounded(host, {2 * kPictureBytes, 4 * kPictureBytes});
+    std::vector<bool> preloaded;
+    for (const char* name : {"images/a", "images/b", "images/c", "images/d", "images/e"})
+        preloaded.push_back(bounded.Preload(Picture(host, name)));
+    EXPECT_EQ(preloaded, (std::vector<bool>{true, true, false, false, false}));
+    EXPECT_EQ(host.decoded, (std::vector<std::string>{"images\\a", "images\\b"}));
+    EXPECT_EQ(bounded.HeldBytes(), 2 * kPictureBytes);
+    EXPECT_TRUE(bounded.Preload("images/a")) << "a picture held already is no more";
+    WarningCapture warnings;
+    bounded.EndPreload();
+    EXPECT_EQ(warnings.lines, std::vector<std::string>{"the picture preload stops at 40 bytes: 3 "
+                                                       "pictures past it are loaded when a level "
+                                                       "shows them"});
+    EXPECT_NE(bounded.GetImage("images/d", true), nullptr);
+    EXPECT_EQ(bounded.HeldBytes(), 3 * kPictureBytes);
+    EXPECT_TRUE(host.reports.empty());
+}
+
+// Pictures loaded only ahead of time give way, oldest first, to pictures the game shows;
+// pictures handed out stay whatever comes. One that still does not fit is left out in one
+// line for the run, is not reported as missing and is not decoded again.
+TEST_F(ImageCacheTest, PicturesShownStayAndOnesPastTheBoundAreLeftOutInOneLine)
+{
+    ImageCache bounded(host, {3 * kPictureBytes, 4 * kPictureBytes});
+    for (const char* name : {"images/ahead1", "images/ahead2", "images/ahead3"})
+        ASSERT_TRUE(bounded.Preload(Picture(host, name)));
+    std::vector<Image*> shown = {bounded.GetImage("images/ahead1", true)};
+    WarningCapture warnings;
+    for (const char* name : {"images/shown1", "images/shown2", "images/shown3"})
+        shown.push_back(bounded.GetImage(Picture(host, name), true));
+    EXPECT_EQ(bounded.HeldBytes(), 4 * kPictureBytes);
+    EXPECT_EQ(bounded.LoadedCount(), 4);
+    for (Image* image : shown)
+    {
+        ASSERT_NE(image, nullptr);
+        EXPECT_EQ(static_cast<MemoryImage*>(image)->ArgbPixels()[4], 0xFF204060u);
+    }
+    EXPECT_TRUE(warnings.lines.empty());
+
+    host.decoded.clear();
+    for (int frame = 0; frame < 2; ++frame)
+        for (const char* name : {"images/past1", "images/past2", "images/ahead2"})
+            EXPECT_EQ(bounded.GetImage(Picture(host, name), true), nullptr) << name;
+    EXPECT_EQ(warnings.lines,
+              std::vector<std::string>{"images/past1: left out, as is any later picture that "
+                                       "does not fit: the pictures the game holds would pass "
+                                       "80 bytes"});
+    EXPECT_EQ(host.decoded,
+              (std::vector<std::string>{"images\\past1", "images\\past2", "images\\ahead2"}));
+    EXPECT_EQ(host.made.size(), 6u) << "pictures without room are never allocated";
+    EXPECT_TRUE(host.reports.empty());
+    EXPECT_EQ(bounded.HeldBytes(), 4 * kPictureBytes);
+    EXPECT_EQ(static_cast<MemoryImage*>(shown[0])->ArgbPixels()[0], 0xFF204060u);
+}
+
+// A picture loaded ahead of time is not given up for the picture its own side file takes alpha
+// from: that one is left out instead, and the first keeps its colour.
+TEST_F(ImageCacheTest, APictureIsNotGivenUpWhileItsSideFileIsApplied)
+{
+    ImageCache bounded(host, {kPictureBytes, kPictureBytes});
+    Picture(host, "images/masked");
+    Picture(host, "images/mask");
+    std::ofstream("images/masked.xml") << "<s alpha_from='images/mask'/>";
+    WarningCapture warnings;
+    ASSERT_TRUE(bounded.Preload("images/masked"));
+    auto* masked = static_cast<MemoryImage*>(bounded.GetImage("images/masked", true));
+    ASSERT_NE(masked, nullptr);
+    EXPECT_EQ(masked->ArgbPixels()[0], 0xFF204060u);
+    EXPECT_EQ(warnings.lines.size(), 1u);
 }
 
 TEST(SoundCacheTest, SoundsLoadOnceAndARefusedInstanceIsTriedAgain)

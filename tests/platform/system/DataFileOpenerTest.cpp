@@ -40,6 +40,8 @@ const struct
     {DataKind::Archive, "main.pak"},
     {DataKind::CardList, "vhwb.dat"},
     {DataKind::Demo, "vornapp.dmo"},
+    {DataKind::SymbolMap, "tavik.map"},
+    {DataKind::TuningSource, "framework/app/Tuning.cpp"},
     {DataKind::Other, "readme"},
 };
 
@@ -224,7 +226,7 @@ TEST_F(DataFileOpenerTest, AReadStopsQuietlyOnceTheProgramIsAskedToEnd)
     EXPECT_TRUE(warnings.lines.empty());
 }
 
-TEST(DataFileKindTest, KindsFollowTheExtensionLetterCaseAside)
+TEST(DataFileKindTest, KindsFollowTheNameOrExtensionLetterCaseAside)
 {
     const struct
     {
@@ -235,7 +237,15 @@ TEST(DataFileKindTest, KindsFollowTheExtensionLetterCaseAside)
         {"IMAGES\\LOGO.PNG", DataKind::Picture},
         {"images/items/key.Tga", DataKind::Picture},
         {"data/levels/room.xml", DataKind::Xml},
-        {"fonts/simpleFont.txt", DataKind::Texts},
+        {"data/gametexts.txt", DataKind::Texts},
+        // A font descriptor by its folder, the card lists by their names.
+        {"fonts/simpleFont.txt", DataKind::FontDescriptor},
+        {"FONTS\\MAINMENUFONT.TXT", DataKind::FontDescriptor},
+        {"fonts/simpleFont.png", DataKind::Picture},
+        {"data/fonts.txt", DataKind::Texts},
+        {"vhw.dat", DataKind::CardList},
+        {"VHWB.DAT", DataKind::CardList},
+        {"old_vhw.dat", DataKind::Other},
         {"data/animations/room/flag.anm", DataKind::Animation},
         {"sounds/game/click.au", DataKind::Sound},
         {"particles/particles_pak.ptc", DataKind::Particles},
