@@ -19,9 +19,9 @@ int main(int argc, char** argv)
         return 2;
     }
     Vorn::LintManifest manifest;
-    if (!manifest.Read(argv[2]))
+    if (std::string problem; !manifest.Read(argv[2], &problem))
     {
-        std::fprintf(stderr, "tavik-datalint: cannot read %s\n", argv[2]);
+        std::fprintf(stderr, "tavik-datalint: cannot read the manifest: %s\n", problem.c_str());
         return 1;
     }
     Vorn::DataLint lint(argv[1], manifest);

@@ -30,7 +30,7 @@ protected:
         generator.Run();
         scenario = generator.Scenario();
         saves = generator.Saves();
-        textStates = generator.GetManifest().TextStates();
+        textStates = generator.GetManifest().Data().textStates;
         generator.GetManifest().Write((folder.Path() / "manifest.xml").string());
         manifest = TempFolder::Read(folder.Path() / "manifest.xml");
         return generator.Errors();
@@ -44,7 +44,7 @@ protected:
     std::string scenario;
     std::string manifest;
     std::map<std::string, std::string> saves;
-    std::vector<DataGen::Manifest::TextState> textStates;
+    std::vector<Vorn::DataManifest::TextState> textStates;
 };
 
 // UTF-16 little-endian bytes of ASCII text, as the profile file holds it.

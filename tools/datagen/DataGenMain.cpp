@@ -44,6 +44,6 @@ int main(int argc, char** argv)
     for (const auto& [chapter, bytes] : generator.Saves())
         if (!DataGen::TextFile::Write((saves / chapter / "save.dat").string(), bytes))
             return 1;
-    std::printf("datagen: %zu files\n", generator.GetManifest().Files().size());
+    std::printf("datagen: %zu files\n", generator.GetManifest().Data().files.size());
     return 0;
 }

@@ -1,5 +1,6 @@
 #include "tools/datagen/DataGenerator.h"
 
+#include "framework/resources/manifest/DataManifestReader.h"
 #include "platform/system/TextEncoding.h"
 #include "tools/datagen/Canvas.h"
 #include "tools/datagen/FontBaker.h"
@@ -231,7 +232,6 @@ void DataGenerator::Text(const TiXmlElement& element)
         return;
     }
     texts[id] = wide;
-    manifest.AddText(id, wide);
     const std::string since = Attribute(element, "since"), until = Attribute(element, "until");
     const std::string done = Attribute(element, "done");
     if (!since.empty() || !until.empty() || !done.empty())
@@ -242,7 +242,7 @@ bool DataGenerator::WriteTexts()
 {
     // A text tied to a span of the story is known by its words where it is shown: no other
     // text may have them.
-    for (const Manifest::TextState& state : manifest.TextStates())
+    for (const Vorn::DataManifest::TextState& state : manifest.Data().textStates)
         for (const auto& [id, text] : texts)
             if (id != state.id && text == texts[state.id])
                 Fail("text " + std::to_string(state.id) +
@@ -261,10 +261,15 @@ bool DataGenerator::WriteTexts()
 
 void DataGenerator::Item(const TiXmlElement& element)
 {
-    const Manifest::Item item{Attribute(element, "name"),       Attribute(element, "called"),
-                              Attribute(element, "used_at"),    Attribute(element, "found_at"),
-                              Attribute(element, "text"),       Attribute(element, "item_text"),
-                              Attribute(element, "item_image"), Attribute(element, "image")};
+    const Vorn::DataManifest::Item item{
+        Attribute(element, "name"),
+        Attribute(element, "called"),
+        Vorn::DataManifestReader::Words(Attribute(element, "used_at")),
+        Attribute(element, "found_at"),
+        Attribute(element, "text"),
+        Attribute(element, "item_text"),
+        Attribute(element, "item_image"),
+        Attribute(element, "image")};
     if (item.name.empty() || item.called.empty())
     {
         Fail("an item needs its name and what the texts call it");
@@ -440,7 +445,7 @@ bool DataGenerator::DrawBand(Canvas& canvas, const TiXmlElement& element, const 
         return false;
     }
     canvas.FillRect(0, top, canvas.Width(), bottom - top, colour);
-    manifest.AddMark({file, Box{0, top, canvas.Width(), bottom - top}});
+    manifest.AddMark(file, Box{0, top, canvas.Width(), bottom - top});
     return true;
 }
 
@@ -463,7 +468,7 @@ bool DataGenerator::DrawMarks(Canvas& canvas, const TiXmlElement& element, const
         one.FillShape(shape, colour, 2);
         canvas.Paste(one, x, y);
         if (shape != "slash" && shape != "backslash") // a line covers little of its box
-            manifest.AddMark({file, Box{x, y, w, h}});
+            manifest.AddMark(file, Box{x, y, w, h});
     }
     return true;
 }
@@ -483,10 +488,10 @@ void DataGenerator::DrawCells(Canvas& canvas, const std::string& file, const std
             std::clamp(cellHeight / 2, 8, 28), shade);
         const int left = (cell % across) * cellWidth, top = (cell / across) * cellHeight;
         if (number)
-            manifest.AddLabel({file, std::to_string(cell + 1),
-                               Box{left + number->box.x, top + number->box.y, number->box.width,
-                                   number->box.height},
-                               number->rgb, true});
+            manifest.AddLabel(file, std::to_string(cell + 1),
+                              Box{left + number->box.x, top + number->box.y, number->box.width,
+                                  number->box.height},
+                              number->rgb, true);
         for (int y = 0; y < cellHeight; ++y)
             for (int x = 0; x < cellWidth; ++x)
                 canvas.Set(left + x, top + y, one.At(x, y));
@@ -517,7 +522,7 @@ void DataGenerator::DrawLabel(Canvas& canvas, const std::string& file, const std
     if (text.empty())
         return;
     if (const auto drawn = canvas.DrawFittedLabel(text, room, maxSize, behind))
-        manifest.AddLabel({file, Vorn::Platform::WideToUtf8(text), drawn->box, drawn->rgb, false});
+        manifest.AddLabel(file, Vorn::Platform::WideToUtf8(text), drawn->box, drawn->rgb, false);
     else
         Fail("the label \"" + Vorn::Platform::WideToUtf8(text) + "\" does not fit " + file);
 }
@@ -697,13 +702,13 @@ void DataGenerator::ProfileState(const TiXmlElement& written)
 
 void DataGenerator::RecordObjects(const TiXmlElement& state, const std::string& name)
 {
-    Manifest::State objects{name, {}, {}, {}, {}, {}, Attribute(state, "level")};
+    Vorn::DataManifest::State objects{name, {}, {}, {}, {}, {}, Attribute(state, "level")};
     for (const auto& [kind, placements] :
          {std::pair{"added", &objects.added}, std::pair{"deleted", &objects.deleted}})
         for (const TiXmlElement* e = state.FirstChildElement(kind); e;
              e = e->NextSiblingElement(kind))
         {
-            Manifest::Placement placement{Attribute(*e, "level"), Attribute(*e, "image")};
+            Vorn::DataManifest::Placement placement{Attribute(*e, "level"), Attribute(*e, "image")};
             TwoInts(Attribute(*e, "pos", "0 0"), placement.x, placement.y);
             e->QueryIntAttribute("layer", &placement.layer);
             placements->push_back(placement);

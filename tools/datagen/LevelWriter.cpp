@@ -168,7 +168,7 @@ void LevelWriter::Background(const TiXmlElement& element)
 
 void LevelWriter::AddObject(const TiXmlElement& element, const std::string& picture, int queue)
 {
-    Manifest::Object object;
+    Vorn::DataManifest::Object object;
     // Boards name objects by the file name without its extension.
     object.name = std::filesystem::path(picture).stem().string();
     std::transform(object.name.begin(), object.name.end(), object.name.begin(), ::tolower);
@@ -235,7 +235,7 @@ void LevelWriter::Zone(const TiXmlElement& element)
 {
     // "called" is the place's name in the texts, for the lint and the harness only.
     zonesXml += "  <zone" + CopiedAttributes(element, {"called"}) + "/>\n";
-    Manifest::Zone zone;
+    Vorn::DataManifest::Zone zone;
     zone.name = Attribute(element, "name");
     zone.called = Attribute(element, "called");
     zone.target = Attribute(element, "transfert_to");

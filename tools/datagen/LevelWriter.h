@@ -62,7 +62,7 @@ private:
     std::string rootChildrenXml;
     std::vector<std::pair<std::string, std::string>> frameFiles;
     std::string puzzleXml;
-    Manifest::Level* entry = nullptr;
+    Vorn::DataManifest::Level* entry = nullptr;
     std::vector<std::string> errors;
 };
 

@@ -59,6 +59,14 @@ struct CoverageOnExit
     ~CoverageOnExit() { std::cout << VornTest::CoverageReport(Vorn::ScriptCoverage::Tables()); }
 };
 
+Vorn::LintManifest SampleManifest()
+{
+    Vorn::LintManifest manifest;
+    std::string problem;
+    EXPECT_TRUE(manifest.Read(VORN_SAMPLE_MANIFEST, &problem)) << problem;
+    return manifest;
+}
+
 void Append(std::vector<std::string>& to, const std::vector<std::string>& levels)
 {
     to.insert(to.end(), levels.begin(), levels.end());
@@ -74,9 +82,8 @@ void Append(std::vector<std::string>& to, const std::vector<std::string>& levels
 struct TextStatesWatched
 {
     TextStatesWatched(VornTest::GameDriver& driver, VornTest::Scenario& scenario, bool leads)
-        : driver(driver), check(*scenario.Manifest(), driver.App()), lead(manifest)
+        : driver(driver), manifest(SampleManifest()), check(manifest, driver.App()), lead(manifest)
     {
-        manifest.Read(VORN_SAMPLE_MANIFEST);
         driver.SetFrameObserver([this](bool) { Look(); });
         if (leads)
             scenario.SetStepObserver([this](const Vorn::XmlNode& step, bool done)

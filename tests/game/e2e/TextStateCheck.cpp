@@ -6,7 +6,6 @@
 #include "game/lint/LintPicture.h"
 #include "game/lint/PlaceNames.h"
 #include "game/lint/ThingNames.h"
-#include "game/services/XmlNode.h"
 #include "game/story/InventoryItemRecord.h"
 #include "game/story/LevelType.h"
 #include "game/story/UserProfile.h"
@@ -37,43 +36,36 @@ std::wstring PlaceOf(const std::string& title)
 
 } // namespace
 
-TextStateCheck::TextStateCheck(const Vorn::XmlNode& manifest, const Vorn::CGameApp& app) : app(app)
+TextStateCheck::TextStateCheck(const Vorn::DataManifest& manifest, const Vorn::CGameApp& app)
+    : app(app)
 {
-    for (const Vorn::XmlNode* entry : manifest.children)
-    {
-        if (entry->name == "item" && !entry->AttributeValue("used_at").empty())
+    for (const Vorn::DataManifest::Item& item : manifest.items)
+        if (!item.usedAt.empty())
         {
-            usedItems[entry->AttributeValue("name")] =
-                Vorn::Platform::Utf8ToWide(entry->AttributeValue("called"));
-            foundAt[entry->AttributeValue("name")] =
-                Vorn::Platform::Utf8ToWide(entry->AttributeValue("found_at"));
+            usedItems[item.name] = Vorn::Platform::Utf8ToWide(item.called);
+            foundAt[item.name] = Vorn::Platform::Utf8ToWide(item.foundAt);
         }
-        if (entry->name != "text_state")
-            continue;
-        std::istringstream asks(entry->AttributeValue("done"));
+    for (const Vorn::DataManifest::TextState& state : manifest.textStates)
+    {
+        std::istringstream asks(state.done);
         for (std::string fact; asks >> fact;)
-            noteAsks[std::atoi(entry->AttributeValue("id").c_str())].push_back(fact);
-        const Span span{std::atoi(entry->AttributeValue("id").c_str()),
-                        entry->AttributeValue("since"), entry->AttributeValue("until")};
-        spans[app.GetText(span.id)] = span;
+            noteAsks[state.id].push_back(fact);
+        spans[app.GetText(state.id)] = {state.id, state.since, state.until};
     }
     ReadPlaces(manifest);
 }
 
-void TextStateCheck::ReadPlaces(const Vorn::XmlNode& manifest)
+void TextStateCheck::ReadPlaces(const Vorn::DataManifest& manifest)
 {
     std::map<std::string, std::string> titles; // by picture, without its extension
-    for (const Vorn::XmlNode* entry : manifest.children)
-        if (entry->name == "label" && entry->AttributeValue("frame_number") != "1")
-            titles.emplace(Vorn::LintPicture::WithoutExtension(entry->AttributeValue("picture")),
-                           entry->AttributeValue("text"));
-    for (const Vorn::XmlNode* entry : manifest.children)
-        if (entry->name == "level" && entry->AttributeValue("type", "xo") == "xo")
-            if (const auto title =
-                    titles.find(Vorn::PlaceNames::Backdrop(entry->AttributeValue("path")));
+    for (const Vorn::DataManifest::Label& label : manifest.labels)
+        if (!label.frameNumber)
+            titles.emplace(Vorn::LintPicture::WithoutExtension(label.picture), label.text);
+    for (const Vorn::DataManifest::Level& level : manifest.levels)
+        if (level.type == Vorn::LevelTypeText(Vorn::LevelType::Xo))
+            if (const auto title = titles.find(Vorn::PlaceNames::Backdrop(level.path));
                 title != titles.end())
-                places[Vorn::LowerCaseCp1251(entry->AttributeValue("path"))] =
-                    PlaceOf(title->second);
+                places[Vorn::LowerCaseCp1251(level.path)] = PlaceOf(title->second);
 }
 
 bool TextStateCheck::Holds(const Vorn::UserProfile& profile, const std::string& fact,

@@ -2,6 +2,8 @@
 
 #include "GameProbe.h"
 
+#include "framework/resources/manifest/DataManifest.h"
+
 #include <map>
 #include <set>
 #include <string>
@@ -11,7 +13,6 @@ namespace Vorn
 {
 class CGameApp;
 class UserProfile;
-class XmlNode;
 } // namespace Vorn
 
 namespace VornTest
@@ -49,7 +50,7 @@ namespace VornTest
 class TextStateCheck
 {
 public:
-    TextStateCheck(const Vorn::XmlNode& manifest, const Vorn::CGameApp& app);
+    TextStateCheck(const Vorn::DataManifest& manifest, const Vorn::CGameApp& app);
 
     void Look(const GameProbe& probe);
     // Each problem once, in the order found.
@@ -77,7 +78,7 @@ private:
     // The newest note, if it names items or places, names one not used or not left yet.
     void CheckNamesSomethingToDo(int noteId, const Vorn::UserProfile& profile);
     bool Used(const std::string& item, const Vorn::UserProfile& profile) const;
-    void ReadPlaces(const Vorn::XmlNode& manifest);
+    void ReadPlaces(const Vorn::DataManifest& manifest);
     void NoteOpenZones(const GameProbe& probe, const Vorn::UserProfile& profile);
     std::string Note(int id) const;
     void Report(const std::string& problem);

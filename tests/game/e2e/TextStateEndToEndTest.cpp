@@ -4,7 +4,6 @@
 #include "TextStateCheck.h"
 
 #include "game/app/CGameApp.h"
-#include "game/services/XmlNode.h"
 #include "game/story/InventoryItemRecord.h"
 #include "game/story/ProfileManager.h"
 #include "game/story/UserProfile.h"
@@ -45,17 +44,10 @@ protected:
     std::vector<std::string> ProblemsWith(const std::string& since, const std::string& until,
                                           const char* noteDone = "flag:have_payment")
     {
-        Vorn::XmlNode manifest("manifest");
-        Vorn::XmlNode* state = manifest.AddChild("text_state");
-        state->AddAttribute("id", "1101");
-        state->AddAttribute("since", since);
-        state->AddAttribute("until", until);
+        Vorn::DataManifest manifest;
+        manifest.textStates.push_back({.id = 1101, .since = since, .until = until});
         if (noteDone)
-        {
-            Vorn::XmlNode* note = manifest.AddChild("text_state");
-            note->AddAttribute("id", "6001");
-            note->AddAttribute("done", noteDone);
-        }
+            manifest.textStates.push_back({.id = 6001, .done = noteDone});
         VornTest::TextStateCheck check(manifest, driver.App());
         check.Look(driver.Probe());
         return check.Problems();
@@ -131,10 +123,8 @@ TEST_F(TextStateEndToEndTest, AnInventoryLabelOtherThanTheTextOfItsTextIdIsAProb
     Vorn::InventoryItemRecord& crowBar = *player->Items()[0];
     ASSERT_EQ(crowBar.text, L"Crow bar");
     // No spans; only the newest note's ask, not done yet.
-    Vorn::XmlNode noSpans("manifest");
-    Vorn::XmlNode* note = noSpans.AddChild("text_state");
-    note->AddAttribute("id", "6001");
-    note->AddAttribute("done", "flag:have_payment");
+    Vorn::DataManifest noSpans;
+    noSpans.textStates.push_back({.id = 6001, .done = "flag:have_payment"});
     const struct
     {
         int textId;
@@ -162,23 +152,15 @@ TEST_F(TextStateEndToEndTest, ANoteAppearingWhenAnItemItNamesIsUsedIsAProblem)
     Vorn::UserProfile* player = driver.App().GetProfileManager()->GetActiveProfile();
     ASSERT_TRUE(player);
     ASSERT_TRUE(player->HasItem("crow_bar"));
-    Vorn::XmlNode manifest("manifest");
-    Vorn::XmlNode* item = manifest.AddChild("item");
-    item->AddAttribute("name", "crow_bar");
-    item->AddAttribute("called", "crow bar");
-    item->AddAttribute("used_at", "start_crow_bar_game");
-    item->AddAttribute("found_at", "shelf");
-    Vorn::XmlNode* print = manifest.AddChild("item");
-    print->AddAttribute("name", "palmatogram");
-    print->AddAttribute("called", "hand print");
-    print->AddAttribute("used_at", "apparat");
-    print->AddAttribute("found_at", "cowshed");
-    for (const char* id : {"6001", "1043", "6000", "6004"})
-    {
-        Vorn::XmlNode* note = manifest.AddChild("text_state");
-        note->AddAttribute("id", id);
-        note->AddAttribute("done", "flag:have_payment");
-    }
+    Vorn::DataManifest manifest;
+    manifest.items.push_back({.name = "crow_bar",
+                              .called = "crow bar",
+                              .usedAt = {"start_crow_bar_game"},
+                              .foundAt = "shelf"});
+    manifest.items.push_back(
+        {.name = "palmatogram", .called = "hand print", .usedAt = {"apparat"}, .foundAt = "cowshed"});
+    for (int id : {6001, 1043, 6000, 6004})
+        manifest.textStates.push_back({.id = id, .done = "flag:have_payment"});
     const struct
     {
         bool used;
@@ -254,10 +236,8 @@ TEST_F(TextStateEndToEndTest, ANoteComingAfterWhatItAsksForCouldBeDoneIsAProblem
     };
     for (const auto& c : cases)
     {
-        Vorn::XmlNode manifest("manifest");
-        Vorn::XmlNode* state = manifest.AddChild("text_state");
-        state->AddAttribute("id", std::to_string(c.id));
-        state->AddAttribute("done", c.done);
+        Vorn::DataManifest manifest;
+        manifest.textStates.push_back({.id = c.id, .done = c.done});
         VornTest::TextStateCheck check(manifest, driver.App());
         check.Look(driver.Probe());
         player->AddCpcNote("", c.id);
@@ -280,17 +260,14 @@ TEST_F(TextStateEndToEndTest, ANewestNoteWhoseItemsAreUsedAndPlacesLeftIsAProble
     const std::string outlived =
         "the newest note 6001 \"" + Vorn::Platform::WideToUtf8(driver.App().GetText(6001)) +
         "\" names nothing still to do: each item it names is used, each place it names left";
-    const auto place = [](Vorn::XmlNode& manifest, const char* path, const char* title)
+    const auto place = [](Vorn::DataManifest& manifest, const char* path, const char* title)
     {
         const std::string level = path;
         const std::string stem =
             level.substr(level.rfind('/') + 1, level.size() - 4 - level.rfind('/') - 1);
-        Vorn::XmlNode* entry = manifest.AddChild("level");
-        entry->AddAttribute("path", level);
-        entry->AddAttribute("type", "xo");
-        Vorn::XmlNode* label = manifest.AddChild("label");
-        label->AddAttribute("picture", "images/levels/" + stem + "/" + stem + "_backdrop.jpg");
-        label->AddAttribute("text", title);
+        manifest.levels.push_back({.path = level, .type = "xo"});
+        manifest.labels.push_back(
+            {.picture = "images/levels/" + stem + "/" + stem + "_backdrop.jpg", .text = title});
     };
     const struct
     {
@@ -312,21 +289,15 @@ TEST_F(TextStateEndToEndTest, ANewestNoteWhoseItemsAreUsedAndPlacesLeftIsAProble
         ASSERT_TRUE(driver.UpdateUntil([&] { return driver.Probe().LevelPath() == kRoad; }, 1000));
         if (!player->HasItem("crow_bar"))
             player->AddItem(std::make_unique<Vorn::InventoryItemRecord>(crowBar), false);
-        Vorn::XmlNode manifest("manifest");
+        Vorn::DataManifest manifest;
         if (c.itemDeclared)
-        {
-            Vorn::XmlNode* item = manifest.AddChild("item");
-            item->AddAttribute("name", "crow_bar");
-            item->AddAttribute("called", "crow bar");
-            item->AddAttribute("used_at", "start_crow_bar_game");
-        }
+            manifest.items.push_back(
+                {.name = "crow_bar", .called = "crow bar", .usedAt = {"start_crow_bar_game"}});
         place(manifest, kRoad, "Road");
         place(manifest, kDustHole, "Dust hole");
         if (c.shelfDeclared)
             place(manifest, kShelf, "Shelf");
-        Vorn::XmlNode* note = manifest.AddChild("text_state");
-        note->AddAttribute("id", "6001");
-        note->AddAttribute("done", "flag:have_payment");
+        manifest.textStates.push_back({.id = 6001, .done = "flag:have_payment"});
         VornTest::TextStateCheck check(manifest, driver.App());
         check.Look(driver.Probe());
         if (c.used)
