@@ -18,8 +18,8 @@ public:
     Vorn::DataManifest::Level& AddLevel(const std::string& path, const std::string& type);
     // Paths compared with letter case folded, as the game finds files.
     bool HasLevel(const std::string& path) const;
-    void AddLabel(const std::string& picture, const std::string& text, const Box& box,
-                  uint32_t rgb, bool frameNumber);
+    void AddLabel(const std::string& picture, const std::string& text, const Box& box, uint32_t rgb,
+                  bool frameNumber);
     void AddMark(const std::string& picture, const Box& box);
     // A picture drawn again keeps only the labels and marks of its last drawing.
     void ForgetLabels(const std::string& picture);

@@ -6,7 +6,9 @@
 #include <tinyxml.h>
 
 #include <charconv>
+#include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <map>
 #include <sstream>
 
@@ -20,9 +22,7 @@ namespace
 class Entry
 {
 public:
-    Entry(const TiXmlElement& element, std::string& problem) : element(element), problem(problem)
-    {
-    }
+    Entry(const TiXmlElement& element, std::string& problem) : element(element), problem(problem) {}
 
     const TiXmlElement& Element() const { return element; }
     std::string& Problem() const { return problem; }
@@ -32,7 +32,7 @@ public:
     {
         const char* value = element.Attribute(name);
         if (!value)
-            Fail(std::string("lacks its \"") + name + "\"");
+            Lacks(name);
         return value ? value : "";
     }
     std::string Optional(const char* name) const
@@ -46,7 +46,7 @@ public:
         if (element.Attribute(name))
             OptionalNumbers(name, fields);
         else
-            Fail(std::string("lacks its \"") + name + "\"");
+            Lacks(name);
     }
     // The same, the fields left as they are when the attribute is left out.
     void OptionalNumbers(const char* name, std::initializer_list<int*> fields)
@@ -65,27 +65,31 @@ public:
     uint32_t Colour(const char* name)
     {
         const std::string value = Text(name);
-        int rgb = 0;
+        uint32_t rgb = 0;
         if (Ok() && (value.size() != 6 || !Whole(value, rgb, 16)))
             Fail(std::string("\"") + name + "\" is \"" + value + "\", not a colour RRGGBB");
-        return static_cast<uint32_t>(rgb);
+        return rgb;
     }
 
     void Fail(const std::string& why)
     {
         if (!Ok())
             return;
-        const char* known = element.Attribute("name") ? "name" : element.Attribute("path") ? "path"
-                                                             : element.Attribute("picture") ? "picture"
-                                                                                            : nullptr;
-        std::string what = "<" + element.ValueStr();
-        if (known)
-            what += std::string(" ") + known + "=\"" + element.Attribute(known) + "\"";
-        problem = "line " + std::to_string(element.Row()) + ": " + what + ">: " + why;
+        problem = "line " + std::to_string(element.Row()) + ": <" + element.ValueStr() + Known() +
+                  ">: " + why;
     }
 
 private:
-    static bool Whole(const std::string& word, int& value, int base)
+    // What the element is known by, as its first attribute of these.
+    std::string Known() const
+    {
+        for (const char* name : {"name", "path", "picture"})
+            if (const char* value = element.Attribute(name))
+                return std::string(" ") + name + "=\"" + value + "\"";
+        return "";
+    }
+    void Lacks(const char* name) { Fail(std::string("lacks its \"") + name + "\""); }
+    template <typename Number> static bool Whole(const std::string& word, Number& value, int base)
     {
         const char* end = word.data() + word.size();
         const auto [stop, error] = std::from_chars(word.data(), end, value, base);
@@ -94,8 +98,8 @@ private:
     void BadNumber(const char* name, const char* value, size_t count)
     {
         Fail(std::string("\"") + name + "\" is \"" + value + "\", not " +
-             (count == 1 ? std::string("a whole number") :
-                           std::to_string(count) + " whole numbers"));
+             (count == 1 ? std::string("a whole number")
+                         : std::to_string(count) + " whole numbers"));
     }
 
     const TiXmlElement& element;
@@ -242,8 +246,7 @@ std::vector<std::string> DataManifestReader::Words(const std::string& list)
     return words;
 }
 
-std::optional<DataManifest> DataManifestReader::Parse(const std::string& text,
-                                                      std::string& problem)
+std::optional<DataManifest> DataManifestReader::Parse(const std::string& text, std::string& problem)
 {
     problem = text.empty() ? "the manifest is empty" : Platform::XmlTextLimits::Problem(text);
     if (!problem.empty())

@@ -1,7 +1,11 @@
 #include "framework/resources/manifest/DataManifestWriter.h"
 
+#include <cstdint>
 #include <cstdio>
+#include <initializer_list>
 #include <sstream>
+#include <utility>
+#include <vector>
 
 namespace Vorn
 {

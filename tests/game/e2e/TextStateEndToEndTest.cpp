@@ -157,8 +157,10 @@ TEST_F(TextStateEndToEndTest, ANoteAppearingWhenAnItemItNamesIsUsedIsAProblem)
                               .called = "crow bar",
                               .usedAt = {"start_crow_bar_game"},
                               .foundAt = "shelf"});
-    manifest.items.push_back(
-        {.name = "palmatogram", .called = "hand print", .usedAt = {"apparat"}, .foundAt = "cowshed"});
+    manifest.items.push_back({.name = "palmatogram",
+                              .called = "hand print",
+                              .usedAt = {"apparat"},
+                              .foundAt = "cowshed"});
     for (int id : {6001, 1043, 6000, 6004})
         manifest.textStates.push_back({.id = id, .done = "flag:have_payment"});
     const struct

@@ -24,8 +24,14 @@ DataManifest EveryKind()
                        {"images/strip.png", "2", 64, 0, 16, 20, 0xFFFFFF, true}};
     manifest.marks = {{"images/shelf.jpg", -4, 5, 60, 70}};
     manifest.textStates = {{6001, "note:6000", "flag:paid=yes", "item:crow_bar at:road.xml"}};
-    manifest.items = {{"crow_bar", "crow bar", {"to_box", "to_door"}, "shelf", "1043", "1044",
-                       "images/items/crow_bar.png", "images/big/crow_bar.png"}};
+    manifest.items = {{"crow_bar",
+                       "crow bar",
+                       {"to_box", "to_door"},
+                       "shelf",
+                       "1043",
+                       "1044",
+                       "images/items/crow_bar.png",
+                       "images/big/crow_bar.png"}};
     manifest.levels = {{"data/levels/road.xml",
                         "xo",
                         {{"box", "images/box.png", 3, 1, 2, 30, 40, 16, 22}},
@@ -53,7 +59,8 @@ TEST(DataManifestTest, WhatIsWrittenIsReadBackWhole)
 
     TempFolder folder;
     TempFolder::Write("manifest.xml", text);
-    const auto fromFile = DataManifestReader::Read((folder.Path() / "manifest.xml").string(), problem);
+    const auto fromFile =
+        DataManifestReader::Read((folder.Path() / "manifest.xml").string(), problem);
     ASSERT_TRUE(fromFile) << problem;
     EXPECT_EQ(*fromFile, written);
 }
