@@ -183,7 +183,8 @@ TEST_F(TextStateEndToEndTest, ANoteAppearingWhenAnItemItNamesIsUsedIsAProblem)
         {false,
          6004,
          {"note 6004 \"Someone left the hand print found in the cowshed. The stable off the farm "
-          "yard may hold more: the payment in your pocket rents a stall there.\" appears before "
+          "yard may hold more: the payment from the farmer's letter box by the road would rent a "
+          "stall there.\" appears before "
           "the hand print is taken, but speaks of it as found"}},
         {true,
          1043,
