@@ -23,9 +23,11 @@ namespace
 {
 
 constexpr float kFadeRate = 0.01f;
-// The notes that lead on once the lantern lights the way at the fork and once the fan stops.
+// The notes that lead on once the lantern lights the way at the fork, once the fan stops and
+// once the bull sleeps.
 constexpr int kLitWayNote = 6022;
 constexpr int kStoppedFanNote = 6023;
+constexpr int kSleepingBullNote = 6026;
 constexpr const char* kSteelMirrorLevel =
     "data/levels/level_5_dust_hole/level_5_dust_hole_steel_mirror.xml";
 constexpr const char* kSecretShedLevel =
@@ -476,6 +478,7 @@ void CXoBoard::PutTaurusToSleep()
     Host().Sounds().PlaySound("sounds/levels/level_19_secret_shed_inside/cow_to_sleep", false);
     StopLevelSound("sounds/levels/level_7_cowshed/chaw");
     story.SetFlag("taurus_sleep", StoryServices::kYes);
+    story.AddNote("", kSleepingBullNote);
     for (const char* standing : {"taurus_standing", "taurus_standing_shade"})
     {
         story.DeleteLevelObject({kSecretShedLevel, images + standing});
