@@ -12,6 +12,7 @@
 #include "game/lint/ComicsLint.h"
 #include "game/lint/LawnLint.h"
 #include "game/lint/LayoutLint.h"
+#include "game/lint/LintFiles.h"
 #include "game/lint/LintFontHost.h"
 #include "game/lint/LintPicture.h"
 #include "game/lint/LocationLint.h"
@@ -24,7 +25,6 @@
 #include "game/services/ParseXmlFile.h"
 #include "game/story/LevelType.h"
 #include "platform/particles/EmitterFile.h"
-#include "platform/system/PathResolver.h"
 #include "platform/system/TextEncoding.h"
 
 #include <algorithm>
@@ -43,7 +43,6 @@ namespace
 
 namespace fs = std::filesystem;
 
-constexpr const char* kPictureExtensions[] = {".tga", ".jpg", ".png", ".gif", ".j2k", ".jp2"};
 constexpr const char* kSoundExtensions[] = {".wav", ".ogg", ".au"};
 
 std::string Lower(std::string text)
@@ -468,13 +467,17 @@ DataLint::DataLint(std::string folder, const LintManifest& generated)
 {
 }
 
+DataLint::~DataLint() = default;
+
 bool DataLint::Run()
 {
     const fs::path before = fs::current_path();
     fs::current_path(dataFolder);
     texts.Load();
+    files = std::make_unique<LintFiles>();
     for (const Rule& rule : Rules())
         rule.check(*this);
+    files.reset();
     fs::current_path(before);
     return errors.empty();
 }
@@ -486,14 +489,15 @@ void DataLint::Fail(const std::string& message)
 
 bool DataLint::FileExists(const std::string& path) const
 {
-    return Platform::PathResolver::Shared().Find(path, Platform::PathSource::Data).has_value();
+    return files->Exists(path);
 }
 
 bool DataLint::PictureExists(const std::string& path) const
 {
     if (HasExtension(path) && FileExists(path))
         return true;
-    return std::any_of(std::begin(kPictureExtensions), std::end(kPictureExtensions),
+    return std::any_of(std::begin(LintFiles::kPictureExtensions),
+                       std::end(LintFiles::kPictureExtensions),
                        [&](const char* extension) { return FileExists(path + extension); });
 }
 
@@ -517,14 +521,7 @@ std::pair<int, int> DataLint::PictureSize(const std::string& path)
 
 std::vector<std::string> DataLint::FilesUnder(const std::string& folder) const
 {
-    std::vector<std::string> files;
-    std::error_code error;
-    for (auto it = fs::recursive_directory_iterator(folder, error);
-         it != fs::recursive_directory_iterator(); it.increment(error))
-        if (it->is_regular_file(error))
-            files.push_back(it->path().string());
-    std::sort(files.begin(), files.end());
-    return files;
+    return files->FilesUnder(folder);
 }
 
 } // namespace Vorn

@@ -5,12 +5,15 @@
 
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
 namespace Vorn
 {
+
+class LintFiles;
 
 // Checks a generated data tree against the game's rules, so that a missing or malformed file
 // is a build error and never a popup at play time. Each rule is one entry of Rules(); a game
@@ -25,6 +28,7 @@ public:
     };
 
     DataLint(std::string dataFolder, const LintManifest& manifest);
+    ~DataLint();
 
     // Runs every rule; true when none failed.
     bool Run();
@@ -49,6 +53,7 @@ private:
     std::string dataFolder;
     const LintManifest& manifest;
     GameTexts texts;
+    std::unique_ptr<LintFiles> files; // during a run
     std::vector<std::string> errors;
     std::map<std::string, std::pair<int, int>> pictureSizes;
 };

@@ -5,14 +5,13 @@
 #include "game/lint/DataLint.h"
 #include "game/lint/LintBoardObject.h"
 #include "game/lint/LintFontHost.h"
+#include "game/lint/LintPicture.h"
 #include "game/lint/LintRect.h"
 #include "game/services/GameTextFormat.h"
 #include "game/services/HudBar.h"
 #include "game/services/ParseXmlFile.h"
 #include "platform/system/TextEncoding.h"
 
-#include <array>
-#include <cmath>
 #include <string>
 #include <vector>
 
@@ -29,7 +28,7 @@ constexpr int kMiddleFrom = kCell / 4, kMiddleTo = kCell * 3 / 4, kSampleStep = 
 constexpr double kAlike = 48;
 constexpr const char* kSimpleFont = "fonts/simpleFont.txt";
 
-using Colour = std::array<double, 3>;
+using Colour = LintPicture::Rgb;
 
 // A lawn mower level: its cells and the objects it draws them on.
 struct Lawn
@@ -88,11 +87,6 @@ Colour DrawnColour(const Lawn& lawn, const MowerCell& cell)
         });
 }
 
-double Distance(const Colour& a, const Colour& b)
-{
-    return std::hypot(a[0] - b[0], std::hypot(a[1] - b[1], a[2] - b[2]));
-}
-
 // Reports the first cell of grass that looks like the mown grass or like a cell the mower
 // cannot enter.
 void CheckCellsLookApart(DataLint& lint, const Lawn& lawn, const Colour& mown)
@@ -105,11 +99,11 @@ void CheckCellsLookApart(DataLint& lint, const Lawn& lawn, const Colour& mown)
     {
         if (!lawn.cells[i].free)
             continue;
-        if (Distance(drawn[i], mown) < kAlike)
+        if (LintPicture::ColourDistance(drawn[i], mown) < kAlike)
             return lint.Fail(path + ": the grass of the lawn's cell " + CellName(lawn.cells[i]) +
                              " looks like the mown grass " + CLownMowerBoard::kMownGrassPicture);
         for (size_t j = 0; j < lawn.cells.size(); ++j)
-            if (!lawn.cells[j].free && Distance(drawn[i], drawn[j]) < kAlike)
+            if (!lawn.cells[j].free && LintPicture::ColourDistance(drawn[i], drawn[j]) < kAlike)
                 return lint.Fail(path + ": the lawn's cell " + CellName(lawn.cells[i]) +
                                  " looks like the cell " + CellName(lawn.cells[j]) +
                                  ", where the mower cannot go: the grass is not drawn before "

@@ -18,8 +18,6 @@
 #include "platform/system/TextEncoding.h"
 
 #include <algorithm>
-#include <array>
-#include <cmath>
 #include <map>
 #include <set>
 #include <string>
@@ -164,9 +162,9 @@ bool PropellerHasASign(DataLint& lint, const LintBoardObject& propeller,
 }
 
 // The mean colour of a picture's seen pixels, channel by channel.
-std::array<double, 3> MeanColour(const LintPicture& picture)
+LintPicture::Rgb MeanColour(const LintPicture& picture)
 {
-    std::array<double, 3> sum{};
+    LintPicture::Rgb sum{};
     int count = 0;
     for (int y = 0; y < picture.height; ++y)
         for (int x = 0; x < picture.width; ++x)
@@ -185,8 +183,7 @@ std::array<double, 3> MeanColour(const LintPicture& picture)
 // A filled piece looks like its empty outline: the mean colours lie this close (RGB).
 bool LookAlike(const LintPicture& a, const LintPicture& b)
 {
-    const std::array<double, 3> one = MeanColour(a), other = MeanColour(b);
-    return std::hypot(one[0] - other[0], std::hypot(one[1] - other[1], one[2] - other[2])) < kAlike;
+    return LintPicture::ColourDistance(MeanColour(a), MeanColour(b)) < kAlike;
 }
 
 // The piece an outline shows once filled is its size, lies on the figure, is drawn after it

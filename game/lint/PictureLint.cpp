@@ -239,17 +239,6 @@ Look LookOf(const Pixels& pixels, int cells)
     return look;
 }
 
-double ColourDistance(uint32_t a, uint32_t b)
-{
-    double squares = 0;
-    for (int shift = 0; shift < 24; shift += 8)
-    {
-        const double d = double((a >> shift) & 0xFF) - double((b >> shift) & 0xFF);
-        squares += d * d;
-    }
-    return std::sqrt(squares);
-}
-
 // The colour most of a picture's inner pixels have, off its outline and its labels (and their
 // backing) where any are left: what it is painted in.
 uint32_t FillColour(DataLint& lint, const std::string& path, const Pixels& pixels)
@@ -318,7 +307,7 @@ void CheckColourOfIcon(DataLint& lint, const ItemPictures& standIn)
         return;
     const uint32_t want = FillColour(lint, standIn.icon, icon);
     const uint32_t got = FillColour(lint, standIn.picture, picture);
-    if (ColourDistance(want, got) > kSameColour)
+    if (LintPicture::ColourDistance(want, got) > kSameColour)
         lint.Fail(standIn.where + ": " + standIn.picture + " is not drawn in the colour of " +
                   standIn.icon + " (" + HexRgb(got) + " beside " + HexRgb(want) + ")");
 }
@@ -925,7 +914,7 @@ void PictureLint::ItemIconsMatchTheirPictures(DataLint& lint)
             continue; // reported by the item rules
         const Look a = LookOf(icon, kCells), b = LookOf(picture, kCells);
         if (SameCells(a, b) < kSameShape * a.mask.size() ||
-            ColourDistance(a.rgb, b.rgb) > kSameColour)
+            LintPicture::ColourDistance(a.rgb, b.rgb) > kSameColour)
             lint.Fail(item.where + ": the icon " + item.icon + " does not look like its picture " +
                       item.picture);
     }
@@ -1020,7 +1009,7 @@ namespace
 bool OneThing(const std::string& label, const std::wstring& tooltip)
 {
     const std::string words = PlaceNames::Words(label);
-    const std::string head = PlaceNames::Words(label.substr(0, label.find_first_of(",:")));
+    const std::string head = PlaceNames::Words(PlaceNames::Head(label));
     return ThingNames::Names(tooltip, Platform::Utf8ToWide(words)) ||
            ThingNames::Names(tooltip, Platform::Utf8ToWide(head)) ||
            ThingNames::EndsWithName(

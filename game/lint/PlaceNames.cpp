@@ -77,11 +77,15 @@ std::string PlaceNames::Words(const std::string& text)
     return words;
 }
 
+std::string PlaceNames::Head(const std::string& title)
+{
+    return title.substr(0, title.find_first_of(",:"));
+}
+
 bool PlaceNames::Names(const std::string& sign, const std::string& title)
 {
     const std::string words = Words(sign);
-    return !words.empty() &&
-           (words == Words(title) || words == Words(title.substr(0, title.find_first_of(",:"))));
+    return !words.empty() && (words == Words(title) || words == Words(Head(title)));
 }
 
 std::string PlaceNames::Arrow(const std::string& cursor)

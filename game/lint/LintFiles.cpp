@@ -1,0 +1,120 @@
+#include "game/lint/LintFiles.h"
+
+#include "platform/system/PathResolver.h"
+
+#include <algorithm>
+#include <filesystem>
+
+namespace Vorn
+{
+
+namespace
+{
+
+namespace fs = std::filesystem;
+
+LintFiles* gCurrent = nullptr;
+
+// A relative path of plain names as the index holds it: separators "/", each name folded;
+// empty for a path the index does not answer (absolute, climbing, a drive, not ASCII).
+std::string Key(const std::string& path)
+{
+    const bool plain = std::all_of(path.begin(), path.end(),
+                                   [](char c) { return c >= ' ' && c < 0x7F && c != ':'; });
+    if (!plain || path.empty() || path[0] == '/' || path[0] == '\\')
+        return "";
+    std::string key, name;
+    for (const char c : path + '/')
+    {
+        if (c != '/' && c != '\\')
+        {
+            name += c;
+            continue;
+        }
+        if (name == "..")
+            return "";
+        if (!name.empty() && name != ".")
+            key += (key.empty() ? "" : "/") + Platform::PathResolver::FoldName(name);
+        name.clear();
+    }
+    return key;
+}
+
+// The files ImageLib reads a picture from: the picture (with its extension, else each it is
+// tried with) and its alpha mask, "_name" or "name_".
+std::vector<std::string> PictureCandidates(const std::string& path)
+{
+    const size_t filePart = path.find_last_of("\\/") + 1;
+    const size_t dot = path.rfind('.');
+    const bool hasExtension = dot != std::string::npos && dot >= filePart;
+    const std::string base = hasExtension ? path.substr(0, dot) : path;
+    const std::string extension = hasExtension ? Key(path.substr(dot)) : "";
+    std::vector<std::string> names;
+    for (const std::string& name :
+         {base, base.substr(0, filePart) + "_" + base.substr(filePart), base + "_"})
+        for (const char* candidate : LintFiles::kPictureExtensions)
+            if (!hasExtension || extension == candidate)
+                names.push_back(name + candidate);
+    return names;
+}
+
+} // namespace
+
+LintFiles::LintFiles() : outer(gCurrent)
+{
+    std::error_code error;
+    for (auto it = fs::recursive_directory_iterator(".", error);
+         it != fs::recursive_directory_iterator(); it.increment(error))
+    {
+        const std::string path = it->path().lexically_relative(".").generic_string();
+        entries.insert(Key(path));
+        if (it->is_regular_file(error))
+            files.push_back(path);
+    }
+    std::sort(files.begin(), files.end());
+    gCurrent = this;
+}
+
+LintFiles::~LintFiles()
+{
+    gCurrent = outer;
+}
+
+LintFiles* LintFiles::Current()
+{
+    return gCurrent;
+}
+
+bool LintFiles::Exists(const std::string& path) const
+{
+    const std::string key = Key(path);
+    if (key.empty())
+        return Platform::PathResolver::Shared().Find(path, Platform::PathSource::Data).has_value();
+    return entries.count(key) > 0;
+}
+
+bool LintFiles::Readable(const std::string& path) const
+{
+    const std::vector<std::string> names = PictureCandidates(path);
+    return std::any_of(names.begin(), names.end(),
+                       [&](const std::string& name) { return Exists(name); });
+}
+
+std::vector<std::string> LintFiles::FilesUnder(const std::string& folder) const
+{
+    const std::string prefix = folder + "/";
+    std::vector<std::string> under;
+    for (const std::string& file : files)
+        if (file.rfind(prefix, 0) == 0)
+            under.push_back(file);
+    return under;
+}
+
+const LintPicture& LintFiles::Picture(const std::string& path)
+{
+    if (const auto known = pictures.find(path); known != pictures.end())
+        return known->second;
+    return pictures[path] = Readable(path) ? LintPicture::Read(path) : LintPicture{};
+}
+
+} // namespace Vorn

@@ -1,0 +1,50 @@
+#pragma once
+
+#include "game/lint/LintPicture.h"
+
+#include <map>
+#include <string>
+#include <unordered_set>
+#include <vector>
+
+namespace Vorn
+{
+
+// The data tree of one lint run, read once: which files and folders exist (found as the game
+// finds them, letter case folded) and the pictures' pixels. While it lives, LintPicture::Load
+// reads through it, so each picture is decoded once a run however many rules look at it.
+class LintFiles
+{
+public:
+    // The extensions a picture named without one is looked for with, in the order tried.
+    static constexpr const char* kPictureExtensions[] = {".tga", ".jpg", ".png",
+                                                         ".gif", ".j2k", ".jp2"};
+
+    // Lists the tree under the working directory (the data folder).
+    LintFiles();
+    ~LintFiles();
+    LintFiles(const LintFiles&) = delete;
+    LintFiles& operator=(const LintFiles&) = delete;
+
+    // The files of the run going on, or null outside a run.
+    static LintFiles* Current();
+
+    // A file or folder at the data path.
+    bool Exists(const std::string& path) const;
+    // The regular files under a folder ("images/a/x.png" under "images"), sorted.
+    std::vector<std::string> FilesUnder(const std::string& folder) const;
+    // A picture's pixels, read once; empty when it does not load.
+    const LintPicture& Picture(const std::string& path);
+
+private:
+    // A file a picture of that path may be read from exists: the picture, with its extension or
+    // with each one it is tried with, or its alpha mask.
+    bool Readable(const std::string& path) const;
+
+    std::unordered_set<std::string> entries; // every file and folder, each name folded
+    std::vector<std::string> files;          // regular files as listed, sorted
+    std::map<std::string, LintPicture> pictures;
+    LintFiles* outer;
+};
+
+} // namespace Vorn
