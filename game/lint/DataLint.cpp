@@ -2,6 +2,7 @@
 
 #include "framework/core/Paths.h"
 #include "framework/core/Strings.h"
+#include "framework/graphics/Image.h"
 #include "framework/graphics/ImageFont.h"
 #include "framework/resources/ImageLib.h"
 #include "game/app/CGameApp.h"
@@ -13,7 +14,6 @@
 #include "game/lint/LawnLint.h"
 #include "game/lint/LayoutLint.h"
 #include "game/lint/LintFiles.h"
-#include "game/lint/LintFontHost.h"
 #include "game/lint/LintPicture.h"
 #include "game/lint/LocationLint.h"
 #include "game/lint/MiniGameLint.h"
@@ -205,11 +205,10 @@ void FontsLoad(DataLint& lint)
 {
     for (const std::string& path : CodeNames::Fonts())
     {
-        LintFontHost host;
-        ImageFont font(&host, path);
-        for (const std::wstring& error : host.errors)
+        const std::vector<std::wstring>& errors = lint.FontErrors(path);
+        for (const std::wstring& error : errors)
             lint.Fail(path + ": " + Platform::WideToUtf8(error));
-        if (host.errors.empty() && font.MeasureText(L"Tavik '\"\\") <= 0)
+        if (errors.empty() && lint.Font(path).MeasureText(L"Tavik '\"\\") <= 0)
             lint.Fail(path + ": text measures nothing");
     }
 }
@@ -517,6 +516,16 @@ std::pair<int, int> DataLint::PictureSize(const std::string& path)
     const int across = side ? std::max(1, std::atoi(side->AttributeValue("cols", "1").c_str())) : 1;
     const int down = side ? std::max(1, std::atoi(side->AttributeValue("rows", "1").c_str())) : 1;
     return pictureSizes[picture] = {pixels.width / across, pixels.height / down};
+}
+
+ImageFont& DataLint::Font(const std::string& path)
+{
+    return files->FontAt(path).font;
+}
+
+const std::vector<std::wstring>& DataLint::FontErrors(const std::string& path)
+{
+    return files->FontAt(path).host.errors;
 }
 
 std::vector<std::string> DataLint::FilesUnder(const std::string& folder) const

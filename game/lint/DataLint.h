@@ -13,6 +13,7 @@
 namespace Vorn
 {
 
+class ImageFont;
 class LintFiles;
 
 // Checks a generated data tree against the game's rules, so that a missing or malformed file
@@ -48,6 +49,9 @@ public:
     std::vector<std::string> FilesUnder(const std::string& folder) const;
     // A picture's width and height on the screen (one cell of a strip), read once a run.
     std::pair<int, int> PictureSize(const std::string& path);
+    // A font by its descriptor's path, loaded once a run, and the errors loading it gave.
+    ImageFont& Font(const std::string& path);
+    const std::vector<std::wstring>& FontErrors(const std::string& path);
 
 private:
     std::string dataFolder;

@@ -1,10 +1,10 @@
 #include "game/lint/LawnLint.h"
 
+#include "framework/graphics/Image.h"
 #include "framework/graphics/ImageFont.h"
 #include "game/boards/minigames/CLownMowerBoard.h"
 #include "game/lint/DataLint.h"
 #include "game/lint/LintBoardObject.h"
-#include "game/lint/LintFontHost.h"
 #include "game/lint/LintPicture.h"
 #include "game/lint/LintRect.h"
 #include "game/services/GameTextFormat.h"
@@ -136,8 +136,7 @@ void CheckFuelLabelOffTheLawn(DataLint& lint, const Lawn& lawn)
     int most = CLownMowerBoard::kStartFuel;
     for (const MowerCell& cell : lawn.cells)
         most += std::max(cell.fuel, 0);
-    LintFontHost host;
-    ImageFont font(&host, kSimpleFont);
+    ImageFont& font = lint.Font(kSimpleFont);
     const std::wstring text =
         FormatTextWithInt(lint.Texts().Lookup(CLownMowerBoard::kFuelText), most);
     const int backHeight = LintPicture::Load(std::string(kHudTextBackPictures) + "left").height;

@@ -4,6 +4,7 @@
 #include "framework/core/Rect.h"
 #include "framework/core/Strings.h"
 #include "framework/graphics/Graphics.h"
+#include "framework/graphics/Image.h"
 #include "framework/graphics/ImageFont.h"
 #include "game/app/CGameApp.h"
 #include "game/boards/comics/ComicsPhrase.h"
@@ -22,7 +23,6 @@
 #include "game/frontend/CUserManagerDialog.h"
 #include "game/lint/DataLint.h"
 #include "game/lint/LintBoardObject.h"
-#include "game/lint/LintFontHost.h"
 #include "game/lint/LintParts.h"
 #include "game/lint/LintPicture.h"
 #include "game/lint/PlaceNames.h"
@@ -301,14 +301,12 @@ struct CodeText
 class Fonts
 {
 public:
-    Fonts() : simple(&host, kSimpleFont), balance(&host, kBalanceFont) {}
-    ImageFont& Simple() { return simple; }
-    ImageFont& Balance() { return balance; }
+    explicit Fonts(DataLint& lint) : lint(lint) {}
+    ImageFont& Simple() { return lint.Font(kSimpleFont); }
+    ImageFont& Balance() { return lint.Font(kBalanceFont); }
 
 private:
-    LintFontHost host;
-    ImageFont simple;
-    ImageFont balance;
+    DataLint& lint;
 };
 
 CodeText Line(ImageFont& font, const std::wstring& text, int x, int baseline, bool centred)
@@ -709,7 +707,7 @@ const char* EdgeReached(const LintPicture& pixels, int x, int y)
 
 void LayoutLint::LevelLabelsAreUncovered(DataLint& lint)
 {
-    Fonts fonts;
+    Fonts fonts(lint);
     for (const LintManifest::Level& level : lint.GetManifest().levels)
     {
         const auto root = ParseXmlFile(level.path);
@@ -1009,7 +1007,7 @@ void LayoutLint::StartHelpKeepsClear(DataLint& lint)
 
 void LayoutLint::ChargingTextIsClear(DataLint& lint)
 {
-    Fonts fonts;
+    Fonts fonts(lint);
     ImageFont& font = fonts.Simple();
     const LintPicture button = LintPicture::Load("images/interface/hud/hint_button_on");
     const std::wstring text = lint.Texts().Lookup(223);
@@ -1029,7 +1027,7 @@ void LayoutLint::GreetingLiesInItsFrame(DataLint& lint)
 {
     // The profiles button's top-left; the greeting is drawn through its frame.
     constexpr int kFrameX = 253, kFrameY = 430;
-    Fonts fonts;
+    Fonts fonts(lint);
     const LintPicture frame = LintPicture::Load("images/interface/main_menu/button_profiles");
     for (const CodeText& text : CodeTexts(lint, fonts, "main_menu"))
     {
@@ -1073,7 +1071,7 @@ void LayoutLint::MiniGameButtonsAreClear(DataLint& lint)
 
 void LayoutLint::ProfileDialogsAreLaidOut(DataLint& lint)
 {
-    Fonts fonts;
+    Fonts fonts(lint);
     CheckProfileList(lint);
     CheckNameDialogs(lint, fonts);
 }
@@ -1169,7 +1167,7 @@ void LayoutLint::DriftingPicturesAreScenery(DataLint& lint)
 
 void LayoutLint::LockedTextsFitThePanel(DataLint& lint)
 {
-    Fonts fonts;
+    Fonts fonts(lint);
     ImageFont& font = fonts.Simple();
     std::set<int> measured;
     LintParts::ForEachPartElement(

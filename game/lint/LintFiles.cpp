@@ -117,4 +117,12 @@ const LintPicture& LintFiles::Picture(const std::string& path)
     return pictures[path] = Readable(path) ? LintPicture::Read(path) : LintPicture{};
 }
 
+LintFiles::Font& LintFiles::FontAt(const std::string& path)
+{
+    std::unique_ptr<Font>& font = fonts[path];
+    if (!font)
+        font = std::make_unique<Font>(path);
+    return *font;
+}
+
 } // namespace Vorn

@@ -1,8 +1,11 @@
 #pragma once
 
+#include "framework/graphics/ImageFont.h"
+#include "game/lint/LintFontHost.h"
 #include "game/lint/LintPicture.h"
 
 #include <map>
+#include <memory>
 #include <string>
 #include <unordered_set>
 #include <vector>
@@ -11,11 +14,21 @@ namespace Vorn
 {
 
 // The data tree of one lint run, read once: which files and folders exist (found as the game
-// finds them, letter case folded) and the pictures' pixels. While it lives, LintPicture::Load
-// reads through it, so each picture is decoded once a run however many rules look at it.
+// finds them, letter case folded), the pictures' pixels and the fonts. While it lives,
+// LintPicture::Load reads through it, so each picture is decoded once a run however many rules
+// look at it.
 class LintFiles
 {
 public:
+    // A font as loaded, with the errors its descriptor gave.
+    struct Font
+    {
+        explicit Font(const std::string& path) : font(&host, path) {}
+
+        LintFontHost host;
+        ImageFont font;
+    };
+
     // The extensions a picture named without one is looked for with, in the order tried.
     static constexpr const char* kPictureExtensions[] = {".tga", ".jpg", ".png",
                                                          ".gif", ".j2k", ".jp2"};
@@ -35,6 +48,8 @@ public:
     std::vector<std::string> FilesUnder(const std::string& folder) const;
     // A picture's pixels, read once; empty when it does not load.
     const LintPicture& Picture(const std::string& path);
+    // A font by its descriptor's path, loaded once.
+    Font& FontAt(const std::string& path);
 
 private:
     // A file a picture of that path may be read from exists: the picture, with its extension or
@@ -44,6 +59,7 @@ private:
     std::unordered_set<std::string> entries; // every file and folder, each name folded
     std::vector<std::string> files;          // regular files as listed, sorted
     std::map<std::string, LintPicture> pictures;
+    std::map<std::string, std::unique_ptr<Font>> fonts;
     LintFiles* outer;
 };
 

@@ -3,6 +3,7 @@
 #include "framework/core/ContrastRatio.h"
 #include "framework/core/Strings.h"
 #include "framework/graphics/Graphics.h"
+#include "framework/graphics/Image.h"
 #include "framework/graphics/ImageFont.h"
 #include "game/boards/location/CXoBoard.h"
 #include "game/boards/minigames/CBalanceCalculatingBoard.h"
@@ -11,7 +12,6 @@
 #include "game/frontend/CMainMenu.h"
 #include "game/lint/DataLint.h"
 #include "game/lint/LevelState.h"
-#include "game/lint/LintFontHost.h"
 #include "game/lint/LintParts.h"
 #include "game/lint/LintPicture.h"
 #include "game/lint/PlaceNames.h"
@@ -489,8 +489,7 @@ Pixels Scene(const std::string& level)
 
 void TextOnLevelStandsOut(DataLint& lint, const TextOnLevel& text)
 {
-    LintFontHost host;
-    ImageFont font(&host, text.font);
+    ImageFont& font = lint.Font(text.font);
     const std::wstring words = lint.Texts().Lookup(text.textId);
     const int width = font.MeasureText(words);
     const int left = text.centred ? text.x - width / 2 : text.x;
@@ -888,8 +887,7 @@ void PictureLint::ItemPicturesClearTheirCaption(DataLint& lint)
     };
     for (const ItemPictures& item : Items(lint))
         shown.push_back({item.picture, kFoundItem});
-    LintFontHost host;
-    ImageFont font(&host, kSimpleFont);
+    ImageFont& font = lint.Font(kSimpleFont);
     std::set<std::string> reported;
     for (const auto& [picture, dialog] : shown)
     {
@@ -933,8 +931,7 @@ void PictureLint::ItemIconsMatchTheirPictures(DataLint& lint)
 
 void PictureLint::BubblesHoldTheirText(DataLint& lint)
 {
-    LintFontHost host;
-    ImageFont font(&host, "fonts/frameComicsFont.txt");
+    ImageFont& font = lint.Font("fonts/frameComicsFont.txt");
     Graphics measuring(nullptr);
     measuring.SetTextFont(&font);
     for (const LintManifest::Level& level : lint.GetManifest().levels)
