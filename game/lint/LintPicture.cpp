@@ -5,7 +5,6 @@
 #include "game/lint/LintFiles.h"
 
 #include <cmath>
-#include <filesystem>
 
 namespace Vorn
 {
@@ -31,8 +30,12 @@ LintPicture LintPicture::Read(const std::string& path)
 
 std::string LintPicture::WithoutExtension(const std::string& path)
 {
-    const std::filesystem::path p(path);
-    return p.has_extension() ? (p.parent_path() / p.stem()).string() : path;
+    // As std::filesystem takes a file name's extension: from its last dot, unless that starts
+    // the name; asked for often, so without building paths.
+    const size_t name = path.rfind('/') + 1;
+    const size_t dot = path.rfind('.');
+    const bool extension = dot != std::string::npos && dot > name && path.substr(name) != "..";
+    return extension ? path.substr(0, dot) : path;
 }
 
 double LintPicture::ColourDistance(const Rgb& a, const Rgb& b)
