@@ -464,6 +464,9 @@ const std::vector<DataLint::Rule>& DataLint::Rules()
 DataLint::DataLint(std::string folder, const LintManifest& generated)
     : dataFolder(std::move(folder)), manifest(generated)
 {
+    for (const LintManifest::Label& label : manifest.labels)
+        if (!label.frameNumber)
+            labelsByPicture[LintPicture::WithoutExtension(label.picture)].push_back(&label);
 }
 
 DataLint::~DataLint() = default;
@@ -516,6 +519,13 @@ std::pair<int, int> DataLint::PictureSize(const std::string& path)
     const int across = side ? std::max(1, std::atoi(side->AttributeValue("cols", "1").c_str())) : 1;
     const int down = side ? std::max(1, std::atoi(side->AttributeValue("rows", "1").c_str())) : 1;
     return pictureSizes[picture] = {pixels.width / across, pixels.height / down};
+}
+
+const std::vector<const LintManifest::Label*>& DataLint::LabelsOf(const std::string& picture) const
+{
+    static const std::vector<const LintManifest::Label*> none;
+    const auto labels = labelsByPicture.find(picture);
+    return labels == labelsByPicture.end() ? none : labels->second;
 }
 
 ImageFont& DataLint::Font(const std::string& path)

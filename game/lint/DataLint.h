@@ -49,6 +49,8 @@ public:
     std::vector<std::string> FilesUnder(const std::string& folder) const;
     // A picture's width and height on the screen (one cell of a strip), read once a run.
     std::pair<int, int> PictureSize(const std::string& path);
+    // The labels written on a picture (its path without the extension), frame numbers aside.
+    const std::vector<const LintManifest::Label*>& LabelsOf(const std::string& picture) const;
     // A font by its descriptor's path, loaded once a run, and the errors loading it gave.
     ImageFont& Font(const std::string& path);
     const std::vector<std::wstring>& FontErrors(const std::string& path);
@@ -60,6 +62,7 @@ private:
     std::unique_ptr<LintFiles> files; // during a run
     std::vector<std::string> errors;
     std::map<std::string, std::pair<int, int>> pictureSizes;
+    std::map<std::string, std::vector<const LintManifest::Label*>> labelsByPicture;
 };
 
 } // namespace Vorn

@@ -115,7 +115,7 @@ void CheckCellsLookApart(DataLint& lint, const Lawn& lawn, const Colour& mown)
 void CheckLabelsOffTheGrass(DataLint& lint, const Lawn& lawn)
 {
     for (const LintBoardObject& object : lawn.objects)
-        for (const LintManifest::Label* label : lint.GetManifest().LabelsOf(object.picture))
+        for (const LintManifest::Label* label : lint.LabelsOf(object.picture))
         {
             const Rect box(object.x + label->x, object.y + label->y, label->width, label->height);
             for (const MowerCell& cell : lawn.cells)
@@ -149,7 +149,7 @@ void CheckFuelLabelOffTheLawn(DataLint& lint, const Lawn& lawn)
             return lint.Fail(what + "lies on the lawn's cell " + CellName(cell) +
                              ", where the mower drives");
     for (const LintBoardObject& object : lawn.objects)
-        for (const LintManifest::Label* words : lint.GetManifest().LabelsOf(object.picture))
+        for (const LintManifest::Label* words : lint.LabelsOf(object.picture))
             if (LintRect::Overlap(label, Rect(object.x + words->x, object.y + words->y,
                                               words->width, words->height)))
                 return lint.Fail(what + "lies over the label \"" + words->text + "\" of " +
@@ -179,7 +179,7 @@ void CheckArrowsOffTheCanisters(DataLint& lint, const Lawn& lawn)
             const LintPicture arrow = LintPicture::Load(way.picture);
             const Rect place =
                 CLownMowerBoard::ButtonPlace(way.id, mowerX, mowerY, arrow.width, arrow.height);
-            for (const LintManifest::Label* label : lint.GetManifest().LabelsOf(canister))
+            for (const LintManifest::Label* label : lint.LabelsOf(canister))
                 if (LintRect::Overlap(place,
                                       Rect(kCell * cell.x + label->x, kCell * cell.y + label->y,
                                            label->width, label->height)))
@@ -207,8 +207,7 @@ void LawnLint::LawnIsDrawnBeforeItIsMown(DataLint& lint)
 
 void LawnLint::LawnKeepsClearOfLabels(DataLint& lint)
 {
-    for (const LintManifest::Label* label :
-         lint.GetManifest().LabelsOf(CLownMowerBoard::kMownGrassPicture))
+    for (const LintManifest::Label* label : lint.LabelsOf(CLownMowerBoard::kMownGrassPicture))
         lint.Fail(std::string(CLownMowerBoard::kMownGrassPicture) +
                   ": the mown grass carries "
                   "the label \"" +

@@ -364,15 +364,6 @@ std::vector<CodeText> CodeTexts(DataLint& lint, Fonts& fonts, const std::string&
     return texts;
 }
 
-std::vector<const LintManifest::Label*> LabelsOf(DataLint& lint, const std::string& picture)
-{
-    std::vector<const LintManifest::Label*> labels;
-    for (const LintManifest::Label& label : lint.GetManifest().labels)
-        if (!label.frameNumber && WithoutExtension(label.picture) == picture)
-            labels.push_back(&label);
-    return labels;
-}
-
 // Each label of the stack's pictures lies inside the screen and its clip, under no picture
 // drawn after its own and clear of the code's texts; the problems found.
 std::vector<std::string> LabelProblems(DataLint& lint, const std::vector<Placed>& stack,
@@ -380,7 +371,7 @@ std::vector<std::string> LabelProblems(DataLint& lint, const std::vector<Placed>
 {
     std::vector<std::string> problems;
     for (size_t i = 0; i < stack.size(); ++i)
-        for (const LintManifest::Label* label : LabelsOf(lint, stack[i].picture))
+        for (const LintManifest::Label* label : lint.LabelsOf(stack[i].picture))
         {
             const Rect box(stack[i].x + label->x, stack[i].y + label->y, label->width,
                            label->height);
@@ -449,7 +440,7 @@ std::vector<std::string> AddedObjectCovers(DataLint& lint, const std::vector<Pla
                                            const LintManifest::State& state, const Placed& added)
 {
     std::vector<std::string> problems;
-    if (LabelsOf(lint, added.picture).empty())
+    if (lint.LabelsOf(added.picture).empty())
         return problems; // an unlabelled one draws the story's change (an opened box)
     const auto replaced = [&](const Placed& object)
     {
@@ -462,7 +453,7 @@ std::vector<std::string> AddedObjectCovers(DataLint& lint, const std::vector<Pla
     {
         if (object.queue > added.queue || replaced(object))
             continue; // drawn over the added one, or gone
-        for (const LintManifest::Label* label : LabelsOf(lint, object.picture))
+        for (const LintManifest::Label* label : lint.LabelsOf(object.picture))
             if (added.Covers(
                     Rect(object.x + label->x, object.y + label->y, label->width, label->height)))
                 problems.push_back(added.picture + ", which the story adds, covers the label \"" +
@@ -478,12 +469,12 @@ std::vector<std::string> AddedPartCrosses(DataLint& lint, const std::vector<Plac
                                           const Placed& added)
 {
     std::vector<std::string> problems;
-    if (!LabelsOf(lint, added.picture).empty())
+    if (!lint.LabelsOf(added.picture).empty())
         return problems; // a thing of its own, checked above
     for (const Placed& object : level)
     {
         const Rect bounds = object.Bounds();
-        const std::vector<const LintManifest::Label*> labels = LabelsOf(lint, object.picture);
+        const std::vector<const LintManifest::Label*> labels = lint.LabelsOf(object.picture);
         if (object.queue > added.queue || labels.empty() ||
             !PlaceNames::ShowsAWay(labels.front()->text) || !added.Covers(bounds))
             continue;
@@ -507,13 +498,13 @@ std::vector<std::string> AddedPartAskew(DataLint& lint, const std::vector<Placed
 {
     constexpr int kAskew = 16;
     std::vector<std::string> problems;
-    if (!LabelsOf(lint, added.picture).empty())
+    if (!lint.LabelsOf(added.picture).empty())
         return problems;
     const Rect over = added.Bounds();
     for (const Placed& object : level)
     {
         const Rect under = object.Bounds();
-        const std::vector<const LintManifest::Label*> labels = LabelsOf(lint, object.picture);
+        const std::vector<const LintManifest::Label*> labels = lint.LabelsOf(object.picture);
         if (object.queue > added.queue || labels.empty() ||
             PlaceNames::ShowsAWay(labels.front()->text) || !added.Covers(under))
             continue;
@@ -574,7 +565,7 @@ void CheckParts(DataLint& lint, const std::string& dialog, const std::vector<Par
 void CheckLabelsClear(DataLint& lint, const std::string& dialog, const char* picture, int x, int y,
                       const std::vector<Part>& parts)
 {
-    for (const LintManifest::Label* label : LabelsOf(lint, picture))
+    for (const LintManifest::Label* label : lint.LabelsOf(picture))
     {
         const Rect box(x + label->x, y + label->y, label->width, label->height);
         for (const Part& part : parts)
@@ -635,7 +626,7 @@ void CheckNameDialogs(DataLint& lint, Fonts& fonts)
             onField = onField && field.Seen(x - 45, y - 80);
     if (!onField)
         lint.Fail(create + ": the typed name does not lie on the entry field");
-    if (LabelsOf(lint, CCreateUserDialog::kEntryField).empty())
+    if (lint.LabelsOf(CCreateUserDialog::kEntryField).empty())
         lint.Fail(create + ": the entry field says nothing of what to type");
     Graphics measuring(nullptr);
     measuring.SetTextFont(&font);
@@ -962,7 +953,7 @@ void LayoutLint::LabelsAreNotCutByACloseUp(DataLint& lint)
             if (!opening.count(Folded(added.level)))
                 continue;
             const Placed picture = Place(added.picture, added.x, added.y);
-            for (const LintManifest::Label* label : LabelsOf(lint, picture.picture))
+            for (const LintManifest::Label* label : lint.LabelsOf(picture.picture))
             {
                 const Rect box(picture.x + label->x, picture.y + label->y, label->width,
                                label->height);
@@ -986,7 +977,7 @@ void LayoutLint::StartHelpKeepsClear(DataLint& lint)
     const std::vector<Placed> objects = ObjectsOf(root->AttributeValue("background"));
     std::vector<std::pair<std::string, Rect>> inView;
     for (const Placed& backdrop : objects.empty() ? objects : std::vector<Placed>{objects.front()})
-        for (const LintManifest::Label* label : LabelsOf(lint, backdrop.picture))
+        for (const LintManifest::Label* label : lint.LabelsOf(backdrop.picture))
             inView.emplace_back(
                 "the label \"" + label->text + "\"",
                 Rect(backdrop.x + label->x, backdrop.y + label->y, label->width, label->height));
@@ -1016,7 +1007,7 @@ void LayoutLint::ChargingTextIsClear(DataLint& lint)
     const Rect box(button.width / 2 - width / 2, baseline - font.Ascent(), width, font.Height());
     for (const char* picture :
          {"images/interface/hud/hint_button_on", "images/interface/hud/hint_button_off"})
-        for (const LintManifest::Label* label : LabelsOf(lint, picture))
+        for (const LintManifest::Label* label : lint.LabelsOf(picture))
             if (Overlap(box, Rect(label->x, label->y, label->width, label->height)))
                 lint.Fail(std::string(picture) + ": the charging text \"" +
                           Platform::WideToUtf8(text) + "\" is drawn over the label \"" +
@@ -1086,7 +1077,7 @@ void LayoutLint::EffectsKeepClearOfLabels(DataLint& lint)
             continue; // reported by the level rules
         std::vector<std::pair<std::string, Rect>> labels;
         for (const Placed& picture : ObjectsOf(root->AttributeValue("background")))
-            for (const LintManifest::Label* label : LabelsOf(lint, picture.picture))
+            for (const LintManifest::Label* label : lint.LabelsOf(picture.picture))
                 labels.emplace_back(label->text, Rect(picture.x + label->x, picture.y + label->y,
                                                       label->width, label->height));
         for (const char* part : {"transfert_zones", "on_terrain_items"})
@@ -1153,7 +1144,7 @@ void LayoutLint::DriftingPicturesAreScenery(DataLint& lint)
         {
             if (!object.scrolls)
                 continue;
-            if (!lint.GetManifest().LabelsOf(object.picture).empty())
+            if (!lint.LabelsOf(object.picture).empty())
                 lint.Fail(level.path + ": " + object.picture +
                           " drifts across the screen with words on it");
             const LintPicture pixels = LintPicture::Load(object.picture);

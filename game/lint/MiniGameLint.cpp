@@ -127,7 +127,7 @@ std::vector<const LintBoardObject*> LaserLamps(DataLint& lint, const std::string
             lamp = nullptr; // the backdrop: the glow would be centred on the screen
         if (!lamp)
             lint.Fail(level + ": no lamp lies at " + Point(x, y));
-        else if (lint.GetManifest().LabelsOf(lamp->picture).empty())
+        else if (lint.LabelsOf(lamp->picture).empty())
             lint.Fail(level + ": the lamp " + lamp->picture + " at " + Point(x, y) +
                       " carries no label saying what it is");
         if (lamp)
@@ -151,7 +151,7 @@ bool PropellerHasASign(DataLint& lint, const LintBoardObject& propeller,
     {
         if (&object == &propeller || std::find(lamps.begin(), lamps.end(), &object) != lamps.end())
             continue;
-        for (const LintManifest::Label* label : lint.GetManifest().LabelsOf(object.picture))
+        for (const LintManifest::Label* label : lint.LabelsOf(object.picture))
         {
             const Rect box(object.x + label->x, object.y + label->y, label->width, label->height);
             if (LintRect::Inside(box, reach) && !LintRect::Overlap(box, glowBox))
@@ -278,7 +278,7 @@ void MiniGameLint::TurnedPicturesCarryNoWords(DataLint& lint)
                 turned.emplace(object.picture, "the laser lock's board");
         }
     for (const auto& [picture, by] : turned)
-        for (const LintManifest::Label* label : lint.GetManifest().LabelsOf(picture))
+        for (const LintManifest::Label* label : lint.LabelsOf(picture))
             lint.Fail(picture + ": " + by + " turns it, so its label \"" + label->text +
                       "\" would read askew or upside down");
 }
@@ -364,7 +364,7 @@ void MiniGameLint::LoosePuzzlePiecesStayReadable(DataLint& lint)
             {
                 const std::string picture = piece->AttributeValue("image");
                 const LintPicture pixels = LintPicture::Load(picture);
-                for (const LintManifest::Label* label : lint.GetManifest().LabelsOf(picture))
+                for (const LintManifest::Label* label : lint.LabelsOf(picture))
                     if (!pixels.Empty() &&
                         LeastShadedContrast(pixels, *label, PuzzlePiece::kLooseShade) <
                             kReadableContrast)

@@ -249,7 +249,7 @@ uint32_t FillColour(DataLint& lint, const std::string& path, const Pixels& pixel
         return pixels.Seen(x - kOutline, y) && pixels.Seen(x + kOutline, y) &&
                pixels.Seen(x, y - kOutline) && pixels.Seen(x, y + kOutline);
     };
-    const std::vector<const LintManifest::Label*> labels = lint.GetManifest().LabelsOf(path);
+    const std::vector<const LintManifest::Label*> labels = lint.LabelsOf(path);
     const auto onLabel = [&](int x, int y)
     {
         return std::any_of(labels.begin(), labels.end(),

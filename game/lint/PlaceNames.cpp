@@ -27,10 +27,8 @@ const std::map<std::string, std::string>& Arrows()
 // The first label written on the picture, frame numbers aside.
 std::string LabelOf(DataLint& lint, const std::string& picture)
 {
-    for (const LintManifest::Label& label : lint.GetManifest().labels)
-        if (!label.frameNumber && LintPicture::WithoutExtension(label.picture) == picture)
-            return label.text;
-    return {};
+    const auto& labels = lint.LabelsOf(picture);
+    return labels.empty() ? "" : labels.front()->text;
 }
 
 } // namespace
