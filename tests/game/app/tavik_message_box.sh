@@ -18,6 +18,8 @@ export DISPLAY=":$(cat "$WORK/display")" SDL_VIDEODRIVER=x11
 # has unloaded by the end) LeakSanitizer reports as leaks. This script checks processes; the
 # headless tests check the program's memory.
 export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
+# No session bus: the library does not start its launcher as a child of the game.
+export DBUS_SESSION_BUS_ADDRESS="unix:path=$WORK/no-bus"
 
 # A picture the load screen shows is missing: its box comes up during the preload.
 mkdir -p "$WORK/game"
@@ -25,8 +27,15 @@ cp -R "$DATA/." "$WORK/game/"
 PICTURE=images/interface/load_screen/load.png
 mv "$WORK/game/$PICTURE" "$WORK/load.png"
 
-# box_of <pid>: the processes the program's main thread forked (the box's).
-box_of() { cat "/proc/$1/task/$1/children" 2>/dev/null; }
+# box_of <pid>: the processes the program's main thread forked that run the program itself (the
+# box's); a helper a library starts, such as the desktop bus's launcher, runs another.
+box_of() {
+    local program child
+    program=$(readlink "/proc/$1/exe")
+    for child in $(cat "/proc/$1/task/$1/children" 2>/dev/null); do
+        [ "$(readlink "/proc/$child/exe")" = "$program" ] && echo "$child"
+    done
+}
 # gone <pid>: the process has ended (a zombie that no reaper has taken yet counts).
 gone() { [ ! -e "/proc/$1" ] || grep -q '^[0-9]* ([^)]*) Z' "/proc/$1/stat" 2>/dev/null; }
 # box_or_end <pid>: the game has forked its box, or has ended.
