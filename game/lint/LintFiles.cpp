@@ -15,15 +15,15 @@ namespace fs = std::filesystem;
 
 LintFiles* gCurrent = nullptr;
 
-// A relative path of plain names as the index holds it: separators "/", each name folded;
-// empty for a path the index does not answer (absolute, climbing, a drive, not ASCII).
-std::string Key(const std::string& path)
+// The names of a relative path of plain names ("/" or "\\" between them, "." skipped); false for
+// a path only the game's own lookup answers (absolute, climbing, a drive, not ASCII).
+bool PlainNames(const std::string& path, std::vector<std::string>& names)
 {
     const bool plain = std::all_of(path.begin(), path.end(),
                                    [](char c) { return c >= ' ' && c < 0x7F && c != ':'; });
     if (!plain || path.empty() || path[0] == '/' || path[0] == '\\')
-        return "";
-    std::string key, name;
+        return false;
+    std::string name;
     for (const char c : path + '/')
     {
         if (c != '/' && c != '\\')
@@ -32,12 +32,12 @@ std::string Key(const std::string& path)
             continue;
         }
         if (name == "..")
-            return "";
+            return false;
         if (!name.empty() && name != ".")
-            key += (key.empty() ? "" : "/") + Platform::PathResolver::FoldName(name);
+            names.push_back(name);
         name.clear();
     }
-    return key;
+    return true;
 }
 
 // The files ImageLib reads a picture from: the picture (with its extension, else each it is
@@ -48,7 +48,8 @@ std::vector<std::string> PictureCandidates(const std::string& path)
     const size_t dot = path.rfind('.');
     const bool hasExtension = dot != std::string::npos && dot >= filePart;
     const std::string base = hasExtension ? path.substr(0, dot) : path;
-    const std::string extension = hasExtension ? Key(path.substr(dot)) : "";
+    const std::string extension =
+        hasExtension ? Platform::PathResolver::FoldName(path.substr(dot)) : "";
     std::vector<std::string> names;
     for (const std::string& name :
          {base, base.substr(0, filePart) + "_" + base.substr(filePart), base + "_"})
@@ -66,12 +67,15 @@ LintFiles::LintFiles() : outer(gCurrent)
     for (auto it = fs::recursive_directory_iterator(".", error);
          it != fs::recursive_directory_iterator(); it.increment(error))
     {
-        const std::string path = it->path().lexically_relative(".").generic_string();
-        entries.insert(Key(path));
+        const fs::path path = it->path().lexically_relative(".");
+        folders[path.parent_path().generic_string()].names.insert(path.filename().string());
         if (it->is_regular_file(error))
-            files.push_back(path);
+            files.push_back(path.generic_string());
     }
     std::sort(files.begin(), files.end());
+    for (auto& [path, folder] : folders)
+        for (const std::string& name : folder.names)
+            folder.byFolded.emplace(Platform::PathResolver::FoldName(name), name);
     gCurrent = this;
 }
 
@@ -87,10 +91,28 @@ LintFiles* LintFiles::Current()
 
 bool LintFiles::Exists(const std::string& path) const
 {
-    const std::string key = Key(path);
-    if (key.empty())
+    std::vector<std::string> names;
+    if (!PlainNames(path, names))
         return Platform::PathResolver::Shared().Find(path, Platform::PathSource::Data).has_value();
-    return entries.count(key) > 0;
+    // Each name as the game takes it: the exact one, else the first with letter case folded.
+    std::string found;
+    for (const std::string& name : names)
+    {
+        const auto folder = folders.find(found);
+        if (folder == folders.end())
+            return false;
+        const Folder& listing = folder->second;
+        std::string entry = name;
+        if (!listing.names.count(name))
+        {
+            const auto folded = listing.byFolded.find(Platform::PathResolver::FoldName(name));
+            if (folded == listing.byFolded.end())
+                return false;
+            entry = folded->second;
+        }
+        found += (found.empty() ? "" : "/") + entry;
+    }
+    return true;
 }
 
 bool LintFiles::Readable(const std::string& path) const

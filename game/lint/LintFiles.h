@@ -6,8 +6,8 @@
 
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
-#include <unordered_set>
 #include <vector>
 
 namespace Vorn
@@ -56,8 +56,13 @@ private:
     // with each one it is tried with, or its alpha mask.
     bool Readable(const std::string& path) const;
 
-    std::unordered_set<std::string> entries; // every file and folder, each name folded
-    std::vector<std::string> files;          // regular files as listed, sorted
+    struct Folder
+    {
+        std::set<std::string> names;
+        std::map<std::string, std::string> byFolded; // folded -> first name
+    };
+    std::map<std::string, Folder> folders; // by path ("" for the data folder)
+    std::vector<std::string> files;        // regular files as listed, sorted
     std::map<std::string, LintPicture> pictures;
     std::map<std::string, std::unique_ptr<Font>> fonts;
     LintFiles* outer;
