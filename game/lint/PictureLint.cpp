@@ -487,13 +487,12 @@ Pixels Scene(const std::string& level)
     return scene;
 }
 
-void TextOnLevelStandsOut(DataLint& lint, const TextOnLevel& text)
+void TextOnLevelStandsOut(DataLint& lint, const TextOnLevel& text, const Pixels& scene)
 {
     ImageFont& font = lint.Font(text.font);
     const std::wstring words = lint.Texts().Lookup(text.textId);
     const int width = font.MeasureText(words);
     const int left = text.centred ? text.x - width / 2 : text.x;
-    const Pixels scene = Scene(text.level);
     for (uint32_t colour : text.colours)
     {
         const double least =
@@ -787,8 +786,14 @@ void PictureLint::TextsStandOut(DataLint& lint)
 {
     for (const TextOnPicture& text : TextsOnPictures())
         TextOnPictureStandsOut(lint, text);
+    std::map<std::string, Pixels> scenes; // by level, drawn once
     for (const TextOnLevel& text : TextsOnLevels())
-        TextOnLevelStandsOut(lint, text);
+    {
+        auto scene = scenes.find(text.level);
+        if (scene == scenes.end())
+            scene = scenes.emplace(text.level, Scene(text.level)).first;
+        TextOnLevelStandsOut(lint, text, scene->second);
+    }
 }
 
 void PictureLint::ButtonsAreLabelled(DataLint& lint)
