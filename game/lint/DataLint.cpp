@@ -2,6 +2,7 @@
 
 #include "framework/core/Paths.h"
 #include "framework/core/Strings.h"
+#include "framework/graphics/Image.h"
 #include "framework/graphics/ImageFont.h"
 #include "framework/resources/ImageLib.h"
 #include "game/app/CGameApp.h"
@@ -12,7 +13,7 @@
 #include "game/lint/ComicsLint.h"
 #include "game/lint/LawnLint.h"
 #include "game/lint/LayoutLint.h"
-#include "game/lint/LintFontHost.h"
+#include "game/lint/LintFiles.h"
 #include "game/lint/LintPicture.h"
 #include "game/lint/LocationLint.h"
 #include "game/lint/MiniGameLint.h"
@@ -24,7 +25,6 @@
 #include "game/services/ParseXmlFile.h"
 #include "game/story/LevelType.h"
 #include "platform/particles/EmitterFile.h"
-#include "platform/system/PathResolver.h"
 #include "platform/system/TextEncoding.h"
 
 #include <algorithm>
@@ -43,7 +43,6 @@ namespace
 
 namespace fs = std::filesystem;
 
-constexpr const char* kPictureExtensions[] = {".tga", ".jpg", ".png", ".gif", ".j2k", ".jp2"};
 constexpr const char* kSoundExtensions[] = {".wav", ".ogg", ".au"};
 
 std::string Lower(std::string text)
@@ -206,11 +205,10 @@ void FontsLoad(DataLint& lint)
 {
     for (const std::string& path : CodeNames::Fonts())
     {
-        LintFontHost host;
-        ImageFont font(&host, path);
-        for (const std::wstring& error : host.errors)
+        const std::vector<std::wstring>& errors = lint.FontErrors(path);
+        for (const std::wstring& error : errors)
             lint.Fail(path + ": " + Platform::WideToUtf8(error));
-        if (host.errors.empty() && font.MeasureText(L"Tavik '\"\\") <= 0)
+        if (errors.empty() && lint.Font(path).MeasureText(L"Tavik '\"\\") <= 0)
             lint.Fail(path + ": text measures nothing");
     }
 }
@@ -466,15 +464,22 @@ const std::vector<DataLint::Rule>& DataLint::Rules()
 DataLint::DataLint(std::string folder, const LintManifest& generated)
     : dataFolder(std::move(folder)), manifest(generated)
 {
+    for (const LintManifest::Label& label : manifest.labels)
+        if (!label.frameNumber)
+            labelsByPicture[LintPicture::WithoutExtension(label.picture)].push_back(&label);
 }
+
+DataLint::~DataLint() = default;
 
 bool DataLint::Run()
 {
     const fs::path before = fs::current_path();
     fs::current_path(dataFolder);
     texts.Load();
+    files = std::make_unique<LintFiles>();
     for (const Rule& rule : Rules())
         rule.check(*this);
+    files.reset();
     fs::current_path(before);
     return errors.empty();
 }
@@ -486,14 +491,15 @@ void DataLint::Fail(const std::string& message)
 
 bool DataLint::FileExists(const std::string& path) const
 {
-    return Platform::PathResolver::Shared().Find(path, Platform::PathSource::Data).has_value();
+    return files->Exists(path);
 }
 
 bool DataLint::PictureExists(const std::string& path) const
 {
     if (HasExtension(path) && FileExists(path))
         return true;
-    return std::any_of(std::begin(kPictureExtensions), std::end(kPictureExtensions),
+    return std::any_of(std::begin(LintFiles::kPictureExtensions),
+                       std::end(LintFiles::kPictureExtensions),
                        [&](const char* extension) { return FileExists(path + extension); });
 }
 
@@ -515,16 +521,26 @@ std::pair<int, int> DataLint::PictureSize(const std::string& path)
     return pictureSizes[picture] = {pixels.width / across, pixels.height / down};
 }
 
+const std::vector<const LintManifest::Label*>& DataLint::LabelsOf(const std::string& picture) const
+{
+    static const std::vector<const LintManifest::Label*> none;
+    const auto labels = labelsByPicture.find(picture);
+    return labels == labelsByPicture.end() ? none : labels->second;
+}
+
+ImageFont& DataLint::Font(const std::string& path)
+{
+    return files->FontAt(path).font;
+}
+
+const std::vector<std::wstring>& DataLint::FontErrors(const std::string& path)
+{
+    return files->FontAt(path).host.errors;
+}
+
 std::vector<std::string> DataLint::FilesUnder(const std::string& folder) const
 {
-    std::vector<std::string> files;
-    std::error_code error;
-    for (auto it = fs::recursive_directory_iterator(folder, error);
-         it != fs::recursive_directory_iterator(); it.increment(error))
-        if (it->is_regular_file(error))
-            files.push_back(it->path().string());
-    std::sort(files.begin(), files.end());
-    return files;
+    return files->FilesUnder(folder);
 }
 
 } // namespace Vorn

@@ -1,18 +1,17 @@
 #include "game/lint/LawnLint.h"
 
+#include "framework/graphics/Image.h"
 #include "framework/graphics/ImageFont.h"
 #include "game/boards/minigames/CLownMowerBoard.h"
 #include "game/lint/DataLint.h"
 #include "game/lint/LintBoardObject.h"
-#include "game/lint/LintFontHost.h"
+#include "game/lint/LintPicture.h"
 #include "game/lint/LintRect.h"
 #include "game/services/GameTextFormat.h"
 #include "game/services/HudBar.h"
 #include "game/services/ParseXmlFile.h"
 #include "platform/system/TextEncoding.h"
 
-#include <array>
-#include <cmath>
 #include <string>
 #include <vector>
 
@@ -29,7 +28,7 @@ constexpr int kMiddleFrom = kCell / 4, kMiddleTo = kCell * 3 / 4, kSampleStep = 
 constexpr double kAlike = 48;
 constexpr const char* kSimpleFont = "fonts/simpleFont.txt";
 
-using Colour = std::array<double, 3>;
+using Colour = LintPicture::Rgb;
 
 // A lawn mower level: its cells and the objects it draws them on.
 struct Lawn
@@ -88,11 +87,6 @@ Colour DrawnColour(const Lawn& lawn, const MowerCell& cell)
         });
 }
 
-double Distance(const Colour& a, const Colour& b)
-{
-    return std::hypot(a[0] - b[0], std::hypot(a[1] - b[1], a[2] - b[2]));
-}
-
 // Reports the first cell of grass that looks like the mown grass or like a cell the mower
 // cannot enter.
 void CheckCellsLookApart(DataLint& lint, const Lawn& lawn, const Colour& mown)
@@ -105,11 +99,11 @@ void CheckCellsLookApart(DataLint& lint, const Lawn& lawn, const Colour& mown)
     {
         if (!lawn.cells[i].free)
             continue;
-        if (Distance(drawn[i], mown) < kAlike)
+        if (LintPicture::ColourDistance(drawn[i], mown) < kAlike)
             return lint.Fail(path + ": the grass of the lawn's cell " + CellName(lawn.cells[i]) +
                              " looks like the mown grass " + CLownMowerBoard::kMownGrassPicture);
         for (size_t j = 0; j < lawn.cells.size(); ++j)
-            if (!lawn.cells[j].free && Distance(drawn[i], drawn[j]) < kAlike)
+            if (!lawn.cells[j].free && LintPicture::ColourDistance(drawn[i], drawn[j]) < kAlike)
                 return lint.Fail(path + ": the lawn's cell " + CellName(lawn.cells[i]) +
                                  " looks like the cell " + CellName(lawn.cells[j]) +
                                  ", where the mower cannot go: the grass is not drawn before "
@@ -121,7 +115,7 @@ void CheckCellsLookApart(DataLint& lint, const Lawn& lawn, const Colour& mown)
 void CheckLabelsOffTheGrass(DataLint& lint, const Lawn& lawn)
 {
     for (const LintBoardObject& object : lawn.objects)
-        for (const LintManifest::Label* label : lint.GetManifest().LabelsOf(object.picture))
+        for (const LintManifest::Label* label : lint.LabelsOf(object.picture))
         {
             const Rect box(object.x + label->x, object.y + label->y, label->width, label->height);
             for (const MowerCell& cell : lawn.cells)
@@ -142,8 +136,7 @@ void CheckFuelLabelOffTheLawn(DataLint& lint, const Lawn& lawn)
     int most = CLownMowerBoard::kStartFuel;
     for (const MowerCell& cell : lawn.cells)
         most += std::max(cell.fuel, 0);
-    LintFontHost host;
-    ImageFont font(&host, kSimpleFont);
+    ImageFont& font = lint.Font(kSimpleFont);
     const std::wstring text =
         FormatTextWithInt(lint.Texts().Lookup(CLownMowerBoard::kFuelText), most);
     const int backHeight = LintPicture::Load(std::string(kHudTextBackPictures) + "left").height;
@@ -156,7 +149,7 @@ void CheckFuelLabelOffTheLawn(DataLint& lint, const Lawn& lawn)
             return lint.Fail(what + "lies on the lawn's cell " + CellName(cell) +
                              ", where the mower drives");
     for (const LintBoardObject& object : lawn.objects)
-        for (const LintManifest::Label* words : lint.GetManifest().LabelsOf(object.picture))
+        for (const LintManifest::Label* words : lint.LabelsOf(object.picture))
             if (LintRect::Overlap(label, Rect(object.x + words->x, object.y + words->y,
                                               words->width, words->height)))
                 return lint.Fail(what + "lies over the label \"" + words->text + "\" of " +
@@ -186,7 +179,7 @@ void CheckArrowsOffTheCanisters(DataLint& lint, const Lawn& lawn)
             const LintPicture arrow = LintPicture::Load(way.picture);
             const Rect place =
                 CLownMowerBoard::ButtonPlace(way.id, mowerX, mowerY, arrow.width, arrow.height);
-            for (const LintManifest::Label* label : lint.GetManifest().LabelsOf(canister))
+            for (const LintManifest::Label* label : lint.LabelsOf(canister))
                 if (LintRect::Overlap(place,
                                       Rect(kCell * cell.x + label->x, kCell * cell.y + label->y,
                                            label->width, label->height)))
@@ -214,8 +207,7 @@ void LawnLint::LawnIsDrawnBeforeItIsMown(DataLint& lint)
 
 void LawnLint::LawnKeepsClearOfLabels(DataLint& lint)
 {
-    for (const LintManifest::Label* label :
-         lint.GetManifest().LabelsOf(CLownMowerBoard::kMownGrassPicture))
+    for (const LintManifest::Label* label : lint.LabelsOf(CLownMowerBoard::kMownGrassPicture))
         lint.Fail(std::string(CLownMowerBoard::kMownGrassPicture) +
                   ": the mown grass carries "
                   "the label \"" +

@@ -4,6 +4,7 @@
 #include "framework/core/Rect.h"
 #include "framework/core/Strings.h"
 #include "framework/graphics/Graphics.h"
+#include "framework/graphics/Image.h"
 #include "framework/graphics/ImageFont.h"
 #include "game/app/CGameApp.h"
 #include "game/boards/comics/ComicsPhrase.h"
@@ -22,7 +23,6 @@
 #include "game/frontend/CUserManagerDialog.h"
 #include "game/lint/DataLint.h"
 #include "game/lint/LintBoardObject.h"
-#include "game/lint/LintFontHost.h"
 #include "game/lint/LintParts.h"
 #include "game/lint/LintPicture.h"
 #include "game/lint/PlaceNames.h"
@@ -301,14 +301,12 @@ struct CodeText
 class Fonts
 {
 public:
-    Fonts() : simple(&host, kSimpleFont), balance(&host, kBalanceFont) {}
-    ImageFont& Simple() { return simple; }
-    ImageFont& Balance() { return balance; }
+    explicit Fonts(DataLint& lint) : lint(lint) {}
+    ImageFont& Simple() { return lint.Font(kSimpleFont); }
+    ImageFont& Balance() { return lint.Font(kBalanceFont); }
 
 private:
-    LintFontHost host;
-    ImageFont simple;
-    ImageFont balance;
+    DataLint& lint;
 };
 
 CodeText Line(ImageFont& font, const std::wstring& text, int x, int baseline, bool centred)
@@ -366,15 +364,6 @@ std::vector<CodeText> CodeTexts(DataLint& lint, Fonts& fonts, const std::string&
     return texts;
 }
 
-std::vector<const LintManifest::Label*> LabelsOf(DataLint& lint, const std::string& picture)
-{
-    std::vector<const LintManifest::Label*> labels;
-    for (const LintManifest::Label& label : lint.GetManifest().labels)
-        if (!label.frameNumber && WithoutExtension(label.picture) == picture)
-            labels.push_back(&label);
-    return labels;
-}
-
 // Each label of the stack's pictures lies inside the screen and its clip, under no picture
 // drawn after its own and clear of the code's texts; the problems found.
 std::vector<std::string> LabelProblems(DataLint& lint, const std::vector<Placed>& stack,
@@ -382,7 +371,7 @@ std::vector<std::string> LabelProblems(DataLint& lint, const std::vector<Placed>
 {
     std::vector<std::string> problems;
     for (size_t i = 0; i < stack.size(); ++i)
-        for (const LintManifest::Label* label : LabelsOf(lint, stack[i].picture))
+        for (const LintManifest::Label* label : lint.LabelsOf(stack[i].picture))
         {
             const Rect box(stack[i].x + label->x, stack[i].y + label->y, label->width,
                            label->height);
@@ -451,7 +440,7 @@ std::vector<std::string> AddedObjectCovers(DataLint& lint, const std::vector<Pla
                                            const LintManifest::State& state, const Placed& added)
 {
     std::vector<std::string> problems;
-    if (LabelsOf(lint, added.picture).empty())
+    if (lint.LabelsOf(added.picture).empty())
         return problems; // an unlabelled one draws the story's change (an opened box)
     const auto replaced = [&](const Placed& object)
     {
@@ -464,7 +453,7 @@ std::vector<std::string> AddedObjectCovers(DataLint& lint, const std::vector<Pla
     {
         if (object.queue > added.queue || replaced(object))
             continue; // drawn over the added one, or gone
-        for (const LintManifest::Label* label : LabelsOf(lint, object.picture))
+        for (const LintManifest::Label* label : lint.LabelsOf(object.picture))
             if (added.Covers(
                     Rect(object.x + label->x, object.y + label->y, label->width, label->height)))
                 problems.push_back(added.picture + ", which the story adds, covers the label \"" +
@@ -480,12 +469,12 @@ std::vector<std::string> AddedPartCrosses(DataLint& lint, const std::vector<Plac
                                           const Placed& added)
 {
     std::vector<std::string> problems;
-    if (!LabelsOf(lint, added.picture).empty())
+    if (!lint.LabelsOf(added.picture).empty())
         return problems; // a thing of its own, checked above
     for (const Placed& object : level)
     {
         const Rect bounds = object.Bounds();
-        const std::vector<const LintManifest::Label*> labels = LabelsOf(lint, object.picture);
+        const std::vector<const LintManifest::Label*> labels = lint.LabelsOf(object.picture);
         if (object.queue > added.queue || labels.empty() ||
             !PlaceNames::ShowsAWay(labels.front()->text) || !added.Covers(bounds))
             continue;
@@ -509,13 +498,13 @@ std::vector<std::string> AddedPartAskew(DataLint& lint, const std::vector<Placed
 {
     constexpr int kAskew = 16;
     std::vector<std::string> problems;
-    if (!LabelsOf(lint, added.picture).empty())
+    if (!lint.LabelsOf(added.picture).empty())
         return problems;
     const Rect over = added.Bounds();
     for (const Placed& object : level)
     {
         const Rect under = object.Bounds();
-        const std::vector<const LintManifest::Label*> labels = LabelsOf(lint, object.picture);
+        const std::vector<const LintManifest::Label*> labels = lint.LabelsOf(object.picture);
         if (object.queue > added.queue || labels.empty() ||
             PlaceNames::ShowsAWay(labels.front()->text) || !added.Covers(under))
             continue;
@@ -576,7 +565,7 @@ void CheckParts(DataLint& lint, const std::string& dialog, const std::vector<Par
 void CheckLabelsClear(DataLint& lint, const std::string& dialog, const char* picture, int x, int y,
                       const std::vector<Part>& parts)
 {
-    for (const LintManifest::Label* label : LabelsOf(lint, picture))
+    for (const LintManifest::Label* label : lint.LabelsOf(picture))
     {
         const Rect box(x + label->x, y + label->y, label->width, label->height);
         for (const Part& part : parts)
@@ -637,7 +626,7 @@ void CheckNameDialogs(DataLint& lint, Fonts& fonts)
             onField = onField && field.Seen(x - 45, y - 80);
     if (!onField)
         lint.Fail(create + ": the typed name does not lie on the entry field");
-    if (LabelsOf(lint, CCreateUserDialog::kEntryField).empty())
+    if (lint.LabelsOf(CCreateUserDialog::kEntryField).empty())
         lint.Fail(create + ": the entry field says nothing of what to type");
     Graphics measuring(nullptr);
     measuring.SetTextFont(&font);
@@ -709,7 +698,7 @@ const char* EdgeReached(const LintPicture& pixels, int x, int y)
 
 void LayoutLint::LevelLabelsAreUncovered(DataLint& lint)
 {
-    Fonts fonts;
+    Fonts fonts(lint);
     for (const LintManifest::Level& level : lint.GetManifest().levels)
     {
         const auto root = ParseXmlFile(level.path);
@@ -964,7 +953,7 @@ void LayoutLint::LabelsAreNotCutByACloseUp(DataLint& lint)
             if (!opening.count(Folded(added.level)))
                 continue;
             const Placed picture = Place(added.picture, added.x, added.y);
-            for (const LintManifest::Label* label : LabelsOf(lint, picture.picture))
+            for (const LintManifest::Label* label : lint.LabelsOf(picture.picture))
             {
                 const Rect box(picture.x + label->x, picture.y + label->y, label->width,
                                label->height);
@@ -988,7 +977,7 @@ void LayoutLint::StartHelpKeepsClear(DataLint& lint)
     const std::vector<Placed> objects = ObjectsOf(root->AttributeValue("background"));
     std::vector<std::pair<std::string, Rect>> inView;
     for (const Placed& backdrop : objects.empty() ? objects : std::vector<Placed>{objects.front()})
-        for (const LintManifest::Label* label : LabelsOf(lint, backdrop.picture))
+        for (const LintManifest::Label* label : lint.LabelsOf(backdrop.picture))
             inView.emplace_back(
                 "the label \"" + label->text + "\"",
                 Rect(backdrop.x + label->x, backdrop.y + label->y, label->width, label->height));
@@ -1009,7 +998,7 @@ void LayoutLint::StartHelpKeepsClear(DataLint& lint)
 
 void LayoutLint::ChargingTextIsClear(DataLint& lint)
 {
-    Fonts fonts;
+    Fonts fonts(lint);
     ImageFont& font = fonts.Simple();
     const LintPicture button = LintPicture::Load("images/interface/hud/hint_button_on");
     const std::wstring text = lint.Texts().Lookup(223);
@@ -1018,7 +1007,7 @@ void LayoutLint::ChargingTextIsClear(DataLint& lint)
     const Rect box(button.width / 2 - width / 2, baseline - font.Ascent(), width, font.Height());
     for (const char* picture :
          {"images/interface/hud/hint_button_on", "images/interface/hud/hint_button_off"})
-        for (const LintManifest::Label* label : LabelsOf(lint, picture))
+        for (const LintManifest::Label* label : lint.LabelsOf(picture))
             if (Overlap(box, Rect(label->x, label->y, label->width, label->height)))
                 lint.Fail(std::string(picture) + ": the charging text \"" +
                           Platform::WideToUtf8(text) + "\" is drawn over the label \"" +
@@ -1029,7 +1018,7 @@ void LayoutLint::GreetingLiesInItsFrame(DataLint& lint)
 {
     // The profiles button's top-left; the greeting is drawn through its frame.
     constexpr int kFrameX = 253, kFrameY = 430;
-    Fonts fonts;
+    Fonts fonts(lint);
     const LintPicture frame = LintPicture::Load("images/interface/main_menu/button_profiles");
     for (const CodeText& text : CodeTexts(lint, fonts, "main_menu"))
     {
@@ -1073,7 +1062,7 @@ void LayoutLint::MiniGameButtonsAreClear(DataLint& lint)
 
 void LayoutLint::ProfileDialogsAreLaidOut(DataLint& lint)
 {
-    Fonts fonts;
+    Fonts fonts(lint);
     CheckProfileList(lint);
     CheckNameDialogs(lint, fonts);
 }
@@ -1088,7 +1077,7 @@ void LayoutLint::EffectsKeepClearOfLabels(DataLint& lint)
             continue; // reported by the level rules
         std::vector<std::pair<std::string, Rect>> labels;
         for (const Placed& picture : ObjectsOf(root->AttributeValue("background")))
-            for (const LintManifest::Label* label : LabelsOf(lint, picture.picture))
+            for (const LintManifest::Label* label : lint.LabelsOf(picture.picture))
                 labels.emplace_back(label->text, Rect(picture.x + label->x, picture.y + label->y,
                                                       label->width, label->height));
         for (const char* part : {"transfert_zones", "on_terrain_items"})
@@ -1155,7 +1144,7 @@ void LayoutLint::DriftingPicturesAreScenery(DataLint& lint)
         {
             if (!object.scrolls)
                 continue;
-            if (!lint.GetManifest().LabelsOf(object.picture).empty())
+            if (!lint.LabelsOf(object.picture).empty())
                 lint.Fail(level.path + ": " + object.picture +
                           " drifts across the screen with words on it");
             const LintPicture pixels = LintPicture::Load(object.picture);
@@ -1169,7 +1158,7 @@ void LayoutLint::DriftingPicturesAreScenery(DataLint& lint)
 
 void LayoutLint::LockedTextsFitThePanel(DataLint& lint)
 {
-    Fonts fonts;
+    Fonts fonts(lint);
     ImageFont& font = fonts.Simple();
     std::set<int> measured;
     LintParts::ForEachPartElement(

@@ -37,12 +37,11 @@ LevelState::Thing MakeThing(DataLint& lint, const std::string& picture, int x, i
     thing.box = Rect(x, y, width, height);
     thing.queue = queue;
     thing.backdrop = thing.picture.find("_backdrop") != std::string::npos;
-    for (const LintManifest::Label& label : lint.GetManifest().labels)
-        if (!label.frameNumber && LintPicture::WithoutExtension(label.picture) == thing.picture)
-        {
-            thing.labels.push_back(&label);
-            thing.labelBoxes.emplace_back(x + label.x, y + label.y, label.width, label.height);
-        }
+    for (const LintManifest::Label* label : lint.LabelsOf(thing.picture))
+    {
+        thing.labels.push_back(label);
+        thing.labelBoxes.emplace_back(x + label->x, y + label->y, label->width, label->height);
+    }
     return thing;
 }
 

@@ -2,13 +2,21 @@
 
 #include "framework/resources/Image.h"
 #include "framework/resources/ImageLib.h"
+#include "game/lint/LintFiles.h"
 
-#include <filesystem>
+#include <cmath>
 
 namespace Vorn
 {
 
 LintPicture LintPicture::Load(const std::string& path)
+{
+    if (LintFiles* files = LintFiles::Current())
+        return files->Picture(path);
+    return Read(path);
+}
+
+LintPicture LintPicture::Read(const std::string& path)
 {
     LintPicture picture;
     if (const auto image = ImageLib::GetImage(path, true))
@@ -22,8 +30,25 @@ LintPicture LintPicture::Load(const std::string& path)
 
 std::string LintPicture::WithoutExtension(const std::string& path)
 {
-    const std::filesystem::path p(path);
-    return p.has_extension() ? (p.parent_path() / p.stem()).string() : path;
+    // As std::filesystem takes a file name's extension: from its last dot, unless that starts
+    // the name; asked for often, so without building paths.
+    const size_t name = path.rfind('/') + 1;
+    const size_t dot = path.rfind('.');
+    const bool extension = dot != std::string::npos && dot > name && path.substr(name) != "..";
+    return extension ? path.substr(0, dot) : path;
+}
+
+double LintPicture::ColourDistance(const Rgb& a, const Rgb& b)
+{
+    return std::hypot(a[0] - b[0], a[1] - b[1], a[2] - b[2]);
+}
+
+double LintPicture::ColourDistance(uint32_t a, uint32_t b)
+{
+    const auto channels = [](uint32_t rgb) -> Rgb {
+        return {double((rgb >> 16) & 0xFF), double((rgb >> 8) & 0xFF), double(rgb & 0xFF)};
+    };
+    return ColourDistance(channels(a), channels(b));
 }
 
 } // namespace Vorn

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -11,13 +12,22 @@ namespace Vorn
 // does not load.
 struct LintPicture
 {
+    // A colour's red, green and blue, each 0 to 255.
+    using Rgb = std::array<double, 3>;
+
     // Alpha from which a pixel counts as seen.
     static constexpr uint32_t kSeenAlpha = 128;
 
-    // By its path, with or without the extension.
+    // By its path, with or without the extension; read once a lint run (see LintFiles).
     static LintPicture Load(const std::string& path);
+    // Read from the file, every time.
+    static LintPicture Read(const std::string& path);
     // The path without its extension, as pictures are named.
     static std::string WithoutExtension(const std::string& path);
+    // How far apart two colours lie (the distance of their red, green and blue); of 0xRRGGBB
+    // values, alpha aside.
+    static double ColourDistance(const Rgb& a, const Rgb& b);
+    static double ColourDistance(uint32_t a, uint32_t b);
 
     bool Empty() const { return argb.empty(); }
     bool Inside(int x, int y) const { return x >= 0 && y >= 0 && x < width && y < height; }

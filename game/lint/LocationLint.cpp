@@ -502,8 +502,7 @@ void LocationLint::WaysAndTheirSignsAgree(DataLint& lint)
                 id ? lint.Texts().Lookup(std::atoi(id->value.c_str())) : L"";
             for (const std::string& sign : signs)
             {
-                const std::string place =
-                    PlaceNames::Words(sign.substr(0, sign.find_first_of(",:")));
+                const std::string place = PlaceNames::Words(PlaceNames::Head(sign));
                 if (!tooltip.empty() && !ThingNames::Names(tooltip, Platform::Utf8ToWide(place)))
                     lint.Fail(level.path + ": the tooltip \"" + Platform::WideToUtf8(tooltip) +
                               "\" of the way " + zone.AttributeValue("name") +

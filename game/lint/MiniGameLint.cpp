@@ -18,8 +18,6 @@
 #include "platform/system/TextEncoding.h"
 
 #include <algorithm>
-#include <array>
-#include <cmath>
 #include <map>
 #include <set>
 #include <string>
@@ -129,7 +127,7 @@ std::vector<const LintBoardObject*> LaserLamps(DataLint& lint, const std::string
             lamp = nullptr; // the backdrop: the glow would be centred on the screen
         if (!lamp)
             lint.Fail(level + ": no lamp lies at " + Point(x, y));
-        else if (lint.GetManifest().LabelsOf(lamp->picture).empty())
+        else if (lint.LabelsOf(lamp->picture).empty())
             lint.Fail(level + ": the lamp " + lamp->picture + " at " + Point(x, y) +
                       " carries no label saying what it is");
         if (lamp)
@@ -153,7 +151,7 @@ bool PropellerHasASign(DataLint& lint, const LintBoardObject& propeller,
     {
         if (&object == &propeller || std::find(lamps.begin(), lamps.end(), &object) != lamps.end())
             continue;
-        for (const LintManifest::Label* label : lint.GetManifest().LabelsOf(object.picture))
+        for (const LintManifest::Label* label : lint.LabelsOf(object.picture))
         {
             const Rect box(object.x + label->x, object.y + label->y, label->width, label->height);
             if (LintRect::Inside(box, reach) && !LintRect::Overlap(box, glowBox))
@@ -164,9 +162,9 @@ bool PropellerHasASign(DataLint& lint, const LintBoardObject& propeller,
 }
 
 // The mean colour of a picture's seen pixels, channel by channel.
-std::array<double, 3> MeanColour(const LintPicture& picture)
+LintPicture::Rgb MeanColour(const LintPicture& picture)
 {
-    std::array<double, 3> sum{};
+    LintPicture::Rgb sum{};
     int count = 0;
     for (int y = 0; y < picture.height; ++y)
         for (int x = 0; x < picture.width; ++x)
@@ -185,8 +183,7 @@ std::array<double, 3> MeanColour(const LintPicture& picture)
 // A filled piece looks like its empty outline: the mean colours lie this close (RGB).
 bool LookAlike(const LintPicture& a, const LintPicture& b)
 {
-    const std::array<double, 3> one = MeanColour(a), other = MeanColour(b);
-    return std::hypot(one[0] - other[0], std::hypot(one[1] - other[1], one[2] - other[2])) < kAlike;
+    return LintPicture::ColourDistance(MeanColour(a), MeanColour(b)) < kAlike;
 }
 
 // The piece an outline shows once filled is its size, lies on the figure, is drawn after it
@@ -281,7 +278,7 @@ void MiniGameLint::TurnedPicturesCarryNoWords(DataLint& lint)
                 turned.emplace(object.picture, "the laser lock's board");
         }
     for (const auto& [picture, by] : turned)
-        for (const LintManifest::Label* label : lint.GetManifest().LabelsOf(picture))
+        for (const LintManifest::Label* label : lint.LabelsOf(picture))
             lint.Fail(picture + ": " + by + " turns it, so its label \"" + label->text +
                       "\" would read askew or upside down");
 }
@@ -367,7 +364,7 @@ void MiniGameLint::LoosePuzzlePiecesStayReadable(DataLint& lint)
             {
                 const std::string picture = piece->AttributeValue("image");
                 const LintPicture pixels = LintPicture::Load(picture);
-                for (const LintManifest::Label* label : lint.GetManifest().LabelsOf(picture))
+                for (const LintManifest::Label* label : lint.LabelsOf(picture))
                     if (!pixels.Empty() &&
                         LeastShadedContrast(pixels, *label, PuzzlePiece::kLooseShade) <
                             kReadableContrast)

@@ -3,6 +3,7 @@
 #include "framework/core/ContrastRatio.h"
 #include "framework/core/Strings.h"
 #include "framework/graphics/Graphics.h"
+#include "framework/graphics/Image.h"
 #include "framework/graphics/ImageFont.h"
 #include "game/boards/location/CXoBoard.h"
 #include "game/boards/minigames/CBalanceCalculatingBoard.h"
@@ -11,7 +12,6 @@
 #include "game/frontend/CMainMenu.h"
 #include "game/lint/DataLint.h"
 #include "game/lint/LevelState.h"
-#include "game/lint/LintFontHost.h"
 #include "game/lint/LintParts.h"
 #include "game/lint/LintPicture.h"
 #include "game/lint/PlaceNames.h"
@@ -239,17 +239,6 @@ Look LookOf(const Pixels& pixels, int cells)
     return look;
 }
 
-double ColourDistance(uint32_t a, uint32_t b)
-{
-    double squares = 0;
-    for (int shift = 0; shift < 24; shift += 8)
-    {
-        const double d = double((a >> shift) & 0xFF) - double((b >> shift) & 0xFF);
-        squares += d * d;
-    }
-    return std::sqrt(squares);
-}
-
 // The colour most of a picture's inner pixels have, off its outline and its labels (and their
 // backing) where any are left: what it is painted in.
 uint32_t FillColour(DataLint& lint, const std::string& path, const Pixels& pixels)
@@ -260,7 +249,7 @@ uint32_t FillColour(DataLint& lint, const std::string& path, const Pixels& pixel
         return pixels.Seen(x - kOutline, y) && pixels.Seen(x + kOutline, y) &&
                pixels.Seen(x, y - kOutline) && pixels.Seen(x, y + kOutline);
     };
-    const std::vector<const LintManifest::Label*> labels = lint.GetManifest().LabelsOf(path);
+    const std::vector<const LintManifest::Label*> labels = lint.LabelsOf(path);
     const auto onLabel = [&](int x, int y)
     {
         return std::any_of(labels.begin(), labels.end(),
@@ -318,7 +307,7 @@ void CheckColourOfIcon(DataLint& lint, const ItemPictures& standIn)
         return;
     const uint32_t want = FillColour(lint, standIn.icon, icon);
     const uint32_t got = FillColour(lint, standIn.picture, picture);
-    if (ColourDistance(want, got) > kSameColour)
+    if (LintPicture::ColourDistance(want, got) > kSameColour)
         lint.Fail(standIn.where + ": " + standIn.picture + " is not drawn in the colour of " +
                   standIn.icon + " (" + HexRgb(got) + " beside " + HexRgb(want) + ")");
 }
@@ -498,14 +487,12 @@ Pixels Scene(const std::string& level)
     return scene;
 }
 
-void TextOnLevelStandsOut(DataLint& lint, const TextOnLevel& text)
+void TextOnLevelStandsOut(DataLint& lint, const TextOnLevel& text, const Pixels& scene)
 {
-    LintFontHost host;
-    ImageFont font(&host, text.font);
+    ImageFont& font = lint.Font(text.font);
     const std::wstring words = lint.Texts().Lookup(text.textId);
     const int width = font.MeasureText(words);
     const int left = text.centred ? text.x - width / 2 : text.x;
-    const Pixels scene = Scene(text.level);
     for (uint32_t colour : text.colours)
     {
         const double least =
@@ -799,8 +786,14 @@ void PictureLint::TextsStandOut(DataLint& lint)
 {
     for (const TextOnPicture& text : TextsOnPictures())
         TextOnPictureStandsOut(lint, text);
+    std::map<std::string, Pixels> scenes; // by level, drawn once
     for (const TextOnLevel& text : TextsOnLevels())
-        TextOnLevelStandsOut(lint, text);
+    {
+        auto scene = scenes.find(text.level);
+        if (scene == scenes.end())
+            scene = scenes.emplace(text.level, Scene(text.level)).first;
+        TextOnLevelStandsOut(lint, text, scene->second);
+    }
 }
 
 void PictureLint::ButtonsAreLabelled(DataLint& lint)
@@ -899,8 +892,7 @@ void PictureLint::ItemPicturesClearTheirCaption(DataLint& lint)
     };
     for (const ItemPictures& item : Items(lint))
         shown.push_back({item.picture, kFoundItem});
-    LintFontHost host;
-    ImageFont font(&host, kSimpleFont);
+    ImageFont& font = lint.Font(kSimpleFont);
     std::set<std::string> reported;
     for (const auto& [picture, dialog] : shown)
     {
@@ -925,7 +917,7 @@ void PictureLint::ItemIconsMatchTheirPictures(DataLint& lint)
             continue; // reported by the item rules
         const Look a = LookOf(icon, kCells), b = LookOf(picture, kCells);
         if (SameCells(a, b) < kSameShape * a.mask.size() ||
-            ColourDistance(a.rgb, b.rgb) > kSameColour)
+            LintPicture::ColourDistance(a.rgb, b.rgb) > kSameColour)
             lint.Fail(item.where + ": the icon " + item.icon + " does not look like its picture " +
                       item.picture);
     }
@@ -944,8 +936,7 @@ void PictureLint::ItemIconsMatchTheirPictures(DataLint& lint)
 
 void PictureLint::BubblesHoldTheirText(DataLint& lint)
 {
-    LintFontHost host;
-    ImageFont font(&host, "fonts/frameComicsFont.txt");
+    ImageFont& font = lint.Font("fonts/frameComicsFont.txt");
     Graphics measuring(nullptr);
     measuring.SetTextFont(&font);
     for (const LintManifest::Level& level : lint.GetManifest().levels)
@@ -1020,7 +1011,7 @@ namespace
 bool OneThing(const std::string& label, const std::wstring& tooltip)
 {
     const std::string words = PlaceNames::Words(label);
-    const std::string head = PlaceNames::Words(label.substr(0, label.find_first_of(",:")));
+    const std::string head = PlaceNames::Words(PlaceNames::Head(label));
     return ThingNames::Names(tooltip, Platform::Utf8ToWide(words)) ||
            ThingNames::Names(tooltip, Platform::Utf8ToWide(head)) ||
            ThingNames::EndsWithName(

@@ -27,10 +27,8 @@ const std::map<std::string, std::string>& Arrows()
 // The first label written on the picture, frame numbers aside.
 std::string LabelOf(DataLint& lint, const std::string& picture)
 {
-    for (const LintManifest::Label& label : lint.GetManifest().labels)
-        if (!label.frameNumber && LintPicture::WithoutExtension(label.picture) == picture)
-            return label.text;
-    return {};
+    const auto& labels = lint.LabelsOf(picture);
+    return labels.empty() ? "" : labels.front()->text;
 }
 
 } // namespace
@@ -77,11 +75,15 @@ std::string PlaceNames::Words(const std::string& text)
     return words;
 }
 
+std::string PlaceNames::Head(const std::string& title)
+{
+    return title.substr(0, title.find_first_of(",:"));
+}
+
 bool PlaceNames::Names(const std::string& sign, const std::string& title)
 {
     const std::string words = Words(sign);
-    return !words.empty() &&
-           (words == Words(title) || words == Words(title.substr(0, title.find_first_of(",:"))));
+    return !words.empty() && (words == Words(title) || words == Words(Head(title)));
 }
 
 std::string PlaceNames::Arrow(const std::string& cursor)

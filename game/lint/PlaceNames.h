@@ -23,6 +23,8 @@ public:
     // The words of a sign or a title as they name a place: lower case, without the arrow of a
     // way, a leading article or the blanks round them.
     static std::string Words(const std::string& text);
+    // A title's head: its words before a comma or a colon (all of it without one).
+    static std::string Head(const std::string& title);
     // The sign (or a place's name in the texts) names the place of that title: its words are
     // the title or the title's head.
     static bool Names(const std::string& sign, const std::string& title);

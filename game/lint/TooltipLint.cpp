@@ -3,13 +3,13 @@
 #include "framework/core/Rect.h"
 #include "framework/graphics/DDInterface.h"
 #include "framework/graphics/Graphics.h"
+#include "framework/graphics/Image.h"
 #include "framework/graphics/ImageFont.h"
 #include "framework/graphics/MemoryImage.h"
 #include "game/boards/base/LevelFile.h"
 #include "game/boards/location/CXoBoard.h"
 #include "game/lint/DataLint.h"
 #include "game/lint/LevelState.h"
-#include "game/lint/LintFontHost.h"
 #include "game/lint/LintPicture.h"
 #include "game/services/AnimatedCursors.h"
 #include "game/services/HudBar.h"
@@ -235,8 +235,7 @@ void TooltipLint::BackingsHoldTheirText(DataLint& lint)
             return;
         }
     }
-    LintFontHost host;
-    ImageFont font(&host, "fonts/simpleFont.txt");
+    ImageFont& font = lint.Font("fonts/simpleFont.txt");
     for (const int above : {CXoBoard::kTooltipBackAbove, CXoBoard::kItemLabelBackAbove})
     {
         // The line's rows, counted from the backing's top.
@@ -285,8 +284,7 @@ void TooltipLint::StrikeLineIsWhole(DataLint& lint)
 
 void TooltipLint::CursorsKeepClearOfTooltips(DataLint& lint)
 {
-    LintFontHost host;
-    ImageFont font(&host, "fonts/simpleFont.txt");
+    ImageFont& font = lint.Font("fonts/simpleFont.txt");
     std::map<std::string, LintPicture> pictures;
     for (const ZoneTooltip& tooltip : ZoneTooltips(lint))
     {
@@ -314,8 +312,7 @@ void TooltipLint::CursorsKeepClearOfTooltips(DataLint& lint)
 
 void TooltipLint::TooltipsKeepClearOfLabels(DataLint& lint)
 {
-    LintFontHost host;
-    ImageFont font(&host, "fonts/simpleFont.txt");
+    ImageFont& font = lint.Font("fonts/simpleFont.txt");
     const TooltipBacking backing;
     std::set<std::string> reported;
     for (const LintManifest::State* state : LevelState::States(lint.GetManifest()))

@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstring>
 #include <iterator>
+#include <map>
 #include <vector>
 
 namespace DataGen
@@ -192,35 +193,51 @@ void Canvas::Paste(const Canvas& other, int x, int y)
                 Set(x + i, y + j, other.At(i, j));
 }
 
-bool Canvas::Inside(const std::string& shape, double u, double v) const
+Canvas::ShapeTest Canvas::ShapeOf(const std::string& shape) const
 {
     // u, v run from -1 to 1 across the shape's box.
-    const double r = std::hypot(u, v);
-    if (shape == "disc")
-        return r <= 1;
-    if (shape == "ring")
-        return r <= 1 && r >= 0.55;
-    if (shape == "frame") // a border with a clear middle, for text drawn through it
-        return std::fabs(u) >= 0.94 || std::fabs(v) >= 0.85;
-    if (shape == "panel") // a box whose left eighth stays clear, for icons drawn under it
-        return u >= -0.75 && std::fabs(v) <= 1;
-    if (shape == "diamond")
-        return std::fabs(u) + std::fabs(v) <= 1;
+    using Test = bool (*)(const Canvas& canvas, double u, double v);
+    static const std::map<std::string, Test> kShapes = {
+        {"disc", [](const Canvas&, double u, double v) { return std::hypot(u, v) <= 1; }},
+        {"ring",
+         [](const Canvas&, double u, double v)
+         {
+             const double r = std::hypot(u, v);
+             return r <= 1 && r >= 0.55;
+         }},
+        // A border with a clear middle, for text drawn through it.
+        {"frame", [](const Canvas&, double u, double v)
+         { return std::fabs(u) >= 0.94 || std::fabs(v) >= 0.85; }},
+        // A box whose left eighth stays clear, for icons drawn under it.
+        {"panel",
+         [](const Canvas&, double u, double v) { return u >= -0.75 && std::fabs(v) <= 1; }},
+        {"diamond",
+         [](const Canvas&, double u, double v) { return std::fabs(u) + std::fabs(v) <= 1; }},
+        // Pointing up-left, its tip at the centre of the canvas.
+        {"arrow", [](const Canvas&, double u, double v)
+         { return u >= 0 && v >= 0 && (u + v <= 1 || (std::fabs(u - v) < 0.25 && u + v <= 1.8)); }},
+        {"slash", [](const Canvas& canvas, double u, double v)
+         { return std::fabs(u) <= 1 && std::fabs(v) <= 1 && canvas.InBand(true, u, v); }},
+        {"backslash", [](const Canvas& canvas, double u, double v)
+         { return std::fabs(u) <= 1 && std::fabs(v) <= 1 && canvas.InBand(false, u, v); }},
+        {"rise", [](const Canvas& canvas, double u, double v)
+         { return std::fabs(u) <= 1 && std::fabs(v) <= 1 && canvas.OnDiagonal(true, u, v); }},
+        {"fall", [](const Canvas& canvas, double u, double v)
+         { return std::fabs(u) <= 1 && std::fabs(v) <= 1 && canvas.OnDiagonal(false, u, v); }},
+        {"star",
+         [](const Canvas&, double u, double v)
+         {
+             const double edge =
+                 0.55 + 0.45 * std::fabs(std::cos(2.5 * std::atan2(v, u) + M_PI / 2));
+             return std::hypot(u, v) <= edge;
+         }},
+    };
     if (shape.starts_with("triangle"))
-        return InsideTriangle(shape, u, v);
-    if (shape == "arrow") // pointing up-left, its tip at the centre of the canvas
-        return u >= 0 && v >= 0 && (u + v <= 1 || (std::fabs(u - v) < 0.25 && u + v <= 1.8));
-    if (shape == "slash" || shape == "backslash")
-        return std::fabs(u) <= 1 && std::fabs(v) <= 1 && InBand(shape == "slash", u, v);
-    if (shape == "rise" || shape == "fall")
-        return std::fabs(u) <= 1 && std::fabs(v) <= 1 && OnDiagonal(shape == "rise", u, v);
-    if (shape == "star")
-    {
-        const double angle = std::atan2(v, u);
-        const double edge = 0.55 + 0.45 * std::fabs(std::cos(2.5 * angle + M_PI / 2));
-        return r <= edge;
-    }
-    return std::fabs(u) <= 1 && std::fabs(v) <= 1; // box
+        return [shape](double u, double v) { return InsideTriangle(shape, u, v); };
+    const auto known = kShapes.find(shape);
+    if (known == kShapes.end()) // a box
+        return [](double u, double v) { return std::fabs(u) <= 1 && std::fabs(v) <= 1; };
+    return [this, test = known->second](double u, double v) { return test(*this, u, v); };
 }
 
 bool Canvas::InBand(bool rising, double u, double v) const
@@ -250,17 +267,18 @@ void Canvas::FillShape(const std::string& shape, uint32_t argb, int outlineWidth
     const double hh = (height - 2 * margin) / 2.0;
     const double inner = std::max(1.0 - outlineWidth / std::min(hw, hh), 0.0);
     const uint32_t outline = Darker(argb) | 0xFF000000;
+    const ShapeTest inside = ShapeOf(shape);
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x)
         {
             const double u = (x + 0.5 - width / 2.0) / hw;
             const double v = (y + 0.5 - height / 2.0) / hh;
-            if (!Inside(shape, u, v))
+            if (!inside(u, v))
                 continue;
             // The arrow's tip is the centre the others shrink toward: its edge is where the
             // shape ends within the outline's width.
-            const bool edge = shape == "arrow" ? NearEdge(shape, x, y, outlineWidth, hw, hh)
-                                               : !Inside(shape, u / inner, v / inner);
+            const bool edge = shape == "arrow" ? NearEdge(inside, x, y, outlineWidth, hw, hh)
+                                               : !inside(u / inner, v / inner);
             pixels[Index(x, y)] = edge ? outline : argb;
         }
     // The centre pixel is the object's guaranteed hit point; a frame's middle stays clear for
@@ -269,12 +287,11 @@ void Canvas::FillShape(const std::string& shape, uint32_t argb, int outlineWidth
         Set(width / 2, height / 2, argb | 0xFF000000);
 }
 
-bool Canvas::NearEdge(const std::string& shape, int x, int y, int reach, double hw, double hh) const
+bool Canvas::NearEdge(const ShapeTest& inside, int x, int y, int reach, double hw, double hh) const
 {
     for (int dy = -reach; dy <= reach; ++dy)
         for (int dx = -reach; dx <= reach; ++dx)
-            if (!Inside(shape, (x + dx + 0.5 - width / 2.0) / hw,
-                        (y + dy + 0.5 - height / 2.0) / hh))
+            if (!inside((x + dx + 0.5 - width / 2.0) / hw, (y + dy + 0.5 - height / 2.0) / hh))
                 return true;
     return false;
 }

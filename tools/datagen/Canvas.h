@@ -82,7 +82,10 @@ public:
 
 private:
     size_t Index(int x, int y) const { return static_cast<size_t>(y) * width + x; }
-    bool Inside(const std::string& shape, double u, double v) const;
+    // Whether a point (u, v, each -1 to 1 across the shape's box) lies in the named shape; taken
+    // once a shape, as it is asked for every pixel.
+    using ShapeTest = std::function<bool(double u, double v)>;
+    ShapeTest ShapeOf(const std::string& shape) const;
     DrawnLabel DrawLines(const std::vector<std::wstring>& lines,
                          const Vorn::Platform::FontFace& face, const Box& room, uint32_t rgb,
                          uint32_t behind);
@@ -90,7 +93,7 @@ private:
     // Within the half width of the diagonal from corner to corner.
     bool OnDiagonal(bool rising, double u, double v) const;
     // Some pixel within reach of (x, y) lies outside the shape (hw, hh: its half size).
-    bool NearEdge(const std::string& shape, int x, int y, int reach, double hw, double hh) const;
+    bool NearEdge(const ShapeTest& inside, int x, int y, int reach, double hw, double hh) const;
     std::unique_ptr<ImageLib::Image> ToImage() const;
 
     int width;

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The program on an X server while a message box is up (SDL shows it from a child process):
 # SIGTERM closes the box and ends the game, a game killed leaves nothing behind, and the next
-# start runs. Skipped (status 77) without Xvfb, or where the X server cannot show a box (no
-# fonts).
+# start runs. Skipped (status 77) only without Xvfb; scripts/setup installs it and the fonts the
+# box needs.
 # Arguments: the program and the generated data folder it runs in.
 set -u
 . "$(dirname "$0")/headless_game.sh"
@@ -18,6 +18,8 @@ export DISPLAY=":$(cat "$WORK/display")" SDL_VIDEODRIVER=x11
 # has unloaded by the end) LeakSanitizer reports as leaks. This script checks processes; the
 # headless tests check the program's memory.
 export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
+# No session bus: the library does not start its launcher as a child of the game.
+export DBUS_SESSION_BUS_ADDRESS="unix:path=$WORK/no-bus"
 
 # A picture the load screen shows is missing: its box comes up during the preload.
 mkdir -p "$WORK/game"
@@ -25,22 +27,29 @@ cp -R "$DATA/." "$WORK/game/"
 PICTURE=images/interface/load_screen/load.png
 mv "$WORK/game/$PICTURE" "$WORK/load.png"
 
-# box_of <pid>: the processes the program's main thread forked (the box's).
-box_of() { cat "/proc/$1/task/$1/children" 2>/dev/null; }
+# box_of <pid>: the processes the program's main thread forked that run the program itself (the
+# box's); a helper a library starts, such as the desktop bus's launcher, runs another.
+box_of() {
+    local program child
+    program=$(readlink "/proc/$1/exe")
+    for child in $(cat "/proc/$1/task/$1/children" 2>/dev/null); do
+        [ "$(readlink "/proc/$child/exe")" = "$program" ] && echo "$child"
+    done
+}
 # gone <pid>: the process has ended (a zombie that no reaper has taken yet counts).
 gone() { [ ! -e "/proc/$1" ] || grep -q '^[0-9]* ([^)]*) Z' "/proc/$1/stat" 2>/dev/null; }
+# box_or_end <pid>: the game has forked its box, or has ended.
+box_or_end() { [ -n "$(box_of "$1")" ] || gone "$1"; }
 
 # start_with_box <name>: starts the game, waits for the box of the missing picture and sets
-# BOX to its processes; the game's output goes to <name>.log.
+# BOX to its processes; the game's output goes to <name>.log. The box's process decides: the
+# game writes the box's text to its log before the box is up as well as when it cannot show it.
 start_with_box() {
     "$TAVIK" "-changedir=$WORK/game" 2>"$WORK/$1.log" &
     PID=$!
-    # Either the box's process, or the box's text written out when the server cannot show it.
-    wait_for bash -c "[ -n \"\$(cat /proc/$PID/task/$PID/children 2>/dev/null)\" ] ||
-        [ \$(grep -c 'the picture is missing' '$WORK/$1.log') -ge 2 ]" ||
-        fail "$1: no box for the missing picture"
+    wait_for box_or_end "$PID"
     BOX=$(box_of "$PID")
-    [ -n "$BOX" ] || { echo "skipped: this X server shows no message box"; exit 77; }
+    [ -n "$BOX" ] || fail "$1: no box came up for the missing picture"
 }
 
 # SIGTERM while the box is up (the preload goes on meanwhile): the box closes and the game ends

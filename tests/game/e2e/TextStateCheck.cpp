@@ -31,7 +31,7 @@ std::string Quoted(const std::wstring& text)
 // A title as it names a place: its head, before a comma or a colon ("Stable" of "Stable, inside").
 std::wstring PlaceOf(const std::string& title)
 {
-    return Vorn::Platform::Utf8ToWide(title.substr(0, title.find_first_of(",:")));
+    return Vorn::Platform::Utf8ToWide(Vorn::PlaceNames::Head(title));
 }
 
 } // namespace
