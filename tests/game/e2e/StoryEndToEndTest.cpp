@@ -89,7 +89,7 @@ TEST_P(ChapterPlayTest, IsPlayedFromItsSaveToItsEndState)
     const VornTest::TextStatesWatched texts(driver, scenario, false);
     const std::string played = scenario.Run({chapter});
     EXPECT_TRUE(played.empty()) << played;
-    EXPECT_EQ(texts.check.Problems(), std::vector<std::string>{});
+    EXPECT_EQ(texts.Problems(), std::vector<std::string>{});
     EXPECT_EQ(scenario.Skipped(), std::vector<std::string>{});
     EXPECT_EQ(HistoryFrom(driver.Probe(), start), scenario.WaitedLevels(chapter));
     EXPECT_EQ(layout->Findings(), std::vector<std::string>{});
@@ -135,7 +135,7 @@ TEST_F(EndToEndTest, TheWholeStoryIsPlayedFromAFreshStart)
     }
     EXPECT_EQ(scenario.Skipped(), std::vector<std::string>{});
     EXPECT_EQ(driver.Probe().LevelHistory(), expected);
-    EXPECT_EQ(texts->check.Problems(), std::vector<std::string>{});
+    EXPECT_EQ(texts->Problems(), std::vector<std::string>{});
     EXPECT_EQ(texts->lead.Problems(), std::vector<std::string>{});
     EXPECT_EQ(texts->waysBack.Problems(), std::vector<std::string>{});
     texts.reset();

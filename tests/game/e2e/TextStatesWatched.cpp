@@ -173,35 +173,59 @@ bool TextStatesWatched::Holds(const Vorn::UserProfile& profile, const std::strin
 
 void TextStatesWatched::LookAtLocations(const GameProbe& probe, const Vorn::UserProfile& profile,
                                         const std::vector<int>& noteIds,
-                                        std::vector<std::wstring> appeared)
+                                        const std::vector<std::wstring>& appeared)
 {
     const std::vector<GameProbe::Zone> zones = probe.Zones();
     const std::string level = probe.LevelPath();
-    const SentPlaceCheck::Board here{level, zones, true};
+    // A message answers what the player did: it is judged with the zones as they were before.
+    const SentPlaceCheck::Board before{level, level == lastLevel ? lastZones : zones, true};
     std::vector<SentPlaceCheck::Sent> sending;
     for (const std::wstring& message : appeared)
-        sending.push_back(SentPlaceCheck::ByMessage(placeNames, here, message));
-    // The newest note is judged again as the story state changes, on every location.
-    const bool asks = !noteIds.empty() && StillAsks(noteIds.back(), profile);
-    std::string state = std::to_string(asks ? noteIds.back() : 0);
+    {
+        SentPlaceCheck::Sent& sent =
+            sending.emplace_back(SentPlaceCheck::ByMessage(placeNames, before, message));
+        // A name of an item in hand speaks of the item ("The lantern burns").
+        for (const auto& item : manifest.items)
+            if (profile.HasItem(item.name))
+                sent.names.erase(Wide(item.called));
+    }
+    if (!sending.empty())
+        sentPlaces.Look(before, sending);
+    lastLevel = level;
+    lastZones = zones;
+    JudgeNewestNote({level, zones, true}, profile, noteIds);
+    if (const std::string seen = level + " " + std::to_string(read.size()); seen != wordsJudged)
+    {
+        thingWords.Look(level, zones, read);
+        wordsJudged = seen;
+    }
+}
+
+void TextStatesWatched::JudgeNewestNote(const SentPlaceCheck::Board& here,
+                                        const Vorn::UserProfile& profile,
+                                        const std::vector<int>& noteIds)
+{
+    if (noteIds.empty() || !StillAsks(noteIds.back(), profile))
+    {
+        noteState.clear();
+        return;
+    }
+    // Judged again on each location it is read on, and on every location as the story changes.
+    std::string state = std::to_string(noteIds.back());
     for (const size_t count :
          {profile.DisabledZones().size(), profile.EnabledZones().size(),
           profile.UnlockedZones().size(), profile.LockedZones().size(), everHeld.size()})
         state += " " + std::to_string(count);
-    const bool newState = state != noteState;
-    if (asks && (newState || level != noteLevel))
-        sending.push_back(NoteSends(noteIds.back(), profile));
-    if (!sending.empty())
-        sentPlaces.Look(here, sending);
-    if (asks && newState)
+    if (state == noteState && here.level == noteLevel)
+        return;
+    const SentPlaceCheck::Sent sent = NoteSends(noteIds.back(), profile);
+    sentPlaces.Look(here, {sent});
+    if (state != noteState)
         for (const SentPlaceCheck::Board& board : boards.In(profile))
-            if (Vorn::LowerCaseCp1251(board.level) != Vorn::LowerCaseCp1251(level))
-                sentPlaces.Look(board, {sending.back()});
+            if (Vorn::LowerCaseCp1251(board.level) != Vorn::LowerCaseCp1251(here.level))
+                sentPlaces.Look(board, {sent});
     noteState = state;
-    noteLevel = level;
-    if (const std::string seen = level + " " + std::to_string(read.size()); seen != wordsJudged)
-        thingWords.Look(level, zones, read);
-    wordsJudged = level + " " + std::to_string(read.size());
+    noteLevel = here.level;
 }
 
 SentPlaceCheck::Sent TextStatesWatched::NoteSends(int note, const Vorn::UserProfile& profile) const

@@ -68,7 +68,11 @@ private:
     static bool Holds(const Vorn::UserProfile& profile, const std::string& fact);
     // On a location: the places the texts send to answer, and name things as the screen does.
     void LookAtLocations(const GameProbe& probe, const Vorn::UserProfile& profile,
-                         const std::vector<int>& noteIds, std::vector<std::wstring> appeared);
+                         const std::vector<int>& noteIds,
+                         const std::vector<std::wstring>& appeared);
+    // The places the newest note sends to, while it still asks for something.
+    void JudgeNewestNote(const SentPlaceCheck::Board& here, const Vorn::UserProfile& profile,
+                         const std::vector<int>& noteIds);
     // The inventory is as it was, the item in hand again, and no dialog (a game, a found item)
     // has opened for it.
     bool GivenBack(const std::string& item) const;
@@ -82,6 +86,8 @@ private:
     std::set<std::pair<std::string, std::wstring>> messages; // shown at the last look
     std::set<std::wstring> read;                             // every message and note so far
     std::set<std::string> everHeld;
+    std::string lastLevel; // the location at the last look, and its zones then
+    std::vector<GameProbe::Zone> lastZones;
     std::string noteState;   // the story state the newest note was last judged in
     std::string noteLevel;   // and the location
     std::string wordsJudged; // the location and texts read the words were judged with

@@ -4,6 +4,8 @@
 #include "game/lint/ThingNames.h"
 #include "platform/system/TextEncoding.h"
 
+#include <map>
+
 namespace VornTest
 {
 
@@ -49,23 +51,30 @@ std::vector<std::string> ThingWordsCheck::Judge(const std::map<std::string, std:
                                                 const std::vector<GameProbe::Zone>& zones,
                                                 const std::set<std::wstring>& read)
 {
-    std::vector<std::string> found;
+    // The words each named thing shows: the tooltips of its enabled zones (a thing may have
+    // several) and the labels under them.
+    std::map<std::string, std::wstring> shown;
     for (const GameProbe::Zone& zone : zones)
     {
-        const auto name = called.find(zone.name);
-        if (!zone.enabled || name == called.end())
+        if (!zone.enabled || !called.count(zone.name))
             continue;
-        const std::string head = level + ": the " + Utf8(name->second) + " (" + zone.name + ")";
-        if (!zone.text.empty() && !Vorn::ThingNames::Names(zone.text, name->second))
-            found.push_back(head + " shows the tooltip \"" + Utf8(zone.text) +
-                            "\", not the name the texts use");
-        std::wstring shown = Vorn::ThingNames::Words(zone.text);
+        std::wstring& words = shown[zone.name];
+        words += Vorn::ThingNames::Words(zone.text);
         for (const ThingWordsCheck::Label& label : labels)
             if (Overlaps(label, zone))
-                shown += Vorn::ThingNames::Words(label.text);
+                words += Vorn::ThingNames::Words(label.text);
+    }
+    std::vector<std::string> found;
+    for (const auto& [zone, words] : shown)
+    {
+        const std::wstring& name = called.at(zone);
+        const std::string head = level + ": the " + Utf8(name) + " (" + zone + ")";
+        if (words.find(Vorn::ThingNames::Words(name)) == std::wstring::npos)
+            found.push_back(head + " shows neither in a tooltip nor in a label the name the "
+                                   "texts use");
         for (const std::wstring& text : read)
-            for (const std::wstring& owner : OwnersIn(text, name->second))
-                if (shown.find(owner) == std::wstring::npos)
+            for (const std::wstring& owner : OwnersIn(text, name))
+                if (words.find(owner) == std::wstring::npos)
                     found.push_back(head + " is named by \"" + Utf8(text) + "\" with \"" +
                                     Utf8(owner.substr(1, owner.size() - 4)) +
                                     "'s\", which neither its tooltip nor its label shows");

@@ -10,10 +10,10 @@
 namespace VornTest
 {
 
-// The rule that a text names a thing by the words the screen shows for it. A zone the texts name
-// (<zone called>) shows that name in its tooltip; and a text read that names it with an owner
-// ("the scientist's computer") finds that owner on the screen too, in the zone's tooltip or in a
-// label of a picture under it.
+// The rule that a text names a thing by the words the screen shows for it. A thing the texts
+// name (<zone called>) shows that name in the tooltip of one of its zones or in a label of a
+// picture under them; and a text read that names it with an owner ("the scientist's computer")
+// finds that owner there too.
 class ThingWordsCheck
 {
 public:

@@ -41,7 +41,8 @@ TEST(ThingWordsCheckTest, ATextNamesAThingByTheWordsOnTheScreen)
         {"the owner on the label", L"The computer", L"Scientist's computer", owned, 0},
         {"the owner in the tooltip", L"The scientist's computer", L"computer", owned, 0},
         {"no owner named", L"The computer", L"computer", L"The computer asks for a code.", 0},
-        {"a tooltip with other words", L"The mower box", L"computer", L"", 1},
+        {"a tooltip with other words and no label", L"The mower box", L"", L"", 1},
+        {"a tooltip with other words over its label", L"Type the code", L"computer", L"", 0},
     };
     for (const Case& c : cases)
     {
