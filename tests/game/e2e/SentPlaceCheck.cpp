@@ -65,7 +65,10 @@ std::wstring SentBy(const SentPlaceCheck::Names& names, const SentPlaceCheck::Bo
                     const GameProbe::Zone& zone, const SentPlaceCheck::Sent& sent)
 {
     if (sent.zones.count(zone.name))
-        return Vorn::Platform::Utf8ToWide(zone.name);
+    {
+        const std::wstring called = Lookup(names.zones, zone.name);
+        return called.empty() ? Vorn::Platform::Utf8ToWide(zone.name) : called;
+    }
     const std::wstring itself = Lookup(names.places, Vorn::LowerCaseCp1251(board.level));
     for (const std::wstring& name :
          {Lookup(names.zones, zone.name), Lookup(names.places, Vorn::LowerCaseCp1251(zone.target))})

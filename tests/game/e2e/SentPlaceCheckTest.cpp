@@ -102,4 +102,18 @@ TEST(SentPlaceCheckTest, APlaceATextSendsToAnswersOrSaysWhatOpensIt)
     }
 }
 
+// The newest note sends the player to the zones its ask is about, by their names.
+TEST(SentPlaceCheckTest, ANoteSendsToTheZonesItsAskIsAbout)
+{
+    const VornTest::SentPlaceCheck::Sent note{
+        L"Open the way to the rear yard.", {}, {"to_back_entrance"}};
+    for (const auto& [refusal, problems] : {std::pair{L"The back door stays shut.", 1u},
+                                            std::pair{L"The back door key opens it.", 0u}})
+    {
+        const VornTest::SentPlaceCheck::Board board{
+            "data/alley.xml", {At("to_back_entrance", "", true, refusal)}, false};
+        EXPECT_EQ(VornTest::SentPlaceCheck::Judge(kNames, board, {note}).size(), problems);
+    }
+}
+
 } // namespace
