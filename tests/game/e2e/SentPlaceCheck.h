@@ -13,13 +13,13 @@ namespace VornTest
 // The rule that a place a text sends the player to answers. A message on the screen sends the
 // player to a zone of the board it is shown on when it names the zone (its name in the texts,
 // <zone called>) or the place the zone leads to (the location's title); a name inside a longer
-// name of the story ("mower" in "note from the mower") is that other thing's, and the place the
-// location a zone lies on is reached already. The newest note, while it still asks for something,
-// sends the player to the zones its ask is about, and to where each item it names lies when it
-// names that place too and the item was never held. Unless one zone sent to by a name is open, the
-// zone that takes a click there must refuse with words that say what opens it: they name another
-// thing, item or place of the story than the one sent to. A shut place with no words, or a
-// refusal that names nothing but the place itself ("The door stays shut."), is a problem.
+// name of the story ("mower" in "note from the mower") is that other thing's, and no zone leads
+// to the location it lies on. The newest note, while it still asks for something, sends the
+// player to the zones its ask is about, and to where each item it names lies when it names that
+// place too and the item was never held. Unless one zone sent to by a name is open, the zone that
+// takes a click there must refuse with words that say what opens it: they name another thing,
+// item or place of the story than the one sent to. A shut place with no words, or a refusal that
+// names nothing but the place itself ("The door stays shut."), is a problem.
 class SentPlaceCheck
 {
 public:

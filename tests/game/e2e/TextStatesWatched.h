@@ -26,12 +26,11 @@ namespace VornTest
 // sample data ties to a span of the story outside that span (a text written for a state the
 // story has left or not reached yet), the newest note asks for nothing done, and every
 // inventory label is the text of its item's text id, as it reads once the game is started again
-// (TextStateCheck); the newest note goes only forward and asks for a step the player can take
-// (NoteProgressCheck); a place a text sends the player to answers or says what opens it
-// (SentPlaceCheck); a thing a text names shows those words on the screen (ThingWordsCheck).
-// With leads on (a game played from its start, whose every text the watch has seen), each item
-// is used where it is meant to be only after a text the player has read has named it and the
-// place, and used anywhere else it is answered with words (StoryLeadCheck).
+// (TextStateCheck); the notes only go forward (NoteProgressCheck); a place a text sends the player
+// to answers or says what opens it (SentPlaceCheck); a thing a text names shows those words on the
+// screen (ThingWordsCheck). With leads on (a game played from its start, whose every text the watch
+// has seen), each item is used where it is meant to be only after a text the player has read has
+// named it and the place, and used anywhere else it is answered with words (StoryLeadCheck).
 class TextStatesWatched
 {
 public:
@@ -40,7 +39,8 @@ public:
     TextStatesWatched(const TextStatesWatched&) = delete;
     TextStatesWatched& operator=(const TextStatesWatched&) = delete;
 
-    // The problems of the checks that judge any order of play, each once.
+    // The problems of the checks that judge any order of play (all but the leads and the ways
+    // back), each once.
     std::vector<std::string> Problems() const;
 
     GameDriver& driver;
