@@ -105,10 +105,15 @@ std::vector<GameProbe::Zone> GameProbe::Zones() const
     std::vector<Zone> result;
     if (app.GetBoard())
         for (const auto& zone : app.GetBoard()->Zones())
-            result.push_back({zone.name, zone.target, zone.rect.x, zone.rect.y, zone.rect.width,
-                              zone.rect.height, zone.enabled, !zone.text.empty(), zone.locked,
-                              zone.itemName, zone.text});
+            result.push_back(Seen(zone));
     return result;
+}
+
+GameProbe::Zone GameProbe::Seen(const Vorn::ZoneRecord& zone)
+{
+    return {zone.name,       zone.target,      zone.rect.x,  zone.rect.y,
+            zone.rect.width, zone.rect.height, zone.enabled, !zone.text.empty(),
+            zone.locked,     zone.itemName,    zone.text,    zone.lockedText};
 }
 
 namespace

@@ -8,6 +8,7 @@ namespace Vorn
 class ButtonWidget;
 class CGameApp;
 class UserProfile;
+struct ZoneRecord;
 } // namespace Vorn
 
 namespace VornTest
@@ -36,8 +37,9 @@ public:
         bool enabled = true;
         bool tooltip = false; // it has a text to show while highlighted
         bool locked = false;
-        std::string wants; // the item it takes, if any
-        std::wstring text; // its tooltip
+        std::string wants;       // the item it takes, if any
+        std::wstring text;       // its tooltip
+        std::wstring lockedText; // what a click says while it is locked
     };
     // What a board object shows besides its picture.
     struct ObjectEffects
@@ -165,6 +167,8 @@ public:
     std::vector<BoardObject> BoardObjects() const;
     const BoardObject* FindObject(const std::string& name) const;
     std::vector<Zone> Zones() const;
+    // A zone record as the probe shows it.
+    static Zone Seen(const Vorn::ZoneRecord& zone);
     ObjectEffects Effects(const std::string& objectName) const;
     const Vorn::UserProfile* ActiveProfile() const;
     std::vector<std::string> Inventory() const;

@@ -28,6 +28,7 @@
 #include <fstream>
 #include <iterator>
 #include <optional>
+#include <set>
 #include <sstream>
 
 namespace VornTest
@@ -668,28 +669,68 @@ std::vector<std::string> Scenario::WaitedLevels(const std::string& chapter) cons
     return levels;
 }
 
+std::string Scenario::RunStep(size_t index)
+{
+    const Vorn::XmlNode& step = *steps->children[index];
+    const std::string name = step.AttributeValue("do");
+    const auto handler = Steps().find(name);
+    if (stepObserver)
+        stepObserver(step, false);
+    const std::string failure =
+        handler == Steps().end() ? "unknown step" : handler->second(*this, step);
+    if (!failure.empty())
+        return step.AttributeValue("chapter") + " step " + std::to_string(index + 1) + " (" + name +
+               "): " + failure;
+    if (stepObserver)
+        stepObserver(step, true);
+    return "";
+}
+
 std::string Scenario::Run(const std::vector<std::string>& chapters)
 {
     if (!steps || !manifest)
         return "the scenario or the manifest cannot be read";
-    int number = 0;
-    for (const Vorn::XmlNode* step : steps->children)
+    for (size_t index = 0; index < steps->children.size(); ++index)
+        if (InChapters(*steps->children[index], chapters))
+            if (std::string failure = RunStep(index); !failure.empty())
+                return failure;
+    return "";
+}
+
+std::vector<Scenario::Task> Scenario::Tasks(const std::string& chapter, std::string& problem) const
+{
+    std::vector<Task> tasks;
+    std::set<std::string> named;
+    for (size_t index = 0; steps && index < steps->children.size(); ++index)
     {
-        ++number;
-        const std::string chapter = step->AttributeValue("chapter");
-        if (!InChapters(*step, chapters))
+        const Vorn::XmlNode& step = *steps->children[index];
+        if (!InChapters(step, {chapter}))
             continue;
-        const std::string name = step->AttributeValue("do");
-        const auto handler = Steps().find(name);
-        if (stepObserver)
-            stepObserver(*step, false);
-        const std::string failure =
-            handler == Steps().end() ? "unknown step" : handler->second(*this, *step);
-        if (!failure.empty())
-            return chapter + " step " + std::to_string(number) + " (" + name + "): " + failure;
-        if (stepObserver)
-            stepObserver(*step, true);
+        const std::string name = step.AttributeValue("task");
+        if (tasks.empty() || tasks.back().name != name)
+        {
+            if (!name.empty() && !named.insert(name).second)
+                problem = chapter + ": the task " + name + " is split by other steps";
+            tasks.push_back({name, {}, {}});
+            std::istringstream needs(step.AttributeValue("needs"));
+            for (std::string need; needs >> need;)
+            {
+                if (!named.count(need) || need == name)
+                    problem = chapter + ": the task " + name + " needs " + need +
+                              ", which is no task before it";
+                tasks.back().needs.push_back(need);
+            }
+        }
+        tasks.back().steps.push_back(index);
     }
+    return tasks;
+}
+
+std::string Scenario::RunTask(const Task& task)
+{
+    for (size_t index : task.steps)
+        if (std::string failure = RunStep(index); !failure.empty())
+            return failure;
     return "";
 }
 

@@ -4,10 +4,8 @@
 #include "GameDriver.h"
 #include "ReviewPicture.h"
 #include "Scenario.h"
-#include "StoryLeadCheck.h"
 #include "TextLayoutCheck.h"
-#include "TextStateCheck.h"
-#include "WayBackCheck.h"
+#include "TextStatesWatched.h"
 
 #include "game/app/CGameApp.h"
 #include "game/lint/LintManifest.h"
@@ -59,128 +57,10 @@ struct CoverageOnExit
     ~CoverageOnExit() { std::cout << VornTest::CoverageReport(Vorn::ScriptCoverage::Tables()); }
 };
 
-Vorn::LintManifest SampleManifest()
-{
-    Vorn::LintManifest manifest;
-    std::string problem;
-    EXPECT_TRUE(manifest.Read(VORN_SAMPLE_MANIFEST, &problem)) << problem;
-    return manifest;
-}
-
 void Append(std::vector<std::string>& to, const std::vector<std::string>& levels)
 {
     to.insert(to.end(), levels.begin(), levels.end());
 }
-
-// The story's texts agree with its state: while a game is played, no object shows a text the
-// sample data ties to a span of the story outside that span (a text written for a state the
-// story has left or not reached yet), the newest note asks for nothing done, and every
-// inventory label is the text of its item's text id, as it reads once the game is started again
-// (TextStateCheck). With leads on (a game played from its start, whose every text the watch
-// has seen), each item is used where it is meant to be only after a text the player has read
-// has named it and the place, and used anywhere else it is answered with words (StoryLeadCheck).
-struct TextStatesWatched
-{
-    TextStatesWatched(VornTest::GameDriver& driver, VornTest::Scenario& scenario, bool leads)
-        : driver(driver), manifest(SampleManifest()), check(manifest, driver.App()), lead(manifest)
-    {
-        driver.SetFrameObserver([this](bool) { Look(); });
-        if (leads)
-            scenario.SetStepObserver([this](const Vorn::XmlNode& step, bool done)
-                                     { Step(step, done); });
-        this->scenario = leads ? &scenario : nullptr;
-    }
-    ~TextStatesWatched()
-    {
-        driver.SetFrameObserver(nullptr);
-        if (scenario)
-            scenario->SetStepObserver(nullptr);
-    }
-
-    void Look()
-    {
-        check.Look(driver.Probe());
-        if (scenario)
-            waysBack.Look(driver.Probe());
-        const Vorn::UserProfile* profile = driver.Probe().ActiveProfile();
-        if (profile)
-            for (const auto& item : profile->Items())
-                lead.Held(item->name);
-        std::set<std::pair<std::string, std::wstring>> shown;
-        for (const auto& text : driver.Probe().ShownTexts())
-            if (text.message)
-            {
-                shown.emplace(text.source, text.text);
-                lead.Read(text.text, text.source == kFoundItemDialog);
-                answered = answered || !messages.count({text.source, text.text});
-            }
-        messages = std::move(shown);
-        if (profile)
-            for (const auto& note : profile->GetCpcNotes())
-                lead.Read(driver.App().GetText(note.noteId));
-    }
-
-    // The zone a used item goes to: the step's zone, or the one whose close-up it is used in.
-    void Step(const Vorn::XmlNode& step, bool done)
-    {
-        const std::string kind = step.AttributeValue("do");
-        if (kind == "click_zone" && done)
-            lastZone = step.AttributeValue("name");
-        if (kind != "use_item")
-            return;
-        const std::string item = step.AttributeValue("item");
-        const std::string zone = step.AttributeValue("zone", lastZone);
-        if (!done)
-        {
-            lead.BeforeUse(item, zone);
-            answered = false;
-            dialogsBefore = driver.Probe().OpenDialogIds();
-            itemsBefore = Items();
-            return;
-        }
-        driver.UpdateUntil([&] { return answered || !GivenBack(item); }, kAnswerUpdates);
-        lead.AfterUse(item, zone, answered, GivenBack(item));
-    }
-
-    std::set<std::string> Items() const
-    {
-        std::set<std::string> names;
-        if (const Vorn::UserProfile* profile = driver.Probe().ActiveProfile())
-            for (const auto& held : profile->Items())
-                names.insert(held->name);
-        return names;
-    }
-
-    // The inventory is as it was, the item in hand again, and no dialog (a game, a found item)
-    // has opened for it.
-    bool GivenBack(const std::string& item) const
-    {
-        const std::vector<int> dialogs = driver.Probe().OpenDialogIds();
-        const bool opened = std::any_of(
-            dialogs.begin(), dialogs.end(),
-            [this](int id) { return !std::count(dialogsBefore.begin(), dialogsBefore.end(), id); });
-        const std::set<std::string> items = Items();
-        return items == itemsBefore && items.count(item) && !opened;
-    }
-
-    // Updates a refusal may take to show its words, or a use to take its item or open a dialog.
-    static constexpr int kAnswerUpdates = 300;
-    // The source of the found-item dialog's text (GameProbe::ShownTexts).
-    static inline const std::string kFoundItemDialog =
-        "dialog " + std::to_string(Vorn::CDialog::kFoundItemDialog);
-
-    VornTest::GameDriver& driver;
-    VornTest::Scenario* scenario = nullptr;
-    Vorn::LintManifest manifest;
-    VornTest::TextStateCheck check;
-    VornTest::StoryLeadCheck lead;
-    VornTest::WayBackCheck waysBack; // with leads: the game's whole history is known
-    std::set<std::pair<std::string, std::wstring>> messages; // shown at the last look
-    std::string lastZone;
-    bool answered = false;
-    std::vector<int> dialogsBefore;    // open as the item was about to be used
-    std::set<std::string> itemsBefore; // held then
-};
 
 // Each chapter from its own save.dat fixture, in a process of its own: the walkthrough's steps
 // pass, its level switches are exactly the ones it waits for, it ends in the chapter's end
@@ -206,10 +86,10 @@ TEST_P(ChapterPlayTest, IsPlayedFromItsSaveToItsEndState)
     const std::string resumed = scenario.Run({"resume_" + chapter});
     ASSERT_TRUE(resumed.empty()) << resumed;
     const size_t start = driver.Probe().LevelHistory().size();
-    const TextStatesWatched texts(driver, scenario, false);
+    const VornTest::TextStatesWatched texts(driver, scenario, false);
     const std::string played = scenario.Run({chapter});
     EXPECT_TRUE(played.empty()) << played;
-    EXPECT_EQ(texts.check.Problems(), std::vector<std::string>{});
+    EXPECT_EQ(texts.Problems(), std::vector<std::string>{});
     EXPECT_EQ(scenario.Skipped(), std::vector<std::string>{});
     EXPECT_EQ(HistoryFrom(driver.Probe(), start), scenario.WaitedLevels(chapter));
     EXPECT_EQ(layout->Findings(), std::vector<std::string>{});
@@ -233,7 +113,7 @@ TEST_F(EndToEndTest, TheWholeStoryIsPlayedFromAFreshStart)
     driver.SetPreload(true);
     driver.Start(VornTest::DemoReplay::RecordArguments(demo));
     VornTest::Scenario scenario(driver, VORN_SAMPLE_SCENARIO, VORN_SAMPLE_MANIFEST);
-    auto texts = std::make_unique<TextStatesWatched>(driver, scenario, true);
+    auto texts = std::make_unique<VornTest::TextStatesWatched>(driver, scenario, true);
     auto layout = VornTest::WatchTextLayout(driver);
     const std::string started = scenario.Run({"story_start"});
     ASSERT_TRUE(started.empty()) << started;
@@ -255,7 +135,7 @@ TEST_F(EndToEndTest, TheWholeStoryIsPlayedFromAFreshStart)
     }
     EXPECT_EQ(scenario.Skipped(), std::vector<std::string>{});
     EXPECT_EQ(driver.Probe().LevelHistory(), expected);
-    EXPECT_EQ(texts->check.Problems(), std::vector<std::string>{});
+    EXPECT_EQ(texts->Problems(), std::vector<std::string>{});
     EXPECT_EQ(texts->lead.Problems(), std::vector<std::string>{});
     EXPECT_EQ(texts->waysBack.Problems(), std::vector<std::string>{});
     texts.reset();

@@ -162,7 +162,14 @@ void TextStateCheck::CheckNewestNote(const Vorn::UserProfile& profile)
         if (!problem.empty())
             Report(problem);
     }
-    CheckNamesSomethingToDo(id, profile);
+    // Judged again only when the note, the place or what is held changes.
+    const std::string judged = std::to_string(id) + " " + Vorn::Platform::WideToUtf8(here) + " " +
+                               std::to_string(visited.size()) + " " +
+                               std::to_string(profile.Items().size()) + " " +
+                               std::to_string(everHeld.size());
+    if (judged != namesJudged)
+        CheckNamesSomethingToDo(id, profile);
+    namesJudged = judged;
 }
 
 bool TextStateCheck::Used(const std::string& item, const Vorn::UserProfile& profile) const

@@ -95,6 +95,7 @@ private:
     std::map<std::string, std::wstring> places; // a location's place name, by its lower-case path
     std::set<std::wstring> visited;             // the places stood on
     std::wstring here;                          // the place stood on now
+    std::string namesJudged; // the note, place and items the newest note's names were judged with
     std::vector<std::string> problems;
     std::set<std::string> reported;
     std::set<std::pair<std::string, std::wstring>> messages; // shown at the last look

@@ -1,0 +1,64 @@
+#pragma once
+
+#include "GameProbe.h"
+
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace VornTest
+{
+
+// The rule that a place a text sends the player to answers. A message on the screen sends the
+// player to a zone of the board it is shown on when it names the zone (its name in the texts,
+// <zone called>) or the place the zone leads to (the location's title); a name inside a longer
+// name of the story ("mower" in "note from the mower") is that other thing's, and no zone leads
+// to the location it lies on. The newest note, while it still asks for something, sends the
+// player to the zones its ask is about, and to where each item it names lies when it names that
+// place too and the item was never held. Unless one zone sent to by a name is open, the zone that
+// takes a click there must refuse with words that say what opens it: they name another thing,
+// item or place of the story than the one sent to. A shut place with no words, or a refusal that
+// names nothing but the place itself ("The door stays shut."), is a problem.
+class SentPlaceCheck
+{
+public:
+    struct Names
+    {
+        std::map<std::string, std::wstring> zones;  // a zone's name in the texts, by zone name
+        std::map<std::string, std::wstring> places; // a location's title, by its lower-case path
+        std::vector<std::wstring> things;           // every name of the story: items, zones, places
+    };
+
+    // A location's zones, in the order its board tries them; here: the player stands on it.
+    struct Board
+    {
+        std::string level;
+        std::vector<GameProbe::Zone> zones;
+        bool here = false;
+    };
+    // A text and where it sends: the names of places and things, and zones by their names.
+    struct Sent
+    {
+        std::wstring text;
+        std::set<std::wstring> names;
+        std::set<std::string> zones;
+    };
+
+    explicit SentPlaceCheck(Names names) : names(std::move(names)) {}
+
+    // Where a message shown on the board sends the player.
+    static Sent ByMessage(const Names& names, const Board& board, const std::wstring& text);
+
+    void Look(const Board& board, const std::vector<Sent>& sending);
+    static std::vector<std::string> Judge(const Names& names, const Board& board,
+                                          const std::vector<Sent>& sending);
+    const std::vector<std::string>& Problems() const { return problems; }
+
+private:
+    Names names;
+    std::vector<std::string> problems;
+    std::set<std::string> reported;
+};
+
+} // namespace VornTest

@@ -1,0 +1,309 @@
+#include "TextStatesWatched.h"
+
+#include "framework/core/Strings.h"
+#include "game/app/CGameApp.h"
+#include "game/lint/LintPicture.h"
+#include "game/lint/PlaceNames.h"
+#include "game/lint/ThingNames.h"
+#include "game/story/InventoryItemRecord.h"
+#include "game/story/LevelType.h"
+#include "game/story/UserProfile.h"
+#include "platform/system/TextEncoding.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <sstream>
+
+namespace VornTest
+{
+
+namespace
+{
+
+Vorn::LintManifest ReadManifest()
+{
+    Vorn::LintManifest manifest;
+    std::string problem;
+    EXPECT_TRUE(manifest.Read(VORN_SAMPLE_MANIFEST, &problem)) << problem;
+    return manifest;
+}
+
+std::wstring Wide(const std::string& text)
+{
+    return Vorn::Platform::Utf8ToWide(text);
+}
+
+// The facts that hold once each note's ask is done, by note id.
+std::map<int, std::vector<std::string>> NoteAsks(const Vorn::LintManifest& manifest)
+{
+    std::map<int, std::vector<std::string>> asks;
+    for (const auto& state : manifest.textStates)
+    {
+        std::istringstream facts(state.done);
+        for (std::string fact; facts >> fact;)
+            asks[state.id].push_back(fact);
+    }
+    return asks;
+}
+
+std::map<std::string, std::wstring> ZonesCalled(const Vorn::LintManifest& manifest)
+{
+    std::map<std::string, std::wstring> called;
+    for (const auto& level : manifest.levels)
+        for (const auto& zone : level.zones)
+            if (!zone.called.empty())
+                called.emplace(zone.name, Wide(zone.called));
+    return called;
+}
+
+// A location's title as texts name it (its head, before a comma or a colon), by lower-case path.
+std::map<std::string, std::wstring> PlacesCalled(const Vorn::LintManifest& manifest)
+{
+    std::map<std::string, std::wstring> places;
+    for (const auto& level : manifest.levels)
+        if (level.type == "xo")
+            for (const auto* label : manifest.LabelsOf(Vorn::PlaceNames::Backdrop(level.path)))
+                places.emplace(Vorn::LowerCaseCp1251(level.path),
+                               Wide(label->text.substr(0, label->text.find_first_of(",:"))));
+    return places;
+}
+
+SentPlaceCheck::Names SentPlaceNames(const Vorn::LintManifest& manifest)
+{
+    SentPlaceCheck::Names names{ZonesCalled(manifest), PlacesCalled(manifest), {}};
+    for (const auto& item : manifest.items)
+        names.things.push_back(Wide(item.called));
+    for (const auto& [zone, called] : names.zones)
+        names.things.push_back(called);
+    for (const auto& [path, place] : names.places)
+        names.things.push_back(place);
+    return names;
+}
+
+// The words drawn on the pictures of each location, on the screen, by lower-case path.
+std::map<std::string, std::vector<ThingWordsCheck::Label>>
+ShownLabels(const Vorn::LintManifest& manifest)
+{
+    std::map<std::string, std::vector<ThingWordsCheck::Label>> shown;
+    for (const auto& level : manifest.levels)
+        for (const auto& object : level.objects)
+            for (const auto* label :
+                 manifest.LabelsOf(Vorn::LintPicture::WithoutExtension(object.picture)))
+                shown[Vorn::LowerCaseCp1251(level.path)].push_back(
+                    {Wide(label->text), object.x + label->x, object.y + label->y, label->width,
+                     label->height});
+    return shown;
+}
+
+} // namespace
+
+TextStatesWatched::TextStatesWatched(GameDriver& driver, Scenario& scenario, bool leads)
+    : driver(driver), manifest(ReadManifest()), check(manifest, driver.App()), lead(manifest),
+      notes(NoteAsks(manifest)), placeNames(SentPlaceNames(manifest)), sentPlaces(placeNames),
+      thingWords(ZonesCalled(manifest), ShownLabels(manifest)), boards(manifest, driver.App())
+{
+    driver.SetFrameObserver([this](bool) { Look(); });
+    if (leads)
+        scenario.SetStepObserver([this](const Vorn::XmlNode& step, bool done)
+                                 { Step(step, done); });
+    this->scenario = leads ? &scenario : nullptr;
+}
+
+TextStatesWatched::~TextStatesWatched()
+{
+    driver.SetFrameObserver(nullptr);
+    if (scenario)
+        scenario->SetStepObserver(nullptr);
+}
+
+std::vector<std::string> TextStatesWatched::Problems() const
+{
+    std::vector<std::string> all = check.Problems();
+    for (const auto* more : {&notes.Problems(), &sentPlaces.Problems(), &thingWords.Problems()})
+        all.insert(all.end(), more->begin(), more->end());
+    return all;
+}
+
+void TextStatesWatched::Look()
+{
+    const GameProbe& probe = driver.Probe();
+    check.Look(probe);
+    if (scenario)
+        waysBack.Look(probe);
+    const Vorn::UserProfile* profile = probe.ActiveProfile();
+    if (!profile)
+        return;
+    for (const auto& item : profile->Items())
+    {
+        lead.Held(item->name);
+        everHeld.insert(item->name);
+    }
+    std::set<std::pair<std::string, std::wstring>> shown;
+    std::vector<std::wstring> appeared; // messages judged in the state they appear in
+    for (const auto& text : probe.ShownTexts())
+        if (text.message)
+        {
+            shown.emplace(text.source, text.text);
+            lead.Read(text.text, text.source == kFoundItemDialog);
+            read.insert(text.text);
+            if (!messages.count({text.source, text.text}))
+            {
+                appeared.push_back(text.text);
+                answered = true;
+            }
+        }
+    messages = std::move(shown);
+    std::vector<int> noteIds;
+    for (const auto& note : profile->GetCpcNotes())
+    {
+        noteIds.push_back(note.noteId);
+        lead.Read(driver.App().GetText(note.noteId));
+        read.insert(driver.App().GetText(note.noteId));
+    }
+    notes.Look(noteIds, [profile](const std::string& fact) { return Holds(*profile, fact); });
+    if (probe.BoardKind() == Vorn::LevelTypeText(Vorn::LevelType::Xo))
+        LookAtLocations(probe, *profile, noteIds, appeared);
+}
+
+bool TextStatesWatched::Holds(const Vorn::UserProfile& profile, const std::string& fact)
+{
+    std::string problem; // an unknown fact is TextStateCheck's to report
+    return TextStateCheck::Holds(profile, fact, problem);
+}
+
+void TextStatesWatched::LookAtLocations(const GameProbe& probe, const Vorn::UserProfile& profile,
+                                        const std::vector<int>& noteIds,
+                                        const std::vector<std::wstring>& appeared)
+{
+    const std::vector<GameProbe::Zone> zones = probe.Zones();
+    const std::string level = probe.LevelPath();
+    // A message answers what the player did: it is judged with the zones as they were before.
+    const SentPlaceCheck::Board before{level, level == lastLevel ? lastZones : zones, true};
+    std::vector<SentPlaceCheck::Sent> sending;
+    for (const std::wstring& message : appeared)
+    {
+        SentPlaceCheck::Sent& sent =
+            sending.emplace_back(SentPlaceCheck::ByMessage(placeNames, before, message));
+        // A name of an item in hand speaks of the item ("The lantern burns").
+        for (const auto& item : manifest.items)
+            if (profile.HasItem(item.name))
+                sent.names.erase(Wide(item.called));
+    }
+    if (!sending.empty())
+        sentPlaces.Look(before, sending);
+    lastLevel = level;
+    lastZones = zones;
+    JudgeNewestNote({level, zones, true}, profile, noteIds);
+    if (const std::string seen = level + " " + std::to_string(read.size()); seen != wordsJudged)
+    {
+        thingWords.Look(level, zones, read);
+        wordsJudged = seen;
+    }
+}
+
+void TextStatesWatched::JudgeNewestNote(const SentPlaceCheck::Board& here,
+                                        const Vorn::UserProfile& profile,
+                                        const std::vector<int>& noteIds)
+{
+    if (noteIds.empty() || !StillAsks(noteIds.back(), profile))
+    {
+        noteState.clear();
+        return;
+    }
+    // Judged again on each location it is read on, and on every location as the story changes.
+    std::string state = std::to_string(noteIds.back());
+    for (const size_t count :
+         {profile.DisabledZones().size(), profile.EnabledZones().size(),
+          profile.UnlockedZones().size(), profile.LockedZones().size(), everHeld.size()})
+        state += " " + std::to_string(count);
+    if (state == noteState && here.level == noteLevel)
+        return;
+    const SentPlaceCheck::Sent sent = NoteSends(noteIds.back(), profile);
+    sentPlaces.Look(here, {sent});
+    if (state != noteState)
+        for (const SentPlaceCheck::Board& board : boards.In(profile))
+            if (Vorn::LowerCaseCp1251(board.level) != Vorn::LowerCaseCp1251(here.level))
+                sentPlaces.Look(board, {sent});
+    noteState = state;
+    noteLevel = here.level;
+}
+
+SentPlaceCheck::Sent TextStatesWatched::NoteSends(int note, const Vorn::UserProfile& profile) const
+{
+    SentPlaceCheck::Sent sent{driver.App().GetText(note), {}, {}};
+    for (const auto& state : manifest.textStates)
+        if (state.id == note)
+        {
+            std::istringstream facts(state.done);
+            for (std::string fact; facts >> fact;)
+                if (const size_t colon = fact.find(':'); fact.rfind("disabled:", 0) == 0 ||
+                                                         fact.rfind("enabled:", 0) == 0 ||
+                                                         fact.rfind("unlocked:", 0) == 0)
+                    sent.zones.insert(fact.substr(colon + 1));
+        }
+    for (const auto& item : manifest.items)
+        if (!item.foundAt.empty() && !everHeld.count(item.name) && !profile.HasItem(item.name) &&
+            Vorn::ThingNames::Names(sent.text, Wide(item.called)) &&
+            Vorn::ThingNames::Names(sent.text, Wide(item.foundAt)))
+            sent.names.insert(Wide(item.foundAt));
+    return sent;
+}
+
+bool TextStatesWatched::StillAsks(int note, const Vorn::UserProfile& profile) const
+{
+    for (const auto& state : manifest.textStates)
+        if (state.id == note)
+        {
+            std::istringstream facts(state.done);
+            std::string fact;
+            while (facts >> fact)
+                if (Holds(profile, fact))
+                    return false;
+            return !state.done.empty();
+        }
+    return false;
+}
+
+void TextStatesWatched::Step(const Vorn::XmlNode& step, bool done)
+{
+    const std::string kind = step.AttributeValue("do");
+    if (kind == "click_zone" && done)
+        lastZone = step.AttributeValue("name");
+    if (kind != "use_item")
+        return;
+    const std::string item = step.AttributeValue("item");
+    const std::string zone = step.AttributeValue("zone", lastZone);
+    if (!done)
+    {
+        lead.BeforeUse(item, zone);
+        answered = false;
+        dialogsBefore = driver.Probe().OpenDialogIds();
+        itemsBefore = Items();
+        return;
+    }
+    driver.UpdateUntil([&] { return answered || !GivenBack(item); }, kAnswerUpdates);
+    lead.AfterUse(item, zone, answered, GivenBack(item));
+}
+
+std::set<std::string> TextStatesWatched::Items() const
+{
+    std::set<std::string> names;
+    if (const Vorn::UserProfile* profile = driver.Probe().ActiveProfile())
+        for (const auto& held : profile->Items())
+            names.insert(held->name);
+    return names;
+}
+
+bool TextStatesWatched::GivenBack(const std::string& item) const
+{
+    const std::vector<int> dialogs = driver.Probe().OpenDialogIds();
+    const bool opened = std::any_of(
+        dialogs.begin(), dialogs.end(),
+        [this](int id) { return !std::count(dialogsBefore.begin(), dialogsBefore.end(), id); });
+    const std::set<std::string> items = Items();
+    return items == itemsBefore && items.count(item) && !opened;
+}
+
+} // namespace VornTest

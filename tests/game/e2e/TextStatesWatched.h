@@ -1,0 +1,100 @@
+#pragma once
+
+#include "GameDriver.h"
+#include "NoteProgressCheck.h"
+#include "Scenario.h"
+#include "SentPlaceCheck.h"
+#include "StoryBoards.h"
+#include "StoryLeadCheck.h"
+#include "TextStateCheck.h"
+#include "ThingWordsCheck.h"
+#include "WayBackCheck.h"
+
+#include "game/lint/LintManifest.h"
+#include "game/services/CDialog.h"
+
+#include <functional>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace VornTest
+{
+
+// The story's texts agree with its state: while a game is played, no object shows a text the
+// sample data ties to a span of the story outside that span (a text written for a state the
+// story has left or not reached yet), the newest note asks for nothing done, and every
+// inventory label is the text of its item's text id, as it reads once the game is started again
+// (TextStateCheck); the notes only go forward (NoteProgressCheck); a place a text sends the player
+// to answers or says what opens it (SentPlaceCheck); a thing a text names shows those words on the
+// screen (ThingWordsCheck). With leads on (a game played from its start, whose every text the watch
+// has seen), each item is used where it is meant to be only after a text the player has read has
+// named it and the place, and used anywhere else it is answered with words (StoryLeadCheck).
+class TextStatesWatched
+{
+public:
+    TextStatesWatched(GameDriver& driver, Scenario& scenario, bool leads);
+    ~TextStatesWatched();
+    TextStatesWatched(const TextStatesWatched&) = delete;
+    TextStatesWatched& operator=(const TextStatesWatched&) = delete;
+
+    // The problems of the checks that judge any order of play (all but the leads and the ways
+    // back), each once.
+    std::vector<std::string> Problems() const;
+
+    GameDriver& driver;
+    Scenario* scenario = nullptr;
+    Vorn::LintManifest manifest;
+    TextStateCheck check;
+    StoryLeadCheck lead;
+    WayBackCheck waysBack; // with leads: the game's whole history is known
+    NoteProgressCheck notes;
+    SentPlaceCheck::Names placeNames;
+    SentPlaceCheck sentPlaces;
+    ThingWordsCheck thingWords;
+    StoryBoards boards;
+
+private:
+    void Look();
+    // The zone a used item goes to: the step's zone, or the one whose close-up it is used in.
+    void Step(const Vorn::XmlNode& step, bool done);
+    std::set<std::string> Items() const;
+    // Whether none of the facts the note's ask is done by holds yet.
+    bool StillAsks(int note, const Vorn::UserProfile& profile) const;
+    // Where the note sends the player: the zones its ask is about, and where each item it names
+    // with its place lies, never held yet.
+    SentPlaceCheck::Sent NoteSends(int note, const Vorn::UserProfile& profile) const;
+    static bool Holds(const Vorn::UserProfile& profile, const std::string& fact);
+    // On a location: the places the texts send to answer, and name things as the screen does.
+    void LookAtLocations(const GameProbe& probe, const Vorn::UserProfile& profile,
+                         const std::vector<int>& noteIds,
+                         const std::vector<std::wstring>& appeared);
+    // The places the newest note sends to, while it still asks for something.
+    void JudgeNewestNote(const SentPlaceCheck::Board& here, const Vorn::UserProfile& profile,
+                         const std::vector<int>& noteIds);
+    // The inventory is as it was, the item in hand again, and no dialog (a game, a found item)
+    // has opened for it.
+    bool GivenBack(const std::string& item) const;
+
+    // Updates a refusal may take to show its words, or a use to take its item or open a dialog.
+    static constexpr int kAnswerUpdates = 300;
+    // The source of the found-item dialog's text (GameProbe::ShownTexts).
+    static inline const std::string kFoundItemDialog =
+        "dialog " + std::to_string(Vorn::CDialog::kFoundItemDialog);
+
+    std::set<std::pair<std::string, std::wstring>> messages; // shown at the last look
+    std::set<std::wstring> read;                             // every message and note so far
+    std::set<std::string> everHeld;
+    std::string lastLevel; // the location at the last look, and its zones then
+    std::vector<GameProbe::Zone> lastZones;
+    std::string noteState;   // the story state the newest note was last judged in
+    std::string noteLevel;   // and the location
+    std::string wordsJudged; // the location and texts read the words were judged with
+    std::string lastZone;
+    bool answered = false;
+    std::vector<int> dialogsBefore;    // open as the item was about to be used
+    std::set<std::string> itemsBefore; // held then
+};
+
+} // namespace VornTest
