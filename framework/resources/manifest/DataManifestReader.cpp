@@ -207,11 +207,11 @@ DataManifest::Placement ReadPlacement(Entry& e)
 Readers<DataManifest::State> StateReaders()
 {
     Readers<DataManifest::State> readers;
-    for (const auto& [kind, list] : DataManifest::kPlacementLists)
-        readers[kind] = [list](Entry& c, DataManifest::State& s)
+    for (const auto& entry : DataManifest::kPlacementLists)
+        readers[entry.first] = [list = entry.second](Entry& c, DataManifest::State& s)
         { (s.*list).push_back(ReadPlacement(c)); };
-    for (const auto& [kind, list] : DataManifest::kZoneLists)
-        readers[kind] = [list](Entry& c, DataManifest::State& s)
+    for (const auto& entry : DataManifest::kZoneLists)
+        readers[entry.first] = [list = entry.second](Entry& c, DataManifest::State& s)
         { (s.*list).push_back(c.Text("name")); };
     return readers;
 }
