@@ -495,22 +495,27 @@ void CXoBoard::DrawInventoryLabels(Graphics& graphics)
     if (!font)
         return;
     graphics.SetTextFont(font);
-    const auto& items = Host().Story().GetItems();
+    // Only the item under the pointer shows its label, above it as the bar is drawn: one the
+    // pointer has left says nothing more, also while its highlight fades or the board waits.
+    BoardHost& host = Host();
+    const InventoryItemRecord* underPointer = InventoryItemAt(host.MouseX(), host.MouseY());
+    const float drop = gHudSlideOffset + inventoryPanelDrop;
+    const auto& items = host.Story().GetItems();
     for (size_t i = 0; i < items.size(); ++i)
     {
         const InventoryItemRecord& item = *items[i];
-        if (&item == GetHeldItem() || item.x <= 0)
+        if (&item != underPointer || item.x <= 0)
             continue;
         const int alpha = static_cast<int>(std::min(item.x * 255, 255.0f));
         const float slot = inventoryScroll + static_cast<float>(i) + item.y;
         graphics.SetTintImages(true);
         graphics.SetDrawColor(Color(255, 255, 255, alpha));
-        DrawHudTextBack(graphics, slot * kSlotWidth + kLabelBackX, kLabelBackY + gHudSlideOffset,
+        DrawHudTextBack(graphics, slot * kSlotWidth + kLabelBackX, kLabelBackY + drop,
                         static_cast<float>(font->MeasureText(item.text) + kTextBackExtra));
         graphics.SetTintImages(false);
         graphics.SetDrawColor(Color(0, 0, 0, alpha));
         graphics.DrawText(item.text, static_cast<int>(slot * kSlotWidth + kFirstSlotX),
-                          static_cast<int>(kLabelY + gHudSlideOffset));
+                          static_cast<int>(kLabelY + drop));
     }
 }
 

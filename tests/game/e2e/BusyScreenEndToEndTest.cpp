@@ -13,6 +13,9 @@
 #include "game/services/CDialog.h"
 #include "game/services/MissMark.h"
 #include "game/services/ScreenFader.h"
+#include "game/story/InventoryItemRecord.h"
+#include "game/story/ProfileManager.h"
+#include "game/story/UserProfile.h"
 
 #include <gtest/gtest.h>
 
@@ -99,6 +102,29 @@ public:
             }
         }
         return false;
+    }
+
+    // The pointer's events sent so far handled, with no update after them.
+    void PumpPointer()
+    {
+        while (driver.App().PumpDeferredMessage())
+        {
+        }
+    }
+    // The texts of the whole screen drawn now.
+    std::set<std::wstring> DrawnTexts(const TextRecorder& recorder)
+    {
+        driver.App().GetWidgetManager()->MarkAllDirty();
+        driver.App().forceDraw = true;
+        driver.App().Draw();
+        return recorder.texts;
+    }
+
+    // The top of the first item's slot in the bar; -1 without one.
+    int FirstSlotTop() const
+    {
+        const auto slots = driver.Probe().InventorySlots();
+        return slots.empty() ? -1 : slots.front().y;
     }
 
     GameDriver& Driver() { return driver; }
@@ -293,12 +319,7 @@ TEST_F(BusyScreenTest, HoverAndTooltipFollowAMoveMadeBetweenTwoUpdates)
     ASSERT_FALSE(stableText.empty() || cowshedText.empty() || stableText == cowshedText);
     Vorn::CGameApp& app = driver.App();
     TextRecorder recorder;
-    const auto drawn = [&]
-    {
-        app.forceDraw = true;
-        app.Draw();
-        return recorder.texts;
-    };
+    const auto drawn = [&] { return DrawnTexts(recorder); };
 
     driver.MoveMouse(stable.x, stable.y);
     for (int i = 0; i < 40; ++i)
@@ -306,15 +327,122 @@ TEST_F(BusyScreenTest, HoverAndTooltipFollowAMoveMadeBetweenTwoUpdates)
     EXPECT_EQ(drawn().count(stableText), 1u) << "the tooltip of the zone under the pointer";
 
     driver.SendPointer(GameDriver::Pointer::Move, cowshed.x, cowshed.y);
-    while (app.PumpDeferredMessage())
-    {
-    }
+    PumpPointer();
     const Vorn::ZoneRecord* under = app.GetBoard()->GetZoneUnderCursor();
     EXPECT_TRUE(under && under->name == enteredName) << "the zone under the pointer";
     EXPECT_EQ(drawn().count(stableText), 0u) << "the tooltip of the zone the pointer has left";
     for (int i = 0; i < 40; ++i)
         driver.UpdateWithoutDrawing();
     EXPECT_EQ(drawn().count(cowshedText), 1u);
+}
+
+// The top of the bar's slots raised, and hidden below the screen's edge.
+constexpr int kRaisedSlotTop = 670, kHiddenSlotTop = 762;
+
+// What comes before the pointer goes onto an item of the bar, and how it then leaves the item
+// or a screen comes over the board, with the item's label lit.
+using ItemMoment = std::function<bool(BusyScreenTest&, Point place)>;
+
+bool Nothing(BusyScreenTest&, Point)
+{
+    return true;
+}
+
+bool PointerMovesOnto(BusyScreenTest& t, Point at)
+{
+    t.Driver().SendPointer(GameDriver::Pointer::Move, at.x, at.y);
+    t.PumpPointer();
+    return true;
+}
+
+bool CloseUpOpensInOneInstant(BusyScreenTest& t, Point place)
+{
+    for (const QuickPlayer::Event& event : QuickPlayer::Click(place))
+        t.Driver().SendPointer(event.kind, event.at.x, event.at.y);
+    t.Driver().UpdateWithoutDrawing();
+    return t.Driver().App().FindDialog(Vorn::CDialog::kIncreaseDialog) != nullptr;
+}
+
+bool CloseUpOpen(BusyScreenTest& t, Point place)
+{
+    t.player.ClickAndSettle(place);
+    return t.Driver().App().FindDialog(Vorn::CDialog::kIncreaseDialog) != nullptr;
+}
+
+bool PointerMovesOntoTheCloseButton(BusyScreenTest& t, Point)
+{
+    Point close;
+    return t.player.ButtonCentre(Vorn::CDialog::kIncreaseDialog, 1, close) &&
+           PointerMovesOnto(t, close);
+}
+
+bool MessageShowsAndThePointerMovesOntoIt(BusyScreenTest& t, Point)
+{
+    Point ok;
+    t.Driver().App().GetBoard()->ShowMessage(L"A message.", nullptr);
+    return t.player.Settle() && t.player.ButtonCentre(Vorn::CDialog::kHelpDialog, 1, ok) &&
+           PointerMovesOnto(t, ok);
+}
+
+bool BarHides(BusyScreenTest& t, Point place)
+{
+    PointerMovesOnto(t, place);
+    return t.player.UpdateUntil([&] { return t.FirstSlotTop() >= kHiddenSlotTop; });
+}
+
+bool LocationWithAListComes(BusyScreenTest& t, Point)
+{
+    return t.player.Arrive(kCowshed) && !t.Driver().Probe().Location().inventoryMode;
+}
+
+const struct
+{
+    const char* moment;
+    ItemMoment before, leave;
+} kItemLeft[] = {
+    {"the pointer moves onto the place", Nothing, PointerMovesOnto},
+    {"a close-up opens from the place in one instant", Nothing, CloseUpOpensInOneInstant},
+    {"the pointer moves onto an open close-up's Close button", CloseUpOpen,
+     PointerMovesOntoTheCloseButton},
+    {"a message shows and the pointer moves onto it", Nothing,
+     MessageShowsAndThePointerMovesOntoIt},
+    {"the bar hides", Nothing, BarHides},
+    {"a location with a list to find comes", Nothing, LocationWithAListComes},
+};
+
+// An item's label in the bar shows only while the pointer is on the item: not once it has left,
+// also while the label would fade or the board waits under a screen, nor on another location.
+TEST_F(BusyScreenTest, AnItemsLabelShowsOnlyWhileThePointerIsOnTheItem)
+{
+    StartGame();
+    TextRecorder recorder;
+    for (const auto& c : kItemLeft)
+    {
+        SCOPED_TRACE(c.moment);
+        player.Reset();
+        Vorn::UserProfile& profile = *driver.App().GetProfileManager()->GetActiveProfile();
+        auto tank = std::make_unique<Vorn::InventoryItemRecord>(3046);
+        tank->name = "lawn_mower_tank";
+        tank->imagePath = "images/interface/icons/lawn_mower_tank";
+        profile.AddItem(std::move(tank), false);
+        Point place;
+        ASSERT_TRUE(player.Arrive(kStableOutside) && ZoneCentre("to_lawn_mower_tank", place));
+        ASSERT_TRUE(c.before(*this, place));
+        const std::wstring label = profile.Items().front()->text;
+        ASSERT_FALSE(label.empty());
+        // On the item of the raised bar till its label is lit.
+        driver.SendPointer(GameDriver::Pointer::Move, 300, 760);
+        ASSERT_TRUE(player.UpdateUntil([&] { return FirstSlotTop() == kRaisedSlotTop; }));
+        const VornTest::GameProbe::InventorySlot slot = driver.Probe().InventorySlots().front();
+        driver.SendPointer(GameDriver::Pointer::Move, slot.x + 40, slot.y + 40);
+        for (int i = 0; i < 40; ++i)
+            driver.UpdateWithoutDrawing();
+        ASSERT_EQ(DrawnTexts(recorder).count(label), 1u)
+            << "the label of the item under the pointer";
+
+        ASSERT_TRUE(c.leave(*this, place));
+        EXPECT_EQ(DrawnTexts(recorder).count(label), 0u);
+    }
 }
 
 } // namespace
