@@ -142,7 +142,7 @@ public:
     // and covers none of the things (boxes of the pictures shown, the screen-wide ones left
     // out): beside the mouse when that is free, else beside the zone, kTooltipGap from it (clear
     // of the cursor's picture): below it (under that place, then from the zone's left, then to
-    // its right edge), left of it, right of it, above it last (a title is often at the screen's
+    // its right edge), right of it, left of it, above it last (a title is often at the screen's
     // top), each clear of a held item; beside the mouse when none is free.
     static std::pair<int, int> ZoneTooltipPlace(const TooltipPlacing& placing,
                                                 const std::vector<Rect>& things);

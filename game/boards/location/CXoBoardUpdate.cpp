@@ -255,13 +255,14 @@ std::pair<int, int> CXoBoard::ZoneTooltipPlace(const TooltipPlacing& placing,
               toRight = sideways(zone.x + zone.width - backWidth + kTextBackLeft);
     const int below = zone.y + zone.height + kTooltipGap + kTooltipBackAbove;
     const int above = zone.y - kTooltipGap - placing.backHeight + kTooltipBackAbove;
+    // Right of the zone before left of it: a text left of it starts far away when it is long.
     const std::pair<int, int> places[] = {
         {placing.x, besideRow},
         {placing.x, below},
         {fromLeft, below},
         {toRight, below},
-        {sideways(zone.x - kTooltipGap - backWidth + kTextBackLeft), besideRow},
         {sideways(zone.x + zone.width + kTooltipGap + kTextBackLeft), besideRow},
+        {sideways(zone.x - kTooltipGap - backWidth + kTextBackLeft), besideRow},
         {placing.x, above},
         {fromLeft, above},
         {toRight, above},

@@ -1253,7 +1253,7 @@ TEST(XoBoardTooltip, LiesOnTheScreen)
 
 // A zone's tooltip stays beside the mouse where its backing covers no picture; else it goes
 // beside the zone, clear of the cursor: below it (under the tooltip's place, then from the zone's
-// left, then to its right edge), left of it, right of it, above it; back beside the mouse when
+// left, then to its right edge), right of it, left of it, above it; back beside the mouse when
 // nothing is free on the screen. A held item keeps the places beside the zone clear of it.
 TEST(XoBoardTooltip, KeepsClearOfThePicturesShown)
 {
@@ -1288,8 +1288,12 @@ TEST(XoBoardTooltip, KeepsClearOfThePicturesShown)
          0,
          {thing, underBelow, belowLeft},
          {500 - 120 + 10, below}},
-        {"below taken: left of the zone", zone, 0, belowTaken, {leftX, 320}},
-        {"then right of it", zone, 0, plus(belowTaken, {leftSide}), {rightX, 320}},
+        {"below taken: right of the zone, where the text starts beside it",
+         zone,
+         0,
+         belowTaken,
+         {rightX, 320}},
+        {"then left of it", zone, 0, plus(belowTaken, {rightSide}), {leftX, 320}},
         {"then above it", zone, 0, plus(belowTaken, {leftSide, rightSide}), {420, above}},
         {"nothing free: at the mouse",
          zone,
