@@ -21,6 +21,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <map>
 #include <set>
 
 namespace
@@ -44,17 +45,23 @@ public:
     TextRecorder(const TextRecorder&) = delete;
     TextRecorder& operator=(const TextRecorder&) = delete;
 
-    void FrameBegins(Vorn::Image&) override { texts.clear(); }
+    void FrameBegins(Vorn::Image&) override
+    {
+        texts.clear();
+        rows.clear();
+    }
     void LayerBegins(bool) override {}
     void LayerEnds() override {}
     void TextDrawing(const Vorn::Graphics&, const std::wstring&, int32_t, int32_t) override {}
-    void TextDrawn(const Vorn::Graphics&, const std::wstring& text, int32_t, int32_t) override
+    void TextDrawn(const Vorn::Graphics&, const std::wstring& text, int32_t, int32_t y) override
     {
         texts.insert(text);
+        rows[text] = y;
     }
     void FrameEnds(Vorn::Image&) override {}
 
     std::set<std::wstring> texts;
+    std::map<std::wstring, int> rows; // the baseline each text was last drawn at
 };
 
 class BusyScreenTest : public VornTest::EndToEndTest
@@ -336,8 +343,10 @@ TEST_F(BusyScreenTest, HoverAndTooltipFollowAMoveMadeBetweenTwoUpdates)
     EXPECT_EQ(drawn().count(cowshedText), 1u);
 }
 
-// The top of the bar's slots raised, and hidden below the screen's edge.
-constexpr int kRaisedSlotTop = 670, kHiddenSlotTop = 762;
+// The top of the bar's slots raised, hidden below the screen's edge, and on its way up.
+constexpr int kRaisedSlotTop = 670, kHiddenSlotTop = 762, kRisingSlotTop = 720;
+// How far above the top of its slot an item's label has its baseline.
+constexpr int kLabelAboveSlot = 30;
 
 // What comes before the pointer goes onto an item of the bar, and how it then leaves the item
 // or a screen comes over the board, with the item's label lit.
@@ -430,11 +439,17 @@ TEST_F(BusyScreenTest, AnItemsLabelShowsOnlyWhileThePointerIsOnTheItem)
         ASSERT_TRUE(c.before(*this, place));
         const std::wstring label = profile.Items().front()->text;
         ASSERT_FALSE(label.empty());
-        // On the item of the raised bar till its label is lit.
-        driver.SendPointer(GameDriver::Pointer::Move, 300, 760);
-        ASSERT_TRUE(player.UpdateUntil([&] { return FirstSlotTop() == kRaisedSlotTop; }));
+        // From the place onto the item at the screen's foot, there as the bar rises.
+        driver.SendPointer(GameDriver::Pointer::Move, place.x, place.y);
+        ASSERT_TRUE(player.UpdateUntil([&] { return FirstSlotTop() >= kHiddenSlotTop; }));
         const VornTest::GameProbe::InventorySlot slot = driver.Probe().InventorySlots().front();
-        driver.SendPointer(GameDriver::Pointer::Move, slot.x + 40, slot.y + 40);
+        driver.SendPointer(GameDriver::Pointer::Move, slot.x + 40, kHiddenSlotTop - 2);
+        ASSERT_TRUE(player.UpdateUntil([&] { return FirstSlotTop() <= kRisingSlotTop; }));
+        ASSERT_EQ(DrawnTexts(recorder).count(label), 1u) << "the label of the rising item";
+        EXPECT_EQ(recorder.rows[label], FirstSlotTop() - kLabelAboveSlot) << "above its item";
+        // On the item of the raised bar till its label is lit.
+        ASSERT_TRUE(player.UpdateUntil([&] { return FirstSlotTop() == kRaisedSlotTop; }));
+        driver.SendPointer(GameDriver::Pointer::Move, slot.x + 40, kRaisedSlotTop + 40);
         for (int i = 0; i < 40; ++i)
             driver.UpdateWithoutDrawing();
         ASSERT_EQ(DrawnTexts(recorder).count(label), 1u)
