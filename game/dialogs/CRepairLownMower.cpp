@@ -191,15 +191,18 @@ bool CRepairLownMower::FitHeldItem(int px, int py)
 void CRepairLownMower::ShowPartsHint()
 {
     CBaseBoard* board = Board();
-    if (!board || AllFitted())
+    if (!board)
         return;
+    // Each part fitted, then each part still missing.
     std::wstring hint;
-    for (size_t i = 0; i < slots.size(); ++i)
-        if (slots[i].fitted)
-            hint += Host().GetText(kParts[i].fittedText) + L" ";
-    const auto missing = std::find_if(slots.begin(), slots.end(),
-                                      [](const RepairPartSlot& slot) { return !slot.fitted; });
-    hint += Host().GetText(kParts[missing - slots.begin()].hintText);
+    for (const bool fitted : {true, false})
+        for (size_t i = 0; i < slots.size(); ++i)
+            if (slots[i].fitted == fitted)
+            {
+                const PartSpec& part = kParts[i];
+                hint += (hint.empty() ? L"" : L" ") +
+                        Host().GetText(fitted ? part.fittedText : part.hintText);
+            }
     board->ShowPanelMessage(hint);
 }
 

@@ -63,13 +63,13 @@ protected:
     void UseOpeningItem() override;
 
 private:
-    // A click inside the form: the held part fitted, or a miss; either way, while parts are
-    // missing, what is fitted and the hint of the first part missing.
+    // A click inside the form: the held part fitted, or a miss; either way, what is fitted and
+    // what is missing.
     void ClickInForm(int px, int py);
     // The held item fitted into its slot at the point; false when it fits nowhere.
     bool FitHeldItem(int px, int py);
     bool AllFitted() const;
-    // What is fitted, then the hint of the first missing part (tank, chain, casters).
+    // What is fitted, then the hint of each missing part (tank, chain, casters).
     void ShowPartsHint();
 
     std::string closeUpPath;

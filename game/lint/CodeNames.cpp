@@ -105,7 +105,8 @@ std::vector<int> CodeNames::TextIds()
         // the mini-games' rules, done texts and notes
         CSuitcaseBoard::kRulesText, CSuitcaseBoard::kDoneText, CDressUpBoard::kRulesText,
         CDressUpBoard::kMexicanDoneText, CDressUpBoard::kTexanDoneText, CDressUpBoard::kMexicanNote,
-        CPuzzleBoard::kRulesText, CPuzzleBoard::kDoneText, CPuzzleBoard::kNote,
+        CDressUpBoard::kTexanNote, CPuzzleBoard::kRulesText, CPuzzleBoard::kDoneText,
+        CPuzzleBoard::kNote,
         // the lawn mower, balance and laser lock boards
         CLownMowerBoard::kRulesText, CLownMowerBoard::kDoneText, CLownMowerBoard::kOutOfFuelText,
         CLownMowerBoard::kFuelText, CLownMowerBoard::kNote, CBalanceCalculatingBoard::kRulesText,

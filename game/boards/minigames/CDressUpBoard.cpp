@@ -20,6 +20,10 @@ constexpr const char* kTexanIcons[] = {
     "belt", "boot", "chain", "eyebrow", "hat", "jacket", "moustache", "shirt", "whiskers",
 };
 
+// The outfit the Texan dress-up puts on leaves its hook.
+constexpr const char* kBarToilet = "data/levels/level_12_bar_toilet/level_12_bar_toilet.xml";
+constexpr const char* kOutfitOnHook = "images/levels/level_12_bar_toilet/cowboy_outfit";
+
 constexpr MiniGameLayout kLayout{CDressUpBoard::kRulesText,
                                  CDressUpBoard::kSkipButton,
                                  917,
@@ -136,6 +140,8 @@ void CDressUpBoard::Finish()
         StoryServices& story = Host().Story();
         story.UnlockZone("to_bar");
         story.DisableZone("texas_dressup");
+        story.DeleteLevelObject({kBarToilet, kOutfitOnHook});
+        story.AddNote("", kTexanNote);
     }
     CBaseBoard::Finish();
 }

@@ -20,6 +20,7 @@ public:
     static constexpr int kMexicanDoneText = 4954;
     static constexpr int kTexanDoneText = 4955;
     static constexpr int kMexicanNote = 6001;
+    static constexpr int kTexanNote = 6032;
     static constexpr int kOutlinesToFill = 9;
     static constexpr float kDoneTextTime = 3.5f;
     static constexpr float kFinishTime = 5.0f;
@@ -37,7 +38,7 @@ public:
 
     void Update() override;
     void Draw(Graphics& graphics) override;
-    // The Texan level's zone changes, then the switch to "next_level".
+    // The Texan level's zone changes, note and worn outfit, then the switch to "next_level".
     void Finish() override;
 
 private:

@@ -38,8 +38,8 @@ protected:
     }
 };
 
-// The hint says what is fitted, then names the first part missing.
-TEST_F(MowerTest, PartsFitInAnyOrderAndTheHintNamesTheFirstMissing)
+// The hint says what is fitted, then names every part missing; once whole, all that is on.
+TEST_F(MowerTest, PartsFitInAnyOrderAndTheHintNamesEveryPartMissing)
 {
     CRepairLownMower* dialog = Open();
     ASSERT_TRUE(dialog);
@@ -53,7 +53,7 @@ TEST_F(MowerTest, PartsFitInAnyOrderAndTheHintNamesTheFirstMissing)
                 ElementsAre("play sounds/levels/level_10_lawn_mower/install_item"));
     EXPECT_EQ(host.story.profile.AddedObjects().back().layer, 2);
     EXPECT_FALSE(board->GetHeldItem());
-    EXPECT_EQ(Panel(), "text 6205 text 6202") << "the fit says so and what comes next";
+    EXPECT_EQ(Panel(), "text 6205 text 6202 text 6201") << "the fit says so and what comes next";
 
     struct Case
     {
@@ -62,11 +62,11 @@ TEST_F(MowerTest, PartsFitInAnyOrderAndTheHintNamesTheFirstMissing)
         const char* hint;
     };
     const Case wrong[] = {
-        {"bicycle_chain", 300, "text 6205 text 6202"}, // already fitted
-        {"hammer", 300, "text 6205 text 6202"},
-        {"lawn_mower_tank", 0, "text 6205 text 6202"}, // the fit rectangle is open
-        {"lawn_mower_tank", 569, "text 6205 text 6202"},
-        {nullptr, 300, "text 6205 text 6202"},
+        {"bicycle_chain", 300, "text 6205 text 6202 text 6201"}, // already fitted
+        {"hammer", 300, "text 6205 text 6202 text 6201"},
+        {"lawn_mower_tank", 0, "text 6205 text 6202 text 6201"}, // the fit rectangle is open
+        {"lawn_mower_tank", 569, "text 6205 text 6202 text 6201"},
+        {nullptr, 300, "text 6205 text 6202 text 6201"},
     };
     for (const Case& test : wrong)
     {
@@ -87,6 +87,7 @@ TEST_F(MowerTest, PartsFitInAnyOrderAndTheHintNamesTheFirstMissing)
     EXPECT_FALSE(dialog->IsRepaired());
     Fit(*dialog, "lawn_mower_casters", 568, 560);
     EXPECT_TRUE(dialog->IsRepaired());
+    EXPECT_EQ(Panel(), "text 6204 text 6205 text 6206") << "no part left to name as missing";
 }
 
 TEST_F(MowerTest, ThePartTheOpeningClickHeldIsFittedOnceTheRepairHasOpened)

@@ -71,19 +71,22 @@ bool Read(GameDriver& driver, const std::wstring& text)
 std::string ExpectPanel(Scenario& s, const Vorn::XmlNode& step)
 {
     GameDriver& driver = s.Driver();
-    const int id = std::atoi(step.AttributeValue("text").c_str());
-    if (id == 0)
+    const std::string ids = step.AttributeValue("text");
+    if (std::atoi(ids.c_str()) == 0)
         return PanelText(driver).empty()
                    ? ""
                    : "the help panel shows \"" + Vorn::Platform::WideToUtf8(PanelText(driver)) +
                          "\", not nothing";
-    const std::wstring wanted = driver.App().GetText(id);
+    std::wstring wanted;
+    std::istringstream words(ids);
+    for (int id = 0; words >> id;)
+        wanted += (wanted.empty() ? L"" : L" ") + driver.App().GetText(id);
     if (PanelText(driver) != wanted &&
         !driver.UpdateUntil([&] { return PanelText(driver) == wanted; }, IntOf(step, "updates", 1)))
         return "the help panel shows \"" + Vorn::Platform::WideToUtf8(PanelText(driver)) +
-               "\", not text " + std::to_string(id);
+               "\", not text " + ids;
     if (!Read(driver, wanted))
-        return "text " + std::to_string(id) + " left the help panel before it stood at rest";
+        return "text " + ids + " left the help panel before it stood at rest";
     return "";
 }
 

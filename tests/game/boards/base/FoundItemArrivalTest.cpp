@@ -177,7 +177,7 @@ TEST_F(ArrivalTest, DeletingTheBoardLandsTheItemWithoutDialogsOrSwitches)
          false,
          {"add back_entrance_key", "disable to_farmer_room_back_entrance_key",
           "delete images/levels/level_13_farmer_house_holding_alley/farmer_room_door",
-          "disable farmer_room_door_shut"}},
+          "disable farmer_room_door_shut", "note 6030"}},
         {"payment", true, {"flag have_payment=yes", "disable start_crow_bar_game", "note 6002"}},
         {"hero_notepad",
          true,
