@@ -26,6 +26,9 @@ uint32_t FromEnvironment(const char* name, uint32_t fallback)
 }
 
 constexpr uint32_t kOrders = 20;
+// A frame every half second of game time: the orders are about the story's state, which the
+// checks read from the game after every step; the chapter plays draw every frame.
+constexpr int kUpdatesPerDraw = 50;
 
 // Each chapter from its save.dat fixture, its tasks in orders a player may take, picked by
 // seeds: every order reaches the chapter's end state (the walkthrough's last check), and after
@@ -41,9 +44,11 @@ protected:
         driver.Quit();
         SeedSave(chapter);
         driver.Start();
+        driver.SetUpdatesPerDraw(kUpdatesPerDraw);
         if (std::string resumed = scenario.Run({"resume_" + chapter}); !resumed.empty())
             return resumed;
-        const VornTest::TextStatesWatched texts(driver, scenario, false);
+        const VornTest::TextStatesWatched texts(driver, scenario, false,
+                                                VornTest::TextStatesWatched::Looks::AfterEachStep);
         std::set<std::string> told;
         return StoryExplorer::Play(scenario, tasks, order,
                                    [&]
