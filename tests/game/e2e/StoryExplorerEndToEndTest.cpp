@@ -29,9 +29,9 @@ uint32_t FromEnvironment(const char* name, uint32_t fallback)
 constexpr uint32_t kOrders = 20;
 // Seeds tried for each order wanted: a chapter with fewer orders than asked plays them all.
 constexpr uint32_t kSeedsPerOrder = 50;
-// A frame every half second of game time: the orders are about the story's state, which the
+// A frame every two seconds of game time: the orders are about the story's state, which the
 // checks read from the game after every step; the chapter plays draw every frame.
-constexpr int kUpdatesPerDraw = 50;
+constexpr int kUpdatesPerDraw = 200;
 
 // Each chapter from its save.dat fixture, its tasks in orders a player may take, picked by
 // seeds: every order reaches the chapter's end state (the walkthrough's last check), and after
