@@ -3,6 +3,7 @@
 #include "framework/app/VornAppBase.h"
 #include "framework/graphics/FontHost.h"
 #include "framework/widgets/PointerGate.h"
+#include "game/boards/base/BoardHost.h"
 #include "game/boards/base/ProfileStory.h"
 #include "game/effects/ParticleImageHost.h"
 #include "game/frontend/FrontEndHost.h"
@@ -159,6 +160,8 @@ public:
 
     // The story services over the active profile.
     StoryServices& Story() { return story; }
+    // What the level scripts keep while this game runs.
+    ScriptRunState& ScriptRun() { return scriptRun; }
 
     // Profile host.
     void SetMusicVolume(double volume) override { VornAppBase::SetMusicVolume(volume); }
@@ -238,6 +241,7 @@ private:
     std::unique_ptr<Platform::ParticleEngine> particleEngine;
     std::unique_ptr<MP_Manager> particleManager;
     ProfileStory story;
+    ScriptRunState scriptRun;
     std::unique_ptr<NotepadButton> notepad;
     CBaseBoard* board = nullptr; // owned; deleted through the framework when replaced
     LevelType boardType = LevelType::Xo;

@@ -16,6 +16,11 @@ StoryServices& GameBoardHost::Story()
     return gGameApp->Story();
 }
 
+ScriptRunState& GameBoardHost::ScriptRun()
+{
+    return gGameApp->ScriptRun();
+}
+
 UserProfile* GameBoardHost::ActiveProfile()
 {
     ProfileManager* profiles = gGameApp->GetProfileManager();

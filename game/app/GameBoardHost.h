@@ -37,6 +37,7 @@ public:
     Dialog* FindDialog(int id) override;
     void AddDialog(int id, Dialog* dialog) override;
     void RemoveDialog(Dialog* dialog) override;
+    ScriptRunState& ScriptRun() override;
 };
 
 } // namespace Vorn

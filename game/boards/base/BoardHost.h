@@ -16,6 +16,13 @@ class StoryServices;
 class UserProfile;
 class Widget;
 
+// What the level scripts keep for one run of the game, from the application's start.
+struct ScriptRunState
+{
+    bool stickersMessageShown = false;
+    float blenderTimer = 0;
+};
+
 // What boards, their dialogs and the notepad ask of the game around them: the story
 // services and the active profile, pictures, texts and sounds, cursors, input and the
 // application's dialogs. The game's own host is current while the game runs, unless a test
@@ -82,6 +89,12 @@ public:
     virtual void AddDialog(int id, Dialog* dialog) = 0;
     // Removes and deletes the dialog after the update.
     virtual void RemoveDialog(Dialog* dialog) = 0;
+
+    // The level scripts' state for this run of the game.
+    virtual ScriptRunState& ScriptRun() { return scriptRun; }
+
+private:
+    ScriptRunState scriptRun; // a host with no game of its own keeps its own
 };
 
 } // namespace Vorn

@@ -41,10 +41,6 @@ const ScriptCoverage::Rows kCoverage("level script",
                                      {kDoorLightsRow, kLaserRow, kStickersRow, kBlenderRow,
                                       kCodeDialogRow, kTelescopeRow, kNoteDialogRow});
 
-// The stickers message shows once per run; the blender timer is never reset.
-bool gStickersMessageShown = false;
-float gBlenderTimer = 0;
-
 } // namespace
 
 void CXoBoard::RunTimedScripts()
@@ -56,9 +52,11 @@ void CXoBoard::RunTimedScripts()
     if (story.GetFlag("laser_rays_disabled") == StoryServices::kYes &&
         story.GetFlag("laser_rays_disabled_from_back") != StoryServices::kYes)
         SwitchOffLaser();
-    if (GetLevelPath() == kStickersLevel && !gStickersMessageShown)
+    // The stickers message shows once per run; the blender timer is never reset.
+    ScriptRunState& run = Host().ScriptRun();
+    if (GetLevelPath() == kStickersLevel && !run.stickersMessageShown)
     {
-        gStickersMessageShown = true;
+        run.stickersMessageShown = true;
         kCoverage.Fire(kStickersRow);
         ShowMessage(Host().GetText(kStickersText), nullptr);
     }
@@ -96,8 +94,9 @@ void CXoBoard::RunBlender()
     const CDrawableObject* seeds = FindObject("blender_with_seeds");
     if (!seeds || !seeds->IsVisible())
         return;
-    gBlenderTimer += gUpdateStep;
-    if (gBlenderTimer <= kBlenderTime)
+    float& timer = Host().ScriptRun().blenderTimer;
+    timer += gUpdateStep;
+    if (timer <= kBlenderTime)
         return;
     kCoverage.Fire(kBlenderRow);
     const std::string images = kLaboratoryImages;

@@ -122,7 +122,7 @@ void GameDriver::Step()
 
 bool GameDriver::DrawOnSchedule()
 {
-    if (updates % kUpdatesPerDraw != 0)
+    if (updates % updatesPerDraw != 0)
         return false;
     app->Draw();
     return true;

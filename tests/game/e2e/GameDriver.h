@@ -45,6 +45,8 @@ public:
     // Ends the main loop as a closed window does and deletes the game (nothing once quit).
     void Quit();
     bool Running() const { return app != nullptr; }
+    // Updates between two draws from now on (kUpdatesPerDraw until set).
+    void SetUpdatesPerDraw(int count) { updatesPerDraw = count; }
 
     // One 10 ms step on the virtual clock; every fourth is drawn.
     void Update();
@@ -119,6 +121,7 @@ private:
     std::unique_ptr<GameProbe> probe;
     int updates = 0;
     bool preload = true;
+    int updatesPerDraw = kUpdatesPerDraw;
     std::function<void(bool frameEnds)> frameObserver;
 };
 

@@ -165,27 +165,39 @@ std::string OpenContainerOf(Scenario& s, const std::string& name)
     return object && object->visible ? "" : "opening " + container + " does not show " + name;
 }
 
-// <step do="collect"/>: every listed object is clicked at its hit point (its container opened
-// first); the list is then done, line by line.
+// Clicks a listed object at its hit point (its container opened first); what went wrong, or "".
+std::string CollectOne(Scenario& s, const std::string& name)
+{
+    GameDriver& driver = s.Driver();
+    const GameProbe& probe = driver.Probe();
+    const GameProbe::BoardObject* object = probe.FindObject(name);
+    if (!object)
+        return "no object " + name;
+    if (!object->visible)
+        if (std::string problem = OpenContainerOf(s, name); !problem.empty())
+            return problem;
+    object = probe.FindObject(name);
+    driver.Click(object->HitX(), object->HitY());
+    if (!driver.UpdateUntil([&] { return IsClicked(probe, name); }, 5))
+        return "clicking " + name + " at its hit point does not collect it";
+    return "";
+}
+
+// <step do="collect"/>: every listed object not found yet is clicked at its hit point (its
+// container opened first); the list is then done, line by line. <step do="collect"
+// object="name"/>: that object alone, which must still be unfound.
 std::string Collect(Scenario& s, const Vorn::XmlNode& step)
 {
     GameDriver& driver = s.Driver();
     const GameProbe& probe = driver.Probe();
     if (probe.Location().findList.empty())
         return "no find list on " + probe.LevelPath();
+    if (const Vorn::XmlAttribute* one = step.FindAttribute("object"))
+        return IsClicked(probe, one->value) ? one->value + " is found already"
+                                            : CollectOne(s, one->value);
     for (std::string name = NextTarget(probe); !name.empty(); name = NextTarget(probe))
-    {
-        const GameProbe::BoardObject* object = probe.FindObject(name);
-        if (!object)
-            return "no object " + name;
-        if (!object->visible)
-            if (std::string problem = OpenContainerOf(s, name); !problem.empty())
-                return problem;
-        object = probe.FindObject(name);
-        driver.Click(object->HitX(), object->HitY());
-        if (!driver.UpdateUntil([&] { return IsClicked(probe, name); }, 5))
-            return "clicking " + name + " at its hit point does not collect it";
-    }
+        if (std::string problem = CollectOne(s, name); !problem.empty())
+            return problem;
     const auto allDone = [&]
     {
         const auto lines = probe.Location().findList;

@@ -18,7 +18,8 @@ using VornTest::EndToEndTest;
 using VornTest::Scenario;
 using VornTest::StoryExplorer;
 
-// VORN_STORY_SEED: the first order's seed; VORN_STORY_ORDERS: how many seeds are tried.
+// VORN_STORY_SEED: the first order's seed; VORN_STORY_ORDERS: how many distinct orders are
+// played.
 uint32_t FromEnvironment(const char* name, uint32_t fallback)
 {
     const char* value = std::getenv(name);
@@ -26,11 +27,17 @@ uint32_t FromEnvironment(const char* name, uint32_t fallback)
 }
 
 constexpr uint32_t kOrders = 20;
+// Seeds tried for each order wanted: a chapter with fewer orders than asked plays them all.
+constexpr uint32_t kSeedsPerOrder = 50;
+// A frame every two seconds of game time: the orders are about the story's state, which the
+// checks read from the game after every step; the chapter plays draw every frame.
+constexpr int kUpdatesPerDraw = 200;
 
 // Each chapter from its save.dat fixture, its tasks in orders a player may take, picked by
 // seeds: every order reaches the chapter's end state (the walkthrough's last check), and after
 // every task the story's texts agree with its state (TextStatesWatched). A seed that gives the
-// order of an earlier one is passed over. A failing order prints the command that replays it.
+// order of an earlier one is passed over, and seeds are tried until the orders asked for are
+// played. A failing order prints the command that replays it.
 class StoryExplorerTest : public EndToEndTest, public ::testing::WithParamInterface<std::string>
 {
 protected:
@@ -41,9 +48,11 @@ protected:
         driver.Quit();
         SeedSave(chapter);
         driver.Start();
+        driver.SetUpdatesPerDraw(kUpdatesPerDraw);
         if (std::string resumed = scenario.Run({"resume_" + chapter}); !resumed.empty())
             return resumed;
-        const VornTest::TextStatesWatched texts(driver, scenario, false);
+        const VornTest::TextStatesWatched texts(driver, scenario, false,
+                                                VornTest::TextStatesWatched::Looks::AfterEachStep);
         std::set<std::string> told;
         return StoryExplorer::Play(scenario, tasks, order,
                                    [&]
@@ -69,7 +78,8 @@ TEST_P(StoryExplorerTest, EveryOrderOfItsTasksReachesItsEndState)
     const uint32_t first = FromEnvironment("VORN_STORY_SEED", 1);
     const uint32_t count = FromEnvironment("VORN_STORY_ORDERS", kOrders);
     std::set<std::vector<size_t>> played;
-    for (uint32_t seed = first; seed - first < count; ++seed)
+    for (uint32_t seed = first; played.size() < count && seed - first < count * kSeedsPerOrder;
+         ++seed)
     {
         const std::vector<size_t> order = StoryExplorer::Order(tasks, seed);
         if (!played.insert(order).second)

@@ -99,23 +99,32 @@ ShownLabels(const Vorn::LintManifest& manifest)
 
 } // namespace
 
-TextStatesWatched::TextStatesWatched(GameDriver& driver, Scenario& scenario, bool leads)
+TextStatesWatched::TextStatesWatched(GameDriver& driver, Scenario& scenario, bool leads,
+                                     Looks looks)
     : driver(driver), manifest(ReadManifest()), check(manifest, driver.App()), lead(manifest),
       notes(NoteAsks(manifest)), placeNames(SentPlaceNames(manifest)), sentPlaces(placeNames),
       thingWords(ZonesCalled(manifest), ShownLabels(manifest)), boards(manifest, driver.App())
 {
-    driver.SetFrameObserver([this](bool) { Look(); });
-    if (leads)
-        scenario.SetStepObserver([this](const Vorn::XmlNode& step, bool done)
-                                 { Step(step, done); });
+    const bool afterSteps = looks == Looks::AfterEachStep;
+    if (!afterSteps)
+        driver.SetFrameObserver([this](bool) { Look(); });
+    if (leads || afterSteps)
+        scenario.SetStepObserver(
+            [this, leads, afterSteps](const Vorn::XmlNode& step, bool done)
+            {
+                if (leads)
+                    Step(step, done);
+                if (afterSteps && done)
+                    Look();
+            });
     this->scenario = leads ? &scenario : nullptr;
+    observed = &scenario;
 }
 
 TextStatesWatched::~TextStatesWatched()
 {
     driver.SetFrameObserver(nullptr);
-    if (scenario)
-        scenario->SetStepObserver(nullptr);
+    observed->SetStepObserver(nullptr);
 }
 
 std::vector<std::string> TextStatesWatched::Problems() const

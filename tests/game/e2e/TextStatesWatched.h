@@ -34,7 +34,15 @@ namespace VornTest
 class TextStatesWatched
 {
 public:
-    TextStatesWatched(GameDriver& driver, Scenario& scenario, bool leads);
+    // When the texts are looked at: after every update the driver runs, or after every step
+    // the scenario has passed (a text shown and gone within one step is not seen).
+    enum class Looks
+    {
+        EveryUpdate,
+        AfterEachStep
+    };
+    TextStatesWatched(GameDriver& driver, Scenario& scenario, bool leads,
+                      Looks looks = Looks::EveryUpdate);
     ~TextStatesWatched();
     TextStatesWatched(const TextStatesWatched&) = delete;
     TextStatesWatched& operator=(const TextStatesWatched&) = delete;
@@ -95,6 +103,7 @@ private:
     bool answered = false;
     std::vector<int> dialogsBefore;    // open as the item was about to be used
     std::set<std::string> itemsBefore; // held then
+    Scenario* observed = nullptr;      // whose step observer this set
 };
 
 } // namespace VornTest
