@@ -14,6 +14,9 @@ namespace VornTest
 namespace
 {
 
+// How a message says that a way has opened.
+constexpr const wchar_t* kOpenNow = L"open now";
+
 bool Open(const GameProbe::Zone& zone)
 {
     return zone.enabled && !zone.locked;
@@ -102,7 +105,7 @@ std::string Utf8(const std::wstring& text)
 SentPlaceCheck::Sent SentPlaceCheck::ByMessage(const Names& names, const Board& board,
                                                const std::wstring& text)
 {
-    Sent sent{text, {}, {}};
+    Sent sent{text, {}, {}, Vorn::ThingNames::Names(text, kOpenNow)};
     const std::wstring here =
         board.here ? Lookup(names.places, Vorn::LowerCaseCp1251(board.level)) : L"";
     for (const GameProbe::Zone& zone : board.zones)
@@ -120,6 +123,9 @@ std::vector<std::string> SentPlaceCheck::Judge(const Names& names, const Board& 
     std::vector<std::string> found;
     for (const Sent& sent : sending)
     {
+        if (sent.saysOpen && sent.names.empty() && sent.zones.empty())
+            found.push_back(board.level + ": \"" + Utf8(sent.text) +
+                            "\" says a way is open now, but sends to no place here");
         std::map<std::wstring, std::vector<const GameProbe::Zone*>> targets; // by the name used
         for (const GameProbe::Zone& zone : board.zones)
             if (const std::wstring name = SentBy(names, board, zone, sent); !name.empty())

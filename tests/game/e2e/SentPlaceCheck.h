@@ -19,7 +19,8 @@ namespace VornTest
 // place too and the item was never held. Unless one zone sent to by a name is open, the zone that
 // takes a click there must refuse with words that say what opens it: they name another thing,
 // item or place of the story than the one sent to. A shut place with no words, or a refusal that
-// names nothing but the place itself ("The door stays shut."), is a problem.
+// names nothing but the place itself ("The door stays shut."), is a problem. A message that says
+// a way is "open now" names where it leads: one that sends to no place here is a problem too.
 class SentPlaceCheck
 {
 public:
@@ -43,6 +44,7 @@ public:
         std::wstring text;
         std::set<std::wstring> names;
         std::set<std::string> zones;
+        bool saysOpen = false; // a message that says a way is open now
     };
 
     explicit SentPlaceCheck(Names names) : names(std::move(names)) {}

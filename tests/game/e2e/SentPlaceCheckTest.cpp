@@ -1,5 +1,7 @@
 #include "SentPlaceCheck.h"
 
+#include "platform/system/TextEncoding.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -28,9 +30,12 @@ Zone At(const std::string& name, const std::string& target, bool enabled,
 }
 
 const VornTest::SentPlaceCheck::Names kNames = {
-    {{"to_back_entrance", L"back door"}},
-    {{"data/dust_hole.xml", L"Dust hole"}, {"data/road.xml", L"Road"}},
-    {L"back door", L"Dust hole", L"Road", L"back door key", L"accounts", L"road map"}};
+    {{"to_back_entrance", L"back door"}, {"to_bar", L"bar table"}, {"to_inner_door", L"inner door"}},
+    {{"data/dust_hole.xml", L"Dust hole"},
+     {"data/road.xml", L"Road"},
+     {"data/farmer_house.xml", L"Farmer's house"}},
+    {L"back door", L"Dust hole", L"Road", L"back door key", L"accounts", L"road map", L"bar table",
+     L"cowboy outfit", L"inner door", L"rusty key", L"Farmer's house"}};
 
 struct Case
 {
@@ -91,6 +96,14 @@ TEST(SentPlaceCheckTest, APlaceATextSendsToAnswersOrSaysWhatOpensIt)
          L"The chain lies by the road.",
          false,
          "data/Road.xml"},
+        {"a door said to be open now, with no way named",
+         {At("to_inner_door", "", true), At("way_up", "data/farmer_house.xml", false)},
+         L"The door is open now.",
+         true},
+        {"a door said to be open now, naming the way it opens",
+         {At("to_inner_door", "", true), At("way_up", "data/farmer_house.xml", true)},
+         L"The rusty key opened the inner door: the way up to the Farmer's house is open now.",
+         false},
     };
     for (const Case& c : cases)
     {
@@ -105,14 +118,27 @@ TEST(SentPlaceCheckTest, APlaceATextSendsToAnswersOrSaysWhatOpensIt)
 // The newest note sends the player to the zones its ask is about, by their names.
 TEST(SentPlaceCheckTest, ANoteSendsToTheZonesItsAskIsAbout)
 {
-    const VornTest::SentPlaceCheck::Sent note{
-        L"Open the way to the rear yard.", {}, {"to_back_entrance"}};
-    for (const auto& [refusal, problems] : {std::pair{L"The back door stays shut.", 1u},
-                                            std::pair{L"The back door key opens it.", 0u}})
+    const struct
     {
+        std::wstring note;
+        std::string zone;
+        std::wstring refusal;
+        size_t problems;
+    } cases[] = {
+        {L"Open the way to the rear yard.", "to_back_entrance", L"The back door stays shut.", 1},
+        {L"Open the way to the rear yard.", "to_back_entrance", L"The back door key opens it.", 0},
+        {L"The bar table lies beyond it: find him there and get him talking.", "to_bar",
+         L"Nobody gets in dressed like that.", 1},
+        {L"The bar table lies beyond it: find him there and get him talking.", "to_bar",
+         L"Nobody gets in dressed like that: the cowboy outfit on the hook here would pass.", 0},
+    };
+    for (const auto& c : cases)
+    {
+        const VornTest::SentPlaceCheck::Sent note{c.note, {}, {c.zone}};
         const VornTest::SentPlaceCheck::Board board{
-            "data/alley.xml", {At("to_back_entrance", "", true, refusal)}, false};
-        EXPECT_EQ(VornTest::SentPlaceCheck::Judge(kNames, board, {note}).size(), problems);
+            "data/alley.xml", {At(c.zone, "", true, c.refusal)}, false};
+        EXPECT_EQ(VornTest::SentPlaceCheck::Judge(kNames, board, {note}).size(), c.problems)
+            << Vorn::Platform::WideToUtf8(c.refusal);
     }
 }
 
