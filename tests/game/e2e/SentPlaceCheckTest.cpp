@@ -30,7 +30,9 @@ Zone At(const std::string& name, const std::string& target, bool enabled,
 }
 
 const VornTest::SentPlaceCheck::Names kNames = {
-    {{"to_back_entrance", L"back door"}, {"to_bar", L"bar table"}, {"to_inner_door", L"inner door"}},
+    {{"to_back_entrance", L"back door"},
+     {"to_bar", L"bar table"},
+     {"to_inner_door", L"inner door"}},
     {{"data/dust_hole.xml", L"Dust hole"},
      {"data/road.xml", L"Road"},
      {"data/farmer_house.xml", L"Farmer's house"}},

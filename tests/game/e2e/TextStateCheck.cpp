@@ -168,7 +168,10 @@ void TextStateCheck::CheckNewestNote(const Vorn::UserProfile& profile)
                                std::to_string(profile.Items().size()) + " " +
                                std::to_string(everHeld.size());
     if (judged != namesJudged)
+    {
         CheckNamesSomethingToDo(id, profile);
+        CheckListsWhatIsTaken(id, profile);
+    }
     namesJudged = judged;
 }
 
@@ -198,6 +201,38 @@ void TextStateCheck::CheckNamesSomethingToDo(int noteId, const Vorn::UserProfile
     if (names)
         Report("the newest " + Note(noteId) +
                " names nothing still to do: each item it names is used, each place it names left");
+}
+
+std::vector<std::wstring> TextStateCheck::ListedTaken(const std::wstring& note,
+                                                      const std::vector<ItemAt>& items)
+{
+    if (note.find(Vorn::ThingNames::kNotTakenYet) == std::wstring::npos)
+        return {};
+    std::vector<std::wstring> listed;
+    for (const ItemAt& item : items)
+        if (!item.place.empty() && Vorn::ThingNames::Names(note, item.called) &&
+            Vorn::ThingNames::Names(note, item.place))
+        {
+            if (!item.taken)
+                return {};
+            listed.push_back(item.called);
+        }
+    return listed.size() > 1 ? listed : std::vector<std::wstring>{};
+}
+
+void TextStateCheck::CheckListsWhatIsTaken(int noteId, const Vorn::UserProfile& profile)
+{
+    std::vector<ItemAt> items;
+    for (const auto& [name, called] : usedItems)
+        items.push_back({called, foundAt[name], everHeld.count(name) || profile.HasItem(name)});
+    const std::vector<std::wstring> listed = ListedTaken(app.GetText(noteId), items);
+    if (listed.empty())
+        return;
+    std::string names;
+    for (const std::wstring& called : listed)
+        names += (names.empty() ? "" : ", ") + Vorn::Platform::WideToUtf8(called);
+    Report("the newest " + Note(noteId) + " lists where items lie \"if not taken yet\", each of " +
+           "them taken already: " + names);
 }
 
 void TextStateCheck::CheckNewNotes(const Vorn::UserProfile& profile)

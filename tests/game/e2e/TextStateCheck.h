@@ -46,7 +46,9 @@ namespace VornTest
 // every look on a location board the newest note names something still to do: an item it names
 // not used yet, or a place it names (a location's title, or its head before a comma) not yet
 // left (never stood on, or stood on now); a newest note that names items or places, each of them
-// used or left, has outlived its ask (its done fact comes later than the ask).
+// used or left, has outlived its ask (its done fact comes later than the ask). A newest note that
+// lists where several items lie "if not taken yet", each of them taken already, names as still
+// to fetch what is done.
 class TextStateCheck
 {
 public:
@@ -55,6 +57,18 @@ public:
     void Look(const GameProbe& probe);
     // Each problem once, in the order found.
     const std::vector<std::string>& Problems() const { return problems; }
+
+    // An item of the story, what texts call it, where it lies, and whether it was ever taken.
+    struct ItemAt
+    {
+        std::wstring called;
+        std::wstring place;
+        bool taken = false;
+    };
+    // What the note lists with where it lies "if not taken yet", when it lists several items and
+    // each of them is taken; empty otherwise.
+    static std::vector<std::wstring> ListedTaken(const std::wstring& note,
+                                                 const std::vector<ItemAt>& items);
 
     // Whether the profile holds the fact; false with a problem for a fact of no known kind.
     static bool Holds(const Vorn::UserProfile& profile, const std::string& fact,
@@ -77,6 +91,7 @@ private:
     void CheckUsedItemsNamed(int noteId, const Vorn::UserProfile& profile);
     // The newest note, if it names items or places, names one not used or not left yet.
     void CheckNamesSomethingToDo(int noteId, const Vorn::UserProfile& profile);
+    void CheckListsWhatIsTaken(int noteId, const Vorn::UserProfile& profile);
     bool Used(const std::string& item, const Vorn::UserProfile& profile) const;
     void ReadPlaces(const Vorn::DataManifest& manifest);
     void NoteOpenZones(const GameProbe& probe, const Vorn::UserProfile& profile);

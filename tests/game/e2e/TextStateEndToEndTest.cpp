@@ -317,4 +317,71 @@ TEST_F(TextStateEndToEndTest, ANewestNoteWhoseItemsAreUsedAndPlacesLeftIsAProble
     }
 }
 
+// A note asking for stones to be sorted, given or left the newest once they are, asks for what
+// is done. Note 6015's ask declared done once the stones are sorted or the fan stopped.
+TEST_F(TextStateEndToEndTest, ANoteGivenOrLeftNewestOnceItsStepIsDoneIsAProblem)
+{
+    Vorn::UserProfile* player = driver.App().GetProfileManager()->GetActiveProfile();
+    ASSERT_TRUE(player);
+    Vorn::DataManifest manifest;
+    manifest.textStates.push_back({.id = 6001, .done = "flag:have_payment"});
+    manifest.textStates.push_back(
+        {.id = 6015, .done = "flag:goaf_sorted flag:air_trunc_fun_broken"});
+    const std::string note =
+        "note 6015 \"" + Vorn::Platform::WideToUtf8(driver.App().GetText(6015)) + "\" ";
+    const std::string comes = note + "comes asking for what is done: flag:goaf_sorted";
+    const std::string left = "the newest " + note + "asks for what is done: flag:goaf_sorted";
+    const struct
+    {
+        bool sortedFirst;
+        std::vector<std::string> given; // as the note comes
+        std::vector<std::string> after; // once the stones are sorted
+    } cases[] = {
+        {true, {comes, left}, {comes, left}},
+        {false, {}, {left}},
+    };
+    for (const auto& c : cases)
+    {
+        player->SetFlag("goaf_sorted", c.sortedFirst ? "yes" : "no_flag");
+        VornTest::TextStateCheck check(manifest, driver.App());
+        check.Look(driver.Probe());
+        player->AddCpcNote("", 6015);
+        check.Look(driver.Probe());
+        EXPECT_EQ(check.Problems(), c.given) << c.sortedFirst;
+        player->SetFlag("goaf_sorted", "yes");
+        check.Look(driver.Probe());
+        EXPECT_EQ(check.Problems(), c.after) << c.sortedFirst;
+    }
+}
+
+// A note that lists where several items lie "if not taken yet" names them as still to fetch:
+// once each of them is taken, it names what is done. One item alone reads true either way.
+TEST(TextStateCheckTest, ANoteListingWhereSeveralTakenItemsLieIsAProblem)
+{
+    const std::wstring list = L"The mower needs its parts. Where each lies, if not taken yet: the "
+                              L"mower tank at the stable, the mower casters in the dust hole.";
+    const std::wstring one = L"The mower tank lies at the stable, if not taken yet.";
+    const struct
+    {
+        const char* what;
+        std::wstring note;
+        bool tankTaken;
+        bool castersTaken;
+        size_t listed;
+    } cases[] = {
+        {"both listed items taken", list, true, true, 2},
+        {"one listed item still to fetch", list, true, false, 0},
+        {"one item, taken", one, true, true, 0},
+        {"both taken, no list", L"The mower tank and the mower casters fit the mower.", true, true,
+         0},
+    };
+    for (const auto& c : cases)
+    {
+        const std::vector<VornTest::TextStateCheck::ItemAt> items = {
+            {L"mower tank", L"stable", c.tankTaken},
+            {L"mower casters", L"dust hole", c.castersTaken}};
+        EXPECT_EQ(VornTest::TextStateCheck::ListedTaken(c.note, items).size(), c.listed) << c.what;
+    }
+}
+
 } // namespace
