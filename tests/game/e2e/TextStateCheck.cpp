@@ -206,12 +206,17 @@ void TextStateCheck::CheckNamesSomethingToDo(int noteId, const Vorn::UserProfile
 std::vector<std::wstring> TextStateCheck::ListedTaken(const std::wstring& note,
                                                       const std::vector<ItemAt>& items)
 {
-    if (note.find(Vorn::ThingNames::kNotTakenYet) == std::wstring::npos)
+    // The list: after "if not taken yet:" to the end of its sentence.
+    const std::wstring head = std::wstring(Vorn::ThingNames::kNotTakenYet) + L":";
+    const size_t at = note.find(head);
+    if (at == std::wstring::npos)
         return {};
+    const size_t from = at + head.size();
+    const std::wstring list = note.substr(from, note.find(L'.', from) - from);
     std::vector<std::wstring> listed;
     for (const ItemAt& item : items)
-        if (!item.place.empty() && Vorn::ThingNames::Names(note, item.called) &&
-            Vorn::ThingNames::Names(note, item.place))
+        if (!item.place.empty() && Vorn::ThingNames::Names(list, item.called) &&
+            Vorn::ThingNames::Names(list, item.place))
         {
             if (!item.taken)
                 return {};

@@ -47,8 +47,8 @@ namespace VornTest
 // not used yet, or a place it names (a location's title, or its head before a comma) not yet
 // left (never stood on, or stood on now); a newest note that names items or places, each of them
 // used or left, has outlived its ask (its done fact comes later than the ask). A newest note that
-// lists where several items lie "if not taken yet", each of them taken already, names as still
-// to fetch what is done.
+// lists where several items lie ("Where each lies, if not taken yet: ..."), each of them taken
+// already, names as still to fetch what is done.
 class TextStateCheck
 {
 public:
@@ -65,8 +65,8 @@ public:
         std::wstring place;
         bool taken = false;
     };
-    // What the note lists with where it lies "if not taken yet", when it lists several items and
-    // each of them is taken; empty otherwise.
+    // What the note lists with where it lies after "if not taken yet:", when it lists several
+    // items and each of them is taken; empty otherwise.
     static std::vector<std::wstring> ListedTaken(const std::wstring& note,
                                                  const std::vector<ItemAt>& items);
 

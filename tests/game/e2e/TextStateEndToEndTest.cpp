@@ -361,6 +361,8 @@ TEST(TextStateCheckTest, ANoteListingWhereSeveralTakenItemsLieIsAProblem)
     const std::wstring list = L"The mower needs its parts. Where each lies, if not taken yet: the "
                               L"mower tank at the stable, the mower casters in the dust hole.";
     const std::wstring one = L"The mower tank lies at the stable, if not taken yet.";
+    const std::wstring told = L"Put the mower tank from the stable on, and the mower casters from "
+                              L"the dust hole; one lies there, if not taken yet.";
     const struct
     {
         const char* what;
@@ -372,6 +374,7 @@ TEST(TextStateCheckTest, ANoteListingWhereSeveralTakenItemsLieIsAProblem)
         {"both listed items taken", list, true, true, 2},
         {"one listed item still to fetch", list, true, false, 0},
         {"one item, taken", one, true, true, 0},
+        {"items named where they lie, not listed", told, true, true, 0},
         {"both taken, no list", L"The mower tank and the mower casters fit the mower.", true, true,
          0},
     };

@@ -58,15 +58,23 @@ std::map<std::string, std::wstring> ZonesCalled(const Vorn::LintManifest& manife
     return called;
 }
 
-// A location's title as texts name it (its head, before a comma or a colon), by lower-case path.
-std::map<std::string, std::wstring> PlacesCalled(const Vorn::LintManifest& manifest)
+// A location's title on the screen, by lower-case path.
+std::map<std::string, std::wstring> PlaceTitles(const Vorn::LintManifest& manifest)
 {
-    std::map<std::string, std::wstring> places;
+    std::map<std::string, std::wstring> titles;
     for (const auto& level : manifest.levels)
         if (level.type == "xo")
             for (const auto* label : manifest.LabelsOf(Vorn::PlaceNames::Backdrop(level.path)))
-                places.emplace(Vorn::LowerCaseCp1251(level.path),
-                               Wide(label->text.substr(0, label->text.find_first_of(",:"))));
+                titles.emplace(Vorn::LowerCaseCp1251(level.path), Wide(label->text));
+    return titles;
+}
+
+// A location's title as texts name it (its head, before a comma or a colon), by lower-case path.
+std::map<std::string, std::wstring> PlacesCalled(const Vorn::LintManifest& manifest)
+{
+    std::map<std::string, std::wstring> places = PlaceTitles(manifest);
+    for (auto& [path, title] : places)
+        title = title.substr(0, title.find_first_of(L",:"));
     return places;
 }
 
@@ -97,13 +105,24 @@ ShownLabels(const Vorn::LintManifest& manifest)
     return shown;
 }
 
+ThingWordsCheck ThingWords(const Vorn::LintManifest& manifest)
+{
+    std::vector<std::pair<std::wstring, std::wstring>> items;
+    for (const auto& item : manifest.items)
+        if (!item.foundAt.empty())
+            items.emplace_back(Wide(item.called), Wide(item.foundAt));
+    auto labels = ShownLabels(manifest);
+    auto shared = ThingWordsCheck::SharedPlaces(items, PlaceTitles(manifest), labels);
+    return ThingWordsCheck(ZonesCalled(manifest), std::move(labels), std::move(shared));
+}
+
 } // namespace
 
 TextStatesWatched::TextStatesWatched(GameDriver& driver, Scenario& scenario, bool leads,
                                      Looks looks)
     : driver(driver), manifest(ReadManifest()), check(manifest, driver.App()), lead(manifest),
       notes(NoteAsks(manifest)), placeNames(SentPlaceNames(manifest)), sentPlaces(placeNames),
-      thingWords(ZonesCalled(manifest), ShownLabels(manifest)), boards(manifest, driver.App())
+      thingWords(ThingWords(manifest)), boards(manifest, driver.App())
 {
     const bool afterSteps = looks == Looks::AfterEachStep;
     if (!afterSteps)
@@ -174,6 +193,31 @@ void TextStatesWatched::Look()
     notes.Look(noteIds, [profile](const std::string& fact) { return Holds(*profile, fact); });
     if (probe.BoardKind() == Vorn::LevelTypeText(Vorn::LevelType::Xo))
         LookAtLocations(probe, *profile, noteIds, appeared);
+    else
+        LookAtOpened(probe);
+}
+
+void TextStatesWatched::LookAtOpened(const GameProbe& probe)
+{
+    const std::string level = Vorn::LowerCaseCp1251(probe.LevelPath());
+    if (level == openedJudged)
+        return;
+    openedJudged = level;
+    const auto opener =
+        std::find_if(lastZones.begin(), lastZones.end(),
+                     [&](const GameProbe::Zone& zone) {
+                         return !zone.target.empty() && Vorn::LowerCaseCp1251(zone.target) == level;
+                     });
+    if (opener == lastZones.end())
+        return;
+    std::vector<ThingWordsCheck::Label> shown;
+    for (const GameProbe::BoardObject& object : probe.BoardObjects())
+        if (object.visible)
+            for (const auto* label :
+                 manifest.LabelsOf(Vorn::LintPicture::WithoutExtension(object.picture)))
+                shown.push_back({Wide(label->text), object.x + label->x, object.y + label->y,
+                                 label->width, label->height});
+    thingWords.LookAtOpened(probe.LevelPath(), *opener, shown);
 }
 
 bool TextStatesWatched::Holds(const Vorn::UserProfile& profile, const std::string& fact)
@@ -204,6 +248,7 @@ void TextStatesWatched::LookAtLocations(const GameProbe& probe, const Vorn::User
         sentPlaces.Look(before, sending);
     lastLevel = level;
     lastZones = zones;
+    openedJudged.clear();
     JudgeNewestNote({level, zones, true}, profile, noteIds);
     if (const std::string seen = level + " " + std::to_string(read.size()); seen != wordsJudged)
     {

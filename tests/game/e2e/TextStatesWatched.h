@@ -78,6 +78,8 @@ private:
     void LookAtLocations(const GameProbe& probe, const Vorn::UserProfile& profile,
                          const std::vector<int>& noteIds,
                          const std::vector<std::wstring>& appeared);
+    // A board opened from the last location: its title names the thing of the zone that opened it.
+    void LookAtOpened(const GameProbe& probe);
     // The places the newest note sends to, while it still asks for something.
     void JudgeNewestNote(const SentPlaceCheck::Board& here, const Vorn::UserProfile& profile,
                          const std::vector<int>& noteIds);
@@ -96,9 +98,10 @@ private:
     std::set<std::string> everHeld;
     std::string lastLevel; // the location at the last look, and its zones then
     std::vector<GameProbe::Zone> lastZones;
-    std::string noteState;   // the story state the newest note was last judged in
-    std::string noteLevel;   // and the location
-    std::string wordsJudged; // the location and texts read the words were judged with
+    std::string noteState;    // the story state the newest note was last judged in
+    std::string noteLevel;    // and the location
+    std::string wordsJudged;  // the location and texts read the words were judged with
+    std::string openedJudged; // the board opened from a location whose title was judged
     std::string lastZone;
     bool answered = false;
     std::vector<int> dialogsBefore;    // open as the item was about to be used

@@ -1,6 +1,7 @@
 #include "ThingWordsCheck.h"
 
 #include "framework/core/Strings.h"
+#include "game/lint/PlaceNames.h"
 #include "game/lint/ThingNames.h"
 #include "platform/system/TextEncoding.h"
 
@@ -11,6 +12,9 @@ namespace VornTest
 
 namespace
 {
+
+// The rows at the top of a board where a label reads as its title.
+constexpr int kTitleRows = 50;
 
 // The owners the text names the thing with, in its words ("scientist s" of "the scientist's
 // computer").
@@ -41,6 +45,19 @@ bool Overlaps(const ThingWordsCheck::Label& label, const GameProbe::Zone& zone)
 std::string Utf8(const std::wstring& text)
 {
     return Vorn::Platform::WideToUtf8(text);
+}
+
+std::wstring Head(const std::wstring& title)
+{
+    return Vorn::Platform::Utf8ToWide(Vorn::PlaceNames::Head(Utf8(title)));
+}
+
+bool ShowsItem(const std::vector<ThingWordsCheck::Label>& labels, const std::wstring& item)
+{
+    for (const ThingWordsCheck::Label& label : labels)
+        if (Vorn::ThingNames::Names(label.text, item))
+            return true;
+    return false;
 }
 
 } // namespace
@@ -82,15 +99,82 @@ std::vector<std::string> ThingWordsCheck::Judge(const std::map<std::string, std:
     return found;
 }
 
+std::vector<ThingWordsCheck::SharedPlace>
+ThingWordsCheck::SharedPlaces(const std::vector<std::pair<std::wstring, std::wstring>>& items,
+                              const std::map<std::string, std::wstring>& titles,
+                              const std::map<std::string, std::vector<Label>>& labels)
+{
+    std::map<std::wstring, int> heads; // how many titles share each head
+    for (const auto& [path, title] : titles)
+        ++heads[Vorn::ThingNames::Words(Head(title))];
+    std::vector<SharedPlace> shared;
+    for (const auto& [path, title] : titles)
+    {
+        const auto shown = labels.find(path);
+        if (heads[Vorn::ThingNames::Words(Head(title))] < 2 || shown == labels.end())
+            continue;
+        for (const auto& [item, place] : items)
+            if (Vorn::ThingNames::Same(place, Head(title)) && ShowsItem(shown->second, item))
+                shared.push_back({item, place, title});
+    }
+    return shared;
+}
+
+std::vector<std::string> ThingWordsCheck::JudgePlaces(const std::vector<SharedPlace>& shared,
+                                                      const std::wstring& text)
+{
+    std::vector<std::string> found;
+    for (const SharedPlace& at : shared)
+        if (Vorn::ThingNames::Names(text, at.item) && Vorn::ThingNames::Names(text, at.head) &&
+            !Vorn::ThingNames::Names(text, at.item + L" found") &&
+            !Vorn::ThingNames::Names(text, at.title))
+            found.push_back("\"" + Utf8(text) + "\" names where the " + Utf8(at.item) +
+                            " lies as the " + Utf8(at.head) +
+                            ", not by the title on the screen, \"" + Utf8(at.title) +
+                            "\", whose head other places share");
+    return found;
+}
+
+std::vector<std::string> ThingWordsCheck::JudgeTitle(const std::string& level,
+                                                     const GameProbe::Zone& opener,
+                                                     const std::wstring& thing,
+                                                     const std::vector<Label>& shown)
+{
+    std::vector<std::string> found;
+    for (const Label& label : shown)
+        if (label.y < kTitleRows && !Vorn::ThingNames::Names(label.text, thing))
+            found.push_back(level + ", opened by the " + Utf8(thing) + " (" + opener.name +
+                            "), reads \"" + Utf8(label.text) +
+                            "\" as its title, which names another thing");
+    return found;
+}
+
+void ThingWordsCheck::LookAtOpened(const std::string& level, const GameProbe::Zone& opener,
+                                   const std::vector<Label>& shown)
+{
+    if (const auto thing = called.find(opener.name); thing != called.end())
+        Report(JudgeTitle(level, opener, thing->second, shown));
+}
+
+void ThingWordsCheck::Report(const std::vector<std::string>& found)
+{
+    for (const std::string& problem : found)
+        if (reported.insert(problem).second)
+            problems.push_back(problem);
+}
+
 void ThingWordsCheck::Look(const std::string& level, const std::vector<GameProbe::Zone>& zones,
                            const std::set<std::wstring>& read)
 {
     const auto here = labels.find(Vorn::LowerCaseCp1251(level));
     const std::vector<Label> none;
-    for (const std::string& problem :
-         Judge(called, here == labels.end() ? none : here->second, level, zones, read))
-        if (reported.insert(problem).second)
-            problems.push_back(problem);
+    std::vector<std::string> found =
+        Judge(called, here == labels.end() ? none : here->second, level, zones, read);
+    for (const std::wstring& text : read)
+        if (placesJudged.insert(text).second)
+            for (std::string& problem : JudgePlaces(shared, text))
+                found.push_back(std::move(problem));
+    Report(found);
 }
 
 } // namespace VornTest

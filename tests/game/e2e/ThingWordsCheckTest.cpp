@@ -1,5 +1,7 @@
 #include "ThingWordsCheck.h"
 
+#include "platform/system/TextEncoding.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -52,6 +54,56 @@ TEST(ThingWordsCheckTest, ATextNamesAThingByTheWordsOnTheScreen)
             c.problems)
             << c.what;
     }
+}
+
+// A text names where an item lies by the title on the screen when other places share its head.
+// The mower tank lies at "Stable, outside", the air freshener in the only "Farm yard".
+TEST(ThingWordsCheckTest, ATextNamesWhereAnItemLiesByThePlacesTitle)
+{
+    const std::map<std::string, std::wstring> titles = {
+        {"outside", L"Stable, outside"}, {"inside", L"Stable, inside"}, {"yard", L"Farm yard"}};
+    const std::map<std::string, std::vector<ThingWordsCheck::Label>> labels = {
+        {"outside", {{L"mower tank", 110, 400, 90, 110}}},
+        {"yard", {{L"air freshener", 300, 300, 90, 40}}}};
+    const auto shared = ThingWordsCheck::SharedPlaces(
+        {{L"mower tank", L"stable"}, {L"air freshener", L"farm yard"}}, titles, labels);
+    const struct
+    {
+        std::wstring text;
+        size_t problems;
+    } cases[] = {
+        {L"Where it lies, if not taken yet: the mower tank in the stable.", 1},
+        {L"The mower lacks its tank: at the stable, outside, if not taken yet.", 0},
+        {L"The mower tank fits the mower.", 0},
+        {L"The mower tank found in the stable fits the mower.", 0},
+        {L"The air freshener lies in the farm yard.", 0},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ThingWordsCheck::JudgePlaces(shared, c.text).size(), c.problems)
+            << Vorn::Platform::WideToUtf8(c.text);
+}
+
+// A board opened by a named zone reads a label in its top rows as its title: the mower's repair
+// titled "handle" names another thing than the mower.
+TEST(ThingWordsCheckTest, ABoardsTitleNamesTheThingThatOpenedIt)
+{
+    VornTest::GameProbe::Zone mower;
+    mower.name = "to_repair_lown_mower";
+    mower.text = L"The lawn mower";
+    const struct
+    {
+        ThingWordsCheck::Label label;
+        size_t problems;
+    } cases[] = {
+        {{L"handle", 223, 27, 80, 26}, 1},
+        {{L"The lawn mower", 20, 20, 463, 50}, 0},
+        {{L"The lawn mower runs with its tank, chain and casters", 20, 410, 463, 50}, 0},
+        {{L"tank", 300, 90, 120, 90}, 0},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ThingWordsCheck::JudgeTitle("mower", mower, L"mower", {c.label}).size(),
+                  c.problems)
+            << Vorn::Platform::WideToUtf8(c.label.text);
 }
 
 } // namespace
