@@ -217,7 +217,9 @@ void TextStatesWatched::LookAtOpened(const GameProbe& probe)
                  manifest.LabelsOf(Vorn::LintPicture::WithoutExtension(object.picture)))
                 shown.push_back({Wide(label->text), object.x + label->x, object.y + label->y,
                                  label->width, label->height});
-    thingWords.LookAtOpened(probe.LevelPath(), *opener, shown);
+    const auto* item = manifest.FindItem(opener->wants);
+    thingWords.LookAtOpened(probe.LevelPath(), *opener, shown,
+                            item ? Wide(item->called) : std::wstring());
 }
 
 bool TextStatesWatched::Holds(const Vorn::UserProfile& profile, const std::string& fact)

@@ -5,6 +5,7 @@
 #include "game/lint/ThingNames.h"
 #include "platform/system/TextEncoding.h"
 
+#include <algorithm>
 #include <map>
 
 namespace VornTest
@@ -137,23 +138,26 @@ std::vector<std::string> ThingWordsCheck::JudgePlaces(const std::vector<SharedPl
 
 std::vector<std::string> ThingWordsCheck::JudgeTitle(const std::string& level,
                                                      const GameProbe::Zone& opener,
-                                                     const std::wstring& thing,
+                                                     const std::vector<std::wstring>& names,
                                                      const std::vector<Label>& shown)
 {
     std::vector<std::string> found;
     for (const Label& label : shown)
-        if (label.y < kTitleRows && !Vorn::ThingNames::Names(label.text, thing))
-            found.push_back(level + ", opened by the " + Utf8(thing) + " (" + opener.name +
-                            "), reads \"" + Utf8(label.text) +
-                            "\" as its title, which names another thing");
+        if (label.y < kTitleRows &&
+            std::none_of(names.begin(), names.end(),
+                         [&](const std::wstring& name)
+                         { return Vorn::ThingNames::ShareAWord(label.text, name); }))
+            found.push_back(level + ", opened by " + opener.name + " (\"" + Utf8(opener.text) +
+                            "\"), reads \"" + Utf8(label.text) +
+                            "\" as its title, which speaks of another thing");
     return found;
 }
 
 void ThingWordsCheck::LookAtOpened(const std::string& level, const GameProbe::Zone& opener,
-                                   const std::vector<Label>& shown)
+                                   const std::vector<Label>& shown, const std::wstring& item)
 {
     if (const auto thing = called.find(opener.name); thing != called.end())
-        Report(JudgeTitle(level, opener, thing->second, shown));
+        Report(JudgeTitle(level, opener, {thing->second, opener.text, item}, shown));
 }
 
 void ThingWordsCheck::Report(const std::vector<std::string>& found)

@@ -16,7 +16,7 @@ namespace VornTest
 // finds that owner there too. A text that says where an item lies names the place by its title
 // on the screen when the title's head is shared ("in the stable" reads as "Stable, inside" where
 // the item lies at "Stable, outside"); one that speaks of the item as found there recalls it. A
-// board opened by a named zone reads a label in its top rows as its title: it names that thing.
+// board opened by a named zone reads a label in its top rows as its title: it speaks of that thing.
 class ThingWordsCheck
 {
 public:
@@ -48,13 +48,14 @@ public:
     SharedPlaces(const std::vector<std::pair<std::wstring, std::wstring>>& items,
                  const std::map<std::string, std::wstring>& titles,
                  const std::map<std::string, std::vector<Label>>& labels);
-    // The board opened by the zone, with the labels on it: a label in its top rows names the
-    // thing the zone is called by.
+    // The board opened by the zone, with the labels on it, and the name of the item the zone
+    // takes: a label in its top rows speaks of the thing the zone is called by, its tooltip or
+    // that item (shares a word with one of them).
     void LookAtOpened(const std::string& level, const GameProbe::Zone& opener,
-                      const std::vector<Label>& shown);
+                      const std::vector<Label>& shown, const std::wstring& item);
     static std::vector<std::string> JudgeTitle(const std::string& level,
                                                const GameProbe::Zone& opener,
-                                               const std::wstring& thing,
+                                               const std::vector<std::wstring>& names,
                                                const std::vector<Label>& shown);
     // The text names where such an item lies by the head alone.
     static std::vector<std::string> JudgePlaces(const std::vector<SharedPlace>& shared,

@@ -84,7 +84,8 @@ TEST(ThingWordsCheckTest, ATextNamesWhereAnItemLiesByThePlacesTitle)
 }
 
 // A board opened by a named zone reads a label in its top rows as its title: the mower's repair
-// titled "handle" names another thing than the mower.
+// titled "handle" speaks of another thing than the mower; a game titled by the item it takes
+// speaks of that.
 TEST(ThingWordsCheckTest, ABoardsTitleNamesTheThingThatOpenedIt)
 {
     VornTest::GameProbe::Zone mower;
@@ -99,9 +100,12 @@ TEST(ThingWordsCheckTest, ABoardsTitleNamesTheThingThatOpenedIt)
         {{L"The lawn mower", 20, 20, 463, 50}, 0},
         {{L"The lawn mower runs with its tank, chain and casters", 20, 410, 463, 50}, 0},
         {{L"tank", 300, 90, 120, 90}, 0},
+        {{L"Photo puzzle", 20, 20, 463, 50}, 0},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(ThingWordsCheck::JudgeTitle("mower", mower, L"mower", {c.label}).size(),
+        EXPECT_EQ(ThingWordsCheck::JudgeTitle(
+                      "mower", mower, {L"mower", mower.text, L"pieces of a photo"}, {c.label})
+                      .size(),
                   c.problems)
             << Vorn::Platform::WideToUtf8(c.label.text);
 }
