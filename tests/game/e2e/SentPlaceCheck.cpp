@@ -28,6 +28,15 @@ std::wstring Lookup(const std::map<std::string, std::wstring>& names, const std:
     return found == names.end() ? L"" : found->second;
 }
 
+// Whether a zone of one of the places sent to is open.
+bool AnyOpen(const std::map<std::wstring, std::vector<const GameProbe::Zone*>>& targets)
+{
+    for (const auto& [name, zones] : targets)
+        if (std::any_of(zones.begin(), zones.end(), [](const auto* z) { return Open(*z); }))
+            return true;
+    return false;
+}
+
 // The zone a click at the centre of the given one reaches, as the board picks it with no item
 // in hand.
 const GameProbe::Zone* Answering(const std::vector<GameProbe::Zone>& zones,
@@ -117,19 +126,31 @@ SentPlaceCheck::Sent SentPlaceCheck::ByMessage(const Names& names, const Board& 
     return sent;
 }
 
+std::vector<SentPlaceCheck::Sent> SentPlaceCheck::OpenRefusals(const Names& names,
+                                                               const Board& board)
+{
+    std::vector<Sent> sending;
+    for (const GameProbe::Zone& zone : board.zones)
+        if (zone.enabled && zone.locked && Vorn::ThingNames::Names(zone.lockedText, kOpenNow) &&
+            Answering(board.zones, zone) == &zone)
+            sending.push_back(ByMessage(names, board, zone.lockedText));
+    return sending;
+}
+
 std::vector<std::string> SentPlaceCheck::Judge(const Names& names, const Board& board,
                                                const std::vector<Sent>& sending)
 {
     std::vector<std::string> found;
     for (const Sent& sent : sending)
     {
-        if (sent.saysOpen && sent.names.empty() && sent.zones.empty())
-            found.push_back(board.level + ": \"" + Utf8(sent.text) +
-                            "\" says a way is open now, but sends to no place here");
+
         std::map<std::wstring, std::vector<const GameProbe::Zone*>> targets; // by the name used
         for (const GameProbe::Zone& zone : board.zones)
             if (const std::wstring name = SentBy(names, board, zone, sent); !name.empty())
                 targets[name].push_back(&zone);
+        if (sent.saysOpen && !AnyOpen(targets))
+            found.push_back(board.level + ": \"" + Utf8(sent.text) +
+                            "\" says a way is open now, but no way to a place it names is open");
         for (const auto& [name, zones] : targets)
         {
             if (std::any_of(zones.begin(), zones.end(), [](const auto* z) { return Open(*z); }))

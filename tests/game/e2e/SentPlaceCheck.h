@@ -20,7 +20,8 @@ namespace VornTest
 // takes a click there must refuse with words that say what opens it: they name another thing,
 // item or place of the story than the one sent to. A shut place with no words, or a refusal that
 // names nothing but the place itself ("The door stays shut."), is a problem. A message that says
-// a way is "open now" names where it leads: one that sends to no place here is a problem too.
+// a way is "open now" names where it leads, and a way there is open: one that names no open way
+// here is a problem too, and so is a locked zone's refusal that says so.
 class SentPlaceCheck
 {
 public:
@@ -51,6 +52,10 @@ public:
 
     // Where a message shown on the board sends the player.
     static Sent ByMessage(const Names& names, const Board& board, const std::wstring& text);
+
+    // The refusals of the board's locked zones that take a click and say a way is open now, and
+    // where they send.
+    static std::vector<Sent> OpenRefusals(const Names& names, const Board& board);
 
     void Look(const Board& board, const std::vector<Sent>& sending);
     static std::vector<std::string> Judge(const Names& names, const Board& board,

@@ -144,4 +144,35 @@ TEST(SentPlaceCheckTest, ANoteSendsToTheZonesItsAskIsAbout)
     }
 }
 
+// A locked zone whose refusal says a way is open now names where it leads, and that way opens.
+TEST(SentPlaceCheckTest, ARefusalSayingAWayIsOpenNamesAnOpenWay)
+{
+    const std::wstring mended =
+        L"The rusty key opened the inner door: the way up to the Farmer's house is open now.";
+    const struct
+    {
+        std::wstring refusal;
+        bool wayUpOpen;
+        size_t problems;
+    } cases[] = {
+        {L"The door is open now.", true, 1},
+        {mended, true, 0},
+        {mended, false, 1},
+        {L"The door stays shut until the rusty key turns.", false, 0},
+    };
+    for (const auto& c : cases)
+    {
+        const VornTest::SentPlaceCheck::Board board{
+            "data/cowshed.xml",
+            {At("door_shut", "", true, c.refusal),
+             At("way_up", "data/farmer_house.xml", c.wayUpOpen)},
+            true};
+        EXPECT_EQ(VornTest::SentPlaceCheck::Judge(
+                      kNames, board, VornTest::SentPlaceCheck::OpenRefusals(kNames, board))
+                      .size(),
+                  c.problems)
+            << Vorn::Platform::WideToUtf8(c.refusal);
+    }
+}
+
 } // namespace

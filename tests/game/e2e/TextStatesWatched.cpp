@@ -248,10 +248,13 @@ void TextStatesWatched::LookAtLocations(const GameProbe& probe, const Vorn::User
     }
     if (!sending.empty())
         sentPlaces.Look(before, sending);
+    const SentPlaceCheck::Board now{level, zones, true};
+    if (const auto refusals = SentPlaceCheck::OpenRefusals(placeNames, now); !refusals.empty())
+        sentPlaces.Look(now, refusals);
     lastLevel = level;
     lastZones = zones;
     openedJudged.clear();
-    JudgeNewestNote({level, zones, true}, profile, noteIds);
+    JudgeNewestNote(now, profile, noteIds);
     if (const std::string seen = level + " " + std::to_string(read.size()); seen != wordsJudged)
     {
         thingWords.Look(level, zones, read);
