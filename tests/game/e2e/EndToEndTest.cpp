@@ -105,7 +105,7 @@ TEST_F(EndToEndTest, EveryGeneratedLevelShowsItsObjectsWhereTheManifestSays)
     ASSERT_TRUE(driver.WaitForLoading());
     driver.Update(); // the game notices the end of loading and goes to the main menu
     VornTest::Scenario scenario(driver, VORN_SAMPLE_SCENARIO, VORN_SAMPLE_MANIFEST);
-    ASSERT_TRUE(scenario.Manifest());
+    ASSERT_TRUE(scenario.Manifest()) << scenario.ManifestProblem();
     // A player who has met everyone: each level is shown, not the comic of a first visit.
     ASSERT_TRUE(driver.App().GetProfileManager()->AddProfile(L"Tester"));
     for (const char* met :
@@ -113,44 +113,37 @@ TEST_F(EndToEndTest, EveryGeneratedLevelShowsItsObjectsWhereTheManifestSays)
           "dialog_with_scientist", "goaf_sorted"})
         driver.App().Story().SetFlag(met, "yes");
     int levels = 0;
-    for (const Vorn::XmlNode* level : scenario.Manifest()->children)
+    for (const Vorn::DataManifest::Level& level : scenario.Manifest()->levels)
     {
-        if (level->name != "level")
-            continue;
         ++levels;
-        const std::string path = level->AttributeValue("path");
+        const std::string& path = level.path;
         driver.App().ChangeLevel(path);
         driver.Update();
         const VornTest::GameProbe& probe = driver.Probe();
         // A level the story always replaces (the blocked way) is checked where it leads.
         if (probe.LevelPath() != Vorn::LowerCaseCp1251(path))
             continue;
-        EXPECT_EQ(probe.BoardKind(), level->AttributeValue("type")) << path;
-        size_t zones = 0;
-        for (const Vorn::XmlNode* entry : level->children)
-            zones += entry->name == "zone";
-        EXPECT_EQ(probe.Zones().size(), zones) << path;
+        EXPECT_EQ(probe.BoardKind(), level.type) << path;
+        EXPECT_EQ(probe.Zones().size(), level.zones.size()) << path;
         for (const auto& zone : probe.Zones())
             EXPECT_TRUE(zone.target.empty() || scenario.ManifestLevel(zone.target)) << zone.target;
-        for (const Vorn::XmlNode* object : level->children)
+        for (const Vorn::DataManifest::Object& object : level.objects)
         {
-            if (object->name != "object")
-                continue;
-            const std::string name = object->AttributeValue("name");
+            const std::string& name = object.name;
             // An outline a board fills at its start shows its item from then on.
             const std::string filled = name.substr(0, name.rfind("_contour"));
             if (!probe.FindObject(name) && filled != name && probe.FindObject(filled))
                 continue;
             const auto* found = probe.FindObject(name);
             ASSERT_TRUE(found) << path << " " << name;
+            EXPECT_EQ(found->x, object.x) << path << " " << name;
+            EXPECT_EQ(found->y, object.y) << path << " " << name;
             // Emitter objects have no size of their own in the manifest.
-            std::string expected = object->AttributeValue("rect");
-            std::string rect = std::to_string(found->x) + " " + std::to_string(found->y);
-            if (expected.size() < 4 || expected.substr(expected.size() - 4) != " 0 0")
-                rect += " " + std::to_string(found->width) + " " + std::to_string(found->height);
-            else
-                expected.resize(expected.size() - 4);
-            EXPECT_EQ(rect, expected) << path;
+            if (object.width != 0 || object.height != 0)
+            {
+                EXPECT_EQ(found->width, object.width) << path << " " << name;
+                EXPECT_EQ(found->height, object.height) << path << " " << name;
+            }
         }
     }
     EXPECT_GE(levels, 4);

@@ -9,7 +9,9 @@
 #include "MiniGameSteps.h"
 #include "ReviewPicture.h"
 #include "ScreenCheckSteps.h"
+
 #include "StoryCheckSteps.h"
+#include "framework/resources/manifest/DataManifestReader.h"
 
 #include "framework/core/Strings.h"
 #include "framework/widgets/ButtonWidget.h"
@@ -609,16 +611,18 @@ const std::map<std::string, Scenario::Step>& Scenario::Steps()
 
 Scenario::Scenario(GameDriver& gameDriver, const std::string& scenarioFile,
                    const std::string& manifestFile)
-    : driver(gameDriver), steps(ReadXml(scenarioFile)), manifest(ReadXml(manifestFile))
+    : driver(gameDriver), steps(ReadXml(scenarioFile)),
+      manifest(Vorn::DataManifestReader::Read(manifestFile, manifestProblem))
 {
 }
 
-const Vorn::XmlNode* Scenario::ManifestLevel(const std::string& path) const
+const Vorn::DataManifest::Level* Scenario::ManifestLevel(const std::string& path) const
 {
-    for (const Vorn::XmlNode* level : manifest ? manifest->children : std::vector<Vorn::XmlNode*>{})
-        if (level->name == "level" &&
-            Vorn::LowerCaseCp1251(level->AttributeValue("path")) == Vorn::LowerCaseCp1251(path))
-            return level;
+    if (!manifest)
+        return nullptr;
+    for (const Vorn::DataManifest::Level& level : manifest->levels)
+        if (Vorn::LowerCaseCp1251(level.path) == Vorn::LowerCaseCp1251(path))
+            return &level;
     return nullptr;
 }
 
@@ -689,7 +693,8 @@ std::string Scenario::RunStep(size_t index)
 std::string Scenario::Run(const std::vector<std::string>& chapters)
 {
     if (!steps || !manifest)
-        return "the scenario or the manifest cannot be read";
+        return "the scenario or the manifest cannot be read" +
+               (manifestProblem.empty() ? "" : ": " + manifestProblem);
     for (size_t index = 0; index < steps->children.size(); ++index)
         if (InChapters(*steps->children[index], chapters))
             if (std::string failure = RunStep(index); !failure.empty())

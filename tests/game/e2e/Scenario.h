@@ -1,10 +1,12 @@
 #pragma once
 
+#include "framework/resources/manifest/DataManifest.h"
 #include "game/services/XmlNode.h"
 
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -63,9 +65,11 @@ public:
     GameDriver& Driver() { return driver; }
     // The boards and dialogs the steps skipped because this build does not have them yet.
     std::vector<std::string>& Skipped() { return skipped; }
-    const Vorn::XmlNode* Manifest() const { return manifest.get(); }
+    // The generated manifest, or null when it cannot be read (ManifestProblem says why).
+    const Vorn::DataManifest* Manifest() const { return manifest ? &*manifest : nullptr; }
+    const std::string& ManifestProblem() const { return manifestProblem; }
     // The manifest's entry of a level, or null.
-    const Vorn::XmlNode* ManifestLevel(const std::string& path) const;
+    const Vorn::DataManifest::Level* ManifestLevel(const std::string& path) const;
 
 private:
     // Runs the step of that index; "" when it passed, else the failure with the step.
@@ -73,7 +77,8 @@ private:
 
     GameDriver& driver;
     std::unique_ptr<Vorn::XmlNode> steps;
-    std::unique_ptr<Vorn::XmlNode> manifest;
+    std::string manifestProblem; // before the manifest, whose reading fills it
+    std::optional<Vorn::DataManifest> manifest;
     std::vector<std::string> skipped;
     StepObserver stepObserver;
 };
