@@ -22,12 +22,11 @@ namespace VornTest
 namespace
 {
 
-Vorn::LintManifest ReadManifest()
+// The scenario's manifest, read once for every watch of a run, with the lint's look-ups.
+Vorn::LintManifest ManifestOf(const Scenario& scenario)
 {
-    Vorn::LintManifest manifest;
-    std::string problem;
-    EXPECT_TRUE(manifest.Read(VORN_SAMPLE_MANIFEST, &problem)) << problem;
-    return manifest;
+    EXPECT_TRUE(scenario.Manifest()) << scenario.ManifestProblem();
+    return scenario.Manifest() ? Vorn::LintManifest{*scenario.Manifest()} : Vorn::LintManifest{};
 }
 
 std::wstring Wide(const std::string& text)
@@ -120,7 +119,7 @@ ThingWordsCheck ThingWords(const Vorn::LintManifest& manifest)
 
 TextStatesWatched::TextStatesWatched(GameDriver& driver, Scenario& scenario, bool leads,
                                      Looks looks)
-    : driver(driver), manifest(ReadManifest()), check(manifest, driver.App()), lead(manifest),
+    : driver(driver), manifest(ManifestOf(scenario)), check(manifest, driver.App()), lead(manifest),
       notes(NoteAsks(manifest)), placeNames(SentPlaceNames(manifest)), sentPlaces(placeNames),
       thingWords(ThingWords(manifest)), boards(manifest, driver.App())
 {
