@@ -49,7 +49,8 @@ TextStateCheck::TextStateCheck(const Vorn::DataManifest& manifest, const Vorn::C
     for (const Vorn::DataManifest::Level& level : manifest.levels)
         for (const Vorn::DataManifest::Zone& zone : level.zones)
             if (!zone.called.empty())
-                zonesCalled.emplace(zone.name, Vorn::Platform::Utf8ToWide(zone.called));
+                zonesCalled.emplace(zone.name, ZoneAt{Vorn::Platform::Utf8ToWide(zone.called),
+                                                      Vorn::LowerCaseCp1251(level.path)});
     for (const Vorn::DataManifest::TextState& state : manifest.textStates)
     {
         std::istringstream asks(state.done);
@@ -134,7 +135,8 @@ void TextStateCheck::Look(const GameProbe& probe)
     CheckNewNotes(*profile);
     if (probe.BoardKind() == Vorn::LevelTypeText(Vorn::LevelType::Xo))
     {
-        const auto place = places.find(Vorn::LowerCaseCp1251(level));
+        hereLevel = Vorn::LowerCaseCp1251(level);
+        const auto place = places.find(hereLevel);
         here = place == places.end() ? L"" : place->second;
         visited.insert(here);
         NoteOpenZones(probe, *profile);
@@ -168,10 +170,11 @@ void TextStateCheck::CheckNewestNote(const Vorn::UserProfile& profile)
             Report(problem);
     }
     // Judged again only when the note, the place or what is held changes.
-    const std::string judged =
-        std::to_string(id) + " " + Vorn::Platform::WideToUtf8(here) + " " +
-        std::to_string(visited.size()) + " " + std::to_string(profile.Items().size()) + " " +
-        std::to_string(everHeld.size()) + " " + std::to_string(profile.DisabledZones().size());
+    const std::string judged = std::to_string(id) + " " + Vorn::Platform::WideToUtf8(here) + " " +
+                               std::to_string(visited.size()) + " " +
+                               std::to_string(profile.Items().size()) + " " +
+                               std::to_string(everHeld.size()) + " " +
+                               std::to_string(profile.DisabledZones().size()) + " " + hereLevel;
     if (judged != namesJudged)
     {
         CheckNamesSomethingToDo(id, profile);
@@ -272,10 +275,13 @@ void TextStateCheck::CheckNewNotes(const Vorn::UserProfile& profile)
         }
         CheckUsedItemsNamed(added.noteId, profile);
     }
-    notesLooked = true;
-    notesCounted = notes.size();
     for (const auto& item : profile.Items())
         everHeld.insert(item->name);
+    // Items taken before the newest note came are judged as it appears.
+    if (!notesLooked || notesCounted != notes.size())
+        heldAsNewestCame = everHeld;
+    notesLooked = true;
+    notesCounted = notes.size();
 }
 
 void TextStateCheck::CheckUsedItemsNamed(int noteId, const Vorn::UserProfile& profile)
@@ -317,7 +323,7 @@ void TextStateCheck::CheckSendsToFetchTaken(int noteId, const Vorn::UserProfile&
 {
     const std::wstring text = app.GetText(noteId);
     for (const auto& [name, called] : usedItems)
-        if ((everHeld.count(name) || profile.HasItem(name)) &&
+        if ((everHeld.count(name) || profile.HasItem(name)) && !heldAsNewestCame.count(name) &&
             SendsToFetch(text, called, foundAt[name]))
             Report("the newest " + Note(noteId) + " stays while the " +
                    Vorn::Platform::WideToUtf8(called) + " is " +
@@ -331,14 +337,14 @@ void TextStateCheck::CheckExplainsWhatIsOpen(int noteId, const Vorn::UserProfile
     const auto& opened = profile.DisabledZones();
     for (const auto& [name, zones] : usedAtZones)
         for (const std::string& zone : zones)
-            if (const auto called = zonesCalled.find(zone);
-                called != zonesCalled.end() &&
+            if (const auto at = zonesCalled.find(zone);
+                at != zonesCalled.end() && at->second.level != hereLevel &&
                 std::find(opened.begin(), opened.end(), zone) != opened.end() &&
                 Vorn::ThingNames::Names(text, usedItems[name]) &&
-                Vorn::ThingNames::Names(text, called->second))
+                Vorn::ThingNames::Names(text, at->second.called))
                 Report("the newest " + Note(noteId) + " tells how the " +
-                       Vorn::Platform::WideToUtf8(usedItems[name]) + " opens the " +
-                       Vorn::Platform::WideToUtf8(called->second) + ", which is open already");
+                       Vorn::Platform::WideToUtf8(usedItems[name]) + " is used at the " +
+                       Vorn::Platform::WideToUtf8(at->second.called) + ", done already");
 }
 
 void TextStateCheck::NoteOpenZones(const GameProbe& probe, const Vorn::UserProfile& profile)

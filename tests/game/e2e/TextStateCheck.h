@@ -43,8 +43,9 @@ namespace VornTest
 // as an ask to fetch it unless it speaks of the item found there ("the tank found in ...") or
 // says where it lies only "if not taken yet"; one that speaks of an item not taken yet as found
 // reads as done; a newest note that names an item so while it is held or used, taken after the
-// note came, sends the player to fetch it still, and one that names an item with the zone it is
-// used at (<zone called>) once that zone is open (disabled) tells how to open what is open. And at
+// note came, sends the player to fetch it still, and one read on another location that names an
+// item with the zone it is used at (<zone called>) once that zone is off (disabled) tells how to
+// do what is done. And at
 // every look on a location board the newest note names something still to do: an item it names
 // not used yet, or a place it names (a location's title, or its head before a comma) not yet
 // left (never stood on, or stood on now); a newest note that names items or places, each of them
@@ -97,7 +98,8 @@ private:
     void CheckListsWhatIsTaken(int noteId, const Vorn::UserProfile& profile);
     // The newest note names an item held or used beside where it lies, as if still to fetch.
     void CheckSendsToFetchTaken(int noteId, const Vorn::UserProfile& profile);
-    // The newest note names an item with the zone it is used at (<zone called>), the zone open.
+    // The newest note, read away from the zone an item is used at (<zone called>), names both
+    // once that zone is off.
     void CheckExplainsWhatIsOpen(int noteId, const Vorn::UserProfile& profile);
     // Whether the text names the item beside the place where it lies, neither as the item found
     // there nor "if not taken yet": it reads as an ask to fetch it.
@@ -119,11 +121,18 @@ private:
     std::map<std::string, std::wstring> usedItems;  // items used somewhere, by what texts call them
     std::map<std::string, std::wstring> foundAt;    // where each of them lies, as texts name it
     std::map<std::string, std::vector<std::string>> usedAtZones; // the zones each is used at
-    std::map<std::string, std::wstring> zonesCalled; // a zone's name in the texts, by zone name
+    struct ZoneAt
+    {
+        std::wstring called; // its name in the texts
+        std::string level;   // lower-case path of the location it is on
+    };
+    std::map<std::string, ZoneAt> zonesCalled; // the zones with a name in the texts, by name
     std::set<std::string> everHeld;
+    std::set<std::string> heldAsNewestCame;     // everHeld as the newest note came
     std::map<std::string, std::wstring> places; // a location's place name, by its lower-case path
     std::set<std::wstring> visited;             // the places stood on
     std::wstring here;                          // the place stood on now
+    std::string hereLevel;                      // and its lower-case path
     std::string namesJudged; // the note, place and items the newest note's names were judged with
     std::vector<std::string> problems;
     std::set<std::string> reported;

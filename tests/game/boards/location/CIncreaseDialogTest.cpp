@@ -740,7 +740,7 @@ TEST_F(IncreaseDialogTest, AMirrorPlacedWithTheLastOneAtHandIsAnswered)
     Pocket({"silver_mirror", "mirror_from_wing"});
     Hold("silver_mirror");
     dialog->MouseDown(220, 100, 1);
-    EXPECT_EQ(Panel(), "text 3666");
+    EXPECT_TRUE(host.FindDialog(Vorn::CDialog::kHelpDialog));
     dialog->Update();
     EXPECT_FALSE(dialog->IsClosing()) << "slot 3 is still empty";
 }
