@@ -96,7 +96,7 @@ private:
     // The newest note, if it names items or places, names one not used or not left yet.
     void CheckNamesSomethingToDo(int noteId, const Vorn::UserProfile& profile);
     void CheckListsWhatIsTaken(int noteId, const Vorn::UserProfile& profile);
-    // The newest note names an item held or used beside where it lies, as if still to fetch.
+    // The newest note names an item taken since it came beside where it lies, as if to fetch.
     void CheckSendsToFetchTaken(int noteId, const Vorn::UserProfile& profile);
     // The newest note, read away from the zone an item is used at (<zone called>), names both
     // once that zone is off.
