@@ -333,6 +333,8 @@ constexpr const char* kMirrors[] = {"mirror_from_wing", "silver_mirror", "steel_
 // text of each, in the order of kMirrors, names it and where it lies).
 constexpr int kMissingMirrorsText = 3660;
 constexpr int kMirrorWhereTexts[] = {3661, 3662, 3663, 3664};
+// The third mirror placed while the fourth is at hand.
+constexpr int kLastMirrorAtHandText = 3666;
 constexpr const char* kMirrorIconFolder = "images/interface/mirror_icons_on_increase/";
 
 bool IsMirror(const std::string& name)
@@ -589,9 +591,16 @@ void CIncreaseDialog::SayMissingMirrors()
             continue;
         missing += (missing.empty() ? L" " : L"; ") + host.GetText(kMirrorWhereTexts[i]);
     }
+    const auto emptySlots =
+        std::count_if(std::begin(kMirrorSlots), std::end(kMirrorSlots),
+                      [&](const MirrorSlot& slot) { return story.GetFlag(slot.flag) == kNoFlag; });
     CBaseBoard* board = Board();
-    if (!missing.empty() && board)
+    if (!board)
+        return;
+    if (!missing.empty())
         board->ShowMessage(host.GetText(kMissingMirrorsText) + missing + L".", nullptr);
+    else if (emptySlots == 1)
+        board->ShowMessage(host.GetText(kLastMirrorAtHandText), nullptr);
 }
 
 bool CIncreaseDialog::PlaceMirror(const std::string& mirror, int px, int py)

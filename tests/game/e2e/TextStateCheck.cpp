@@ -44,7 +44,13 @@ TextStateCheck::TextStateCheck(const Vorn::DataManifest& manifest, const Vorn::C
         {
             usedItems[item.name] = Vorn::Platform::Utf8ToWide(item.called);
             foundAt[item.name] = Vorn::Platform::Utf8ToWide(item.foundAt);
+            usedAtZones[item.name] = item.usedAt;
         }
+    for (const Vorn::DataManifest::Level& level : manifest.levels)
+        for (const Vorn::DataManifest::Zone& zone : level.zones)
+            if (!zone.called.empty())
+                zonesCalled.emplace(zone.name, ZoneAt{Vorn::Platform::Utf8ToWide(zone.called),
+                                                      Vorn::LowerCaseCp1251(level.path)});
     for (const Vorn::DataManifest::TextState& state : manifest.textStates)
     {
         std::istringstream asks(state.done);
@@ -129,7 +135,8 @@ void TextStateCheck::Look(const GameProbe& probe)
     CheckNewNotes(*profile);
     if (probe.BoardKind() == Vorn::LevelTypeText(Vorn::LevelType::Xo))
     {
-        const auto place = places.find(Vorn::LowerCaseCp1251(level));
+        hereLevel = Vorn::LowerCaseCp1251(level);
+        const auto place = places.find(hereLevel);
         here = place == places.end() ? L"" : place->second;
         visited.insert(here);
         NoteOpenZones(probe, *profile);
@@ -166,11 +173,14 @@ void TextStateCheck::CheckNewestNote(const Vorn::UserProfile& profile)
     const std::string judged = std::to_string(id) + " " + Vorn::Platform::WideToUtf8(here) + " " +
                                std::to_string(visited.size()) + " " +
                                std::to_string(profile.Items().size()) + " " +
-                               std::to_string(everHeld.size());
+                               std::to_string(everHeld.size()) + " " +
+                               std::to_string(profile.DisabledZones().size()) + " " + hereLevel;
     if (judged != namesJudged)
     {
         CheckNamesSomethingToDo(id, profile);
         CheckListsWhatIsTaken(id, profile);
+        CheckSendsToFetchTaken(id, profile);
+        CheckExplainsWhatIsOpen(id, profile);
     }
     namesJudged = judged;
 }
@@ -214,6 +224,7 @@ std::vector<std::wstring> TextStateCheck::ListedTaken(const std::wstring& note,
     const size_t from = at + head.size();
     const std::wstring list = note.substr(from, note.find(L'.', from) - from);
     std::vector<std::wstring> listed;
+    bool held = false; // the one item listed is in hand
     for (const ItemAt& item : items)
         if (!item.place.empty() && Vorn::ThingNames::Names(list, item.called) &&
             Vorn::ThingNames::Names(list, item.place))
@@ -221,15 +232,17 @@ std::vector<std::wstring> TextStateCheck::ListedTaken(const std::wstring& note,
             if (!item.taken)
                 return {};
             listed.push_back(item.called);
+            held = item.held;
         }
-    return listed.size() > 1 ? listed : std::vector<std::wstring>{};
+    return listed.size() > 1 || held ? listed : std::vector<std::wstring>{};
 }
 
 void TextStateCheck::CheckListsWhatIsTaken(int noteId, const Vorn::UserProfile& profile)
 {
     std::vector<ItemAt> items;
     for (const auto& [name, called] : usedItems)
-        items.push_back({called, foundAt[name], everHeld.count(name) || profile.HasItem(name)});
+        items.push_back({called, foundAt[name], everHeld.count(name) || profile.HasItem(name),
+                         profile.HasItem(name)});
     const std::vector<std::wstring> listed = ListedTaken(app.GetText(noteId), items);
     if (listed.empty())
         return;
@@ -262,10 +275,13 @@ void TextStateCheck::CheckNewNotes(const Vorn::UserProfile& profile)
         }
         CheckUsedItemsNamed(added.noteId, profile);
     }
-    notesLooked = true;
-    notesCounted = notes.size();
     for (const auto& item : profile.Items())
         everHeld.insert(item->name);
+    // Items taken before the newest note came are judged as it appears.
+    if (!notesLooked || notesCounted != notes.size())
+        heldAsNewestCame = everHeld;
+    notesLooked = true;
+    notesCounted = notes.size();
 }
 
 void TextStateCheck::CheckUsedItemsNamed(int noteId, const Vorn::UserProfile& profile)
@@ -276,19 +292,59 @@ void TextStateCheck::CheckUsedItemsNamed(int noteId, const Vorn::UserProfile& pr
         if (Used(name, profile) && Vorn::ThingNames::Names(text, called))
             Report(Note(noteId) + " appears when the " + Vorn::Platform::WideToUtf8(called) +
                    " it names is already used");
-        const std::wstring& place = foundAt[name];
-        const bool saysFound = Vorn::ThingNames::Names(text, called + L" found");
-        const bool eitherWay = text.find(Vorn::ThingNames::kNotTakenYet) != std::wstring::npos;
-        if (profile.HasItem(name) && !place.empty() && Vorn::ThingNames::Names(text, called) &&
-            Vorn::ThingNames::Names(text, place) && !saysFound && !eitherWay)
+        if (profile.HasItem(name) && SendsToFetch(text, called, foundAt[name]))
             Report(Note(noteId) + " appears when the " + Vorn::Platform::WideToUtf8(called) +
-                   " is held, but names where it lies (" + Vorn::Platform::WideToUtf8(place) +
-                   ") as if it were still to fetch, neither as the " +
-                   Vorn::Platform::WideToUtf8(called) + " found there nor \"if not taken yet\"");
-        if (!everHeld.count(name) && !profile.HasItem(name) && saysFound)
+                   " is held, but " + AsIfToFetch(called, foundAt[name]));
+        if (!everHeld.count(name) && !profile.HasItem(name) &&
+            Vorn::ThingNames::Names(text, called + L" found"))
             Report(Note(noteId) + " appears before the " + Vorn::Platform::WideToUtf8(called) +
                    " is taken, but speaks of it as found");
     }
+}
+
+bool TextStateCheck::SendsToFetch(const std::wstring& text, const std::wstring& called,
+                                  const std::wstring& place)
+{
+    return !place.empty() && Vorn::ThingNames::Names(text, called) &&
+           Vorn::ThingNames::Names(text, place) &&
+           !Vorn::ThingNames::Names(text, called + L" found") &&
+           text.find(Vorn::ThingNames::kNotTakenYet) == std::wstring::npos;
+}
+
+std::string TextStateCheck::AsIfToFetch(const std::wstring& called, const std::wstring& place)
+{
+    const std::string item = Vorn::Platform::WideToUtf8(called);
+    return "names where it lies (" + Vorn::Platform::WideToUtf8(place) +
+           ") as if it were still to fetch, neither as the " + item +
+           " found there nor \"if not taken yet\"";
+}
+
+void TextStateCheck::CheckSendsToFetchTaken(int noteId, const Vorn::UserProfile& profile)
+{
+    const std::wstring text = app.GetText(noteId);
+    for (const auto& [name, called] : usedItems)
+        if ((everHeld.count(name) || profile.HasItem(name)) && !heldAsNewestCame.count(name) &&
+            SendsToFetch(text, called, foundAt[name]))
+            Report("the newest " + Note(noteId) + " stays while the " +
+                   Vorn::Platform::WideToUtf8(called) + " is " +
+                   (profile.HasItem(name) ? "held" : "used") + ", but " +
+                   AsIfToFetch(called, foundAt[name]));
+}
+
+void TextStateCheck::CheckExplainsWhatIsOpen(int noteId, const Vorn::UserProfile& profile)
+{
+    const std::wstring text = app.GetText(noteId);
+    const auto& opened = profile.DisabledZones();
+    for (const auto& [name, zones] : usedAtZones)
+        for (const std::string& zone : zones)
+            if (const auto at = zonesCalled.find(zone);
+                at != zonesCalled.end() && at->second.level != hereLevel &&
+                std::find(opened.begin(), opened.end(), zone) != opened.end() &&
+                Vorn::ThingNames::Names(text, usedItems[name]) &&
+                Vorn::ThingNames::Names(text, at->second.called))
+                Report("the newest " + Note(noteId) + " tells how the " +
+                       Vorn::Platform::WideToUtf8(usedItems[name]) + " is used at the " +
+                       Vorn::Platform::WideToUtf8(at->second.called) + ", done already");
 }
 
 void TextStateCheck::NoteOpenZones(const GameProbe& probe, const Vorn::UserProfile& profile)

@@ -42,13 +42,16 @@ namespace VornTest
 // that names an item held when it appears beside the place where it lies (<item found_at>) reads
 // as an ask to fetch it unless it speaks of the item found there ("the tank found in ...") or
 // says where it lies only "if not taken yet"; one that speaks of an item not taken yet as found
-// reads as done. And at
+// reads as done; a newest note that names an item so while it is held or used, taken after the
+// note came, sends the player to fetch it still, and one read on another location that names an
+// item with the zone it is used at (<zone called>) once that zone is off (disabled) tells how to
+// do what is done. And at
 // every look on a location board the newest note names something still to do: an item it names
 // not used yet, or a place it names (a location's title, or its head before a comma) not yet
 // left (never stood on, or stood on now); a newest note that names items or places, each of them
 // used or left, has outlived its ask (its done fact comes later than the ask). A newest note that
 // lists where several items lie ("Where each lies, if not taken yet: ..."), each of them taken
-// already, names as still to fetch what is done.
+// already, or lists one item that is held now, names as still to fetch what is done.
 class TextStateCheck
 {
 public:
@@ -64,9 +67,10 @@ public:
         std::wstring called;
         std::wstring place;
         bool taken = false;
+        bool held = false; // in hand now
     };
-    // What the note lists with where it lies after "if not taken yet:", when it lists several
-    // items and each of them is taken; empty otherwise.
+    // What the note lists with where it lies after "if not taken yet:", when each item it lists
+    // is taken and it lists several, or one that is in hand; empty otherwise.
     static std::vector<std::wstring> ListedTaken(const std::wstring& note,
                                                  const std::vector<ItemAt>& items);
 
@@ -92,6 +96,16 @@ private:
     // The newest note, if it names items or places, names one not used or not left yet.
     void CheckNamesSomethingToDo(int noteId, const Vorn::UserProfile& profile);
     void CheckListsWhatIsTaken(int noteId, const Vorn::UserProfile& profile);
+    // The newest note names an item taken since it came beside where it lies, as if to fetch.
+    void CheckSendsToFetchTaken(int noteId, const Vorn::UserProfile& profile);
+    // The newest note, read away from the zone an item is used at (<zone called>), names both
+    // once that zone is off.
+    void CheckExplainsWhatIsOpen(int noteId, const Vorn::UserProfile& profile);
+    // Whether the text names the item beside the place where it lies, neither as the item found
+    // there nor "if not taken yet": it reads as an ask to fetch it.
+    static bool SendsToFetch(const std::wstring& text, const std::wstring& called,
+                             const std::wstring& place);
+    static std::string AsIfToFetch(const std::wstring& called, const std::wstring& place);
     bool Used(const std::string& item, const Vorn::UserProfile& profile) const;
     void ReadPlaces(const Vorn::DataManifest& manifest);
     void NoteOpenZones(const GameProbe& probe, const Vorn::UserProfile& profile);
@@ -106,10 +120,19 @@ private:
     std::map<std::string, std::string> openedZones; // zone name: the level it was first open on
     std::map<std::string, std::wstring> usedItems;  // items used somewhere, by what texts call them
     std::map<std::string, std::wstring> foundAt;    // where each of them lies, as texts name it
+    std::map<std::string, std::vector<std::string>> usedAtZones; // the zones each is used at
+    struct ZoneAt
+    {
+        std::wstring called; // its name in the texts
+        std::string level;   // lower-case path of the location it is on
+    };
+    std::map<std::string, ZoneAt> zonesCalled; // the zones with a name in the texts, by name
     std::set<std::string> everHeld;
+    std::set<std::string> heldAsNewestCame;     // everHeld as the newest note came
     std::map<std::string, std::wstring> places; // a location's place name, by its lower-case path
     std::set<std::wstring> visited;             // the places stood on
     std::wstring here;                          // the place stood on now
+    std::string hereLevel;                      // and its lower-case path
     std::string namesJudged; // the note, place and items the newest note's names were judged with
     std::vector<std::string> problems;
     std::set<std::string> reported;

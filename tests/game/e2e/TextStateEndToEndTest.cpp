@@ -205,6 +205,79 @@ TEST_F(TextStateEndToEndTest, ANoteAppearingWhenAnItemItNamesIsUsedIsAProblem)
     }
 }
 
+// The newest note, whose item is taken after it came, sends the player to fetch that item when
+// it names it beside the place where it lies, and tells how to do what is done when it names it
+// with the zone it is used at once that zone is off, read away from that zone. Note 6000 names
+// the crow bar and its shelf, note 1043 the crow bar and the letter box it forces (declared on
+// the road, where the player stands, or on the dust hole).
+TEST_F(TextStateEndToEndTest, ANewestNoteOutlivedByAPickUpOrAnOpeningIsAProblem)
+{
+    Vorn::UserProfile* player = driver.App().GetProfileManager()->GetActiveProfile();
+    ASSERT_TRUE(player);
+    ASSERT_TRUE(player->HasItem("crow_bar"));
+    const Vorn::InventoryItemRecord crowBar = *player->Items()[0];
+    Vorn::DataManifest manifest;
+    manifest.items.push_back({.name = "crow_bar",
+                              .called = "crow bar",
+                              .usedAt = {"start_crow_bar_game"},
+                              .foundAt = "shelf"});
+    for (int id : {6001, 6000, 1043})
+        manifest.textStates.push_back({.id = id, .done = "flag:have_payment"});
+    const auto newest = [&](int id)
+    {
+        return "the newest note " + std::to_string(id) + " \"" +
+               Vorn::Platform::WideToUtf8(driver.App().GetText(id)) + "\" ";
+    };
+    const std::string toFetch = "but names where it lies (shelf) as if it were still to fetch, "
+                                "neither as the crow bar found there nor \"if not taken yet\"";
+    const std::string outlived =
+        "names nothing still to do: each item it names is used, each place it names left";
+    const std::string explains = "tells how the crow bar is used at the letter box, done already";
+    const struct
+    {
+        int note;
+        bool used;   // the crow bar, taken after the note came, is used since
+        bool opened; // the letter box is off
+        const char* boxOn;
+        std::vector<std::string> problems;
+    } cases[] = {
+        {6000,
+         false,
+         false,
+         kDustHole,
+         {newest(6000) + "stays while the crow bar is held, " + toFetch}},
+        {6000,
+         true,
+         false,
+         kDustHole,
+         {newest(6000) + "stays while the crow bar is held, " + toFetch, newest(6000) + outlived,
+          newest(6000) + "stays while the crow bar is used, " + toFetch}},
+        {1043, false, false, kDustHole, {}},
+        {1043, false, true, kDustHole, {newest(1043) + explains}},
+        {1043, false, true, kRoad, {}},
+    };
+    for (const auto& c : cases)
+    {
+        manifest.levels = {{.path = c.boxOn,
+                            .type = "xo",
+                            .zones = {{.name = "start_crow_bar_game", .called = "letter box"}}}};
+        player->RemoveItem("crow_bar");
+        player->EnableZone("start_crow_bar_game");
+        VornTest::TextStateCheck check(manifest, driver.App());
+        check.Look(driver.Probe());
+        player->AddCpcNote("", c.note);
+        check.Look(driver.Probe());
+        player->AddItem(std::make_unique<Vorn::InventoryItemRecord>(crowBar), false);
+        check.Look(driver.Probe());
+        if (c.used)
+            player->RemoveItem("crow_bar");
+        if (c.opened)
+            player->DisableZone("start_crow_bar_game");
+        check.Look(driver.Probe());
+        EXPECT_EQ(check.Problems(), c.problems) << c.note << c.used << c.opened << c.boxOn;
+    }
+}
+
 // A note that comes asking for what is done, or for the use of a zone that was open on a board
 // the player stood on before it came, is a problem; one asking for what no player can have done
 // yet is not, nor one asking for the use of a zone that opens a dialog of its own (it may refuse).
@@ -355,12 +428,15 @@ TEST_F(TextStateEndToEndTest, ANoteGivenOrLeftNewestOnceItsStepIsDoneIsAProblem)
 }
 
 // A note that lists where several items lie "if not taken yet" names them as still to fetch:
-// once each of them is taken, it names what is done. One item alone reads true either way.
+// once each of them is taken, it names what is done. One item alone reads true either way,
+// unless the list names it while it is in hand.
 TEST(TextStateCheckTest, ANoteListingWhereSeveralTakenItemsLieIsAProblem)
 {
     const std::wstring list = L"The mower needs its parts. Where each lies, if not taken yet: the "
                               L"mower tank at the stable, the mower casters in the dust hole.";
     const std::wstring one = L"The mower tank lies at the stable, if not taken yet.";
+    const std::wstring listOfOne = L"The mower wants its tank. Where it lies, if not taken yet: "
+                                   L"the mower tank at the stable.";
     const std::wstring told = L"Put the mower tank from the stable on, and the mower casters from "
                               L"the dust hole; one lies there, if not taken yet.";
     const struct
@@ -368,21 +444,24 @@ TEST(TextStateCheckTest, ANoteListingWhereSeveralTakenItemsLieIsAProblem)
         const char* what;
         std::wstring note;
         bool tankTaken;
+        bool tankHeld;
         bool castersTaken;
         size_t listed;
     } cases[] = {
-        {"both listed items taken", list, true, true, 2},
-        {"one listed item still to fetch", list, true, false, 0},
-        {"one item, taken", one, true, true, 0},
-        {"items named where they lie, not listed", told, true, true, 0},
-        {"both taken, no list", L"The mower tank and the mower casters fit the mower.", true, true,
-         0},
+        {"both listed items taken", list, true, false, true, 2},
+        {"one listed item still to fetch", list, true, true, false, 0},
+        {"one item, taken", one, true, false, true, 0},
+        {"one item listed, in hand", listOfOne, true, true, false, 1},
+        {"one item listed, used", listOfOne, true, false, false, 0},
+        {"items named where they lie, not listed", told, true, true, true, 0},
+        {"both taken, no list", L"The mower tank and the mower casters fit the mower.", true, false,
+         true, 0},
     };
     for (const auto& c : cases)
     {
         const std::vector<VornTest::TextStateCheck::ItemAt> items = {
-            {L"mower tank", L"stable", c.tankTaken},
-            {L"mower casters", L"dust hole", c.castersTaken}};
+            {L"mower tank", L"stable", c.tankTaken, c.tankHeld},
+            {L"mower casters", L"dust hole", c.castersTaken, false}};
         EXPECT_EQ(VornTest::TextStateCheck::ListedTaken(c.note, items).size(), c.listed) << c.what;
     }
 }

@@ -729,6 +729,22 @@ TEST_F(IncreaseDialogTest, MirrorsFillTheLaserBarrierSlotsThenItCloses)
         << "once, when the zoom-out ends";
 }
 
+// The third mirror placed while the fourth is at hand: the box says the one it lacks is at hand
+// rather than staying silent.
+TEST_F(IncreaseDialogTest, AMirrorPlacedWithTheLastOneAtHandIsAnswered)
+{
+    data.Write(kLaserBarrier, "<c back='images/barrier'/>");
+    host.story.profile.SetFlag("laser_barrier_slot_2", "steel_mirror");
+    host.story.profile.SetFlag("laser_barrier_slot_4", "copper_mirror");
+    CIncreaseDialog* dialog = Open(kLaserBarrier);
+    Pocket({"silver_mirror", "mirror_from_wing"});
+    Hold("silver_mirror");
+    dialog->MouseDown(220, 100, 1);
+    EXPECT_TRUE(host.FindDialog(Vorn::CDialog::kHelpDialog));
+    dialog->Update();
+    EXPECT_FALSE(dialog->IsClosing()) << "slot 3 is still empty";
+}
+
 TEST_F(IncreaseDialogTest, OnlyTheFourMirrorsHaveIcons)
 {
     data.Write(kLaserBarrier, "<c/>");
