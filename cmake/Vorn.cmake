@@ -41,6 +41,20 @@ set(VORN_TEST_TIMEOUT 3600)
 # registered with ctest as one test.
 include(GoogleTest)
 
+# GoogleTest's headers, precompiled once for every test program of the sanitized build (CI's):
+# made with the options the programs have, so each of them takes it as it is.
+function(vorn_test_headers)
+  if(TARGET vorn_test_headers)
+    return()
+  endif()
+  set(source ${CMAKE_BINARY_DIR}/vorn_test_headers.cpp)
+  file(CONFIGURE OUTPUT ${source} CONTENT "// GoogleTest's headers, precompiled.\n")
+  add_library(vorn_test_headers OBJECT ${source})
+  target_compile_options(vorn_test_headers PRIVATE ${VORN_WARNINGS} -O0)
+  target_link_libraries(vorn_test_headers PRIVATE GTest::gtest GTest::gmock)
+  target_precompile_headers(vorn_test_headers PRIVATE <gtest/gtest.h> <gmock/gmock.h>)
+endfunction()
+
 function(vorn_test name)
   cmake_parse_arguments(ARG "EACH_TEST" "" "SOURCES;LIBS" ${ARGN})
   if(NOT ARG_SOURCES)
@@ -50,10 +64,11 @@ function(vorn_test name)
   target_compile_options(${name} PRIVATE ${VORN_WARNINGS})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
   # GoogleTest's headers are most of what a small test file compiles: in the sanitized build
-  # (CI's) they are parsed once a program. (GCC 12 at -O3 with them precompiled reports
+  # (CI's) they are parsed once for all programs. (GCC 12 at -O3 with them precompiled reports
   # string overflows that cannot happen, so the optimised build goes without.)
   if(VORN_SANITIZE)
-    target_precompile_headers(${name} PRIVATE <gtest/gtest.h> <gmock/gmock.h>)
+    vorn_test_headers()
+    target_precompile_headers(${name} REUSE_FROM vorn_test_headers)
     # The code under test is in the libraries, optimised as the sanitizers need; the tests'
     # own code is compiled a third faster unoptimised.
     target_compile_options(${name} PRIVATE -O0)

@@ -154,8 +154,14 @@ DDImage* AppDisplay::LoadImageFromFile(const std::string& path, bool recomputeAl
     const std::unique_ptr<ImageLib::Image> picture = ImageLib::GetImage(path, true);
     if (!picture || !picture->GetBits())
         return nullptr;
+    return AdoptImage(*picture, path, recomputeAlpha);
+}
+
+DDImage* AppDisplay::AdoptImage(ImageLib::Image& picture, const std::string& path,
+                                bool recomputeAlpha)
+{
     auto* image = new DDImage(display.get());
-    AdoptPicture(*image, *picture, recomputeAlpha);
+    AdoptPicture(*image, picture, recomputeAlpha);
     image->filePath = path;
     return image;
 }

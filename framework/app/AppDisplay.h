@@ -12,6 +12,11 @@
 #include <string>
 #include <vector>
 
+namespace ImageLib
+{
+class Image;
+}
+
 namespace Vorn
 {
 
@@ -64,6 +69,9 @@ public:
     bool ShowCursorMove();
     // A new image on the display from a picture file; null when it does not load.
     virtual DDImage* LoadImageFromFile(const std::string& path, bool recomputeAlpha);
+    // A new image on the display that takes the decoded picture's pixels over (AdoptPicture),
+    // read from the file at path.
+    DDImage* AdoptImage(ImageLib::Image& picture, const std::string& path, bool recomputeAlpha);
     // A new image on the display holding the rectangle of image.
     DDImage* CopyImageRect(Image* image, const Rect& rect);
     DDImage* CopyImage(Image* image);

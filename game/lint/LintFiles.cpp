@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <string_view>
 
 namespace Vorn
 {
@@ -23,19 +24,16 @@ bool PlainNames(const std::string& path, std::vector<std::string>& names)
                                    [](char c) { return c >= ' ' && c < 0x7F && c != ':'; });
     if (!plain || path.empty() || path[0] == '/' || path[0] == '\\')
         return false;
-    std::string name;
-    for (const char c : path + '/')
+    // Asked for every file the lint looks for: the names cut out of the path, not built up.
+    for (size_t start = 0; start <= path.size();)
     {
-        if (c != '/' && c != '\\')
-        {
-            name += c;
-            continue;
-        }
+        const size_t end = std::min(path.find_first_of("/\\", start), path.size());
+        const std::string_view name(path.data() + start, end - start);
         if (name == "..")
             return false;
         if (!name.empty() && name != ".")
-            names.push_back(name);
-        name.clear();
+            names.emplace_back(name);
+        start = end + 1;
     }
     return true;
 }
@@ -102,15 +100,17 @@ bool LintFiles::Exists(const std::string& path) const
         if (folder == folders.end())
             return false;
         const Folder& listing = folder->second;
-        std::string entry = name;
+        const std::string* entry = &name;
         if (!listing.names.count(name))
         {
             const auto folded = listing.byFolded.find(Platform::PathResolver::FoldName(name));
             if (folded == listing.byFolded.end())
                 return false;
-            entry = folded->second;
+            entry = &folded->second;
         }
-        found += (found.empty() ? "" : "/") + entry;
+        if (!found.empty())
+            found += '/';
+        found += *entry;
     }
     return true;
 }

@@ -59,8 +59,10 @@ const LintManifest::Zone* LintManifest::FindZone(const std::string& name) const
 std::vector<const LintManifest::Label*> LintManifest::LabelsOf(const std::string& picture) const
 {
     std::vector<const Label*> found;
+    // Asked for every object of every level: compared in place, without a copy of each path.
     for (const Label& label : labels)
-        if (!label.frameNumber && LintPicture::WithoutExtension(label.picture) == picture)
+        if (!label.frameNumber && LintPicture::StemLength(label.picture) == picture.size() &&
+            label.picture.starts_with(picture))
             found.push_back(&label);
     return found;
 }

@@ -30,12 +30,17 @@ LintPicture LintPicture::Read(const std::string& path)
 
 std::string LintPicture::WithoutExtension(const std::string& path)
 {
+    return path.substr(0, StemLength(path));
+}
+
+size_t LintPicture::StemLength(std::string_view path)
+{
     // As std::filesystem takes a file name's extension: from its last dot, unless that starts
     // the name; asked for often, so without building paths.
     const size_t name = path.rfind('/') + 1;
     const size_t dot = path.rfind('.');
-    const bool extension = dot != std::string::npos && dot > name && path.substr(name) != "..";
-    return extension ? path.substr(0, dot) : path;
+    const bool extension = dot != std::string_view::npos && dot > name && path.substr(name) != "..";
+    return extension ? dot : path.size();
 }
 
 double LintPicture::ColourDistance(const Rgb& a, const Rgb& b)

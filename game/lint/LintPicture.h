@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace Vorn
@@ -24,6 +25,8 @@ struct LintPicture
     static LintPicture Read(const std::string& path);
     // The path without its extension, as pictures are named.
     static std::string WithoutExtension(const std::string& path);
+    // How many characters of the path WithoutExtension keeps.
+    static size_t StemLength(std::string_view path);
     // How far apart two colours lie (the distance of their red, green and blue); of 0xRRGGBB
     // values, alpha aside.
     static double ColourDistance(const Rgb& a, const Rgb& b);

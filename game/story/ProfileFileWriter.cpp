@@ -6,27 +6,32 @@
 namespace Vorn
 {
 
-void ProfileFileWriter::Append(std::wstring text)
+void ProfileFileWriter::AppendCharacter(uint32_t c)
 {
-    std::wstring escaped;
-    for (const wchar_t c : text)
+    static constexpr struct
     {
-        if (c == L'\\')
-            escaped += L"\\\\";
-        else if (c == L'\n')
-            escaped += L"\\n";
-        else if (c == L'\t')
-            escaped += L"\\t";
-        else
-            escaped += c;
-    }
-    escaped += L'\n';
-    units += Platform::WideToUtf16(escaped);
+        uint32_t character;
+        char16_t escape;
+    } kEscapes[] = {{'\\', u'\\'}, {'\n', u'n'}, {'\t', u't'}};
+    for (const auto& escape : kEscapes)
+        if (c == escape.character)
+        {
+            units += u'\\';
+            units += escape.escape;
+            return;
+        }
+    if (c < 0x10000)
+        units += char16_t(c);
+    else
+        units += Platform::WideToUtf16(std::wstring(1, static_cast<wchar_t>(c)));
 }
 
 void ProfileFileWriter::WriteLine(const std::string& narrow)
 {
-    Append(WidenString(narrow));
+    // Saved at every change of the story: written unit by unit, without a wide copy.
+    for (const char byte : narrow)
+        AppendCharacter(static_cast<unsigned char>(byte));
+    units += u'\n';
 }
 
 void ProfileFileWriter::WriteLineOr(const std::string& narrow, const char* emptyWord)
@@ -41,7 +46,9 @@ std::string ProfileFileWriter::TextOr(const std::string& narrow, const char* emp
 
 void ProfileFileWriter::WriteWideLine(const std::wstring& text)
 {
-    Append(text);
+    for (const wchar_t c : text)
+        AppendCharacter(static_cast<uint32_t>(c));
+    units += u'\n';
 }
 
 void ProfileFileWriter::WriteInt(int value)
@@ -61,12 +68,11 @@ void ProfileFileWriter::WriteFloatPair(float x, float y)
 
 std::string ProfileFileWriter::Bytes() const
 {
-    std::string bytes;
-    bytes.reserve(units.size() * 2);
-    for (const char16_t unit : units)
+    std::string bytes(units.size() * 2, '\0');
+    for (size_t i = 0; i < units.size(); ++i)
     {
-        bytes += static_cast<char>(unit & 0xFF);
-        bytes += static_cast<char>(unit >> 8);
+        bytes[2 * i] = static_cast<char>(units[i] & 0xFF);
+        bytes[2 * i + 1] = static_cast<char>(units[i] >> 8);
     }
     return bytes;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 namespace Vorn
@@ -27,7 +28,8 @@ public:
     static std::string TextOr(const std::string& narrow, const char* emptyWord);
 
 private:
-    void Append(std::wstring text);
+    // One character of a line, escaped; beyond 16 bits as UTF-16 does.
+    void AppendCharacter(uint32_t c);
 
     std::u16string units;
 };

@@ -44,13 +44,14 @@ HitMask::HitMask(Image& picture, Image* hitPicture, uint8_t threshold)
     const int sourceWidth = source->Width();
     const int rows = std::min(height, source->Height());
     const int columns = std::min(width, sourceWidth);
+    // Made for every picture a board shows: a row at a time, without index arithmetic per pixel.
     for (int row = 0; row < rows; ++row)
-        for (int column = 0; column < columns; ++column)
-            hits[static_cast<size_t>(row) * static_cast<size_t>(width) +
-                 static_cast<size_t>(column)] =
-                (pixels[static_cast<size_t>(row) * static_cast<size_t>(sourceWidth) +
-                        static_cast<size_t>(column)] >>
-                 24) >= threshold;
+    {
+        const uint32_t* from = pixels + static_cast<size_t>(row) * static_cast<size_t>(sourceWidth);
+        uint8_t* to = hits.data() + static_cast<size_t>(row) * static_cast<size_t>(width);
+        std::transform(from, from + columns, to,
+                       [threshold](uint32_t pixel) { return (pixel >> 24) >= threshold; });
+    }
 }
 
 bool HitMask::IsOf(const Image* picture, const Image* hitPicture) const

@@ -1,13 +1,19 @@
 #include "GameDriver.h"
 
+#include "framework/app/AppDisplay.h"
 #include "framework/graphics/MemoryImage.h"
+#include "framework/resources/Image.h"
+#include "framework/resources/ImageLib.h"
 #include "game/app/CGameApp.h"
 #include "platform/window/WindowMessage.h"
 #include "tests/platform/system/EventWait.h"
 
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
+#include <map>
+#include <mutex>
 #include <thread>
 
 namespace VornTest
@@ -22,11 +28,50 @@ int32_t Position(int x, int y)
                                 (static_cast<uint32_t>(x) & 0xFFFF));
 }
 
-// The game with its preload left out when the test asks (see SetPreload).
+// The pictures the games of a process decoded, by working folder and path: each game still
+// gets pixels of its own, copied instead of read and decoded again. Pictures that do not load
+// are not kept, so each game reports them as a fresh one does.
+class KeptPictures
+{
+public:
+    static KeptPictures& Shared()
+    {
+        static KeptPictures kept;
+        return kept;
+    }
+
+    // A copy of the picture, decoded the first time; null when it does not load or the copy
+    // does not fit the thread's picture room.
+    std::unique_ptr<ImageLib::Image> Copy(const std::string& path)
+    {
+        std::error_code error;
+        const std::string key = std::filesystem::current_path(error).string() + '\n' + path;
+        const std::lock_guard<std::mutex> lock(mutex);
+        std::unique_ptr<ImageLib::Image>& kept = pictures[key];
+        if (!kept)
+            kept = ImageLib::GetImage(path, true);
+        if (!kept || !kept->GetBits())
+        {
+            pictures.erase(key);
+            return nullptr;
+        }
+        auto copy = ImageLib::Image::CreateUnset(kept->mWidth, kept->mHeight);
+        if (copy)
+            std::memcpy(copy->GetBits(), kept->GetBits(), kept->PixelCount() * sizeof(uint32_t));
+        return copy;
+    }
+
+private:
+    std::mutex mutex;
+    std::map<std::string, std::unique_ptr<ImageLib::Image>> pictures;
+};
+
+// The game with its preload left out when the test asks (see SetPreload), and its pictures
+// kept for the next game when asked (see SetKeepPictures).
 class DrivenGameApp : public Vorn::CGameApp
 {
 public:
-    explicit DrivenGameApp(bool preload) : preload(preload) {}
+    DrivenGameApp(bool preload, bool keepPictures) : preload(preload), keepPictures(keepPictures) {}
 
     void LoadingThreadWork() override
     {
@@ -34,8 +79,17 @@ public:
             CGameApp::LoadingThreadWork();
     }
 
+    Vorn::Image* DecodeImage(const std::string& path) override
+    {
+        if (!keepPictures || !display)
+            return CGameApp::DecodeImage(path);
+        const std::unique_ptr<ImageLib::Image> picture = KeptPictures::Shared().Copy(path);
+        return picture ? display->AdoptImage(*picture, path, true) : nullptr;
+    }
+
 private:
     const bool preload;
+    const bool keepPictures;
 };
 
 } // namespace
@@ -65,7 +119,7 @@ GameDriver::~GameDriver()
 
 void GameDriver::Start(const std::vector<std::string>& arguments)
 {
-    app = std::make_unique<DrivenGameApp>(preload);
+    app = std::make_unique<DrivenGameApp>(preload, keepPictures);
     probe = std::make_unique<GameProbe>(*app);
     app->windowed = true;
     app->waitForVSync = false;

@@ -42,6 +42,10 @@ public:
     // preloading every picture on the loading thread (whose end still moves the game on). For
     // tests that do not look at the preload: under the sanitizers it is most of their time.
     void SetPreload(bool on) { preload = on; }
+    // On: games started after this take each picture's pixels from the first game of the
+    // process that decoded it, instead of reading and decoding the file again. For tests that
+    // start the same game many times.
+    void SetKeepPictures(bool on) { keepPictures = on; }
     // Ends the main loop as a closed window does and deletes the game (nothing once quit).
     void Quit();
     bool Running() const { return app != nullptr; }
@@ -121,6 +125,7 @@ private:
     std::unique_ptr<GameProbe> probe;
     int updates = 0;
     bool preload = true;
+    bool keepPictures = false;
     int updatesPerDraw = kUpdatesPerDraw;
     std::function<void(bool frameEnds)> frameObserver;
 };

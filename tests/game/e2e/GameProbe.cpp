@@ -49,11 +49,12 @@ std::string GameProbe::BoardKind() const
     return app.GetBoard() ? Vorn::LevelTypeText(app.GetBoardType()) : "";
 }
 
-std::vector<std::string> GameProbe::LevelHistory() const
+const std::vector<std::string>& GameProbe::LevelHistory() const
 {
-    std::vector<std::string> history;
-    for (const std::string& level : app.LevelHistory())
-        history.push_back(Vorn::LowerCaseCp1251(level));
+    // Asked after every update by a check: only the levels switched to since are folded.
+    const auto& levels = app.LevelHistory();
+    for (size_t i = history.size(); i < levels.size(); ++i)
+        history.push_back(Vorn::LowerCaseCp1251(levels[i]));
     return history;
 }
 

@@ -160,7 +160,7 @@ public:
     std::string LevelPath() const;
     std::string BoardKind() const;
     // The levels switched to since the start, case folded.
-    std::vector<std::string> LevelHistory() const;
+    const std::vector<std::string>& LevelHistory() const;
     std::vector<int> OpenDialogIds() const;
     // The page the open pocket-PC notes dialog shows (-1 when it is not open or has no notes).
     int NotesPage() const;
@@ -217,6 +217,7 @@ public:
 private:
     const Vorn::CGameApp& app;
     mutable std::vector<BoardObject> objects; // for FindObject
+    mutable std::vector<std::string> history; // the levels folded so far, for LevelHistory
 };
 
 } // namespace VornTest

@@ -41,6 +41,9 @@ constexpr int kUpdatesPerDraw = 200;
 class StoryExplorerTest : public EndToEndTest, public ::testing::WithParamInterface<std::string>
 {
 protected:
+    // Every order starts a new game: the pictures are decoded once for all of them.
+    StoryExplorerTest() { driver.SetKeepPictures(true); }
+
     std::string PlayOrder(Scenario& scenario, const std::vector<Scenario::Task>& tasks,
                           const std::vector<size_t>& order)
     {
