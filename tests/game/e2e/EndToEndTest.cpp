@@ -20,6 +20,7 @@
 #include "platform/system/PathResolver.h"
 #include "platform/window/VirtualKeys.h"
 #include "platform/window/WindowSystem.h"
+#include "tests/platform/system/EventWait.h"
 
 #include <gtest/gtest.h>
 
@@ -271,7 +272,10 @@ TEST_F(EndToEndTest, TheLoadScreenShowsTheBusyCursorAndPlayTakesAClickAsTheMenuF
     ASSERT_TRUE(probe.ButtonCentre(-1, Vorn::CMainMenu::kPlayId, x, y));
     ASSERT_GT(Vorn::ScreenFader::Instance().GetAlpha(), 0) << "the menu is still fading in";
     driver.Click(x, y);
-    EXPECT_TRUE(driver.UpdateUntil(on("data/comics/title_comics/page_1.xml"), 1000));
+    // The comic's level may come through the loading thread: wait for it by the clock.
+    EXPECT_TRUE(VornTest::WaitFor(
+        on("data/comics/title_comics/page_1.xml"), [&] { driver.Update(); },
+        std::chrono::milliseconds(1)));
 }
 
 // The name dialog takes no click while it zooms in or out, nor the menu under it: the busy
