@@ -1,6 +1,7 @@
 #include "EndToEndFixture.h"
 #include "Scenario.h"
 #include "StoryExplorer.h"
+#include "TextLayoutCheck.h"
 #include "TextStatesWatched.h"
 
 #include <gtest/gtest.h>
@@ -35,9 +36,10 @@ constexpr int kUpdatesPerDraw = 200;
 
 // Each chapter from its save.dat fixture, its tasks in orders a player may take, picked by
 // seeds: every order reaches the chapter's end state (the walkthrough's last check), and after
-// every task the story's texts agree with its state (TextStatesWatched). A seed that gives the
-// order of an earlier one is passed over, and seeds are tried until the orders asked for are
-// played. A failing order prints the command that replays it.
+// every task the story's texts agree with its state (TextStatesWatched) and no text drawn
+// so far is hidden, clipped or overprinted (TextLayoutCheck, on the frames drawn). A seed that
+// gives the order of an earlier one is passed over, and seeds are tried until the orders asked for
+// are played. A failing order prints the command that replays it.
 class StoryExplorerTest : public EndToEndTest, public ::testing::WithParamInterface<std::string>
 {
 protected:
@@ -52,18 +54,26 @@ protected:
         SeedSave(chapter);
         driver.Start();
         driver.SetUpdatesPerDraw(kUpdatesPerDraw);
+        const auto layout = VornTest::WatchTextLayout(driver);
         if (std::string resumed = scenario.Run({"resume_" + chapter}); !resumed.empty())
             return resumed;
         const VornTest::TextStatesWatched texts(driver, scenario, false,
                                                 VornTest::TextStatesWatched::Looks::AfterEachStep);
         std::set<std::string> told;
+        const auto news = [&told](const std::vector<std::string>& problems)
+        {
+            std::vector<std::string> found;
+            for (const std::string& problem : problems)
+                if (told.insert(problem).second)
+                    found.push_back(problem);
+            return found;
+        };
         return StoryExplorer::Play(scenario, tasks, order,
                                    [&]
                                    {
-                                       std::vector<std::string> found;
-                                       for (const std::string& problem : texts.Problems())
-                                           if (told.insert(problem).second)
-                                               found.push_back(problem);
+                                       std::vector<std::string> found = news(texts.Problems());
+                                       for (std::string& problem : news(layout->Problems()))
+                                           found.push_back(std::move(problem));
                                        return found;
                                    });
     }
