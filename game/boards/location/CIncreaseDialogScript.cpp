@@ -329,10 +329,12 @@ const MirrorSlot kMirrorSlots[] = {
 
 constexpr const char* kMirrors[] = {"mirror_from_wing", "silver_mirror", "steel_mirror",
                                     "copper_mirror"};
-// A mirror placed while others are neither placed nor at hand: the box says which it lacks (the
-// text of each, in the order of kMirrors, names it and where it lies).
+// What the box says it lacks, after a mirror is placed and on a click without one: the mirrors
+// neither placed nor at hand (the text of each, in the order of kMirrors, names it and where it
+// lies), or, when those left are all at hand, that they are in the item bar.
 constexpr int kMissingMirrorsText = 3660;
 constexpr int kMirrorWhereTexts[] = {3661, 3662, 3663, 3664};
+constexpr int kMirrorsAtHandText = 3666;
 constexpr const char* kMirrorIconFolder = "images/interface/mirror_icons_on_increase/";
 
 bool IsMirror(const std::string& name)
@@ -478,7 +480,7 @@ void CIncreaseDialog::UseHeldItem(int px, int py)
     const std::string held = HeldItemName();
     if (std::find(use->items.begin(), use->items.end(), held) == use->items.end())
     {
-        ShowMessage(use->message);
+        RefuseItem(use->message);
         return;
     }
     kCoverage.Fire(static_cast<size_t>(use - ItemUses().begin()));
@@ -575,23 +577,38 @@ void CIncreaseDialog::ShowOpenSeif()
 // ---------------------------------------------------------------------------
 // The laser barrier's mirrors
 
-void CIncreaseDialog::SayMissingMirrors()
+std::wstring CIncreaseDialog::MirrorsStillLacking() const
 {
     BoardHost& host = Host();
     const StoryServices& story = host.Story();
     std::wstring missing;
+    bool atHand = false;
     for (size_t i = 0; i < std::size(kMirrors); ++i)
     {
         const bool placed = std::any_of(std::begin(kMirrorSlots), std::end(kMirrorSlots),
                                         [&](const MirrorSlot& slot)
                                         { return story.GetFlag(slot.flag) == kMirrors[i]; });
-        if (placed || story.HasItem(kMirrors[i]))
+        if (placed)
             continue;
-        missing += (missing.empty() ? L" " : L"; ") + host.GetText(kMirrorWhereTexts[i]);
+        if (story.HasItem(kMirrors[i]))
+            atHand = true;
+        else
+            missing += (missing.empty() ? L" " : L"; ") + host.GetText(kMirrorWhereTexts[i]);
     }
+    if (!missing.empty())
+        return host.GetText(kMissingMirrorsText) + missing + L".";
+    return atHand ? host.GetText(kMirrorsAtHandText) : std::wstring();
+}
+
+void CIncreaseDialog::RefuseItem(int textId)
+{
+    const std::wstring lacking =
+        closeUpPath == kLaserBarrier ? MirrorsStillLacking() : std::wstring();
     CBaseBoard* board = Board();
-    if (!missing.empty() && board)
-        board->ShowMessage(host.GetText(kMissingMirrorsText) + missing + L".", nullptr);
+    if (lacking.empty() || !board)
+        ShowMessage(textId);
+    else
+        board->ShowPanelMessage(Host().GetText(textId) + L" " + lacking);
 }
 
 bool CIncreaseDialog::PlaceMirror(const std::string& mirror, int px, int py)
@@ -606,7 +623,10 @@ bool CIncreaseDialog::PlaceMirror(const std::string& mirror, int px, int py)
         story.RemoveItem(mirror);
         RebuildImage();
         PlayOnce("sounds/levels/level_18_laser_barrier/install_mirror");
-        SayMissingMirrors();
+        const std::wstring lacking = MirrorsStillLacking();
+        CBaseBoard* board = Board();
+        if (!lacking.empty() && board)
+            board->ShowMessage(lacking, nullptr);
         return true;
     }
     return false;
