@@ -416,6 +416,7 @@ const std::vector<DataLint::Rule>& DataLint::Rules()
         {"exits carry arrows", LocationLint::ExitsCarryArrows},
         {"signs name their place", LocationLint::SignsNameTheirPlace},
         {"zones keep off places left empty", LocationLint::ZonesKeepOffPlacesLeftEmpty},
+        {"zones lie over what they name", LocationLint::ZonesLieOverWhatTheyName},
         {"arrow signs lead somewhere", LocationLint::ArrowSignsLeadSomewhere},
         {"ways and their signs agree", LocationLint::WaysAndTheirSignsAgree},
         {"signs name one place each", LocationLint::SignsNameOnePlaceEach},

@@ -60,6 +60,9 @@ public:
     // does the zone that answers at a place a thing stood on before the state took it away,
     // with nothing else drawn there now, show a tooltip.
     static void ZonesKeepOffPlacesLeftEmpty(DataLint& lint);
+    // A zone of a thing (no way's arrow) lies over what it names: in no state does it answer,
+    // with its tooltip, at a place farther from anything drawn than a pointer's slip.
+    static void ZonesLieOverWhatTheyName(DataLint& lint);
 };
 
 } // namespace Vorn

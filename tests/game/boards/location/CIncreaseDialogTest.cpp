@@ -7,6 +7,7 @@
 #include "framework/widgets/DialogButton.h"
 #include "framework/widgets/WidgetManager.h"
 #include "game/boards/base/CPlainBoard.h"
+#include "game/boards/base/CZoomDialog.h"
 #include "game/boards/base/FlyingItemRecord.h"
 #include "game/boards/base/PanelMessage.h"
 #include "game/boards/location/CIncreaseDialog.h"
@@ -598,7 +599,7 @@ TEST_F(IncreaseDialogTest, TheWrongItemMessagesFollowTheStoryState)
         {"data/levels/level_8_apparat/level_8_apparat.xml",
          {"lampa_in_apparat=true", "palmatogram_in_apparat=true", "prints_compared=true"},
          "text 1211"},
-        {kLaserBarrier, {}, "text 5602"},
+        {kLaserBarrier, {}, "text 5602 text 3660 text 3661; text 3662; text 3663; text 3664."},
         {kCloseUp, {}, ""},
     };
     for (const Case& test : cases)
@@ -727,6 +728,82 @@ TEST_F(IncreaseDialogTest, MirrorsFillTheLaserBarrierSlotsThenItCloses)
         ElementsAre("switch "
                     "data/levels/level_18_laser_barrier_game/level_18_laser_barrier_game.xml"))
         << "once, when the zoom-out ends";
+}
+
+TEST_F(IncreaseDialogTest, TheLaserBoxSaysOnlyWhichMirrorsItLacks)
+{
+    // Slots 1 to 4 take the mirrors at (220, 100), (410, 100), (90, 330) and (410, 330).
+    struct Case
+    {
+        const char* what;
+        Strings placed; // "slot=mirror"
+        Strings pocket;
+        const char* held; // "" for a click with nothing in hand on slot 3
+        std::string panel;
+        std::string message; // of the message dialog, "" for none
+    };
+    const Case cases[] = {
+        {"empty hand, the silver mirror lies elsewhere",
+         {"1=mirror_from_wing", "2=copper_mirror", "4=steel_mirror"},
+         {},
+         "",
+         "text 5602 text 3660 text 3662.",
+         ""},
+        {"empty hand, two lie elsewhere",
+         {"1=silver_mirror", "2=copper_mirror"},
+         {},
+         "",
+         "text 5602 text 3660 text 3661; text 3663.",
+         ""},
+        {"empty hand, the last one at hand",
+         {"1=mirror_from_wing", "2=copper_mirror", "4=steel_mirror"},
+         {"silver_mirror"},
+         "",
+         "text 5602 text 3666",
+         ""},
+        {"a wrong item, one at hand and one elsewhere",
+         {"1=mirror_from_wing", "2=copper_mirror"},
+         {"silver_mirror", "rusty_key"},
+         "rusty_key",
+         "text 5602 text 3660 text 3663.",
+         ""},
+        {"the third placed, the last one elsewhere",
+         {"1=mirror_from_wing", "2=copper_mirror"},
+         {"steel_mirror"},
+         "steel_mirror",
+         "",
+         "text 3660 text 3662."},
+        {"the third placed, the last one at hand",
+         {"1=mirror_from_wing", "2=copper_mirror"},
+         {"steel_mirror", "silver_mirror"},
+         "steel_mirror",
+         "",
+         "text 3666"},
+    };
+    data.Write(kLaserBarrier, "<c back='images/barrier'/>");
+    for (const Case& test : cases)
+    {
+        Strings flags;
+        for (const std::string& slot : test.placed)
+            flags.push_back("laser_barrier_slot_" + slot);
+        SetFlags(flags);
+        Pocket(test.pocket);
+        host.dialogs.clear();
+        MakeBoard();
+        CIncreaseDialog* dialog = Open(kLaserBarrier);
+        ASSERT_TRUE(dialog) << test.what;
+        if (*test.held)
+            Hold(test.held);
+        dialog->MouseDown(90, 330, 1);
+        EXPECT_EQ(Panel(), test.panel) << test.what;
+        const auto* message =
+            dynamic_cast<Vorn::CZoomDialog*>(host.FindDialog(Vorn::CDialog::kHelpDialog));
+        EXPECT_EQ(message ? std::string(message->GetText().begin(), message->GetText().end())
+                          : "",
+                  test.message)
+            << test.what;
+        host.dialogs.clear();
+    }
 }
 
 TEST_F(IncreaseDialogTest, OnlyTheFourMirrorsHaveIcons)
