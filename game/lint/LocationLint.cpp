@@ -617,15 +617,14 @@ void LocationLint::ZonesLieOverWhatTheyName(DataLint& lint)
             {
                 // A way's arrow shows where it leads; a thing's zone has only the thing.
                 int x = 0, y = 0;
-                if (!zone.arrowImage.empty() || zone.text.empty() ||
-                    reported.count(zone.name) || !answersAwayFromDrawn(zone, x, y))
+                if (!zone.arrowImage.empty() || zone.text.empty() || reported.count(zone.name) ||
+                    !answersAwayFromDrawn(zone, x, y))
                     continue;
                 reported.insert(zone.name);
                 lint.Fail(level.path + ": the zone " + zone.name + " (\"" +
-                          Platform::WideToUtf8(zone.text) + "\") answers at " +
-                          std::to_string(x) + " " + std::to_string(y) + ", more than " +
-                          std::to_string(kSlip) + " pixels from anything drawn, " +
-                          LevelState::Describe(state));
+                          Platform::WideToUtf8(zone.text) + "\") answers at " + std::to_string(x) +
+                          " " + std::to_string(y) + ", more than " + std::to_string(kSlip) +
+                          " pixels from anything drawn, " + LevelState::Describe(state));
             }
         });
 }

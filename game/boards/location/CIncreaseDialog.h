@@ -74,9 +74,14 @@ private:
     void ChoosePicture();
     void ShowOpenSeif();
     bool PlaceMirror(const std::string& mirror, int px, int py);
-    // Which mirrors the laser box still lacks: each neither placed nor at hand by where it
-    // lies, or that the rest are in the item bar; empty once every frame holds one.
-    std::wstring MirrorsStillLacking() const;
+    // The mirrors no frame holds yet: what the box says of those neither placed nor at hand
+    // (where each lies; empty for none), and whether any is at hand.
+    struct MissingMirrors
+    {
+        std::wstring elsewhere;
+        bool atHand = false;
+    };
+    MissingMirrors FindMissingMirrors() const;
     void DrawMirrorIcons(Graphics& graphics);
     void CloseFilledLaserBarrier();
     void HandOverLantern();

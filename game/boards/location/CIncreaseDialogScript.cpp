@@ -577,12 +577,11 @@ void CIncreaseDialog::ShowOpenSeif()
 // ---------------------------------------------------------------------------
 // The laser barrier's mirrors
 
-std::wstring CIncreaseDialog::MirrorsStillLacking() const
+CIncreaseDialog::MissingMirrors CIncreaseDialog::FindMissingMirrors() const
 {
     BoardHost& host = Host();
     const StoryServices& story = host.Story();
-    std::wstring missing;
-    bool atHand = false;
+    MissingMirrors missing;
     for (size_t i = 0; i < std::size(kMirrors); ++i)
     {
         const bool placed = std::any_of(std::begin(kMirrorSlots), std::end(kMirrorSlots),
@@ -591,24 +590,31 @@ std::wstring CIncreaseDialog::MirrorsStillLacking() const
         if (placed)
             continue;
         if (story.HasItem(kMirrors[i]))
-            atHand = true;
+            missing.atHand = true;
         else
-            missing += (missing.empty() ? L" " : L"; ") + host.GetText(kMirrorWhereTexts[i]);
+            missing.elsewhere +=
+                (missing.elsewhere.empty() ? L" " : L"; ") + host.GetText(kMirrorWhereTexts[i]);
     }
-    if (!missing.empty())
-        return host.GetText(kMissingMirrorsText) + missing + L".";
-    return atHand ? host.GetText(kMirrorsAtHandText) : std::wstring();
+    if (!missing.elsewhere.empty())
+        missing.elsewhere = host.GetText(kMissingMirrorsText) + missing.elsewhere + L".";
+    return missing;
 }
 
 void CIncreaseDialog::RefuseItem(int textId)
 {
-    const std::wstring lacking =
-        closeUpPath == kLaserBarrier ? MirrorsStillLacking() : std::wstring();
     CBaseBoard* board = Board();
-    if (lacking.empty() || !board)
+    if (closeUpPath != kLaserBarrier || !board)
+    {
         ShowMessage(textId);
-    else
-        board->ShowPanelMessage(Host().GetText(textId) + L" " + lacking);
+        return;
+    }
+    const MissingMirrors missing = FindMissingMirrors();
+    std::wstring text = Host().GetText(textId);
+    if (!missing.elsewhere.empty())
+        text += L" " + missing.elsewhere;
+    else if (missing.atHand)
+        text += L" " + Host().GetText(kMirrorsAtHandText);
+    board->ShowPanelMessage(text);
 }
 
 bool CIncreaseDialog::PlaceMirror(const std::string& mirror, int px, int py)
@@ -623,10 +629,14 @@ bool CIncreaseDialog::PlaceMirror(const std::string& mirror, int px, int py)
         story.RemoveItem(mirror);
         RebuildImage();
         PlayOnce("sounds/levels/level_18_laser_barrier/install_mirror");
-        const std::wstring lacking = MirrorsStillLacking();
+        // Those lying elsewhere are said in a message to read; those at hand on the panel,
+        // which leaves the next one free to be picked up.
+        const MissingMirrors missing = FindMissingMirrors();
         CBaseBoard* board = Board();
-        if (!lacking.empty() && board)
-            board->ShowMessage(lacking, nullptr);
+        if (board && !missing.elsewhere.empty())
+            board->ShowMessage(missing.elsewhere, nullptr);
+        else if (board && missing.atHand)
+            board->ShowPanelMessage(Host().GetText(kMirrorsAtHandText));
         return true;
     }
     return false;

@@ -544,7 +544,8 @@ TEST_F(IncreaseDialogTest, TheItemTheOpeningClickHeldIsUsedOnceTheCloseUpHasOpen
          "silver_mirror",
          false,
          {"flag laser_barrier_slot_2=silver_mirror", "remove silver_mirror"},
-         false},
+         false,
+         "text 3666"},
         {"a wrong item", kComputer, "spoon", false, {}, true},
         {"an item put back", kComputer, "computer_code", true, {}, false},
     };
@@ -777,8 +778,8 @@ TEST_F(IncreaseDialogTest, TheLaserBoxSaysOnlyWhichMirrorsItLacks)
          {"1=mirror_from_wing", "2=copper_mirror"},
          {"steel_mirror", "silver_mirror"},
          "steel_mirror",
-         "",
-         "text 3666"},
+         "text 3666",
+         ""},
     };
     data.Write(kLaserBarrier, "<c back='images/barrier'/>");
     for (const Case& test : cases)
@@ -798,8 +799,7 @@ TEST_F(IncreaseDialogTest, TheLaserBoxSaysOnlyWhichMirrorsItLacks)
         EXPECT_EQ(Panel(), test.panel) << test.what;
         const auto* message =
             dynamic_cast<Vorn::CZoomDialog*>(host.FindDialog(Vorn::CDialog::kHelpDialog));
-        EXPECT_EQ(message ? std::string(message->GetText().begin(), message->GetText().end())
-                          : "",
+        EXPECT_EQ(message ? std::string(message->GetText().begin(), message->GetText().end()) : "",
                   test.message)
             << test.what;
         host.dialogs.clear();
