@@ -417,6 +417,8 @@ const std::vector<DataLint::Rule>& DataLint::Rules()
         {"signs name their place", LocationLint::SignsNameTheirPlace},
         {"zones keep off places left empty", LocationLint::ZonesKeepOffPlacesLeftEmpty},
         {"zones lie over what they name", LocationLint::ZonesLieOverWhatTheyName},
+        {"unlabelled things are parts of labelled ones",
+         LocationLint::UnlabelledThingsArePartsOfLabelledOnes},
         {"arrow signs lead somewhere", LocationLint::ArrowSignsLeadSomewhere},
         {"ways and their signs agree", LocationLint::WaysAndTheirSignsAgree},
         {"signs name one place each", LocationLint::SignsNameOnePlaceEach},

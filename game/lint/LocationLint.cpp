@@ -629,4 +629,41 @@ void LocationLint::ZonesLieOverWhatTheyName(DataLint& lint)
         });
 }
 
+void LocationLint::UnlabelledThingsArePartsOfLabelledOnes(DataLint& lint)
+{
+    // Pixels between a part and its thing that still read as touching.
+    constexpr int kTouch = 2;
+    ForEachLocationState(
+        lint,
+        [&](const LintManifest::Level& level, const LintManifest::State* state,
+            const LevelState& shown, std::set<std::string>& reported)
+        {
+            for (const LevelState::Thing& part : shown.Things())
+            {
+                const ZoneRecord* zone = shown.ZoneAt(part.MiddleX(), part.MiddleY());
+                if (!part.labels.empty() || part.backdrop || part.added || !zone ||
+                    zone->text.empty() || reported.count(part.name))
+                    continue;
+                const Rect reach(part.box.x - kTouch, part.box.y - kTouch,
+                                 part.box.width + 2 * kTouch, part.box.height + 2 * kTouch);
+                const auto touches = [&](const LevelState::Thing& thing)
+                {
+                    const Rect both = reach.Intersection(thing.box);
+                    return &thing != &part && !thing.backdrop && !thing.labels.empty() &&
+                           both.width > 0 && both.height > 0;
+                };
+                if (std::any_of(shown.Things().begin(), shown.Things().end(), touches))
+                    continue;
+                reported.insert(part.name);
+                lint.Fail(level.path + ": " + part.name +
+                          " has no label and touches no labelled "
+                          "thing, yet the zone " +
+                          zone->name +
+                          " answers on it: it looks like a "
+                          "thing of its own, " +
+                          LevelState::Describe(state));
+            }
+        });
+}
+
 } // namespace Vorn

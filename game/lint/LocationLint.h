@@ -63,6 +63,10 @@ public:
     // A zone of a thing (no way's arrow) lies over what it names: in no state does it answer,
     // with its tooltip, at a place farther from anything drawn than a pointer's slip.
     static void ZonesLieOverWhatTheyName(DataLint& lint);
+    // An unlabelled thing of a location that a zone answers on is part of a labelled one: it
+    // touches it, and does not stand apart as a thing of its own (the story's additions have a
+    // rule of their own).
+    static void UnlabelledThingsArePartsOfLabelledOnes(DataLint& lint);
 };
 
 } // namespace Vorn

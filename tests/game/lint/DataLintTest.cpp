@@ -743,6 +743,36 @@ TEST_F(DataLintTest, AThingsZoneAnswersOnlyNearWhatIsDrawn)
     }
 }
 
+// An unlabelled picture a zone answers on reads as part of the labelled thing it touches; one
+// floating apart looks like a thing of its own with no name.
+TEST_F(DataLintTest, AnUnlabelledPartTouchesItsLabelledThing)
+{
+    const struct
+    {
+        const char* what;
+        const char* handlePos;
+        bool reported;
+    } cases[] = {
+        {"a handle floating 60 pixels above the mower", "700 320", true},
+        {"a handle standing on the mower", "700 380", false},
+    };
+    for (const auto& c : cases)
+    {
+        const std::string messages = Messages(
+            std::string("<text id='1'>The lawn mower</text><level path='data/levels/a.xml'>"
+                        "<object picture='images/a/mower' pos='680 460' size='200 110' "
+                        "label='mower'/><object picture='images/a/handle' pos='") +
+            c.handlePos +
+            "' size='120 80' shape='triangle'/><zone name='to_mower' rect='680 320 880 570' "
+            "cursor='magnifier' text='1'/></level>");
+        EXPECT_EQ(messages.find("data/levels/a.xml: handle has no label and touches no labelled "
+                                "thing, yet the zone to_mower answers on it") != std::string::npos,
+                  c.reported)
+            << c.what << "\n"
+            << messages;
+    }
+}
+
 TEST_F(DataLintTest, CloudsDriftingWithClearSkyAtTheirEndsPass)
 {
     const std::string messages = Messages(
