@@ -583,4 +583,87 @@ void LocationLint::ZonesKeepOffPlacesLeftEmpty(DataLint& lint)
         });
 }
 
+void LocationLint::ZonesLieOverWhatTheyName(DataLint& lint)
+{
+    // How far past what is drawn a thing's zone may answer, looked at every few pixels.
+    constexpr int kSlip = 16;
+    constexpr int kSpacing = 4;
+    ForEachLocationState(
+        lint,
+        [&](const LintManifest::Level& level, const LintManifest::State* state,
+            const LevelState& shown, std::set<std::string>& reported)
+        {
+            const auto drawnNear = [&](int x, int y)
+            {
+                return std::any_of(shown.Things().begin(), shown.Things().end(),
+                                   [&](const LevelState::Thing& thing)
+                                   {
+                                       const Rect& box = thing.box;
+                                       return !thing.backdrop &&
+                                              Rect(box.x - kSlip, box.y - kSlip,
+                                                   box.width + 2 * kSlip, box.height + 2 * kSlip)
+                                                  .Contains(x, y);
+                                   });
+            };
+            const auto answersAwayFromDrawn = [&](const ZoneRecord& zone, int& x, int& y)
+            {
+                for (y = zone.rect.y; y < zone.rect.y + zone.rect.height; y += kSpacing)
+                    for (x = zone.rect.x; x < zone.rect.x + zone.rect.width; x += kSpacing)
+                        if (shown.ZoneAt(x, y) == &zone && !drawnNear(x, y))
+                            return true;
+                return false;
+            };
+            for (const ZoneRecord& zone : shown.Zones())
+            {
+                // A way's arrow shows where it leads; a thing's zone has only the thing.
+                int x = 0, y = 0;
+                if (!zone.arrowImage.empty() || zone.text.empty() || reported.count(zone.name) ||
+                    !answersAwayFromDrawn(zone, x, y))
+                    continue;
+                reported.insert(zone.name);
+                lint.Fail(level.path + ": the zone " + zone.name + " (\"" +
+                          Platform::WideToUtf8(zone.text) + "\") answers at " + std::to_string(x) +
+                          " " + std::to_string(y) + ", more than " + std::to_string(kSlip) +
+                          " pixels from anything drawn, " + LevelState::Describe(state));
+            }
+        });
+}
+
+void LocationLint::UnlabelledThingsArePartsOfLabelledOnes(DataLint& lint)
+{
+    // Pixels between a part and its thing that still read as touching.
+    constexpr int kTouch = 2;
+    ForEachLocationState(
+        lint,
+        [&](const LintManifest::Level& level, const LintManifest::State* state,
+            const LevelState& shown, std::set<std::string>& reported)
+        {
+            for (const LevelState::Thing& part : shown.Things())
+            {
+                const ZoneRecord* zone = shown.ZoneAt(part.MiddleX(), part.MiddleY());
+                if (!part.labels.empty() || part.backdrop || part.added || !zone ||
+                    zone->text.empty() || reported.count(part.name))
+                    continue;
+                const Rect reach(part.box.x - kTouch, part.box.y - kTouch,
+                                 part.box.width + 2 * kTouch, part.box.height + 2 * kTouch);
+                const auto touches = [&](const LevelState::Thing& thing)
+                {
+                    const Rect both = reach.Intersection(thing.box);
+                    return &thing != &part && !thing.backdrop && !thing.labels.empty() &&
+                           both.width > 0 && both.height > 0;
+                };
+                if (std::any_of(shown.Things().begin(), shown.Things().end(), touches))
+                    continue;
+                reported.insert(part.name);
+                lint.Fail(level.path + ": " + part.name +
+                          " has no label and touches no labelled "
+                          "thing, yet the zone " +
+                          zone->name +
+                          " answers on it: it looks like a "
+                          "thing of its own, " +
+                          LevelState::Describe(state));
+            }
+        });
+}
+
 } // namespace Vorn

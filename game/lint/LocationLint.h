@@ -60,6 +60,13 @@ public:
     // does the zone that answers at a place a thing stood on before the state took it away,
     // with nothing else drawn there now, show a tooltip.
     static void ZonesKeepOffPlacesLeftEmpty(DataLint& lint);
+    // A zone of a thing (no way's arrow) lies over what it names: in no state does it answer,
+    // with its tooltip, at a place farther from anything drawn than a pointer's slip.
+    static void ZonesLieOverWhatTheyName(DataLint& lint);
+    // An unlabelled thing of a location that a zone answers on is part of a labelled one: it
+    // touches it, and does not stand apart as a thing of its own (the story's additions have a
+    // rule of their own).
+    static void UnlabelledThingsArePartsOfLabelledOnes(DataLint& lint);
 };
 
 } // namespace Vorn

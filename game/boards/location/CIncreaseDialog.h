@@ -74,14 +74,23 @@ private:
     void ChoosePicture();
     void ShowOpenSeif();
     bool PlaceMirror(const std::string& mirror, int px, int py);
-    // Says which mirrors the laser box lacks and where each lies, when any is missing.
-    void SayMissingMirrors();
+    // The mirrors no frame holds yet: what the box says of those neither placed nor at hand
+    // (where each lies; empty for none), and whether any is at hand.
+    struct MissingMirrors
+    {
+        std::wstring elsewhere;
+        bool atHand = false;
+    };
+    MissingMirrors FindMissingMirrors() const;
     void DrawMirrorIcons(Graphics& graphics);
     void CloseFilledLaserBarrier();
     void HandOverLantern();
     void RunFoundItemExtras(FlyingItemRecord& flight);
     void DrawFeeder(Graphics& graphics);
     void ShowMessage(int textId);
+    // The answer to an item the close-up does not take (or none); the laser box adds what it
+    // still lacks.
+    void RefuseItem(int textId);
     std::string HeldItemName() const;
     // The item-use script at the point, the held item dropped, the click sound unless an
     // item was used, and the miss mark where an item offered was not.

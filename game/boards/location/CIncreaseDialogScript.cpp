@@ -329,12 +329,12 @@ const MirrorSlot kMirrorSlots[] = {
 
 constexpr const char* kMirrors[] = {"mirror_from_wing", "silver_mirror", "steel_mirror",
                                     "copper_mirror"};
-// A mirror placed while others are neither placed nor at hand: the box says which it lacks (the
-// text of each, in the order of kMirrors, names it and where it lies).
+// What the box says it lacks, after a mirror is placed and on a click without one: the mirrors
+// neither placed nor at hand (the text of each, in the order of kMirrors, names it and where it
+// lies), or, when those left are all at hand, that they are in the item bar.
 constexpr int kMissingMirrorsText = 3660;
 constexpr int kMirrorWhereTexts[] = {3661, 3662, 3663, 3664};
-// The third mirror placed while the fourth is at hand.
-constexpr int kLastMirrorAtHandText = 3666;
+constexpr int kMirrorsAtHandText = 3666;
 constexpr const char* kMirrorIconFolder = "images/interface/mirror_icons_on_increase/";
 
 bool IsMirror(const std::string& name)
@@ -480,7 +480,7 @@ void CIncreaseDialog::UseHeldItem(int px, int py)
     const std::string held = HeldItemName();
     if (std::find(use->items.begin(), use->items.end(), held) == use->items.end())
     {
-        ShowMessage(use->message);
+        RefuseItem(use->message);
         return;
     }
     kCoverage.Fire(static_cast<size_t>(use - ItemUses().begin()));
@@ -577,30 +577,44 @@ void CIncreaseDialog::ShowOpenSeif()
 // ---------------------------------------------------------------------------
 // The laser barrier's mirrors
 
-void CIncreaseDialog::SayMissingMirrors()
+CIncreaseDialog::MissingMirrors CIncreaseDialog::FindMissingMirrors() const
 {
     BoardHost& host = Host();
     const StoryServices& story = host.Story();
-    std::wstring missing;
+    MissingMirrors missing;
     for (size_t i = 0; i < std::size(kMirrors); ++i)
     {
         const bool placed = std::any_of(std::begin(kMirrorSlots), std::end(kMirrorSlots),
                                         [&](const MirrorSlot& slot)
                                         { return story.GetFlag(slot.flag) == kMirrors[i]; });
-        if (placed || story.HasItem(kMirrors[i]))
+        if (placed)
             continue;
-        missing += (missing.empty() ? L" " : L"; ") + host.GetText(kMirrorWhereTexts[i]);
+        if (story.HasItem(kMirrors[i]))
+            missing.atHand = true;
+        else
+            missing.elsewhere +=
+                (missing.elsewhere.empty() ? L" " : L"; ") + host.GetText(kMirrorWhereTexts[i]);
     }
-    const auto emptySlots =
-        std::count_if(std::begin(kMirrorSlots), std::end(kMirrorSlots),
-                      [&](const MirrorSlot& slot) { return story.GetFlag(slot.flag) == kNoFlag; });
+    if (!missing.elsewhere.empty())
+        missing.elsewhere = host.GetText(kMissingMirrorsText) + missing.elsewhere + L".";
+    return missing;
+}
+
+void CIncreaseDialog::RefuseItem(int textId)
+{
     CBaseBoard* board = Board();
-    if (!board)
+    if (closeUpPath != kLaserBarrier || !board)
+    {
+        ShowMessage(textId);
         return;
-    if (!missing.empty())
-        board->ShowMessage(host.GetText(kMissingMirrorsText) + missing + L".", nullptr);
-    else if (emptySlots == 1)
-        board->ShowMessage(host.GetText(kLastMirrorAtHandText), nullptr);
+    }
+    const MissingMirrors missing = FindMissingMirrors();
+    std::wstring text = Host().GetText(textId);
+    if (!missing.elsewhere.empty())
+        text += L" " + missing.elsewhere;
+    else if (missing.atHand)
+        text += L" " + Host().GetText(kMirrorsAtHandText);
+    board->ShowPanelMessage(text);
 }
 
 bool CIncreaseDialog::PlaceMirror(const std::string& mirror, int px, int py)
@@ -615,7 +629,14 @@ bool CIncreaseDialog::PlaceMirror(const std::string& mirror, int px, int py)
         story.RemoveItem(mirror);
         RebuildImage();
         PlayOnce("sounds/levels/level_18_laser_barrier/install_mirror");
-        SayMissingMirrors();
+        // Those lying elsewhere are said in a message to read; those at hand on the panel,
+        // which leaves the next one free to be picked up.
+        const MissingMirrors missing = FindMissingMirrors();
+        CBaseBoard* board = Board();
+        if (board && !missing.elsewhere.empty())
+            board->ShowMessage(missing.elsewhere, nullptr);
+        else if (board && missing.atHand)
+            board->ShowPanelMessage(Host().GetText(kMirrorsAtHandText));
         return true;
     }
     return false;

@@ -704,6 +704,75 @@ TEST_F(DataLintTest, EachBrokenRuleIsReported)
         EXPECT_NE(Messages(c.chapter).find(c.message), std::string::npos) << c.chapter;
 }
 
+// A thing's zone answers over the thing: its tooltip on the grass below a wing misleads, while
+// a way's zone reaches past its sign to the screen's edge, its arrow showing the way.
+TEST_F(DataLintTest, AThingsZoneAnswersOnlyNearWhatIsDrawn)
+{
+    const struct
+    {
+        const char* what;
+        const char* zone;
+        const char* reported; // "" for none
+    } cases[] = {
+        {"a thing's zone reaching 60 pixels below it",
+         "<zone name='to_wing' rect='100 180 320 420' cursor='magnifier' text='1'/>",
+         "data/levels/a.xml: the zone to_wing (\"An old plane wing\") answers at 100 376, more "
+         "than 16 pixels from anything drawn, as first shown"},
+        {"a thing's zone a few pixels round it",
+         "<zone name='to_wing' rect='100 170 320 370' cursor='magnifier' text='1'/>", ""},
+        {"a way's zone reaching past its sign",
+         "<zone name='to_yard' transfert_to='data/levels/a.xml' rect='100 100 320 640' "
+         "cursor='right' text='1'/>",
+         ""},
+        {"a zone without a tooltip", "<zone name='grass' rect='0 0 1024 700'/>", ""},
+    };
+    for (const auto& c : cases)
+    {
+        const std::string messages =
+            Messages(std::string("<text id='1'>An old plane wing</text>"
+                                 "<level path='data/levels/a.xml'><object "
+                                 "picture='images/a/wing' pos='110 180' size='200 180' "
+                                 "label='plane wing'/>") +
+                     c.zone + "</level>");
+        if (*c.reported)
+            EXPECT_NE(messages.find(c.reported), std::string::npos) << c.what << "\n" << messages;
+        else
+            EXPECT_EQ(messages.find("pixels from anything drawn"), std::string::npos)
+                << c.what << "\n"
+                << messages;
+    }
+}
+
+// An unlabelled picture a zone answers on reads as part of the labelled thing it touches; one
+// floating apart looks like a thing of its own with no name.
+TEST_F(DataLintTest, AnUnlabelledPartTouchesItsLabelledThing)
+{
+    const struct
+    {
+        const char* what;
+        const char* handlePos;
+        bool reported;
+    } cases[] = {
+        {"a handle floating 60 pixels above the mower", "700 320", true},
+        {"a handle standing on the mower", "700 380", false},
+    };
+    for (const auto& c : cases)
+    {
+        const std::string messages = Messages(
+            std::string("<text id='1'>The lawn mower</text><level path='data/levels/a.xml'>"
+                        "<object picture='images/a/mower' pos='680 460' size='200 110' "
+                        "label='mower'/><object picture='images/a/handle' pos='") +
+            c.handlePos +
+            "' size='120 80' shape='triangle'/><zone name='to_mower' rect='680 320 880 570' "
+            "cursor='magnifier' text='1'/></level>");
+        EXPECT_EQ(messages.find("data/levels/a.xml: handle has no label and touches no labelled "
+                                "thing, yet the zone to_mower answers on it") != std::string::npos,
+                  c.reported)
+            << c.what << "\n"
+            << messages;
+    }
+}
+
 TEST_F(DataLintTest, CloudsDriftingWithClearSkyAtTheirEndsPass)
 {
     const std::string messages = Messages(

@@ -7,6 +7,7 @@
 #include "framework/widgets/DialogButton.h"
 #include "framework/widgets/WidgetManager.h"
 #include "game/boards/base/CPlainBoard.h"
+#include "game/boards/base/CZoomDialog.h"
 #include "game/boards/base/FlyingItemRecord.h"
 #include "game/boards/base/PanelMessage.h"
 #include "game/boards/location/CIncreaseDialog.h"
@@ -543,7 +544,8 @@ TEST_F(IncreaseDialogTest, TheItemTheOpeningClickHeldIsUsedOnceTheCloseUpHasOpen
          "silver_mirror",
          false,
          {"flag laser_barrier_slot_2=silver_mirror", "remove silver_mirror"},
-         false},
+         false,
+         "text 3666"},
         {"a wrong item", kComputer, "spoon", false, {}, true},
         {"an item put back", kComputer, "computer_code", true, {}, false},
     };
@@ -598,7 +600,7 @@ TEST_F(IncreaseDialogTest, TheWrongItemMessagesFollowTheStoryState)
         {"data/levels/level_8_apparat/level_8_apparat.xml",
          {"lampa_in_apparat=true", "palmatogram_in_apparat=true", "prints_compared=true"},
          "text 1211"},
-        {kLaserBarrier, {}, "text 5602"},
+        {kLaserBarrier, {}, "text 5602 text 3660 text 3661; text 3662; text 3663; text 3664."},
         {kCloseUp, {}, ""},
     };
     for (const Case& test : cases)
@@ -729,20 +731,79 @@ TEST_F(IncreaseDialogTest, MirrorsFillTheLaserBarrierSlotsThenItCloses)
         << "once, when the zoom-out ends";
 }
 
-// The third mirror placed while the fourth is at hand: the box says the one it lacks is at hand
-// rather than staying silent.
-TEST_F(IncreaseDialogTest, AMirrorPlacedWithTheLastOneAtHandIsAnswered)
+TEST_F(IncreaseDialogTest, TheLaserBoxSaysOnlyWhichMirrorsItLacks)
 {
+    // Slots 1 to 4 take the mirrors at (220, 100), (410, 100), (90, 330) and (410, 330).
+    struct Case
+    {
+        const char* what;
+        Strings placed; // "slot=mirror"
+        Strings pocket;
+        const char* held; // "" for a click with nothing in hand on slot 3
+        std::string panel;
+        std::string message; // of the message dialog, "" for none
+    };
+    const Case cases[] = {
+        {"empty hand, the silver mirror lies elsewhere",
+         {"1=mirror_from_wing", "2=copper_mirror", "4=steel_mirror"},
+         {},
+         "",
+         "text 5602 text 3660 text 3662.",
+         ""},
+        {"empty hand, two lie elsewhere",
+         {"1=silver_mirror", "2=copper_mirror"},
+         {},
+         "",
+         "text 5602 text 3660 text 3661; text 3663.",
+         ""},
+        {"empty hand, the last one at hand",
+         {"1=mirror_from_wing", "2=copper_mirror", "4=steel_mirror"},
+         {"silver_mirror"},
+         "",
+         "text 5602 text 3666",
+         ""},
+        {"a wrong item, one at hand and one elsewhere",
+         {"1=mirror_from_wing", "2=copper_mirror"},
+         {"silver_mirror", "rusty_key"},
+         "rusty_key",
+         "text 5602 text 3660 text 3663.",
+         ""},
+        {"the third placed, the last one elsewhere",
+         {"1=mirror_from_wing", "2=copper_mirror"},
+         {"steel_mirror"},
+         "steel_mirror",
+         "",
+         "text 3660 text 3662."},
+        {"the third placed, the last one at hand",
+         {"1=mirror_from_wing", "2=copper_mirror"},
+         {"steel_mirror", "silver_mirror"},
+         "steel_mirror",
+         "text 3666",
+         ""},
+    };
     data.Write(kLaserBarrier, "<c back='images/barrier'/>");
-    host.story.profile.SetFlag("laser_barrier_slot_2", "steel_mirror");
-    host.story.profile.SetFlag("laser_barrier_slot_4", "copper_mirror");
-    CIncreaseDialog* dialog = Open(kLaserBarrier);
-    Pocket({"silver_mirror", "mirror_from_wing"});
-    Hold("silver_mirror");
-    dialog->MouseDown(220, 100, 1);
-    EXPECT_TRUE(host.FindDialog(Vorn::CDialog::kHelpDialog));
-    dialog->Update();
-    EXPECT_FALSE(dialog->IsClosing()) << "slot 3 is still empty";
+    for (const Case& test : cases)
+    {
+        Strings flags;
+        for (const std::string& slot : test.placed)
+            flags.push_back("laser_barrier_slot_" + slot);
+        SetFlags(flags);
+        Pocket(test.pocket);
+        host.dialogs.clear();
+        MakeBoard();
+        CIncreaseDialog* dialog = Open(kLaserBarrier);
+        ASSERT_TRUE(dialog) << test.what;
+        if (*test.held)
+            Hold(test.held);
+        dialog->MouseDown(90, 330, 1);
+        EXPECT_EQ(Panel(), test.panel) << test.what;
+        const auto* message =
+            dynamic_cast<Vorn::CZoomDialog*>(host.FindDialog(Vorn::CDialog::kHelpDialog));
+        EXPECT_EQ(message ? std::string(message->GetText().begin(), message->GetText().end()) : "",
+                  test.message)
+            << test.what;
+        host.dialogs.clear();
+    }
 }
 
 TEST_F(IncreaseDialogTest, OnlyTheFourMirrorsHaveIcons)
