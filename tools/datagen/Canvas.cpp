@@ -67,7 +67,8 @@ LabelSpan SpanInside(const std::string& shape, double halfHeight)
         return {1 - h, h, 0};
     if (shape == "triangle_right")
         return {1 - h, -h, 0};
-    if (shape == "ring" || shape == "frame" || shape == "arrow" || shape == "paperclip")
+    if (shape == "ring" || shape == "halo" || shape == "frame" || shape == "arrow" ||
+        shape == "paperclip")
         return {};
     return {1};
 }
@@ -111,6 +112,12 @@ std::vector<std::wstring> WrapWords(const std::vector<std::wstring>& words,
 }
 
 // Up-pointing triangle test for a triangle pointing the named way.
+bool InRing(double u, double v)
+{
+    const double r = std::hypot(u, v);
+    return r <= 1 && r >= 0.55;
+}
+
 bool InsideTriangle(const std::string& shape, double u, double v)
 {
     if (shape == "triangle_down")
@@ -199,12 +206,9 @@ Canvas::ShapeTest Canvas::ShapeOf(const std::string& shape) const
     using Test = bool (*)(const Canvas& canvas, double u, double v);
     static const std::map<std::string, Test> kShapes = {
         {"disc", [](const Canvas&, double u, double v) { return std::hypot(u, v) <= 1; }},
-        {"ring",
-         [](const Canvas&, double u, double v)
-         {
-             const double r = std::hypot(u, v);
-             return r <= 1 && r >= 0.55;
-         }},
+        {"ring", [](const Canvas&, double u, double v) { return InRing(u, v); }},
+        // A ring drawn round something, whose middle stays clear of it.
+        {"halo", [](const Canvas&, double u, double v) { return InRing(u, v); }},
         // A border with a clear middle, for text drawn through it.
         {"frame", [](const Canvas&, double u, double v)
          { return std::fabs(u) >= 0.94 || std::fabs(v) >= 0.85; }},
@@ -284,8 +288,8 @@ void Canvas::FillShape(const std::string& shape, uint32_t argb, int outlineWidth
             pixels[Index(x, y)] = edge ? outline : argb;
         }
     // The centre pixel is the object's guaranteed hit point; a frame's middle stays clear for
-    // what is drawn through it, a paper clip's for what it holds.
-    if (shape != "frame" && shape != "paperclip")
+    // what is drawn through it, a paper clip's for what it holds, a halo's for what it rings.
+    if (shape != "frame" && shape != "paperclip" && shape != "halo")
         Set(width / 2, height / 2, argb | 0xFF000000);
 }
 
