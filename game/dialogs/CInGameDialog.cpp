@@ -181,7 +181,10 @@ bool CInGameDialog::StepWidget()
 
 void CInGameDialog::ShowMiss(int px, int py, const std::wstring& reason)
 {
-    missMark.Show(x + px, y + py, reason);
+    if (usingOpeningItem)
+        missMark.Show(openingX, openingY, Host().GetText(MissMark::kItemRefusedText));
+    else
+        missMark.Show(x + px, y + py, reason);
 }
 
 bool CInGameDialog::StepOpenTimer()
@@ -321,11 +324,13 @@ CInGameDialog* CInGameDialog::OpenOver(CBaseBoard& board, std::unique_ptr<CInGam
     return shown;
 }
 
-void CInGameDialog::UseHeldItemOnceOpen()
+void CInGameDialog::UseHeldItemOnceOpen(int atX, int atY)
 {
     CBaseBoard* board = Board();
     const InventoryItemRecord* held = board ? board->GetHeldItem() : nullptr;
     openingItem = held ? held->name : std::string();
+    openingX = atX;
+    openingY = atY;
 }
 
 void CInGameDialog::UseOpeningItemIfStillHeld()
@@ -333,8 +338,11 @@ void CInGameDialog::UseOpeningItemIfStillHeld()
     const std::string item = std::exchange(openingItem, {});
     CBaseBoard* board = Board();
     const InventoryItemRecord* held = board ? board->GetHeldItem() : nullptr;
-    if (!item.empty() && held && held->name == item)
-        UseOpeningItem();
+    if (item.empty() || !held || held->name != item)
+        return;
+    usingOpeningItem = true;
+    UseOpeningItem();
+    usingOpeningItem = false;
 }
 
 } // namespace Vorn

@@ -3,6 +3,7 @@
 #include "framework/graphics/Font.h"
 #include "framework/graphics/Graphics.h"
 #include "game/services/GameGlobals.h"
+#include "game/services/ReadingTime.h"
 
 #include <algorithm>
 
@@ -26,6 +27,11 @@ void MissMark::Show(int atX, int atY, const std::wstring& why)
     y = atY;
     reason = why;
     age = 0;
+}
+
+float MissMark::LifeTime() const
+{
+    return reason.empty() ? kCrossTime : ReadingTime::Of(reason);
 }
 
 void MissMark::Update()
@@ -69,7 +75,7 @@ void MissMark::DrawCross(Graphics& graphics) const
 
 void MissMark::DrawReason(Graphics& graphics, Font& font) const
 {
-    const int alpha = Alpha(kReasonTime, kFadeTime);
+    const int alpha = Alpha(LifeTime(), kFadeTime);
     const int width = font.MeasureText(reason) + 2 * kPadding;
     const int height = font.Height() + 2 * kPadding;
     const int left = std::clamp(x + kReasonOffsetX, kEdge, gScreenWidth - kEdge - width);

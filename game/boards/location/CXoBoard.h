@@ -56,8 +56,7 @@ public:
     static constexpr const char* kPhotoPiecesItem = "pieces_of_photo";
     // Said by a click on the help corner beside the inventory, where no hint button shows.
     static constexpr int kNoHintText = 225;
-    // Said beside the miss mark when a held item is used where nothing takes it.
-    static constexpr int kItemRefusedText = 226;
+    static constexpr int kItemRefusedText = MissMark::kItemRefusedText;
     // The shake of the cursor after too many wrong clicks.
     static constexpr const char* kBadClicksAnimation = "data/animations/cursor/bad_clicks.anm";
     // Said when the iron bar jams the fan.

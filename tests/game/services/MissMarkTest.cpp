@@ -116,7 +116,9 @@ TEST(MissMark, AReasonStaysLongerBesideThePointAndKeepsInsideTheScreen)
     Steps(mark, 100);
     EXPECT_FALSE(mark.CrossShowing());
     EXPECT_TRUE(mark.Showing()) << "the words are still there to read";
-    Steps(mark, 201);
+    Steps(mark, 398);
+    EXPECT_TRUE(mark.Showing()) << "the words stay five seconds, as every message does";
+    Steps(mark, 3);
     EXPECT_FALSE(mark.Showing());
 
     mark.Show(5, 5);
