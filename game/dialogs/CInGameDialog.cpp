@@ -236,7 +236,13 @@ void CInGameDialog::DrawOverlay(Graphics& graphics, int overlayPriority)
         return board->DrawHeldItem(graphics);
     board->DrawFlyingItem(graphics);
     board->DrawInventoryLabels(graphics);
-    missMark.Draw(graphics, Host().SimpleFont());
+    // A mark beside the form keeps its words clear of the form and of the board's labels.
+    const Rect formBox(x, y, width, height);
+    if (formBox.Contains(missMark.X(), missMark.Y()))
+        return missMark.Draw(graphics, Host().SimpleFont());
+    missMark.Draw(graphics, Host().SimpleFont(),
+                  [&](const Rect& box)
+                  { return board->PlaceMissReason(box, missMark.X(), missMark.Y(), {formBox}); });
 }
 
 std::vector<ButtonWidget*>& CInGameDialog::BarButtons()

@@ -48,12 +48,12 @@ int MissMark::Alpha(float lasts, float fade) const
     return left >= fade ? 255 : static_cast<int>(255 * left / fade);
 }
 
-void MissMark::Draw(Graphics& graphics, Font* font) const
+void MissMark::Draw(Graphics& graphics, Font* font, const ReasonPlace& place) const
 {
     if (CrossShowing())
         DrawCross(graphics);
     if (font && !reason.empty() && Showing())
-        DrawReason(graphics, *font);
+        DrawReason(graphics, *font, place);
 }
 
 void MissMark::DrawCross(Graphics& graphics) const
@@ -73,7 +73,7 @@ void MissMark::DrawCross(Graphics& graphics) const
     strokes(2, Color(240, 40, 40, alpha));
 }
 
-void MissMark::DrawReason(Graphics& graphics, Font& font) const
+void MissMark::DrawReason(Graphics& graphics, Font& font, const ReasonPlace& place) const
 {
     const int alpha = Alpha(LifeTime(), kFadeTime);
     const int width = font.MeasureText(reason) + 2 * kPadding;
@@ -83,11 +83,14 @@ void MissMark::DrawReason(Graphics& graphics, Font& font) const
     // Above the point where it would run off the bottom.
     if (top + height > gScreenHeight - kEdge)
         top = y - kReasonOffsetY - height;
+    Rect box(left, top, width, height);
+    if (place)
+        box = place(box);
     graphics.SetDrawColor(Color(30, 10, 10, alpha * 3 / 4));
-    graphics.FillRectangle(left, top, width, height);
+    graphics.FillRectangle(box.x, box.y, box.width, box.height);
     graphics.SetDrawColor(Color(255, 255, 255, alpha));
     graphics.SetTextFont(&font);
-    graphics.DrawText(reason, left + kPadding, top + kPadding + font.Ascent());
+    graphics.DrawText(reason, box.x + kPadding, box.y + kPadding + font.Ascent());
 }
 
 } // namespace Vorn

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "framework/core/Rect.h"
+
+#include <functional>
 #include <string>
 
 namespace Vorn
@@ -23,12 +26,16 @@ public:
     // Said beside the mark when a held item is used where nothing takes it.
     static constexpr int kItemRefusedText = 226;
 
+    // Where the reason's box goes, handed the box beside the point (its place and size).
+    using ReasonPlace = std::function<Rect(const Rect& box)>;
+
     // A new mark replaces the one showing.
     void Show(int atX, int atY, const std::wstring& why = {});
     // One update step (0.01 s).
     void Update();
-    // The cross while it lasts and the reason (in the font) while it lasts; nothing once gone.
-    void Draw(Graphics& graphics, Font* font) const;
+    // The cross while it lasts and the reason (in the font) while it lasts, its box where place
+    // puts it (beside the point without one); nothing once gone.
+    void Draw(Graphics& graphics, Font* font, const ReasonPlace& place = {}) const;
 
     bool Showing() const { return age < LifeTime(); }
     bool CrossShowing() const { return age < kCrossTime; }
@@ -41,7 +48,7 @@ private:
     // For a part that lasts that long: 255 down to 0 over the last fade seconds.
     int Alpha(float lasts, float fade) const;
     void DrawCross(Graphics& graphics) const;
-    void DrawReason(Graphics& graphics, Font& font) const;
+    void DrawReason(Graphics& graphics, Font& font, const ReasonPlace& place) const;
 
     int x = 0;
     int y = 0;

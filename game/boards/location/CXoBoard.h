@@ -120,6 +120,11 @@ public:
     void DrawZoneTooltips(Graphics& graphics);
     // The boxes of the pictures shown that a tooltip keeps clear of (not the screen-wide ones).
     std::vector<Rect> TooltipObstacles() const;
+    // The reason of a turned-down click keeps the tooltips' rule: beside the point where that is
+    // free, else beside the zone or the picture clicked, clear of the pictures shown, of the
+    // tooltip showing and of the boxes given.
+    Rect PlaceMissReason(const Rect& box, int atX, int atY,
+                         const std::vector<Rect>& clearOf) const override;
     // Where a zone's tooltip text starts (its baseline) from the mouse, by the zone's cursor.
     static std::pair<int, int> ZoneTooltipOffset(int cursor, int textWidth);
     // Where a tooltip starting at x starts instead while an item is held: its text and backing
@@ -344,6 +349,7 @@ private:
     std::unique_ptr<StartHelpPanel> startHelp;
     std::vector<float> badClicks;
     bool shaking = false;
+    Rect shownTooltip; // the backing of the tooltip drawn last frame (empty for none)
     std::unique_ptr<CDrawableObject> cursorObject;
     // The board's mouse position less the system pointer's, taken as the shake starts; none
     // while the pointer is off the window (it is then left where it is).
