@@ -181,7 +181,10 @@ bool CInGameDialog::StepWidget()
 
 void CInGameDialog::ShowMiss(int px, int py, const std::wstring& reason)
 {
-    missMark.Show(x + px, y + py, reason);
+    if (usingOpeningItem)
+        missMark.Show(openingX, openingY, Host().GetText(MissMark::kItemRefusedText));
+    else
+        missMark.Show(x + px, y + py, reason);
 }
 
 bool CInGameDialog::StepOpenTimer()
@@ -233,7 +236,13 @@ void CInGameDialog::DrawOverlay(Graphics& graphics, int overlayPriority)
         return board->DrawHeldItem(graphics);
     board->DrawFlyingItem(graphics);
     board->DrawInventoryLabels(graphics);
-    missMark.Draw(graphics, Host().SimpleFont());
+    // A mark beside the form keeps its words clear of the form and of the board's labels.
+    const Rect formBox(x, y, width, height);
+    if (formBox.Contains(missMark.X(), missMark.Y()))
+        return missMark.Draw(graphics, Host().SimpleFont());
+    missMark.Draw(graphics, Host().SimpleFont(),
+                  [&](const Rect& box)
+                  { return board->PlaceMissReason(box, missMark.X(), missMark.Y(), {formBox}); });
 }
 
 std::vector<ButtonWidget*>& CInGameDialog::BarButtons()
@@ -321,11 +330,13 @@ CInGameDialog* CInGameDialog::OpenOver(CBaseBoard& board, std::unique_ptr<CInGam
     return shown;
 }
 
-void CInGameDialog::UseHeldItemOnceOpen()
+void CInGameDialog::UseHeldItemOnceOpen(int atX, int atY)
 {
     CBaseBoard* board = Board();
     const InventoryItemRecord* held = board ? board->GetHeldItem() : nullptr;
     openingItem = held ? held->name : std::string();
+    openingX = atX;
+    openingY = atY;
 }
 
 void CInGameDialog::UseOpeningItemIfStillHeld()
@@ -333,8 +344,11 @@ void CInGameDialog::UseOpeningItemIfStillHeld()
     const std::string item = std::exchange(openingItem, {});
     CBaseBoard* board = Board();
     const InventoryItemRecord* held = board ? board->GetHeldItem() : nullptr;
-    if (!item.empty() && held && held->name == item)
-        UseOpeningItem();
+    if (item.empty() || !held || held->name != item)
+        return;
+    usingOpeningItem = true;
+    UseOpeningItem();
+    usingOpeningItem = false;
 }
 
 } // namespace Vorn

@@ -73,9 +73,11 @@ public:
     // Opens the dialog over the board (pause: the board pauses while it shows).
     static CInGameDialog* OpenOver(CBaseBoard& board, std::unique_ptr<CInGameDialog> dialog,
                                    bool pause);
-    // The click that opened the dialog held an item: that item is used on the dialog as soon
-    // as it has opened, as a click onto its picture would use it (unless it is no longer held).
-    void UseHeldItemOnceOpen();
+    // The click that opened the dialog, at (atX, atY) on the screen, held an item: that item is
+    // used on the dialog as soon as it has opened, as a click onto its picture would use it
+    // (unless it is no longer held). An item the dialog turns down is marked where that click
+    // was made, with the words every refused item gets.
+    void UseHeldItemOnceOpen(int atX, int atY);
     DialogButton* GetButton(int id) const;
     const ButtonWidget* GetHoveredBarButton() const { return hoveredBarButton; }
     // The mark of a turned-down click, in screen coordinates.
@@ -147,7 +149,9 @@ private:
     std::vector<ButtonWidget*> barButtons; // barBoard's
     ButtonWidget* hoveredBarButton = nullptr;
     MissMark missMark;
-    std::string openingItem; // the item the opening click held, until the dialog has opened
+    std::string openingItem;        // the item the opening click held, until the dialog has opened
+    int openingX = 0, openingY = 0; // where that click was made, on the screen
+    bool usingOpeningItem = false;
 };
 
 } // namespace Vorn

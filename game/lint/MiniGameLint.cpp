@@ -114,6 +114,39 @@ bool LiesOn(const LintBoardObject& piece, const LintBoardObject& under)
     return false;
 }
 
+// A seen pixel of the glow, drawn centred on the lamp when it is lit, lies on a label of the
+// lamp: the glow is added to what lies under it, and washes the words out.
+bool GlowCoversALabel(const LintPicture& glow, const LintBoardObject& lamp,
+                      const LintManifest::Label& label)
+{
+    const Rect lit = lamp.Bounds();
+    const int left = lit.x + lit.width / 2 - glow.width / 2;
+    const int top = lit.y + lit.height / 2 - glow.height / 2;
+    for (int y = lamp.y + label.y; y < lamp.y + label.y + label.height; ++y)
+        for (int x = lamp.x + label.x; x < lamp.x + label.x + label.width; ++x)
+            if (glow.Seen(x - left, y - top) && (glow.At(x - left, y - top) & 0xFFFFFF) != 0)
+                return true;
+    return false;
+}
+
+void CheckLampLabels(DataLint& lint, const std::string& level, const LintBoardObject& lamp,
+                     const std::string& at)
+{
+    const std::vector<const LintManifest::Label*> labels = lint.LabelsOf(lamp.picture);
+    if (labels.empty())
+    {
+        lint.Fail(level + ": the lamp " + lamp.picture + " at " + at +
+                  " carries no label saying what it is");
+        return;
+    }
+    const LintPicture glow = LintPicture::Load(CLaserLockBoard::kLampGlowPicture);
+    for (const LintManifest::Label* label : labels)
+        if (GlowCoversALabel(glow, lamp, *label))
+            lint.Fail(level + ": the label \"" + label->text + "\" of the lamp " + lamp.picture +
+                      " lies under the glow " + CLaserLockBoard::kLampGlowPicture +
+                      " added over it while it is lit, which washes its words out");
+}
+
 // The lamps the laser lock finds among its level's objects; a point without one fails.
 std::vector<const LintBoardObject*> LaserLamps(DataLint& lint, const std::string& level,
                                                const std::vector<LintBoardObject>& objects)
@@ -126,12 +159,12 @@ std::vector<const LintBoardObject*> LaserLamps(DataLint& lint, const std::string
         if (lamp && lamp->queue <= kBackdropQueue)
             lamp = nullptr; // the backdrop: the glow would be centred on the screen
         if (!lamp)
+        {
             lint.Fail(level + ": no lamp lies at " + Point(x, y));
-        else if (lint.LabelsOf(lamp->picture).empty())
-            lint.Fail(level + ": the lamp " + lamp->picture + " at " + Point(x, y) +
-                      " carries no label saying what it is");
-        if (lamp)
-            lamps.push_back(lamp);
+            continue;
+        }
+        CheckLampLabels(lint, level, *lamp, Point(x, y));
+        lamps.push_back(lamp);
     }
     return lamps;
 }

@@ -19,9 +19,9 @@ public:
     // mirrors (an object's "angle", a negative "scale") carries no words: they would read askew
     // or upside down. Its words go on a picture of their own.
     static void TurnedPicturesCarryNoWords(DataLint& lint);
-    // The laser lock says what its parts are: each lamp the board lights carries a label, and
-    // the propeller, which turns and so carries none, has a label beside it, clear of the glow
-    // drawn over it.
+    // The laser lock says what its parts are: each lamp the board lights carries a label, clear
+    // of the glow added over the lamp while it is lit, and the propeller, which turns and so
+    // carries none, has a label beside it, clear of the glow drawn over it.
     static void LaserLockPartsSayWhatTheyAre(DataLint& lint);
     // A piece put on a dress-up outline is drawn on the figure (the level's "character"): the
     // piece's picture is the outline's size, its middle lies on the figure, the figure is drawn

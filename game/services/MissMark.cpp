@@ -3,6 +3,7 @@
 #include "framework/graphics/Font.h"
 #include "framework/graphics/Graphics.h"
 #include "game/services/GameGlobals.h"
+#include "game/services/ReadingTime.h"
 
 #include <algorithm>
 
@@ -28,6 +29,11 @@ void MissMark::Show(int atX, int atY, const std::wstring& why)
     age = 0;
 }
 
+float MissMark::LifeTime() const
+{
+    return reason.empty() ? kCrossTime : ReadingTime::Of(reason);
+}
+
 void MissMark::Update()
 {
     if (Showing())
@@ -42,12 +48,12 @@ int MissMark::Alpha(float lasts, float fade) const
     return left >= fade ? 255 : static_cast<int>(255 * left / fade);
 }
 
-void MissMark::Draw(Graphics& graphics, Font* font) const
+void MissMark::Draw(Graphics& graphics, Font* font, const ReasonPlace& place) const
 {
     if (CrossShowing())
         DrawCross(graphics);
     if (font && !reason.empty() && Showing())
-        DrawReason(graphics, *font);
+        DrawReason(graphics, *font, place);
 }
 
 void MissMark::DrawCross(Graphics& graphics) const
@@ -67,9 +73,9 @@ void MissMark::DrawCross(Graphics& graphics) const
     strokes(2, Color(240, 40, 40, alpha));
 }
 
-void MissMark::DrawReason(Graphics& graphics, Font& font) const
+void MissMark::DrawReason(Graphics& graphics, Font& font, const ReasonPlace& place) const
 {
-    const int alpha = Alpha(kReasonTime, kFadeTime);
+    const int alpha = Alpha(LifeTime(), kFadeTime);
     const int width = font.MeasureText(reason) + 2 * kPadding;
     const int height = font.Height() + 2 * kPadding;
     const int left = std::clamp(x + kReasonOffsetX, kEdge, gScreenWidth - kEdge - width);
@@ -77,11 +83,14 @@ void MissMark::DrawReason(Graphics& graphics, Font& font) const
     // Above the point where it would run off the bottom.
     if (top + height > gScreenHeight - kEdge)
         top = y - kReasonOffsetY - height;
+    Rect box(left, top, width, height);
+    if (place)
+        box = place(box);
     graphics.SetDrawColor(Color(30, 10, 10, alpha * 3 / 4));
-    graphics.FillRectangle(left, top, width, height);
+    graphics.FillRectangle(box.x, box.y, box.width, box.height);
     graphics.SetDrawColor(Color(255, 255, 255, alpha));
     graphics.SetTextFont(&font);
-    graphics.DrawText(reason, left + kPadding, top + kPadding + font.Ascent());
+    graphics.DrawText(reason, box.x + kPadding, box.y + kPadding + font.Ascent());
 }
 
 } // namespace Vorn

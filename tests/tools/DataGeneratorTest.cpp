@@ -181,6 +181,45 @@ TEST_F(DataGeneratorTest, AShapeFillsItsBoxAndAnArrowHasItsOutline)
     EXPECT_NE(errors[0].find("bad shape_box for images/a/b"), std::string::npos) << errors[0];
 }
 
+// Shapes drawn round something: across the middle row the paper clip's outer and inner loop
+// show on each side, the halo's ring on each side, and the middle stays clear for what they
+// hold or ring (a ring keeps its centre pixel, the hit point of an object).
+TEST_F(DataGeneratorTest, ThePaperClipAndTheHaloLeaveTheirMiddleClear)
+{
+    const struct
+    {
+        const char* shape;
+        int runs;         // of seen pixels along the middle row
+        bool middleClear; // the centre pixel
+        int mostSeen;     // pixels of the 40 x 60 picture
+    } cases[] = {
+        {"paperclip", 4, true, 40 * 60 / 3},
+        {"halo", 2, true, 40 * 60},
+        {"ring", 3, false, 40 * 60},
+    };
+    for (const auto& c : cases)
+    {
+        ASSERT_EQ(Generate(std::string("<picture path='images/a/shape' size='40 60' shape='") +
+                           c.shape + "' colour='909090' outline='0'/>"),
+                  std::vector<std::string>{});
+        const std::filesystem::path before = std::filesystem::current_path();
+        std::filesystem::current_path(folder.Path() / "data");
+        const auto image = ImageLib::GetImage("images/a/shape.png", false);
+        std::filesystem::current_path(before);
+        ASSERT_TRUE(image) << c.shape;
+        const auto seen = [&](int x, int y) { return (image->GetBits()[y * 40 + x] >> 24) != 0; };
+        int runs = 0, count = 0;
+        for (int x = 0; x < 40; ++x)
+            runs += seen(x, 30) && (x == 0 || !seen(x - 1, 30));
+        for (int y = 0; y < 60; ++y)
+            for (int x = 0; x < 40; ++x)
+                count += seen(x, y);
+        EXPECT_EQ(runs, c.runs) << c.shape;
+        EXPECT_EQ(!seen(20, 30), c.middleClear) << c.shape;
+        EXPECT_LT(count, c.mostSeen) << c.shape << ": a thin wire, not a filled shape";
+    }
+}
+
 // A button's state in which it cannot act is drawn in grey; its other states keep a colour.
 TEST_F(DataGeneratorTest, AButtonThatCannotActIsDrawnGrey)
 {

@@ -67,7 +67,8 @@ LabelSpan SpanInside(const std::string& shape, double halfHeight)
         return {1 - h, h, 0};
     if (shape == "triangle_right")
         return {1 - h, -h, 0};
-    if (shape == "ring" || shape == "frame" || shape == "arrow")
+    if (shape == "ring" || shape == "halo" || shape == "frame" || shape == "arrow" ||
+        shape == "paperclip")
         return {};
     return {1};
 }
@@ -111,6 +112,12 @@ std::vector<std::wstring> WrapWords(const std::vector<std::wstring>& words,
 }
 
 // Up-pointing triangle test for a triangle pointing the named way.
+bool InRing(double u, double v)
+{
+    const double r = std::hypot(u, v);
+    return r <= 1 && r >= 0.55;
+}
+
 bool InsideTriangle(const std::string& shape, double u, double v)
 {
     if (shape == "triangle_down")
@@ -199,12 +206,9 @@ Canvas::ShapeTest Canvas::ShapeOf(const std::string& shape) const
     using Test = bool (*)(const Canvas& canvas, double u, double v);
     static const std::map<std::string, Test> kShapes = {
         {"disc", [](const Canvas&, double u, double v) { return std::hypot(u, v) <= 1; }},
-        {"ring",
-         [](const Canvas&, double u, double v)
-         {
-             const double r = std::hypot(u, v);
-             return r <= 1 && r >= 0.55;
-         }},
+        {"ring", [](const Canvas&, double u, double v) { return InRing(u, v); }},
+        // A ring drawn round something, whose middle stays clear of it.
+        {"halo", [](const Canvas&, double u, double v) { return InRing(u, v); }},
         // A border with a clear middle, for text drawn through it.
         {"frame", [](const Canvas&, double u, double v)
          { return std::fabs(u) >= 0.94 || std::fabs(v) >= 0.85; }},
@@ -222,6 +226,8 @@ Canvas::ShapeTest Canvas::ShapeOf(const std::string& shape) const
          { return std::fabs(u) <= 1 && std::fabs(v) <= 1 && canvas.InBand(false, u, v); }},
         {"rise", [](const Canvas& canvas, double u, double v)
          { return std::fabs(u) <= 1 && std::fabs(v) <= 1 && canvas.OnDiagonal(true, u, v); }},
+        {"paperclip",
+         [](const Canvas& canvas, double u, double v) { return canvas.OnClipWire(u, v); }},
         {"fall", [](const Canvas& canvas, double u, double v)
          { return std::fabs(u) <= 1 && std::fabs(v) <= 1 && canvas.OnDiagonal(false, u, v); }},
         {"star",
@@ -282,9 +288,23 @@ void Canvas::FillShape(const std::string& shape, uint32_t argb, int outlineWidth
             pixels[Index(x, y)] = edge ? outline : argb;
         }
     // The centre pixel is the object's guaranteed hit point; a frame's middle stays clear for
-    // what is drawn through it.
-    if (shape != "frame")
+    // what is drawn through it, a paper clip's for what it holds, a halo's for what it rings.
+    if (shape != "frame" && shape != "paperclip" && shape != "halo")
         Set(width / 2, height / 2, argb | 0xFF000000);
+}
+
+bool Canvas::OnClipWire(double u, double v) const
+{
+    const double hw = (width - 2) / 2.0, hh = (height - 2) / 2.0;
+    const double x = u * hw, y = v * hh;
+    const double wire = std::max(1.2, hw * 0.08);
+    // How far the point lies off the rim of a loop: a straight stretch between two half circles
+    // of that radius, centred from top to bottom.
+    const auto offLoop = [&](double radius, double top, double bottom)
+    { return std::fabs(std::hypot(x, y - std::clamp(y, top, bottom)) - radius); };
+    const double outer = hw - wire, inner = outer / 2;
+    const double top = -hh + wire + outer, bottom = hh - wire - outer;
+    return offLoop(outer, top, bottom) <= wire || offLoop(inner, top, bottom * 0.4) <= wire;
 }
 
 bool Canvas::NearEdge(const ShapeTest& inside, int x, int y, int reach, double hw, double hh) const

@@ -55,16 +55,19 @@ public:
     void Paste(const Canvas& other, int x, int y);
     // Shapes fill the whole canvas less a margin: "disc", "box", "triangle" (pointing up;
     // "triangle_down", "triangle_left", "triangle_right" point the other ways), "star",
-    // "diamond", "ring", "arrow", "panel", "frame"; "slash" and "backslash" are 28-pixel bands
+    // "diamond", "ring", "halo" (a ring round what it is drawn over), "arrow", "panel", "frame",
+    // "paperclip" (a wire bent into an outer loop round the box and an inner one in its upper
+    // part); "slash" and "backslash" are 28-pixel bands
     // from the bottom-left (top-left) corner to the opposite one, running through the centres
     // of 40 x 40 corner squares; "rise" and "fall" are 8-pixel lines from the bottom-left
     // (top-left) corner itself to the opposite one, so that lines drawn corner to corner join. An
     // outline of outlineWidth pixels in a darker colour. The centre pixel is always set (an
-    // object's hit point), but in a frame, whose middle stays clear for what is drawn through it.
+    // object's hit point), but in a frame, whose middle stays clear for what is drawn through it,
+    // in a paper clip, whose middle shows what it holds, and in a halo.
     void FillShape(const std::string& shape, uint32_t argb, int outlineWidth);
     // The room a block of text blockHeight pixels high has inside the shape and its outline,
     // where it is widest; empty for the shapes whose middle stays clear ("ring", "frame",
-    // "arrow").
+    // "halo", "arrow", "paperclip").
     Box LabelRoom(const std::string& shape, int outlineWidth, int blockHeight) const;
     // The room for a block of text of a height.
     using RoomFor = std::function<Box(int blockHeight)>;
@@ -92,6 +95,8 @@ private:
     bool InBand(bool rising, double u, double v) const;
     // Within the half width of the diagonal from corner to corner.
     bool OnDiagonal(bool rising, double u, double v) const;
+    // On the wire of the paper clip.
+    bool OnClipWire(double u, double v) const;
     // Some pixel within reach of (x, y) lies outside the shape (hw, hh: its half size).
     bool NearEdge(const ShapeTest& inside, int x, int y, int reach, double hw, double hh) const;
     std::unique_ptr<ImageLib::Image> ToImage() const;

@@ -164,10 +164,20 @@ public:
     // reason where the board gives one; drawn over everything of the board.
     void ShowMiss(int x, int y, const std::wstring& reason = {});
     const MissMark& GetMissMark() const { return missMark; }
+    // Where the reason of a mark at (atX, atY) goes, handed its box beside the point; clear of
+    // the boxes given where the board finds room. As given on a board without a rule of its
+    // own.
+    virtual Rect PlaceMissReason(const Rect& box, int /*atX*/, int /*atY*/,
+                                 const std::vector<Rect>& /*clearOf*/) const
+    {
+        return box;
+    }
 
     // The sliding help panel.
     void ShowPanelMessage(const std::wstring& text);
     void DrawPanelMessage(Graphics& graphics);
+    // Where the panel lies on the screen now (empty without a message).
+    Rect PanelBox() const;
     // Drops the help panel's picture, fetched once for every board (the application's image
     // cache that owns it is going away).
     static void ForgetHelpPanel();
@@ -210,6 +220,8 @@ protected:
     bool FlagSet(const std::string& flag) const;
     void UpdateDimmer();
     void UpdatePanelMessage();
+    // The panel's picture (loaded once a run).
+    Image* HelpPanel() const;
     void UpdateZoneUnderCursor();
     void SyncTerrainItemEmitters();
     void RunSpecialAction();

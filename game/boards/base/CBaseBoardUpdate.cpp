@@ -292,7 +292,9 @@ void CBaseBoard::DrawOverlay(Graphics& graphics)
         graphics.DrawImageScaled(fader.GetImage(), 0, 0, gScreenWidth, gScreenHeight);
         graphics.SetTintImages(false);
     }
-    missMark.Draw(graphics, Host().SimpleFont());
+    missMark.Draw(graphics, Host().SimpleFont(),
+                  [this](const Rect& box)
+                  { return PlaceMissReason(box, missMark.X(), missMark.Y(), {}); });
 }
 
 void CBaseBoard::ShowMiss(int x, int y, const std::wstring& reason)
@@ -332,19 +334,31 @@ void CBaseBoard::ShowPanelMessage(const std::wstring& text)
     panelMessage = std::make_unique<PanelMessage>(text, panelMessage.get());
 }
 
-void CBaseBoard::DrawPanelMessage(Graphics& graphics)
+Image* CBaseBoard::HelpPanel() const
 {
-    if (!panelMessage)
-        return;
     if (!gHelpPanel)
         gHelpPanel = Host().GetImage(kHelpPanelImage, true);
-    Image* const panel = *gHelpPanel;
+    return *gHelpPanel;
+}
+
+Rect CBaseBoard::PanelBox() const
+{
+    Image* const panel = panelMessage ? HelpPanel() : nullptr;
     if (!panel)
-        return;
+        return {};
     const float h = static_cast<float>(panel->Height());
-    const float y = h * panelMessage->Shown() - h;
     // At whole pixels: the screen's filtered copy at a fraction lets the title under it show.
-    graphics.DrawImageAt(panel, 0, static_cast<int>(std::lround(y)));
+    const int y = static_cast<int>(std::lround(h * panelMessage->Shown() - h));
+    return {0, y, panel->Width(), panel->Height()};
+}
+
+void CBaseBoard::DrawPanelMessage(Graphics& graphics)
+{
+    const Rect box = PanelBox();
+    if (box.width <= 0)
+        return;
+    const float y = static_cast<float>(box.y);
+    graphics.DrawImageAt(HelpPanel(), 0, box.y);
     ImageFont* font = Host().SimpleFont();
     if (!font)
         return;

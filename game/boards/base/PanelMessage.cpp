@@ -8,8 +8,7 @@ namespace Vorn
 PanelMessage::PanelMessage(std::wstring message, const PanelMessage* replaced)
     : text(std::move(message))
 {
-    const float reading = kReadingStart + static_cast<float>(text.size()) / kCharsPerSecond;
-    slideOutStart = std::max(kSlideOut, kSlideIn + reading);
+    slideOutStart = kSlideIn + ReadingTime::Of(text);
     // The new text takes the panel where it is and slides in from there.
     if (replaced)
         progress = replaced->Shown() * kSlideIn;

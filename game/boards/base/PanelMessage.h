@@ -1,20 +1,19 @@
 #pragma once
 
+#include "game/services/ReadingTime.h"
+
 #include <string>
 
 namespace Vorn
 {
 
 // The text of a board's sliding help panel: it slides in during its first second, stays
-// fully in view for its reading time (at least five seconds, longer for a long text) and
-// slides out during the next second, then is gone. A message that replaces one on screen
-// starts from where the panel is and gets its whole reading time.
+// fully in view for its reading time and slides out during the next second, then is gone. A
+// message that replaces one on screen starts from where the panel is and gets its whole
+// reading time.
 struct PanelMessage
 {
     static constexpr float kSlideIn = 1.0f;
-    static constexpr float kSlideOut = 6.0f; // end of the stay of a short text
-    static constexpr float kCharsPerSecond = 15.0f;
-    static constexpr float kReadingStart = 2.0f; // seconds before the first word is read
 
     PanelMessage() = default;
     explicit PanelMessage(std::wstring text, const PanelMessage* replaced = nullptr);
@@ -31,7 +30,7 @@ struct PanelMessage
     std::wstring text;
 
 private:
-    float slideOutStart = kSlideOut;
+    float slideOutStart = kSlideIn + ReadingTime::kShortest;
 };
 
 } // namespace Vorn

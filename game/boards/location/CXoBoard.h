@@ -56,8 +56,7 @@ public:
     static constexpr const char* kPhotoPiecesItem = "pieces_of_photo";
     // Said by a click on the help corner beside the inventory, where no hint button shows.
     static constexpr int kNoHintText = 225;
-    // Said beside the miss mark when a held item is used where nothing takes it.
-    static constexpr int kItemRefusedText = 226;
+    static constexpr int kItemRefusedText = MissMark::kItemRefusedText;
     // The shake of the cursor after too many wrong clicks.
     static constexpr const char* kBadClicksAnimation = "data/animations/cursor/bad_clicks.anm";
     // Said when the iron bar jams the fan.
@@ -121,6 +120,11 @@ public:
     void DrawZoneTooltips(Graphics& graphics);
     // The boxes of the pictures shown that a tooltip keeps clear of (not the screen-wide ones).
     std::vector<Rect> TooltipObstacles() const;
+    // The reason of a turned-down click keeps the tooltips' rule: beside the point where that is
+    // free, else beside the zone or the picture clicked, clear of the pictures shown, of the
+    // tooltip showing and of the boxes given.
+    Rect PlaceMissReason(const Rect& box, int atX, int atY,
+                         const std::vector<Rect>& clearOf) const override;
     // Where a zone's tooltip text starts (its baseline) from the mouse, by the zone's cursor.
     static std::pair<int, int> ZoneTooltipOffset(int cursor, int textWidth);
     // Where a tooltip starting at x starts instead while an item is held: its text and backing
@@ -345,6 +349,7 @@ private:
     std::unique_ptr<StartHelpPanel> startHelp;
     std::vector<float> badClicks;
     bool shaking = false;
+    Rect shownTooltip; // the backing of the tooltip drawn last frame (empty for none)
     std::unique_ptr<CDrawableObject> cursorObject;
     // The board's mouse position less the system pointer's, taken as the shake starts; none
     // while the pointer is off the window (it is then left where it is).

@@ -300,8 +300,32 @@ std::vector<Rect> CXoBoard::TooltipObstacles() const
     return things;
 }
 
+Rect CXoBoard::PlaceMissReason(const Rect& box, int atX, int atY,
+                               const std::vector<Rect>& clearOf) const
+{
+    std::vector<Rect> things = TooltipObstacles();
+    // Placed beside what was clicked: the zone there, else the picture on top, else the cross.
+    Rect around(atX - MissMark::kArm, atY - MissMark::kArm, 2 * MissMark::kArm, 2 * MissMark::kArm);
+    const auto picture = std::find_if(things.rbegin(), things.rend(),
+                                      [&](const Rect& thing) { return thing.Contains(atX, atY); });
+    if (const ZoneRecord* zone = ZoneAt(atX, atY))
+        around = zone->rect;
+    else if (picture != things.rend())
+        around = *picture;
+    things.insert(things.end(), clearOf.begin(), clearOf.end());
+    for (const Rect& shown : {shownTooltip, PanelBox()})
+        if (shown.width > 0)
+            things.push_back(shown);
+    const auto [x, y] =
+        ZoneTooltipPlace({around, atX, atY, box.x + kTextBackLeft, box.y + kTooltipBackAbove - atY,
+                          box.width - kTextBackExtra, box.height, 0},
+                         things);
+    return {x - kTextBackLeft, y - kTooltipBackAbove, box.width, box.height};
+}
+
 void CXoBoard::DrawZoneTooltips(Graphics& graphics)
 {
+    shownTooltip = {};
     BoardHost& host = Host();
     ImageFont* font = host.SimpleFont();
     if (!font)
@@ -340,6 +364,8 @@ void CXoBoard::DrawZoneTooltips(Graphics& graphics)
         DrawHudTextBack(graphics, static_cast<float>(x - kTextBackLeft),
                         static_cast<float>(y - kTooltipBackAbove),
                         static_cast<float>(width + kTextBackExtra));
+        shownTooltip =
+            Rect(x - kTextBackLeft, y - kTooltipBackAbove, width + kTextBackExtra, backHeight);
         graphics.SetTintImages(false);
         graphics.SetDrawColor(Color(0, 0, 0, alpha));
         graphics.DrawText(zone.text, x, y);

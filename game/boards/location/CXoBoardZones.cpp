@@ -240,7 +240,7 @@ void CXoBoard::OpenRepairMowerDialog(const std::string& levelPath)
 void CXoBoard::UseHeldItemOn(CInGameDialog* dialog)
 {
     if (dialog && GetHeldItem())
-        dialog->UseHeldItemOnceOpen();
+        dialog->UseHeldItemOnceOpen(Host().MouseX(), Host().MouseY());
 }
 
 void CXoBoard::ActivateZone()

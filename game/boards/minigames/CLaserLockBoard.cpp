@@ -481,7 +481,7 @@ void CLaserLockBoard::DrawGlow(Graphics& graphics)
     graphics.SetTintImages(true);
     drawCentred(Host().GetImage(kPropellerGlowPicture, true), propeller,
                 propellerLevel * 255 / kPropellerMax);
-    Image* lampOn = Host().GetImage(Picture("lamp_on"), true);
+    Image* lampOn = Host().GetImage(kLampGlowPicture, true);
     for (const Lamp& lamp : lamps)
         drawCentred(lampOn, lamp.object, lamp.level * 255);
     graphics.SetTintImages(false);
@@ -502,10 +502,10 @@ void CLaserLockBoard::DrawOverlay(Graphics& graphics)
 std::vector<std::string> CLaserLockBoard::PicturePaths()
 {
     std::vector<std::string> paths;
-    for (const char* name :
-         {"mirror_vertical", "mirror_horizontal", "hole_vertical", "ray1", "ray2", "lamp_on",
-          kPlacePicture, kBlockedPlacePicture, kDropTargetPicture})
+    for (const char* name : {"mirror_vertical", "mirror_horizontal", "hole_vertical", "ray1",
+                             "ray2", kPlacePicture, kBlockedPlacePicture, kDropTargetPicture})
         paths.push_back(Picture(name));
+    paths.push_back(kLampGlowPicture);
     paths.push_back(kPropellerGlowPicture);
     return paths;
 }

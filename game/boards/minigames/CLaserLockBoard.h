@@ -40,6 +40,9 @@ public:
     static constexpr const char* kPropellerName = "propeller_blade";
     static constexpr const char* kPropellerGlowPicture =
         "images/levels/level_18_laser_barrier_game/propeller_on";
+    // The glow drawn over a lit lamp, centred on it.
+    static constexpr const char* kLampGlowPicture =
+        "images/levels/level_18_laser_barrier_game/lamp_on";
 
     // The beam's ways through the grid.
     enum class Way

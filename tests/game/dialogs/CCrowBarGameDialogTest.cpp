@@ -199,7 +199,7 @@ TEST_F(CrowBarTest, TheItemTheOpeningClickHeldIsSetToTheBoxOnceItHasOpened)
         CCrowBarGameDialog* dialog = owned.get();
         host.AddDialog(Vorn::CDialog::kCrowBarGameDialog, owned.release());
         Hold(item);
-        dialog->UseHeldItemOnceOpen();
+        dialog->UseHeldItemOnceOpen(30, 40);
         dialog->Update();
         EXPECT_EQ(dialog->GetState(), CCrowBarGameDialog::kClosed) << item;
         Step(*dialog, 51);
@@ -209,6 +209,13 @@ TEST_F(CrowBarTest, TheItemTheOpeningClickHeldIsSetToTheBoxOnceItHasOpened)
             << item;
         EXPECT_EQ(board->GetHeldItem() != nullptr, crowBar) << item;
         EXPECT_EQ(dialog->GetMissMark().Showing(), !crowBar) << item;
+        if (!crowBar)
+        {
+            // Turned down where the opening click was made, saying so.
+            EXPECT_EQ(dialog->GetMissMark().X(), 30);
+            EXPECT_EQ(dialog->GetMissMark().Y(), 40);
+            EXPECT_EQ(dialog->GetMissMark().Reason(), L"text 226");
+        }
         host.dialogs.clear();
     }
 }

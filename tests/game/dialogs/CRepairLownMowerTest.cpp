@@ -96,7 +96,7 @@ TEST_F(MowerTest, ThePartTheOpeningClickHeldIsFittedOnceTheRepairHasOpened)
     CRepairLownMower::Open(*board, CRepairLownMower::kMowerLevel);
     auto* dialog = Find<CRepairLownMower>(Vorn::CDialog::kRepairLawnMowerDialog);
     ASSERT_TRUE(dialog);
-    dialog->UseHeldItemOnceOpen();
+    dialog->UseHeldItemOnceOpen(100, 600);
     dialog->Update();
     EXPECT_TRUE(host.story.log.empty()) << "nothing is fitted while it opens";
     Step(*dialog, 51);

@@ -844,6 +844,14 @@ TEST_F(DataLintTest, MiniGameBoardsThatDoNotSayWhatTheyShowAreReported)
         {laser + "<object picture='images/k/lamp_4' pos='541 126' size='48 48' queue='2'/></level>",
          "data/levels/k.xml: the lamp images/k/lamp_4 at (572, 157) carries no label"},
         {laser + "</level>", "data/levels/k.xml: no lamp lies at (572, 157)"},
+        // A glow added over a lit lamp that covers its words.
+        {"<picture path='images/levels/level_18_laser_barrier_game/lamp_on' size='60 60' "
+         "shape='disc' colour='ffff80'/>" +
+             laser +
+             "<object picture='images/k/lamp_4' pos='541 126' size='48 48' queue='2' "
+             "label='lamp'/></level>",
+         "data/levels/k.xml: the label \"lamp\" of the lamp images/k/lamp_4 lies under the glow "
+         "images/levels/level_18_laser_barrier_game/lamp_on"},
         {laser + "<object picture='images/k/propeller_blade' pos='535 447' size='60 60' "
                  "queue='2'/></level>",
          "data/levels/k.xml: the propeller images/k/propeller_blade turns and so carries no words, "

@@ -41,11 +41,12 @@ public:
 };
 
 // The fills of one draw of the mark.
-std::vector<RecordingImage::Call> Fills(const MissMark& mark, Font* font)
+std::vector<RecordingImage::Call> Fills(const MissMark& mark, Font* font,
+                                        const MissMark::ReasonPlace& place = {})
 {
     RecordingImage screen(1024, 768);
     Graphics graphics(&screen);
-    mark.Draw(graphics, font);
+    mark.Draw(graphics, font, place);
     std::vector<RecordingImage::Call> fills;
     std::copy_if(screen.calls.begin(), screen.calls.end(), std::back_inserter(fills),
                  [](const RecordingImage::Call& call) { return call.name == "fill"; });
@@ -116,12 +117,35 @@ TEST(MissMark, AReasonStaysLongerBesideThePointAndKeepsInsideTheScreen)
     Steps(mark, 100);
     EXPECT_FALSE(mark.CrossShowing());
     EXPECT_TRUE(mark.Showing()) << "the words are still there to read";
-    Steps(mark, 201);
+    Steps(mark, 398);
+    EXPECT_TRUE(mark.Showing()) << "the words stay five seconds, as every message does";
+    Steps(mark, 3);
     EXPECT_FALSE(mark.Showing());
 
     mark.Show(5, 5);
     EXPECT_TRUE(mark.Reason().empty()) << "a new mark replaces the old one whole";
     EXPECT_EQ(mark.X(), 5);
+}
+
+TEST(MissMark, TheReasonGoesWhereTheBoardPlacesIt)
+{
+    TenPixelFont font;
+    MissMark mark;
+    mark.Show(100, 100, L"why");
+    Rect offered;
+    const auto fills = Fills(mark, &font,
+                             [&](const Rect& box)
+                             {
+                                 offered = box;
+                                 return Rect(300, 400, box.width, box.height);
+                             });
+    EXPECT_GT(offered.x, 100) << "offered beside the point";
+    const RecordingImage::Call& box = fills.back();
+    EXPECT_EQ(box.dest.x, 300);
+    EXPECT_EQ(box.dest.y, 400);
+    ASSERT_EQ(font.written.size(), 1u);
+    EXPECT_GE(font.written[0].x, 300) << "the words go with their box";
+    EXPECT_GT(font.written[0].y, 400);
 }
 
 } // namespace

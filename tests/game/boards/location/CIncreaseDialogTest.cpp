@@ -281,7 +281,7 @@ TEST_F(IncreaseDialogTest, TheScrewdriverThatOpensTheMirrorCloseUpTakesTheMirror
     Hold("screwdriver");
     CIncreaseDialog* dialog = Open(kCloseUp, false);
     ASSERT_TRUE(dialog);
-    dialog->UseHeldItemOnceOpen();
+    dialog->UseHeldItemOnceOpen(100, 600);
     Step(*dialog, 51);
     ASSERT_TRUE(board->GetFlyingItem());
     EXPECT_EQ(board->GetFlyingItem()->item->name, "silver_mirror");
@@ -526,9 +526,12 @@ TEST_F(IncreaseDialogTest, TheItemTheOpeningClickHeldIsUsedOnceTheCloseUpHasOpen
         const char* item;
         bool droppedWhileOpening; // the player put the item back during the zoom
         Strings log;
-        bool wrong;             // the close-up says what it wants and marks the miss
+        // The close-up says what it wants, and the miss is marked where the opening click was
+        // made, saying the item is of no use there.
+        bool wrong;
         const char* panel = ""; // else what the use says it did
     };
+    constexpr int kClickX = 150, kClickY = 330; // the opening click, beside the form
     const Case cases[] = {
         {"the right item",
          kComputer,
@@ -547,6 +550,7 @@ TEST_F(IncreaseDialogTest, TheItemTheOpeningClickHeldIsUsedOnceTheCloseUpHasOpen
          false,
          "text 3666"},
         {"a wrong item", kComputer, "spoon", false, {}, true},
+        {"a wrong item on the laser box", kLaserBarrier, "thin_whisky_bottle", false, {}, true},
         {"an item put back", kComputer, "computer_code", true, {}, false},
     };
     for (const Case& test : cases)
@@ -558,7 +562,7 @@ TEST_F(IncreaseDialogTest, TheItemTheOpeningClickHeldIsUsedOnceTheCloseUpHasOpen
         Hold(test.item);
         CIncreaseDialog* dialog = Open(test.closeUp, false);
         ASSERT_TRUE(dialog) << test.what;
-        dialog->UseHeldItemOnceOpen();
+        dialog->UseHeldItemOnceOpen(kClickX, kClickY);
         dialog->Update();
         EXPECT_TRUE(host.story.log.empty()) << test.what << ": nothing is used while it opens";
         if (test.droppedWhileOpening)
@@ -569,7 +573,14 @@ TEST_F(IncreaseDialogTest, TheItemTheOpeningClickHeldIsUsedOnceTheCloseUpHasOpen
             EXPECT_NE(Panel(), "") << test.what;
         else
             EXPECT_EQ(Panel(), test.panel) << test.what;
-        EXPECT_EQ(dialog->GetMissMark().Showing(), test.wrong) << test.what;
+        const Vorn::MissMark& mark = dialog->GetMissMark();
+        EXPECT_EQ(mark.Showing(), test.wrong) << test.what;
+        if (test.wrong)
+        {
+            EXPECT_EQ(mark.X(), kClickX) << test.what;
+            EXPECT_EQ(mark.Y(), kClickY) << test.what;
+            EXPECT_EQ(mark.Reason(), L"text 226") << test.what;
+        }
         EXPECT_FALSE(board->GetHeldItem()) << test.what;
         host.story.log.clear();
         Step(*dialog, 51);

@@ -1331,6 +1331,45 @@ TEST_F(XoBoardTest, TooltipsKeepClearOfThePicturesWhereTheyAreDrawn)
     EXPECT_EQ(things.size(), 6u);
 }
 
+// The words of a turned-down click keep the tooltips' rule: they stay beside the point where
+// they cover nothing, else they move clear of the pictures shown and of the boxes given (the
+// form of a close-up open beside the point).
+TEST_F(XoBoardTest, TheReasonOfAMissKeepsClearOfThePicturesAsATooltipDoes)
+{
+    using Vorn::Rect;
+    auto board = MakeBoard();
+    const std::vector<Rect> pictures = board->TooltipObstacles();
+    const struct
+    {
+        const char* what;
+        int x, y;
+        std::vector<Rect> clearOf;
+        bool stays;
+    } cases[] = {
+        {"in the open", 800, 600, {}, true},
+        {"beside a picture it would cover", 385, 385, {}, false},
+        {"on a picture the words beside the point clear", 505, 105, {}, true},
+        {"beside a form", 800, 600, {Rect(780, 600, 200, 100)}, false},
+    };
+    for (const auto& c : cases)
+    {
+        const Rect beside(c.x + 18, c.y + 22, 120, 30);
+        const Rect placed = board->PlaceMissReason(beside, c.x, c.y, c.clearOf);
+        EXPECT_EQ(placed == beside, c.stays) << c.what;
+        EXPECT_EQ(placed.width, 120) << c.what;
+        EXPECT_EQ(placed.height, 30) << c.what;
+        EXPECT_EQ(placed.Intersection(Rect(0, 0, 1024, 768)), placed) << c.what;
+        std::vector<Rect> things = pictures;
+        things.insert(things.end(), c.clearOf.begin(), c.clearOf.end());
+        for (const Rect& thing : things)
+        {
+            const Rect both = placed.Intersection(thing);
+            EXPECT_FALSE(both.width > 0 && both.height > 0)
+                << c.what << ": over " << thing.x << " " << thing.y;
+        }
+    }
+}
+
 // An item held on a way is used at the level it leads to, on the close-up there that takes it,
 // as a click with it on that close-up's zone would use it.
 TEST_F(XoBoardTest, AnItemHeldOnAWayIsUsedWhereItLeadsOnTheCloseUpThatTakesIt)
