@@ -585,45 +585,47 @@ void LocationLint::ZonesKeepOffPlacesLeftEmpty(DataLint& lint)
 
 void LocationLint::ZonesLieOverWhatTheyName(DataLint& lint)
 {
-    // How far past what is drawn a thing's zone may answer, looked at every few pixels.
-    constexpr int kSlip = 16;
+    // How far past what is drawn a zone may answer: a thing's zone has only the thing; a way's
+    // reaches a little further round its sign, where its arrow shows. Looked at every few pixels.
+    constexpr int kThingSlip = 16;
+    constexpr int kWaySlip = 40;
     constexpr int kSpacing = 4;
     ForEachLocationState(
         lint,
         [&](const LintManifest::Level& level, const LintManifest::State* state,
             const LevelState& shown, std::set<std::string>& reported)
         {
-            const auto drawnNear = [&](int x, int y)
+            const auto drawnNear = [&](int x, int y, int slip)
             {
                 return std::any_of(shown.Things().begin(), shown.Things().end(),
                                    [&](const LevelState::Thing& thing)
                                    {
                                        const Rect& box = thing.box;
                                        return !thing.backdrop &&
-                                              Rect(box.x - kSlip, box.y - kSlip,
-                                                   box.width + 2 * kSlip, box.height + 2 * kSlip)
+                                              Rect(box.x - slip, box.y - slip, box.width + 2 * slip,
+                                                   box.height + 2 * slip)
                                                   .Contains(x, y);
                                    });
             };
-            const auto answersAwayFromDrawn = [&](const ZoneRecord& zone, int& x, int& y)
+            const auto answersAwayFromDrawn = [&](const ZoneRecord& zone, int slip, int& x, int& y)
             {
                 for (y = zone.rect.y; y < zone.rect.y + zone.rect.height; y += kSpacing)
                     for (x = zone.rect.x; x < zone.rect.x + zone.rect.width; x += kSpacing)
-                        if (shown.ZoneAt(x, y) == &zone && !drawnNear(x, y))
+                        if (shown.ZoneAt(x, y) == &zone && !drawnNear(x, y, slip))
                             return true;
                 return false;
             };
             for (const ZoneRecord& zone : shown.Zones())
             {
-                // A way's arrow shows where it leads; a thing's zone has only the thing.
+                const int slip = zone.arrowImage.empty() ? kThingSlip : kWaySlip;
                 int x = 0, y = 0;
-                if (!zone.arrowImage.empty() || zone.text.empty() || reported.count(zone.name) ||
-                    !answersAwayFromDrawn(zone, x, y))
+                if (zone.text.empty() || reported.count(zone.name) ||
+                    !answersAwayFromDrawn(zone, slip, x, y))
                     continue;
                 reported.insert(zone.name);
                 lint.Fail(level.path + ": the zone " + zone.name + " (\"" +
                           Platform::WideToUtf8(zone.text) + "\") answers at " + std::to_string(x) +
-                          " " + std::to_string(y) + ", more than " + std::to_string(kSlip) +
+                          " " + std::to_string(y) + ", more than " + std::to_string(slip) +
                           " pixels from anything drawn, " + LevelState::Describe(state));
             }
         });

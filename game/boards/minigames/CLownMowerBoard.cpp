@@ -318,6 +318,12 @@ void CLownMowerBoard::Update()
         Restart();
 }
 
+void CLownMowerBoard::MouseDown(int32_t x, int32_t y, int clickCount)
+{
+    if (clickCount == 1 || clickCount == 2)
+        ShowMiss(x, y);
+}
+
 void CLownMowerBoard::CrossFadeMotor()
 {
     float idle = -kVolumeStep, running = -kVolumeStep;

@@ -61,6 +61,8 @@ public:
     void AddedToManager(WidgetManager* manager) override;
     void RemovedFromManager(WidgetManager* manager) override;
     void Update() override;
+    // The mower is steered by its buttons only: a click anywhere else is marked as a miss.
+    void MouseDown(int32_t x, int32_t y, int clickCount) override;
     void DrawQueueHook(Graphics& graphics, int renderQueue) override;
     void DrawOverlay(Graphics& graphics) override;
 

@@ -4,6 +4,8 @@
 #include "game/boards/base/CDrawableObject.h"
 #include "game/services/GameGlobals.h"
 
+#include <algorithm>
+
 namespace Vorn
 {
 
@@ -50,6 +52,26 @@ void CMiniGameBoard::ButtonReleased(int id)
     CBaseBoard::ButtonReleased(id);
     if (!OwnButtonReleased(id) && frame.SkipReleased(*this, id))
         Skip();
+}
+
+Rect CMiniGameBoard::PlaceMissReason(const Rect& box, int /*atX*/, int /*atY*/,
+                                     const std::vector<Rect>& /*clearOf*/) const
+{
+    // Room left between the reason and the buttons.
+    constexpr int kGap = 4;
+    const std::vector<Rect> frameBoxes = frame.DrawnBoxes();
+    const auto touches = [&](const Rect& part)
+    {
+        const Rect both = box.Intersection(part);
+        return both.width > 0 && both.height > 0;
+    };
+    if (std::none_of(frameBoxes.begin(), frameBoxes.end(), touches))
+        return box;
+    int left = box.x;
+    for (const Rect& part : frameBoxes)
+        if (part.width > 0)
+            left = std::min(left, part.x - kGap - box.width);
+    return {std::max(left, 0), box.y, box.width, box.height};
 }
 
 void CMiniGameBoard::CarryClick(float x, float y, int clickCount)

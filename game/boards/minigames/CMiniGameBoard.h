@@ -25,6 +25,9 @@ public:
     void RemovedFromManager(WidgetManager* manager) override;
     void KeyDown(uint32_t key) override;
     void ButtonReleased(int id) override;
+    // A reason that would lie over the frame's buttons goes left of them, at the same height.
+    Rect PlaceMissReason(const Rect& box, int atX, int atY,
+                         const std::vector<Rect>& clearOf) const override;
 
     MiniGameFrame& Frame() { return frame; }
     // The object being carried, null when none.

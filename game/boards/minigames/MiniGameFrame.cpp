@@ -183,4 +183,13 @@ Rect MiniGameFrame::ChargeTrack() const
     return Rect(button.x, button.y + button.height + kChargeGap, button.width, kChargeHeight);
 }
 
+std::vector<Rect> MiniGameFrame::DrawnBoxes() const
+{
+    std::vector<Rect> boxes = {ChargeTrack()};
+    for (const ButtonWidget* button : {skipButton.get(), hintButton.get()})
+        if (button)
+            boxes.emplace_back(button->x, button->y, button->width, button->height);
+    return boxes;
+}
+
 } // namespace Vorn

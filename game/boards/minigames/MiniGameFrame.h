@@ -91,6 +91,8 @@ public:
     void DrawSkipProgress(Graphics& graphics) const;
     // Where the charge bar lies whole (empty without the button).
     Rect ChargeTrack() const;
+    // What the frame draws: the two buttons and the charge bar (empty boxes for those not made).
+    std::vector<Rect> DrawnBoxes() const;
 
     // A button sized to its picture, with the "_over" and "_clicked" pictures beside it.
     static std::unique_ptr<ButtonWidget> MakeButton(int id, ButtonListener* listener, int x, int y,

@@ -704,8 +704,9 @@ TEST_F(DataLintTest, EachBrokenRuleIsReported)
         EXPECT_NE(Messages(c.chapter).find(c.message), std::string::npos) << c.chapter;
 }
 
-// A thing's zone answers over the thing: its tooltip on the grass below a wing misleads, while
-// a way's zone reaches past its sign to the screen's edge, its arrow showing the way.
+// A zone answers over what is drawn: a thing's tooltip on the grass below a wing misleads, and so
+// does a way's on the open ground below its sign; a way's zone may reach a little further round
+// its sign than a thing's, where its arrow shows.
 TEST_F(DataLintTest, AThingsZoneAnswersOnlyNearWhatIsDrawn)
 {
     const struct
@@ -720,9 +721,14 @@ TEST_F(DataLintTest, AThingsZoneAnswersOnlyNearWhatIsDrawn)
          "than 16 pixels from anything drawn, as first shown"},
         {"a thing's zone a few pixels round it",
          "<zone name='to_wing' rect='100 170 320 370' cursor='magnifier' text='1'/>", ""},
-        {"a way's zone reaching past its sign",
-         "<zone name='to_yard' transfert_to='data/levels/a.xml' rect='100 100 320 640' "
-         "cursor='right' text='1'/>",
+        {"a way's zone reaching 80 pixels below its sign",
+         "<zone name='to_yard' transfert_to='data/levels/a.xml' rect='110 180 310 440' "
+         "cursor='left' text='1'/>",
+         "data/levels/a.xml: the zone to_yard (\"An old plane wing\") answers at 110 400, more "
+         "than 40 pixels from anything drawn, as first shown"},
+        {"a way's zone a little round its sign",
+         "<zone name='to_yard' transfert_to='data/levels/a.xml' rect='90 150 330 390' "
+         "cursor='left' text='1'/>",
          ""},
         {"a zone without a tooltip", "<zone name='grass' rect='0 0 1024 700'/>", ""},
     };

@@ -3,6 +3,7 @@
 #include "framework/widgets/ButtonWidget.h"
 #include "game/app/BoardFactory.h"
 #include "game/boards/minigames/CLownMowerBoard.h"
+#include "game/services/MissMark.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -230,6 +231,36 @@ TEST_F(LownMowerBoardTest, SkipOnlyOnceUnlockedShowsTheDoneTextAndLeavesInOneUpd
     EXPECT_EQ(Message(), CLownMowerBoard::kDoneText);
     EXPECT_THAT(host.story.log,
                 ElementsAre("flag need_note_dlg=yes", "switch data/levels/next.xml"));
+}
+
+// The mower goes by its buttons only: a click anywhere else on the board is wrong and shows
+// the red cross where it was made.
+TEST_F(LownMowerBoardTest, AWrongClickIsMarkedWhereItWasMade)
+{
+    const struct
+    {
+        const char* what;
+        int x, y, clickCount;
+        bool marked;
+    } cases[] = {
+        {"a grass cell", 2 * 96 + 40, 50, 1, true},
+        {"a grass cell, clicked twice", 3 * 96 + 10, 20, 2, true},
+        {"a locked cell", 200, 300, 1, true},
+        {"beside the lawn", 900, 500, 1, true},
+        {"a right click", 2 * 96 + 40, 50, -1, false},
+    };
+    for (const auto& c : cases)
+    {
+        auto board = MakeBoard(Row(0, 4));
+        Start(*board);
+        board->MouseDown(c.x, c.y, c.clickCount);
+        const Vorn::MissMark& mark = board->GetMissMark();
+        EXPECT_EQ(mark.CrossShowing(), c.marked) << c.what;
+        if (c.marked)
+        {
+            EXPECT_EQ(std::make_pair(mark.X(), mark.Y()), std::make_pair(c.x, c.y)) << c.what;
+        }
+    }
 }
 
 } // namespace

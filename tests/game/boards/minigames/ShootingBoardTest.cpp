@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace
 {
 
@@ -254,6 +256,48 @@ TEST_F(ShootingBoardTest, TheChargingSkipButtonAnswersAPressAndASkipEndsWithTheD
     won->KeyDown(Vorn::MiniGameFrame::kDeveloperKey);
     Steps(*won, 300);
     EXPECT_EQ(std::count(host.texts.begin(), host.texts.end(), CShootingBoard::kDoneText), 2);
+}
+
+// The words of a miss beside the frame's buttons (the charging skip button's above all) keep
+// clear of the buttons and the charge bar; elsewhere they stay where the mark puts them.
+TEST_F(ShootingBoardTest, AMissReasonKeepsClearOfTheFramesButtons)
+{
+    VornTest::TestWidgetHost widgetHost;
+    Vorn::WidgetManager manager(&widgetHost);
+    for (const char* name : {"button_skip", "button_skip_inert", "button_hint"})
+        Picture(std::string(Vorn::MiniGameFrame::kImageFolder) + name, 90, 44);
+    auto board = MakeBoard();
+    manager.AddWidget(board.get());
+    const std::vector<Vorn::Rect> frame = board->Frame().DrawnBoxes();
+    const auto clear = [&](const Vorn::Rect& box)
+    {
+        return std::none_of(frame.begin(), frame.end(),
+                            [&](const Vorn::Rect& part)
+                            {
+                                const Vorn::Rect both = box.Intersection(part);
+                                return both.width > 0 && both.height > 0;
+                            });
+    };
+    const struct
+    {
+        const char* what;
+        Vorn::Rect box;
+        bool moved;
+    } cases[] = {
+        {"below a press on the skip button, over the rules button", {940, 70, 82, 26}, true},
+        {"on the skip button's charge bar", {930, 66, 82, 26}, true},
+        {"over both buttons", {900, 40, 120, 60}, true},
+        {"on the board", {300, 200, 82, 26}, false},
+    };
+    for (const auto& c : cases)
+    {
+        const Vorn::Rect placed = board->PlaceMissReason(c.box, c.box.x - 18, c.box.y - 22, {});
+        EXPECT_TRUE(clear(placed)) << c.what;
+        EXPECT_EQ(placed == c.box, !c.moved) << c.what;
+        EXPECT_EQ(std::make_pair(placed.y, placed.width), std::make_pair(c.box.y, c.box.width))
+            << c.what;
+        EXPECT_GE(placed.x, 0) << c.what;
+    }
 }
 
 } // namespace
