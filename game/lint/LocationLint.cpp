@@ -35,6 +35,20 @@ namespace
 constexpr auto ForEachPartElement = &LintParts::ForEachPartElement;
 constexpr auto ForEachCloseUp = &LintParts::ForEachCloseUp;
 
+// The box grown by a margin on every side.
+Rect Grown(const Rect& box, int by)
+{
+    return {box.x - by, box.y - by, box.width + 2 * by, box.height + 2 * by};
+}
+
+// Whether a thing other than the backdrop is drawn at the point or within slip pixels of it.
+bool DrawnNear(const LevelState& shown, int x, int y, int slip = 0)
+{
+    return std::any_of(shown.Things().begin(), shown.Things().end(),
+                       [&](const LevelState::Thing& thing)
+                       { return !thing.backdrop && Grown(thing.box, slip).Contains(x, y); });
+}
+
 bool HasObject(const LintManifest::Level& level, const std::string& name)
 {
     const std::string wanted = LowerCaseCp1251(name);
@@ -561,18 +575,13 @@ void LocationLint::ZonesKeepOffPlacesLeftEmpty(DataLint& lint)
         [&](const LintManifest::Level& level, const LintManifest::State* state,
             const LevelState& shown, std::set<std::string>& reported)
         {
-            const auto drawnAt = [&](int x, int y)
-            {
-                return std::any_of(shown.Things().begin(), shown.Things().end(),
-                                   [&](const LevelState::Thing& thing)
-                                   { return !thing.backdrop && thing.box.Contains(x, y); });
-            };
             for (const LevelState::Thing& gone : shown.TakenAway())
                 for (int y = gone.box.y; y < gone.box.y + gone.box.height; y += kSpacing)
                     for (int x = gone.box.x; x < gone.box.x + gone.box.width; x += kSpacing)
                     {
                         // The zone that answers there, when nothing is drawn there now.
-                        const ZoneRecord* zone = drawnAt(x, y) ? nullptr : shown.ZoneAt(x, y);
+                        const ZoneRecord* zone =
+                            DrawnNear(shown, x, y) ? nullptr : shown.ZoneAt(x, y);
                         if (zone && !zone->text.empty() &&
                             reported.insert(zone->name + " " + gone.name).second)
                             lint.Fail(level.path + ": the zone " + zone->name + " (\"" +
@@ -595,23 +604,11 @@ void LocationLint::ZonesLieOverWhatTheyName(DataLint& lint)
         [&](const LintManifest::Level& level, const LintManifest::State* state,
             const LevelState& shown, std::set<std::string>& reported)
         {
-            const auto drawnNear = [&](int x, int y, int slip)
-            {
-                return std::any_of(shown.Things().begin(), shown.Things().end(),
-                                   [&](const LevelState::Thing& thing)
-                                   {
-                                       const Rect& box = thing.box;
-                                       return !thing.backdrop &&
-                                              Rect(box.x - slip, box.y - slip, box.width + 2 * slip,
-                                                   box.height + 2 * slip)
-                                                  .Contains(x, y);
-                                   });
-            };
             const auto answersAwayFromDrawn = [&](const ZoneRecord& zone, int slip, int& x, int& y)
             {
                 for (y = zone.rect.y; y < zone.rect.y + zone.rect.height; y += kSpacing)
                     for (x = zone.rect.x; x < zone.rect.x + zone.rect.width; x += kSpacing)
-                        if (shown.ZoneAt(x, y) == &zone && !drawnNear(x, y, slip))
+                        if (shown.ZoneAt(x, y) == &zone && !DrawnNear(shown, x, y, slip))
                             return true;
                 return false;
             };
@@ -646,8 +643,7 @@ void LocationLint::UnlabelledThingsArePartsOfLabelledOnes(DataLint& lint)
                 if (!part.labels.empty() || part.backdrop || part.added || !zone ||
                     zone->text.empty() || reported.count(part.name))
                     continue;
-                const Rect reach(part.box.x - kTouch, part.box.y - kTouch,
-                                 part.box.width + 2 * kTouch, part.box.height + 2 * kTouch);
+                const Rect reach = Grown(part.box, kTouch);
                 const auto touches = [&](const LevelState::Thing& thing)
                 {
                     const Rect both = reach.Intersection(thing.box);
@@ -658,11 +654,8 @@ void LocationLint::UnlabelledThingsArePartsOfLabelledOnes(DataLint& lint)
                     continue;
                 reported.insert(part.name);
                 lint.Fail(level.path + ": " + part.name +
-                          " has no label and touches no labelled "
-                          "thing, yet the zone " +
-                          zone->name +
-                          " answers on it: it looks like a "
-                          "thing of its own, " +
+                          " has no label and touches no labelled thing, yet the zone " +
+                          zone->name + " answers on it: it looks like a thing of its own, " +
                           LevelState::Describe(state));
             }
         });

@@ -39,6 +39,15 @@ protected:
         CloseMessage(*board);
         return board;
     }
+    // A board in the manager, its frame's buttons made from pictures of their own.
+    std::unique_ptr<CShootingBoard> MakeFramedBoard(Vorn::WidgetManager& manager)
+    {
+        for (const char* name : {"button_skip", "button_skip_inert", "button_hint"})
+            Picture(std::string(Vorn::MiniGameFrame::kImageFolder) + name, 90, 44);
+        auto board = MakeBoard();
+        manager.AddWidget(board.get());
+        return board;
+    }
     // A glass of that kind standing at the point (its centre).
     static Vorn::FlyingGlass& PutGlass(CShootingBoard& board, bool empty, float x, float y)
     {
@@ -206,10 +215,7 @@ TEST_F(ShootingBoardTest, TheChargingSkipButtonAnswersAPressAndASkipEndsWithTheD
 {
     VornTest::TestWidgetHost widgetHost;
     Vorn::WidgetManager manager(&widgetHost);
-    for (const char* name : {"button_skip", "button_skip_inert", "button_hint"})
-        Picture(std::string(Vorn::MiniGameFrame::kImageFolder) + name, 90, 44);
-    auto board = MakeBoard();
-    manager.AddWidget(board.get());
+    auto board = MakeFramedBoard(manager);
     const Vorn::ButtonWidget& skip = *board->Frame().SkipButton();
     const Vorn::Rect button(skip.x, skip.y, skip.width, skip.height);
     const Vorn::Rect around(button.x - 8, button.y - 8, button.width + 16, button.height + 24);
@@ -264,10 +270,7 @@ TEST_F(ShootingBoardTest, AMissReasonKeepsClearOfTheFramesButtons)
 {
     VornTest::TestWidgetHost widgetHost;
     Vorn::WidgetManager manager(&widgetHost);
-    for (const char* name : {"button_skip", "button_skip_inert", "button_hint"})
-        Picture(std::string(Vorn::MiniGameFrame::kImageFolder) + name, 90, 44);
-    auto board = MakeBoard();
-    manager.AddWidget(board.get());
+    auto board = MakeFramedBoard(manager);
     const std::vector<Vorn::Rect> frame = board->Frame().DrawnBoxes();
     const auto clear = [&](const Vorn::Rect& box)
     {
