@@ -4,9 +4,11 @@
 #include "framework/resources/ImageLib.h"
 #include "tests/framework/graphics/FakeDevice3D.h"
 #include "tests/platform/system/TempFolder.h"
+#include "tests/platform/system/ThreadWait.h"
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <functional>
 #include <future>
@@ -456,8 +458,15 @@ TEST_F(MainWindowDisplay, ASharedImageStillLoadingIsWaitedFor)
     Vorn::MemoryImage* second = nullptr;
     std::thread loader([&] { first = slow.GetSharedImage("a.png", "").GetSharedImage(); });
     slow.started.get_future().wait();
-    std::thread asker([&] { second = slow.GetSharedImage("A.PNG", "").GetSharedImage(); });
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    std::atomic<pid_t> askerId{0};
+    std::thread asker(
+        [&]
+        {
+            askerId = ThisThreadId();
+            second = slow.GetSharedImage("A.PNG", "").GetSharedImage();
+        });
+    // The second request waits on the display's load while the first is still loading.
+    EXPECT_TRUE(WaitUntilBlockedOn(askerId, slow));
     slow.release.set_value();
     loader.join();
     asker.join();
