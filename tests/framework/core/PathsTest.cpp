@@ -1,6 +1,7 @@
 #include "framework/core/Paths.h"
 #include "framework/core/CriticalLockGuard.h"
 
+#include "tests/platform/system/EventWait.h"
 #include "tests/platform/system/TempFolder.h"
 #include "tests/platform/system/ThreadWait.h"
 
@@ -152,8 +153,9 @@ TEST(CriticalLockTest, ReentrantForItsHolderExclusiveForOthers)
                 otherHadIt = true;
             });
         // The other thread waits on the lock, still held once by this thread.
-        EXPECT_TRUE(VornTest::WaitUntilBlockedOn(otherId, lock));
+        VornTest::WaitFor([&] { return otherHadIt || VornTest::BlockedOn(otherId, lock); });
         EXPECT_FALSE(otherHadIt);
+        EXPECT_TRUE(VornTest::BlockedOn(otherId, lock));
     }
     other.join();
     EXPECT_TRUE(otherHadIt);

@@ -133,7 +133,9 @@ TEST_F(EndToEndTest, EveryGeneratedLevelShowsItsObjectsWhereTheManifestSays)
         const VornTest::GameProbe& probe = driver.Probe();
         if (probe.LevelPath() != shown)
         {
+            // Shown instead, it is checked as a level of the manifest on its own.
             std::cout << path << " is replaced by " << probe.LevelPath() << ", not checked\n";
+            EXPECT_TRUE(scenario.ManifestLevel(probe.LevelPath())) << probe.LevelPath();
             replaced.push_back(path);
             continue;
         }

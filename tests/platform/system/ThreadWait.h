@@ -1,7 +1,5 @@
 #pragma once
 
-#include "tests/platform/system/EventWait.h"
-
 #include <atomic>
 #include <cstdint>
 #include <fstream>
@@ -33,12 +31,11 @@ inline bool SleepsOnFutexIn(pid_t thread, const void* begin, size_t size)
     return address >= start && address < start + size;
 }
 
-// Waits until the thread (published by it as its ThisThreadId(), 0 until then) is blocked on a
-// lock within the object; false when it is not within the limit.
-template <class Object>
-bool WaitUntilBlockedOn(const std::atomic<pid_t>& thread, const Object& object)
+// Whether the thread (published by it as its ThisThreadId(), 0 until then) is blocked on a lock
+// within the object.
+template <class Object> bool BlockedOn(const std::atomic<pid_t>& thread, const Object& object)
 {
-    return WaitFor([&] { return thread != 0 && SleepsOnFutexIn(thread, &object, sizeof object); });
+    return thread != 0 && SleepsOnFutexIn(thread, &object, sizeof object);
 }
 
 } // namespace VornTest
