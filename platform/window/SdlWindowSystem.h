@@ -90,6 +90,10 @@ private:
     void CollectMessages();
     static void DestroyNative(const NativeWindow& native);
     SDL_Window* NativeOf(WindowHandle window) const;
+    static void ShowNative(SDL_Window* native, bool show);
+    // How long a window that the desktop does not map yet is waited for before the program
+    // goes on (it shows once the window manager maps it).
+    static constexpr unsigned kShowWaitMs = 10000;
 
     std::mutex postedLock;
     std::deque<WindowMessage> posted;
