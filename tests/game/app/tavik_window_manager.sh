@@ -27,12 +27,6 @@ mkdir -p "$WORK/bare"
 cp -R "$DATA/." "$WORK/bare/"
 rm -f "$WORK/bare/vhwb.dat"
 
-# How long SIGTERM may take to end the game: the goal is a second (measured by
-# bench/app/tavik_run_bench.sh); the limit allows for a sanitized build on two busy cores and
-# still catches an end held up for five seconds or more.
-END_LIMIT_MS=${VORN_SIGTERM_LIMIT_MS:-4000}
-now_ms() { date +%s%3N; }
-
 # The game's window, found by its class (the program's name), is viewable: mapped, and so
 # is the frame the window manager put it in.
 CLASS=$(basename "$TAVIK")
@@ -49,26 +43,6 @@ start_wm() {
     WM=$!
 }
 
-# start_game <name> <data>: starts the game, its output to <name>.log.
-start_game() {
-    "$TAVIK" "-changedir=$2" 2>"$WORK/$1.log" &
-    PID=$!
-}
-
-# end_promptly <name>: SIGTERM ends the game within END_LIMIT_MS with status 0.
-end_promptly() {
-    local sent=$(now_ms)
-    kill -TERM "$PID"
-    while kill -0 "$PID" 2>/dev/null && [ $(($(now_ms) - sent)) -lt "$END_LIMIT_MS" ]; do
-        sleep 0.02
-    done
-    kill -0 "$PID" 2>/dev/null && fail "$1: SIGTERM did not end the game within $END_LIMIT_MS ms"
-    wait "$PID"
-    local status=$?
-    PID=
-    [ $status -eq 0 ] || fail "$1: the game ended with $status after SIGTERM"
-}
-
 shown_or_ended() { shown || ! kill -0 "$PID" 2>/dev/null; }
 
 # Sixteen starts spread over 0 to 0.15 s after the window manager's; the window shows within
@@ -79,5 +53,15 @@ for run in $(seq 0 15); do
     start_game "wm$run" "$DATA"
     LIMIT=60 wait_for shown_or_ended && kill -0 "$PID" 2>/dev/null || fail "start $run, $((run * 10)) ms after the window manager: the window did not show"
     end_promptly "start $run, window shown"
+done
+
+# SIGTERM right after a start beside a starting window manager, while the window may wait to
+# be mapped, and at the main menu, drawn through the 3-D device where Mesa draws it without
+# the refused-card list.
+for point in 0 0.1 menu; do
+    for data in "$DATA" "$WORK/bare"; do
+        start_wm
+        sigterm_at "$point" "$data"
+    done
 done
 echo ok
