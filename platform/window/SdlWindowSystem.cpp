@@ -544,6 +544,12 @@ bool SdlWindowSystem::Present(WindowHandle window)
     return true;
 }
 
+void SdlWindowSystem::AnswerDesktop()
+{
+    if (videoReady && !DisplayLossWatch::Lost())
+        SDL_PumpEvents();
+}
+
 bool SdlWindowSystem::ShowsMessageBoxes()
 {
     return HasDisplay() && !(videoTried && !videoReady);
