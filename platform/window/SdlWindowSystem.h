@@ -94,7 +94,7 @@ private:
     static void ShowNative(SDL_Window* native, bool show);
     // How long a window that the desktop does not map yet is waited for before the program
     // goes on (it shows once the window manager maps it).
-    static constexpr unsigned kShowWaitMs = 10000;
+    static constexpr unsigned kShowWaitMs = 5000;
 
     std::mutex postedLock;
     std::deque<WindowMessage> posted;

@@ -1,12 +1,14 @@
 #include "platform/window/X11WindowMap.h"
 
-#include "platform/system/Clock.h"
 #include "platform/system/ShutdownRequest.h"
 #include "platform/window/DisplayLossWatch.h"
 
 #include <SDL.h>
 #include <SDL_syswm.h>
 #include <dlfcn.h>
+
+#include <chrono>
+#include <thread>
 
 // After every header of our own: the X headers define names such as None.
 #include <X11/Xlib.h>
@@ -17,8 +19,9 @@ namespace Vorn::Platform
 namespace
 {
 
-constexpr unsigned kAskAgainMs = 1000;
-constexpr unsigned kPollMs = 5;
+using Clock = std::chrono::steady_clock;
+constexpr auto kAskAgain = std::chrono::seconds(1);
+constexpr auto kPoll = std::chrono::milliseconds(5);
 
 // The X calls, looked up once (SDL loads the library, so it is not linked).
 struct XCalls
@@ -95,25 +98,26 @@ bool X11WindowMap::Show(SDL_Window* window, unsigned waitMs)
     const XWindow x = XWindowOf(window);
     if (x.display == nullptr || DisplayLossWatch::Lost())
         return false;
-    const uint32_t start = TickCount();
-    uint32_t asked = start;
+    // Real time, whatever clock the program runs on: the server answers in real time.
+    const Clock::time_point end = Clock::now() + std::chrono::milliseconds(waitMs);
+    Clock::time_point asked = Clock::now();
     Calls().mapRaised(x.display, x.window);
     Calls().flush(x.display);
     // SDL's events are pumped meanwhile: its map notice marks the window shown in SDL too.
     while (!Viewable(x))
     {
         SDL_PumpEvents();
-        const uint32_t now = TickCount();
-        if (Asked() || now - start >= waitMs)
+        const Clock::time_point now = Clock::now();
+        if (Asked() || now >= end)
             return false;
-        if (now - asked >= kAskAgainMs)
+        if (now - asked >= kAskAgain)
         {
             // A window manager that took over meanwhile may have lost the first request.
             asked = now;
             Calls().mapRaised(x.display, x.window);
             Calls().flush(x.display);
         }
-        Sleep(kPollMs);
+        std::this_thread::sleep_for(kPoll);
     }
     SDL_PumpEvents();
     return true;
