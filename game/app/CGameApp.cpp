@@ -418,7 +418,11 @@ void CGameApp::SetSoundVolume(const std::string& path, float volume)
 
 Image* CGameApp::DecodeImage(const std::string& path)
 {
-    return VornAppBase::LoadImageFromFile(path, true);
+    Image* image = VornAppBase::LoadImageFromFile(path, true);
+    // A level's pictures load on the main thread: the desktop is answered between them.
+    if (mainThreadId == std::thread::id() || std::this_thread::get_id() == mainThreadId)
+        GetWindowSystem().AnswerDesktop();
+    return image;
 }
 
 bool CGameApp::SideFileExists(const std::string& path)

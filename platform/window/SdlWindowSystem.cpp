@@ -8,6 +8,7 @@
 #include "platform/window/ShellOpen.h"
 #include "platform/window/ShutdownSignals.h"
 #include "platform/window/X11ScreenSaver.h"
+#include "platform/window/X11WindowMap.h"
 
 #include <SDL.h>
 
@@ -204,6 +205,17 @@ SDL_Window* SdlWindowSystem::NativeOf(WindowHandle window) const
     return found == windows.end() ? nullptr : found->second.window;
 }
 
+void SdlWindowSystem::ShowNative(SDL_Window* native, bool show)
+{
+    // On X the window is mapped here: SDL would wait for the server's answer without end.
+    if (!X11WindowMap::Applies(native))
+        show ? SDL_ShowWindow(native) : SDL_HideWindow(native);
+    else if (show)
+        X11WindowMap::Show(native, kShowWaitMs);
+    else
+        X11WindowMap::Hide(native);
+}
+
 void SdlWindowSystem::CollectMessages()
 {
     if (videoReady && DisplayLossWatch::Lost())
@@ -299,7 +311,7 @@ WindowHandle SdlWindowSystem::CreateWindow(const WindowParams& params)
     if (!EnsureVideo())
         return 0;
     windowError.clear();
-    Uint32 flags = SDL_WINDOW_SHOWN;
+    Uint32 flags = SDL_WINDOW_HIDDEN;
     SDL_Rect frame{params.x, params.y, params.width, params.height};
     if (params.fullScreen)
     {
@@ -316,6 +328,8 @@ WindowHandle SdlWindowSystem::CreateWindow(const WindowParams& params)
         windowError = SDL_GetError();
         return 0;
     }
+    DisplayLossWatch::Watch(window);
+    ShowNative(window, true);
     // The 3-D device draws through this renderer too; batching keeps its calls cheap.
     SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
     SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, 0);
@@ -325,7 +339,6 @@ WindowHandle SdlWindowSystem::CreateWindow(const WindowParams& params)
         SDL_RenderSetLogicalSize(renderer, params.width, params.height);
     const WindowHandle handle = SDL_GetWindowID(window);
     windows[handle] = {window, renderer};
-    DisplayLossWatch::Watch(window);
     return handle;
 }
 
@@ -348,7 +361,7 @@ void SdlWindowSystem::ShowWindow(WindowHandle window, bool show)
     if (SDL_Window* native = NativeOf(window))
     {
         DisplayLossWatch::SetWaiting(true);
-        show ? SDL_ShowWindow(native) : SDL_HideWindow(native);
+        ShowNative(native, show);
         DisplayLossWatch::SetWaiting(false);
     }
 }
@@ -529,6 +542,12 @@ bool SdlWindowSystem::Present(WindowHandle window)
     SDL_RenderClear(found->second.renderer);
     SDL_RenderPresent(found->second.renderer);
     return true;
+}
+
+void SdlWindowSystem::AnswerDesktop()
+{
+    if (videoReady && !DisplayLossWatch::Lost())
+        SDL_PumpEvents();
 }
 
 bool SdlWindowSystem::ShowsMessageBoxes()

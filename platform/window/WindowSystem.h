@@ -145,6 +145,9 @@ public:
                                const std::string& captionUtf8, uint32_t type) = 0;
     // Whether ShowMessageBox shows a box on a display (rather than on the terminal).
     virtual bool ShowsMessageBoxes() { return false; }
+    // Answers the desktop (a window manager's ping, a redraw asked for) during long work on the
+    // main thread; the events stay queued for the program's next messages.
+    virtual void AnswerDesktop() {}
     virtual std::string GetClipboardText() = 0;
     virtual bool SetClipboardText(const std::string& textUtf8) = 0;
     virtual bool OpenUrl(const std::string& url) = 0;

@@ -75,6 +75,7 @@ public:
         return screenSaverSettings;
     }
     Vorn::Platform::DesktopIdle GetDesktopIdle(WindowHandle) override { return desktopIdle; }
+    void AnswerDesktop() override { ++desktopAnswers; }
     bool Present(WindowHandle) override
     {
         ++presents;
@@ -122,6 +123,7 @@ public:
     WindowHandle nextHandle = 1;
     uint32_t timerPeriod = 0;
     int presents = 0;
+    int desktopAnswers = 0;
     int answer = 1;
     bool showsBoxes = false; // boxes are seen (a display), not printed
     int cursorX = 0, cursorY = 0;

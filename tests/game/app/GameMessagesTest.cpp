@@ -60,6 +60,24 @@ TEST(GameMessages, MissingPicturesAreToldOnceInALinePerReasonAndOnlyTheFirstIsAB
     EXPECT_EQ(app.GetExitStatus(), 0);
 }
 
+// A level's pictures load on the main thread: the desktop is answered after each picture
+// decoded, so a long load does not leave the window unanswered; a picture held is not decoded
+// again.
+TEST(GameMessages, PicturesDecodedOnTheMainThreadAnswerTheDesktopBetweenThem)
+{
+    TempFolder folder;
+    const std::filesystem::path previous = std::filesystem::current_path();
+    std::filesystem::current_path(folder.Path());
+    VornTest::FakeWindowSystem windows;
+    WarningCapture warnings;
+    CGameApp app(&windows);
+    for (int frame = 0; frame < 2; ++frame)
+        for (const char* path : {"images/a", "images/b", "images/c"})
+            app.GetImage(path, false);
+    std::filesystem::current_path(previous);
+    EXPECT_EQ(windows.desktopAnswers, 3);
+}
+
 // A picture whose file was refused says why in its one line, and its box says the same.
 TEST(GameMessages, ARefusedPictureSaysWhyInItsLineAndBox)
 {
