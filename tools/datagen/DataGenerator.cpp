@@ -1,6 +1,5 @@
 #include "tools/datagen/DataGenerator.h"
 
-#include "framework/resources/manifest/DataManifestReader.h"
 #include "platform/system/TextEncoding.h"
 #include "tools/datagen/Canvas.h"
 #include "tools/datagen/FontBaker.h"
@@ -9,6 +8,7 @@
 #include "tools/datagen/SaveFixture.h"
 #include "tools/datagen/SoundSynth.h"
 #include "tools/datagen/TextFile.h"
+#include "tools/manifest/DataManifestReader.h"
 
 #include <tinyxml.h>
 
