@@ -6,6 +6,7 @@
 #include "game/boards/base/TerrainItemRecord.h"
 #include "game/boards/base/ZoneRecord.h"
 #include "game/services/MissMark.h"
+#include "game/story/LevelNames.h"
 
 #include <functional>
 #include <memory>
@@ -40,7 +41,7 @@ struct PanelMessage;
 class CBaseBoard : public Widget, public ButtonListener
 {
 public:
-    static constexpr const char* kMainMenuLevel = "data/levels/mainmenu.xml";
+    static constexpr const char* kMainMenuLevel = LevelNames::kMainMenu;
     static constexpr const char* kLoadScreenLevel = "data/levels/loadscreen.xml";
     static constexpr const char* kPointerCursor = "images/interface/cursors/pointer";
     static constexpr const char* kClickSound = "sounds/game/button_click";
