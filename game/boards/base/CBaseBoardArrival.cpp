@@ -133,7 +133,7 @@ const ArrivalRow kArrivals[] = {
       {A::Disable, "to_toilet_mirror"},
       {A::DeleteObject, "data/levels/level_12_bar_toilet/toilet_mirror", LevelNames::kBarToilet}}},
     {"steel_mirror",
-     {{A::Disable, "to_dust_hole_steel_mirror"},
+     {{A::Disable, CBaseBoard::kSteelMirrorWay},
       {A::Switch, kRoadToFarm},
       {A::DeleteObject, "images/levels/level_4_road_to_farm/hole", kRoadToFarm},
       {A::Disable, "hole_shut"},
