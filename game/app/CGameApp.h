@@ -16,6 +16,7 @@
 #include "game/services/MusicTracks.h"
 #include "game/services/SoundCache.h"
 #include "game/services/SoundPlayer.h"
+#include "game/story/LevelNames.h"
 #include "game/story/LevelType.h"
 #include "game/story/ProfileHost.h"
 
@@ -57,9 +58,9 @@ class CGameApp : public VornAppBase,
 {
 public:
     static constexpr const char* kLoadScreenLevel = "data/levels/loadScreen.xml";
-    static constexpr const char* kMainMenuLevel = "data/levels/mainmenu.xml";
+    static constexpr const char* kMainMenuLevel = LevelNames::kMainMenu;
     // The flat's television starts switched off and silent.
-    static constexpr const char* kFlatLevel = "data/levels/level_1_flat/level_1_flat.xml";
+    static constexpr const char* kFlatLevel = LevelNames::kFlat;
     static constexpr const char* kTelevisionSound = "sounds\\levels\\level_1_flat\\tv";
     static constexpr const char* kFoundItemSound = "sounds/game/xo_end_fly";
     static constexpr int kFoundItemSoundInstances = 10;

@@ -44,6 +44,14 @@ case_ framework/widgets/Dialog.cpp:3 framework/widgets/Dialog.cpp \
 case_ tools/PakTool.cpp:3 tools/PakTool.cpp '#include "game/app/Main.h"'
 case_ platform/system/Clock.cpp:3 platform/system/Clock.cpp '#include "framework/core/Rect.h"'
 case_ framework/core/Rect.cpp:3 framework/core/Rect.cpp '#include "tests/framework/Fake.h"'
+# The data manifest: open to the tools and the data lint, closed to the game; the rest of the
+# tools stays closed to the game, and the manifest does not use the game.
+case_ ok tools/datagen/Manifest.cpp '#include "tools/manifest/DataManifest.h"'
+case_ ok game/lint/LintManifest.h '#include "tools/manifest/DataManifest.h"'
+case_ game/app/CGameApp.cpp:3 game/app/CGameApp.cpp '#include "tools/manifest/DataManifest.h"'
+case_ game/lint/Lint.cpp:3 game/lint/Lint.cpp '#include "tools/datagen/DataGenerator.h"'
+case_ tools/manifest/DataManifest.h:3 tools/manifest/DataManifest.h \
+    '#include "game/story/UserProfile.h"'
 # A game folder the layer list does not know.
 case_ game/extras/Thing.cpp game/extras/Thing.cpp '#include "framework/core/Rect.h"'
 # System headers that only the platform may include.
