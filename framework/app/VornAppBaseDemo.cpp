@@ -33,11 +33,13 @@ std::string Shown(const std::string& path)
     return shown.Data();
 }
 
-// Whether path lies below folder, links and ".." resolved.
+// Whether path lies below folder, the links and ".." of its folders resolved: a link in the
+// file's own place lies where it is (a demo is never written through it).
 bool LiesIn(const std::filesystem::path& path, const std::string& folder)
 {
     std::error_code error;
-    const std::filesystem::path place = std::filesystem::weakly_canonical(path, error);
+    const std::filesystem::path place =
+        std::filesystem::weakly_canonical(path.parent_path(), error) / path.filename();
     const std::filesystem::path root = std::filesystem::weakly_canonical(folder, error);
     const std::filesystem::path relative = place.lexically_relative(root);
     return !error && !relative.empty() && *relative.begin() != "..";

@@ -174,6 +174,13 @@ void CGameApp::Init()
     if (EndsDuringStart())
         return;
     profiles = std::make_unique<ProfileManager>(this, ProfileFilePath());
+    if (playing)
+    {
+        // A played demo is another run's: it does not change this player's progress.
+        profiles->KeepFileAsItIs();
+        Platform::WarningOutput::Write("a demo plays: " + ProfileFilePath() +
+                                       " is read but not written, and stays as it was");
+    }
     windowTitle = GetText(-1);
     GetWindowSystem().SetTitle(mainWindow, Platform::WideToUtf8(windowTitle));
     LoadCursors();
@@ -634,9 +641,9 @@ void CGameApp::ForgetRememberedLevel()
     gAutoStartLevel.clear();
 }
 
-void CGameApp::ShowSaveFailure(const std::string& line)
+void CGameApp::ShowSaveFailure(const Platform::UserStoreFile::SaveFailure& failure)
 {
-    ShowErrorW(Platform::Utf8ToWide(line));
+    ShowErrorOnScreenW(Platform::Utf8ToWide(failure.line), Platform::Utf8ToWide(failure.onScreen));
 }
 
 } // namespace Vorn

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -26,9 +27,15 @@ public:
     SingleInstance(const SingleInstance&) = delete;
     SingleInstance& operator=(const SingleInstance&) = delete;
 
-    // True when this process now holds the lock (and listens for notifications), or when no
-    // lock could be made anywhere (said in a warning; the program runs unchecked).
-    bool Acquire();
+    enum class Outcome
+    {
+        Held,          // this process holds the lock and listens for notifications
+        HeldByAnother, // another copy, or another holder in this process
+        Unsure,        // the save folder is there but cannot be locked (said in a warning)
+    };
+    // Held also when no lock could be made anywhere, the save folder included (said in a
+    // warning; the program runs unchecked).
+    Outcome Acquire();
     // Tells the copy holding the lock; false when none listens.
     bool Notify() const;
     // True when at least one notification arrived since the last call.
@@ -41,19 +48,29 @@ public:
     static std::string LockFile(const std::string& folder, const std::string& product);
 
 private:
+    // Locks the save folder (made when missing); none when it cannot be there.
+    std::optional<Outcome> LockSaveFolder(const std::string& save, std::string& why);
+    // The fallback folders, in order.
+    Outcome LockElsewhere(std::string& why);
+    // Locks the lock file in the folder; none, with the reason in why, when it cannot be made
+    // or locked.
+    std::optional<Outcome> LockFileIn(const std::string& candidate, std::string& why, bool listen);
+    Outcome Unsure(const std::string& save, const std::string& why);
     // The lock file opened in the folder (made when missing), or -1 with the reason in why.
     int OpenLock(const std::string& candidate, std::string& why);
-    // Where this holder's socket goes.
-    std::string OwnSocketPath() const;
-    // The socket the holder of the lock found names in the lock file.
-    std::string HoldersSocketPath() const;
+    // The socket in the runtime folder of the holder of what is locked; empty without either.
+    std::string RuntimeSocketPath() const;
+    // The socket the holder of the lock names in the lock file; empty when none.
+    std::string WrittenSocketPath() const;
     void Listen();
 
     std::string product;
     std::vector<std::string> candidates;
     std::string runtimeFolder;
     std::string folder;
+    std::string identity;   // of what is locked, as a name part
     std::string socketPath; // of this holder
+    int folderFd = -1;
     int lockFd = -1;
     int listenFd = -1;
 };

@@ -92,7 +92,11 @@ TEST(GameCommandLine, ADemoFileIsToldAboutWhenTooLongOrOutsideTheGamesFolder)
         {"-record -demofile=" + outside, -1,
          "the demo is written to " + outside + ", outside the game's folder " +
              game.UserFolder().string()},
+        // A link in the folder is where the demo goes, whatever it points to.
+        {"-record -demofile=" + (game.UserFolder() / "link.dmo").string(), -1, ""},
     };
+    std::filesystem::create_directories(game.UserFolder());
+    std::filesystem::create_symlink(outside, game.UserFolder() / "link.dmo");
     for (const auto& c : cases)
     {
         VornTest::FakeWindowSystem windows;
