@@ -92,8 +92,10 @@ TEST(GameCommandLine, ADemoFileIsToldAboutWhenTooLongOrOutsideTheGamesFolder)
         {"-record -demofile=" + outside, -1,
          "the demo is written to " + outside + ", outside the game's folder " +
              game.UserFolder().string()},
-        // A link in the folder is where the demo goes, whatever it points to.
-        {"-record -demofile=" + (game.UserFolder() / "link.dmo").string(), -1, ""},
+        // A link in the folder lies there, whatever it points to: not outside, and not
+        // written through.
+        {"-record -demofile=" + (game.UserFolder() / "link.dmo").string(), -1,
+         "link.dmo cannot be written (a link stands in its place, which is not followed)"},
     };
     std::filesystem::create_directories(game.UserFolder());
     std::filesystem::create_symlink(outside, game.UserFolder() / "link.dmo");
