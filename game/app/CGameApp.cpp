@@ -173,10 +173,14 @@ void CGameApp::Init()
     LoadFonts();
     if (EndsDuringStart())
         return;
+    // A played demo is another run's: it writes over no player's progress.
+    std::error_code ignored;
+    const bool keepsSave =
+        playing &&
+        std::filesystem::exists(std::filesystem::symlink_status(ProfileFilePath(), ignored));
     profiles = std::make_unique<ProfileManager>(this, ProfileFilePath());
-    if (playing)
+    if (keepsSave)
     {
-        // A played demo is another run's: it does not change this player's progress.
         profiles->KeepFileAsItIs();
         Platform::WarningOutput::Write("a demo plays: " + ProfileFilePath() +
                                        " is read but not written, and stays as it was");

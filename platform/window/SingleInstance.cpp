@@ -323,10 +323,10 @@ SingleInstance::Outcome SingleInstance::Unsure(const std::string& save, const st
 
 SingleInstance::Outcome SingleInstance::LockElsewhere(std::string& why)
 {
-    std::vector<std::string> tried(candidates.begin() + (candidates.empty() ? 0 : 1),
-                                   candidates.end());
-    if (!candidates.empty() && candidates.front() == runtimeFolder)
-        tried = candidates;
+    // The save folder, which cannot be there, is tried no more.
+    std::vector<std::string> tried = candidates;
+    if (!tried.empty() && tried.front() != runtimeFolder)
+        tried.erase(tried.begin());
     bool ownFolderTried = false;
     for (size_t i = 0;; ++i)
     {
