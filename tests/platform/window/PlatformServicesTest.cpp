@@ -398,6 +398,29 @@ TEST(SingleInstanceTest, TheSaveFolderStaysLockedWhateverStandsAtTheLockFilesNam
     }
 }
 
+// A save folder that is there but cannot be locked: the start says why in one line and does not
+// hold it (the program ends without writing there).
+TEST(SingleInstanceTest, AStartUnsureOfItsSaveFolderSaysWhy)
+{
+    if (geteuid() == 0)
+        GTEST_SKIP() << "the superuser opens any folder";
+    TempFolder root;
+    const std::filesystem::path save = root.Path() / "save";
+    std::filesystem::create_directory(save);
+    std::filesystem::permissions(save, std::filesystem::perms::owner_write |
+                                           std::filesystem::perms::owner_exec);
+    WarningCapture warnings;
+    SingleInstance instance("Product", save.string());
+    EXPECT_EQ(instance.Acquire(), SingleInstance::Outcome::Unsure);
+    std::filesystem::permissions(save, std::filesystem::perms::owner_all);
+    ASSERT_EQ(warnings.lines.size(), 1u);
+    EXPECT_EQ(warnings.lines[0].rfind("cannot be sure that no other copy of the program plays on " +
+                                          save.string() + " (",
+                                      0),
+              0u)
+        << warnings.lines[0];
+}
+
 TEST(ShutdownSignalsTest, EverySignalThatEndsASessionIsOnlyNoted)
 {
     for (const int signal : {SIGTERM, SIGINT, SIGHUP, SIGQUIT})
