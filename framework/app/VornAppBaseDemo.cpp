@@ -106,6 +106,11 @@ void VornAppBase::CheckDemoFilePlace()
             RefuseDemoFile("the demo file " + shown + " is one of the game's own files (" + own +
                            " and its copies): no demo is written over it; name another file "
                            "with -demofile");
+    std::error_code error;
+    if (std::filesystem::is_symlink(std::filesystem::symlink_status(*host, error)))
+        RefuseDemoFile("the demo file " + shown +
+                       " is a link, which is not followed: no demo is written through it; name "
+                       "another file with -demofile");
     const std::string folder = UserFolder();
     if (!folder.empty() && !LiesIn(*host, folder))
         Platform::WarningOutput::Write("the demo is written to " + shown +

@@ -71,8 +71,8 @@ TEST(GameCommandLine, NoDemoIsRecordedOverAFileTheGameKeeps)
 }
 
 // A demo name longer than the system takes is refused at the start in one line that says so,
-// the name shortened in it saying so too; a demo recorded outside the per-user folder is said
-// in one line, and one inside it is not.
+// the name shortened in it saying so too, and so is a link; a demo recorded outside the
+// per-user folder is said in one line, and one inside it is not.
 TEST(GameCommandLine, ADemoFileIsToldAboutWhenTooLongOrOutsideTheGamesFolder)
 {
     VornTest::GameInFolder game;
@@ -93,10 +93,10 @@ TEST(GameCommandLine, ADemoFileIsToldAboutWhenTooLongOrOutsideTheGamesFolder)
         {"-record -demofile=" + outside, -1,
          "the demo is written to " + outside + ", outside the game's folder " +
              game.UserFolder().string()},
-        // A link in the folder lies there, whatever it points to: not outside, and not
-        // written through.
-        {"-record -demofile=" + (game.UserFolder() / "link.dmo").string(), -1,
-         "link.dmo cannot be written (a link stands in its place, which is not followed)"},
+        // A link in the folder lies there, whatever it points to: not outside; the recording
+        // is never written through it, which the start says.
+        {"-record -demofile=" + (game.UserFolder() / "link.dmo").string(), 2,
+         "link.dmo is a link, which is not followed: no demo is written through it"},
     };
     std::filesystem::create_directories(game.UserFolder());
     std::filesystem::create_symlink(outside, game.UserFolder() / "link.dmo");
