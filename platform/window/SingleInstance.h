@@ -7,17 +7,20 @@
 namespace Vorn::Platform
 {
 
-// One running copy per save folder: a lock file in the folder the program saves its players
-// in, held with a record lock of the process, so that two copies never write one save, whatever
-// else differs between them (their runtime folder, their session). A child the process forks
-// (SDL shows some message boxes in one) never holds the lock, so the lock goes with the process
-// however it ends. Within the process a second holder is refused too.
+// One running copy per save folder, so that two copies never write one save, whatever else
+// differs between them (their runtime folder, their session): the folder the program saves its
+// players in is locked itself (flock), whatever stands at the lock file's name in it, and so is
+// the lock file there when it is a plain file (a record lock of the process), which is all that
+// older copies lock. A child the process forks (SDL shows some message boxes in one) lets go of
+// the lock as it starts, so the lock goes with the process however it ends. Within the process
+// a second holder is refused too. A save folder that is there but takes neither lock leaves the
+// start unsure, said in one line: it does not run on the folder.
 // A second copy tells the first through a Unix-domain socket, which lies in $XDG_RUNTIME_DIR
 // when there is one, else beside the lock file; the holder writes its socket's path into the
 // lock file, where a second copy reads it.
-// A save folder that cannot take the lock file (or cannot be locked) is not written by the
-// program either; the lock then lives in $XDG_RUNTIME_DIR, else in a private folder of the user
-// in the temporary folder. Every copy tries them in the same order, so all meet in the same one.
+// A save folder that cannot be made holds no save; the lock then lives in $XDG_RUNTIME_DIR,
+// else in a private folder of the user in the temporary folder. Every copy tries them in the
+// same order, so all meet in the same one.
 class SingleInstance
 {
 public:

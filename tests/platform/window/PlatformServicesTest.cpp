@@ -22,6 +22,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <optional>
 #include <sstream>
@@ -301,6 +302,22 @@ pid_t WaitingChild()
     return child;
 }
 
+// A waiting child (WaitingChild) once it waits: what a child does as it starts is done.
+pid_t SleepingChild()
+{
+    const pid_t child = WaitingChild();
+    const std::string stat = "/proc/" + std::to_string(child) + "/stat";
+    VornTest::WaitFor(
+        [&]
+        {
+            std::ifstream in(stat);
+            const std::string text((std::istreambuf_iterator<char>(in)), {});
+            const size_t end = text.rfind(')');
+            return end != std::string::npos && end + 2 < text.size() && text[end + 2] == 'S';
+        });
+    return child;
+}
+
 // Waits for the child to end: -1 when it does not, else the signal that ended it (0 for none).
 int EndingSignal(pid_t child)
 {
@@ -331,7 +348,7 @@ TEST(SingleInstanceTest, TheLockIsTheProcesssAndNoForkedChildHoldsIt)
             EXPECT_FALSE(Holds(second));
         }
         EXPECT_EQ(anotherStartRuns(), 0) << "a refused second holder let the process's lock go";
-        child = WaitingChild(); // as a message box's child
+        child = SleepingChild(); // as a message box's child
     }
     EXPECT_EQ(anotherStartRuns(), 1) << "the child of a copy that ended holds the lock";
     kill(child, SIGKILL);
