@@ -173,7 +173,18 @@ void CGameApp::Init()
     LoadFonts();
     if (EndsDuringStart())
         return;
+    // A played demo is another run's: it writes over no player's progress.
+    std::error_code ignored;
+    const bool keepsSave =
+        playing &&
+        std::filesystem::exists(std::filesystem::symlink_status(ProfileFilePath(), ignored));
     profiles = std::make_unique<ProfileManager>(this, ProfileFilePath());
+    if (keepsSave)
+    {
+        profiles->KeepFileAsItIs();
+        Platform::WarningOutput::Write("a demo plays: " + ProfileFilePath() +
+                                       " is read but not written, and stays as it was");
+    }
     windowTitle = GetText(-1);
     GetWindowSystem().SetTitle(mainWindow, Platform::WideToUtf8(windowTitle));
     LoadCursors();
@@ -638,9 +649,9 @@ void CGameApp::ForgetRememberedLevel()
     gAutoStartLevel.clear();
 }
 
-void CGameApp::ShowSaveFailure(const std::string& line)
+void CGameApp::ShowSaveFailure(const Platform::UserStoreFile::SaveFailure& failure)
 {
-    ShowErrorW(Platform::Utf8ToWide(line));
+    ShowErrorOnScreenW(Platform::Utf8ToWide(failure.line), Platform::Utf8ToWide(failure.onScreen));
 }
 
 } // namespace Vorn

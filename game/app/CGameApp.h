@@ -169,7 +169,7 @@ public:
     void SetSfxVolume(double volume) override { VornAppBase::SetSfxVolume(volume); }
     void ForgetRememberedLevel() override;
     // In a box, unless the game is ending, and on the terminal.
-    void ShowSaveFailure(const std::string& line) override;
+    void ShowSaveFailure(const Platform::UserStoreFile::SaveFailure& failure) override;
 
     // Image cache host.
     Image* DecodeImage(const std::string& path) override;

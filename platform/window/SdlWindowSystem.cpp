@@ -5,6 +5,7 @@
 #include "platform/window/HandCursors.h"
 #include "platform/window/HeadlessMessageBox.h"
 #include "platform/window/MessageBoxChild.h"
+#include "platform/window/MessageBoxText.h"
 #include "platform/window/ShellOpen.h"
 #include "platform/window/ShutdownSignals.h"
 #include "platform/window/X11ScreenSaver.h"
@@ -592,10 +593,11 @@ int SdlWindowSystem::ShowMessageBox(WindowHandle owner, const std::string& textU
         flags = SDL_MESSAGEBOX_ERROR;
     else if (icon == MessageBoxType::IconWarning)
         flags = SDL_MESSAGEBOX_WARNING;
+    const std::string shownText = MessageBoxText::Wrap(textUtf8);
     const SDL_MessageBoxData data = {flags,
                                      NativeOf(owner),
                                      captionUtf8.c_str(),
-                                     textUtf8.c_str(),
+                                     shownText.c_str(),
                                      static_cast<int>(buttons.size()),
                                      buttons.data(),
                                      nullptr};
@@ -631,8 +633,8 @@ bool SdlWindowSystem::OpenUrl(const std::string& url)
     return ShellOpen::OpenUrl(url);
 }
 
-bool SdlWindowSystem::AcquireSingleInstance(const std::string& product,
-                                            const std::string& saveFolder)
+SingleInstance::Outcome SdlWindowSystem::AcquireSingleInstance(const std::string& product,
+                                                               const std::string& saveFolder)
 {
     instance = std::make_unique<SingleInstance>(product, saveFolder);
     return instance->Acquire();

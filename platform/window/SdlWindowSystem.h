@@ -64,7 +64,8 @@ public:
 
     std::string WindowError() override;
 
-    bool AcquireSingleInstance(const std::string& product, const std::string& saveFolder) override;
+    SingleInstance::Outcome AcquireSingleInstance(const std::string& product,
+                                                  const std::string& saveFolder) override;
     void NotifyRunningInstance(const std::string& product) override;
     void SetNotifyTarget(WindowHandle notifyWindow, uint32_t notifyMessage) override;
 

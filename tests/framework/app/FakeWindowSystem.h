@@ -96,10 +96,11 @@ public:
         return true;
     }
     bool OpenUrl(const std::string& url) override { return openUrlResult; }
-    bool AcquireSingleInstance(const std::string&, const std::string& saveFolder) override
+    Vorn::Platform::SingleInstance::Outcome
+    AcquireSingleInstance(const std::string&, const std::string& saveFolder) override
     {
         lockedFolder = saveFolder;
-        return firstInstance;
+        return instanceOutcome;
     }
     void NotifyRunningInstance(const std::string& product) override { notified = product; }
     void SetNotifyTarget(WindowHandle, uint32_t) override {}
@@ -131,7 +132,8 @@ public:
     bool captured = false;
     bool minimized = false;
     bool failCreate = false;
-    bool firstInstance = true;
+    Vorn::Platform::SingleInstance::Outcome instanceOutcome =
+        Vorn::Platform::SingleInstance::Outcome::Held;
     bool openUrlResult = true;
 };
 

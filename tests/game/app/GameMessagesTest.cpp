@@ -187,8 +187,8 @@ TEST(GameMessages, AFolderThatCannotBeOpenedIsOneLineNamingIt)
 }
 
 // A save the game cannot make (here its folder is marked read-only) is shown on the screen once,
-// in a box as well as in its one line; the saves that follow, the end's among them, say nothing
-// more.
+// in a box that leads with what happened and what to do, as well as in its one line; the saves
+// that follow, the end's among them, say nothing more.
 TEST(GameMessages, ASaveThatFailsIsShownOnTheScreenOnce)
 {
     namespace fs = std::filesystem;
@@ -197,10 +197,15 @@ TEST(GameMessages, ASaveThatFailsIsShownOnTheScreenOnce)
     VornTest::FakeWindowSystem windows;
     windows.showsBoxes = true;
     WarningCapture warnings;
-    const std::string line =
-        "progress cannot be saved: " + (game.UserFolder() / "save.dat").string() +
-        " cannot be written (its folder is marked read-only); changes made "
-        "now are lost when the program ends";
+    const std::string why = (game.UserFolder() / "save.dat").string() +
+                            " cannot be written (its folder is marked read-only)";
+    const std::string advice =
+        "ake it and its folder writable, or free room on its disk, and the next change is saved";
+    const std::string line = "progress cannot be saved: " + why +
+                             "; changes made now are lost when the program ends; m" + advice;
+    const std::string box = "Error: Progress cannot be saved: changes made now are lost when the "
+                            "program ends. M" +
+                            advice + ".\n\n" + why + ".";
     {
         CGameApp app(&windows);
         app.SetRegistryStore(std::make_unique<Platform::MemoryRegistryStore>());
@@ -210,7 +215,7 @@ TEST(GameMessages, ASaveThatFailsIsShownOnTheScreenOnce)
         ASSERT_TRUE(app.Profiles().AddProfile(L"Anna"));
         EXPECT_FALSE(app.Profiles().Save());
         EXPECT_FALSE(app.Profiles().Save());
-        EXPECT_EQ(windows.boxes, std::vector<std::string>{"Error: " + line});
+        EXPECT_EQ(windows.boxes, std::vector<std::string>{box});
         app.RequestShutdown();
     }
     fs::permissions(game.UserFolder(), fs::perms::owner_all);
