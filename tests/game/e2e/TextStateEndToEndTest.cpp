@@ -1,9 +1,13 @@
 #include "EndToEndFixture.h"
 #include "GameDriver.h"
 #include "Scenario.h"
+#include "ShownTextsCheck.h"
+#include "StoryBoards.h"
 #include "TextStateCheck.h"
 
 #include "game/app/CGameApp.h"
+#include "game/boards/base/CBaseBoard.h"
+#include "game/lint/LintManifest.h"
 #include "game/story/InventoryItemRecord.h"
 #include "game/story/ProfileManager.h"
 #include "game/story/UserProfile.h"
@@ -463,6 +467,43 @@ TEST(TextStateCheckTest, ANoteListingWhereSeveralTakenItemsLieIsAProblem)
             {L"mower tank", L"stable", c.tankTaken, c.tankHeld},
             {L"mower casters", L"dust hole", c.castersTaken, false}};
         EXPECT_EQ(VornTest::TextStateCheck::ListedTaken(c.note, items).size(), c.listed) << c.what;
+    }
+}
+
+// Messages planted on the road as chapter 2 starts (the crow bar in the bar, the letter box it
+// forces not yet forced), judged by the story's own names and state.
+TEST_F(TextStateEndToEndTest, AShownTextIsJudgedClauseByClauseAndARefusalNamesWhatOpens)
+{
+    VornTest::Scenario scenario(driver, VORN_SAMPLE_SCENARIO, VORN_SAMPLE_MANIFEST);
+    ASSERT_TRUE(scenario.Manifest());
+    const Vorn::LintManifest manifest{*scenario.Manifest()};
+    const VornTest::StoryBoards boards(manifest, driver.App());
+    const struct
+    {
+        const wchar_t* message;
+        const char* problem; // "" when it agrees with the state
+    } cases[] = {
+        {L"Still no crow bar: it sits on the shelf back home.",
+         "names the crow bar, in the bar, as missing or elsewhere"},
+        {L"The crow bar is in your hand.", ""},
+        {L"The letter box is locked.", "does not name what opens it: the crow bar"},
+        {L"The letter box is locked: force it with the crow bar.", ""},
+        {L"Whose is the hand print found in the cowshed?",
+         "names the hand print, never taken, as found"},
+    };
+    for (const auto& c : cases)
+    {
+        VornTest::ShownTextsCheck check(manifest, driver.App(), boards);
+        driver.App().GetBoard()->ShowPanelMessage(c.message);
+        check.Look(driver.Probe(), *driver.Probe().ActiveProfile());
+        std::string problems;
+        for (const std::string& problem : check.Problems())
+            problems += problem + "\n";
+        const std::string what = Vorn::Platform::WideToUtf8(c.message);
+        if (*c.problem)
+            EXPECT_NE(problems.find(c.problem), std::string::npos) << what << "\n" << problems;
+        else
+            EXPECT_EQ(problems, "") << what;
     }
 }
 
