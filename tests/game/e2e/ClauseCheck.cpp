@@ -19,9 +19,12 @@ constexpr const wchar_t* kAway[] = {L"missing",  L"lacks",    L"lacking", L"fetc
                                     L"lies",     L"lie",      L"lying",   L"deep in", L"comes",
                                     L"may have", L"may hold", L"holds",   L"keeps",   L"bring",
                                     L"find",     L"has no",   L"without"};
-// Words that leave something still to do.
-constexpr const wchar_t* kToDo[] = {L"need",  L"needs", L"would", L"once", L"must", L"will",
-                                    L"later", L"first", L"still", L"set",  L"cut",  L"yet"};
+// Words that leave something still to do with an item.
+constexpr const wchar_t* kToDo[] = {L"need", L"needs", L"would", L"once",  L"must",
+                                    L"will", L"later", L"first", L"still", L"set"};
+// Words that leave a thing's use still to do.
+constexpr const wchar_t* kThingToDo[] = {L"need", L"needs", L"must",    L"still",
+                                         L"set",  L"lacks", L"missing", L"has no"};
 // Words that put a meeting ahead.
 constexpr const wchar_t* kAhead[] = {L"later", L"yet to", L"will meet", L"ahead"};
 
@@ -44,12 +47,25 @@ bool NamedByForm(const std::wstring& clause, const ClauseCheck::Name& name)
                        [&](const std::wstring& form) { return ThingNames::Names(clause, form); });
 }
 
+// The clause's words less the longer forms found that hold the form ("lamp" in "lamp shelf" is
+// the shelf's).
+std::wstring Outside(const std::wstring& clause, const std::wstring& form,
+                     const std::vector<std::wstring>& matched)
+{
+    std::wstring words = ThingNames::Words(clause);
+    for (const std::wstring& longer : matched)
+        if (ThingNames::Names(longer, form) && !ThingNames::Same(longer, form))
+            for (size_t at = words.find(ThingNames::Words(longer)); at != std::wstring::npos;
+                 at = words.find(ThingNames::Words(longer)))
+                words.replace(at, ThingNames::Words(longer).size(), L" | ");
+    return ThingNames::Words(words);
+}
+
 // The short form after "the", or as the clause's first word ("Tank missing").
-bool NamedShort(const std::wstring& clause, const std::wstring& shortForm)
+bool NamedShort(const std::wstring& words, const std::wstring& shortForm)
 {
     if (shortForm.empty())
         return false;
-    const std::wstring words = ThingNames::Words(clause);
     const std::wstring form = ThingNames::Words(shortForm);
     return words.find(L" the" + form) != std::wstring::npos || words.rfind(form, 0) == 0;
 }
@@ -88,10 +104,10 @@ std::vector<Rule> Rules(bool judgeHeld)
         {
             if (!name.done || (name.item && ThingNames::Names(clause, ThingNames::kNotTakenYet)))
                 return "";
-            const bool away = name.item && (Says(clause, kAway) || AtItsPlace(clause, name));
-            return away || Says(clause, kToDo)
-                       ? (name.item ? "used" : "done") + std::string(", as still to do")
-                       : "";
+            const bool toDo =
+                name.item ? Says(clause, kAway) || AtItsPlace(clause, name) || Says(clause, kToDo)
+                          : Says(clause, kThingToDo);
+            return toDo ? (name.item ? "used" : "done") + std::string(", as still to do") : "";
         },
         [](const std::wstring& clause, const ClauseCheck::Name& name) -> std::string {
             return !name.item && name.met && Says(clause, kAhead) ? "met already, as met later"
@@ -112,29 +128,20 @@ std::vector<std::vector<const ClauseCheck::Name*>>
 ClauseCheck::Named(const std::wstring& clause, const std::vector<Name>& names)
 {
     std::vector<std::vector<const Name*>> named;
-    std::vector<std::wstring> matched; // the forms found, each once
+    std::vector<std::wstring> matched; // the forms found
     for (const Name& name : names)
         for (const std::wstring& form : name.forms)
             if (ThingNames::Names(clause, form))
                 matched.push_back(form);
-    // A name read only inside a longer one found ("lamp" in "lamp shelf") is that other's.
-    const auto inside = [&](const std::wstring& form)
-    {
-        return std::any_of(matched.begin(), matched.end(),
-                           [&](const std::wstring& longer) {
-                               return ThingNames::Names(longer, form) &&
-                                      !ThingNames::Same(longer, form);
-                           });
-    };
     for (const Name& name : names)
         if (std::any_of(name.forms.begin(), name.forms.end(),
                         [&](const std::wstring& form)
-                        { return ThingNames::Names(clause, form) && !inside(form); }))
+                        { return ThingNames::Names(Outside(clause, form, matched), form); }))
             named.push_back({&name});
     // A short form speaks of the names that share it, unless one of them is named in full.
     std::vector<std::wstring> shortForms;
     for (const Name& name : names)
-        if (NamedShort(clause, name.shortForm) &&
+        if (NamedShort(Outside(clause, name.shortForm, matched), name.shortForm) &&
             std::find(shortForms.begin(), shortForms.end(), name.shortForm) == shortForms.end())
             shortForms.push_back(name.shortForm);
     for (const std::wstring& shortForm : shortForms)
@@ -193,8 +200,9 @@ std::vector<std::string> ClauseCheck::JudgeRefusal(const std::wstring& text,
     if (!live.empty())
     {
         for (const Name* opener : live)
-            if (says(opener) &&
-                (opener->held || opener->place.empty() || ThingNames::Names(text, opener->place)))
+            if ((says(opener) && (opener->held || opener->place.empty() ||
+                                  ThingNames::Names(text, opener->place))) ||
+                (!opener->shortForm.empty() && ThingNames::Names(text, opener->shortForm + L"s")))
                 return {};
         return {head + " does not name what opens it: the " + Utf8(live.front()->what) +
                 (live.front()->held || live.front()->place.empty()

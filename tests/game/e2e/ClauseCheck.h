@@ -15,7 +15,8 @@ namespace VornTest
 // as found before it was ever taken. A name is read by every form the screen shows for it and by
 // its last word after "the" ("the key"); such a short form that several names share is a problem
 // only when each of them is. A refusal of a shut thing names what opens it: one of the items
-// that open it, not used yet, with the place where it lies unless it is in the bar; with no such
+// that open it, not used yet, with the place where it lies unless it is in the bar (or all of
+// them by their shared last word, "four mirrors"); with no such
 // item, an item not used yet, or a thing or place away from where the player stands.
 class ClauseCheck
 {

@@ -125,6 +125,7 @@ TEST(ClauseCheckTest, ARefusalNamesWhatOpensTheShutThing)
         {L"The trapdoor is shut: the iron key opens it.", {iron}, true},
         {L"The trapdoor is shut: the iron key from the loft opens it.", {iron}, false},
         {L"The trapdoor is shut: the oil can would free it.", {can}, false},
+        {L"The trapdoor is shut: two keys open it.", {iron}, false},
     };
     for (const auto& c : cases)
         EXPECT_EQ(!ClauseCheck::JudgeRefusal(c.text, story, c.openers, L"trapdoor").empty(),

@@ -86,6 +86,8 @@ ShownTextsCheck::ShownTextsCheck(const Vorn::LintManifest& manifest, const Vorn:
                 unlockedLater.insert(fact->substr(9));
     for (const auto& state : manifest.states)
         unlockedLater.insert(state.unlockedZones.begin(), state.unlockedZones.end());
+    for (const auto& item : manifest.items)
+        itemZones.insert(item.usedAt.begin(), item.usedAt.end());
 }
 
 std::string ShownTextsCheck::StateKey(const GameProbe& probe,
@@ -154,8 +156,12 @@ void ShownTextsCheck::ReadNames(const Vorn::UserProfile& profile)
         name.shortForm = LastWord(name.what);
         name.item = true;
         name.held = profile.HasItem(item.name);
-        name.taken = name.held || everHeld.count(item.name);
-        name.done = everHeld.count(item.name) && !name.held;
+        // Used before this game was watched: a zone it is used at is switched off.
+        const bool usedThere =
+            std::any_of(item.usedAt.begin(), item.usedAt.end(),
+                        [&](const std::string& zone) { return disabled.count(zone); });
+        name.taken = name.held || everHeld.count(item.name) || usedThere;
+        name.done = name.taken && !name.held;
         name.place = Wide(item.foundAt);
         nameKeys.push_back("item:" + item.name);
     }
@@ -180,6 +186,8 @@ void ShownTextsCheck::ReadNames(const Vorn::UserProfile& profile)
             if (zone.target.empty())
             {
                 things[key].zones.insert(zone.name);
+                if (!zone.wants.empty() || itemZones.count(zone.name))
+                    things[key].useZones.insert(zone.name);
                 things[key].levels.insert(Vorn::LowerCaseCp1251(board.level));
             }
         }
@@ -197,7 +205,7 @@ void ShownTextsCheck::ReadNames(const Vorn::UserProfile& profile)
         name.forms = nameForms;
         if (const auto thing = things.find(key); thing != things.end())
         {
-            name.done = std::any_of(thing->second.zones.begin(), thing->second.zones.end(),
+            name.done = std::any_of(thing->second.useZones.begin(), thing->second.useZones.end(),
                                     [&](const std::string& zone) { return disabled.count(zone); });
             for (const std::string& at : thing->second.levels)
             {

@@ -24,7 +24,8 @@ namespace VornTest
 // messages, refusals, tooltips and locked texts (GameProbe::ShownTexts, comic lines aside), the
 // labels of the pictures shown and the newest note. The names are the items (what the texts call
 // them, their inventory labels, their last word), the things a zone answers on (its name in the
-// texts and its tooltip, less its leading small words) and the places (a location's title head
+// texts and its tooltip, less its leading small words; done once a zone of it that takes an item
+// is switched off) and the places (a location's title head
 // and the tooltips of the ways there). A locked zone that answers a click is shut while a zone
 // under it has never been on, or while the story unlocks it later; its refusal, and a message
 // that says a thing here is shut, names what opens it: the items used at the shut zone, at the
@@ -45,7 +46,8 @@ public:
 private:
     struct Thing
     {
-        std::set<std::string> zones; // zone names
+        std::set<std::string> zones;    // zone names
+        std::set<std::string> useZones; // those that take an item: switched off, the use is done
         std::set<std::string> levels;
     };
     void ReadNames(const Vorn::UserProfile& profile);
@@ -62,6 +64,7 @@ private:
     const Vorn::CGameApp& app;
     const StoryBoards& boards;
     std::set<std::string> unlockedLater; // zones the story unlocks at some time
+    std::set<std::string> itemZones;     // zones where an item is used
     std::set<std::string> everHeld;
     std::map<std::string, std::wstring> itemLabels; // inventory label, by item name
     std::set<std::string> visited;                  // lower-case level paths stood on
