@@ -8,6 +8,7 @@
 #include "game/app/CGameApp.h"
 #include "game/boards/base/CBaseBoard.h"
 #include "game/lint/LintManifest.h"
+#include "game/services/GameTexts.h"
 #include "game/story/InventoryItemRecord.h"
 #include "game/story/ProfileManager.h"
 #include "game/story/UserProfile.h"
@@ -41,6 +42,13 @@ protected:
         VornTest::Scenario scenario(driver, VORN_SAMPLE_SCENARIO, VORN_SAMPLE_MANIFEST);
         const std::string resumed = scenario.Run({"resume_chapter_2_farm"});
         ASSERT_TRUE(resumed.empty()) << resumed;
+    }
+
+    // A text of the game replaced for the test: a fault planted in the story's words.
+    void Plant(int id, const std::wstring& text)
+    {
+        const_cast<Vorn::GameTexts&>(driver.App().GetTexts())
+            .Parse(std::to_wstring(id) + L" " + text + L"\n");
     }
 
     // The problems a check with only this span of text 1101 finds at the road, the newest
@@ -167,6 +175,8 @@ TEST_F(TextStateEndToEndTest, ANoteAppearingWhenAnItemItNamesIsUsedIsAProblem)
                               .foundAt = "cowshed"});
     for (int id : {6001, 1043, 6000, 6004})
         manifest.textStates.push_back({.id = id, .done = "flag:have_payment"});
+    Plant(6000, L"Who robs the farm? The crow bar from the shelf at home would help.");
+    Plant(6004, L"Whose is the hand print found in the cowshed?");
     const struct
     {
         bool used;
@@ -177,19 +187,16 @@ TEST_F(TextStateEndToEndTest, ANoteAppearingWhenAnItemItNamesIsUsedIsAProblem)
         // Held, and named beside the shelf it was taken from: it reads as still to fetch.
         {false,
          6000,
-         {"note 6000 \"Find out who is behind the thefts at the farm. The crow bar from the shelf "
-          "in my room may come in handy.\" appears when the crow bar is held, but names where it "
-          "lies (shelf) as if it were still to fetch, neither as the crow bar found there nor "
-          "\"if not taken yet\""}},
+         {"note 6000 \"Who robs the farm? The crow bar from the shelf at home would help.\" "
+          "appears when the crow bar is held, but names where it lies (shelf) as if it were still "
+          "to fetch, neither as the crow bar found there nor \"if not taken yet\""}},
         // Held, and its shelf named "if not taken yet": true either way.
         {false, 6001, {}},
         // The hand print is not taken yet: "found in the cowshed" reads as done.
         {false,
          6004,
-         {"note 6004 \"Someone left the hand print found in the cowshed. The stable off the farm "
-          "yard may hold more: the payment from the farmer's letter box by the road would rent a "
-          "stall there.\" appears before "
-          "the hand print is taken, but speaks of it as found"}},
+         {"note 6004 \"Whose is the hand print found in the cowshed?\" appears before the hand "
+          "print is taken, but speaks of it as found"}},
         {true,
          1043,
          {"note 1043 \"A crow bar, just what you need to force the letter box.\" appears when the "
@@ -227,6 +234,7 @@ TEST_F(TextStateEndToEndTest, ANewestNoteOutlivedByAPickUpOrAnOpeningIsAProblem)
                               .foundAt = "shelf"});
     for (int id : {6001, 6000, 1043})
         manifest.textStates.push_back({.id = id, .done = "flag:have_payment"});
+    Plant(6000, L"Who robs the farm? The crow bar from the shelf at home would help.");
     const auto newest = [&](int id)
     {
         return "the newest note " + std::to_string(id) + " \"" +
