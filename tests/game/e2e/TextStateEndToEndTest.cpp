@@ -515,4 +515,24 @@ TEST_F(TextStateEndToEndTest, AShownTextIsJudgedClauseByClauseAndARefusalNamesWh
     }
 }
 
+// A message judged again as the state changes under it: once the crow bar is used, a message
+// still on the screen that sends the player to use it is stale.
+TEST_F(TextStateEndToEndTest, AMessageLeftOnTheScreenAfterItsProblemIsSolvedIsAProblem)
+{
+    VornTest::Scenario scenario(driver, VORN_SAMPLE_SCENARIO, VORN_SAMPLE_MANIFEST);
+    ASSERT_TRUE(scenario.Manifest());
+    const Vorn::LintManifest manifest{*scenario.Manifest()};
+    const VornTest::StoryBoards boards(manifest, driver.App());
+    VornTest::ShownTextsCheck check(manifest, driver.App(), boards);
+    driver.App().GetBoard()->ShowPanelMessage(L"The crow bar would force the box open.");
+    check.Look(driver.Probe(), *driver.Probe().ActiveProfile());
+    EXPECT_EQ(check.Problems(), std::vector<std::string>{});
+    driver.App().GetProfileManager()->GetActiveProfile()->RemoveItem("crow_bar");
+    check.Look(driver.Probe(), *driver.Probe().ActiveProfile());
+    ASSERT_EQ(check.Problems().size(), 1u);
+    EXPECT_NE(check.Problems()[0].find("names the crow bar, used, as still to do"),
+              std::string::npos)
+        << check.Problems()[0];
+}
+
 } // namespace
