@@ -92,7 +92,8 @@ std::wstring SentBy(const SentPlaceCheck::Names& names, const SentPlaceCheck::Bo
 }
 
 // Whether the refusal names a thing of the story that opens it: besides the one sent to, one
-// to act on (an item, a thing or place to go to, or a thing here that answers); a shut thing
+// to act on (an item, a thing or place to go to, or a thing here that answers or takes an
+// item); a shut thing
 // beside it here says no more than that it is shut.
 bool SaysWhatOpens(const SentPlaceCheck::Names& names, const SentPlaceCheck::Board& board,
                    const std::wstring& refusal, const std::wstring& sentTo)
@@ -103,7 +104,7 @@ bool SaysWhatOpens(const SentPlaceCheck::Names& names, const SentPlaceCheck::Boa
         for (const GameProbe::Zone& zone : board.zones)
             if (Vorn::ThingNames::Same(thing, Lookup(names.zones, zone.name)))
             {
-                if (Open(zone))
+                if (Open(zone) || !zone.wants.empty())
                     return false;
                 here = true;
             }
