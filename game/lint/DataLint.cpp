@@ -9,6 +9,7 @@
 #include "game/boards/minigames/CDecodingRecordsBoard.h"
 #include "game/effects/AnimationFile.h"
 #include "game/effects/MeshAnimation.h"
+#include "game/frontend/CCreditsBoard.h"
 #include "game/lint/CodeNames.h"
 #include "game/lint/ComicsLint.h"
 #include "game/lint/LawnLint.h"
@@ -20,6 +21,7 @@
 #include "game/lint/PictureLint.h"
 #include "game/lint/StoryTextLint.h"
 #include "game/lint/TooltipLint.h"
+#include "game/services/DataFile.h"
 #include "game/services/GameTextLines.h"
 #include "game/services/GameTexts.h"
 #include "game/services/ParseXmlFile.h"
@@ -346,6 +348,19 @@ void LabelsAndTextsAreWords(DataLint& lint)
                       Platform::WideToUtf8(word) + "\"");
 }
 
+// The credits name people and roles: no word of them is a path of the sources ("tools/x").
+void CreditsNameNoSourcePath(DataLint& lint)
+{
+    const auto bytes = ReadDataFile(CCreditsBoard::kCreditsFile);
+    if (!bytes)
+        return;
+    std::wistringstream words(DecodeUnicodeText(*bytes));
+    for (std::wstring word; words >> word;)
+        if (word.find_first_of(L"/\\") != std::wstring::npos)
+            lint.Fail(std::string(CCreditsBoard::kCreditsFile) + ": the credits name the path \"" +
+                      Platform::WideToUtf8(word) + "\"");
+}
+
 // The decode board's words: each letter on a key (else it can never be revealed), and two
 // different words at least (a failed word is followed by another one).
 void DecodeWordsAreGuessable(DataLint& lint)
@@ -402,6 +417,7 @@ const std::vector<DataLint::Rule>& DataLint::Rules()
         {"handovers are said", HandoversAreSaid},
         {"decode words are guessable", DecodeWordsAreGuessable},
         {"labels and texts are words", LabelsAndTextsAreWords},
+        {"credits name no source path", CreditsNameNoSourcePath},
         {"labels fit and stand out", PictureLint::LabelsFitAndStandOut},
         {"labels keep clear of marks", PictureLint::LabelsKeepClearOfMarks},
         {"labels are distinct", PictureLint::LabelsAreDistinct},

@@ -529,14 +529,22 @@ void StoryTextLint::PlacesOfItemsHoldEitherWay(DataLint& lint)
     {
         const bool asks = SaysWhatItWants(text) || ThingNames::Names(text, L"lacks") ||
                           ThingNames::Names(text, L"may") || ThingNames::Names(text, L"sold for");
-        if (leftOut.count(id) || !asks || text.find(ThingNames::kNotTakenYet) != std::wstring::npos)
+        if (leftOut.count(id) || !asks)
             continue;
+        // "if not taken yet" covers the clause it stands in.
+        const auto fetches = [&](const std::wstring& called, const std::wstring& place)
+        {
+            for (const std::wstring& clause : ThingNames::Clauses(text))
+                if (ThingNames::Names(clause, called) && ThingNames::Names(clause, place) &&
+                    !ThingNames::Names(clause, called + L" found") &&
+                    !ThingNames::Names(clause, ThingNames::kNotTakenYet))
+                    return true;
+            return false;
+        };
         for (const LintManifest::Item& item : manifest.items)
         {
             const std::wstring called = Platform::Utf8ToWide(item.called);
-            if (!item.usedAt.empty() && !item.foundAt.empty() && ThingNames::Names(text, called) &&
-                ThingNames::Names(text, Platform::Utf8ToWide(item.foundAt)) &&
-                !ThingNames::Names(text, called + L" found"))
+            if (!item.foundAt.empty() && fetches(called, Platform::Utf8ToWide(item.foundAt)))
                 lint.Fail("the text " + std::to_string(id) + " " + Quoted(text) + " names the " +
                           item.called + " and where it lies (" + item.foundAt +
                           ") as still to fetch: a player may hold it then; say \"" +

@@ -5,6 +5,7 @@
 #include <cwctype>
 #include <set>
 #include <sstream>
+#include <string_view>
 
 namespace Vorn
 {
@@ -23,6 +24,29 @@ std::wstring ThingNames::Words(const std::wstring& text)
     if (words.back() != L' ')
         words += L' ';
     return words;
+}
+
+std::vector<std::wstring> ThingNames::Clauses(const std::wstring& text)
+{
+    std::vector<std::wstring> clauses;
+    std::wstring clause;
+    int depth = 0;
+    const auto end = [&]
+    {
+        if (Words(clause) != L" ")
+            clauses.push_back(clause);
+        clause.clear();
+    };
+    for (const wchar_t c : text)
+    {
+        depth += c == L'(' ? 1 : c == L')' ? -1 : 0;
+        if (depth <= 0 && std::wstring_view(L".!?;:").find(c) != std::wstring_view::npos)
+            end();
+        else
+            clause += c;
+    }
+    end();
+    return clauses;
 }
 
 bool ThingNames::Names(const std::wstring& text, const std::wstring& name)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace Vorn
 {
@@ -23,6 +24,9 @@ public:
     // Whether the two share a word of four letters or more, plurals folded ("photo pieces"
     // and "piece of a photo"): they speak of one thing.
     static bool ShareAWord(const std::wstring& a, const std::wstring& b);
+    // The text's clauses: split at ".", "!", "?", ";" and ":" outside brackets, empty ones left
+    // out.
+    static std::vector<std::wstring> Clauses(const std::wstring& text);
     // Says where an item lies in words true whether the player holds it or not.
     static constexpr const wchar_t* kNotTakenYet = L"if not taken yet";
 };

@@ -9,9 +9,10 @@
 namespace VornTest
 {
 
-// The rule that the notepad only goes forward: a note that has given way to a newer one, or
-// whose ask was done (one of its done facts held, TextStateCheck), never becomes the newest
-// again, as it would when a step taken late brings back its old note.
+// The rule that the notepad only goes forward. It only appends, so what it can do wrong is to
+// append a note whose ask is done: a note that becomes the newest asks for nothing that holds
+// now (one of its done facts, TextStateCheck) nor for anything done before, as the ask of a note
+// done earlier; and a note whose ask was done never comes back as the newest.
 class NoteProgressCheck
 {
 public:
@@ -27,13 +28,13 @@ public:
 
 private:
     // Another note has become the newest.
-    void Newest(int now);
+    void Newest(int now, const std::function<bool(const std::string&)>& holds);
     void Report(const std::string& problem);
 
     std::map<int, std::vector<std::string>> asks;
     int newest = 0;                       // at the last look; 0: none
-    std::map<int, int> givenWay;          // a note once newest: the note that came after it
     std::map<int, std::string> doneNotes; // a note whose ask was done: the fact that held
+    std::set<std::string> doneFacts;      // every fact of an ask that has held
     std::vector<std::string> problems;
 };
 

@@ -23,21 +23,29 @@ struct Case
     std::vector<std::string> problems;
 };
 
-// Note 1 asks for the pills, note 2 for the accounts, note 3 for the back door.
-const std::map<int, std::vector<std::string>> kAsks = {
-    {1, {"flag:pills"}}, {2, {"disabled:wardrobe"}}, {3, {"disabled:back_door"}}};
+// Note 1 asks for the pills, note 2 for the accounts, note 3 for the back door, note 4 for the
+// pills again.
+const std::map<int, std::vector<std::string>> kAsks = {{1, {"flag:pills"}},
+                                                       {2, {"disabled:wardrobe"}},
+                                                       {3, {"disabled:back_door"}},
+                                                       {4, {"flag:pills"}}};
 
-TEST(NoteProgressCheckTest, TheNewestNoteOnlyGoesForward)
+TEST(NoteProgressCheckTest, ANoteAppendedAsksForNothingDone)
 {
     const std::vector<Case> cases = {
         {"notes come in turn as their asks are done",
          {{{1}, {}}, {{1, 2}, {"flag:pills"}}, {{1, 2, 3}, {"flag:pills", "disabled:wardrobe"}}},
          {}},
-        {"a step taken late brings its old note back to the top",
-         {{{1}, {}}, {{1, 2}, {}}, {{2, 1}, {"disabled:wardrobe"}}},
-         {"note 1 is the newest again after note 2 came after it"}},
-        {"a note whose ask was done becomes the newest",
-         {{{1, 2}, {"flag:pills"}}, {{2, 1}, {"flag:pills"}}},
+        {"a note appended late asks for what the player did first",
+         {{{1}, {}},
+          {{1}, {"flag:pills", "disabled:back_door"}},
+          {{1, 3}, {"flag:pills", "disabled:back_door"}}},
+         {"note 3 becomes the newest asking for what is done (disabled:back_door)"}},
+        {"a note appended asks again for what an older note's ask had done, since undone",
+         {{{1}, {}}, {{1}, {"flag:pills"}}, {{1, 4}, {}}},
+         {"note 4 becomes the newest asking again for what was done (flag:pills)"}},
+        {"a note whose ask was done is appended again",
+         {{{1, 2}, {"flag:pills"}}, {{1, 2, 1}, {"flag:pills"}}},
          {"note 1 is the newest again after its ask was done (flag:pills)"}},
     };
     for (const Case& c : cases)

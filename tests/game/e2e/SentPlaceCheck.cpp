@@ -91,15 +91,31 @@ std::wstring SentBy(const SentPlaceCheck::Names& names, const SentPlaceCheck::Bo
     return L"";
 }
 
-// Whether the refusal names a thing of the story besides the one sent to.
-bool SaysWhatOpens(const SentPlaceCheck::Names& names, const std::wstring& refusal,
-                   const std::wstring& sentTo)
+// Whether the refusal names a thing of the story that opens it: besides the one sent to, one
+// to act on (an item, a thing or place to go to, or a thing here that answers or takes an
+// item); a shut thing
+// beside it here says no more than that it is shut.
+bool SaysWhatOpens(const SentPlaceCheck::Names& names, const SentPlaceCheck::Board& board,
+                   const std::wstring& refusal, const std::wstring& sentTo)
 {
+    const auto shutHere = [&](const std::wstring& thing)
+    {
+        bool here = false;
+        for (const GameProbe::Zone& zone : board.zones)
+            if (Vorn::ThingNames::Same(thing, Lookup(names.zones, zone.name)))
+            {
+                if (Open(zone) || !zone.wants.empty())
+                    return false;
+                here = true;
+            }
+        return here || Vorn::ThingNames::Same(
+                           thing, Lookup(names.places, Vorn::LowerCaseCp1251(board.level)));
+    };
     return std::any_of(names.things.begin(), names.things.end(),
                        [&](const std::wstring& thing)
                        {
                            return !Vorn::ThingNames::Same(thing, sentTo) &&
-                                  !Vorn::ThingNames::Names(sentTo, thing) &&
+                                  !Vorn::ThingNames::Names(sentTo, thing) && !shutHere(thing) &&
                                   Vorn::ThingNames::Names(refusal, thing);
                        });
 }
@@ -161,7 +177,7 @@ std::vector<std::string> SentPlaceCheck::Judge(const Names& names, const Board& 
             const GameProbe::Zone* answering = Answering(board.zones, *zones.front());
             if (!answering || (answering->locked && answering->lockedText.empty()))
                 found.push_back(head + "shut without a word");
-            else if (answering->locked && !SaysWhatOpens(names, answering->lockedText, name))
+            else if (answering->locked && !SaysWhatOpens(names, board, answering->lockedText, name))
                 found.push_back(head + "whose refusal \"" + Utf8(answering->lockedText) +
                                 "\" does not say what opens it");
         }

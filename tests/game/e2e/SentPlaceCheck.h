@@ -18,10 +18,11 @@ namespace VornTest
 // player to the zones its ask is about, and to where each item it names lies when it names that
 // place too and the item was never held. Unless one zone sent to by a name is open, the zone that
 // takes a click there must refuse with words that say what opens it: they name another thing,
-// item or place of the story than the one sent to. A shut place with no words, or a refusal that
-// names nothing but the place itself ("The door stays shut."), is a problem. A message that says
-// a way is "open now" names where it leads, and a way there is open: one that names no open way
-// here is a problem too, and so is a locked zone's refusal that says so.
+// item or place of the story than the one sent to, one to act on (an item, a thing or place to
+// go to, or a thing here that answers or takes an item). A shut place with no words, or a refusal
+// that names nothing but the place itself ("The door stays shut.") or a shut thing beside it, is a
+// problem. A message that says a way is "open now" names where it leads, and a way there is open:
+// one that names no open way here is a problem too, and so is a locked zone's refusal that says so.
 class SentPlaceCheck
 {
 public:

@@ -40,7 +40,7 @@ TextStateCheck::TextStateCheck(const Vorn::DataManifest& manifest, const Vorn::C
     : app(app)
 {
     for (const Vorn::DataManifest::Item& item : manifest.items)
-        if (!item.usedAt.empty())
+        if (!item.called.empty())
         {
             usedItems[item.name] = Vorn::Platform::Utf8ToWide(item.called);
             foundAt[item.name] = Vorn::Platform::Utf8ToWide(item.foundAt);
@@ -305,10 +305,17 @@ void TextStateCheck::CheckUsedItemsNamed(int noteId, const Vorn::UserProfile& pr
 bool TextStateCheck::SendsToFetch(const std::wstring& text, const std::wstring& called,
                                   const std::wstring& place)
 {
-    return !place.empty() && Vorn::ThingNames::Names(text, called) &&
-           Vorn::ThingNames::Names(text, place) &&
-           !Vorn::ThingNames::Names(text, called + L" found") &&
-           text.find(Vorn::ThingNames::kNotTakenYet) == std::wstring::npos;
+    // "if not taken yet" covers the clause it stands in only.
+    const auto clauses = Vorn::ThingNames::Clauses(text);
+    return !place.empty() &&
+           std::any_of(clauses.begin(), clauses.end(),
+                       [&](const std::wstring& clause)
+                       {
+                           return Vorn::ThingNames::Names(clause, called) &&
+                                  Vorn::ThingNames::Names(clause, place) &&
+                                  !Vorn::ThingNames::Names(clause, called + L" found") &&
+                                  !Vorn::ThingNames::Names(clause, Vorn::ThingNames::kNotTakenYet);
+                       });
 }
 
 std::string TextStateCheck::AsIfToFetch(const std::wstring& called, const std::wstring& place)

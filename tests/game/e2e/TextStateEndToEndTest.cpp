@@ -1,9 +1,14 @@
 #include "EndToEndFixture.h"
 #include "GameDriver.h"
 #include "Scenario.h"
+#include "ShownTextsCheck.h"
+#include "StoryBoards.h"
 #include "TextStateCheck.h"
 
 #include "game/app/CGameApp.h"
+#include "game/boards/base/CBaseBoard.h"
+#include "game/lint/LintManifest.h"
+#include "game/services/GameTexts.h"
 #include "game/story/InventoryItemRecord.h"
 #include "game/story/ProfileManager.h"
 #include "game/story/UserProfile.h"
@@ -37,6 +42,13 @@ protected:
         VornTest::Scenario scenario(driver, VORN_SAMPLE_SCENARIO, VORN_SAMPLE_MANIFEST);
         const std::string resumed = scenario.Run({"resume_chapter_2_farm"});
         ASSERT_TRUE(resumed.empty()) << resumed;
+    }
+
+    // A text of the game replaced for the test: a fault planted in the story's words.
+    void Plant(int id, const std::wstring& text)
+    {
+        const_cast<Vorn::GameTexts&>(driver.App().GetTexts())
+            .Parse(std::to_wstring(id) + L" " + text + L"\n");
     }
 
     // The problems a check with only this span of text 1101 finds at the road, the newest
@@ -163,6 +175,8 @@ TEST_F(TextStateEndToEndTest, ANoteAppearingWhenAnItemItNamesIsUsedIsAProblem)
                               .foundAt = "cowshed"});
     for (int id : {6001, 1043, 6000, 6004})
         manifest.textStates.push_back({.id = id, .done = "flag:have_payment"});
+    Plant(6000, L"Who robs the farm? The crow bar from the shelf at home would help.");
+    Plant(6004, L"Whose is the hand print found in the cowshed?");
     const struct
     {
         bool used;
@@ -173,19 +187,16 @@ TEST_F(TextStateEndToEndTest, ANoteAppearingWhenAnItemItNamesIsUsedIsAProblem)
         // Held, and named beside the shelf it was taken from: it reads as still to fetch.
         {false,
          6000,
-         {"note 6000 \"Find out who is behind the thefts at the farm. The crow bar from the shelf "
-          "in my room may come in handy.\" appears when the crow bar is held, but names where it "
-          "lies (shelf) as if it were still to fetch, neither as the crow bar found there nor "
-          "\"if not taken yet\""}},
+         {"note 6000 \"Who robs the farm? The crow bar from the shelf at home would help.\" "
+          "appears when the crow bar is held, but names where it lies (shelf) as if it were still "
+          "to fetch, neither as the crow bar found there nor \"if not taken yet\""}},
         // Held, and its shelf named "if not taken yet": true either way.
         {false, 6001, {}},
         // The hand print is not taken yet: "found in the cowshed" reads as done.
         {false,
          6004,
-         {"note 6004 \"Someone left the hand print found in the cowshed. The stable off the farm "
-          "yard may hold more: the payment from the farmer's letter box by the road would rent a "
-          "stall there.\" appears before "
-          "the hand print is taken, but speaks of it as found"}},
+         {"note 6004 \"Whose is the hand print found in the cowshed?\" appears before the hand "
+          "print is taken, but speaks of it as found"}},
         {true,
          1043,
          {"note 1043 \"A crow bar, just what you need to force the letter box.\" appears when the "
@@ -223,6 +234,7 @@ TEST_F(TextStateEndToEndTest, ANewestNoteOutlivedByAPickUpOrAnOpeningIsAProblem)
                               .foundAt = "shelf"});
     for (int id : {6001, 6000, 1043})
         manifest.textStates.push_back({.id = id, .done = "flag:have_payment"});
+    Plant(6000, L"Who robs the farm? The crow bar from the shelf at home would help.");
     const auto newest = [&](int id)
     {
         return "the newest note " + std::to_string(id) + " \"" +
@@ -464,6 +476,63 @@ TEST(TextStateCheckTest, ANoteListingWhereSeveralTakenItemsLieIsAProblem)
             {L"mower casters", L"dust hole", c.castersTaken, false}};
         EXPECT_EQ(VornTest::TextStateCheck::ListedTaken(c.note, items).size(), c.listed) << c.what;
     }
+}
+
+// Messages planted on the road as chapter 2 starts (the crow bar in the bar, the letter box it
+// forces not yet forced), judged by the story's own names and state.
+TEST_F(TextStateEndToEndTest, AShownTextIsJudgedClauseByClauseAndARefusalNamesWhatOpens)
+{
+    VornTest::Scenario scenario(driver, VORN_SAMPLE_SCENARIO, VORN_SAMPLE_MANIFEST);
+    ASSERT_TRUE(scenario.Manifest());
+    const Vorn::LintManifest manifest{*scenario.Manifest()};
+    const VornTest::StoryBoards boards(manifest, driver.App());
+    const struct
+    {
+        const wchar_t* message;
+        const char* problem; // "" when it agrees with the state
+    } cases[] = {
+        {L"Still no crow bar: it sits on the shelf back home.",
+         "names the crow bar, in the bar, as missing or elsewhere"},
+        {L"The crow bar is in your hand.", ""},
+        {L"The letter box is locked.", "does not name what opens it: the crow bar"},
+        {L"The letter box is locked: force it with the crow bar.", ""},
+        {L"Whose is the hand print found in the cowshed?",
+         "names the hand print, never taken, as found"},
+    };
+    for (const auto& c : cases)
+    {
+        VornTest::ShownTextsCheck check(manifest, driver.App(), boards);
+        driver.App().GetBoard()->ShowPanelMessage(c.message);
+        check.Look(driver.Probe(), *driver.Probe().ActiveProfile());
+        std::string problems;
+        for (const std::string& problem : check.Problems())
+            problems += problem + "\n";
+        const std::string what = Vorn::Platform::WideToUtf8(c.message);
+        if (*c.problem)
+            EXPECT_NE(problems.find(c.problem), std::string::npos) << what << "\n" << problems;
+        else
+            EXPECT_EQ(problems, "") << what;
+    }
+}
+
+// A message judged again as the state changes under it: once the crow bar is used, a message
+// still on the screen that sends the player to use it is stale.
+TEST_F(TextStateEndToEndTest, AMessageLeftOnTheScreenAfterItsProblemIsSolvedIsAProblem)
+{
+    VornTest::Scenario scenario(driver, VORN_SAMPLE_SCENARIO, VORN_SAMPLE_MANIFEST);
+    ASSERT_TRUE(scenario.Manifest());
+    const Vorn::LintManifest manifest{*scenario.Manifest()};
+    const VornTest::StoryBoards boards(manifest, driver.App());
+    VornTest::ShownTextsCheck check(manifest, driver.App(), boards);
+    driver.App().GetBoard()->ShowPanelMessage(L"The crow bar would force the box open.");
+    check.Look(driver.Probe(), *driver.Probe().ActiveProfile());
+    EXPECT_EQ(check.Problems(), std::vector<std::string>{});
+    driver.App().GetProfileManager()->GetActiveProfile()->RemoveItem("crow_bar");
+    check.Look(driver.Probe(), *driver.Probe().ActiveProfile());
+    ASSERT_EQ(check.Problems().size(), 1u);
+    EXPECT_NE(check.Problems()[0].find("names the crow bar, used, as still to do"),
+              std::string::npos)
+        << check.Problems()[0];
 }
 
 } // namespace

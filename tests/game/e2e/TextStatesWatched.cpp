@@ -121,7 +121,8 @@ TextStatesWatched::TextStatesWatched(GameDriver& driver, Scenario& scenario, boo
                                      Looks looks)
     : driver(driver), manifest(ManifestOf(scenario)), check(manifest, driver.App()), lead(manifest),
       notes(NoteAsks(manifest)), placeNames(SentPlaceNames(manifest)), sentPlaces(placeNames),
-      thingWords(ThingWords(manifest)), boards(manifest, driver.App())
+      thingWords(ThingWords(manifest)), boards(manifest, driver.App()),
+      shownTexts(manifest, driver.App(), boards)
 {
     const bool afterSteps = looks == Looks::AfterEachStep;
     if (!afterSteps)
@@ -148,7 +149,8 @@ TextStatesWatched::~TextStatesWatched()
 std::vector<std::string> TextStatesWatched::Problems() const
 {
     std::vector<std::string> all = check.Problems();
-    for (const auto* more : {&notes.Problems(), &sentPlaces.Problems(), &thingWords.Problems()})
+    for (const auto* more : {&notes.Problems(), &sentPlaces.Problems(), &thingWords.Problems(),
+                             &shownTexts.Problems()})
         all.insert(all.end(), more->begin(), more->end());
     return all;
 }
@@ -190,6 +192,7 @@ void TextStatesWatched::Look()
         read.insert(driver.App().GetText(note.noteId));
     }
     notes.Look(noteIds, [profile](const std::string& fact) { return Holds(*profile, fact); });
+    shownTexts.Look(probe, *profile);
     if (probe.BoardKind() == Vorn::LevelTypeText(Vorn::LevelType::Xo))
         LookAtLocations(probe, *profile, noteIds, appeared);
     else

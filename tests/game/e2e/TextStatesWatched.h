@@ -4,6 +4,7 @@
 #include "NoteProgressCheck.h"
 #include "Scenario.h"
 #include "SentPlaceCheck.h"
+#include "ShownTextsCheck.h"
 #include "StoryBoards.h"
 #include "StoryLeadCheck.h"
 #include "TextStateCheck.h"
@@ -30,7 +31,9 @@ namespace VornTest
 // to answers or says what opens it (SentPlaceCheck); a thing a text names shows those words on the
 // screen (ThingWordsCheck). With leads on (a game played from its start, whose every text the watch
 // has seen), each item is used where it is meant to be only after a text the player has read has
-// named it and the place, and used anywhere else it is answered with words (StoryLeadCheck).
+// named it and the place, and used anywhere else it is answered with words (StoryLeadCheck). Every
+// text on the screen agrees clause by clause with the state, and a shut thing's refusal names
+// what opens it (ShownTextsCheck).
 class TextStatesWatched
 {
 public:
@@ -62,6 +65,7 @@ public:
     SentPlaceCheck sentPlaces;
     ThingWordsCheck thingWords;
     StoryBoards boards;
+    ShownTextsCheck shownTexts;
 
 private:
     void Look();

@@ -612,6 +612,12 @@ TEST_F(DataLintTest, EachBrokenRuleIsReported)
          "the text 9 \"The door is locked: the rusty key from the barn would open it.\" names "
          "the rusty key and where it lies (barn) as still to fetch: a player may hold it then; "
          "say \"if not taken yet\""},
+        // It covers its own clause only.
+        {"<text id='9'>The gate is locked: the tin can lies in the shed, if not taken yet; the "
+         "rusty key from the barn would open it.</text>"
+         "<item name='key' called='rusty key' used_at='door' found_at='barn'/>"
+         "<item name='can' called='tin can' used_at='door' found_at='shed'/>",
+         "names the rusty key and where it lies (barn) as still to fetch"},
         {"<text id='5'>Rusty key</text><item name='key' called='rusty key'/>"
          "<level path='data/levels/a.xml'><find_list><FoundItem name='key' text='5' "
          "item_text='5'/></find_list></level>",
@@ -707,6 +713,18 @@ TEST_F(DataLintTest, EachBrokenRuleIsReported)
 // A zone answers over what is drawn: a thing's tooltip on the grass below a wing misleads, and so
 // does a way's on the open ground below its sign; a way's zone may reach a little further round
 // its sign than a thing's, where its arrow shows.
+TEST_F(DataLintTest, CreditsThatNameASourcePathAreReported)
+{
+    const std::string chapter =
+        "<copy source='credits.txt' path='data/credits.txt' encoding='utf-16'/>";
+    std::ofstream(folder / "sample" / "credits.txt") << "Pictures\ndrawn by scripts/paint\n";
+    EXPECT_NE(
+        Messages(chapter).find("data/credits.txt: the credits name the path \"scripts/paint\""),
+        std::string::npos);
+    std::ofstream(folder / "sample" / "credits.txt") << "Pictures\ndrawn by the team\n";
+    EXPECT_EQ(Messages(chapter).find("the credits name"), std::string::npos);
+}
+
 TEST_F(DataLintTest, AThingsZoneAnswersOnlyNearWhatIsDrawn)
 {
     const struct

@@ -1,0 +1,218 @@
+#include "ClauseCheck.h"
+
+#include "game/lint/ThingNames.h"
+#include "platform/system/TextEncoding.h"
+
+#include <algorithm>
+#include <functional>
+
+namespace VornTest
+{
+
+namespace
+{
+
+using Vorn::ThingNames;
+
+// Words that put an item away from the player: missing, lying elsewhere, to be fetched.
+constexpr const wchar_t* kAway[] = {L"missing",  L"lacks",    L"lacking", L"fetch",   L"look for",
+                                    L"lies",     L"lie",      L"lying",   L"deep in", L"comes",
+                                    L"may have", L"may hold", L"holds",   L"keeps",   L"bring",
+                                    L"find",     L"has no",   L"without"};
+// Words that leave something still to do with an item.
+constexpr const wchar_t* kToDo[] = {L"need", L"needs", L"would", L"once",  L"must",
+                                    L"will", L"later", L"first", L"still", L"set"};
+// Words that leave a thing's use still to do.
+constexpr const wchar_t* kThingToDo[] = {L"need", L"needs", L"must",    L"still",
+                                         L"set",  L"lacks", L"missing", L"has no"};
+// Words that put a meeting ahead.
+constexpr const wchar_t* kAhead[] = {L"later", L"yet to", L"will meet", L"ahead"};
+
+constexpr const wchar_t* kFound = L"found";
+
+template <size_t N> bool Says(const std::wstring& clause, const wchar_t* const (&words)[N])
+{
+    return std::any_of(std::begin(words), std::end(words),
+                       [&](const wchar_t* word) { return ThingNames::Names(clause, word); });
+}
+
+std::string Utf8(const std::wstring& text)
+{
+    return Vorn::Platform::WideToUtf8(text);
+}
+
+bool NamedByForm(const std::wstring& clause, const ClauseCheck::Name& name)
+{
+    return std::any_of(name.forms.begin(), name.forms.end(),
+                       [&](const std::wstring& form) { return ThingNames::Names(clause, form); });
+}
+
+// The clause's words less the longer forms found that hold the form ("lamp" in "lamp shelf" is
+// the shelf's).
+std::wstring Outside(const std::wstring& clause, const std::wstring& form,
+                     const std::vector<std::wstring>& matched)
+{
+    std::wstring words = ThingNames::Words(clause);
+    for (const std::wstring& longer : matched)
+        if (ThingNames::Names(longer, form) && !ThingNames::Same(longer, form))
+            for (size_t at = words.find(ThingNames::Words(longer)); at != std::wstring::npos;
+                 at = words.find(ThingNames::Words(longer)))
+                words.replace(at, ThingNames::Words(longer).size(), L" | ");
+    return ThingNames::Words(words);
+}
+
+// The short form after "the", or as the clause's first word ("Tank missing").
+bool NamedShort(const std::wstring& words, const std::wstring& shortForm)
+{
+    if (shortForm.empty())
+        return false;
+    const std::wstring form = ThingNames::Words(shortForm);
+    return words.find(L" the" + form) != std::wstring::npos || words.rfind(form, 0) == 0;
+}
+
+// A rule on a name: what the clause says of it, or "" when the clause is true of it.
+using Rule = std::function<std::string(const std::wstring& clause, const ClauseCheck::Name&)>;
+
+// "no oil can": the clause says it is not there.
+bool SaysNone(const std::wstring& clause, const ClauseCheck::Name& name)
+{
+    return std::any_of(name.forms.begin(), name.forms.end(),
+                       [&](const std::wstring& form)
+                       { return ThingNames::Names(clause, L"no " + form); });
+}
+
+bool AtItsPlace(const std::wstring& clause, const ClauseCheck::Name& name)
+{
+    return !name.place.empty() && ThingNames::Names(clause, name.place) &&
+           !ThingNames::Names(clause, kFound);
+}
+
+std::vector<Rule> Rules(bool judgeHeld)
+{
+    const bool held = judgeHeld;
+    return {
+        [held](const std::wstring& clause, const ClauseCheck::Name& name) -> std::string
+        {
+            if (!held || !name.item || !name.held ||
+                ThingNames::Names(clause, ThingNames::kNotTakenYet))
+                return "";
+            return Says(clause, kAway) || SaysNone(clause, name) || AtItsPlace(clause, name)
+                       ? "in the bar, as missing or elsewhere"
+                       : "";
+        },
+        [](const std::wstring& clause, const ClauseCheck::Name& name) -> std::string
+        {
+            if (!name.done || (name.item && ThingNames::Names(clause, ThingNames::kNotTakenYet)))
+                return "";
+            const bool toDo =
+                name.item ? Says(clause, kAway) || AtItsPlace(clause, name) || Says(clause, kToDo)
+                          : Says(clause, kThingToDo);
+            return toDo ? (name.item ? "used" : "done") + std::string(", as still to do") : "";
+        },
+        [](const std::wstring& clause, const ClauseCheck::Name& name) -> std::string {
+            return !name.item && name.met && Says(clause, kAhead) ? "met already, as met later"
+                                                                  : "";
+        },
+        [](const std::wstring& clause, const ClauseCheck::Name& name) -> std::string
+        {
+            return name.item && !name.taken && !name.held && ThingNames::Names(clause, kFound)
+                       ? "never taken, as found"
+                       : "";
+        },
+    };
+}
+
+} // namespace
+
+std::vector<std::vector<const ClauseCheck::Name*>>
+ClauseCheck::Named(const std::wstring& clause, const std::vector<Name>& names)
+{
+    std::vector<std::vector<const Name*>> named;
+    std::vector<std::wstring> matched; // the forms found
+    for (const Name& name : names)
+        for (const std::wstring& form : name.forms)
+            if (ThingNames::Names(clause, form))
+                matched.push_back(form);
+    for (const Name& name : names)
+        if (std::any_of(name.forms.begin(), name.forms.end(),
+                        [&](const std::wstring& form)
+                        { return ThingNames::Names(Outside(clause, form, matched), form); }))
+            named.push_back({&name});
+    // A short form speaks of the names that share it, unless one of them is named in full.
+    std::vector<std::wstring> shortForms;
+    for (const Name& name : names)
+        if (NamedShort(Outside(clause, name.shortForm, matched), name.shortForm) &&
+            std::find(shortForms.begin(), shortForms.end(), name.shortForm) == shortForms.end())
+            shortForms.push_back(name.shortForm);
+    for (const std::wstring& shortForm : shortForms)
+    {
+        std::vector<const Name*> sharing;
+        bool inFull = false;
+        for (const Name& name : names)
+            if (name.shortForm == shortForm)
+            {
+                sharing.push_back(&name);
+                inFull = inFull || NamedByForm(clause, name);
+            }
+        if (!inFull)
+            named.push_back(std::move(sharing));
+    }
+    return named;
+}
+
+std::vector<std::string> ClauseCheck::Judge(const std::wstring& text,
+                                            const std::vector<Name>& names, bool held)
+{
+    std::vector<std::string> found;
+    const std::vector<Rule> rules = Rules(held);
+    for (const std::wstring& clause : ThingNames::Clauses(text))
+        for (const auto& group : Named(clause, names))
+            for (const Rule& rule : rules)
+            {
+                const std::string says = rule(clause, *group.front());
+                const bool each =
+                    std::all_of(group.begin(), group.end(),
+                                [&](const Name* name) { return !rule(clause, *name).empty(); });
+                if (!says.empty() && each)
+                    found.push_back("\"" + Utf8(text) + "\": \"" + Utf8(clause) + "\" names the " +
+                                    Utf8(group.front()->what) + ", " + says);
+            }
+    return found;
+}
+
+std::vector<std::string> ClauseCheck::JudgeRefusal(const std::wstring& text,
+                                                   const std::vector<Name>& names,
+                                                   const std::vector<const Name*>& openers,
+                                                   const std::wstring& shut)
+{
+    const std::string head = "the refusal \"" + Utf8(text) + "\" of the shut " + Utf8(shut);
+    std::vector<const Name*> live;
+    for (const Name* opener : openers)
+        if (!opener->done)
+            live.push_back(opener);
+    const auto named = Named(text, names);
+    const auto says = [&](const Name* name)
+    {
+        return std::any_of(named.begin(), named.end(),
+                           [&](const auto& group)
+                           { return std::find(group.begin(), group.end(), name) != group.end(); });
+    };
+    if (!live.empty())
+    {
+        for (const Name* opener : live)
+            if ((says(opener) && (opener->held || opener->place.empty() ||
+                                  ThingNames::Names(text, opener->place))) ||
+                (!opener->shortForm.empty() && ThingNames::Names(text, opener->shortForm + L"s")))
+                return {};
+        return {head + " does not name what opens it: the " + Utf8(live.front()->what) +
+                (live.front()->held || live.front()->place.empty()
+                     ? ""
+                     : " and where it lies (" + Utf8(live.front()->place) + ")")};
+    }
+    for (const auto& group : named)
+        if (const Name& name = *group.front(); !name.done && (name.item || !name.here))
+            return {};
+    return {head + " names nothing that opens it (an item, or a thing or place to go to)"};
+}
+
+} // namespace VornTest

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace VornTest
+{
+
+// The rule that a text on the screen agrees with the story's state clause by clause
+// (ThingNames::Clauses). A clause that names an item in the bar
+// as missing, as lying elsewhere (beside the place where it lies, or with words such as "lies"
+// or "fetch") or as still to come is a problem, unless the clause says so only "if not taken
+// yet"; so is one that names an item used, or a thing whose use is done, as still to do, one
+// that names a thing or place the player has met as met "later", and one that speaks of an item
+// as found before it was ever taken. A name is read by every form the screen shows for it and by
+// its last word after "the" ("the key"); such a short form that several names share is a problem
+// only when each of them is. A refusal of a shut thing names what opens it: one of the items
+// that open it, not used yet, with the place where it lies unless it is in the bar (or all of
+// them by their shared last word, "four mirrors"); with no such
+// item, an item not used yet, or a thing or place away from where the player stands.
+class ClauseCheck
+{
+public:
+    // An item, thing or place of the story as the screen shows it, and where it stands now.
+    struct Name
+    {
+        std::wstring what{};               // in reports
+        std::vector<std::wstring> forms{}; // the words the screen shows for it
+        std::wstring shortForm{};          // its last word, read after "the"
+        bool item = false;
+        bool held = false;    // an item in the bar
+        bool taken = false;   // an item ever held
+        bool done = false;    // an item used, or a thing whose use is done
+        bool met = false;     // a thing or place the player has stood before
+        bool here = false;    // a thing on the board the player stands on, or its place
+        std::wstring place{}; // where an item lies, as the texts name it
+    };
+
+    // held: whether to judge items in the bar (not in the found-item box, which shows the item
+    // as it is taken).
+    static std::vector<std::string> Judge(const std::wstring& text, const std::vector<Name>& names,
+                                          bool held = true);
+    // The refusal of the thing named shut; openers: the items that open it.
+    static std::vector<std::string> JudgeRefusal(const std::wstring& text,
+                                                 const std::vector<Name>& names,
+                                                 const std::vector<const Name*>& openers,
+                                                 const std::wstring& shut);
+    // The names the clause speaks of: by a form, or by a short form every name of it shares.
+    static std::vector<std::vector<const Name*>> Named(const std::wstring& clause,
+                                                       const std::vector<Name>& names);
+};
+
+} // namespace VornTest

@@ -1,0 +1,136 @@
+#include "ClauseCheck.h"
+
+#include "game/lint/ThingNames.h"
+#include "platform/system/TextEncoding.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace
+{
+
+using VornTest::ClauseCheck;
+using Name = ClauseCheck::Name;
+
+// A small story: an oil can in the bar (found in the boathouse), a brass key used (from the
+// cellar), an iron key and a tin whistle never taken, a ledger used; a sundial met, a trapdoor
+// whose use is done, the orchard met, the mill not.
+std::vector<Name> Story()
+{
+    std::vector<Name> names(9);
+    names[0] = {.what = L"oil can",
+                .forms = {L"oil can"},
+                .shortForm = L"can",
+                .item = true,
+                .held = true,
+                .taken = true,
+                .place = L"boathouse"};
+    names[1] = {.what = L"brass key",
+                .forms = {L"brass key"},
+                .shortForm = L"key",
+                .item = true,
+                .taken = true,
+                .done = true,
+                .place = L"cellar"};
+    names[2] = {.what = L"iron key",
+                .forms = {L"iron key"},
+                .shortForm = L"key",
+                .item = true,
+                .place = L"loft"};
+    names[3] = {.what = L"tin whistle",
+                .forms = {L"tin whistle", L"whistle"},
+                .item = true,
+                .place = L"orchard"};
+    names[4] = {.what = L"ledger", .forms = {L"ledger"}, .item = true, .taken = true, .done = true};
+    names[5] = {.what = L"sundial", .forms = {L"sundial"}, .met = true, .here = true};
+    names[6] = {
+        .what = L"trapdoor", .forms = {L"trapdoor"}, .done = true, .met = true, .here = true};
+    names[7] = {.what = L"orchard", .forms = {L"orchard"}, .met = true};
+    names[8] = {.what = L"mill", .forms = {L"mill"}};
+    return names;
+}
+
+TEST(ClauseCheckTest, TextsAreSplitIntoClausesOutsideBrackets)
+{
+    EXPECT_EQ(Vorn::ThingNames::Clauses(L"Oil can gone (boathouse, west). Key: here; done!"),
+              (std::vector<std::wstring>{L"Oil can gone (boathouse, west)", L" Key", L" here",
+                                         L" done"}));
+}
+
+TEST(ClauseCheckTest, AClauseNamesNothingAwayOrToDoThatIsHeldOrDone)
+{
+    const struct
+    {
+        const wchar_t* text;
+        bool faulty;
+    } cases[] = {
+        // An item in the bar listed as missing, or where it lies, or sent for by a hint.
+        {L"Oil can missing (boathouse).", true},
+        {L"Still no oil can: look for one.", true},
+        {L"Look for an oil can in the shed.", true},
+        {L"The oil can rests in the boathouse.", true},
+        {L"The oil can fits here.", false},
+        // "if not taken yet" covers its own clause only.
+        {L"The oil can lies in the boathouse, if not taken yet.", false},
+        {L"The whistle lies in the orchard, if not taken yet; the oil can rests in the boathouse.",
+         true},
+        // A used item, by a short form only it has in the story's items met here.
+        {L"Open the gate first with the ledger.", true},
+        {L"The sundial turns, once the ledger is read.", true},
+        {L"The ledger was read.", false},
+        // A short form shared by a used key and one never taken: not read as the used one.
+        {L"The key lies in the cellar.", false},
+        {L"The brass key lies in the cellar.", true},
+        // A thing met already, as met later; one whose use is done, as still to do.
+        {L"Keep it for a sundial met later on.", true},
+        {L"Keep it for a mill met later on.", false},
+        {L"A crate, set under the trapdoor, leads up.", true},
+        {L"The trapdoor stands open.", false},
+        // An item spoken of as found before it was ever taken.
+        {L"Who dropped the tin whistle found in the orchard?", true},
+        {L"The tin whistle lies in the orchard.", false},
+    };
+    const std::vector<Name> story = Story();
+    for (const auto& c : cases)
+        EXPECT_EQ(!ClauseCheck::Judge(c.text, story).empty(), c.faulty)
+            << Vorn::Platform::WideToUtf8(c.text);
+}
+
+TEST(ClauseCheckTest, TheFoundItemBoxIsNotJudgedForTheItemInTheBar)
+{
+    EXPECT_TRUE(ClauseCheck::Judge(L"An oil can from the boathouse.", Story(), false).empty());
+}
+
+TEST(ClauseCheckTest, ARefusalNamesWhatOpensTheShutThing)
+{
+    const std::vector<Name> story = Story();
+    const Name* can = &story[0];
+    const Name* iron = &story[2];
+    const struct
+    {
+        const wchar_t* text;
+        std::vector<const Name*> openers;
+        bool faulty;
+    } cases[] = {
+        // No item opens it: another thing or place to go to, or an item not used yet.
+        {L"The trapdoor is shut.", {}, true},
+        {L"The trapdoor is shut: the sundial is in the way.", {}, true},
+        {L"The trapdoor is shut: ask at the orchard.", {}, false},
+        {L"The trapdoor is shut: the tin whistle would wake the miller.", {}, false},
+        {L"The trapdoor is shut: the ledger told how.", {}, true},
+        // An item opens it: named, with where it lies unless it is in the bar.
+        {L"The trapdoor is shut: ask at the orchard.", {iron}, true},
+        {L"The trapdoor is shut: the iron key opens it.", {iron}, true},
+        {L"The trapdoor is shut: the iron key from the loft opens it.", {iron}, false},
+        {L"The trapdoor is shut: the oil can would free it.", {can}, false},
+        {L"The trapdoor is shut: two keys open it.", {iron}, false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(!ClauseCheck::JudgeRefusal(c.text, story, c.openers, L"trapdoor").empty(),
+                  c.faulty)
+            << Vorn::Platform::WideToUtf8(c.text);
+}
+
+} // namespace
