@@ -343,12 +343,22 @@ void CGameApp::PointerAt(int x, int y)
 
 bool CGameApp::RefusesPress(int x, int y, int /*clickCount*/)
 {
-    if (!ClicksWait())
+    const bool waiting = ClicksWait();
+    if (!waiting && !WaitsForFlightAt(x, y))
         return false;
     if (board)
         board->ShowMiss(x, y);
-    SetCursor(kBusyCursor);
+    if (waiting)
+        SetCursor(kBusyCursor);
     return true;
+}
+
+bool CGameApp::WaitsForFlightAt(int x, int y)
+{
+    // Only a click on the board itself can be a find.
+    return dialogs.empty() && board &&
+           (GetWidgetManager()->GetWidgetAt(x, y) != board || board->WaitsForFlightAt(x, y)) &&
+           board->Flying();
 }
 
 void CGameApp::ShowWhetherClicksWait()

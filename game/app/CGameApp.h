@@ -212,6 +212,8 @@ private:
     void PreloadPakImages();
 
     // The busy cursor while clicks wait, the pointer once they no longer do.
+    // No dialog is open, something flies on the board and the click there is no find.
+    bool WaitsForFlightAt(int x, int y);
     void ShowWhetherClicksWait();
     // One line about missing pictures; the first of the run is also shown in a box.
     void ShowMissingImage(const std::string& text);

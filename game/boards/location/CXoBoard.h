@@ -80,8 +80,14 @@ public:
     void MouseDown(int32_t px, int32_t py, int clickKind) override;
     // The zone, the board object and the inventory slot under the pointer.
     void PointerAt(int x, int y) override;
-    // While a found item flies to the inventory, and while clicks are held after a scene.
-    bool IgnoresClicks() const override { return GetFlyingItem() != nullptr || HoldsClicks(); }
+    // While clicks are held after a scene.
+    bool IgnoresClicks() const override { return HoldsClicks(); }
+    // Also while a thing found on the list flies to its line.
+    bool Flying() const override;
+    // During a flight a click that finds a thing still on the list counts (a quick chain of
+    // finds); every other click waits.
+    bool WaitsForFlightAt(int x, int y) const override;
+    void UpdateFlightsWhilePaused() override;
     // A click in the first moments after a comic scene was aimed at the scene (its panel lies
     // over this board's top): the board holds clicks while it comes into view.
     void HoldClicksAfterScene() { clicksHeld = kClicksHeldAfterScene; }
@@ -291,6 +297,8 @@ private:
     void PlayOnce(const std::string& path);
     // The miss mark where the mouse is (a zone turned the held item down).
     void ShowMissAtMouse();
+    // The bar's items a slot on (1: left arrow, -1: right arrow); the red cross at its end.
+    void ScrollInventory(int step);
     // The miss mark with the words that the held item is not wanted there.
     void ShowItemRefused(int x, int y);
     // A held item dropped where nothing takes it goes back to the bar; a locked place says why.

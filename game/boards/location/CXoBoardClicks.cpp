@@ -81,8 +81,16 @@ void CXoBoard::MouseDown(int32_t px, int32_t py, int clickKind)
         ShowMiss(px, py);
         return;
     }
-    if (NotepadButton* notepad = Host().Notepad(); notepad && notepad->Press(px, py, clickKind))
-        return;
+    if (NotepadButton* notepad = Host().Notepad())
+    {
+        if (notepad->Press(px, py, clickKind))
+            return;
+        if (notepad->PressedUnderScreen(px, py, clickKind))
+        {
+            ShowMiss(px, py);
+            return;
+        }
+    }
     if (clickKind == kRightClick)
     {
         DropHeldItem();
@@ -199,6 +207,42 @@ void CXoBoard::ClickObject(float x, float y)
         ShowMiss(static_cast<int>(x), static_cast<int>(y));
         badClicks.push_back(0);
     }
+}
+
+bool CXoBoard::Flying() const
+{
+    const std::vector<CDrawableObject*>& all = Objects();
+    return CBaseBoard::Flying() ||
+           std::any_of(all.begin(), all.end(),
+                       [](const CDrawableObject* object)
+                       { return object->GetState() == CDrawableObject::kCollecting; });
+}
+
+bool CXoBoard::WaitsForFlightAt(int x, int y) const
+{
+    if (!Flying())
+        return false;
+    // What the click flow would take before the thing under the pointer.
+    BoardHost& host = Host();
+    const NotepadButton* notepad = host.Notepad();
+    if (GetHeldItem() || GetStartHelp() || ZoneAt(x, y) || InventoryItemAt(x, y) ||
+        (notepad && notepad->IsOnBook(x, y)))
+        return true;
+    const CDrawableObject* object =
+        FindObjectAt(static_cast<float>(x), static_cast<float>(y), true);
+    if (!object)
+        return true;
+    for (const FindListEntry& entry : findList)
+        for (const FindTarget& target : entry.targets)
+            if (target.name == object->GetName() && !target.clicked)
+                return false;
+    return true;
+}
+
+void CXoBoard::UpdateFlightsWhilePaused()
+{
+    CBaseBoard::UpdateFlightsWhilePaused();
+    UpdateStrikeThrough();
 }
 
 void CXoBoard::PointerAt(int x, int y)

@@ -145,7 +145,9 @@ struct BusyCase
 {
     const char* moment;
     Busy bringUp;
-    bool cursorShows = true; // false: the wait is over by the next update
+    // false: no busy cursor (the wait is over by the next update, or a flight, under which a
+    // find still counts)
+    bool cursorShows = true;
 };
 
 bool CloseUpOpening(BusyScreenTest& t, Point& at)
@@ -236,14 +238,14 @@ const BusyCase kBusyCases[] = {
     {"a found-item dialog opens", FoundItemDialogOpening},
     {"a message closes", MessageClosing},
     {"the options open over the main menu", OptionsOpening},
-    {"a found item flies to the bar", ItemFlying},
+    {"a found item flies to the bar", ItemFlying, false},
     {"a location comes into view after a comic", ArrivalAfterAComic},
     {"a board has just come", BoardJustCome, false},
 };
 
-// While a screen opens, closes or flies an item, a click made in one instant is turned down
-// where it was made: the red cross there and the busy cursor, and nothing else, neither on the
-// busy screen nor on the one behind it.
+// While a screen opens, closes or flies an item, a click made in one instant (here none a find)
+// is turned down where it was made: the red cross there and the busy cursor where the case says,
+// and nothing else, neither on the busy screen nor on the one behind it.
 TEST_F(BusyScreenTest, AClickWhileAScreenIsBusyIsTurnedDownWhereItWasMade)
 {
     StartGame();

@@ -17,6 +17,7 @@
 #include "game/boards/minigames/PhotoPuzzle.h"
 #include "game/boards/minigames/SuitcaseItemSlot.h"
 #include "game/dialogs/CInGameDialog.h"
+#include "game/services/GameGlobals.h"
 #include "game/services/MissMark.h"
 #include "game/story/UserProfile.h"
 #include "platform/system/TextEncoding.h"
@@ -86,6 +87,7 @@ void ClickAnswer::AddBoardFacts(GameDriver& driver)
                 (clicked ? " clicked" : " unclicked"));
     for (const std::string& item : probe.Inventory())
         Add("inventory " + item);
+    Add("inventory scrolled " + std::to_string(static_cast<int>(Vorn::gInventoryScroll)));
     if (const Vorn::UserProfile* profile = probe.ActiveProfile())
         for (const auto& [flag, value] : profile->Flags())
             Add("flag " + flag + "=" + value);

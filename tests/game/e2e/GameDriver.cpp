@@ -5,6 +5,7 @@
 #include "framework/resources/Image.h"
 #include "framework/resources/ImageLib.h"
 #include "game/app/CGameApp.h"
+#include "game/boards/base/CBaseBoard.h"
 #include "platform/window/WindowMessage.h"
 #include "tests/platform/system/EventWait.h"
 
@@ -251,7 +252,12 @@ void GameDriver::MoveMouse(int x, int y)
 // closed, a found item has landed.
 void GameDriver::WaitWhileClicksHeld()
 {
-    UpdateUntil([&] { return !app->ClicksWait(); }, 1000);
+    UpdateUntil([&] { return !Busy(); }, 1000);
+}
+
+bool GameDriver::Busy() const
+{
+    return app->ClicksWait() || (app->GetBoard() && app->GetBoard()->Flying());
 }
 
 void GameDriver::Click(int x, int y)

@@ -107,6 +107,9 @@ public:
     // Types the text as characters, one update after each.
     void TypeText(const std::wstring& text);
 
+    // Clicks wait (a screen opens, closes or comes into view) or a found object flies.
+    bool Busy() const;
+
     Vorn::CGameApp& App() { return *app; }
     const GameProbe& Probe() const { return *probe; }
     const std::string& Home() const { return home; }

@@ -1,0 +1,215 @@
+#include "EndToEndFixture.h"
+#include "GameDriver.h"
+#include "QuickPlayer.h"
+#include "SampleLevels.h"
+
+#include "game/app/CGameApp.h"
+#include "game/boards/base/CBaseBoard.h"
+#include "game/boards/base/CDrawableObject.h"
+#include "game/boards/location/CXoBoard.h"
+#include "game/dialogs/CCpcDialog.h"
+#include "game/dialogs/CInGameDialog.h"
+#include "game/dialogs/NotepadButton.h"
+#include "game/services/CDialog.h"
+#include "game/services/MissMark.h"
+#include "game/story/ProfileManager.h"
+#include "game/story/UserProfile.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace
+{
+
+using VornTest::GameDriver;
+using VornTest::QuickPlayer;
+using Point = QuickPlayer::Point;
+using namespace VornTest::SampleLevels;
+
+constexpr const char* kFlat = Vorn::CGameApp::kFlatLevel;
+// The book in the bottom-left corner.
+constexpr Point kBook{50, 760};
+
+class FlightClickTest : public VornTest::EndToEndTest
+{
+public:
+    void StartGame()
+    {
+        driver.Start();
+        ASSERT_TRUE(driver.WaitForLoading());
+        driver.Update();
+    }
+    Vorn::UserProfile& Player() { return *driver.App().GetProfileManager()->GetActiveProfile(); }
+    // The flat without its start help, the drawer open (the key lies in it).
+    bool ArriveAtTheFlat()
+    {
+        player.Reset();
+        Player().SetFlag("start_help", "done");
+        if (!player.Arrive(kFlat))
+            return false;
+        Point drawer;
+        if (!Centre("drawer", drawer))
+            return false;
+        player.ClickAndSettle(drawer);
+        return Visible("key");
+    }
+    bool Centre(const std::string& object, Point& at) const
+    {
+        const VornTest::GameProbe::BoardObject* found = driver.Probe().FindObject(object);
+        if (!found || !found->visible)
+            return false;
+        at = {found->HitX(), found->HitY()};
+        return true;
+    }
+    bool Visible(const std::string& object) const
+    {
+        const VornTest::GameProbe::BoardObject* found = driver.Probe().FindObject(object);
+        return found && found->visible;
+    }
+    // -1 without it, else whether it stands open.
+    int OpenOf(const std::string& object)
+    {
+        for (const Vorn::CDrawableObject* shown : driver.App().GetBoard()->Objects())
+            if (shown->GetName() == object)
+                return shown->IsOpened() ? 1 : 0;
+        return -1;
+    }
+    bool Clicked(const std::string& target) const
+    {
+        for (const auto& line : driver.Probe().Location().findList)
+            for (const auto& [name, clicked] : line.targets)
+                if (name == target)
+                    return clicked;
+        return false;
+    }
+    bool Flying() { return driver.App().GetBoard()->Flying(); }
+    // A click made in one instant, and updates after it.
+    void ClickNow(Point at, int updates = 1)
+    {
+        for (const QuickPlayer::Event& event : QuickPlayer::Click(at))
+            driver.SendPointer(event.kind, at.x, at.y);
+        for (int i = 0; i < updates; ++i)
+            driver.UpdateWithoutDrawing();
+    }
+    void Wait(int updates)
+    {
+        for (int i = 0; i < updates; ++i)
+            driver.UpdateWithoutDrawing();
+    }
+    const Vorn::MissMark& BoardMark() { return driver.App().GetBoard()->GetMissMark(); }
+
+    QuickPlayer player{driver};
+};
+
+// While a thing found on the flat flies to its line of the list (0.15 to 0.95 s after the
+// find), a click on the TV or the drawer is turned down with the red cross and changes
+// nothing, and a click on the next thing to find counts: a quick chain of finds.
+TEST_F(FlightClickTest, WhileAFindFliesOnlyTheNextFindCountsAndEveryOtherClickIsTurnedDown)
+{
+    StartGame();
+    for (const int after : {15, 50, 95})
+    {
+        SCOPED_TRACE(std::to_string(after * 10) + " ms after the find");
+        for (const char* thing : {"telek", "drawer"})
+        {
+            ASSERT_TRUE(ArriveAtTheFlat());
+            Point key, at;
+            ASSERT_TRUE(Centre("key", key) && Centre(thing, at));
+            ClickNow(key, after);
+            ASSERT_TRUE(Clicked("key"));
+            ASSERT_TRUE(Flying()) << "the key landed before the click";
+            const int open = OpenOf(thing);
+            ClickNow(at);
+            EXPECT_EQ(OpenOf(thing), open) << thing << " opened or shut under a flight";
+            EXPECT_TRUE(BoardMark().CrossShowing() && BoardMark().X() == at.x &&
+                        BoardMark().Y() == at.y)
+                << "no red cross on " << thing;
+        }
+        ASSERT_TRUE(ArriveAtTheFlat());
+        Point key, ring;
+        ASSERT_TRUE(Centre("key", key) && Centre("ring", ring));
+        ClickNow(key, after);
+        ASSERT_TRUE(Flying());
+        ClickNow(ring);
+        EXPECT_TRUE(Clicked("ring")) << "the second find of a quick chain was lost";
+        EXPECT_FALSE(BoardMark().Showing());
+    }
+}
+
+// The notes opened over a flight (here by the story, as a click on the book is turned down
+// meanwhile) do not hold it: the last find of the list lands and its line is struck while the
+// notes show; the reward comes once they close.
+TEST_F(FlightClickTest, AFlightGoesOnUnderTheNotesThatOpenOverIt)
+{
+    StartGame();
+    ASSERT_TRUE(ArriveAtTheFlat());
+    Player().SetFlag(Vorn::NotepadButton::kHaveNotepadFlag, "yes");
+    driver.App().GetNotepadButton()->AddNote("", 6000);
+    for (const char* thing : {"key", "sock_left", "sock_right", "ring"})
+    {
+        Point at;
+        ASSERT_TRUE(Centre(thing, at)) << thing;
+        player.ClickAndSettle(at);
+        ASSERT_TRUE(Clicked(thing)) << thing;
+    }
+    Point cup;
+    ASSERT_TRUE(Centre("cup", cup));
+    ClickNow(cup, 90);
+    ASSERT_TRUE(Flying());
+    // A click on the book meanwhile is turned down.
+    ClickNow(kBook, 20);
+    EXPECT_FALSE(driver.App().FindDialog(Vorn::CDialog::kCpcDialog)) << "the notes opened";
+    EXPECT_TRUE(BoardMark().CrossShowing() && BoardMark().X() == kBook.x);
+    Vorn::CCpcDialog::Open(*driver.App().GetBoard());
+    ASSERT_TRUE(driver.App().FindDialog(Vorn::CDialog::kCpcDialog));
+    ASSERT_TRUE(driver.UpdateUntil(
+        [&]
+        {
+            const auto list = driver.Probe().Location().findList;
+            return !Flying() && !list.empty() && list.back().done;
+        },
+        1000))
+        << "the flight stood still under the notes";
+    EXPECT_TRUE(driver.App().FindDialog(Vorn::CDialog::kCpcDialog)) << "the notes closed";
+    // The list's reward, the detector, comes with a message.
+    EXPECT_FALSE(driver.App().FindDialog(Vorn::CDialog::kHelpDialog))
+        << "the reward opened over the notes";
+    driver.App().FindDialog(Vorn::CDialog::kCpcDialog)->MouseDown(5, 5, 1);
+    EXPECT_TRUE(driver.UpdateUntil(
+        [&] { return driver.App().FindDialog(Vorn::CDialog::kHelpDialog) != nullptr; }, 1000))
+        << "no reward once the notes closed";
+}
+
+// A click on the book while a close-up is open is turned down with the red cross over the
+// close-up (the notes do not open over it), where the player sees it: one mark, not one under
+// the close-up.
+TEST_F(FlightClickTest, TheBookClickedUnderACloseUpIsTurnedDownOverIt)
+{
+    StartGame();
+    player.Reset();
+    Player().SetFlag(Vorn::NotepadButton::kHaveNotepadFlag, "yes");
+    Point zone;
+    ASSERT_TRUE(player.Arrive(kStableOutside));
+    for (const VornTest::GameProbe::Zone& shown : driver.Probe().Zones())
+        if (shown.name == "to_lawn_mower_tank")
+            zone = {shown.x + shown.width / 2, shown.y + shown.height / 2};
+    player.ClickAndSettle(zone);
+    const auto* closeUp = dynamic_cast<const Vorn::CInGameDialog*>(
+        driver.App().FindDialog(Vorn::CDialog::kIncreaseDialog));
+    ASSERT_TRUE(closeUp && closeUp->IsOpen());
+    for (const QuickPlayer::Event& event : QuickPlayer::Click(kBook))
+    {
+        driver.SendPointer(event.kind, kBook.x, kBook.y);
+        driver.UpdateWithoutDrawing();
+    }
+    Wait(30);
+    EXPECT_FALSE(driver.App().FindDialog(Vorn::CDialog::kCpcDialog));
+    EXPECT_FALSE(driver.App().GetNotepadButton()->ClickPending());
+    const Vorn::MissMark& mark = closeUp->GetMissMark();
+    EXPECT_TRUE(mark.CrossShowing() && mark.X() == kBook.x && mark.Y() == kBook.y)
+        << "no red cross over the close-up";
+    EXPECT_FALSE(BoardMark().Showing()) << "a mark under the close-up";
+}
+
+} // namespace
