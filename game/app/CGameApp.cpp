@@ -353,6 +353,12 @@ bool CGameApp::RefusesPress(int x, int y, int /*clickCount*/)
     return true;
 }
 
+void CGameApp::PressOnDisabled(int x, int y)
+{
+    if (board)
+        board->ShowMiss(x, y);
+}
+
 bool CGameApp::WaitsForFlightAt(int x, int y)
 {
     // Only a click on the board itself can be a find.

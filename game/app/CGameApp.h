@@ -103,6 +103,8 @@ public:
     // While clicks wait a press is turned down: the red cross where it was made and the busy
     // cursor.
     bool RefusesPress(int x, int y, int clickCount) override;
+    // A disabled button turns the press down with the red cross.
+    void PressOnDisabled(int x, int y) override;
     // The level a file chosen with the developer's level picker names: the chosen path
     // below the working directory, with "\" separators (no story redirect applies to it).
     static std::string PickedLevelPath(const std::string& workingDirectory,

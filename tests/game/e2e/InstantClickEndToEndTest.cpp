@@ -103,7 +103,14 @@ public:
         Case shown;
         if (!open(*this, shown))
             return std::nullopt;
-        return player.Play(rest.value_or(shown.rest), gestures, timing);
+        const ClickAnswer answer = player.Play(rest.value_or(shown.rest), gestures, timing);
+        // A click that ended the game (Exit): the next play starts a new one.
+        if (App().shuttingDown)
+        {
+            driver.Quit();
+            StartGame();
+        }
+        return answer;
     }
 
     // The case the opener sets up (the screen is left open).
@@ -656,13 +663,20 @@ TEST_F(InstantClickTest, QuickInputOnEveryKindOfScreenGetsTheAnswerOfCarefulInpu
 // The acceptance: every sign and labelled thing of every location, every button of the front
 // end, the dialogs and the mini-games.
 
-// The points of a location a player clicks: its zones and the things written on.
+// The points of a location a player clicks: its zones that answer as it shows now and the
+// things written on.
 std::vector<Point> LocationPoints(const Vorn::LintManifest& manifest,
-                                  const Vorn::LintManifest::Level& level)
+                                  const Vorn::LintManifest::Level& level,
+                                  const VornTest::GameProbe& shown)
 {
+    std::set<std::string> enabled;
+    for (const VornTest::GameProbe::Zone& zone : shown.Zones())
+        if (zone.enabled)
+            enabled.insert(zone.name);
     std::set<Point> points;
     for (const auto& zone : level.zones)
-        points.insert({(zone.x1 + zone.x2) / 2, (zone.y1 + zone.y2) / 2});
+        if (enabled.count(zone.name))
+            points.insert({(zone.x1 + zone.x2) / 2, (zone.y1 + zone.y2) / 2});
     for (const auto& object : level.objects)
         if (!manifest.LabelsOf(object.picture).empty())
             points.insert({object.hitX, object.hitY});
@@ -730,9 +744,10 @@ TEST_F(InstantClickTest, AClickMadeInOneInstantGetsTheAnswerOfWhatItWasMadeOn)
             const std::optional<ClickAnswer> quick =
                 Answer(open, {QuickPlayer::Click(target)}, Timing::AllInOne, rest);
             ASSERT_TRUE(moved && careful && quick) << screen;
-            EXPECT_FALSE(*careful == *moved)
-                << screen << " clicked at " << target.x << "," << target.y << " ("
-                << WhatLiesAt(target) << "): the click has no answer";
+            if (*careful == *moved)
+                ADD_FAILURE() << screen << " clicked at " << target.x << "," << target.y << " ("
+                              << (CaseOf(open) ? WhatLiesAt(target) : "")
+                              << "): the click has no answer";
             EXPECT_TRUE(*quick == *careful)
                 << screen << " clicked at " << target.x << "," << target.y
                 << " in one instant, the pointer coming from " << rest.x << "," << rest.y << ":"
@@ -755,7 +770,7 @@ TEST_F(InstantClickTest, AClickMadeInOneInstantGetsTheAnswerOfWhatItWasMadeOn)
             shownAsAnother.push_back(level.path + " shows " + shown);
             continue;
         }
-        std::vector<Point> points = LocationPoints(manifest, level);
+        std::vector<Point> points = LocationPoints(manifest, level, Probe());
         for (const Point& button : player.ButtonPoints())
             points.push_back(button);
         clickEach(level.path, arrive, points);
