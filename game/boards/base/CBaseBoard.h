@@ -81,9 +81,12 @@ public:
     virtual bool Flying() const { return flyingItem != nullptr; }
     // Whether a click there waits for a flight: while one is under way only a find counts.
     virtual bool WaitsForFlightAt(int /*x*/, int /*y*/) const { return Flying(); }
-    // The board has had its first step: before it the player has not seen it, and it takes no
-    // click.
+    // The board has had its first step.
     bool HasStepped() const { return stepped; }
+    // A frame with the board has been presented: before it the player has not seen it, and it
+    // takes no click.
+    bool HasBeenShown() const { return shown; }
+    void MarkShown() { shown = true; }
     // The pointer is at (x, y), for an event about to be handled: what lies under it is found
     // there, as the step finds it at the pointer's last place. Derived boards add what they
     // track under the pointer.
@@ -273,6 +276,7 @@ private:
     std::vector<std::unique_ptr<AmbientSound>> levelSounds;
     bool replaced = false;
     bool stepped = false;
+    bool shown = false;
     BoardObjectBudget objectBudget;
     MissMark missMark;
 };

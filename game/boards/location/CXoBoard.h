@@ -136,7 +136,8 @@ public:
     // Where a tooltip starting at x starts instead while an item is held: its text and backing
     // clear of the held item's picture (heldWidth wide, centred on the mouse), on its side.
     static int TooltipBesideHeldItem(int x, int textWidth, int mouseX, int heldWidth);
-    // Where a tooltip starting at x starts so that its text and backing lie on the screen.
+    // Where a tooltip starting at x starts so that its text and backing lie on the screen, clear
+    // of its edges.
     static int TooltipInsideScreen(int x, int textWidth);
     // A zone's tooltip to place: the zone, the mouse on it, the text's start beside the mouse
     // (offset, beside a held item and kept on the screen), the text's row offset from the mouse,
@@ -164,6 +165,8 @@ public:
     static constexpr int kTooltipBackAbove = 19;
     static constexpr int kItemLabelBackAbove = 20;
     static constexpr int kTextBackExtra = 20;
+    // The least gap between a tooltip's backing and the screen's edge.
+    static constexpr int kTooltipEdge = 4;
 
     // Zone scripts: for a locked zone and for any other (the zone under the mouse).
     void ActivateLockedZone();

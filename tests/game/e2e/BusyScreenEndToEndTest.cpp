@@ -284,6 +284,41 @@ TEST_F(BusyScreenTest, AClickWhileAScreenIsBusyIsTurnedDownWhereItWasMade)
     }
 }
 
+// After a level switch the new board steps before its first frame is shown (a slow screen):
+// a click that reaches it meanwhile was not aimed at it, and is turned down where it was made;
+// once a frame has shown it, the same click is taken.
+TEST_F(BusyScreenTest, ANewBoardAnswersOnlyOnceAFrameHasShownIt)
+{
+    StartGame();
+    player.Reset();
+    ASSERT_TRUE(player.Arrive(kFarmYard));
+    Point stable;
+    ASSERT_TRUE(ZoneCentre("go_stable", stable));
+    for (const QuickPlayer::Event& event : QuickPlayer::Click(stable))
+    {
+        driver.SendPointer(event.kind, event.at.x, event.at.y);
+        driver.UpdateUnseen();
+    }
+    for (int i = 0; i < 5; ++i)
+        driver.UpdateUnseen();
+    ASSERT_EQ(driver.Probe().LevelPath(), kStableOutside);
+    ASSERT_TRUE(driver.App().GetBoard()->HasStepped());
+    Point back;
+    ASSERT_TRUE(ZoneCentre("go_farm_yard", back));
+    for (const QuickPlayer::Event& event : QuickPlayer::Click(back))
+        driver.SendPointer(event.kind, event.at.x, event.at.y);
+    driver.UpdateUnseen();
+    EXPECT_EQ(driver.Probe().LevelPath(), kStableOutside) << "a board not yet shown took a click";
+    const Vorn::MissMark& cross = driver.App().GetBoard()->GetMissMark();
+    EXPECT_TRUE(cross.CrossShowing() && cross.X() == back.x && cross.Y() == back.y);
+    driver.App().forceDraw = true;
+    driver.App().Draw();
+    for (const QuickPlayer::Event& event : QuickPlayer::Click(back))
+        driver.SendPointer(event.kind, event.at.x, event.at.y);
+    driver.UpdateUnseen();
+    EXPECT_EQ(driver.Probe().LevelPath(), kFarmYard) << "the board shown did not take the click";
+}
+
 // The arrival after a comic holds clicks while the location fades in, and not longer: the busy
 // cursor shows all along, and clicks are taken once the fade is over at the latest.
 TEST_F(BusyScreenTest, ClicksHeldOnArrivalLastNoLongerThanTheFadeAndShowTheBusyCursor)

@@ -160,8 +160,15 @@ void GameDriver::Update()
 void GameDriver::UpdateWithoutDrawing()
 {
     Step();
+    if (Vorn::CBaseBoard* board = app->GetBoard())
+        board->MarkShown();
     if (frameObserver)
         frameObserver(true);
+}
+
+void GameDriver::UpdateUnseen()
+{
+    Step();
 }
 
 void GameDriver::Step()

@@ -54,8 +54,12 @@ public:
 
     // One 10 ms step on the virtual clock; every fourth is drawn.
     void Update();
-    // The same without drawing (long waits on the virtual clock).
+    // The same without drawing (long waits on the virtual clock); the board counts as shown,
+    // as by the frame left out.
     void UpdateWithoutDrawing();
+    // One step whose frame the screen is too slow to show: a board that came in it has not
+    // been seen.
+    void UpdateUnseen();
     // Updates until the predicate holds, at most maxUpdates; true when it held.
     bool UpdateUntil(const std::function<bool()>& done, int maxUpdates);
     // Waits (in real time, up to the tests' outer limit) for the loading thread to finish.

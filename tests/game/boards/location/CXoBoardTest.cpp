@@ -1234,7 +1234,8 @@ TEST(XoBoardTooltip, KeepsClearOfTheHeldItem)
             << c.what;
 }
 
-// A tooltip near an edge of the screen is moved in so that it reads whole.
+// A tooltip near an edge of the screen is moved in so that it reads whole, its backing clear of
+// the edge.
 TEST(XoBoardTooltip, LiesOnTheScreen)
 {
     const struct
@@ -1243,9 +1244,10 @@ TEST(XoBoardTooltip, LiesOnTheScreen)
         int x, textWidth, expected;
     } cases[] = {
         {"inside", 300, 80, 300},
-        {"past the right edge", 990, 80, 1024 - 90},
-        {"past the left edge", -40, 80, 10},
-        {"wider than the screen keeps its start", 0, 1100, 10},
+        {"past the right edge", 990, 80, 1024 - 4 - 90},
+        {"at the right edge", 1024 - 90, 80, 1024 - 4 - 90},
+        {"past the left edge", -40, 80, 4 + 10},
+        {"wider than the screen keeps its start", 0, 1100, 4 + 10},
     };
     for (const auto& c : cases)
         EXPECT_EQ(CXoBoard::TooltipInsideScreen(c.x, c.textWidth), c.expected) << c.what;

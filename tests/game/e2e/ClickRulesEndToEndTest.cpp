@@ -6,7 +6,9 @@
 #include "game/app/CGameApp.h"
 #include "game/boards/base/CBaseBoard.h"
 #include "game/boards/base/CDrawableObject.h"
+#include "game/boards/base/CZoomDialog.h"
 #include "game/boards/location/CXoBoard.h"
+#include "game/boards/minigames/CLaserLockBoard.h"
 #include "game/dialogs/CCpcDialog.h"
 #include "game/dialogs/CInGameDialog.h"
 #include "game/dialogs/NotepadButton.h"
@@ -17,6 +19,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 
 namespace
@@ -31,7 +34,7 @@ constexpr const char* kFlat = Vorn::CGameApp::kFlatLevel;
 // The book in the bottom-left corner.
 constexpr Point kBook{50, 760};
 
-class FlightClickTest : public VornTest::EndToEndTest
+class ClickRulesTest : public VornTest::EndToEndTest
 {
 public:
     void StartGame()
@@ -105,7 +108,7 @@ public:
 // While a thing found on the flat flies to its line of the list (0.15 to 0.95 s after the
 // find), a click on the TV or the drawer is turned down with the red cross and changes
 // nothing, and a click on the next thing to find counts: a quick chain of finds.
-TEST_F(FlightClickTest, WhileAFindFliesOnlyTheNextFindCountsAndEveryOtherClickIsTurnedDown)
+TEST_F(ClickRulesTest, WhileAFindFliesOnlyTheNextFindCountsAndEveryOtherClickIsTurnedDown)
 {
     StartGame();
     for (const int after : {15, 50, 95})
@@ -140,7 +143,7 @@ TEST_F(FlightClickTest, WhileAFindFliesOnlyTheNextFindCountsAndEveryOtherClickIs
 // The notes opened over a flight (here by the story, as a click on the book is turned down
 // meanwhile) do not hold it: the last find of the list lands and its line is struck while the
 // notes show; the reward comes once they close.
-TEST_F(FlightClickTest, AFlightGoesOnUnderTheNotesThatOpenOverIt)
+TEST_F(ClickRulesTest, AFlightGoesOnUnderTheNotesThatOpenOverIt)
 {
     StartGame();
     ASSERT_TRUE(ArriveAtTheFlat());
@@ -184,7 +187,7 @@ TEST_F(FlightClickTest, AFlightGoesOnUnderTheNotesThatOpenOverIt)
 // A click on the book while a close-up is open is turned down with the red cross over the
 // close-up (the notes do not open over it), where the player sees it: one mark, not one under
 // the close-up.
-TEST_F(FlightClickTest, TheBookClickedUnderACloseUpIsTurnedDownOverIt)
+TEST_F(ClickRulesTest, TheBookClickedUnderACloseUpIsTurnedDownOverIt)
 {
     StartGame();
     player.Reset();
@@ -210,6 +213,35 @@ TEST_F(FlightClickTest, TheBookClickedUnderACloseUpIsTurnedDownOverIt)
     EXPECT_TRUE(mark.CrossShowing() && mark.X() == kBook.x && mark.Y() == kBook.y)
         << "no red cross over the close-up";
     EXPECT_FALSE(BoardMark().Showing()) << "a mark under the close-up";
+}
+
+// A right click puts back what is held; with nothing held (here on a mirror of the laser lock)
+// it is turned down with the red cross and moves nothing.
+TEST_F(ClickRulesTest, ARightClickWithNothingHeldIsTurnedDown)
+{
+    StartGame();
+    player.Reset();
+    ASSERT_TRUE(
+        player.Arrive("data/levels/level_18_laser_barrier_game/level_18_laser_barrier_game.xml"));
+    Point ok;
+    ASSERT_TRUE(
+        player.UpdateUntil([&] { return driver.App().FindDialog(Vorn::CDialog::kHelpDialog); }));
+    ASSERT_TRUE(player.Settle() && player.ButtonCentre(Vorn::CDialog::kHelpDialog,
+                                                       Vorn::CZoomDialog::kOkButtonId, ok));
+    player.ClickAndSettle(ok);
+    const auto* board = dynamic_cast<const Vorn::CLaserLockBoard*>(driver.App().GetBoard());
+    ASSERT_TRUE(board && !board->Mirrors().empty());
+    const Vorn::FloatPoint before = board->Mirrors().front()->GetPosition();
+    const Point at{static_cast<int>(std::lround(before.x)),
+                   static_cast<int>(std::lround(before.y))};
+    driver.SendPointer(GameDriver::Pointer::Move, at.x, at.y);
+    driver.SendPointer(GameDriver::Pointer::RightDown, at.x, at.y);
+    driver.SendPointer(GameDriver::Pointer::RightUp, at.x, at.y);
+    Wait(3);
+    EXPECT_TRUE(BoardMark().CrossShowing() && BoardMark().X() == at.x && BoardMark().Y() == at.y)
+        << "no red cross";
+    const Vorn::FloatPoint after = board->Mirrors().front()->GetPosition();
+    EXPECT_TRUE(after.x == before.x && after.y == before.y) << "the mirror moved";
 }
 
 } // namespace
