@@ -432,7 +432,9 @@ TEST_F(XoBoardTest, TheShakingPointerIsDrawnWithPictureCursorsAndIsTheSystemsOne
     }
 }
 
-TEST_F(XoBoardTest, ClicksAreIgnoredWhileAnItemFliesAndARightClickDropsTheHeldItem)
+// While an item flies only a find counts: every other click waits (the application turns it
+// down with the red cross).
+TEST_F(XoBoardTest, OnlyAFindCountsWhileAnItemFliesAndARightClickDropsTheHeldItem)
 {
     auto board = MakeBoard();
     Vorn::InventoryItemRecord item;
@@ -444,9 +446,13 @@ TEST_F(XoBoardTest, ClicksAreIgnoredWhileAnItemFliesAndARightClickDropsTheHeldIt
     Click(*board, 405, 405);
     EXPECT_FALSE(board->GetHeldItem());
     EXPECT_TRUE(board->GetMissMark().Showing()) << "nothing there takes the item";
+    EXPECT_FALSE(board->WaitsForFlightAt(405, 405)) << "nothing flies";
     board->SetFlyingItem(std::make_unique<Vorn::FlyingItemRecord>());
+    EXPECT_TRUE(board->WaitsForFlightAt(405, 405)) << "nothing to find there";
+    EXPECT_FALSE(board->WaitsForFlightAt(105, 105)) << "a thing to find there";
     board->MouseDown(105, 105, 1);
-    EXPECT_FALSE(board->FindList()[1].targets[0].clicked);
+    EXPECT_TRUE(board->FindList()[1].targets[0].clicked);
+    EXPECT_TRUE(board->WaitsForFlightAt(105, 105)) << "found already";
 }
 
 TEST_F(XoBoardTest, TheHelpCornerBesideTheInventorySaysWhyThereIsNoHint)
