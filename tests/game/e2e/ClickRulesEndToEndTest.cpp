@@ -140,6 +140,33 @@ TEST_F(ClickRulesTest, WhileAFindFliesOnlyTheNextFindCountsAndEveryOtherClickIsT
     }
 }
 
+// The same through the desktop's path: the events of the clicks go into SDL's queue for the
+// game's window and the real main loop takes them (the window system, the event translator,
+// the deferred queue, the pacer's updates and draws).
+TEST_F(ClickRulesTest, ClicksFromTheWindowDuringAFlightKeepToTheRule)
+{
+    StartGame();
+    ASSERT_TRUE(ArriveAtTheFlat());
+    Point key, tv, ring;
+    ASSERT_TRUE(Centre("key", key) && Centre("telek", tv) && Centre("ring", ring));
+    const auto clickThroughTheWindow = [&](Point at, int updates)
+    {
+        for (const QuickPlayer::Event& event : QuickPlayer::Click(at))
+            driver.PushSdlPointer(event.kind, at.x, at.y);
+        for (int i = 0; i < updates; ++i)
+            driver.RunMainLoopUntilUpdate();
+    };
+    clickThroughTheWindow(key, 30);
+    ASSERT_TRUE(Clicked("key")) << "the click through the window was lost";
+    ASSERT_TRUE(Flying());
+    const int open = OpenOf("telek");
+    clickThroughTheWindow(tv, 2);
+    EXPECT_EQ(OpenOf("telek"), open) << "the TV switched under a flight";
+    EXPECT_TRUE(BoardMark().CrossShowing() && BoardMark().X() == tv.x && BoardMark().Y() == tv.y);
+    clickThroughTheWindow(ring, 2);
+    EXPECT_TRUE(Clicked("ring")) << "the second find of a quick chain was lost";
+}
+
 // The notes opened over a flight (here by the story, as a click on the book is turned down
 // meanwhile) do not hold it: the last find of the list lands and its line is struck while the
 // notes show; the reward comes once they close.

@@ -9,6 +9,8 @@
 #include "platform/window/WindowMessage.h"
 #include "tests/platform/system/EventWait.h"
 
+#include <SDL.h>
+
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
@@ -264,7 +266,7 @@ void GameDriver::WaitWhileClicksHeld()
 
 bool GameDriver::Busy() const
 {
-    return app->ClicksWait() || (app->GetBoard() && app->GetBoard()->Flying());
+    return app->ClicksWait() || (app->GetBoard() && app->GetBoard()->GetFlyingItem());
 }
 
 void GameDriver::Click(int x, int y)
@@ -323,6 +325,38 @@ void GameDriver::SendPointer(Pointer event, int x, int y)
     for (const Row& row : kRows)
         if (row.event == event)
             Send(row.message, row.buttons, Position(x, y));
+}
+
+void GameDriver::PushSdlPointer(Pointer event, int x, int y)
+{
+    SDL_Event sdl{};
+    const auto window = static_cast<uint32_t>(app->mainWindow);
+    if (event == Pointer::Move)
+    {
+        sdl.type = SDL_MOUSEMOTION;
+        sdl.motion = {SDL_MOUSEMOTION, SDL_GetTicks(), window, 0, 0, x, y, 0, 0};
+        SDL_PushEvent(&sdl);
+        return;
+    }
+    const bool down = event != Pointer::LeftUp && event != Pointer::RightUp;
+    const bool right = event == Pointer::RightDown || event == Pointer::RightUp;
+    sdl.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+    sdl.button.type = sdl.type;
+    sdl.button.timestamp = SDL_GetTicks();
+    sdl.button.windowID = window;
+    sdl.button.button = static_cast<uint8_t>(right ? SDL_BUTTON_RIGHT : SDL_BUTTON_LEFT);
+    sdl.button.state = static_cast<uint8_t>(down ? SDL_PRESSED : SDL_RELEASED);
+    sdl.button.clicks = static_cast<uint8_t>(event == Pointer::LeftDoubleClick ? 2 : 1);
+    sdl.button.x = x;
+    sdl.button.y = y;
+    SDL_PushEvent(&sdl);
+}
+
+void GameDriver::RunMainLoopUntilUpdate()
+{
+    app->RunUntilUpdate();
+    app->ProcessDeferredDeletes();
+    ++updates;
 }
 
 void GameDriver::ClickInOneInstant(int x, int y)

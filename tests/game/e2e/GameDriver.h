@@ -102,6 +102,12 @@ public:
         RightUp
     };
     void SendPointer(Pointer event, int x, int y);
+    // The same event put into SDL's event queue for the game's window, as the desktop delivers
+    // it: the window system and its event translator make the message of it.
+    void PushSdlPointer(Pointer event, int x, int y);
+    // The real main loop until it has run an update: the window's events, the deferred queue,
+    // the frame pacer (whose sleeps advance the virtual clock) and the draws.
+    void RunMainLoopUntilUpdate();
     // The pointer moved to the point and the left button pressed and released there, all in
     // one instant, then one update.
     void ClickInOneInstant(int x, int y);
@@ -111,7 +117,7 @@ public:
     // Types the text as characters, one update after each.
     void TypeText(const std::wstring& text);
 
-    // Clicks wait (a screen opens, closes or comes into view) or a found object flies.
+    // Clicks wait (a screen opens, closes or comes into view) or a found item flies to the bar.
     bool Busy() const;
 
     Vorn::CGameApp& App() { return *app; }
