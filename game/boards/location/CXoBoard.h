@@ -84,8 +84,9 @@ public:
     bool IgnoresClicks() const override { return HoldsClicks(); }
     // Also while a thing found on the list flies to its line.
     bool Flying() const override;
-    // During a flight a click that finds a thing still on the list counts (a quick chain of
-    // finds); every other click waits.
+    // A click on what a flight's landing changes waits: while an item flies to the bar, or the
+    // list's last things fly to their lines, every click but a find; while a thing found flies
+    // to its line, a click on its container. A find always counts (a quick chain of finds).
     bool WaitsForFlightAt(int x, int y) const override;
     void UpdateFlightsWhilePaused() override;
     // A click in the first moments after a comic scene was aimed at the scene (its panel lies
@@ -302,6 +303,10 @@ private:
     void ShowMissAtMouse();
     // The bar's items a slot on (1: left arrow, -1: right arrow); the red cross at its end.
     void ScrollInventory(int step);
+    // A click there finds a thing still on the list.
+    bool IsFindAt(int x, int y) const;
+    // Every thing of the list is found, the last still flying.
+    bool ListEndsWithFlights() const;
     // The miss mark with the words that the held item is not wanted there.
     void ShowItemRefused(int x, int y);
     // A held item dropped where nothing takes it goes back to the bar; a locked place says why.

@@ -106,37 +106,47 @@ public:
 };
 
 // While a thing found on the flat flies to its line of the list (0.15 to 0.95 s after the
-// find), a click on the TV or the drawer is turned down with the red cross and changes
-// nothing, and a click on the next thing to find counts: a quick chain of finds.
-TEST_F(ClickRulesTest, WhileAFindFliesOnlyTheNextFindCountsAndEveryOtherClickIsTurnedDown)
+// find), a click on what its landing changes is turned down with the red cross and changes
+// nothing: the drawer the key lay in, and, while the list's last find flies (its landing brings
+// the reward), the TV too. A click on the next thing to find counts: a quick chain of finds.
+TEST_F(ClickRulesTest, WhileAFindFliesAClickOnWhatItsLandingChangesIsTurnedDown)
 {
     StartGame();
+    const auto turnedDown = [&](const char* thing)
+    {
+        Point at;
+        ASSERT_TRUE(Centre(thing, at));
+        ASSERT_TRUE(Flying()) << "the find landed before the click";
+        const int open = OpenOf(thing);
+        ClickNow(at);
+        EXPECT_EQ(OpenOf(thing), open) << thing << " opened or shut under a flight";
+        EXPECT_TRUE(BoardMark().CrossShowing() && BoardMark().X() == at.x &&
+                    BoardMark().Y() == at.y)
+            << "no red cross on " << thing;
+    };
     for (const int after : {15, 50, 95})
     {
         SCOPED_TRACE(std::to_string(after * 10) + " ms after the find");
-        for (const char* thing : {"telek", "drawer"})
-        {
-            ASSERT_TRUE(ArriveAtTheFlat());
-            Point key, at;
-            ASSERT_TRUE(Centre("key", key) && Centre(thing, at));
-            ClickNow(key, after);
-            ASSERT_TRUE(Clicked("key"));
-            ASSERT_TRUE(Flying()) << "the key landed before the click";
-            const int open = OpenOf(thing);
-            ClickNow(at);
-            EXPECT_EQ(OpenOf(thing), open) << thing << " opened or shut under a flight";
-            EXPECT_TRUE(BoardMark().CrossShowing() && BoardMark().X() == at.x &&
-                        BoardMark().Y() == at.y)
-                << "no red cross on " << thing;
-        }
         ASSERT_TRUE(ArriveAtTheFlat());
         Point key, ring;
         ASSERT_TRUE(Centre("key", key) && Centre("ring", ring));
         ClickNow(key, after);
-        ASSERT_TRUE(Flying());
+        ASSERT_TRUE(Clicked("key"));
+        turnedDown("drawer");
         ClickNow(ring);
         EXPECT_TRUE(Clicked("ring")) << "the second find of a quick chain was lost";
-        EXPECT_FALSE(BoardMark().Showing());
+
+        ASSERT_TRUE(ArriveAtTheFlat());
+        for (const char* thing : {"key", "sock_left", "sock_right", "ring"})
+        {
+            Point at;
+            ASSERT_TRUE(Centre(thing, at)) << thing;
+            player.ClickAndSettle(at);
+        }
+        Point cup;
+        ASSERT_TRUE(Centre("cup", cup));
+        ClickNow(cup, after);
+        turnedDown("telek");
     }
 }
 
@@ -147,8 +157,8 @@ TEST_F(ClickRulesTest, ClicksFromTheWindowDuringAFlightKeepToTheRule)
 {
     StartGame();
     ASSERT_TRUE(ArriveAtTheFlat());
-    Point key, tv, ring;
-    ASSERT_TRUE(Centre("key", key) && Centre("telek", tv) && Centre("ring", ring));
+    Point key, drawer, ring;
+    ASSERT_TRUE(Centre("key", key) && Centre("drawer", drawer) && Centre("ring", ring));
     const auto clickThroughTheWindow = [&](Point at, int updates)
     {
         for (const QuickPlayer::Event& event : QuickPlayer::Click(at))
@@ -159,10 +169,10 @@ TEST_F(ClickRulesTest, ClicksFromTheWindowDuringAFlightKeepToTheRule)
     clickThroughTheWindow(key, 30);
     ASSERT_TRUE(Clicked("key")) << "the click through the window was lost";
     ASSERT_TRUE(Flying());
-    const int open = OpenOf("telek");
-    clickThroughTheWindow(tv, 2);
-    EXPECT_EQ(OpenOf("telek"), open) << "the TV switched under a flight";
-    EXPECT_TRUE(BoardMark().CrossShowing() && BoardMark().X() == tv.x && BoardMark().Y() == tv.y);
+    clickThroughTheWindow(drawer, 2);
+    EXPECT_EQ(OpenOf("drawer"), 1) << "the drawer shut under the key's flight";
+    EXPECT_TRUE(BoardMark().CrossShowing() && BoardMark().X() == drawer.x &&
+                BoardMark().Y() == drawer.y);
     clickThroughTheWindow(ring, 2);
     EXPECT_TRUE(Clicked("ring")) << "the second find of a quick chain was lost";
 }

@@ -155,6 +155,7 @@ void GameDriver::Update()
 {
     Step();
     const bool drawn = DrawOnSchedule();
+    ShowBoard();
     if (frameObserver)
         frameObserver(drawn);
 }
@@ -162,10 +163,15 @@ void GameDriver::Update()
 void GameDriver::UpdateWithoutDrawing()
 {
     Step();
-    if (Vorn::CBaseBoard* board = app->GetBoard())
-        board->MarkShown();
+    ShowBoard();
     if (frameObserver)
         frameObserver(true);
+}
+
+void GameDriver::ShowBoard()
+{
+    if (Vorn::CBaseBoard* board = app->GetBoard())
+        board->MarkShown();
 }
 
 void GameDriver::UpdateUnseen()

@@ -52,10 +52,10 @@ public:
     // Updates between two draws from now on (kUpdatesPerDraw until set).
     void SetUpdatesPerDraw(int count) { updatesPerDraw = count; }
 
-    // One 10 ms step on the virtual clock; every fourth is drawn.
+    // One 10 ms step on the virtual clock; every fourth is drawn, and the board counts as shown
+    // after each, as by a frame (frames left out are left out for speed).
     void Update();
-    // The same without drawing (long waits on the virtual clock); the board counts as shown,
-    // as by the frame left out.
+    // The same without drawing (long waits on the virtual clock).
     void UpdateWithoutDrawing();
     // One step whose frame the screen is too slow to show: a board that came in it has not
     // been seen.
@@ -127,6 +127,8 @@ public:
 
 private:
     void WaitWhileClicksHeld();
+    // The board counts as seen, as after a frame.
+    void ShowBoard();
     void Step();
     bool DrawOnSchedule();
     void Send(uint32_t message, uint32_t wParam, int32_t lParam);
