@@ -16,6 +16,8 @@ public:
     virtual void PointerAt(int x, int y) = 0;
     // True when a press at (x, y) is turned down; clickCount as the manager's MouseDown.
     virtual bool RefusesPress(int x, int y, int clickCount) = 0;
+    // A press at (x, y) met a disabled widget, which is told next.
+    virtual void PressOnDisabled(int /*x*/, int /*y*/) {}
 };
 
 } // namespace Vorn

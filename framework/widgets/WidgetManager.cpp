@@ -347,7 +347,11 @@ void WidgetManager::TellDisabledWidget(int px, int py, int clickCount)
     int32_t localX = 0;
     int32_t localY = 0;
     if (Widget* picked = PickWidget(px, py, &localX, &localY); picked && picked->disabled)
+    {
+        if (pointerGate != nullptr)
+            pointerGate->PressOnDisabled(px, py);
         picked->DisabledMouseDown(localX, localY, clickCount);
+    }
 }
 
 void WidgetManager::NotePointer(int px, int py)

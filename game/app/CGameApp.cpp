@@ -337,13 +337,39 @@ void CGameApp::SetCursorIfCustom(int cursor)
 
 bool CGameApp::ClicksWait() const
 {
+    return ClicksWaitFor(board && board->HasBeenShown());
+}
+
+bool CGameApp::ClicksWaitFor(bool boardShown) const
+{
     for (const auto& [id, dialog] : dialogs)
         if (const auto* gameDialog = dynamic_cast<const CDialog*>(dialog);
             gameDialog && gameDialog->IgnoresClicks())
             return true;
-    // A dialog over the board takes the clicks itself. A board not yet stepped has not been
-    // seen: a click made before it came (the second of a quick pair) is not for it.
-    return dialogs.empty() && board && (!board->HasStepped() || board->IgnoresClicks());
+    // A dialog over the board takes the clicks itself. A board not yet shown has not been
+    // seen: a click made before it came (the second of a quick pair, or one the window had
+    // queued while the board stepped) is not for it.
+    return dialogs.empty() && board && (!boardShown || board->IgnoresClicks());
+}
+
+bool CGameApp::BoardShownForPress()
+{
+    if (!board || !dialogs.empty() || !board->HasStepped())
+        return board && board->HasBeenShown();
+    // Whether a frame came between depends on the machine's pace: a demo keeps the answer.
+    bool shown = board->HasBeenShown();
+    DemoSyncBool(shown);
+    if (shown)
+        board->MarkShown();
+    return shown;
+}
+
+bool CGameApp::Draw()
+{
+    const bool presented = VornAppBase::Draw();
+    if (presented && board)
+        board->MarkShown();
+    return presented;
 }
 
 void CGameApp::PointerAt(int x, int y)
@@ -354,12 +380,28 @@ void CGameApp::PointerAt(int x, int y)
 
 bool CGameApp::RefusesPress(int x, int y, int /*clickCount*/)
 {
-    if (!ClicksWait())
+    const bool waiting = ClicksWaitFor(BoardShownForPress());
+    if (!waiting && !WaitsForFlightAt(x, y))
         return false;
     if (board)
         board->ShowMiss(x, y);
-    SetCursor(kBusyCursor);
+    if (waiting)
+        SetCursor(kBusyCursor);
     return true;
+}
+
+void CGameApp::PressOnDisabled(int x, int y)
+{
+    if (board)
+        board->ShowMiss(x, y);
+}
+
+bool CGameApp::WaitsForFlightAt(int x, int y)
+{
+    // Only a click on the board itself can be a find.
+    return dialogs.empty() && board &&
+           (GetWidgetManager()->GetWidgetAt(x, y) != board || board->WaitsForFlightAt(x, y)) &&
+           board->Flying();
 }
 
 void CGameApp::ShowWhetherClicksWait()

@@ -96,14 +96,18 @@ public:
     // Sets the cursor with picture cursors on, unless the busy cursor shows.
     void SetCursorIfCustom(int cursor);
     // The framework's hourglass, shown while a click would do nothing: a dialog opens or
-    // closes, or a found item flies to the inventory.
+    // closes, or a board has not been shown yet.
     static constexpr int kBusyCursor = 10;
     bool ClicksWait() const;
+    // A presented frame shows the board.
+    bool Draw() override;
     // Every pointer event reaches the board at its own place before the widgets hear of it.
     void PointerAt(int x, int y) override;
     // While clicks wait a press is turned down: the red cross where it was made and the busy
     // cursor.
     bool RefusesPress(int x, int y, int clickCount) override;
+    // A disabled button turns the press down with the red cross.
+    void PressOnDisabled(int x, int y) override;
     // The level a file chosen with the developer's level picker names: the chosen path
     // below the working directory, with "\" separators (no story redirect applies to it).
     static std::string PickedLevelPath(const std::string& workingDirectory,
@@ -213,7 +217,12 @@ private:
     void PreloadPakImages();
 
     // The busy cursor while clicks wait, the pointer once they no longer do.
+    // No dialog is open, something flies on the board and the click there is no find.
+    bool WaitsForFlightAt(int x, int y);
     void ShowWhetherClicksWait();
+    bool ClicksWaitFor(bool boardShown) const;
+    // Whether the board had been shown when a press came, as a demo recorded it.
+    bool BoardShownForPress();
     // One line about missing pictures; the first of the run is also shown in a box.
     void ShowMissingImage(const std::string& text);
     // F5 in developer mode: a level file chosen below the working directory is shown.

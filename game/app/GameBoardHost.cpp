@@ -4,6 +4,7 @@
 #include "framework/widgets/WidgetManager.h"
 #include "game/app/CGameApp.h"
 #include "game/boards/base/CBaseBoard.h"
+#include "game/dialogs/CInGameDialog.h"
 #include "game/services/GameGlobals.h"
 #include "game/story/ProfileManager.h"
 
@@ -146,6 +147,17 @@ CBaseBoard* GameBoardHost::CurrentBoard()
 Dialog* GameBoardHost::FindDialog(int id)
 {
     return gGameApp->FindDialog(id);
+}
+
+bool GameBoardHost::ShowMissOverBoard(int x, int y, const std::wstring& reason)
+{
+    for (const auto& [id, dialog] : gGameApp->dialogs)
+        if (auto* inGame = dynamic_cast<CInGameDialog*>(dialog); inGame && inGame->IsOpen())
+        {
+            inGame->ShowMarkAt(x, y, reason);
+            return true;
+        }
+    return false;
 }
 
 void GameBoardHost::AddDialog(int id, Dialog* dialog)

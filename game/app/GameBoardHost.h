@@ -37,6 +37,7 @@ public:
     Dialog* FindDialog(int id) override;
     void AddDialog(int id, Dialog* dialog) override;
     void RemoveDialog(Dialog* dialog) override;
+    bool ShowMissOverBoard(int x, int y, const std::wstring& reason) override;
     ScriptRunState& ScriptRun() override;
 };
 

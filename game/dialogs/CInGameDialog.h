@@ -82,6 +82,11 @@ public:
     const ButtonWidget* GetHoveredBarButton() const { return hoveredBarButton; }
     // The mark of a turned-down click, in screen coordinates.
     const MissMark& GetMissMark() const { return missMark; }
+    // A mark at a screen point for a click the board behind turned down.
+    void ShowMarkAt(int screenX, int screenY, const std::wstring& reason)
+    {
+        missMark.Show(screenX, screenY, reason);
+    }
 
 protected:
     // The still picture under the buttons (what the zoom scales).

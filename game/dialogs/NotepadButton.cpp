@@ -21,6 +21,12 @@ namespace
 // The hover state of the previous step, for the hover sound.
 bool gNotepadWasHovered = false;
 
+// A click or a double click.
+bool IsLeftPress(int clickKind)
+{
+    return clickKind == 1 || clickKind == 2;
+}
+
 } // namespace
 
 NotepadButton::NotepadButton()
@@ -37,19 +43,27 @@ bool NotepadButton::Shown() const
     return BoardHost::Current().Story().GetFlag(kHaveNotepadFlag) == StoryServices::kYes;
 }
 
+bool NotepadButton::IsOnBook(int x, int y) const
+{
+    const int bookHeight = offImage ? offImage->Height() : 0;
+    return Shown() && x > 0 && x < kHoverRight && y > gScreenHeight - bookHeight;
+}
+
 bool NotepadButton::HoversAt(int x, int y) const
 {
     BoardHost& host = BoardHost::Current();
-    const int bookHeight = offImage ? offImage->Height() : 0;
     CBaseBoard* board = host.CurrentBoard();
-    const bool boardFocused = board && host.IsFocusWidget(board);
-    return boardFocused && x > 0 && x < kHoverRight && y > gScreenHeight - bookHeight;
+    return board && host.IsFocusWidget(board) && IsOnBook(x, y);
+}
+
+bool NotepadButton::PressedUnderScreen(int x, int y, int clickKind) const
+{
+    return IsLeftPress(clickKind) && IsOnBook(x, y) && !HoversAt(x, y);
 }
 
 bool NotepadButton::Press(int x, int y, int clickKind)
 {
-    const bool left = clickKind == 1 || clickKind == 2; // a click or a double click
-    if (!left || !Shown() || !HoversAt(x, y))
+    if (!IsLeftPress(clickKind) || !HoversAt(x, y))
         return false;
     if (!ClickPending())
     {

@@ -39,6 +39,11 @@ public:
     bool IsLit() const;
     // The picture Draw shows now.
     Image* CurrentImage() const;
+    // The point lies on the shown book.
+    bool IsOnBook(int x, int y) const;
+    // A left press on the shown book while a screen over the board has the focus: the notes
+    // stay shut, and the press is turned down.
+    bool PressedUnderScreen(int x, int y, int clickKind) const;
 
 private:
     bool Shown() const;

@@ -1,7 +1,9 @@
 #include "game/frontend/CFrontEndDialog.h"
 
+#include "framework/graphics/Graphics.h"
 #include "framework/widgets/DialogButton.h"
 #include "framework/widgets/WidgetManager.h"
+#include "game/frontend/FrontEndHost.h"
 #include "game/frontend/FrontEndWidgets.h"
 
 namespace Vorn
@@ -73,6 +75,7 @@ void CFrontEndDialog::Close()
 
 bool CFrontEndDialog::StepZoom()
 {
+    missMark.Update();
     if (!zoom.Step())
         return false;
     if (zoom.Closing())
@@ -91,6 +94,20 @@ void CFrontEndDialog::Draw(Graphics& graphics)
         zoom.Draw(graphics, width, height);
     else
         DrawContent(graphics);
+    if (missMark.Showing())
+        QueueOverlay(0);
+}
+
+void CFrontEndDialog::DrawOverlay(Graphics& graphics, int /*overlayPriority*/)
+{
+    graphics.TranslateBy(-graphics.TranslatedX(0), -graphics.TranslatedY(0));
+    missMark.Draw(graphics, host.SimpleFont());
+}
+
+void CFrontEndDialog::ShowMissAtPointer()
+{
+    if (manager)
+        missMark.Show(manager->GetLastMouseX(), manager->GetLastMouseY());
 }
 
 } // namespace Vorn

@@ -2,6 +2,7 @@
 
 #include "game/services/CDialog.h"
 #include "game/services/DialogZoom.h"
+#include "game/services/MissMark.h"
 
 #include <memory>
 #include <vector>
@@ -36,6 +37,10 @@ public:
     bool IgnoresClicks() const override { return !IsOpen(); }
 
     DialogButton& CloseButton() { return *closeButton; }
+    // The mark of a turned-down click, in screen coordinates, drawn above the dialog's widgets.
+    const MissMark& GetMissMark() const { return missMark; }
+    using CDialog::DrawOverlay;
+    void DrawOverlay(Graphics& graphics, int overlayPriority) override;
 
 protected:
     // The dialog's widgets in the order they join the manager.
@@ -50,6 +55,8 @@ protected:
     bool StepZoom();
     // Neither opening nor closing.
     bool IsOpen() const { return !zoom.Running() && !zoom.Closing(); }
+    // A click the dialog turns down, at the pointer.
+    void ShowMissAtPointer();
     void ShowWidgets(bool show);
     // A new snapshot of the form and every widget (which hides them).
     void TakeSnapshot();
@@ -66,6 +73,7 @@ protected:
     void PlaceCentred(Widget& widget, int screenY);
 
     FrontEndHost& host;
+    MissMark missMark;
     DialogZoom zoom;
     std::unique_ptr<DialogButton> closeButton;
     bool finished = false;

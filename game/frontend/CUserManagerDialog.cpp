@@ -139,14 +139,28 @@ void CUserManagerDialog::ButtonReleased(int id)
         Close();
         break;
     case kUpId:
-        scrollbar->SetValue(scrollbar->value - 1);
+        ScrollList(-1);
         break;
     case kDownId:
-        scrollbar->SetValue(scrollbar->value + 1);
+        ScrollList(1);
         break;
     default:
         break;
     }
+}
+
+int CUserManagerDialog::ListScroll() const
+{
+    return static_cast<int>(scrollbar->value);
+}
+
+void CUserManagerDialog::ScrollList(int step)
+{
+    const double before = scrollbar->value;
+    scrollbar->SetValue(before + step);
+    // The list at its end: the arrow has nothing to scroll.
+    if (scrollbar->value == before)
+        ShowMissAtPointer();
 }
 
 void CUserManagerDialog::KeyDown(uint32_t key)

@@ -53,6 +53,8 @@ public:
     void KeyDown(uint32_t key) override;
     void MouseDrag(int32_t px, int32_t py) override {}
     void ButtonReleased(int id) override;
+    // The first line of the list shown.
+    int ListScroll() const;
     void ListItemClicked(int id, int line, int clickCount) override;
     void ScrollChanged(int id, double value) override;
 
@@ -68,6 +70,8 @@ protected:
     void Finish() override;
 
 private:
+    // The list a line up (-1) or down (1); the red cross at its end.
+    void ScrollList(int step);
     std::unique_ptr<ButtonWidget> okButton;
     std::unique_ptr<ButtonWidget> deleteButton;
     std::unique_ptr<ButtonWidget> createButton;

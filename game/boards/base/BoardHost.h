@@ -89,6 +89,13 @@ public:
     virtual void AddDialog(int id, Dialog* dialog) = 0;
     // Removes and deletes the dialog after the update.
     virtual void RemoveDialog(Dialog* dialog) = 0;
+    // Shows a mark the board was asked for on the open screen over the board (a close-up, a
+    // game dialog), which draws above it: one mark, never under a screen. False when none is
+    // open.
+    virtual bool ShowMissOverBoard(int /*x*/, int /*y*/, const std::wstring& /*reason*/)
+    {
+        return false;
+    }
 
     // The level scripts' state for this run of the game.
     virtual ScriptRunState& ScriptRun() { return scriptRun; }

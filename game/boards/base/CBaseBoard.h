@@ -79,11 +79,18 @@ public:
     virtual void DrawZoneOutlines(Graphics& graphics);
     virtual void DrawZones(Graphics& /*graphics*/) {}
     virtual void SetPaused(bool pause) { paused = pause; }
-    // True while the board lets clicks pass without doing anything (it waits for a flight).
+    // True while the board turns every click down (it waits for something to end).
     virtual bool IgnoresClicks() const { return false; }
-    // The board has had its first step: before it the player has not seen it, and it takes no
-    // click.
+    // A found object is on its way: an item to the bar, or a thing found to its list line.
+    virtual bool Flying() const { return flyingItem != nullptr; }
+    // Whether a click there waits for a flight: while one is under way only a find counts.
+    virtual bool WaitsForFlightAt(int /*x*/, int /*y*/) const { return Flying(); }
+    // The board has had its first step.
     bool HasStepped() const { return stepped; }
+    // A frame with the board has been presented: before it the player has not seen it, and it
+    // takes no click.
+    bool HasBeenShown() const { return shown; }
+    void MarkShown() { shown = true; }
     // The pointer is at (x, y), for an event about to be handled: what lies under it is found
     // there, as the step finds it at the pointer's last place. Derived boards add what they
     // track under the pointer.
@@ -204,6 +211,9 @@ public:
     // Moves the item on and runs its arrival script once it has landed; force (the board is
     // going away) lands it at once and runs only the story's side of the script.
     void OnFoundItemArrived(bool force);
+    // Moves on what flies while a screen over the board pauses it: a flight never waits for
+    // what opens over it (what it brings is given once the board goes on).
+    virtual void UpdateFlightsWhilePaused();
 
     // The level switch has replaced this board: handlers that switched level stop there, and
     // the board is deleted after the update.
@@ -244,6 +254,9 @@ private:
     Dialog* OpenDialog(std::unique_ptr<Dialog> dialog, Image* form, int id, bool pause);
     // The arrival of a "dialog first" item: its dialog (not when forced) and what the item
     // does at that moment.
+    bool FlightWaitsForDialog() const;
+    // One step of the flying item; true once it is at its target.
+    bool StepFlyingItem();
     void ShowArrivalDialog(FlyingItemRecord& flight, const std::string& name, bool force);
     // The arrival script, from the special items on; forced, it leaves out dialogs and
     // switches.
@@ -267,6 +280,7 @@ private:
     std::vector<std::unique_ptr<AmbientSound>> levelSounds;
     bool replaced = false;
     bool stepped = false;
+    bool shown = false;
     BoardObjectBudget objectBudget;
     MissMark missMark;
 };

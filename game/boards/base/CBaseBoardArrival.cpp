@@ -3,6 +3,7 @@
 
 #include "framework/graphics/Graphics.h"
 #include "game/boards/base/BoardHost.h"
+#include "game/boards/base/CDrawableObject.h"
 #include "game/boards/base/CFoundItemDialog.h"
 #include "game/boards/base/FlyingItemRecord.h"
 #include "game/services/CDialog.h"
@@ -236,23 +237,12 @@ void CBaseBoard::DrawFlyingItem(Graphics& graphics)
 
 void CBaseBoard::OnFoundItemArrived(bool force)
 {
-    BoardHost& host = Host();
-    if (!force &&
-        (host.FindDialog(CDialog::kFoundItemDialog) || host.FindDialog(CDialog::kIncreaseDialog) ||
-         host.FindDialog(CDialog::kCrowBarGameDialog)))
+    if (!force && FlightWaitsForDialog())
         return;
     if (!flyingItem)
         return;
-    if (!force)
-    {
-        FloatPoint at{flyingItem->x, flyingItem->y};
-        const bool arrived =
-            StepPointToward(at, flyingItem->targetX, flyingItem->targetY, kFlightStep);
-        flyingItem->x = at.x;
-        flyingItem->y = at.y;
-        if (!arrived)
-            return;
-    }
+    if (!force && !StepFlyingItem())
+        return;
     // The record leaves the board before its script runs: a switch or a dialog from the
     // script never finds it half done.
     std::unique_ptr<FlyingItemRecord> flight = std::move(flyingItem);
@@ -269,6 +259,34 @@ void CBaseBoard::OnFoundItemArrived(bool force)
         }
     }
     RunArrival(*flight, name, force);
+}
+
+bool CBaseBoard::FlightWaitsForDialog() const
+{
+    // An item found in one of these flies once it has closed.
+    BoardHost& host = Host();
+    return host.FindDialog(CDialog::kFoundItemDialog) ||
+           host.FindDialog(CDialog::kIncreaseDialog) ||
+           host.FindDialog(CDialog::kCrowBarGameDialog);
+}
+
+bool CBaseBoard::StepFlyingItem()
+{
+    FloatPoint at{flyingItem->x, flyingItem->y};
+    const bool arrived = StepPointToward(at, flyingItem->targetX, flyingItem->targetY, kFlightStep);
+    flyingItem->x = at.x;
+    flyingItem->y = at.y;
+    return arrived;
+}
+
+void CBaseBoard::UpdateFlightsWhilePaused()
+{
+    // The item waits at the bar: its arrival script runs once the board goes on.
+    if (flyingItem && !flyingItem->landed && !FlightWaitsForDialog())
+        StepFlyingItem();
+    for (CDrawableObject* object : objects)
+        if (object->GetState() == CDrawableObject::kCollecting)
+            object->Update();
 }
 
 void CBaseBoard::ShowArrivalDialog(FlyingItemRecord& flight, const std::string& name, bool force)

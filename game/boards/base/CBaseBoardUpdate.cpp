@@ -94,7 +94,10 @@ void CBaseBoard::Update()
     UpdateDimmer();
     missMark.Update();
     if (paused)
+    {
+        UpdateFlightsWhilePaused();
         return;
+    }
     for (const auto& sound : levelSounds)
         sound->Update();
     emitters->UpdateAll(gUpdateStep);
@@ -299,7 +302,8 @@ void CBaseBoard::DrawOverlay(Graphics& graphics)
 
 void CBaseBoard::ShowMiss(int x, int y, const std::wstring& reason)
 {
-    missMark.Show(x, y, reason);
+    if (!Host().ShowMissOverBoard(x, y, reason))
+        missMark.Show(x, y, reason);
 }
 
 void CBaseBoard::DrawZoneOutlines(Graphics& graphics)

@@ -77,8 +77,15 @@ public:
     void MouseDown(int32_t px, int32_t py, int clickKind) override;
     // The zone, the board object and the inventory slot under the pointer.
     void PointerAt(int x, int y) override;
-    // While a found item flies to the inventory, and while clicks are held after a scene.
-    bool IgnoresClicks() const override { return GetFlyingItem() != nullptr || HoldsClicks(); }
+    // While clicks are held after a scene.
+    bool IgnoresClicks() const override { return HoldsClicks(); }
+    // Also while a thing found on the list flies to its line.
+    bool Flying() const override;
+    // A click on what a flight's landing changes waits: while an item flies to the bar, or the
+    // list's last things fly to their lines, every click but a find; while a thing found flies
+    // to its line, a click on its container. A find always counts (a quick chain of finds).
+    bool WaitsForFlightAt(int x, int y) const override;
+    void UpdateFlightsWhilePaused() override;
     // A click in the first moments after a comic scene was aimed at the scene (its panel lies
     // over this board's top): the board holds clicks while it comes into view.
     void HoldClicksAfterScene() { clicksHeld = kClicksHeldAfterScene; }
@@ -127,7 +134,8 @@ public:
     // Where a tooltip starting at x starts instead while an item is held: its text and backing
     // clear of the held item's picture (heldWidth wide, centred on the mouse), on its side.
     static int TooltipBesideHeldItem(int x, int textWidth, int mouseX, int heldWidth);
-    // Where a tooltip starting at x starts so that its text and backing lie on the screen.
+    // Where a tooltip starting at x starts so that its text and backing lie on the screen, clear
+    // of its edges.
     static int TooltipInsideScreen(int x, int textWidth);
     // A zone's tooltip to place: the zone, the mouse on it, the text's start beside the mouse
     // (offset, beside a held item and kept on the screen), the text's row offset from the mouse,
@@ -155,6 +163,8 @@ public:
     static constexpr int kTooltipBackAbove = 19;
     static constexpr int kItemLabelBackAbove = 20;
     static constexpr int kTextBackExtra = 20;
+    // The least gap between a tooltip's backing and the screen's edge.
+    static constexpr int kTooltipEdge = 4;
 
     // Zone scripts: for a locked zone and for any other (the zone under the mouse).
     void ActivateLockedZone();
@@ -288,6 +298,12 @@ private:
     void PlayOnce(const std::string& path);
     // The miss mark where the mouse is (a zone turned the held item down).
     void ShowMissAtMouse();
+    // The bar's items a slot on (1: left arrow, -1: right arrow); the red cross at its end.
+    void ScrollInventory(int step);
+    // A click there finds a thing still on the list.
+    bool IsFindAt(int x, int y) const;
+    // Every thing of the list is found, the last still flying.
+    bool ListEndsWithFlights() const;
     // The miss mark with the words that the held item is not wanted there.
     void ShowItemRefused(int x, int y);
     // A held item dropped where nothing takes it goes back to the bar; a locked place says why.

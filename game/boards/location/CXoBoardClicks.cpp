@@ -81,8 +81,16 @@ void CXoBoard::MouseDown(int32_t px, int32_t py, int clickKind)
         ShowMiss(px, py);
         return;
     }
-    if (NotepadButton* notepad = Host().Notepad(); notepad && notepad->Press(px, py, clickKind))
-        return;
+    if (NotepadButton* notepad = Host().Notepad())
+    {
+        if (notepad->Press(px, py, clickKind))
+            return;
+        if (notepad->PressedUnderScreen(px, py, clickKind))
+        {
+            ShowMiss(px, py);
+            return;
+        }
+    }
     if (clickKind == kRightClick)
     {
         DropHeldItem();
@@ -199,6 +207,72 @@ void CXoBoard::ClickObject(float x, float y)
         ShowMiss(static_cast<int>(x), static_cast<int>(y));
         badClicks.push_back(0);
     }
+}
+
+bool CXoBoard::Flying() const
+{
+    const std::vector<CDrawableObject*>& all = Objects();
+    return CBaseBoard::Flying() ||
+           std::any_of(all.begin(), all.end(),
+                       [](const CDrawableObject* object)
+                       { return object->GetState() == CDrawableObject::kCollecting; });
+}
+
+bool CXoBoard::WaitsForFlightAt(int x, int y) const
+{
+    if (!Flying())
+        return false;
+    // An item flying to the bar runs the story when it lands: only a find counts meanwhile.
+    if (CBaseBoard::Flying() || ListEndsWithFlights())
+        return !IsFindAt(x, y);
+    // A thing found flying to its line: its container waits.
+    const CDrawableObject* under =
+        FindObjectAt(static_cast<float>(x), static_cast<float>(y), false);
+    if (!under || IsFindAt(x, y))
+        return false;
+    for (const CDrawableObject* object : Objects())
+        if (object->GetState() == CDrawableObject::kCollecting)
+            for (const auto& [name, container] : containers)
+                if (name == object->GetName() && container == under->GetName())
+                    return true;
+    return false;
+}
+
+bool CXoBoard::ListEndsWithFlights() const
+{
+    // Every thing found: the last landing brings the list's reward.
+    return !findList.empty() &&
+           std::all_of(findList.begin(), findList.end(),
+                       [](const FindListEntry& entry)
+                       {
+                           return std::all_of(entry.targets.begin(), entry.targets.end(),
+                                              [](const FindTarget& t) { return t.clicked; });
+                       });
+}
+
+bool CXoBoard::IsFindAt(int x, int y) const
+{
+    // What the click flow would take before the thing under the pointer.
+    BoardHost& host = Host();
+    const NotepadButton* notepad = host.Notepad();
+    if (GetHeldItem() || GetStartHelp() || ZoneAt(x, y) || InventoryItemAt(x, y) ||
+        (notepad && notepad->IsOnBook(x, y)))
+        return false;
+    const CDrawableObject* object =
+        FindObjectAt(static_cast<float>(x), static_cast<float>(y), true);
+    if (!object)
+        return false;
+    for (const FindListEntry& entry : findList)
+        for (const FindTarget& target : entry.targets)
+            if (target.name == object->GetName() && !target.clicked)
+                return true;
+    return false;
+}
+
+void CXoBoard::UpdateFlightsWhilePaused()
+{
+    CBaseBoard::UpdateFlightsWhilePaused();
+    UpdateStrikeThrough();
 }
 
 void CXoBoard::PointerAt(int x, int y)

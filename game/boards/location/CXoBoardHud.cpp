@@ -195,7 +195,6 @@ ButtonWidget* CXoBoard::GetHudButton(int id) const
 void CXoBoard::ButtonReleased(int id)
 {
     CBaseBoard::ButtonReleased(id);
-    const int itemCount = static_cast<int>(Host().Story().GetItems().size());
     switch (id)
     {
     case kHintButton:
@@ -206,18 +205,26 @@ void CXoBoard::ButtonReleased(int id)
         Host().Story().ChangeLevel(kMainMenuLevel);
         break;
     case kLeftArrow:
-        gInventoryScroll = std::min(gInventoryScroll + 1, 0.0f);
+        ScrollInventory(1);
         break;
     case kRightArrow:
-    {
-        const float floor =
-            itemCount > kVisibleSlots ? static_cast<float>(kVisibleSlots - itemCount) : 0;
-        gInventoryScroll = std::max(gInventoryScroll - 1, floor);
+        ScrollInventory(-1);
         break;
-    }
     default:
         break;
     }
+}
+
+void CXoBoard::ScrollInventory(int step)
+{
+    const int itemCount = static_cast<int>(Host().Story().GetItems().size());
+    const float floor =
+        itemCount > kVisibleSlots ? static_cast<float>(kVisibleSlots - itemCount) : 0;
+    const float scrolled = std::clamp(gInventoryScroll + static_cast<float>(step), floor, 0.0f);
+    // The bar at its end: the arrow has nothing to scroll.
+    if (scrolled == gInventoryScroll)
+        ShowMissAtMouse();
+    gInventoryScroll = scrolled;
 }
 
 void CXoBoard::CollectInventoryButtons(std::vector<Widget*>& buttons)

@@ -234,8 +234,10 @@ int CXoBoard::TooltipBesideHeldItem(int x, int textWidth, int mouseX, int heldWi
 
 int CXoBoard::TooltipInsideScreen(int x, int textWidth)
 {
-    const int rightmost = gScreenWidth - (textWidth + kTextBackExtra - kTextBackLeft);
-    return std::max(kTextBackLeft, std::min(x, rightmost));
+    // The backing keeps a margin from the screen's edges.
+    const int rightmost =
+        gScreenWidth - kTooltipEdge - (textWidth + kTextBackExtra - kTextBackLeft);
+    return std::max(kTextBackLeft + kTooltipEdge, std::min(x, rightmost));
 }
 
 std::pair<int, int> CXoBoard::ZoneTooltipPlace(const TooltipPlacing& placing,

@@ -78,8 +78,11 @@ void CMiniGameBoard::CarryClick(float x, float y, int clickCount)
 {
     if (clickCount == -1)
     {
+        // Nothing held: the right click has nothing to put back.
         if (held)
             ReturnHeld();
+        else
+            ShowMiss(static_cast<int>(x), static_cast<int>(y));
         return;
     }
     if (clickCount != 1 && clickCount != 2)

@@ -225,6 +225,12 @@ std::vector<std::unique_ptr<FlyingGlass>>::iterator CShootingBoard::GlassAt(int 
 
 void CShootingBoard::Reload()
 {
+    // A full clip takes nothing.
+    if (cartridges >= kClipSize)
+    {
+        ShowMiss(Host().MouseX(), Host().MouseY());
+        return;
+    }
     cartridges = kClipSize;
     PlaySound("reload");
 }

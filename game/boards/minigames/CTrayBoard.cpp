@@ -1,5 +1,7 @@
 #include "game/boards/minigames/CTrayBoard.h"
 
+#include "game/boards/base/BoardHost.h"
+
 namespace Vorn
 {
 
@@ -56,6 +58,11 @@ void CTrayBoard::MouseDown(int32_t x, int32_t y, int clickCount)
 
 bool CTrayBoard::OwnButtonReleased(int id)
 {
+    if (tray.ArrowAtItsEnd(id))
+    {
+        ShowMiss(Host().MouseX(), Host().MouseY());
+        return true;
+    }
     return tray.ArrowReleased(id) || finished;
 }
 

@@ -126,6 +126,13 @@ void ItemTray::Layout()
         }
 }
 
+bool ItemTray::ArrowAtItsEnd(int id) const
+{
+    const float last = static_cast<float>(kVisiblePlaces - static_cast<int>(places.size()));
+    return (id == kLeftArrowId && scrollTarget >= 0) ||
+           (id == kRightArrowId && scrollTarget <= std::min(last, 0.0f));
+}
+
 void ItemTray::ScrollLeft()
 {
     scrollTarget = std::min(scrollTarget + 1, 0.0f);

@@ -71,6 +71,8 @@ public:
     void RemoveArrowButtons(WidgetManager* manager);
     // Scrolls for a scroll button's id; false for other ids.
     bool ArrowReleased(int id);
+    // An arrow of the tray that has nothing to scroll to (the tray at its end).
+    bool ArrowAtItsEnd(int id) const;
     ButtonWidget* ArrowButton(int id) const;
 
     // Icons, in tray order, each in a place of its own.

@@ -145,7 +145,9 @@ struct BusyCase
 {
     const char* moment;
     Busy bringUp;
-    bool cursorShows = true; // false: the wait is over by the next update
+    // false: no busy cursor (the wait is over by the next update, or a flight, under which a
+    // find still counts)
+    bool cursorShows = true;
 };
 
 bool CloseUpOpening(BusyScreenTest& t, Point& at)
@@ -236,14 +238,14 @@ const BusyCase kBusyCases[] = {
     {"a found-item dialog opens", FoundItemDialogOpening},
     {"a message closes", MessageClosing},
     {"the options open over the main menu", OptionsOpening},
-    {"a found item flies to the bar", ItemFlying},
+    {"a found item flies to the bar", ItemFlying, false},
     {"a location comes into view after a comic", ArrivalAfterAComic},
     {"a board has just come", BoardJustCome, false},
 };
 
-// While a screen opens, closes or flies an item, a click made in one instant is turned down
-// where it was made: the red cross there and the busy cursor, and nothing else, neither on the
-// busy screen nor on the one behind it.
+// While a screen opens, closes or flies an item, a click made in one instant (here none a find)
+// is turned down where it was made: the red cross there and the busy cursor where the case says,
+// and nothing else, neither on the busy screen nor on the one behind it.
 TEST_F(BusyScreenTest, AClickWhileAScreenIsBusyIsTurnedDownWhereItWasMade)
 {
     StartGame();
@@ -280,6 +282,41 @@ TEST_F(BusyScreenTest, AClickWhileAScreenIsBusyIsTurnedDownWhereItWasMade)
         std::erase_if(left, isBoardCross);
         EXPECT_EQ(clicked, left) << busy.moment;
     }
+}
+
+// After a level switch the new board steps before its first frame is shown (a slow screen):
+// a click that reaches it meanwhile was not aimed at it, and is turned down where it was made;
+// once a frame has shown it, the same click is taken.
+TEST_F(BusyScreenTest, ANewBoardAnswersOnlyOnceAFrameHasShownIt)
+{
+    StartGame();
+    player.Reset();
+    ASSERT_TRUE(player.Arrive(kFarmYard));
+    Point stable;
+    ASSERT_TRUE(ZoneCentre("go_stable", stable));
+    for (const QuickPlayer::Event& event : QuickPlayer::Click(stable))
+    {
+        driver.SendPointer(event.kind, event.at.x, event.at.y);
+        driver.UpdateUnseen();
+    }
+    for (int i = 0; i < 5; ++i)
+        driver.UpdateUnseen();
+    ASSERT_EQ(driver.Probe().LevelPath(), kStableOutside);
+    ASSERT_TRUE(driver.App().GetBoard()->HasStepped());
+    Point back;
+    ASSERT_TRUE(ZoneCentre("go_farm_yard", back));
+    for (const QuickPlayer::Event& event : QuickPlayer::Click(back))
+        driver.SendPointer(event.kind, event.at.x, event.at.y);
+    driver.UpdateUnseen();
+    EXPECT_EQ(driver.Probe().LevelPath(), kStableOutside) << "a board not yet shown took a click";
+    const Vorn::MissMark& cross = driver.App().GetBoard()->GetMissMark();
+    EXPECT_TRUE(cross.CrossShowing() && cross.X() == back.x && cross.Y() == back.y);
+    driver.App().forceDraw = true;
+    driver.App().Draw();
+    for (const QuickPlayer::Event& event : QuickPlayer::Click(back))
+        driver.SendPointer(event.kind, event.at.x, event.at.y);
+    driver.UpdateUnseen();
+    EXPECT_EQ(driver.Probe().LevelPath(), kFarmYard) << "the board shown did not take the click";
 }
 
 // The arrival after a comic holds clicks while the location fades in, and not longer: the busy

@@ -17,6 +17,10 @@
 #include "game/boards/minigames/PhotoPuzzle.h"
 #include "game/boards/minigames/SuitcaseItemSlot.h"
 #include "game/dialogs/CInGameDialog.h"
+#include "game/frontend/CCreditsBoard.h"
+#include "game/frontend/CFrontEndDialog.h"
+#include "game/frontend/CUserManagerDialog.h"
+#include "game/services/GameGlobals.h"
 #include "game/services/MissMark.h"
 #include "game/story/UserProfile.h"
 #include "platform/system/TextEncoding.h"
@@ -80,12 +84,20 @@ void ClickAnswer::AddBoardFacts(GameDriver& driver)
     const GameProbe::LocationView location = probe.Location();
     Add("held " + location.heldItem);
     Add(std::string("item flying: ") + (location.itemFlying ? "yes" : "no"));
+    Add(std::string("start help: ") + (location.startHelp ? "yes" : "no"));
+    Add("hint phase " + std::to_string(location.hintPhase));
+    if (driver.App().shuttingDown)
+        Add("the game ends");
+    if (const auto* credits = dynamic_cast<const Vorn::CCreditsBoard*>(board);
+        credits && credits->Ending())
+        Add("the credits end");
     for (size_t line = 0; line < location.findList.size(); ++line)
         for (const auto& [name, clicked] : location.findList[line].targets)
             Add("find line " + std::to_string(line) + " " + name +
                 (clicked ? " clicked" : " unclicked"));
     for (const std::string& item : probe.Inventory())
         Add("inventory " + item);
+    Add("inventory scrolled " + std::to_string(static_cast<int>(Vorn::gInventoryScroll)));
     if (const Vorn::UserProfile* profile = probe.ActiveProfile())
         for (const auto& [flag, value] : profile->Flags())
             Add("flag " + flag + "=" + value);
@@ -107,6 +119,10 @@ void ClickAnswer::AddDialogFacts(GameDriver& driver)
         Add(dialog + (found && found->IsClosing() ? " closing" : " open"));
         if (const auto* inGame = dynamic_cast<const Vorn::CInGameDialog*>(found))
             Add(Mark(dialog, inGame->GetMissMark()));
+        if (const auto* frontEnd = dynamic_cast<const Vorn::CFrontEndDialog*>(found))
+            Add(Mark(dialog, frontEnd->GetMissMark()));
+        if (const auto* profiles = dynamic_cast<const Vorn::CUserManagerDialog*>(found))
+            Add(dialog + " list from line " + std::to_string(profiles->ListScroll()));
         const GameProbe::CloseUpView view = probe.CloseUp(id);
         if (view.open)
             Add(dialog + " item " + (view.itemShown ? "shown" : "none") + " state " +
@@ -150,9 +166,12 @@ void ClickAnswer::AddMiniGameFacts(GameDriver& driver)
     if (const auto* game = dynamic_cast<const Vorn::CMiniGameBoard*>(board);
         game && game->GetHeld())
         carried = game->GetHeld()->GetName();
-    if (auto* tray = dynamic_cast<Vorn::CTrayBoard*>(driver.App().GetBoard());
-        tray && tray->Tray().Held())
-        carried = tray->Tray().Held()->Object().GetName();
+    if (auto* tray = dynamic_cast<Vorn::CTrayBoard*>(driver.App().GetBoard()))
+    {
+        Add("tray scrolled to " + std::to_string(static_cast<int>(tray->Tray().ScrollTarget())));
+        if (tray->Tray().Held())
+            carried = tray->Tray().Held()->Object().GetName();
+    }
     if (auto* puzzle = dynamic_cast<Vorn::CPuzzleBoard*>(driver.App().GetBoard());
         puzzle && puzzle->Puzzle().Held())
         carried = "a piece";

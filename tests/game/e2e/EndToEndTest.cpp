@@ -352,6 +352,9 @@ TEST_F(EndToEndTest, ClicksThatWaitForTheFoundItemShowTheBusyCursor)
     };
     app.ChangeLevel(kRoom);
     ASSERT_TRUE(driver.UpdateUntil([&] { return probe.LevelPath() == kRoom; }, 1000));
+    // Once a frame has shown the room it takes clicks.
+    driver.UpdateUntil([&] { return app.GetBoard()->HasBeenShown(); }, 10);
+    driver.Update();
     EXPECT_FALSE(busy());
     for (const char* name : {"pillow", "alarm_clock", "slippers"})
     {
@@ -376,19 +379,21 @@ TEST_F(EndToEndTest, ClicksThatWaitForTheFoundItemShowTheBusyCursor)
     driver.Update();
     EXPECT_FALSE(busy()) << "once it is open";
 
-    // OK: the dialog closes and the pills fly to the bar; then the alley takes clicks again.
+    // OK: the dialog closes and the pills fly to the bar (a find would still count meanwhile:
+    // the pointer stays); then the alley takes clicks again.
     driver.Click(x, y);
     int updates = 0, idle = 0;
     while (probe.LevelPath() != kAlley && updates++ < 1000)
     {
-        idle += !busy();
+        idle += !busy() && dialogOpen();
         driver.Update();
     }
     ASSERT_EQ(probe.LevelPath(), kAlley);
     EXPECT_GT(updates, 100) << "the closing and the flight take their time";
-    EXPECT_EQ(idle, 0) << "updates of the wait without the busy cursor";
+    EXPECT_EQ(idle, 0) << "updates of the closing without the busy cursor";
+    driver.UpdateUntil([&] { return app.GetBoard()->HasBeenShown(); }, 10);
     driver.Update();
-    EXPECT_FALSE(busy()) << "in the alley";
+    EXPECT_FALSE(busy()) << "in the alley, once shown";
     for (const VornTest::GameProbe::Zone& zone : probe.Zones())
         if (zone.name == "go_cabinet")
             driver.Click(zone.x + zone.width / 2, zone.y + zone.height / 2);

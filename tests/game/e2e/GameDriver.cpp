@@ -5,8 +5,11 @@
 #include "framework/resources/Image.h"
 #include "framework/resources/ImageLib.h"
 #include "game/app/CGameApp.h"
+#include "game/boards/base/CBaseBoard.h"
 #include "platform/window/WindowMessage.h"
 #include "tests/platform/system/EventWait.h"
+
+#include <SDL.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -152,6 +155,7 @@ void GameDriver::Update()
 {
     Step();
     const bool drawn = DrawOnSchedule();
+    ShowBoard();
     if (frameObserver)
         frameObserver(drawn);
 }
@@ -159,8 +163,20 @@ void GameDriver::Update()
 void GameDriver::UpdateWithoutDrawing()
 {
     Step();
+    ShowBoard();
     if (frameObserver)
         frameObserver(true);
+}
+
+void GameDriver::ShowBoard()
+{
+    if (Vorn::CBaseBoard* board = app->GetBoard())
+        board->MarkShown();
+}
+
+void GameDriver::UpdateUnseen()
+{
+    Step();
 }
 
 void GameDriver::Step()
@@ -251,7 +267,12 @@ void GameDriver::MoveMouse(int x, int y)
 // closed, a found item has landed.
 void GameDriver::WaitWhileClicksHeld()
 {
-    UpdateUntil([&] { return !app->ClicksWait(); }, 1000);
+    UpdateUntil([&] { return !Busy(); }, 1000);
+}
+
+bool GameDriver::Busy() const
+{
+    return app->ClicksWait() || (app->GetBoard() && app->GetBoard()->GetFlyingItem());
 }
 
 void GameDriver::Click(int x, int y)
@@ -310,6 +331,38 @@ void GameDriver::SendPointer(Pointer event, int x, int y)
     for (const Row& row : kRows)
         if (row.event == event)
             Send(row.message, row.buttons, Position(x, y));
+}
+
+void GameDriver::PushSdlPointer(Pointer event, int x, int y)
+{
+    SDL_Event sdl{};
+    const auto window = static_cast<uint32_t>(app->mainWindow);
+    if (event == Pointer::Move)
+    {
+        sdl.type = SDL_MOUSEMOTION;
+        sdl.motion = {SDL_MOUSEMOTION, SDL_GetTicks(), window, 0, 0, x, y, 0, 0};
+        SDL_PushEvent(&sdl);
+        return;
+    }
+    const bool down = event != Pointer::LeftUp && event != Pointer::RightUp;
+    const bool right = event == Pointer::RightDown || event == Pointer::RightUp;
+    sdl.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+    sdl.button.type = sdl.type;
+    sdl.button.timestamp = SDL_GetTicks();
+    sdl.button.windowID = window;
+    sdl.button.button = static_cast<uint8_t>(right ? SDL_BUTTON_RIGHT : SDL_BUTTON_LEFT);
+    sdl.button.state = static_cast<uint8_t>(down ? SDL_PRESSED : SDL_RELEASED);
+    sdl.button.clicks = static_cast<uint8_t>(event == Pointer::LeftDoubleClick ? 2 : 1);
+    sdl.button.x = x;
+    sdl.button.y = y;
+    SDL_PushEvent(&sdl);
+}
+
+void GameDriver::RunMainLoopUntilUpdate()
+{
+    app->RunUntilUpdate();
+    app->ProcessDeferredDeletes();
+    ++updates;
 }
 
 void GameDriver::ClickInOneInstant(int x, int y)

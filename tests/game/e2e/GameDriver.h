@@ -52,10 +52,14 @@ public:
     // Updates between two draws from now on (kUpdatesPerDraw until set).
     void SetUpdatesPerDraw(int count) { updatesPerDraw = count; }
 
-    // One 10 ms step on the virtual clock; every fourth is drawn.
+    // One 10 ms step on the virtual clock; every fourth is drawn, and the board counts as shown
+    // after each, as by a frame (frames left out are left out for speed).
     void Update();
     // The same without drawing (long waits on the virtual clock).
     void UpdateWithoutDrawing();
+    // One step whose frame the screen is too slow to show: a board that came in it has not
+    // been seen.
+    void UpdateUnseen();
     // Updates until the predicate holds, at most maxUpdates; true when it held.
     bool UpdateUntil(const std::function<bool()>& done, int maxUpdates);
     // Waits (in real time, up to the tests' outer limit) for the loading thread to finish.
@@ -98,6 +102,12 @@ public:
         RightUp
     };
     void SendPointer(Pointer event, int x, int y);
+    // The same event put into SDL's event queue for the game's window, as the desktop delivers
+    // it: the window system and its event translator make the message of it.
+    void PushSdlPointer(Pointer event, int x, int y);
+    // The real main loop until it has run an update: the window's events, the deferred queue,
+    // the frame pacer (whose sleeps advance the virtual clock) and the draws.
+    void RunMainLoopUntilUpdate();
     // The pointer moved to the point and the left button pressed and released there, all in
     // one instant, then one update.
     void ClickInOneInstant(int x, int y);
@@ -107,6 +117,9 @@ public:
     // Types the text as characters, one update after each.
     void TypeText(const std::wstring& text);
 
+    // Clicks wait (a screen opens, closes or comes into view) or a found item flies to the bar.
+    bool Busy() const;
+
     Vorn::CGameApp& App() { return *app; }
     const GameProbe& Probe() const { return *probe; }
     const std::string& Home() const { return home; }
@@ -114,6 +127,8 @@ public:
 
 private:
     void WaitWhileClicksHeld();
+    // The board counts as seen, as after a frame.
+    void ShowBoard();
     void Step();
     bool DrawOnSchedule();
     void Send(uint32_t message, uint32_t wParam, int32_t lParam);

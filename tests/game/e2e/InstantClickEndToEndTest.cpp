@@ -4,6 +4,8 @@
 #include "QuickPlayer.h"
 
 #include "framework/graphics/Image.h"
+#include "framework/widgets/ButtonWidget.h"
+#include "framework/widgets/WidgetManager.h"
 #include "game/app/CGameApp.h"
 #include "game/boards/base/CBaseBoard.h"
 #include "game/boards/base/CDrawableObject.h"
@@ -35,13 +37,16 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <iostream>
 #include <optional>
 #include <set>
+#include <typeinfo>
 
 namespace
 {
 
 using VornTest::ClickAnswer;
+using VornTest::GameDriver;
 using VornTest::QuickPlayer;
 using Point = QuickPlayer::Point;
 using namespace Vorn::LevelNames;
@@ -98,7 +103,14 @@ public:
         Case shown;
         if (!open(*this, shown))
             return std::nullopt;
-        return player.Play(rest.value_or(shown.rest), gestures, timing);
+        const ClickAnswer answer = player.Play(rest.value_or(shown.rest), gestures, timing);
+        // A click that ended the game (Exit): the next play starts a new one.
+        if (App().shuttingDown)
+        {
+            driver.Quit();
+            StartGame();
+        }
+        return answer;
     }
 
     // The case the opener sets up (the screen is left open).
@@ -157,6 +169,15 @@ public:
             return false;
         player.ClickAndSettle(centre);
         return DialogOpen(dialog);
+    }
+
+    // The widget a click there reaches, for the messages.
+    std::string WhatLiesAt(Point at)
+    {
+        const Vorn::Widget* widget = App().GetWidgetManager()->GetWidgetAt(at.x, at.y);
+        if (const auto* button = dynamic_cast<const Vorn::ButtonWidget*>(widget))
+            return "button " + std::to_string(button->id);
+        return widget ? typeid(*widget).name() : "nothing";
     }
 
     const VornTest::GameProbe& Probe() const { return driver.Probe(); }
@@ -642,13 +663,20 @@ TEST_F(InstantClickTest, QuickInputOnEveryKindOfScreenGetsTheAnswerOfCarefulInpu
 // The acceptance: every sign and labelled thing of every location, every button of the front
 // end, the dialogs and the mini-games.
 
-// The points of a location a player clicks: its zones and the things written on.
+// The points of a location a player clicks: its zones that answer as it shows now and the
+// things written on.
 std::vector<Point> LocationPoints(const Vorn::LintManifest& manifest,
-                                  const Vorn::LintManifest::Level& level)
+                                  const Vorn::LintManifest::Level& level,
+                                  const VornTest::GameProbe& shown)
 {
+    std::set<std::string> enabled;
+    for (const VornTest::GameProbe::Zone& zone : shown.Zones())
+        if (zone.enabled)
+            enabled.insert(zone.name);
     std::set<Point> points;
     for (const auto& zone : level.zones)
-        points.insert({(zone.x1 + zone.x2) / 2, (zone.y1 + zone.y2) / 2});
+        if (enabled.count(zone.name))
+            points.insert({(zone.x1 + zone.x2) / 2, (zone.y1 + zone.y2) / 2});
     for (const auto& object : level.objects)
         if (!manifest.LabelsOf(object.picture).empty())
             points.insert({object.hitX, object.hitY});
@@ -693,7 +721,9 @@ std::vector<Screen> ButtonScreens(const Vorn::LintManifest& manifest)
 // A scripted player moves and clicks in one instant (no update between the move, the press and
 // the release) on every sign and labelled thing of every location and on every button of the
 // front end, the dialogs and the mini-games, and gets the answer of what it clicked: the answer a
-// careful player's click there gets.
+// careful player's click there gets, which is an answer (the pointer only moved there gets
+// another). A location the story shows another level for is counted and shown, never passed
+// over.
 TEST_F(InstantClickTest, AClickMadeInOneInstantGetsTheAnswerOfWhatItWasMadeOn)
 {
     StartGame();
@@ -706,17 +736,25 @@ TEST_F(InstantClickTest, AClickMadeInOneInstantGetsTheAnswerOfWhatItWasMadeOn)
         {
             const Point target = points[i];
             const Point rest = points[(i + 1) % points.size()];
+            const Gesture moveOnly{{GameDriver::Pointer::Move, target}};
+            const std::optional<ClickAnswer> moved =
+                Answer(open, {moveOnly}, Timing::Careful, rest);
             const std::optional<ClickAnswer> careful =
                 Answer(open, {QuickPlayer::Click(target)}, Timing::Careful, rest);
             const std::optional<ClickAnswer> quick =
                 Answer(open, {QuickPlayer::Click(target)}, Timing::AllInOne, rest);
-            ASSERT_TRUE(careful && quick) << screen;
+            ASSERT_TRUE(moved && careful && quick) << screen;
+            if (*careful == *moved)
+                ADD_FAILURE() << screen << " clicked at " << target.x << "," << target.y << " ("
+                              << (CaseOf(open) ? WhatLiesAt(target) : "")
+                              << "): the click has no answer";
             EXPECT_TRUE(*quick == *careful)
                 << screen << " clicked at " << target.x << "," << target.y
                 << " in one instant, the pointer coming from " << rest.x << "," << rest.y << ":"
                 << quick->DifferencesFrom(*careful);
         }
     };
+    std::vector<std::string> shownAsAnother;
     for (const auto& level : manifest.levels)
     {
         if (Vorn::LevelTypeOf(level.type) != Vorn::LevelType::Xo)
@@ -724,8 +762,15 @@ TEST_F(InstantClickTest, AClickMadeInOneInstantGetsTheAnswerOfWhatItWasMadeOn)
         const Opener arrive = [&level](InstantClickTest& t, Case&)
         { return t.player.Arrive(level.path); };
         if (!CaseOf(arrive))
-            continue; // the story shows another level there (a blocked way)
-        std::vector<Point> points = LocationPoints(manifest, level);
+        {
+            // The story shows another level there (a blocked way); a level that does not come
+            // at all fails.
+            const std::string shown = Probe().LevelPath();
+            EXPECT_TRUE(player.Settle() && !shown.empty()) << level.path << " does not come";
+            shownAsAnother.push_back(level.path + " shows " + shown);
+            continue;
+        }
+        std::vector<Point> points = LocationPoints(manifest, level, Probe());
         for (const Point& button : player.ButtonPoints())
             points.push_back(button);
         clickEach(level.path, arrive, points);
@@ -735,6 +780,12 @@ TEST_F(InstantClickTest, AClickMadeInOneInstantGetsTheAnswerOfWhatItWasMadeOn)
         ASSERT_TRUE(CaseOf(screen.open)) << screen.name << " does not come";
         clickEach(screen.name, screen.open, player.ButtonPoints());
     }
+    std::string shown;
+    for (const std::string& line : shownAsAnother)
+        shown += "\n  " + line;
+    RecordProperty("levels_shown_as_another", static_cast<int>(shownAsAnother.size()));
+    std::cout << shownAsAnother.size() << " locations the story shows another level for:" << shown
+              << std::endl;
 }
 
 } // namespace

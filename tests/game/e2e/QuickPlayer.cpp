@@ -106,9 +106,9 @@ bool QuickPlayer::Arrive(const std::string& level)
 bool QuickPlayer::Settle()
 {
     // Nothing is drawn: the answers are read from the game, not from the screen.
-    for (int i = 0; i < kSettleUpdates && driver.App().ClicksWait(); ++i)
+    for (int i = 0; i < kSettleUpdates && driver.Busy(); ++i)
         driver.UpdateWithoutDrawing();
-    return !driver.App().ClicksWait();
+    return !driver.Busy();
 }
 
 bool QuickPlayer::UpdateUntil(const std::function<bool()>& done)

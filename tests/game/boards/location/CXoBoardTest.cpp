@@ -432,7 +432,9 @@ TEST_F(XoBoardTest, TheShakingPointerIsDrawnWithPictureCursorsAndIsTheSystemsOne
     }
 }
 
-TEST_F(XoBoardTest, ClicksAreIgnoredWhileAnItemFliesAndARightClickDropsTheHeldItem)
+// While an item flies only a find counts: every other click waits (the application turns it
+// down with the red cross).
+TEST_F(XoBoardTest, OnlyAFindCountsWhileAnItemFliesAndARightClickDropsTheHeldItem)
 {
     auto board = MakeBoard();
     Vorn::InventoryItemRecord item;
@@ -444,9 +446,13 @@ TEST_F(XoBoardTest, ClicksAreIgnoredWhileAnItemFliesAndARightClickDropsTheHeldIt
     Click(*board, 405, 405);
     EXPECT_FALSE(board->GetHeldItem());
     EXPECT_TRUE(board->GetMissMark().Showing()) << "nothing there takes the item";
+    EXPECT_FALSE(board->WaitsForFlightAt(405, 405)) << "nothing flies";
     board->SetFlyingItem(std::make_unique<Vorn::FlyingItemRecord>());
+    EXPECT_TRUE(board->WaitsForFlightAt(405, 405)) << "nothing to find there";
+    EXPECT_FALSE(board->WaitsForFlightAt(105, 105)) << "a thing to find there";
     board->MouseDown(105, 105, 1);
-    EXPECT_FALSE(board->FindList()[1].targets[0].clicked);
+    EXPECT_TRUE(board->FindList()[1].targets[0].clicked);
+    EXPECT_TRUE(board->WaitsForFlightAt(105, 105)) << "found already";
 }
 
 TEST_F(XoBoardTest, TheHelpCornerBesideTheInventorySaysWhyThereIsNoHint)
@@ -1234,7 +1240,8 @@ TEST(XoBoardTooltip, KeepsClearOfTheHeldItem)
             << c.what;
 }
 
-// A tooltip near an edge of the screen is moved in so that it reads whole.
+// A tooltip near an edge of the screen is moved in so that it reads whole, its backing clear of
+// the edge.
 TEST(XoBoardTooltip, LiesOnTheScreen)
 {
     const struct
@@ -1243,9 +1250,10 @@ TEST(XoBoardTooltip, LiesOnTheScreen)
         int x, textWidth, expected;
     } cases[] = {
         {"inside", 300, 80, 300},
-        {"past the right edge", 990, 80, 1024 - 90},
-        {"past the left edge", -40, 80, 10},
-        {"wider than the screen keeps its start", 0, 1100, 10},
+        {"past the right edge", 990, 80, 1024 - 4 - 90},
+        {"at the right edge", 1024 - 90, 80, 1024 - 4 - 90},
+        {"past the left edge", -40, 80, 4 + 10},
+        {"wider than the screen keeps its start", 0, 1100, 4 + 10},
     };
     for (const auto& c : cases)
         EXPECT_EQ(CXoBoard::TooltipInsideScreen(c.x, c.textWidth), c.expected) << c.what;
