@@ -18,6 +18,9 @@ public:
     virtual void SetSfxVolume(double volume) = 0;
     // Forgets the remembered find list and level of the previous player.
     virtual void ForgetRememberedLevel() = 0;
+    // The active player changed: what was kept of that player's board at the last end comes
+    // back as remembered.
+    virtual void RecallKeptProgress() {}
     // Tells the player that progress cannot be saved: line (UTF-8) on the screen, as well as
     // on the terminal.
     virtual void ShowSaveFailure(const std::string& line) = 0;

@@ -59,6 +59,8 @@ public:
     CBaseBoard(const std::string& levelPath, const std::vector<std::string>& playingSounds,
                bool recordLevel);
     ~CBaseBoard() override;
+    // The front end's levels, which are never the player's level whatever their files hold.
+    static bool IsFrontEndLevel(const std::string& level);
 
     // The step, the drawing and Escape.
     void Update() override;
@@ -96,6 +98,9 @@ public:
     virtual void Finish();
     // Remembers this level for the main menu's way back.
     virtual void RememberLevel();
+    // The game ends (before the last save): what the player did here counts as done or is
+    // remembered as for the main menu. Nothing by default.
+    virtual void KeepAtEnd() {}
 
     // The profile's changes, matched by exact name (objects by level path, case folded).
     void ApplyDisabledZones();

@@ -54,6 +54,12 @@ void CMiniGameBoard::ButtonReleased(int id)
         Skip();
 }
 
+void CMiniGameBoard::KeepAtEnd()
+{
+    if (WinPending())
+        CompleteWin();
+}
+
 Rect CMiniGameBoard::PlaceMissReason(const Rect& box, int /*atX*/, int /*atY*/,
                                      const std::vector<Rect>& /*clearOf*/) const
 {

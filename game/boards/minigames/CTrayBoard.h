@@ -27,6 +27,8 @@ public:
     ItemTray& Tray() { return tray; }
 
 protected:
+    bool WinPending() const override { return !finished && TrayWon(); }
+    void CompleteWin() override { FinishOnce(); }
     // The base step, the frame's timers and the tray's; false when the board's own step must
     // not run (inactive, paused or gone).
     bool StepTrayAndFrame();
@@ -35,6 +37,8 @@ protected:
     bool OwnButtonReleased(int id) override;
     // Leaves for the next level, once.
     void FinishOnce();
+    // The tray's outlines are all filled.
+    virtual bool TrayWon() const { return tray.IsSolved(); }
 
     ItemTray tray;
 

@@ -64,6 +64,7 @@ void PhotoPuzzle::ReadPuzzleConfig(BoardObjectBudget& budget)
             image, static_cast<float>(pos.x), static_cast<float>(pos.y),
             static_cast<float>(right.x), static_cast<float>(right.y));
         piece->deviation = deviation;
+        piece->order = static_cast<int>(pieces.size());
         pieces.push_back(std::move(piece));
     }
 }
@@ -122,6 +123,26 @@ void PhotoPuzzle::Solve()
         piece->MoveToRightPlace();
         piece->TrySnap();
     }
+}
+
+std::vector<int> PhotoPuzzle::PlacedOrders() const
+{
+    std::vector<int> orders;
+    for (const auto& piece : pieces)
+        if (piece->placed)
+            orders.push_back(piece->order);
+    std::sort(orders.begin(), orders.end());
+    return orders;
+}
+
+void PhotoPuzzle::Place(const std::vector<int>& orders)
+{
+    for (const auto& piece : pieces)
+        if (std::find(orders.begin(), orders.end(), piece->order) != orders.end())
+        {
+            piece->MoveToRightPlace();
+            piece->placed = true;
+        }
 }
 
 bool PhotoPuzzle::IsSolved() const

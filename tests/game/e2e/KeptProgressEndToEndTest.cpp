@@ -1,0 +1,255 @@
+// What a player did that the profile file does not hold, kept from one end of the game to the
+// next start: the finds of a find list, a won mini-game whose done text still shows, and the
+// pieces put in place on the photo puzzle.
+#include "EndToEndFixture.h"
+#include "GameDriver.h"
+#include "GameProbe.h"
+#include "Scenario.h"
+
+#include "game/app/CGameApp.h"
+#include "game/boards/minigames/CLaserLockBoard.h"
+#include "game/frontend/CMainMenu.h"
+#include "game/services/CDialog.h"
+#include "game/services/GameGlobals.h"
+#include "game/services/ParseXmlFile.h"
+#include "game/story/KeptProgressFile.h"
+#include "game/story/ProfileManager.h"
+#include "game/story/UserProfile.h"
+#include "platform/system/ShutdownRequest.h"
+#include "platform/window/VirtualKeys.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <set>
+#include <utility>
+
+namespace
+{
+
+namespace fs = std::filesystem;
+using VornTest::GameProbe;
+using VornTest::Scenario;
+
+constexpr const char* kToolCorner = "data/levels/level_8_stall/level_8_stall_cutting_pliers.xml";
+constexpr const char* kLaserLock =
+    "data/levels/level_18_laser_barrier_game/level_18_laser_barrier_game.xml";
+constexpr const char* kShed = "data/levels/level_18_secret_shed_with_laser_barrier/"
+                              "level_18_secret_shed_with_laser_barrier.xml";
+constexpr const char* kPhotoPuzzle = "data/levels/level_8_photo_puzzle/level_8_photo_puzzle.xml";
+
+// The ways a game ends; each takes the end-of-session save.
+enum class End
+{
+    WindowClosed, // Alt+F4
+    Signal,       // SIGTERM
+    MenuExit,     // Escape to the main menu, then its Exit button
+};
+
+class KeptProgressEndToEndTest : public VornTest::EndToEndTest
+{
+protected:
+    ~KeptProgressEndToEndTest() override { Vorn::Platform::ShutdownRequest::Clear(); }
+
+    // One walkthrough step, as the sample's scenario writes it.
+    std::string Do(const std::string& stepXml)
+    {
+        const std::unique_ptr<Vorn::XmlNode> step = Vorn::ParseXmlText(stepXml);
+        if (!step)
+            return "the step does not parse: " + stepXml;
+        return Scenario::Steps().at(step->AttributeValue("do"))(scenario, *step);
+    }
+
+    void EndGame(End end)
+    {
+        if (end == End::MenuExit)
+        {
+            driver.PressKey(Vorn::Platform::VKey::Escape);
+            ASSERT_EQ(Do(R"(<step do="wait_level" level="data/levels/mainmenu.xml"/>)"), "");
+            ASSERT_EQ(Do("<step do=\"click_button\" id=\"" +
+                         std::to_string(Vorn::CMainMenu::kExitId) + "\"/>"),
+                      "");
+            ASSERT_TRUE(driver.App().shuttingDown);
+        }
+        if (end == End::Signal)
+            Vorn::Platform::ShutdownRequest::Raise();
+        driver.Quit();
+        Vorn::Platform::ShutdownRequest::Clear();
+        // The next start is a new process: nothing remembered in memory.
+        Vorn::gAutoStartLevel.clear();
+        Vorn::gRememberedFindList.clear();
+        Vorn::gRememberedPieces.clear();
+    }
+
+    // Started again, the player plays on from the main menu; the board is the level's.
+    void PlayOnAt(const std::string& level)
+    {
+        driver.Start();
+        ASSERT_EQ(Do(R"(<step do="wait_loading"/>)"), "");
+        ASSERT_EQ(Do(R"(<step do="wait_level" level="data/levels/mainmenu.xml" updates="3000"/>)"),
+                  "");
+        ASSERT_EQ(Do("<step do=\"click_button\" id=\"" + std::to_string(Vorn::CMainMenu::kPlayId) +
+                     "\"/>"),
+                  "");
+        ASSERT_EQ(Do("<step do=\"wait_level\" level=\"" + level + "\" updates=\"100\"/>"), "");
+    }
+
+    // A new player at the start of a mini-game.
+    void StartMiniGame(const std::string& level)
+    {
+        driver.Start();
+        ASSERT_TRUE(driver.WaitForLoading());
+        driver.Update();
+        ASSERT_TRUE(driver.App().GetProfileManager()->AddProfile(L"Player"));
+        ASSERT_EQ(Do("<step do=\"change_level\" level=\"" + level + "\"/>"), "");
+        ASSERT_EQ(Do(R"(<step do="close_message" updates="60"/>)"), "");
+    }
+
+    // The find list as "name=clicked" words.
+    std::set<std::string> Finds() const
+    {
+        std::set<std::string> finds;
+        for (const GameProbe::FindLine& line : driver.Probe().Location().findList)
+            for (const auto& [name, clicked] : line.targets)
+                finds.insert(name + "=" + (clicked ? "1" : "0"));
+        return finds;
+    }
+
+    std::set<std::pair<int, int>> PlacedPieces() const
+    {
+        std::set<std::pair<int, int>> placed;
+        for (const GameProbe::PuzzlePiece& piece : driver.Probe().PuzzlePieces())
+            if (piece.placed)
+                placed.emplace(piece.rightX, piece.rightY);
+        return placed;
+    }
+
+    const Vorn::UserProfile& Player()
+    {
+        return *driver.App().GetProfileManager()->GetActiveProfile();
+    }
+
+    fs::path SaveFolder() const { return fs::path(home) / "share" / "Tavik"; }
+
+    Scenario scenario{driver, VORN_SAMPLE_SCENARIO, VORN_SAMPLE_MANIFEST};
+};
+
+class EndsTest : public KeptProgressEndToEndTest, public ::testing::WithParamInterface<End>
+{
+};
+
+std::string EndName(const ::testing::TestParamInfo<End>& info)
+{
+    static const char* const kNames[] = {"WindowClosed", "Signal", "MenuExit"};
+    return kNames[static_cast<int>(info.param)];
+}
+
+// The hammer and the rope of the tool corner, found before an end, stay found: the list
+// shows them struck, they cannot be clicked again, and the oil can completes the list.
+TEST_P(EndsTest, FindsOnAListAreNotFoundTwice)
+{
+    SeedSave("chapter_3_stable");
+    driver.Start();
+    ASSERT_EQ(scenario.Run({"resume_chapter_3_stable"}), "");
+    ASSERT_EQ(Do(std::string("<step do=\"change_level\" level=\"") + kToolCorner + "\"/>"), "");
+    ASSERT_EQ(Do(R"(<step do="collect" object="hammer"/>)"), "");
+    ASSERT_EQ(Do(R"(<step do="collect" object="rope"/>)"), "");
+    const std::set<std::string> found = {"hammer=1", "rope=1", "oil_can=0"};
+    ASSERT_EQ(Finds(), found);
+    EndGame(GetParam());
+    ASSERT_FALSE(HasFailure());
+    EXPECT_TRUE(fs::exists(SaveFolder() / Vorn::KeptProgressFile::kFileName));
+
+    PlayOnAt(kToolCorner);
+    ASSERT_FALSE(HasFailure());
+    EXPECT_EQ(Finds(), found);
+    for (const char* name : {"hammer", "rope"})
+    {
+        const GameProbe::BoardObject* object = driver.Probe().FindObject(name);
+        ASSERT_NE(object, nullptr) << name;
+        EXPECT_FALSE(object->visible) << name;
+    }
+    EXPECT_EQ(Do(R"(<step do="collect" object="hammer"/>)"), "hammer is found already");
+    EXPECT_EQ(Do(R"(<step do="collect"/>)"), "");
+    EXPECT_EQ(Do(R"(<step do="close_dialog" id="0"/>)"), "") << "the list's reward";
+    EXPECT_EQ(
+        Do(R"(<step do="wait_level" level="data/levels/level_8_stable_inside/level_8_stable_inside.xml" updates="1000"/>)"),
+        "");
+    EXPECT_TRUE(Player().HasItem("cutting_pliers"));
+}
+
+// Pieces put in place on the photo puzzle stay in place; the puzzle is then won as usual.
+TEST_P(EndsTest, PiecesPlacedOnThePhotoPuzzleStay)
+{
+    StartMiniGame(kPhotoPuzzle);
+    ASSERT_FALSE(HasFailure());
+    const std::vector<GameProbe::PuzzlePiece> pieces = driver.Probe().PuzzlePieces();
+    ASSERT_GE(pieces.size(), 3u);
+    for (size_t i = 0; i < 2; ++i)
+    {
+        const GameProbe::PuzzlePiece& piece = pieces[i];
+        const int grabX = piece.x + piece.width / 2, grabY = piece.y + piece.height / 2;
+        driver.Click(grabX, grabY);
+        driver.MoveMouse(grabX + piece.rightX - piece.x, grabY + piece.rightY - piece.y);
+        driver.Update();
+        driver.Click(grabX + piece.rightX - piece.x, grabY + piece.rightY - piece.y);
+    }
+    const std::set<std::pair<int, int>> placed = PlacedPieces();
+    ASSERT_EQ(placed.size(), 2u);
+    EndGame(GetParam());
+    ASSERT_FALSE(HasFailure());
+
+    PlayOnAt(kPhotoPuzzle);
+    ASSERT_FALSE(HasFailure());
+    EXPECT_EQ(PlacedPieces(), placed);
+    EXPECT_EQ(Do(R"(<step do="close_message" updates="60"/>)"), "") << "the rules";
+    EXPECT_EQ(Do(R"(<step do="solve_puzzle"/>)"), "");
+    EXPECT_EQ(Do(R"(<step do="close_message" updates="300"/>)"), "");
+    EXPECT_EQ(
+        Do(R"(<step do="wait_level" level="data/levels/level_8_attic_table/level_8_attic_table.xml" updates="300"/>)"),
+        "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Ends, EndsTest,
+                         ::testing::Values(End::WindowClosed, End::Signal, End::MenuExit), EndName);
+
+class WonEndsTest : public KeptProgressEndToEndTest, public ::testing::WithParamInterface<End>
+{
+};
+
+// The laser lock opened, the game ends 3.5 s later while its done text shows: the next start
+// finds the lock open, its note written and the player in the shed beyond it.
+TEST_P(WonEndsTest, ALaserLockOpenedStaysOpen)
+{
+    StartMiniGame(kLaserLock);
+    ASSERT_FALSE(HasFailure());
+    for (const char* carry : {R"(from="965 150" to="471 395")", R"(from="965 250" to="471 721")",
+                              R"(from="965 350" to="280 558")", R"(from="965 450" to="853 395")"})
+        ASSERT_EQ(Do(std::string("<step do=\"carry\" ") + carry + "/>"), "");
+    const auto doneTextShows = [&]
+    {
+        const std::vector<int> ids = driver.Probe().OpenDialogIds();
+        return std::find(ids.begin(), ids.end(), Vorn::CDialog::kHelpDialog) != ids.end();
+    };
+    ASSERT_TRUE(driver.UpdateUntil(doneTextShows, 1000));
+    for (int i = 0; i < 350; ++i)
+        driver.Update();
+    ASSERT_TRUE(doneTextShows());
+    ASSERT_EQ(Player().GetFlag("laser_rays_disabled"), Vorn::UserProfile::kNoFlag);
+    EndGame(GetParam());
+    ASSERT_FALSE(HasFailure());
+
+    PlayOnAt(kShed);
+    ASSERT_FALSE(HasFailure());
+    EXPECT_EQ(Player().GetFlag("laser_rays_disabled"), "yes");
+    const auto& notes = Player().GetCpcNotes();
+    EXPECT_TRUE(std::any_of(notes.begin(), notes.end(),
+                            [](const Vorn::CpcNoteRecord& note)
+                            { return note.noteId == Vorn::CLaserLockBoard::kNote; }));
+}
+
+INSTANTIATE_TEST_SUITE_P(Ends, WonEndsTest, ::testing::Values(End::WindowClosed, End::Signal),
+                         EndName);
+
+} // namespace
