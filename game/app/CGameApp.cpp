@@ -220,7 +220,11 @@ void CGameApp::OnShutdown()
 void CGameApp::KeepProgressAtEnd()
 {
     if (board)
+    {
+        keepingAtEnd = true;
         board->KeepAtEnd();
+        keepingAtEnd = false;
+    }
     if (!keptProgress || !profiles)
         return;
     keptProgress->KeepRemembered(profiles->GetActiveUserName());
@@ -551,7 +555,7 @@ LevelType CGameApp::GetLevelType(const std::string& levelPath) const
 
 void CGameApp::ChangeLevel(const std::string& levelPath)
 {
-    if (shuttingDown || (board && Platform::ShutdownRequest::Raised()))
+    if (keepingAtEnd || (board && Platform::ShutdownRequest::Raised()))
     {
         KeepLevelAtEnd(levelPath);
         return;

@@ -224,7 +224,8 @@ private:
     std::string KeptProgressPath() const;
     // The end: the board keeps what the player did, the side file is written.
     void KeepProgressAtEnd();
-    // A switch asked for as the game ends is not shown: its level becomes the player's.
+    // A switch asked for as the game ends (or once a signal asks it to) is not shown: its level
+    // becomes the player's.
     void KeepLevelAtEnd(const std::string& levelPath);
     // The framework's and the players' progress.
     std::vector<std::string> OwnFiles() override;
@@ -247,6 +248,7 @@ private:
     AnimatedCursors cursors;
     std::unique_ptr<ProfileManager> profiles;
     std::unique_ptr<KeptProgressFile> keptProgress;
+    bool keepingAtEnd = false; // the board keeps what the player did as the game ends
     std::unique_ptr<Platform::ParticleEngine> particleEngine;
     std::unique_ptr<MP_Manager> particleManager;
     ProfileStory story;
