@@ -685,7 +685,7 @@ void CGameApp::ForgetRememberedLevel()
     if (keptProgress && profiles)
         keptProgress->KeepRemembered(profiles->GetActiveUserName());
     gRememberedFindList.clear();
-    gRememberedPieces.clear();
+    gRememberedPlaced.clear();
     gAutoStartLevel.clear();
 }
 

@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
 #include <sstream>
 #include <utility>
 
@@ -17,8 +16,6 @@ namespace
 {
 
 constexpr const char* kHeader = "tavik kept progress 1";
-// The most pieces a mini-game's puzzle file gives.
-constexpr long kMaxPieceIndex = 9999;
 
 bool HasLineBreak(const std::string& text)
 {
@@ -33,7 +30,7 @@ bool Fits(const std::wstring& player, const KeptProgress& progress)
         for (const FindTarget& target : entry.targets)
             if (HasLineBreak(target.name))
                 return false;
-    return true;
+    return std::none_of(progress.placed.begin(), progress.placed.end(), HasLineBreak);
 }
 
 char Bit(bool value)
@@ -54,8 +51,8 @@ void WriteProgress(std::ostringstream& out, const std::wstring& player,
             out << "target " << Bit(target.clicked) << ' ' << Bit(target.arrived) << ' '
                 << target.name << '\n';
     }
-    for (int piece : progress.placedPieces)
-        out << "piece " << piece << '\n';
+    for (const std::string& piece : progress.placed)
+        out << "placed " << piece << '\n';
     out << "end\n";
 }
 
@@ -70,8 +67,8 @@ public:
         const std::string word = line.substr(0, space);
         const std::string rest = space == std::string::npos ? "" : line.substr(space + 1);
         static const std::pair<const char*, bool (Reader::*)(const std::string&)> kLines[] = {
-            {"player", &Reader::Player}, {"level", &Reader::Level}, {"entry", &Reader::Entry},
-            {"target", &Reader::Target}, {"piece", &Reader::Piece}, {"end", &Reader::End},
+            {"player", &Reader::Player}, {"level", &Reader::Level},   {"entry", &Reader::Entry},
+            {"target", &Reader::Target}, {"placed", &Reader::Placed}, {"end", &Reader::End},
         };
         for (const auto& [name, read] : kLines)
             if (word == name)
@@ -131,13 +128,11 @@ private:
         progress.findList.back().targets.push_back(std::move(target));
         return true;
     }
-    bool Piece(const std::string& rest)
+    bool Placed(const std::string& rest)
     {
-        char* end = nullptr;
-        const long index = std::strtol(rest.c_str(), &end, 10);
-        if (!open || rest.empty() || *end != '\0' || index < 0 || index > kMaxPieceIndex)
-            return Fail("a placed piece that does not read");
-        progress.placedPieces.push_back(static_cast<int>(index));
+        if (!open || rest.empty())
+            return Fail("a placed piece out of place");
+        progress.placed.push_back(rest);
         return true;
     }
     bool End(const std::string& rest)
@@ -222,12 +217,12 @@ void KeptProgressFile::Recall(const std::wstring& player, const std::string& cur
         return;
     gAutoStartLevel = progress->level;
     gRememberedFindList = std::move(progress->findList);
-    gRememberedPieces = std::move(progress->placedPieces);
+    gRememberedPlaced = std::move(progress->placed);
 }
 
 void KeptProgressFile::KeepRemembered(const std::wstring& player)
 {
-    Keep(player, KeptProgress{gAutoStartLevel, gRememberedFindList, gRememberedPieces});
+    Keep(player, KeptProgress{gAutoStartLevel, gRememberedFindList, gRememberedPlaced});
 }
 
 std::string KeptProgressFile::Serialize(const Players& players)

@@ -58,6 +58,8 @@ void CMiniGameBoard::KeepAtEnd()
 {
     if (WinPending())
         CompleteWin();
+    else
+        RememberLevel();
 }
 
 Rect CMiniGameBoard::PlaceMissReason(const Rect& box, int /*atX*/, int /*atY*/,

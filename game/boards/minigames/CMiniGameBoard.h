@@ -26,6 +26,7 @@ public:
     void KeyDown(uint32_t key) override;
     void ButtonReleased(int id) override;
     // A win whose done text still shows counts: its story part runs and the switch is kept.
+    // Else the board is remembered as for the main menu.
     void KeepAtEnd() override;
     // A reason that would lie over the frame's buttons goes left of them, at the same height.
     Rect PlaceMissReason(const Rect& box, int atX, int atY,

@@ -42,8 +42,8 @@ CPuzzleBoard::CPuzzleBoard(const std::string& levelPath,
     puzzle = std::make_unique<PhotoPuzzle>(level ? level->puzzles : std::string(), ObjectBudget());
     ApplyProfileState();
     if (gAutoStartLevel == GetLevelPath())
-        puzzle->Place(gRememberedPieces);
-    gRememberedPieces.clear();
+        puzzle->Place(gRememberedPlaced);
+    gRememberedPlaced.clear();
 }
 
 CPuzzleBoard::~CPuzzleBoard() = default;
@@ -58,7 +58,7 @@ void CPuzzleBoard::Update()
 
 void CPuzzleBoard::RememberLevel()
 {
-    gRememberedPieces = puzzle->PlacedOrders();
+    gRememberedPlaced = puzzle->Placed();
     CMiniGameBoard::RememberLevel();
 }
 
@@ -70,13 +70,6 @@ bool CPuzzleBoard::WinPending() const
 void CPuzzleBoard::CompleteWin()
 {
     RunStoryActions();
-}
-
-void CPuzzleBoard::KeepAtEnd()
-{
-    CMiniGameBoard::KeepAtEnd();
-    if (!finished)
-        RememberLevel();
 }
 
 void CPuzzleBoard::RunStoryActions()

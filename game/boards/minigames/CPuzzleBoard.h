@@ -41,7 +41,6 @@ public:
     void SetPaused(bool pause) override;
     // The pieces in place are remembered with the level.
     void RememberLevel() override;
-    void KeepAtEnd() override;
 
     PhotoPuzzle& Puzzle() { return *puzzle; }
 

@@ -125,20 +125,23 @@ void PhotoPuzzle::Solve()
     }
 }
 
-std::vector<int> PhotoPuzzle::PlacedOrders() const
+std::vector<std::string> PhotoPuzzle::Placed() const
 {
     std::vector<int> orders;
     for (const auto& piece : pieces)
         if (piece->placed)
             orders.push_back(piece->order);
     std::sort(orders.begin(), orders.end());
-    return orders;
+    std::vector<std::string> names;
+    for (int order : orders)
+        names.push_back(std::to_string(order));
+    return names;
 }
 
-void PhotoPuzzle::Place(const std::vector<int>& orders)
+void PhotoPuzzle::Place(const std::vector<std::string>& names)
 {
     for (const auto& piece : pieces)
-        if (std::find(orders.begin(), orders.end(), piece->order) != orders.end())
+        if (std::find(names.begin(), names.end(), std::to_string(piece->order)) != names.end())
         {
             piece->MoveToRightPlace();
             piece->placed = true;

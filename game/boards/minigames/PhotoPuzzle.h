@@ -36,10 +36,10 @@ public:
     // Every piece onto its place.
     void Solve();
     bool IsSolved() const;
-    // The file-order places of the pieces in place, ascending.
-    std::vector<int> PlacedOrders() const;
-    // The pieces of those file-order places go into place, without a sound.
-    void Place(const std::vector<int>& orders);
+    // The pieces in place, each as its place in the puzzle file ("0", "3"), ascending.
+    std::vector<std::string> Placed() const;
+    // The pieces named so go into place, without a sound.
+    void Place(const std::vector<std::string>& pieces);
     void Draw(Graphics& graphics) const;
 
     const std::vector<std::unique_ptr<PuzzlePiece>>& Pieces() const { return pieces; }

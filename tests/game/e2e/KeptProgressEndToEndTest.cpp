@@ -1,6 +1,6 @@
 // What a player did that the profile file does not hold, kept from one end of the game to the
-// next start: the finds of a find list, a won mini-game whose done text still shows, and the
-// pieces put in place on the photo puzzle.
+// next start: the finds of a find list, a won mini-game whose done text still shows, the
+// pieces put in place on the photo puzzle and the outlines filled in the suitcase.
 #include "EndToEndFixture.h"
 #include "GameDriver.h"
 #include "GameProbe.h"
@@ -38,6 +38,7 @@ constexpr const char* kLaserLock =
 constexpr const char* kShed = "data/levels/level_18_secret_shed_with_laser_barrier/"
                               "level_18_secret_shed_with_laser_barrier.xml";
 constexpr const char* kPhotoPuzzle = "data/levels/level_8_photo_puzzle/level_8_photo_puzzle.xml";
+constexpr const char* kSuitcase = "data/levels/level_1_suitcase/level_1_suitcase.xml";
 
 // The ways a game ends; each takes the end-of-session save.
 enum class End
@@ -61,6 +62,14 @@ protected:
         return Scenario::Steps().at(step->AttributeValue("do"))(scenario, *step);
     }
 
+    // Picked up at one point, carried to the other and put down there.
+    std::string Carry(int fromX, int fromY, int toX, int toY)
+    {
+        return Do("<step do=\"carry\" from=\"" + std::to_string(fromX) + " " +
+                  std::to_string(fromY) + "\" to=\"" + std::to_string(toX) + " " +
+                  std::to_string(toY) + "\"/>");
+    }
+
     void EndGame(End end)
     {
         if (end == End::MenuExit)
@@ -79,7 +88,7 @@ protected:
         // The next start is a new process: nothing remembered in memory.
         Vorn::gAutoStartLevel.clear();
         Vorn::gRememberedFindList.clear();
-        Vorn::gRememberedPieces.clear();
+        Vorn::gRememberedPlaced.clear();
     }
 
     // Started again, the player plays on from the main menu; the board is the level's.
@@ -106,6 +115,16 @@ protected:
         ASSERT_EQ(Do(R"(<step do="close_message" updates="60"/>)"), "");
     }
 
+    // The mini-game shown again after a start: its rules close, the step wins it and its done
+    // text leads on to the next level.
+    void WinsOnTo(const std::string& winStep, const std::string& next)
+    {
+        EXPECT_EQ(Do(R"(<step do="close_message" updates="60"/>)"), "") << "the rules";
+        EXPECT_EQ(Do(winStep), "");
+        EXPECT_EQ(Do(R"(<step do="close_message" updates="600"/>)"), "");
+        EXPECT_EQ(Do("<step do=\"wait_level\" level=\"" + next + "\" updates=\"300\"/>"), "");
+    }
+
     // The find list as "name=clicked" words.
     std::set<std::string> Finds() const
     {
@@ -114,6 +133,14 @@ protected:
             for (const auto& [name, clicked] : line.targets)
                 finds.insert(name + "=" + (clicked ? "1" : "0"));
         return finds;
+    }
+
+    std::vector<std::string> TrayIcons() const
+    {
+        std::vector<std::string> names;
+        for (const GameProbe::TrayIcon& icon : driver.Probe().TrayIcons())
+            names.push_back(icon.name);
+        return names;
     }
 
     std::set<std::pair<int, int>> PlacedPieces() const
@@ -190,10 +217,9 @@ TEST_P(EndsTest, PiecesPlacedOnThePhotoPuzzleStay)
     {
         const GameProbe::PuzzlePiece& piece = pieces[i];
         const int grabX = piece.x + piece.width / 2, grabY = piece.y + piece.height / 2;
-        driver.Click(grabX, grabY);
-        driver.MoveMouse(grabX + piece.rightX - piece.x, grabY + piece.rightY - piece.y);
-        driver.Update();
-        driver.Click(grabX + piece.rightX - piece.x, grabY + piece.rightY - piece.y);
+        ASSERT_EQ(
+            Carry(grabX, grabY, grabX + piece.rightX - piece.x, grabY + piece.rightY - piece.y),
+            "");
     }
     const std::set<std::pair<int, int>> placed = PlacedPieces();
     ASSERT_EQ(placed.size(), 2u);
@@ -203,12 +229,34 @@ TEST_P(EndsTest, PiecesPlacedOnThePhotoPuzzleStay)
     PlayOnAt(kPhotoPuzzle);
     ASSERT_FALSE(HasFailure());
     EXPECT_EQ(PlacedPieces(), placed);
-    EXPECT_EQ(Do(R"(<step do="close_message" updates="60"/>)"), "") << "the rules";
-    EXPECT_EQ(Do(R"(<step do="solve_puzzle"/>)"), "");
-    EXPECT_EQ(Do(R"(<step do="close_message" updates="300"/>)"), "");
-    EXPECT_EQ(
-        Do(R"(<step do="wait_level" level="data/levels/level_8_attic_table/level_8_attic_table.xml" updates="300"/>)"),
-        "");
+    WinsOnTo(R"(<step do="solve_puzzle"/>)",
+             "data/levels/level_8_attic_table/level_8_attic_table.xml");
+}
+
+// Icons put onto their outlines in the suitcase stay there; the rest then wins the board.
+TEST_P(EndsTest, OutlinesFilledInTheSuitcaseStayFilled)
+{
+    StartMiniGame(kSuitcase);
+    ASSERT_FALSE(HasFailure());
+    const size_t atStart = TrayIcons().size();
+    for (int i = 0; i < 2; ++i)
+    {
+        const GameProbe::TrayIcon icon = driver.Probe().TrayIcons().front();
+        const GameProbe::BoardObject* outline =
+            driver.Probe().FindObject(icon.name.substr(0, icon.name.find("_icon")) + "_contour");
+        ASSERT_NE(outline, nullptr) << icon.name;
+        ASSERT_EQ(Carry(icon.x, icon.y, outline->HitX(), outline->HitY()), "");
+    }
+    const std::vector<std::string> left = TrayIcons();
+    ASSERT_EQ(left.size(), atStart - 2);
+    EndGame(GetParam());
+    ASSERT_FALSE(HasFailure());
+
+    PlayOnAt(kSuitcase);
+    ASSERT_FALSE(HasFailure());
+    EXPECT_EQ(TrayIcons(), left);
+    WinsOnTo(R"(<step do="fill_tray"/>)",
+             "data/levels/level_2_hero_room_stickers/level_2_hero_room_stickers.xml");
 }
 
 INSTANTIATE_TEST_SUITE_P(Ends, EndsTest,

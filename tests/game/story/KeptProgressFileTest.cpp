@@ -47,8 +47,8 @@ std::string Shown(const KeptProgress& progress)
                     std::to_string(target.arrived);
         text += "]";
     }
-    for (int piece : progress.placedPieces)
-        text += " piece " + std::to_string(piece);
+    for (const std::string& piece : progress.placed)
+        text += " placed " + piece;
     return text;
 }
 
@@ -56,7 +56,7 @@ TEST(KeptProgressFileTest, ReadsBackWhatItWrites)
 {
     KeptProgress puzzle;
     puzzle.level = "data/levels/level_8_photo_puzzle/level_8_photo_puzzle.xml";
-    puzzle.placedPieces = {0, 3, 7};
+    puzzle.placed = {"0", "3", "shirt_contour"};
     const KeptProgressFile::Players players = {{L"Anna", ToolCorner()},
                                                {L"J\u00f6rg van Dijk", puzzle}};
     std::string problem;
@@ -96,9 +96,8 @@ TEST(KeptProgressFileTest, DamagedBytesKeepNothing)
         head + "entry 1 255 1 extra\nend\n",
         head + "target 1 1 hammer\nend\n", // an object before its line
         head + "entry 0 0 0\ntarget 1 hammer\nend\n",
-        head + "piece -1\nend\n",
-        head + "piece 99999999999999999999\nend\n",
-        head + "piece 3x\nend\n",
+        head + "placed\nend\n",
+        "tavik kept progress 1\nplaced 3\n",
         head + "level b.xml\nend\n",
         head + "player Ben\nend\n",
         head + "dance\nend\n",
@@ -135,7 +134,7 @@ protected:
     {
         Vorn::gAutoStartLevel.clear();
         Vorn::gRememberedFindList.clear();
-        Vorn::gRememberedPieces.clear();
+        Vorn::gRememberedPlaced.clear();
     }
     fs::path Path() const { return folder / KeptProgressFile::kFileName; }
     void Write(const std::string& bytes) const { std::ofstream(Path(), std::ios::binary) << bytes; }
