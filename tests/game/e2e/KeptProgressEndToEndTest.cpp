@@ -125,6 +125,32 @@ protected:
         EXPECT_EQ(Do("<step do=\"wait_level\" level=\"" + next + "\" updates=\"300\"/>"), "");
     }
 
+    // Two icons of the tray board put onto their outlines stay there after the end; the rest
+    // then wins the board, which leads on to the next level.
+    void FillTwoOutlinesAndWinAfter(End end, const std::string& level, const std::string& next)
+    {
+        StartMiniGame(level);
+        ASSERT_FALSE(HasFailure());
+        const size_t atStart = TrayIcons().size();
+        for (int i = 0; i < 2; ++i)
+        {
+            const GameProbe::TrayIcon icon = driver.Probe().TrayIcons().front();
+            const GameProbe::BoardObject* outline = driver.Probe().FindObject(
+                icon.name.substr(0, icon.name.find("_icon")) + "_contour");
+            ASSERT_NE(outline, nullptr) << icon.name;
+            ASSERT_EQ(Carry(icon.x, icon.y, outline->HitX(), outline->HitY()), "");
+        }
+        const std::vector<std::string> left = TrayIcons();
+        ASSERT_EQ(left.size(), atStart - 2);
+        EndGame(end);
+        ASSERT_FALSE(HasFailure());
+
+        PlayOnAt(level);
+        ASSERT_FALSE(HasFailure());
+        EXPECT_EQ(TrayIcons(), left);
+        WinsOnTo(R"(<step do="fill_tray"/>)", next);
+    }
+
     // The find list as "name=clicked" words.
     std::set<std::string> Finds() const
     {
@@ -236,27 +262,9 @@ TEST_P(EndsTest, PiecesPlacedOnThePhotoPuzzleStay)
 // Icons put onto their outlines in the suitcase stay there; the rest then wins the board.
 TEST_P(EndsTest, OutlinesFilledInTheSuitcaseStayFilled)
 {
-    StartMiniGame(kSuitcase);
-    ASSERT_FALSE(HasFailure());
-    const size_t atStart = TrayIcons().size();
-    for (int i = 0; i < 2; ++i)
-    {
-        const GameProbe::TrayIcon icon = driver.Probe().TrayIcons().front();
-        const GameProbe::BoardObject* outline =
-            driver.Probe().FindObject(icon.name.substr(0, icon.name.find("_icon")) + "_contour");
-        ASSERT_NE(outline, nullptr) << icon.name;
-        ASSERT_EQ(Carry(icon.x, icon.y, outline->HitX(), outline->HitY()), "");
-    }
-    const std::vector<std::string> left = TrayIcons();
-    ASSERT_EQ(left.size(), atStart - 2);
-    EndGame(GetParam());
-    ASSERT_FALSE(HasFailure());
-
-    PlayOnAt(kSuitcase);
-    ASSERT_FALSE(HasFailure());
-    EXPECT_EQ(TrayIcons(), left);
-    WinsOnTo(R"(<step do="fill_tray"/>)",
-             "data/levels/level_2_hero_room_stickers/level_2_hero_room_stickers.xml");
+    FillTwoOutlinesAndWinAfter(
+        GetParam(), kSuitcase,
+        "data/levels/level_2_hero_room_stickers/level_2_hero_room_stickers.xml");
 }
 
 INSTANTIATE_TEST_SUITE_P(Ends, EndsTest,
@@ -299,5 +307,23 @@ TEST_P(WonEndsTest, ALaserLockOpenedStaysOpen)
 
 INSTANTIATE_TEST_SUITE_P(Ends, WonEndsTest, ::testing::Values(End::WindowClosed, End::Signal),
                          EndName);
+
+// The dressing boards keep their worn pieces as the suitcase keeps its packed ones.
+class DressUpEndTest : public KeptProgressEndToEndTest,
+                       public ::testing::WithParamInterface<std::pair<const char*, const char*>>
+{
+};
+
+TEST_P(DressUpEndTest, WornPiecesStayOn)
+{
+    FillTwoOutlinesAndWinAfter(End::WindowClosed, GetParam().first, GetParam().second);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Boards, DressUpEndTest,
+    ::testing::Values(std::pair{"data/levels/level_3_mexican_dress_up/level_3_mexican_dress_up.xml",
+                                "data/levels/level_4_road_to_farm/level_4_road_to_farm.xml"},
+                      std::pair{"data/levels/level_12_texas_dress_up/level_12_texas_dress_up.xml",
+                                "data/levels/level_12_bar_toilet/level_12_bar_toilet.xml"}));
 
 } // namespace
