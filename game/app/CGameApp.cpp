@@ -598,7 +598,7 @@ void CGameApp::KeepLevelAtEnd(const std::string& levelPath)
     if ((!problem.empty() && problem != Platform::PlainFile::kStopped) || !profile)
         return;
     const std::string level = StoryRedirects::Apply(levelPath, story);
-    if (!CBaseBoard::IsFrontEndLevel(level))
+    if (CBaseBoard::IsPlayersLevel(level))
         profile->SetCurrentLevel(level);
 }
 

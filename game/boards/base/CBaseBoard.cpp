@@ -92,18 +92,19 @@ bool Listed(const std::vector<std::string>& names, const std::string& name)
     return std::find(names.begin(), names.end(), name) != names.end();
 }
 
+// The front end's levels, which are never the player's level whatever their files hold.
+bool IsFrontEndLevel(const std::string& level)
+{
+    static const char* const kFrontEnd[] = {CBaseBoard::kLoadScreenLevel,
+                                            CBaseBoard::kMainMenuLevel, "data/levels/credits.xml"};
+    return std::any_of(std::begin(kFrontEnd), std::end(kFrontEnd),
+                       [&](const char* path) { return SamePath(level, path); });
+}
+
 } // namespace
 
 // ---------------------------------------------------------------------------
 // Construction and destruction
-
-bool CBaseBoard::IsFrontEndLevel(const std::string& level)
-{
-    static const char* const kFrontEnd[] = {kLoadScreenLevel, kMainMenuLevel,
-                                            "data/levels/credits.xml"};
-    return std::any_of(std::begin(kFrontEnd), std::end(kFrontEnd),
-                       [&](const char* path) { return SamePath(level, path); });
-}
 
 CBaseBoard::CBaseBoard(const std::string& level, const std::vector<std::string>& /*playing*/,
                        bool recordLevel)
@@ -472,6 +473,11 @@ void CBaseBoard::StopSoundsNotIn(const std::vector<std::string>& paths)
 void CBaseBoard::Finish()
 {
     Host().Story().ChangeLevel(nextLevelPath);
+}
+
+bool CBaseBoard::IsPlayersLevel(const std::string& level)
+{
+    return !IsFrontEndLevel(level);
 }
 
 void CBaseBoard::RememberLevel()

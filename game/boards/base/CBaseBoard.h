@@ -59,8 +59,8 @@ public:
     CBaseBoard(const std::string& levelPath, const std::vector<std::string>& playingSounds,
                bool recordLevel);
     ~CBaseBoard() override;
-    // The front end's levels, which are never the player's level whatever their files hold.
-    static bool IsFrontEndLevel(const std::string& level);
+    // Whether a level can be the player's current level (the front end's never is).
+    static bool IsPlayersLevel(const std::string& level);
 
     // The step, the drawing and Escape.
     void Update() override;
