@@ -163,7 +163,8 @@ public:
     virtual void OnShutdown() {}
     virtual void OnMainLoopExit() {}
     virtual void HandleNotifyMessage(uint32_t wParam, int32_t lParam);
-    virtual void HandleSecondInstance();
+    // A start that does not hold its save folder's lock ends (unless single instances are off).
+    virtual void HandleSecondInstance(Platform::SingleInstance::Outcome lock);
     virtual bool KeepCurrentDirectory(const std::string& folder) { return false; }
     virtual std::string GetProductVersion(const std::string& executablePath);
     virtual bool OpenUrl(const std::string& url, bool shutDownAfterwards);
@@ -213,6 +214,8 @@ public:
     // table's "ERROR" (default "Error"); the exit status stays as it is.
     virtual void ShowError(const std::string& text);
     virtual void ShowErrorW(const std::wstring& text);
+    // An error whose line goes out as it is, shown on the screen as onScreen.
+    void ShowErrorOnScreenW(const std::wstring& line, const std::wstring& onScreen);
     virtual void AppendScreenSaverError(const std::string& text);
     virtual void DeferDeleteWidget(Widget* widget);
 

@@ -33,11 +33,13 @@ std::string Shown(const std::string& path)
     return shown.Data();
 }
 
-// Whether path lies below folder, links and ".." resolved.
+// Whether path lies below folder, the links and ".." of its folders resolved: a link in the
+// file's own place lies where it is (a demo is never written through it).
 bool LiesIn(const std::filesystem::path& path, const std::string& folder)
 {
     std::error_code error;
-    const std::filesystem::path place = std::filesystem::weakly_canonical(path, error);
+    const std::filesystem::path place =
+        std::filesystem::weakly_canonical(path.parent_path(), error) / path.filename();
     const std::filesystem::path root = std::filesystem::weakly_canonical(folder, error);
     const std::filesystem::path relative = place.lexically_relative(root);
     return !error && !relative.empty() && *relative.begin() != "..";
@@ -104,6 +106,11 @@ void VornAppBase::CheckDemoFilePlace()
             RefuseDemoFile("the demo file " + shown + " is one of the game's own files (" + own +
                            " and its copies): no demo is written over it; name another file "
                            "with -demofile");
+    std::error_code error;
+    if (std::filesystem::is_symlink(std::filesystem::symlink_status(*host, error)))
+        RefuseDemoFile("the demo file " + shown +
+                       " is a link, which is not followed: no demo is written through it; name "
+                       "another file with -demofile");
     const std::string folder = UserFolder();
     if (!folder.empty() && !LiesIn(*host, folder))
         Platform::WarningOutput::Write("the demo is written to " + shown +

@@ -88,8 +88,9 @@ void VornAppBase::Init()
 
     notifyMessage = windowSystem->RegisterMessage("Notify" + productName);
     // Two copies never write one save: the lock is the save folder's.
-    if (!windowSystem->AcquireSingleInstance(productName, UserFolder()))
-        HandleSecondInstance();
+    if (const auto lock = windowSystem->AcquireSingleInstance(productName, UserFolder());
+        lock != Platform::SingleInstance::Outcome::Held)
+        HandleSecondInstance(lock);
 
     randomSeed = TickCount();
     SeedRandom(randomSeed);
@@ -224,10 +225,13 @@ void VornAppBase::RestoreDisplayAndExit(int code)
     std::abort(); // Exit does not return
 }
 
-void VornAppBase::HandleSecondInstance()
+void VornAppBase::HandleSecondInstance(Platform::SingleInstance::Outcome lock)
 {
     if (!singleInstance)
         return;
+    // The lock said why it cannot be sure; the start does not go on to write.
+    if (lock == Platform::SingleInstance::Outcome::Unsure)
+        RestoreDisplayAndExit(1);
     Platform::WarningOutput::Write(
         "another copy of the program is already running: it is brought to the front, and this "
         "one ends");

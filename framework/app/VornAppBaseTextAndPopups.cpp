@@ -109,17 +109,22 @@ void VornAppBase::ShowError(const std::string& text)
 
 void VornAppBase::ShowErrorW(const std::wstring& text)
 {
+    ShowErrorOnScreenW(text, text);
+}
+
+void VornAppBase::ShowErrorOnScreenW(const std::wstring& line, const std::wstring& onScreen)
+{
     if (screenSaver)
     {
-        AppendScreenSaverError(Utf8ToCp1251(WideToUtf8(text)));
+        AppendScreenSaverError(Utf8ToCp1251(WideToUtf8(line)));
         return;
     }
-    WarningOutput::Write(WideToUtf8(text));
+    WarningOutput::Write(WideToUtf8(line));
     if (shuttingDown || !windowSystem->ShowsMessageBoxes())
         return;
     BeginPopup();
     // Not the fatal errors' caption: the program goes on.
-    windowSystem->ShowMessageBox(mainWindow, WideToUtf8(text),
+    windowSystem->ShowMessageBox(mainWindow, WideToUtf8(onScreen),
                                  WideToUtf8(LookupText("ERROR", L"Error")),
                                  MessageBoxType::IconError);
     EndPopup();

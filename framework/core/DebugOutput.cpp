@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <mutex>
+#include <string_view>
 
 namespace Vorn
 {
@@ -26,7 +27,7 @@ void DebugOutput::Write(const std::string& text)
         gSink(text);
         return;
     }
-    if (const char* flag = std::getenv("VORN_DEBUG_OUTPUT"); flag && flag[0] != '\0')
+    if (const char* flag = std::getenv("VORN_DEBUG_OUTPUT"); flag && std::string_view(flag) == "1")
     {
         std::fputs(text.c_str(), stderr);
         std::fflush(stderr);

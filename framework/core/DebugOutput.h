@@ -7,7 +7,7 @@ namespace Vorn
 {
 
 // The debugger's output stream. Text goes to the installed sink; without one it
-// goes to stderr when the environment variable VORN_DEBUG_OUTPUT is set, else nowhere.
+// goes to stderr when the environment variable VORN_DEBUG_OUTPUT is 1, else nowhere.
 class DebugOutput
 {
 public:

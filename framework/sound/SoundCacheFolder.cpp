@@ -71,16 +71,24 @@ void SoundCacheFolder::Trim(const fs::path& folder)
     }
 }
 
+uint64_t SoundCacheFolder::BytesOf(const fs::path& relative) const
+{
+    const auto it = std::find_if(copies.begin(), copies.end(),
+                                 [&](const Copy& copy) { return copy.relative == relative; });
+    return it == copies.end() ? 0 : it->bytes;
+}
+
 bool SoundCacheFolder::MakeRoom(const fs::path& folder, const fs::path& relative, uint64_t bytes)
 {
     Count(folder);
-    Forget(relative);
     if (bytes > maxBytes)
         return false;
-    while (heldBytes + bytes > maxBytes && RemoveOldest())
+    // The copy it replaces stays counted until the new one is written: it may not be.
+    const auto fits = [&] { return heldBytes - BytesOf(relative) + bytes <= maxBytes; };
+    while (!fits() && RemoveOldest())
     {
     }
-    return heldBytes + bytes <= maxBytes;
+    return fits();
 }
 
 void SoundCacheFolder::Added(const fs::path& relative, uint64_t bytes)

@@ -23,7 +23,8 @@ public:
     // Brings the folder within the bound; counted the first time a folder is named.
     void Trim(const std::filesystem::path& folder);
     // Room for a copy of that many bytes at relative below the folder (replacing what is
-    // there): older copies are removed until it fits. False when it cannot fit at all.
+    // there, which stays counted until Added): older copies are removed until it fits. False
+    // when it cannot fit at all.
     bool MakeRoom(const std::filesystem::path& folder, const std::filesystem::path& relative,
                   uint64_t bytes);
     // Counts a copy written at relative below the folder.
@@ -42,6 +43,8 @@ private:
 
     void Count(const std::filesystem::path& folder);
     void Forget(const std::filesystem::path& relative);
+    // The bytes of the copy counted at relative; 0 for none.
+    uint64_t BytesOf(const std::filesystem::path& relative) const;
     // Removes the oldest copy; false when there is none.
     bool RemoveOldest();
 

@@ -175,10 +175,25 @@ void CGameApp::Init()
     LoadFonts();
     if (EndsDuringStart())
         return;
+    // A played demo is another run's: it writes over no player's progress.
+    std::error_code ignored;
+    const bool keepsSave =
+        playing &&
+        std::filesystem::exists(std::filesystem::symlink_status(ProfileFilePath(), ignored));
     profiles = std::make_unique<ProfileManager>(this, ProfileFilePath());
-    keptProgress = std::make_unique<KeptProgressFile>(KeptProgressPath());
-    keptProgress->Load();
-    RecallKeptProgress();
+    if (keepsSave)
+    {
+        profiles->KeepFileAsItIs();
+        Platform::WarningOutput::Write("a demo plays: " + ProfileFilePath() +
+                                       " is read but not written, and stays as it was");
+    }
+    // A played demo neither reads nor writes what was kept at the last end.
+    if (!playing)
+    {
+        keptProgress = std::make_unique<KeptProgressFile>(KeptProgressPath());
+        keptProgress->Load();
+        RecallKeptProgress();
+    }
     windowTitle = GetText(-1);
     GetWindowSystem().SetTitle(mainWindow, Platform::WideToUtf8(windowTitle));
     LoadCursors();
@@ -452,7 +467,11 @@ void CGameApp::SetSoundVolume(const std::string& path, float volume)
 
 Image* CGameApp::DecodeImage(const std::string& path)
 {
-    return VornAppBase::LoadImageFromFile(path, true);
+    Image* image = VornAppBase::LoadImageFromFile(path, true);
+    // A level's pictures load on the main thread: the desktop is answered between them.
+    if (mainThreadId == std::thread::id() || std::this_thread::get_id() == mainThreadId)
+        GetWindowSystem().AnswerDesktop();
+    return image;
 }
 
 bool CGameApp::SideFileExists(const std::string& path)
@@ -697,9 +716,9 @@ void CGameApp::RecallKeptProgress()
         keptProgress->Recall(profiles->GetActiveUserName(), profile->GetCurrentLevel());
 }
 
-void CGameApp::ShowSaveFailure(const std::string& line)
+void CGameApp::ShowSaveFailure(const Platform::UserStoreFile::SaveFailure& failure)
 {
-    ShowErrorW(Platform::Utf8ToWide(line));
+    ShowErrorOnScreenW(Platform::Utf8ToWide(failure.line), Platform::Utf8ToWide(failure.onScreen));
 }
 
 } // namespace Vorn

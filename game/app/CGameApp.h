@@ -16,6 +16,7 @@
 #include "game/services/MusicTracks.h"
 #include "game/services/SoundCache.h"
 #include "game/services/SoundPlayer.h"
+#include "game/story/LevelNames.h"
 #include "game/story/LevelType.h"
 #include "game/story/ProfileHost.h"
 
@@ -58,9 +59,9 @@ class CGameApp : public VornAppBase,
 {
 public:
     static constexpr const char* kLoadScreenLevel = "data/levels/loadScreen.xml";
-    static constexpr const char* kMainMenuLevel = "data/levels/mainmenu.xml";
+    static constexpr const char* kMainMenuLevel = LevelNames::kMainMenu;
     // The flat's television starts switched off and silent.
-    static constexpr const char* kFlatLevel = "data/levels/level_1_flat/level_1_flat.xml";
+    static constexpr const char* kFlatLevel = LevelNames::kFlat;
     static constexpr const char* kTelevisionSound = "sounds\\levels\\level_1_flat\\tv";
     static constexpr const char* kFoundItemSound = "sounds/game/xo_end_fly";
     static constexpr int kFoundItemSoundInstances = 10;
@@ -170,7 +171,7 @@ public:
     void ForgetRememberedLevel() override;
     void RecallKeptProgress() override;
     // In a box, unless the game is ending, and on the terminal.
-    void ShowSaveFailure(const std::string& line) override;
+    void ShowSaveFailure(const Platform::UserStoreFile::SaveFailure& failure) override;
 
     // Image cache host.
     Image* DecodeImage(const std::string& path) override;

@@ -7,6 +7,7 @@
 #include "game/boards/base/FlyingItemRecord.h"
 #include "game/services/ParseXmlFile.h"
 #include "game/story/InventoryItemRecord.h"
+#include "game/story/LevelNames.h"
 #include "game/story/StoryServices.h"
 
 #include <cmath>
@@ -20,7 +21,7 @@ namespace
 
 constexpr const char* kImages = "images/levels/level_4_letter_box/";
 constexpr const char* kSounds = "sounds/levels/level_4_letter_box/";
-constexpr const char* kRoad = "data/levels/level_4_road_to_farm/level_4_road_to_farm.xml";
+constexpr const char* kRoad = LevelNames::kRoadToFarm;
 constexpr const char* kBoxWithPayment =
     "images/levels/level_4_road_to_farm/letter_box_opened_with_payment";
 constexpr const char* kBoxWithoutPayment =

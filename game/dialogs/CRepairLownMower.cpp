@@ -5,6 +5,7 @@
 #include "game/boards/base/CBaseBoard.h"
 #include "game/services/ParseXmlFile.h"
 #include "game/story/InventoryItemRecord.h"
+#include "game/story/LevelNames.h"
 #include "game/story/StoryServices.h"
 
 #include <algorithm>
@@ -39,7 +40,7 @@ constexpr PartSpec kParts[] = {
 };
 constexpr int kFitWidth = 569;
 constexpr int kFitHeight = 561;
-constexpr const char* kHouseSteps = "data/levels/level_10_house_steps/level_10_house_steps.xml";
+constexpr const char* kHouseSteps = LevelNames::kHouseSteps;
 constexpr int kStepsLayer = 2;
 constexpr const char* kHandle = "images/levels/level_10_lawn_mower/handle";
 constexpr float kStep = 0.01f;

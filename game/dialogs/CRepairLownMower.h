@@ -1,6 +1,7 @@
 #pragma once
 
 #include "game/dialogs/CInGameDialog.h"
+#include "game/story/LevelNames.h"
 
 #include <string>
 #include <vector>
@@ -30,8 +31,7 @@ struct RepairPartSlot
 class CRepairLownMower : public CInGameDialog
 {
 public:
-    static constexpr const char* kMowerLevel =
-        "data/levels/level_10_lawn_mower/level_10_lawn_mower.xml";
+    static constexpr const char* kMowerLevel = LevelNames::kLawnMower;
     static constexpr const char* kMowerInAction =
         "data/levels/level_10_lawn_mower_in_action/level_10_lawn_mower_in_action.xml";
     static constexpr float kFinishDelay = 3.5f;

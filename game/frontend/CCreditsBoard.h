@@ -1,6 +1,7 @@
 #pragma once
 
 #include "game/boards/base/CBaseBoard.h"
+#include "game/story/LevelNames.h"
 
 #include <memory>
 #include <string>
@@ -19,7 +20,7 @@ class CCreditsBoard : public CBaseBoard
 {
 public:
     static constexpr const char* kCreditsFile = "data/credits.txt";
-    static constexpr const char* kMainMenuLevel = "data/levels/mainmenu.xml";
+    static constexpr const char* kMainMenuLevel = LevelNames::kMainMenu;
     static constexpr int kOkId = 1;
     static constexpr float kFadeStep = 5.5f;
     static constexpr float kScrollStep = 0.2f;

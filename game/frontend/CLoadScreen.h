@@ -1,6 +1,7 @@
 #pragma once
 
 #include "game/boards/base/CBaseBoard.h"
+#include "game/story/LevelNames.h"
 
 #include <deque>
 #include <string>
@@ -28,7 +29,7 @@ public:
     static constexpr int kTextY = 650;
     static constexpr const char* kEmptyBar = "images/interface/load_screen/load_inert";
     static constexpr const char* kFullBar = "images/interface/load_screen/load";
-    static constexpr const char* kMainMenuLevel = "data/levels/mainmenu.xml";
+    static constexpr const char* kMainMenuLevel = LevelNames::kMainMenu;
 
     CLoadScreen(FrontEndHost& host, const std::string& levelPath,
                 const std::vector<std::string>& playingSounds);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "game/boards/base/CBaseBoard.h"
+#include "game/story/LevelNames.h"
 
 #include <array>
 #include <memory>
@@ -32,8 +33,8 @@ public:
     static constexpr int kSecondLineText = 205;
     // In place of the second line once the active player has finished the story.
     static constexpr int kStoryOverText = 206;
-    static constexpr const char* kTitleComic = "data/comics/title_comics/page_1.xml";
-    static constexpr const char* kFinalComic = "data/comics/final_comics/final_comics.xml";
+    static constexpr const char* kTitleComic = LevelNames::kTitleComic;
+    static constexpr const char* kFinalComic = LevelNames::kFinalComic;
     CMainMenu(FrontEndHost& host, const std::string& levelPath,
               const std::vector<std::string>& playingSounds);
     // Every picture the menu uses.

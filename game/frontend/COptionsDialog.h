@@ -3,6 +3,7 @@
 #include "framework/widgets/CheckboxListener.h"
 #include "framework/widgets/SliderListener.h"
 #include "game/frontend/CFrontEndDialog.h"
+#include "game/story/LevelNames.h"
 
 #include <memory>
 #include <string>
@@ -21,7 +22,7 @@ class COptionsDialog : public CFrontEndDialog, public SliderListener, public Che
 {
 public:
     static constexpr const char* kForm = "images/interface/settings/dialog_form";
-    static constexpr const char* kCreditsLevel = "data/levels/credits.xml";
+    static constexpr const char* kCreditsLevel = LevelNames::kCredits;
     static constexpr int kOkId = 1;
     static constexpr int kCloseId = 2;
     static constexpr int kSoundRightId = 3;

@@ -1,7 +1,7 @@
 #include "game/lint/LintManifest.h"
 
-#include "framework/resources/manifest/DataManifestReader.h"
 #include "game/lint/LintPicture.h"
+#include "tools/manifest/DataManifestReader.h"
 
 #include <optional>
 #include <utility>

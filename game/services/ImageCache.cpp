@@ -9,6 +9,7 @@
 #include "game/services/ParseXmlFile.h"
 #include "platform/system/PlainFile.h"
 #include "platform/system/RefusalCapture.h"
+#include "platform/system/ShutdownRequest.h"
 #include "platform/system/WarningOutput.h"
 
 #include <algorithm>
@@ -146,6 +147,10 @@ Image* ImageCache::Load(const std::string& path, bool report, bool ahead)
         return it->second.image.get();
     }
     if (leftOut.count(key))
+        return nullptr;
+    // Once the program is asked to end nothing more is decoded, so that a level being loaded
+    // does not hold up the end; such a picture is neither missing nor left out.
+    if (Platform::ShutdownRequest::Raised())
         return nullptr;
 
     std::string remark;

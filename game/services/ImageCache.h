@@ -52,6 +52,7 @@ public:
     // refused (a named pipe, past its bound) is missing and reported, with why, asked or not.
     // Paths that leave the data folder count as missing.
     // A picture that would take the cache past its bound is left out: null, without a report.
+    // Once the program is asked to end, a picture not held yet is null, without a report.
     Image* GetImage(const std::string& path, bool report);
     // Loads a picture ahead of time, as GetImage does, while the cache holds less than the
     // preload's share; false once the share is full. A picture not loaded for want of room is

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/system/UserStoreFile.h"
+
 #include <string>
 
 namespace Vorn
@@ -21,9 +23,9 @@ public:
     // The active player changed: what was kept of that player's board at the last end comes
     // back as remembered.
     virtual void RecallKeptProgress() {}
-    // Tells the player that progress cannot be saved: line (UTF-8) on the screen, as well as
-    // on the terminal.
-    virtual void ShowSaveFailure(const std::string& line) = 0;
+    // Tells the player that progress cannot be saved: its line (UTF-8) on the terminal, and its
+    // text for the screen there.
+    virtual void ShowSaveFailure(const Platform::UserStoreFile::SaveFailure& failure) = 0;
 };
 
 } // namespace Vorn

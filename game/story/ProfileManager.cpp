@@ -38,7 +38,8 @@ ProfileManager::ProfileManager(ProfileHost* profileHost, std::string path)
     : host(profileHost), file("progress", std::move(path), kMaxFileBytes)
 {
     if (host)
-        file.SetSaveFailureTeller([this](const std::string& line) { host->ShowSaveFailure(line); });
+        file.SetSaveFailureTeller([this](const Platform::UserStoreFile::SaveFailure& failure)
+                                  { host->ShowSaveFailure(failure); });
     Load();
 }
 
@@ -132,7 +133,7 @@ std::string ProfileManager::WhyNotReadBack(const std::string& bytes)
 
 bool ProfileManager::Save()
 {
-    if (file.Path().empty())
+    if (file.Path().empty() || keepsFile)
         return false;
     std::string bytes = Serialize();
     // The end of the game saves again what the last change saved.
@@ -161,6 +162,8 @@ bool ProfileManager::AddProfile(const std::wstring& name)
         return false;
     profiles.push_back(std::make_unique<UserProfile>(name, true));
     activeUser = name;
+    // A player made is on disk at once, whenever the game ends.
+    Save();
     return true;
 }
 

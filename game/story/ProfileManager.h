@@ -43,11 +43,14 @@ public:
     void Load();
     // False when the file could not be written or would not read back (the old file stays as
     // it was; the first failure is reported, through the host when there is one). Each save of
-    // other bytes tries again, and so does one after a failed write; the bytes of the last
-    // save that was written or refused are not written or checked again.
+    // other bytes tries again, and so does one after a failed write once something changed
+    // where the file lies (Platform::UserStoreFile); the bytes of the last save that was
+    // written or refused are not written or checked again.
     bool Save();
+    // From now on nothing is written (a demo played over the players' file).
+    void KeepFileAsItIs() { keepsFile = true; }
 
-    // Creates a new player's profile and makes it active; refuses names that are not
+    // Creates a new player's profile, makes it active and saves; refuses names that are not
     // valid profile names (false).
     bool AddProfile(const std::wstring& name);
     void DeleteProfile(const std::wstring& name);
@@ -82,6 +85,7 @@ private:
     // The bytes of the last save that was written or refused, and whether it was written.
     std::optional<std::string> settledBytes;
     bool settledWritten = false;
+    bool keepsFile = false;
     std::vector<std::unique_ptr<UserProfile>> profiles;
     std::wstring activeUser;
 };

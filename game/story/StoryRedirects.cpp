@@ -2,6 +2,7 @@
 
 #include "framework/core/Paths.h"
 #include "framework/core/Strings.h"
+#include "game/story/LevelNames.h"
 #include "game/story/ScriptCoverage.h"
 #include "game/story/StoryServices.h"
 
@@ -15,13 +16,12 @@ namespace Vorn
 namespace
 {
 
-constexpr const char* kHouseSteps = "data/levels/level_10_house_steps/level_10_house_steps.xml";
+constexpr const char* kHouseSteps = LevelNames::kHouseSteps;
 constexpr const char* kCpcNoteFlag = "need_to_cpc_note_info";
 constexpr int kHouseStepsNote = 6008;
 
-constexpr const char* kCabinet =
-    "data/levels/level_14_farmer_house_cabinet/level_14_farmer_house_cabinet.xml";
-constexpr const char* kBlockageWay = "data/levels/level_21_blockage_way/level_21_blockage_way.xml";
+constexpr const char* kCabinet = LevelNames::kCabinet;
+constexpr const char* kBlockageWay = LevelNames::kBlockageWay;
 
 // One detour: when the level matches and every condition given holds, its actions run in
 // field order (flag, target, item, zone, note). Null fields are left out.
@@ -40,37 +40,29 @@ struct Redirect
 
 // The first matching row applies; its target is not tested again.
 constexpr Redirect kRedirects[] = {
-    {"data/levels/level_6_farm_yard/level_6_farm_yard.xml", "has_dialog_whith_farmer", nullptr,
-     nullptr, "has_dialog_whith_farmer",
+    {LevelNames::kFarmYard, "has_dialog_whith_farmer", nullptr, nullptr, "has_dialog_whith_farmer",
      "data/comics/level_6_farm_yard_dialog_with_farmer/level_6_farm_yard_dialog_with_farmer.xml",
      nullptr, nullptr, 6003},
-    {"data/levels/level_8_stable_outside/level_8_stable_outside.xml", "has_dialog_whith_plumer",
-     "have_payment", nullptr, "has_dialog_whith_plumer",
-     "data/comics/level_8_stable_outside_dialog_with_plummer/"
-     "level_8_stable_outside_dialog_with_plummer.xml",
-     nullptr, "to_stall_stairs", 6005},
-    {"data/levels/level_12_bar_table_and_farmer/level_12_bar_table_and_farmer.xml",
-     "farmer_dialog_1", nullptr, nullptr, "farmer_dialog_1",
+    {LevelNames::kStableOutside, "has_dialog_whith_plumer", "have_payment", nullptr,
+     "has_dialog_whith_plumer", LevelNames::kPlumberDialogComic, nullptr, "to_stall_stairs", 6005},
+    {LevelNames::kBarTable, "farmer_dialog_1", nullptr, nullptr, "farmer_dialog_1",
      "data/comics/level_12_bar_table_and_farmer_dialog_1/"
      "level_12_bar_table_and_farmer_dialog_1.xml",
      nullptr, nullptr, 0},
-    {"data/levels/level_9_garage_outside/level_9_garage_outside.xml", "dialog_with_stableman",
-     "photo_with_scotch", nullptr, "dialog_with_stableman",
+    {LevelNames::kGarageOutside, "dialog_with_stableman", "photo_with_scotch", nullptr,
+     "dialog_with_stableman",
      "data/comics/level_9_garage_outside_dialog_with_stableman/"
      "level_9_garage_outside_dialog_with_stableman.xml",
      nullptr, nullptr, 0},
     {kCabinet, "dialog_with_farmet_in_cabinet", nullptr, nullptr, "dialog_with_farmet_in_cabinet",
      "data/comics/level_14_farmer_house_cabinet_comics/level_14_farmer_house_cabinet_comics.xml",
      nullptr, nullptr, 0},
-    {kCabinet, nullptr, nullptr, "drugs", nullptr,
-     "data/comics/level_14_farmer_house_cabinet_comics_3/"
-     "level_14_farmer_house_cabinet_comics_3.xml",
-     "drugs", "to_farmer_room_back_entrance_key", 0},
-    {"data/levels/level_22_server_room/level_22_server_room.xml", "dialog_with_scientist", nullptr,
-     nullptr, "dialog_with_scientist",
+    {kCabinet, nullptr, nullptr, "drugs", nullptr, LevelNames::kCabinetComic3, "drugs",
+     "to_farmer_room_back_entrance_key", 0},
+    {LevelNames::kServerRoom, "dialog_with_scientist", nullptr, nullptr, "dialog_with_scientist",
      "data/comics/Level_22_server_room_comics/Level_22_server_room.xml", nullptr, nullptr, 0},
-    {kBlockageWay, nullptr, "goaf_sorted", nullptr, nullptr,
-     "data/levels/level_21_blockage_way/level_21_unblocked_way.xml", nullptr, nullptr, 0},
+    {kBlockageWay, nullptr, "goaf_sorted", nullptr, nullptr, LevelNames::kUnblockedWay, nullptr,
+     nullptr, 0},
     {kBlockageWay, nullptr, nullptr, nullptr, nullptr,
      "data/levels/level_21_sort_of_goaf/level_21_sort_of_goaf.xml", nullptr, nullptr, 0},
 };

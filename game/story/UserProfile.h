@@ -2,6 +2,7 @@
 
 #include "game/story/CpcNoteRecord.h"
 #include "game/story/InventoryItemRecord.h"
+#include "game/story/LevelNames.h"
 #include "game/story/LockedZoneRecord.h"
 #include "game/story/PlacedObjectRecord.h"
 
@@ -25,8 +26,7 @@ public:
     static constexpr const char* kNoFlag = "no_flag";
     static constexpr const char* kNoLevel = "empty";
     // The level whose bull pictures a new player starts without.
-    static constexpr const char* kSecretShedLevel =
-        "data/levels/level_19_secret_shed_inside/level_19_secret_shed_inside.xml";
+    static constexpr const char* kSecretShedLevel = LevelNames::kSecretShedInside;
 
     // newPlayer adds the three hidden pictures of the secret shed.
     UserProfile(std::wstring name, bool newPlayer);

@@ -10,6 +10,7 @@
 #include <cstring>
 #include <filesystem>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 namespace Vorn::Platform
@@ -21,6 +22,9 @@ namespace
 namespace fs = std::filesystem;
 
 constexpr const char* kAsideMark = ".unreadable";
+constexpr const char* kChangedMark = ".changed";
+constexpr const char* kWriteAdvice =
+    "make it and its folder writable, or free room on its disk, and the next change is saved";
 
 // Whether something is at path and nobody may write it (the user marked it read-only). A link
 // counts as itself: what it points to is never written.
@@ -31,17 +35,40 @@ bool MarkedReadOnly(const fs::path& path)
            (status.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0;
 }
 
-// The first free name "<path>.unreadable", "<path>.unreadable.2", ...; empty when none is.
-std::string FreeAsideName(const std::string& path)
+// The first free name "<path><mark>", "<path><mark>.2", ...; empty when none is.
+std::string FreeAsideName(const std::string& path, const char* mark)
 {
     for (int n = 1; n < 1000; ++n)
     {
-        const std::string candidate = path + kAsideMark + (n > 1 ? "." + std::to_string(n) : "");
+        const std::string candidate = path + mark + (n > 1 ? "." + std::to_string(n) : "");
         std::error_code error;
         if (!fs::exists(fs::symlink_status(candidate, error)))
             return candidate;
     }
     return {};
+}
+
+// The text with a capital first letter and a full stop.
+std::string Sentence(std::string text)
+{
+    if (!text.empty() && text[0] >= 'a' && text[0] <= 'z')
+        text[0] = static_cast<char>(text[0] - 'a' + 'A');
+    return text + ".";
+}
+
+size_t Digest(std::string_view bytes)
+{
+    return std::hash<std::string_view>()(bytes);
+}
+
+// What changes when something is done to what is at path, as a text.
+std::string StatusText(const fs::path& path)
+{
+    struct stat status = {};
+    if (::lstat(path.empty() ? "." : path.c_str(), &status) != 0)
+        return "none";
+    return std::to_string(status.st_ino) + " " + std::to_string(status.st_mode) + " " +
+           std::to_string(status.st_ctim.tv_sec) + "." + std::to_string(status.st_ctim.tv_nsec);
 }
 
 } // namespace
@@ -54,6 +81,14 @@ UserStoreFile::UserStoreFile(std::string storeSubject, std::string filePath, siz
 }
 
 UserStoreFile::ReadResult UserStoreFile::Read(std::string& bytes, std::string& problem)
+{
+    const ReadResult result = ReadFile(bytes, problem);
+    // What could not be read is kept aside by the caller: no file stays in its place.
+    known = Known{result == ReadResult::Read, Digest(bytes)};
+    return result;
+}
+
+UserStoreFile::ReadResult UserStoreFile::ReadFile(std::string& bytes, std::string& problem) const
 {
     bytes.clear();
     problem.clear();
@@ -79,7 +114,7 @@ UserStoreFile::ReadResult UserStoreFile::Read(std::string& bytes, std::string& p
 void UserStoreFile::KeepAside(const std::string& problem, const std::string& outcome)
 {
     const std::string unread = subject + " file " + path + " could not be read (" + problem + ")";
-    const std::string aside = FreeAsideName(path);
+    const std::string aside = FreeAsideName(path, kAsideMark);
     if (aside.empty() || std::rename(path.c_str(), aside.c_str()) != 0)
     {
         saveRefused = true;
@@ -102,6 +137,58 @@ bool UserStoreFile::Write(std::string_view bytes)
     }
     if (!Holds(bytes.size()))
         return false;
+    const size_t digest = Digest(bytes);
+    // What failed fails again until something changes.
+    if (failedWrite && failedWrite->digest == digest &&
+        failedWrite->place == PlaceState(bytes.size()))
+        return false;
+    if (!KeepChangedAside() || !WriteHere(bytes))
+    {
+        failedWrite = FailedWrite{digest, PlaceState(bytes.size())};
+        return false;
+    }
+    failedWrite.reset();
+    known = Known{true, digest};
+    return true;
+}
+
+bool UserStoreFile::KeepChangedAside()
+{
+    std::string bytes;
+    std::string problem;
+    const ReadResult now = known ? ReadFile(bytes, problem) : ReadResult::Missing;
+    // A file taken away leaves nothing to keep.
+    if (now == ReadResult::Missing ||
+        (now == ReadResult::Read && known->present && Digest(bytes) == known->digest))
+        return true;
+    const std::string aside = FreeAsideName(path, kChangedMark);
+    if (aside.empty() || std::rename(path.c_str(), aside.c_str()) != 0)
+    {
+        TellSaveFailure(path + " was changed by another program and cannot be kept aside (" +
+                        (aside.empty() ? "no free name" : std::strerror(errno)) + ")");
+        return false;
+    }
+    known = Known{};
+    WarningOutput::Write(subject + " file " + path +
+                         " was changed by another program since this run read or wrote it; it "
+                         "was kept as " +
+                         aside + ", and this run's " + subject + " is saved in its place");
+    return true;
+}
+
+std::string UserStoreFile::PlaceState(size_t size) const
+{
+    const fs::path target(path);
+    struct statvfs disk = {};
+    const bool room =
+        ::statvfs(target.has_parent_path() ? target.parent_path().c_str() : ".", &disk) == 0 &&
+        disk.f_bavail * disk.f_frsize > size;
+    return StatusText(target) + "|" + StatusText(target.parent_path()) + "|" +
+           (room ? "room" : "full");
+}
+
+bool UserStoreFile::WriteHere(std::string_view bytes)
+{
     std::error_code made;
     const fs::path target(path);
     const fs::path folder = target.parent_path();
@@ -120,7 +207,7 @@ bool UserStoreFile::Write(std::string_view bytes)
         why = "its folder is marked read-only";
     else if (WriteFileAtomically(target, bytes, &why))
         return true;
-    TellSaveFailure(path + " cannot be written (" + why + ")");
+    TellSaveFailure(path + " cannot be written (" + why + ")", kWriteAdvice);
     return false;
 }
 
@@ -168,13 +255,18 @@ void UserStoreFile::TellSaveFailure(const std::string& why, const std::string& a
     if (saveFailureTold)
         return;
     saveFailureTold = true;
-    const std::string line = subject + " cannot be saved: " + why +
-                             "; changes made now are lost when the program ends" +
-                             (advice.empty() ? "" : "; " + advice);
+    const std::string happened =
+        subject + " cannot be saved: changes made now are lost when the program ends";
+    SaveFailure failure;
+    failure.line = subject + " cannot be saved: " + why +
+                   "; changes made now are lost when the program ends" +
+                   (advice.empty() ? "" : "; " + advice);
+    failure.onScreen = Sentence(happened) + (advice.empty() ? "" : " " + Sentence(advice)) +
+                       "\n\n" + Sentence(why);
     if (saveFailureTeller)
-        saveFailureTeller(line);
+        saveFailureTeller(failure);
     else
-        WarningOutput::Write(line);
+        WarningOutput::Write(failure.line);
 }
 
 } // namespace Vorn::Platform

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -13,7 +14,10 @@ namespace Vorn::Platform
 // nothing in it is lost silently: a file that cannot be read in full is kept aside beside it
 // as "<file>.unreadable" and never overwritten by what was read of it; the first save that
 // fails is reported; temporary files that a killed writer left are removed when the store is
-// made; nothing is written that the next start would not read (a file past the bound). Each
+// made; nothing is written that the next start would not read (a file past the bound); a file
+// that another program put in its place since this run last read or wrote it is kept aside as
+// "<file>.changed" before the save; a write that failed is not tried again with the same bytes
+// until something changes at the file's place (its folder, the file, room on the disk). Each
 // report is one warning line.
 class UserStoreFile
 {
@@ -59,12 +63,40 @@ public:
     // Tells what the reader of the file found that the user should know, in one line.
     void Tell(const std::string& what) const;
 
-    using Teller = std::function<void(const std::string& line)>;
+    // A failed save told: the warning line, and the same for the screen, which leads with what
+    // happened and what to do, the file's path and the reason last.
+    struct SaveFailure
+    {
+        std::string line;
+        std::string onScreen;
+    };
+    using Teller = std::function<void(const SaveFailure& failure)>;
     // The report of a failed save goes to teller instead of the warning output (a program that
     // shows it on the screen as well).
     void SetSaveFailureTeller(Teller teller) { saveFailureTeller = std::move(teller); }
 
 private:
+    // What this run last read or wrote at the path: whether a file was there, and its bytes'
+    // digest.
+    struct Known
+    {
+        bool present = false;
+        size_t digest = 0;
+    };
+    // A write that failed: its bytes' digest and the state of the file's place after it.
+    struct FailedWrite
+    {
+        size_t digest = 0;
+        std::string place;
+    };
+
+    ReadResult ReadFile(std::string& bytes, std::string& problem) const;
+    // Keeps aside what another program put at the path since this run read or wrote it; false
+    // (reported) when it cannot be kept aside.
+    bool KeepChangedAside();
+    // The file, its folder and whether the disk has room for size bytes, as a text to compare.
+    std::string PlaceState(size_t size) const;
+    bool WriteHere(std::string_view bytes);
     void TellSaveFailure(const std::string& why, const std::string& advice = {});
     // "<path> is kept as it was (<why>)".
     std::string KeptAsItWas(const std::string& why) const;
@@ -74,6 +106,8 @@ private:
     size_t maxBytes;
     bool saveRefused = false; // a file that could not be read is still in the way
     bool saveFailureTold = false;
+    std::optional<Known> known;
+    std::optional<FailedWrite> failedWrite;
     Teller saveFailureTeller;
 };
 

@@ -5,9 +5,11 @@
 #include "platform/window/HandCursors.h"
 #include "platform/window/HeadlessMessageBox.h"
 #include "platform/window/MessageBoxChild.h"
+#include "platform/window/MessageBoxText.h"
 #include "platform/window/ShellOpen.h"
 #include "platform/window/ShutdownSignals.h"
 #include "platform/window/X11ScreenSaver.h"
+#include "platform/window/X11WindowMap.h"
 
 #include <SDL.h>
 
@@ -204,6 +206,17 @@ SDL_Window* SdlWindowSystem::NativeOf(WindowHandle window) const
     return found == windows.end() ? nullptr : found->second.window;
 }
 
+void SdlWindowSystem::ShowNative(SDL_Window* native, bool show)
+{
+    // On X the window is mapped here: SDL would wait for the server's answer without end.
+    if (!X11WindowMap::Applies(native))
+        show ? SDL_ShowWindow(native) : SDL_HideWindow(native);
+    else if (show)
+        X11WindowMap::Show(native, kShowWaitMs);
+    else
+        X11WindowMap::Hide(native);
+}
+
 void SdlWindowSystem::CollectMessages()
 {
     if (videoReady && DisplayLossWatch::Lost())
@@ -299,7 +312,7 @@ WindowHandle SdlWindowSystem::CreateWindow(const WindowParams& params)
     if (!EnsureVideo())
         return 0;
     windowError.clear();
-    Uint32 flags = SDL_WINDOW_SHOWN;
+    Uint32 flags = SDL_WINDOW_HIDDEN;
     SDL_Rect frame{params.x, params.y, params.width, params.height};
     if (params.fullScreen)
     {
@@ -316,6 +329,8 @@ WindowHandle SdlWindowSystem::CreateWindow(const WindowParams& params)
         windowError = SDL_GetError();
         return 0;
     }
+    DisplayLossWatch::Watch(window);
+    ShowNative(window, true);
     // The 3-D device draws through this renderer too; batching keeps its calls cheap.
     SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
     SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, 0);
@@ -325,7 +340,6 @@ WindowHandle SdlWindowSystem::CreateWindow(const WindowParams& params)
         SDL_RenderSetLogicalSize(renderer, params.width, params.height);
     const WindowHandle handle = SDL_GetWindowID(window);
     windows[handle] = {window, renderer};
-    DisplayLossWatch::Watch(window);
     return handle;
 }
 
@@ -348,7 +362,7 @@ void SdlWindowSystem::ShowWindow(WindowHandle window, bool show)
     if (SDL_Window* native = NativeOf(window))
     {
         DisplayLossWatch::SetWaiting(true);
-        show ? SDL_ShowWindow(native) : SDL_HideWindow(native);
+        ShowNative(native, show);
         DisplayLossWatch::SetWaiting(false);
     }
 }
@@ -531,6 +545,12 @@ bool SdlWindowSystem::Present(WindowHandle window)
     return true;
 }
 
+void SdlWindowSystem::AnswerDesktop()
+{
+    if (videoReady && !DisplayLossWatch::Lost())
+        SDL_PumpEvents();
+}
+
 bool SdlWindowSystem::ShowsMessageBoxes()
 {
     return HasDisplay() && !(videoTried && !videoReady);
@@ -573,10 +593,11 @@ int SdlWindowSystem::ShowMessageBox(WindowHandle owner, const std::string& textU
         flags = SDL_MESSAGEBOX_ERROR;
     else if (icon == MessageBoxType::IconWarning)
         flags = SDL_MESSAGEBOX_WARNING;
+    const std::string shownText = MessageBoxText::Wrap(textUtf8);
     const SDL_MessageBoxData data = {flags,
                                      NativeOf(owner),
                                      captionUtf8.c_str(),
-                                     textUtf8.c_str(),
+                                     shownText.c_str(),
                                      static_cast<int>(buttons.size()),
                                      buttons.data(),
                                      nullptr};
@@ -612,8 +633,8 @@ bool SdlWindowSystem::OpenUrl(const std::string& url)
     return ShellOpen::OpenUrl(url);
 }
 
-bool SdlWindowSystem::AcquireSingleInstance(const std::string& product,
-                                            const std::string& saveFolder)
+SingleInstance::Outcome SdlWindowSystem::AcquireSingleInstance(const std::string& product,
+                                                               const std::string& saveFolder)
 {
     instance = std::make_unique<SingleInstance>(product, saveFolder);
     return instance->Acquire();

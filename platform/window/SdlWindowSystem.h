@@ -57,13 +57,15 @@ public:
     int ShowMessageBox(WindowHandle owner, const std::string& textUtf8,
                        const std::string& captionUtf8, uint32_t type) override;
     bool ShowsMessageBoxes() override;
+    void AnswerDesktop() override;
     std::string GetClipboardText() override;
     bool SetClipboardText(const std::string& textUtf8) override;
     bool OpenUrl(const std::string& url) override;
 
     std::string WindowError() override;
 
-    bool AcquireSingleInstance(const std::string& product, const std::string& saveFolder) override;
+    SingleInstance::Outcome AcquireSingleInstance(const std::string& product,
+                                                  const std::string& saveFolder) override;
     void NotifyRunningInstance(const std::string& product) override;
     void SetNotifyTarget(WindowHandle notifyWindow, uint32_t notifyMessage) override;
 
@@ -90,6 +92,10 @@ private:
     void CollectMessages();
     static void DestroyNative(const NativeWindow& native);
     SDL_Window* NativeOf(WindowHandle window) const;
+    static void ShowNative(SDL_Window* native, bool show);
+    // How long a window that the desktop does not map yet is waited for before the program
+    // goes on (it shows once the window manager maps it).
+    static constexpr unsigned kShowWaitMs = 5000;
 
     std::mutex postedLock;
     std::deque<WindowMessage> posted;

@@ -3,6 +3,7 @@
 #include "platform/system/UserFolders.h"
 #include "platform/system/WarningOutput.h"
 
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -10,6 +11,9 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <mutex>
+#include <optional>
+#include <pthread.h>
+#include <sys/file.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -113,6 +117,58 @@ void Unlock(int fd)
     close(fd);
 }
 
+// The save folders this process locks. A lock on a folder belongs to its open descriptor, which
+// a forked child shares: the child closes its copy at once, so that the lock goes with the
+// process however it ends.
+constexpr int kNoFolder = -1;
+std::atomic<int> gLockedFolders[4] = {kNoFolder, kNoFolder, kNoFolder, kNoFolder};
+
+void CloseLockedFoldersInChild()
+{
+    for (std::atomic<int>& slot : gLockedFolders)
+        if (const int fd = slot.exchange(kNoFolder); fd != kNoFolder)
+            close(fd);
+}
+
+void RememberLockedFolder(int fd)
+{
+    static const int installed = pthread_atfork(nullptr, nullptr, CloseLockedFoldersInChild);
+    (void)installed;
+    for (std::atomic<int>& slot : gLockedFolders)
+    {
+        int free = kNoFolder;
+        if (slot.compare_exchange_strong(free, fd))
+            return;
+    }
+}
+
+// Lets the folder go, unless a fork closed it already.
+void ReleaseLockedFolder(int fd)
+{
+    for (std::atomic<int>& slot : gLockedFolders)
+    {
+        int held = fd;
+        if (slot.compare_exchange_strong(held, kNoFolder))
+        {
+            close(fd);
+            return;
+        }
+    }
+}
+
+// The device and inode of an open file, as a name part.
+std::string Identity(int fd)
+{
+    struct stat status = {};
+    if (fstat(fd, &status) != 0)
+        return {};
+    char identity[64];
+    std::snprintf(identity, sizeof(identity), "-%llx-%llx",
+                  static_cast<unsigned long long>(status.st_dev),
+                  static_cast<unsigned long long>(status.st_ino));
+    return identity;
+}
+
 // Writes text at the start of the file; what was written is taken back when not all of it was.
 void WriteWhole(int fd, const std::string& text)
 {
@@ -157,6 +213,8 @@ SingleInstance::~SingleInstance()
     }
     if (lockFd >= 0)
         Unlock(lockFd);
+    if (folderFd >= 0)
+        ReleaseLockedFolder(folderFd);
 }
 
 int SingleInstance::OpenLock(const std::string& candidate, std::string& why)
@@ -171,12 +229,104 @@ int SingleInstance::OpenLock(const std::string& candidate, std::string& why)
     return fd;
 }
 
-bool SingleInstance::Acquire()
+SingleInstance::Outcome SingleInstance::Acquire()
 {
-    if (lockFd >= 0)
-        return true;
-    std::vector<std::string> tried = candidates;
+    if (lockFd >= 0 || folderFd >= 0)
+        return Outcome::Held;
     std::string why;
+    if (!candidates.empty() && candidates.front() != runtimeFolder)
+        if (const auto outcome = LockSaveFolder(candidates.front(), why))
+            return *outcome;
+    return LockElsewhere(why);
+}
+
+std::optional<SingleInstance::Outcome> SingleInstance::LockSaveFolder(const std::string& save,
+                                                                      std::string& why)
+{
+    std::error_code ec;
+    if (std::filesystem::create_directories(save, ec))
+        std::filesystem::permissions(save, std::filesystem::perms::owner_all, ec);
+    const int fd = open(save.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+    {
+        const int error = errno;
+        why = save + ": " + std::strerror(error);
+        // A save folder that cannot be there holds no save.
+        if (error == ENOENT || error == ENOTDIR || error == ELOOP)
+            return std::nullopt;
+        return Unsure(save, std::strerror(error));
+    }
+    identity = Identity(fd);
+    folder = save;
+    if (flock(fd, LOCK_EX | LOCK_NB) != 0)
+    {
+        const int error = errno;
+        close(fd);
+        if (error == EWOULDBLOCK)
+            return Outcome::HeldByAnother;
+        // Where folders take no lock, the lock file's alone holds.
+        identity.clear();
+        if (const auto outcome = LockFileIn(save, why, true))
+            return *outcome;
+        return Unsure(save, "it takes no lock: " + std::string(std::strerror(error)));
+    }
+    folderFd = fd;
+    RememberLockedFolder(fd);
+    // The lock file as well, for copies that lock only it; whatever stands at its name, the
+    // folder's lock holds.
+    std::string fileWhy;
+    if (const auto outcome = LockFileIn(save, fileWhy, false);
+        outcome && *outcome == Outcome::HeldByAnother)
+    {
+        ReleaseLockedFolder(folderFd);
+        folderFd = -1;
+        return outcome;
+    }
+    Listen();
+    return Outcome::Held;
+}
+
+std::optional<SingleInstance::Outcome> SingleInstance::LockFileIn(const std::string& candidate,
+                                                                  std::string& why, bool listen)
+{
+    const int fd = OpenLock(candidate, why);
+    if (fd < 0)
+        return std::nullopt;
+    if (identity.empty())
+        identity = Identity(fd);
+    std::string lockWhy;
+    switch (LockWhole(fd, lockWhy))
+    {
+    case LockState::HeldElsewhere:
+        return Outcome::HeldByAnother;
+    case LockState::Failed:
+        why = LockFile(candidate, product) + " cannot be locked (" + lockWhy + ")";
+        if (folderFd < 0)
+            identity.clear();
+        return std::nullopt;
+    case LockState::Locked:
+        break;
+    }
+    lockFd = fd;
+    if (listen)
+        Listen();
+    return Outcome::Held;
+}
+
+SingleInstance::Outcome SingleInstance::Unsure(const std::string& save, const std::string& why)
+{
+    folder.clear();
+    WarningOutput::Write("cannot be sure that no other copy of the program plays on " + save +
+                         " (" + why + "): this copy ends, so that it writes over no other's save");
+    return Outcome::Unsure;
+}
+
+SingleInstance::Outcome SingleInstance::LockElsewhere(std::string& why)
+{
+    // The save folder, which cannot be there, is tried no more.
+    std::vector<std::string> tried = candidates;
+    if (!tried.empty() && tried.front() != runtimeFolder)
+        tried.erase(tried.begin());
     bool ownFolderTried = false;
     for (size_t i = 0;; ++i)
     {
@@ -191,39 +341,21 @@ bool SingleInstance::Acquire()
                 break;
             tried.push_back(own);
         }
-        const int fd = OpenLock(tried[i], why);
-        if (fd < 0)
-            continue;
         folder = tried[i];
-        std::string lockWhy;
-        switch (LockWhole(fd, lockWhy))
-        {
-        case LockState::HeldElsewhere:
-            return false;
-        case LockState::Failed:
-            why = LockFile(folder, product) + " cannot be locked (" + lockWhy + ")";
-            folder.clear();
-            continue;
-        case LockState::Locked:
-            lockFd = fd;
-            Listen();
-            return true;
-        }
+        if (const auto outcome = LockFileIn(tried[i], why, true))
+            return *outcome;
+        folder.clear();
+        identity.clear();
     }
     WarnUnchecked("no lock file could be made or locked (" + why + ")");
-    return true;
+    return Outcome::Held;
 }
 
-std::string SingleInstance::OwnSocketPath() const
+std::string SingleInstance::RuntimeSocketPath() const
 {
-    struct stat status = {};
-    if (runtimeFolder.empty() || fstat(lockFd, &status) != 0)
-        return SocketPath(folder, product);
-    // Named after the lock file, so that copies on other save folders have sockets of their own.
-    char identity[64];
-    std::snprintf(identity, sizeof(identity), "-%llx-%llx",
-                  static_cast<unsigned long long>(status.st_dev),
-                  static_cast<unsigned long long>(status.st_ino));
+    if (runtimeFolder.empty() || identity.empty())
+        return {};
+    // Named after what is locked, so that copies on other save folders have sockets of their own.
     return runtimeFolder + "/" + product + identity + kSocketMark;
 }
 
@@ -231,12 +363,12 @@ void SingleInstance::Listen()
 {
     // A second copy finds the socket through the lock file; what an earlier holder wrote there
     // names none now, and an empty file names none either.
-    const bool cleared = ftruncate(lockFd, 0) == 0;
+    const bool cleared = lockFd >= 0 && ftruncate(lockFd, 0) == 0;
     // The runtime folder, else beside the lock file.
-    for (const std::string& path : {OwnSocketPath(), SocketPath(folder, product)})
+    for (const std::string& path : {RuntimeSocketPath(), SocketPath(folder, product)})
     {
         sockaddr_un address;
-        if (!FillAddress(path, address))
+        if (path.empty() || !FillAddress(path, address))
             continue;
         unlink(path.c_str()); // left over from a copy that ended without cleaning up
         listenFd = socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
@@ -255,39 +387,47 @@ void SingleInstance::Listen()
         WriteWhole(lockFd, socketPath);
 }
 
-std::string SingleInstance::HoldersSocketPath() const
+std::string SingleInstance::WrittenSocketPath() const
 {
-    const std::string beside = SocketPath(folder, product);
     const int fd =
         open(LockFile(folder, product).c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
     if (fd < 0)
-        return beside;
+        return {};
     char text[sizeof(sockaddr_un::sun_path)];
     struct stat status = {};
     const ssize_t size =
         fstat(fd, &status) == 0 && S_ISREG(status.st_mode) ? read(fd, text, sizeof(text)) : -1;
     close(fd);
     // A lock file of an older copy holds nothing.
-    const std::string path = size > 0 ? std::string(text, static_cast<size_t>(size)) : beside;
-    return path.front() == '/' && path.ends_with(kSocketMark) ? path : beside;
+    const std::string path = size > 0 ? std::string(text, static_cast<size_t>(size)) : "";
+    return path.starts_with('/') && path.ends_with(kSocketMark) ? path : "";
 }
 
 bool SingleInstance::Notify() const
 {
-    sockaddr_un address;
-    if (folder.empty() || !FillAddress(HoldersSocketPath(), address))
+    if (folder.empty())
         return false;
-    const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    if (fd < 0)
-        return false;
-    bool sent = false;
-    if (connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)) == 0)
+    // Where the holder said, else where it would have put it.
+    for (const std::string& path :
+         {WrittenSocketPath(), RuntimeSocketPath(), SocketPath(folder, product)})
     {
-        const char byte = 1;
-        sent = send(fd, &byte, 1, MSG_NOSIGNAL) == 1;
+        sockaddr_un address;
+        if (path.empty() || !FillAddress(path, address))
+            continue;
+        const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        if (fd < 0)
+            return false;
+        bool sent = false;
+        if (connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)) == 0)
+        {
+            const char byte = 1;
+            sent = send(fd, &byte, 1, MSG_NOSIGNAL) == 1;
+        }
+        close(fd);
+        if (sent)
+            return true;
     }
-    close(fd);
-    return sent;
+    return false;
 }
 
 bool SingleInstance::Poll()

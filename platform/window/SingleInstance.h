@@ -1,22 +1,26 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
 namespace Vorn::Platform
 {
 
-// One running copy per save folder: a lock file in the folder the program saves its players
-// in, held with a record lock of the process, so that two copies never write one save, whatever
-// else differs between them (their runtime folder, their session). A child the process forks
-// (SDL shows some message boxes in one) never holds the lock, so the lock goes with the process
-// however it ends. Within the process a second holder is refused too.
+// One running copy per save folder, so that two copies never write one save, whatever else
+// differs between them (their runtime folder, their session): the folder the program saves its
+// players in is locked itself (flock), whatever stands at the lock file's name in it, and so is
+// the lock file there when it is a plain file (a record lock of the process), which is all that
+// older copies lock. A child the process forks (SDL shows some message boxes in one) lets go of
+// the lock as it starts, so the lock goes with the process however it ends. Within the process
+// a second holder is refused too. A save folder that is there but takes neither lock leaves the
+// start unsure, said in one line: it does not run on the folder.
 // A second copy tells the first through a Unix-domain socket, which lies in $XDG_RUNTIME_DIR
 // when there is one, else beside the lock file; the holder writes its socket's path into the
 // lock file, where a second copy reads it.
-// A save folder that cannot take the lock file (or cannot be locked) is not written by the
-// program either; the lock then lives in $XDG_RUNTIME_DIR, else in a private folder of the user
-// in the temporary folder. Every copy tries them in the same order, so all meet in the same one.
+// A save folder that cannot be made holds no save; the lock then lives in $XDG_RUNTIME_DIR,
+// else in a private folder of the user in the temporary folder. Every copy tries them in the
+// same order, so all meet in the same one.
 class SingleInstance
 {
 public:
@@ -26,9 +30,15 @@ public:
     SingleInstance(const SingleInstance&) = delete;
     SingleInstance& operator=(const SingleInstance&) = delete;
 
-    // True when this process now holds the lock (and listens for notifications), or when no
-    // lock could be made anywhere (said in a warning; the program runs unchecked).
-    bool Acquire();
+    enum class Outcome
+    {
+        Held,          // this process holds the lock and listens for notifications
+        HeldByAnother, // another copy, or another holder in this process
+        Unsure,        // the save folder is there but cannot be locked (said in a warning)
+    };
+    // Held also when no lock could be made anywhere, the save folder included (said in a
+    // warning; the program runs unchecked).
+    Outcome Acquire();
     // Tells the copy holding the lock; false when none listens.
     bool Notify() const;
     // True when at least one notification arrived since the last call.
@@ -41,19 +51,29 @@ public:
     static std::string LockFile(const std::string& folder, const std::string& product);
 
 private:
+    // Locks the save folder (made when missing); none when it cannot be there.
+    std::optional<Outcome> LockSaveFolder(const std::string& save, std::string& why);
+    // The fallback folders, in order.
+    Outcome LockElsewhere(std::string& why);
+    // Locks the lock file in the folder; none, with the reason in why, when it cannot be made
+    // or locked.
+    std::optional<Outcome> LockFileIn(const std::string& candidate, std::string& why, bool listen);
+    Outcome Unsure(const std::string& save, const std::string& why);
     // The lock file opened in the folder (made when missing), or -1 with the reason in why.
     int OpenLock(const std::string& candidate, std::string& why);
-    // Where this holder's socket goes.
-    std::string OwnSocketPath() const;
-    // The socket the holder of the lock found names in the lock file.
-    std::string HoldersSocketPath() const;
+    // The socket in the runtime folder of the holder of what is locked; empty without either.
+    std::string RuntimeSocketPath() const;
+    // The socket the holder of the lock names in the lock file; empty when none.
+    std::string WrittenSocketPath() const;
     void Listen();
 
     std::string product;
     std::vector<std::string> candidates;
     std::string runtimeFolder;
     std::string folder;
+    std::string identity;   // of what is locked, as a name part
     std::string socketPath; // of this holder
+    int folderFd = -1;
     int lockFd = -1;
     int listenFd = -1;
 };

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/window/SingleInstance.h"
 #include "platform/window/WindowMessage.h"
 
 #include <cstdint>
@@ -145,6 +146,9 @@ public:
                                const std::string& captionUtf8, uint32_t type) = 0;
     // Whether ShowMessageBox shows a box on a display (rather than on the terminal).
     virtual bool ShowsMessageBoxes() { return false; }
+    // Answers the desktop (a window manager's ping, a redraw asked for) during long work on the
+    // main thread; the events stay queued for the program's next messages.
+    virtual void AnswerDesktop() {}
     virtual std::string GetClipboardText() = 0;
     virtual bool SetClipboardText(const std::string& textUtf8) = 0;
     virtual bool OpenUrl(const std::string& url) = 0;
@@ -153,10 +157,10 @@ public:
     virtual std::string WindowError() { return {}; }
 
     // The single running copy on a save folder (the folder the program saves its players in):
-    // true when this process holds it. A second copy tells the first with
-    // NotifyRunningInstance; the first receives notifyMessage on notifyWindow.
-    virtual bool AcquireSingleInstance(const std::string& product,
-                                       const std::string& saveFolder) = 0;
+    // whether this process holds it (SingleInstance::Acquire). A second copy tells the first
+    // with NotifyRunningInstance; the first receives notifyMessage on notifyWindow.
+    virtual SingleInstance::Outcome AcquireSingleInstance(const std::string& product,
+                                                          const std::string& saveFolder) = 0;
     virtual void NotifyRunningInstance(const std::string& product) = 0;
     virtual void SetNotifyTarget(WindowHandle notifyWindow, uint32_t notifyMessage) = 0;
 

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The layer check over a copy of the project's own sources: the tree as it is passes, and an
-# include planted against the order of the game's folders is reported at its line.
+# include planted against the order of the game's folders, or a file opened by its path past the
+# data file opener, is reported at its line.
 set -u
 CHECK=$1
 ROOT=$2
@@ -48,5 +49,28 @@ plant game/frontend/CMainMenu.cpp game/app/CGameApp.h
 plant game/app/CGameApp.cpp game/lint/DataLint.h
 plant tools/PakTool.cpp game/services/XmlNode.h
 
+# plant_open <file> <call> <code>: a file opened by its path at the end of the file, which the
+# check must report at that line, naming the call, and report nothing else.
+plant_open() {
+    local file=$TREE/$1 line output
+    cp "$file" "$WORK/saved"
+    printf '%s\n' "$3" >>"$file"
+    line=$(wc -l <"$file")
+    if output=$("$CHECK" "$TREE" 2>&1); then
+        fail "$1 with '$3' passed"
+    elif ! grep -q "^$1:$line: $2 " <<<"$output" ||
+        [ "$(grep -c "^[a-z]*/.*:[0-9]*: " <<<"$output")" -ne 1 ]; then
+        fail "$1 with '$3' should report $1:$line and $2 alone, got: $output"
+    fi
+    cp "$WORK/saved" "$file"
+}
+
+# The library calls that read by a path, in the places that read through the opener.
+plant_open platform/audio/Mp3Library.cpp mpg123_open 'mpg123_open(handle, path.c_str());'
+plant_open game/services/XmlNode.cpp LoadFile 'document.LoadFile(path.c_str());'
+plant_open framework/resources/LooseFile.cpp filebuf 'std::filebuf buffer;'
+plant_open platform/audio/SdlAudioDevice.cpp SDL_LoadWAV 'SDL_LoadWAV(path, &spec, &data, &size);'
+plant_open platform/display/SdlScreen.cpp SDL_LoadBMP 'SDL_Surface* icon = SDL_LoadBMP(path);'
+
 [ $failures -eq 0 ] || exit 1
-echo "check-layers: the project's tree passes and every planted game include is reported"
+echo "check-layers: the project's tree passes and every planted include and open is reported"

@@ -271,8 +271,7 @@ TEST_F(DataGeneratorTest, ProfileStatesBecomeASaveFixtureAndACheckOfTheChapterEn
                          "<flag name='seen' value='yes'/><item name='key'/>"
                          "<zone list='disabled' name='door'/><note id='6000'/>"
                          "</profile_state>"
-                         "<profile_state of='end' level='data/levels/b.xml'><item name='key'/>"
-                         "</profile_state>")
+                         "<profile_state of='end' level='data/levels/b.xml'/>")
                     .empty());
     ASSERT_EQ(saves.count("chapter"), 1u);
     EXPECT_EQ(saves["chapter"],
@@ -283,12 +282,90 @@ TEST_F(DataGeneratorTest, ProfileStatesBecomeASaveFixtureAndACheckOfTheChapterEn
                     "end_added_objects\nstart_deleted_objects\nend_deleted_objects\n"
                     "start_flags\nseen\nyes\nend_flags\nstart_items\nkey\nimages/k\n0\n0\n5\n"
                     "end_items\nstart_cpc_info\nempty\n6000\nend_cpc_info\nend_user_info\n"));
+    // The end changes nothing: it is the start.
     EXPECT_NE(scenario.find("<step level=\"data/levels/b.xml\" do=\"expect_state\" "
-                            "chapter=\"chapter.xml\"><item name=\"key\" image=\"images/k\" "
-                            "text=\"5\" /></step>"),
+                            "chapter=\"chapter.xml\"><flag name=\"seen\" value=\"yes\" />"
+                            "<item name=\"key\" image=\"images/k\" text=\"5\" /><zone "
+                            "list=\"disabled\" name=\"door\" /><note id=\"6000\" /></step>"),
               std::string::npos)
         << scenario;
     EXPECT_EQ(Generate("<profile_state of='middle'/>").size(), 1u);
+}
+
+// A chapter's end is its start with the chapter's changes: new facts added, a flag's new value
+// and a zone's other list in place of the start's, the facts in <gone> taken away; the next
+// chapter starts from the whole.
+TEST_F(DataGeneratorTest, AnEndStateIsTheStartWithTheChaptersChanges)
+{
+    TempFolder::Write(folder.Path() / "sample" / "chapter_next.xml",
+                      "<chapter><profile_state of='start' after='chapter'/></chapter>");
+    ASSERT_EQ(Generate("<profile_state of='start' level='data/levels/a.xml'>"
+                       "<flag name='seen' value='yes'/><flag name='kept' value='1'/>"
+                       "<zone list='enabled' name='door'/><zone list='disabled' name='gate'/>"
+                       "<note id='6000'/><deleted level='data/levels/a.xml' image='bull' "
+                       "pos='0  0'/><added level='data/levels/a.xml' image='box' pos='1 2' "
+                       "layer='3'/></profile_state>"
+                       "<profile_state of='end' level='data/levels/b.xml'>"
+                       "<flag name='seen' value='no'/><zone list='disabled' name='door'/>"
+                       "<note id='6001'/><gone><deleted level='data/levels/a.xml' image='bull' "
+                       "layer='254'/><zone list='disabled' name='gate'/></gone>"
+                       "</profile_state>"),
+              std::vector<std::string>{});
+    EXPECT_NE(scenario.find("<step level=\"data/levels/b.xml\" do=\"expect_state\" "
+                            "chapter=\"chapter.xml\"><flag name=\"kept\" value=\"1\" />"
+                            "<note id=\"6000\" /><added level=\"data/levels/a.xml\" "
+                            "image=\"box\" pos=\"1 2\" layer=\"3\" /><flag name=\"seen\" "
+                            "value=\"no\" /><zone list=\"disabled\" name=\"door\" /><note "
+                            "id=\"6001\" /></step>"),
+              std::string::npos)
+        << scenario;
+    EXPECT_EQ(saves["chapter_next"],
+              Utf16("active_user\nTester\nstart_user_info\nTester\ncurent_level\n"
+                    "data/levels/b.xml\nstart_unlocked_zones\nend_unlocked_zones\n"
+                    "start_disabled_zones\ndoor\nend_disabled_zones\nstart_enabled_zones\n"
+                    "end_enabled_zones\nstart_locked_zones\nend_locked_zones\n"
+                    "start_added_objects\ndata/levels/a.xml\nbox\n1 2\n3\nend_added_objects\n"
+                    "start_deleted_objects\nend_deleted_objects\nstart_flags\nkept\n1\nseen\nno\n"
+                    "end_flags\nstart_items\nend_items\nstart_cpc_info\nempty\n6000\nempty\n"
+                    "6001\nend_cpc_info\nend_user_info\n"));
+}
+
+// Each fact stands once: an end that repeats a fact of its start, takes away one its start
+// does not hold or names no fact at all is refused.
+TEST_F(DataGeneratorTest, AnEndStateWritesOnlyWhatTheChapterChanges)
+{
+    struct Case
+    {
+        const char* changes;
+        const char* error;
+    };
+    const Case cases[] = {
+        {"<note id='6000'/>", "repeats <note id=\"6000\" />, which its start holds"},
+        {"<flag name='seen' value='yes'/>", "repeats <flag name=\"seen\""},
+        {"<zone name='door' list='disabled'/>", "repeats <zone"},
+        {"<deleted level='data/levels/a.xml' image='bull' pos='0 0' layer='254'/>",
+         "repeats <deleted"},
+        {"<gone><note id='6001'/></gone>", "takes away <note id=\"6001\" />, which its start"},
+        {"<gone><zone list='enabled' name='door'/></gone>", "takes away <zone"},
+        {"<gone><flag name='seen' value='no'/></gone>", "takes away <flag"},
+        {"<gone><deleted level='data/levels/a.xml' image='bull' layer='4'/></gone>",
+         "takes away <deleted"},
+        {"<flags name='seen' value='no'/>", "holds <flags name=\"seen\" value=\"no\" />, which "
+                                            "is no fact of a profile"},
+    };
+    for (const Case& c : cases)
+    {
+        const std::vector<std::string> errors =
+            Generate(std::string("<profile_state of='start'><flag name='seen' value='yes'/>"
+                                 "<zone list='disabled' name='door'/><note id='6000'/><deleted "
+                                 "level='data/levels/a.xml' image='bull'/></profile_state>"
+                                 "<profile_state of='end'>") +
+                     c.changes + "</profile_state>");
+        ASSERT_EQ(errors.size(), 1u) << c.changes;
+        EXPECT_NE(errors[0].find("the end state of chapter " + std::string(c.error)),
+                  std::string::npos)
+            << errors[0];
+    }
 }
 
 TEST_F(DataGeneratorTest, AChapterStartsFromTheEndStateOfTheChapterItNames)
@@ -394,8 +471,7 @@ std::string KeyChapter(const ItemDeclaration& key, const std::string& planted = 
            "/></closeup><picture path='" + key.icon + "' size='80 80'/><picture path='" + key.big +
            "' size='260 200'/><picture path='images/box/shiny' size='160 60'/>" +
            "<profile_state of='start' level='data/levels/room/room.xml'><item name='key'/>" +
-           "</profile_state><profile_state of='end' level='data/levels/room/room.xml'>" +
-           "<item name='key'/></profile_state>" + planted;
+           "</profile_state><profile_state of='end' level='data/levels/room/room.xml'/>" + planted;
 }
 
 // The inventory records of profile states and the labels of an item's pictures are made from

@@ -1,13 +1,14 @@
 #include "tools/datagen/DataGenerator.h"
 
-#include "framework/resources/manifest/DataManifestReader.h"
 #include "platform/system/TextEncoding.h"
 #include "tools/datagen/Canvas.h"
 #include "tools/datagen/FontBaker.h"
 #include "tools/datagen/LevelWriter.h"
+#include "tools/datagen/ProfileChanges.h"
 #include "tools/datagen/SaveFixture.h"
 #include "tools/datagen/SoundSynth.h"
 #include "tools/datagen/TextFile.h"
+#include "tools/manifest/DataManifestReader.h"
 
 #include <tinyxml.h>
 
@@ -700,10 +701,11 @@ void DataGenerator::ProfileState(const TiXmlElement& written)
     for (const std::string& error : items.FillInventory(element))
         Fail(error);
     const std::string of = Attribute(element, "of");
-    RecordObjects(element, std::filesystem::path(chapter).stem().string() + " " + of);
+    const std::string stem = std::filesystem::path(chapter).stem().string();
     if (of == "start")
     {
-        saves[std::filesystem::path(chapter).stem().string()] = StartState(element);
+        RecordObjects(element, stem + " start");
+        saves[stem] = StartState(element);
         return;
     }
     if (of != "end")
@@ -711,14 +713,22 @@ void DataGenerator::ProfileState(const TiXmlElement& written)
         Fail("a profile_state is of=\"start\" or of=\"end\"");
         return;
     }
-    endStates[std::filesystem::path(chapter).stem().string()] =
-        std::make_unique<TiXmlElement>(element);
+    // The end is written as what the chapter changes over its start.
+    const auto start = startStates.find(stem);
+    std::vector<std::string> composeErrors;
+    TiXmlElement end = ProfileChanges::Compose(
+        start == startStates.end() ? TiXmlElement("profile_state") : *start->second, element, stem,
+        composeErrors);
+    for (const std::string& error : composeErrors)
+        Fail(error);
+    RecordObjects(end, stem + " end");
     // The chapter's end state becomes a step of its walkthrough.
-    TiXmlElement step(element);
+    TiXmlElement step(end);
     step.SetValue("step");
     step.RemoveAttribute("of");
     step.SetAttribute("do", "expect_state");
     AddStep(step, chapter);
+    endStates[stem] = std::make_unique<TiXmlElement>(std::move(end));
 }
 
 void DataGenerator::RecordObjects(const TiXmlElement& state, const std::string& name)
@@ -751,20 +761,27 @@ void DataGenerator::RecordObjects(const TiXmlElement& state, const std::string& 
 
 // A start state written out, or after="<chapter stem>": the end state of that chapter (read
 // earlier, files go in name order), so each chapter starts exactly where the one before ends.
+// The full state is kept for the chapter's end, written as its changes.
 std::string DataGenerator::StartState(const TiXmlElement& element)
 {
+    const std::string stem = std::filesystem::path(chapter).stem().string();
     const std::string after = Attribute(element, "after", "");
     if (after.empty())
+    {
+        startStates[stem] = std::make_unique<TiXmlElement>(element);
         return SaveFixture::Bytes(element);
+    }
     const auto end = endStates.find(after);
     if (end == endStates.end())
     {
         Fail("no end state of " + after + " before this start state");
         return "";
     }
-    TiXmlElement state(*end->second);
-    state.SetAttribute("name", Attribute(element, "name", "Tester"));
-    return SaveFixture::Bytes(state);
+    auto state = std::make_unique<TiXmlElement>(*end->second);
+    state->SetAttribute("name", Attribute(element, "name", "Tester"));
+    const std::string bytes = SaveFixture::Bytes(*state);
+    startStates[stem] = std::move(state);
+    return bytes;
 }
 
 } // namespace DataGen

@@ -52,8 +52,9 @@ public:
     // <closeup path=...>: a close-up file, the element without "path", children as written.
     void Closeup(const TiXmlElement& element);
     // <profile_state of="start">: the chapter's save.dat fixture (SaveFixture); of="end": the
-    // state expected after the chapter's walkthrough, checked by an "expect_state" step. Its
-    // <item name> records get their icon and text from where the item lies.
+    // state expected after the chapter's walkthrough, checked by an "expect_state" step,
+    // written as what the chapter changes over its start (ProfileChanges). Its <item name>
+    // records get their icon and text from where the item lies.
     void ProfileState(const TiXmlElement& element);
     // <item name="..." called="words" used_at="zone ..." found_at="words">: what the texts call
     // an item the story gives, the zones where it is used and the place it is found at as the
@@ -124,7 +125,9 @@ private:
     std::map<int, std::wstring> texts;
     std::string scenario;
     std::map<std::string, std::string> saves;
-    std::map<std::string, std::unique_ptr<TiXmlElement>> endStates; // by chapter stem
+    // The full start and end states, by chapter stem.
+    std::map<std::string, std::unique_ptr<TiXmlElement>> startStates;
+    std::map<std::string, std::unique_ptr<TiXmlElement>> endStates;
     std::vector<std::string> errors;
 };
 

@@ -1,7 +1,7 @@
 #include "tools/datagen/Manifest.h"
 
-#include "framework/resources/manifest/DataManifestWriter.h"
 #include "tools/datagen/TextFile.h"
+#include "tools/manifest/DataManifestWriter.h"
 
 #include <algorithm>
 

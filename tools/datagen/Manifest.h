@@ -1,7 +1,7 @@
 #pragma once
 
-#include "framework/resources/manifest/DataManifest.h"
 #include "tools/datagen/Canvas.h"
+#include "tools/manifest/DataManifest.h"
 
 #include <string>
 #include <vector>

@@ -17,6 +17,7 @@
 #include "game/services/ScreenFader.h"
 #include "game/services/SoundPlayer.h"
 #include "game/story/InventoryItemRecord.h"
+#include "game/story/LevelNames.h"
 #include "game/story/ScriptCoverage.h"
 #include "game/story/StoryServices.h"
 #include "game/story/UserProfile.h"
@@ -41,20 +42,17 @@ struct SilencedSound
     const char* sound;
 };
 
-constexpr const char* kSecretShedInside =
-    "data/levels/level_19_secret_shed_inside/level_19_secret_shed_inside.xml";
-constexpr const char* kLaserBarrier = "data/levels/level_18_secret_shed_with_laser_barrier/"
-                                      "level_18_secret_shed_with_laser_barrier.xml";
+constexpr const char* kSecretShedInside = LevelNames::kSecretShedInside;
+constexpr const char* kLaserBarrier = LevelNames::kSecretShedWithLaserBarrier;
 
 constexpr SilencedSound kSilencedSounds[] = {
-    {"data/levels/level_5_dust_hole/level_5_dust_hole.xml", "skunk", nullptr, false,
-     "sounds/levels/level_5_dust_hole/skunk2"},
-    {"data/levels/level_21_air_trunk/level_21_air_trunk.xml", "air_trunc_fun_broken", nullptr,
-     false, "sounds/levels/level_21_air_trunk/fan_underground"},
-    {"data/levels/level_21_blockage_way/level_21_unblocked_way.xml", "air_trunc_fun_broken",
-     nullptr, false, "sounds/levels/level_21_air_trunk/fan_underground2"},
-    {"data/levels/level_22_server_room/level_22_server_room.xml", "laser_rays_broken", nullptr,
-     false, "sounds/levels/level_22_server_room/laser"},
+    {LevelNames::kDustHole, "skunk", nullptr, false, "sounds/levels/level_5_dust_hole/skunk2"},
+    {LevelNames::kAirTrunk, "air_trunc_fun_broken", nullptr, false,
+     "sounds/levels/level_21_air_trunk/fan_underground"},
+    {LevelNames::kUnblockedWay, "air_trunc_fun_broken", nullptr, false,
+     "sounds/levels/level_21_air_trunk/fan_underground2"},
+    {LevelNames::kServerRoom, "laser_rays_broken", nullptr, false,
+     "sounds/levels/level_22_server_room/laser"},
     {kSecretShedInside, "taurus_sleep", nullptr, false, "sounds/levels/level_7_cowshed/chaw"},
     {kSecretShedInside, "taurus_sleep", nullptr, true,
      "sounds/levels/level_19_secret_shed_inside/cow_snoring"},
@@ -64,7 +62,7 @@ constexpr SilencedSound kSilencedSounds[] = {
      "sounds/levels/level_18_secret_shed_with_laser_barrier/electricity"},
     {kLaserBarrier, "laser_rays_disabled", nullptr, false,
      "sounds/levels/level_18_secret_shed_with_laser_barrier/electricity2"},
-    {"data/levels/level_20_cow_shed/level_20_cow_shed.xml", "walking_stick_used", "yes", false,
+    {LevelNames::kCowShed, "walking_stick_used", "yes", false,
      "sounds/levels/level_20_cow_shed_feeder/pump"},
 };
 
@@ -96,7 +94,7 @@ bool Listed(const std::vector<std::string>& names, const std::string& name)
 bool IsFrontEndLevel(const std::string& level)
 {
     static const char* const kFrontEnd[] = {CBaseBoard::kLoadScreenLevel,
-                                            CBaseBoard::kMainMenuLevel, "data/levels/credits.xml"};
+                                            CBaseBoard::kMainMenuLevel, LevelNames::kCredits};
     return std::any_of(std::begin(kFrontEnd), std::end(kFrontEnd),
                        [&](const char* path) { return SamePath(level, path); });
 }

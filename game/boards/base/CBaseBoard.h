@@ -6,6 +6,7 @@
 #include "game/boards/base/TerrainItemRecord.h"
 #include "game/boards/base/ZoneRecord.h"
 #include "game/services/MissMark.h"
+#include "game/story/LevelNames.h"
 
 #include <functional>
 #include <memory>
@@ -40,8 +41,11 @@ struct PanelMessage;
 class CBaseBoard : public Widget, public ButtonListener
 {
 public:
-    static constexpr const char* kMainMenuLevel = "data/levels/mainmenu.xml";
+    static constexpr const char* kMainMenuLevel = LevelNames::kMainMenu;
     static constexpr const char* kLoadScreenLevel = "data/levels/loadscreen.xml";
+    // The way down to the steel mirror: the farmer's accounts open it, the mirror's arrival
+    // closes it.
+    static constexpr const char* kSteelMirrorWay = "to_dust_hole_steel_mirror";
     static constexpr const char* kPointerCursor = "images/interface/cursors/pointer";
     static constexpr const char* kClickSound = "sounds/game/button_click";
     static constexpr const char* kHoverSound = "sounds/game/button_enter";

@@ -5,10 +5,10 @@
 #include "game/boards/base/BoardHost.h"
 #include "game/boards/base/CFoundItemDialog.h"
 #include "game/boards/base/FlyingItemRecord.h"
-#include "game/boards/base/LevelNames.h"
 #include "game/services/CDialog.h"
 #include "game/services/GameMath.h"
 #include "game/story/InventoryItemRecord.h"
+#include "game/story/LevelNames.h"
 #include "game/story/ScriptCoverage.h"
 #include "game/story/StoryServices.h"
 
@@ -77,7 +77,7 @@ const ArrivalRow kArrivals[] = {
       {A::Note, nullptr, nullptr, 6013}}},
     {"mirror_from_wing", {{A::Disable, "to_wing_mirror"}, {A::Switch, kRearYard}}},
     {"pieces_of_photo",
-     {{A::Switch, "data/levels/level_8_attic/level_8_attic.xml"},
+     {{A::Switch, LevelNames::kAttic},
       {A::Disable, "to_wall_with_photos"},
       {A::Note, nullptr, nullptr, 6019}}},
     {"stairs",
@@ -86,9 +86,7 @@ const ArrivalRow kArrivals[] = {
      {{A::Disable, "to_cabinet_wardrobe"},
       {A::Switch, "data/levels/level_14_balance_calculating/level_14_balance_calculating.xml"}}},
     {"drugs", {{A::Disable, "to_farmer_room"}, {A::Switch, kHoldingAlley}}},
-    {"matches",
-     {{A::Disable, "to_cabinet_wardrobe_matches"},
-      {A::Switch, "data/levels/level_14_farmer_house_cabinet/level_14_farmer_house_cabinet.xml"}}},
+    {"matches", {{A::Disable, "to_cabinet_wardrobe_matches"}, {A::Switch, LevelNames::kCabinet}}},
     {"thin_whisky_bottle",
      {{A::Disable, "to_bar_counter_thin_whisky_bottle"},
       {A::Switch, kBarTable},
@@ -129,16 +127,13 @@ const ArrivalRow kArrivals[] = {
       {A::Switch, kLaboratory},
       {A::DeleteObject, "images/levels/level_22_laboratory/sign_warehouse", kLaboratory},
       {A::Disable, "sign_warehouse_shut"}}},
-    {"walking_stick",
-     {{A::Disable, "to_thing_on_floor"},
-      {A::Switch, "data/levels/level_20_cow_shed/level_20_cow_shed.xml"}}},
+    {"walking_stick", {{A::Disable, "to_thing_on_floor"}, {A::Switch, LevelNames::kCowShed}}},
     {"silver_mirror",
      {{A::RemoveItem, "screwdriver"},
       {A::Disable, "to_toilet_mirror"},
-      {A::DeleteObject, "data/levels/level_12_bar_toilet/toilet_mirror",
-       "data/levels/level_12_bar_toilet/level_12_bar_toilet.xml"}}},
+      {A::DeleteObject, "data/levels/level_12_bar_toilet/toilet_mirror", LevelNames::kBarToilet}}},
     {"steel_mirror",
-     {{A::Disable, "to_dust_hole_steel_mirror"},
+     {{A::Disable, CBaseBoard::kSteelMirrorWay},
       {A::Switch, kRoadToFarm},
       {A::DeleteObject, "images/levels/level_4_road_to_farm/hole", kRoadToFarm},
       {A::Disable, "hole_shut"},
@@ -146,11 +141,11 @@ const ArrivalRow kArrivals[] = {
     {"copper_mirror", {{A::Disable, "to_scarecrow_copper_mirror"}, {A::Switch, kAlley}}},
     {"palmatogram",
      {{A::Disable, "from_farm_yard_to_cowshed"},
-      {A::Switch, "data/levels/level_6_farm_yard/level_6_farm_yard.xml"},
+      {A::Switch, LevelNames::kFarmYard},
       {A::Note, nullptr, nullptr, 6004}}},
     {"lawn_mower_casters", {{A::Switch, kRoadToFarm}, {A::Disable, "to_dust_hole"}}},
     {"scotch_tape", {{A::Switch, kHouseStepsCapitalL}, {A::Disable, "to_cupboard_on_steps"}}},
-    {"crow_bar", {{A::Switch, "data/comics/level_3_way_to_farm/level_3_way_to_farm.xml"}}},
+    {"crow_bar", {{A::Switch, LevelNames::kWayToFarmComic}}},
 };
 
 // The coverage rows: the table's rows by item name, then the items with a script of their own.

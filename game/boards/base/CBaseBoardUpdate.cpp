@@ -18,6 +18,7 @@
 #include "game/services/CDialog.h"
 #include "game/services/GameGlobals.h"
 #include "game/services/ScreenFader.h"
+#include "game/story/LevelNames.h"
 #include "game/story/ScriptCoverage.h"
 #include "game/story/StoryServices.h"
 #include "platform/system/Clock.h"
@@ -50,9 +51,8 @@ struct SpecialAction
 
 constexpr SpecialAction kSpecialActions[] = {
     {"need_suitcase_board", "data/levels/level_1_suitcase/level_1_suitcase.xml"},
-    {"need_level_2_hero_room_crow_bar",
-     "data/levels/level_2_hero_room_crow_bar/level_2_hero_room_crow_bar.xml"},
-    {"after_note_on_wing", "data/levels/level_16_rear_yard/level_16_rear_yard.xml"},
+    {"need_level_2_hero_room_crow_bar", LevelNames::kHeroRoomCrowBar},
+    {"after_note_on_wing", LevelNames::kRearYard},
 };
 constexpr const char* kSpecialActionFlag = "special_action";
 constexpr const char* kNoSpecialAction = "empty";

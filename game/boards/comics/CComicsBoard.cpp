@@ -7,6 +7,7 @@
 #include "game/services/ParseXmlFile.h"
 #include "game/services/SoundPlayer.h"
 #include "game/services/XmlNode.h"
+#include "game/story/LevelNames.h"
 #include "game/story/ScriptCoverage.h"
 #include "game/story/StoryServices.h"
 
@@ -57,20 +58,16 @@ const std::vector<Scene>& Scenes()
          {{A::EnableZone, "to_bar_counter_thin_whisky_bottle"},
           {A::EnableZone, "to_scarecrow_copper_mirror"},
           {A::UnlockZone, "to_farmer_house"},
-          {A::DeleteObject,
-           "data/levels/level_12_bar_table_and_farmer/level_12_bar_table_and_farmer.xml",
-           "images/persons/farmer_siting"}}},
+          {A::DeleteObject, LevelNames::kBarTable, "images/persons/farmer_siting"}}},
         {"data/comics/level_14_farmer_house_cabinet_comics_2/"
          "level_14_farmer_house_cabinet_comics_2.xml",
          {{A::EnableZone, "to_farmer_room"}, {A::EnableZone, "farmer_help_zone"}}},
-        {"data/comics/level_14_farmer_house_cabinet_comics_3/"
-         "level_14_farmer_house_cabinet_comics_3.xml",
-         {{A::DisableZone, "farmer_help_zone"}}},
-        {"data/comics/level_20_cow_shed/level_20_cow_shed.xml",
+        {LevelNames::kCabinetComic3, {{A::DisableZone, "farmer_help_zone"}}},
+        {LevelNames::kCowShedComic,
          {{A::EnableZone, "to_farm_yard_from_cow_shed"},
           {A::SetFlag, "farmer_end_eat_combicorm", StoryServices::kYes},
           {A::Note, "", "", 6015},
-          {A::DeleteObject, "data/levels/level_20_cow_shed/level_20_cow_shed.xml",
+          {A::DeleteObject, LevelNames::kCowShed,
            "images/levels/level_20_cow_shed/farmer_eating"}}},
     };
     return scenes;

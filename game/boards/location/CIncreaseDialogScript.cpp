@@ -11,9 +11,9 @@
 #include "game/boards/base/CBaseBoard.h"
 #include "game/boards/base/CDrawableObject.h"
 #include "game/boards/base/FlyingItemRecord.h"
-#include "game/boards/base/LevelNames.h"
 #include "game/boards/location/CXoBoard.h"
 #include "game/story/InventoryItemRecord.h"
+#include "game/story/LevelNames.h"
 #include "game/story/ScriptCoverage.h"
 #include "game/story/StoryServices.h"
 
@@ -177,7 +177,7 @@ const std::vector<ItemUse>& ItemUses()
          {},
          {"corn_cob"},
          {Sound("sounds/levels/level_22_converter/corn_cob"), RemoveItem("corn_cob"), Close(),
-          NextLevel("data/comics/final_comics/final_comics.xml")},
+          NextLevel(LevelNames::kFinalComic)},
          5609},
         {kLantern,
          {"kerosine_in_lantern", kYes, false},
@@ -199,7 +199,7 @@ const std::vector<ItemUse>& ItemUses()
          {Sound("sounds/levels/level_9_garage_door/cutting_pliers"), RemoveItem("cutting_pliers"),
           DisableZone("to_garage_door"), EnableZone("to_garage_lampa"),
           Picture("images/levels/level_9_garage_door/lock_open"), Rebuild(),
-          AddObject("data/levels/level_9_garage_outside/level_9_garage_outside.xml",
+          AddObject(LevelNames::kGarageOutside,
                     "images/levels/level_9_garage_outside/level_9_without_lock", 731, 407, 3)},
          1603},
         {kServerLaser,
@@ -220,8 +220,7 @@ const std::vector<ItemUse>& ItemUses()
          {"back_entrance_key"},
          {Sound("sounds/levels/level_13_farmer_house_back_entrance/back_entrance_key"),
           DisableZone("to_back_entrance"), EnableZone("to_rear_yard"),
-          RemoveItem("back_entrance_key"),
-          NextLevel("data/levels/level_16_rear_yard/level_16_rear_yard.xml"), Close()},
+          RemoveItem("back_entrance_key"), NextLevel(LevelNames::kRearYard), Close()},
          2200},
         {kCombainEmpty,
          {},
@@ -251,9 +250,7 @@ const std::vector<ItemUse>& ItemUses()
          {"rusty_key"},
          {Sound("sounds/levels/level_20_cows_shed_door/rusty_key"), RemoveItem("rusty_key"),
           DisableZone("to_cow_shed_door"), EnableZone("to_cow_shed_up"), Close(),
-          DeleteObject(
-              "data/levels/level_14_farmer_house_cabinet/level_14_farmer_house_cabinet.xml",
-              "images/levels/level_14_farmer_house_cabinet/farmer"),
+          DeleteObject(LevelNames::kCabinet, "images/levels/level_14_farmer_house_cabinet/farmer"),
           Say(5614)},
          5605},
         {kFeeder,
@@ -262,10 +259,9 @@ const std::vector<ItemUse>& ItemUses()
          {Sound("sounds/levels/level_20_cow_shed_feeder/walking_stick"),
           StopLevelSound("sounds/levels/level_20_cow_shed_feeder/pump"),
           Flag("walking_stick_used", kYes), RemoveItem("walking_stick"),
-          DisableZone("to_use_walking_stick"),
-          NextLevel("data/comics/level_20_cow_shed/level_20_cow_shed.xml"),
-          AddObject("data/levels/level_20_cow_shed/level_20_cow_shed.xml",
-                    "images/levels/level_20_cow_shed/mehanism_stoped", 62, 325, 5),
+          DisableZone("to_use_walking_stick"), NextLevel(LevelNames::kCowShedComic),
+          AddObject(LevelNames::kCowShed, "images/levels/level_20_cow_shed/mehanism_stoped", 62,
+                    325, 5),
           Close()},
          2361},
         {kApparat,
@@ -273,8 +269,7 @@ const std::vector<ItemUse>& ItemUses()
          {"lampa"},
          {Sound("sounds/levels/level_8_apparat/lampa"), RemoveItem("lampa"),
           Flag("lampa_in_apparat", "true"), Picture("images/levels/level_8_apparat/picture_2"),
-          AddObject("data/levels/level_8_attic/level_8_attic.xml",
-                    "images/levels/level_8_attic/apparat_light", 89, 374, 4),
+          AddObject(LevelNames::kAttic, "images/levels/level_8_attic/apparat_light", 89, 374, 4),
           Note(6007), Rebuild()},
          1204},
         {kApparat,
@@ -694,8 +689,7 @@ void CIncreaseDialog::CloseFilledLaserBarrier()
     pendingLevel = "data/levels/level_18_laser_barrier_game/level_18_laser_barrier_game.xml";
     story.DisableZone("to_laser_barrier");
     story.EnableZone("to_secret_shed_inside");
-    story.DeleteLevelObject({"data/levels/level_16_rear_yard/level_16_rear_yard.xml",
-                             "images/levels/level_16_rear_yard/laser"});
+    story.DeleteLevelObject({LevelNames::kRearYard, "images/levels/level_16_rear_yard/laser"});
 }
 
 // ---------------------------------------------------------------------------
@@ -742,11 +736,8 @@ void CIncreaseDialog::RunFoundItemExtras(FlyingItemRecord& flight)
     else if (name == "lawn_mower_tank")
     {
         story.DisableZone("to_lawn_mower_tank");
-        story.DeleteLevelObject(
-            {"data/levels/level_8_stable_outside/level_8_stable_outside.xml", "bak"});
-        story.DeleteLevelObject({"data/comics/level_8_stable_outside_dialog_with_plummer/"
-                                 "level_8_stable_outside_dialog_with_plummer.xml",
-                                 "bak"});
+        story.DeleteLevelObject({LevelNames::kStableOutside, "bak"});
+        story.DeleteLevelObject({LevelNames::kPlumberDialogComic, "bak"});
     }
     else if (name == "corn_coctail")
     {

@@ -15,6 +15,7 @@
 #include "game/effects/MP_Manager.h"
 #include "game/services/GameGlobals.h"
 #include "game/services/XmlNode.h"
+#include "game/story/LevelNames.h"
 #include "game/story/ScriptCoverage.h"
 #include "game/story/StoryServices.h"
 
@@ -28,7 +29,7 @@ namespace Vorn
 namespace
 {
 
-constexpr const char* kFlatLevel = "data/levels/level_1_flat/level_1_flat.xml";
+constexpr const char* kFlatLevel = LevelNames::kFlat;
 constexpr const char* kUndergroundLevel =
     "data/levels/level_20_underground/level_20_underground.xml";
 constexpr int kUndergroundNote = 6014;

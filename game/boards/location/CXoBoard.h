@@ -4,6 +4,7 @@
 #include "game/boards/base/FoundItemRecord.h"
 #include "game/services/FindListEntry.h"
 #include "game/services/GameMath.h"
+#include "game/story/LevelNames.h"
 
 #include <map>
 #include <memory>
@@ -44,14 +45,10 @@ public:
     // The road fork's dark way while the lit lantern is held: it says to hold it up there.
     static constexpr const char* kLitLanternWayZone = "dark_way_lantern_lit";
     // Levels and an item that several of the board's scripts treat specially.
-    static constexpr const char* kDustHoleLevel =
-        "data/levels/level_5_dust_hole/level_5_dust_hole.xml";
-    static constexpr const char* kStickersLevel =
-        "data/levels/level_2_hero_room_stickers/level_2_hero_room_stickers.xml";
-    static constexpr const char* kCowShedLevel =
-        "data/levels/level_20_cow_shed/level_20_cow_shed.xml";
-    static constexpr const char* kAtticTableLevel =
-        "data/levels/level_8_attic_table/level_8_attic_table.xml";
+    static constexpr const char* kDustHoleLevel = LevelNames::kDustHole;
+    static constexpr const char* kStickersLevel = LevelNames::kHeroRoomStickers;
+    static constexpr const char* kCowShedLevel = LevelNames::kCowShed;
+    static constexpr const char* kAtticTableLevel = LevelNames::kAtticTable;
     static constexpr const char* kTapedPhoto = "photo_with_scotch";
     static constexpr const char* kPhotoPiecesItem = "pieces_of_photo";
     // Said by a click on the help corner beside the inventory, where no hint button shows.

@@ -14,6 +14,7 @@
 #include "game/services/GameGlobals.h"
 #include "game/services/HudBar.h"
 #include "game/story/InventoryItemRecord.h"
+#include "game/story/LevelNames.h"
 #include "game/story/StoryServices.h"
 
 #include <algorithm>
@@ -64,10 +65,10 @@ constexpr int kStickersCounterText = 310;
 // Levels whose complete find list hands over to the inventory bar.
 constexpr const char* kHandOverLevels[] = {
     "data/levels/level_8_stall/level_8_stall.xml",
-    "data/levels/level_2_hero_room_stickers/level_2_hero_room_stickers.xml",
-    "data/levels/level_2_hero_room_crow_bar/level_2_hero_room_crow_bar.xml",
-    "data/levels/level_7_cowshed/level_7_cowshed.xml",
-    "data/levels/level_5_dust_hole/level_5_dust_hole.xml",
+    LevelNames::kHeroRoomStickers,
+    LevelNames::kHeroRoomCrowBar,
+    LevelNames::kCowshed,
+    LevelNames::kDustHole,
     "data/levels/level_10_cupboard_on_steps/level_10_cupboard_on_steps.xml",
     "data/levels/level_8_wall_with_photos/level_8_wall_with_photos.xml",
     "data/levels/level_8_stall/level_8_stall_cutting_pliers.xml",
@@ -83,7 +84,7 @@ constexpr const char* kHandOverLevels[] = {
     "data/levels/level_15_farmer_room/level_15_farmer_room.xml",
     "data/levels/level_15_farmer_room/level_15_farmer_room_back_entrance_key.xml",
     "data/levels/level_17_wing/level_17_wing.xml",
-    "data/levels/level_5_dust_hole/level_5_dust_hole_steel_mirror.xml",
+    LevelNames::kDustHoleSteelMirror,
     "data/levels/level_17_wing/level_17_wing_mirror.xml",
     "data/levels/level_20_things_on_floor/level_20_things_on_floor.xml",
     "data/levels/level_14_wardrobe_matches/level_14_wardrobe_matches.xml",

@@ -8,6 +8,7 @@
 #include "game/services/GameGlobals.h"
 #include "game/services/SoundPlayer.h"
 #include "game/story/InventoryItemRecord.h"
+#include "game/story/LevelNames.h"
 #include "game/story/ScriptCoverage.h"
 #include "game/story/StoryServices.h"
 
@@ -17,11 +18,9 @@ namespace Vorn
 namespace
 {
 
-constexpr const char* kServerRoomLevel =
-    "data/levels/level_22_server_room/level_22_server_room.xml";
-constexpr const char* kLaserLevel = "data/levels/level_18_secret_shed_with_laser_barrier/"
-                                    "level_18_secret_shed_with_laser_barrier.xml";
-constexpr const char* kLaboratoryLevel = "data/levels/level_22_laboratory/level_22_laboratory.xml";
+constexpr const char* kServerRoomLevel = LevelNames::kServerRoom;
+constexpr const char* kLaserLevel = LevelNames::kSecretShedWithLaserBarrier;
+constexpr const char* kLaboratoryLevel = LevelNames::kLaboratory;
 constexpr const char* kLaboratoryImages = "images/levels/level_22_laboratory/";
 constexpr float kFadeRate = 0.01f;
 constexpr float kBlenderTime = 2;

@@ -10,6 +10,7 @@
 #include "game/services/SamePath.h"
 #include "game/services/SoundPlayer.h"
 #include "game/story/InventoryItemRecord.h"
+#include "game/story/LevelNames.h"
 #include "game/story/ScriptCoverage.h"
 #include "game/story/StoryServices.h"
 
@@ -28,10 +29,8 @@ constexpr float kFadeRate = 0.01f;
 constexpr int kLitWayNote = 6022;
 constexpr int kStoppedFanNote = 6023;
 constexpr int kSleepingBullNote = 6026;
-constexpr const char* kSteelMirrorLevel =
-    "data/levels/level_5_dust_hole/level_5_dust_hole_steel_mirror.xml";
-constexpr const char* kSecretShedLevel =
-    "data/levels/level_19_secret_shed_inside/level_19_secret_shed_inside.xml";
+constexpr const char* kSteelMirrorLevel = LevelNames::kDustHoleSteelMirror;
+constexpr const char* kSecretShedLevel = LevelNames::kSecretShedInside;
 constexpr const char* kSecretShedImages = "images/levels/level_19_secret_shed_inside/";
 
 // Zones that open a close-up of that file.
@@ -42,34 +41,27 @@ struct CloseUpZone
 };
 
 constexpr CloseUpZone kCloseUpZones[] = {
-    {"to_use_corn_cob", "data/levels/level_22_converter/level_22_converter.xml"},
-    {"to_criminals_computer",
-     "data/levels/level_22_criminals_table_computer/level_22_criminals_table_computer.xml"},
-    {"to_server_room_laser_barrier",
-     "data/levels/level_22_laser_barrier/level_22_laser_barrier.xml"},
-    {"to_use_walking_stick", "data/levels/level_20_cow_shed_feeder/level_20_cow_shed_feeder.xml"},
+    {"to_use_corn_cob", LevelNames::kConverter},
+    {"to_criminals_computer", LevelNames::kComputer},
+    {"to_server_room_laser_barrier", LevelNames::kServerLaser},
+    {"to_use_walking_stick", LevelNames::kFeeder},
     {"to_combain_full",
      "data/levels/level_22_laboratory_combain_full/level_22_laboratory_combain_full.xml"},
-    {"to_combain_empty",
-     "data/levels/level_22_laboratory_combain_empty/level_22_laboratory_combain_empty.xml"},
-    {"to_cerosine_lantern",
-     "data/levels/level_10_house_steps_lantern/level_10_house_steps_lantern.xml"},
-    {"to_cow_shed_door", "data/levels/level_20_cows_shed_door/level_20_cows_shed_door.xml"},
-    {"to_laser_barrier", "data/levels/level_18_laser_barrier/level_18_laser_barrier.xml"},
-    {"to_back_entrance",
-     "data/levels/level_13_farmer_house_back_entrance/level_13_farmer_house_back_entrance.xml"},
+    {"to_combain_empty", LevelNames::kCombainEmpty},
+    {"to_cerosine_lantern", LevelNames::kLantern},
+    {"to_cow_shed_door", LevelNames::kCowShedDoor},
+    {"to_laser_barrier", LevelNames::kLaserBarrier},
+    {"to_back_entrance", LevelNames::kBackEntrance},
     {"to_lawn_mower_tank", "data/levels/level_8_lawn_mower_tank/level_8_lawn_mower_tank.xml"},
     {"to_toilet_mirror", "data/levels/level_12_bar_toilet_mirror/level_12_bar_toilet_mirror.xml"},
-    {"to_garage_door", "data/levels/level_9_garage_door/level_9_garage_door.xml"},
-    {"apparat", "data/levels/level_8_apparat/level_8_apparat.xml"},
+    {"to_garage_door", LevelNames::kGarageDoor},
+    {"apparat", LevelNames::kApparat},
 };
 
-constexpr const char* kTelescopeCloseUp = "data/levels/level_8_telescope/level_8_telescope.xml";
-constexpr const char* kOpenSafeCloseUp =
-    "data/levels/level_2_hero_room_seif/level_2_hero_room_seif.xml";
-constexpr const char* kClosedSafeCloseUp =
-    "data/levels/level_2_hero_room_seif/level_2_hero_room_seif_closed.xml";
-constexpr const char* kMowerLevel = "data/levels/level_10_lawn_mower/level_10_lawn_mower.xml";
+constexpr const char* kTelescopeCloseUp = LevelNames::kTelescope;
+constexpr const char* kOpenSafeCloseUp = LevelNames::kSeifOpen;
+constexpr const char* kClosedSafeCloseUp = LevelNames::kSeifClosed;
+constexpr const char* kMowerLevel = LevelNames::kLawnMower;
 
 // The zones that open a dialog of their own.
 constexpr const char* kCrowBarZone = "start_crow_bar_game";
@@ -210,8 +202,8 @@ void CXoBoard::UseItemOnLockedZone(const ZoneRecord& zone)
     {
         kCoverage.Fire(LockedZoneRow("car_mirror"));
         const ZoneRecord copy = zone; // the story changes below may rebuild the zone list
-        story.AddLevelObject({"data/levels/level_12_bar_toilet/level_12_bar_toilet.xml",
-                              "images/levels/level_12_bar_toilet/car_mirror", 800, 220, 2});
+        story.AddLevelObject(
+            {LevelNames::kBarToilet, "images/levels/level_12_bar_toilet/car_mirror", 800, 220, 2});
         story.RemoveItem("car_mirror");
         story.DisableZone("texas_dressup");
         Transfer(copy);
@@ -504,10 +496,9 @@ void CXoBoard::BreakFan()
     story.AddNote("", kStoppedFanNote);
     StopLevelSound("sounds/levels/level_21_air_trunk/fan_underground");
     Host().Sounds().PlaySound("sounds/levels/level_21_air_trunk/fan_crash", false);
-    story.DeleteLevelObject({"data/levels/level_21_blockage_way/level_21_unblocked_way.xml",
-                             "images/levels/level_21_blockage_way/big_fun"});
-    FadeAwayObject(FindObject("fun"),
-                   {GetLevelPath(), "data/levels/level_21_air_trunk/level_21_air_trunk.xml"});
+    story.DeleteLevelObject(
+        {LevelNames::kUnblockedWay, "images/levels/level_21_blockage_way/big_fun"});
+    FadeAwayObject(FindObject("fun"), {GetLevelPath(), LevelNames::kAirTrunk});
     ShowPanelMessage(Host().GetText(kFanJammedText));
 }
 

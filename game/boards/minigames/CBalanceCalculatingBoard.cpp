@@ -52,7 +52,7 @@ CBalanceCalculatingBoard::CBalanceCalculatingBoard(const std::string& levelPath,
     ApplyProfileState();
     rows = BookRows();
     StoryServices& story = Host().Story();
-    story.EnableZone("to_dust_hole_steel_mirror");
+    story.EnableZone(kSteelMirrorWay);
     story.AddNote("", kNote);
 }
 

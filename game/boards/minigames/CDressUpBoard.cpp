@@ -4,6 +4,7 @@
 #include "game/boards/base/CDrawableObject.h"
 #include "game/services/ParseXmlFile.h"
 #include "game/services/SamePath.h"
+#include "game/story/LevelNames.h"
 #include "game/story/StoryServices.h"
 
 namespace Vorn
@@ -21,7 +22,7 @@ constexpr const char* kTexanIcons[] = {
 };
 
 // The outfit the Texan dress-up puts on leaves its hook.
-constexpr const char* kBarToilet = "data/levels/level_12_bar_toilet/level_12_bar_toilet.xml";
+constexpr const char* kBarToilet = LevelNames::kBarToilet;
 constexpr const char* kOutfitOnHook = "images/levels/level_12_bar_toilet/cowboy_outfit";
 
 constexpr MiniGameLayout kLayout{CDressUpBoard::kRulesText,

@@ -3,6 +3,7 @@
 #include "framework/core/Rect.h"
 #include "game/boards/minigames/CMiniGameBoard.h"
 #include "game/boards/minigames/TapeTear.h"
+#include "game/story/LevelNames.h"
 
 #include <string>
 #include <vector>
@@ -27,8 +28,7 @@ public:
     // The tape sounds follow the mouse every this many pixels.
     static constexpr float kSoundDistance = 100;
     static constexpr const char* kSoundFolder = "sounds/levels/level_8_photo_glue/";
-    static constexpr const char* kAtticTableLevel =
-        "data/levels/level_8_attic_table/level_8_attic_table.xml";
+    static constexpr const char* kAtticTableLevel = LevelNames::kAtticTable;
     static constexpr const char* kTornPhoto = "images/levels/level_8_attic_table/photo_on_table";
     static constexpr const char* kTapedPhoto =
         "images/levels/level_8_attic_table/photo_with_scotch";

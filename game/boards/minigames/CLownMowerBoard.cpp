@@ -11,6 +11,7 @@
 #include "game/services/HudBar.h"
 #include "game/services/ParseXmlFile.h"
 #include "game/services/SoundPlayer.h"
+#include "game/story/LevelNames.h"
 #include "game/story/PlacedObjectRecord.h"
 #include "game/story/StoryServices.h"
 
@@ -32,8 +33,7 @@ constexpr MiniGameLayout kLayout{CLownMowerBoard::kRulesText,
                                  911,
                                  620};
 
-constexpr const char* kHouseStepsLevel =
-    "data/levels/level_10_house_steps/level_10_house_steps.xml";
+constexpr const char* kHouseStepsLevel = LevelNames::kHouseSteps;
 // The repaired mower's parts leave the house steps.
 constexpr const char* kHouseStepsPictures[] = {
     "images/levels/Level_10_house_steps/bak_far",
@@ -43,7 +43,7 @@ constexpr const char* kHouseStepsPictures[] = {
     "images/levels/Level_10_house_steps/handle_far",
 };
 // The long grass round the plane wing in the rear yard, and its answer while it stands.
-constexpr const char* kRearYardLevel = "data/levels/level_16_rear_yard/level_16_rear_yard.xml";
+constexpr const char* kRearYardLevel = LevelNames::kRearYard;
 constexpr const char* kLongGrass = "images/levels/level_16_rear_yard/long_grass";
 constexpr const char* kLongGrassZones[] = {"wing_grass", "long_grass"};
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "game/boards/minigames/CMiniGameBoard.h"
+#include "game/story/LevelNames.h"
 
 #include <memory>
 #include <string>
@@ -24,8 +25,7 @@ public:
     static constexpr int kNote = 6009;
     static constexpr float kDoneTextTime = 1.0f;
     static constexpr float kFinishTime = 2.0f;
-    static constexpr const char* kAtticTableLevel =
-        "data/levels/level_8_attic_table/level_8_attic_table.xml";
+    static constexpr const char* kAtticTableLevel = LevelNames::kAtticTable;
     static constexpr const char* kPhotoOnTable = "images/levels/level_8_attic_table/photo_on_table";
 
     CPuzzleBoard(const std::string& levelPath, const std::vector<std::string>& playingSounds);

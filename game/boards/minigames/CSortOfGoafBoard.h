@@ -1,6 +1,7 @@
 #pragma once
 
 #include "game/boards/minigames/CMiniGameBoard.h"
+#include "game/story/LevelNames.h"
 
 #include <memory>
 #include <string>
@@ -34,8 +35,7 @@ public:
     static constexpr float kSkipTime = 3.5f;
     static constexpr float kDeveloperTime = 10.0f;
     static constexpr const char* kContourFolder = "images/levels/level_21_blockage_way/";
-    static constexpr const char* kBlockedWayLevel =
-        "data/levels/level_21_blockage_way/level_21_blockage_way.xml";
+    static constexpr const char* kBlockedWayLevel = LevelNames::kBlockageWay;
     static constexpr const char* kGameClick = "sounds/game/game_click";
     static constexpr const char* kStoneRight = "sounds/levels/level_21_sort_of_goaf/stone_right";
 

@@ -251,7 +251,7 @@ TEST_F(AppFixture, NumbersOutOfRangeAreInvalidParameters)
 
 TEST_F(AppFixture, SecondInstanceNotifiesTheFirstAndExitsWithZero)
 {
-    windows.firstInstance = false;
+    windows.instanceOutcome = Platform::SingleInstance::Outcome::HeldByAnother;
     app->productName = "Tavik";
     app->startFolder = "";
     WarningCapture warnings;
@@ -276,9 +276,31 @@ TEST_F(AppFixture, SecondInstanceNotifiesTheFirstAndExitsWithZero)
         EXPECT_TRUE(params.hidden);
 }
 
+// The lock said why it cannot be sure: the start ends with status 1, telling no other copy.
+TEST_F(AppFixture, AStartUnsureOfItsSaveFolderEndsBeforeAnyWindow)
+{
+    windows.instanceOutcome = Platform::SingleInstance::Outcome::Unsure;
+    app->productName = "Tavik";
+    app->startFolder = "";
+    WarningCapture warnings;
+    try
+    {
+        app->Init();
+        ADD_FAILURE() << "an unsure copy started";
+    }
+    catch (const ExitCalled& exit)
+    {
+        EXPECT_EQ(exit.code, 1);
+    }
+    EXPECT_EQ(windows.notified, "");
+    EXPECT_TRUE(warnings.lines.empty());
+    for (const auto& params : windows.created)
+        EXPECT_TRUE(params.hidden);
+}
+
 TEST_F(AppFixture, InScreensaverModeASecondCopyRuns)
 {
-    windows.firstInstance = false;
+    windows.instanceOutcome = Platform::SingleInstance::Outcome::HeldByAnother;
     app->startFolder = "";
     app->SetCommandLine("app -screensaver");
     app->Init();

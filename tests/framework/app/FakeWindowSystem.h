@@ -75,6 +75,7 @@ public:
         return screenSaverSettings;
     }
     Vorn::Platform::DesktopIdle GetDesktopIdle(WindowHandle) override { return desktopIdle; }
+    void AnswerDesktop() override { ++desktopAnswers; }
     bool Present(WindowHandle) override
     {
         ++presents;
@@ -95,10 +96,11 @@ public:
         return true;
     }
     bool OpenUrl(const std::string& url) override { return openUrlResult; }
-    bool AcquireSingleInstance(const std::string&, const std::string& saveFolder) override
+    Vorn::Platform::SingleInstance::Outcome
+    AcquireSingleInstance(const std::string&, const std::string& saveFolder) override
     {
         lockedFolder = saveFolder;
-        return firstInstance;
+        return instanceOutcome;
     }
     void NotifyRunningInstance(const std::string& product) override { notified = product; }
     void SetNotifyTarget(WindowHandle, uint32_t) override {}
@@ -122,6 +124,7 @@ public:
     WindowHandle nextHandle = 1;
     uint32_t timerPeriod = 0;
     int presents = 0;
+    int desktopAnswers = 0;
     int answer = 1;
     bool showsBoxes = false; // boxes are seen (a display), not printed
     int cursorX = 0, cursorY = 0;
@@ -129,7 +132,8 @@ public:
     bool captured = false;
     bool minimized = false;
     bool failCreate = false;
-    bool firstInstance = true;
+    Vorn::Platform::SingleInstance::Outcome instanceOutcome =
+        Vorn::Platform::SingleInstance::Outcome::Held;
     bool openUrlResult = true;
 };
 

@@ -3,10 +3,13 @@
 #include "framework/app/AppDisplay.h"
 #include "framework/resources/ImageLib.h"
 #include "tests/framework/graphics/FakeDevice3D.h"
+#include "tests/platform/system/EventWait.h"
 #include "tests/platform/system/TempFolder.h"
+#include "tests/platform/system/ThreadWait.h"
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <functional>
 #include <future>
@@ -456,8 +459,19 @@ TEST_F(MainWindowDisplay, ASharedImageStillLoadingIsWaitedFor)
     Vorn::MemoryImage* second = nullptr;
     std::thread loader([&] { first = slow.GetSharedImage("a.png", "").GetSharedImage(); });
     slow.started.get_future().wait();
-    std::thread asker([&] { second = slow.GetSharedImage("A.PNG", "").GetSharedImage(); });
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    std::atomic<pid_t> askerId{0};
+    std::atomic<bool> asked{false};
+    std::thread asker(
+        [&]
+        {
+            askerId = ThisThreadId();
+            second = slow.GetSharedImage("A.PNG", "").GetSharedImage();
+            asked = true;
+        });
+    // The second request waits on the display's load while the first is still loading.
+    WaitFor([&] { return asked || BlockedOn(askerId, slow); });
+    EXPECT_FALSE(asked);
+    EXPECT_TRUE(BlockedOn(askerId, slow));
     slow.release.set_value();
     loader.join();
     asker.join();

@@ -1,7 +1,9 @@
 #include "framework/core/Paths.h"
 #include "framework/core/CriticalLockGuard.h"
 
+#include "tests/platform/system/EventWait.h"
 #include "tests/platform/system/TempFolder.h"
+#include "tests/platform/system/ThreadWait.h"
 
 #include <gtest/gtest.h>
 
@@ -136,6 +138,7 @@ TEST(CriticalLockTest, ReentrantForItsHolderExclusiveForOthers)
 {
     CriticalLock lock;
     std::atomic<bool> otherHadIt{false};
+    std::atomic<pid_t> otherId{0};
     std::thread other;
     {
         CriticalLockGuard outer(lock);
@@ -145,11 +148,14 @@ TEST(CriticalLockTest, ReentrantForItsHolderExclusiveForOthers)
         other = std::thread(
             [&]
             {
+                otherId = VornTest::ThisThreadId();
                 CriticalLockGuard guard(lock);
                 otherHadIt = true;
             });
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        EXPECT_FALSE(otherHadIt); // still held once by this thread
+        // The other thread waits on the lock, still held once by this thread.
+        VornTest::WaitFor([&] { return otherHadIt || VornTest::BlockedOn(otherId, lock); });
+        EXPECT_FALSE(otherHadIt);
+        EXPECT_TRUE(VornTest::BlockedOn(otherId, lock));
     }
     other.join();
     EXPECT_TRUE(otherHadIt);

@@ -52,7 +52,7 @@ TEST(HTTPTransferTest, ResponseKindsGiveTheirResultAndContent)
          "hello"},
         {"chunked",
          {Server::ReadRequest(), Server::Send(ok + "Transfer-Encoding: chunked\r\n\r\n5\r\nhel"),
-          Server::Pause(30), Server::Send("lo\r\n3\r\nabc\r\n0\r\n\r\n"), Server::Hold()},
+          Server::Drained(), Server::Send("lo\r\n3\r\nabc\r\n0\r\n\r\n"), Server::Hold()},
          HTTPTransfer::Done,
          "helloabc"},
         {"any encoding but identity is chunked",
@@ -65,7 +65,7 @@ TEST(HTTPTransferTest, ResponseKindsGiveTheirResultAndContent)
          HTTPTransfer::Done,
          "2\r\nab"},
         {"until the close",
-         {Server::ReadRequest(), Server::Send("HTTP/1.0 200 OK\r\n\r\nsome "), Server::Pause(30),
+         {Server::ReadRequest(), Server::Send("HTTP/1.0 200 OK\r\n\r\nsome "), Server::Drained(),
           Server::Send("body")},
          HTTPTransfer::Done,
          "some body"},
@@ -153,7 +153,7 @@ TEST(HTTPTransferTest, ConnectionFailuresGiveTheirResult)
     EXPECT_EQ(PollResult(transfer), HTTPTransfer::HostNotFound);
 
     // The peer resets while a request larger than every socket buffer goes out.
-    Server server({{Server::Pause(100), Server::Reset()}});
+    Server server({{Server::Receiving(), Server::Reset()}});
     CrashReportServer::Set(server.Address());
     transfer.SendRequestString(std::string(32 << 20, 'x'));
     EXPECT_EQ(PollResult(transfer), HTTPTransfer::SendFailed);
@@ -277,7 +277,7 @@ protected:
 
 TEST_F(HTTPTransferDemoTest, RecordingWritesEachChangeOfTheResult)
 {
-    Server server({{Server::ReadRequest(), Server::Pause(100),
+    Server server({{Server::ReadRequest(), Server::Released(),
                     Server::Send("HTTP/1.1 200 OK\r\nContent-Length: 2\r\n\r\nhi")}});
     CrashReportServer::Set(server.Address());
     HTTPTransfer transfer;
@@ -285,6 +285,7 @@ TEST_F(HTTPTransferDemoTest, RecordingWritesEachChangeOfTheResult)
     transfer.SendRequestString(kRequest);
     EXPECT_EQ(transfer.GetResultCode(), HTTPTransfer::Running);
     EXPECT_EQ(transfer.GetResultCode(), HTTPTransfer::Running); // no change, nothing written
+    server.Release();
     EXPECT_EQ(PollResult(transfer), HTTPTransfer::Done);
 
     Buffer& stream = host.stream;

@@ -1,6 +1,7 @@
 #include "GameInFolder.h"
 
 #include "game/app/CGameApp.h"
+#include "game/story/ProfileManager.h"
 #include "tests/framework/app/FakeWindowSystem.h"
 #include "tests/platform/system/WarningCapture.h"
 
@@ -70,8 +71,8 @@ TEST(GameCommandLine, NoDemoIsRecordedOverAFileTheGameKeeps)
 }
 
 // A demo name longer than the system takes is refused at the start in one line that says so,
-// the name shortened in it saying so too; a demo recorded outside the per-user folder is said
-// in one line, and one inside it is not.
+// the name shortened in it saying so too, and so is a link; a demo recorded outside the
+// per-user folder is said in one line, and one inside it is not.
 TEST(GameCommandLine, ADemoFileIsToldAboutWhenTooLongOrOutsideTheGamesFolder)
 {
     VornTest::GameInFolder game;
@@ -92,7 +93,13 @@ TEST(GameCommandLine, ADemoFileIsToldAboutWhenTooLongOrOutsideTheGamesFolder)
         {"-record -demofile=" + outside, -1,
          "the demo is written to " + outside + ", outside the game's folder " +
              game.UserFolder().string()},
+        // A link in the folder lies there, whatever it points to: not outside; the recording
+        // is never written through it, which the start says.
+        {"-record -demofile=" + (game.UserFolder() / "link.dmo").string(), 2,
+         "link.dmo is a link, which is not followed: no demo is written through it"},
     };
+    std::filesystem::create_directories(game.UserFolder());
+    std::filesystem::create_symlink(outside, game.UserFolder() / "link.dmo");
     for (const auto& c : cases)
     {
         VornTest::FakeWindowSystem windows;
@@ -123,6 +130,40 @@ TEST(GameCommandLine, ADemoFileIsToldAboutWhenTooLongOrOutsideTheGamesFolder)
         EXPECT_NE(said[0].find(c.warning), std::string::npos) << said[0];
         EXPECT_LT(said[0].size(), 1024u) << "a line too long to read";
     }
+}
+
+// A demo played over a player's save.dat reads it and leaves it as it was, saying so in one line;
+// what the played run makes is not written.
+TEST(GameCommandLine, ADemoPlayedOverAPlayersSaveLeavesItAsItWas)
+{
+    VornTest::GameInFolder game;
+    const std::string demo = (game.UserFolder() / "run.dmo").string();
+    const std::filesystem::path save = game.UserFolder() / ProfileManager::kFileName;
+    {
+        VornTest::FakeWindowSystem windows;
+        CGameApp app(&windows);
+        game.Start(app, "-record -demofile=" + demo);
+    }
+    ASSERT_TRUE(std::filesystem::exists(demo));
+    ProfileManager(nullptr, save.string()).AddProfile(L"Ann");
+    const std::string saved = ReadFile(save);
+    ASSERT_FALSE(saved.empty());
+    WarningCapture warnings;
+    {
+        VornTest::FakeWindowSystem windows;
+        CGameApp app(&windows);
+        game.Start(app, "-play -demofile=" + demo);
+        EXPECT_NE(app.Profiles().FindProfile(L"Ann"), nullptr) << "the save was not read";
+        app.Profiles().AddProfile(L"Zed");
+    }
+    EXPECT_TRUE(ReadFile(save) == saved) << "the played demo wrote over save.dat";
+    EXPECT_EQ(std::count_if(warnings.lines.begin(), warnings.lines.end(),
+                            [&](const std::string& line)
+                            {
+                                return line == "a demo plays: " + save.string() +
+                                                   " is read but not written, and stays as it was";
+                            }),
+              1);
 }
 
 } // namespace

@@ -60,6 +60,24 @@ TEST(GameMessages, MissingPicturesAreToldOnceInALinePerReasonAndOnlyTheFirstIsAB
     EXPECT_EQ(app.GetExitStatus(), 0);
 }
 
+// A level's pictures load on the main thread: the desktop is answered after each picture
+// decoded, so a long load does not leave the window unanswered; a picture held is not decoded
+// again.
+TEST(GameMessages, PicturesDecodedOnTheMainThreadAnswerTheDesktopBetweenThem)
+{
+    TempFolder folder;
+    const std::filesystem::path previous = std::filesystem::current_path();
+    std::filesystem::current_path(folder.Path());
+    VornTest::FakeWindowSystem windows;
+    WarningCapture warnings;
+    CGameApp app(&windows);
+    for (int frame = 0; frame < 2; ++frame)
+        for (const char* path : {"images/a", "images/b", "images/c"})
+            app.GetImage(path, false);
+    std::filesystem::current_path(previous);
+    EXPECT_EQ(windows.desktopAnswers, 3);
+}
+
 // A picture whose file was refused says why in its one line, and its box says the same.
 TEST(GameMessages, ARefusedPictureSaysWhyInItsLineAndBox)
 {
@@ -169,8 +187,8 @@ TEST(GameMessages, AFolderThatCannotBeOpenedIsOneLineNamingIt)
 }
 
 // A save the game cannot make (here its folder is marked read-only) is shown on the screen once,
-// in a box as well as in its one line; the saves that follow, the end's among them, say nothing
-// more.
+// in a box that leads with what happened and what to do, as well as in its one line; the saves
+// that follow, the end's among them, say nothing more.
 TEST(GameMessages, ASaveThatFailsIsShownOnTheScreenOnce)
 {
     namespace fs = std::filesystem;
@@ -179,10 +197,15 @@ TEST(GameMessages, ASaveThatFailsIsShownOnTheScreenOnce)
     VornTest::FakeWindowSystem windows;
     windows.showsBoxes = true;
     WarningCapture warnings;
-    const std::string line =
-        "progress cannot be saved: " + (game.UserFolder() / "save.dat").string() +
-        " cannot be written (its folder is marked read-only); changes made "
-        "now are lost when the program ends";
+    const std::string why = (game.UserFolder() / "save.dat").string() +
+                            " cannot be written (its folder is marked read-only)";
+    const std::string advice =
+        "ake it and its folder writable, or free room on its disk, and the next change is saved";
+    const std::string line = "progress cannot be saved: " + why +
+                             "; changes made now are lost when the program ends; m" + advice;
+    const std::string box = "Error: Progress cannot be saved: changes made now are lost when the "
+                            "program ends. M" +
+                            advice + ".\n\n" + why + ".";
     {
         CGameApp app(&windows);
         app.SetRegistryStore(std::make_unique<Platform::MemoryRegistryStore>());
@@ -192,7 +215,7 @@ TEST(GameMessages, ASaveThatFailsIsShownOnTheScreenOnce)
         ASSERT_TRUE(app.Profiles().AddProfile(L"Anna"));
         EXPECT_FALSE(app.Profiles().Save());
         EXPECT_FALSE(app.Profiles().Save());
-        EXPECT_EQ(windows.boxes, std::vector<std::string>{"Error: " + line});
+        EXPECT_EQ(windows.boxes, std::vector<std::string>{box});
         app.RequestShutdown();
     }
     fs::permissions(game.UserFolder(), fs::perms::owner_all);

@@ -53,3 +53,48 @@ end_by_sigterm() {
     PID=
     [ $status -eq 0 ] || fail "$1: the game ended with $status after SIG$signal"
 }
+
+# How long SIGTERM may take to end the game: the goal is a second, measured by
+# bench/app/tavik_run_bench.sh; this limit allows for a sanitized build on two busy cores and
+# still catches an end held up for five seconds or more.
+END_LIMIT_MS=${VORN_SIGTERM_LIMIT_MS:-4000}
+now_ms() { date +%s%3N; }
+
+# end_promptly <name> [statuses]: SIGTERM ends the game PID within END_LIMIT_MS, with status 0
+# (or one of the statuses given).
+end_promptly() {
+    local sent
+    sent=$(now_ms)
+    kill -TERM "$PID"
+    while kill -0 "$PID" 2>/dev/null && [ $(($(now_ms) - sent)) -lt "$END_LIMIT_MS" ]; do
+        sleep 0.02
+    done
+    kill -0 "$PID" 2>/dev/null && fail "$1: SIGTERM did not end the game within $END_LIMIT_MS ms"
+    wait "$PID"
+    local status=$?
+    PID=
+    [[ " ${2:-0} " == *" $status "* ]] || fail "$1: the game ended with $status after SIGTERM"
+}
+
+# start_game <name> <data>: starts the game PID in the data folder, its output to <name>.log.
+start_game() {
+    "$TAVIK" "-changedir=$2" 2>"$WORK/$1.log" &
+    PID=$!
+}
+
+# sigterm_at <point> <data>: starts the game and ends it promptly by SIGTERM at the point:
+# seconds after the start, or "menu" (two seconds after the preload's end).
+sigterm_at() {
+    local name="SIGTERM at $1 in $2"
+    start_game sigterm "$2"
+    if [ "$1" = menu ]; then
+        wait_for grep -q "Resource Loading Time" "$WORK/sigterm.log" || fail "$name: no preload"
+        sleep 2
+        end_promptly "$name"
+    else
+        # Before its handlers are in place the signal's default ends the game (143), with
+        # nothing to save yet.
+        sleep "$1"
+        end_promptly "$name" "0 143"
+    fi
+}

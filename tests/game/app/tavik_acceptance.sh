@@ -49,6 +49,19 @@ status=$?
 [ $status -eq 0 ] || fail "the second copy without a runtime folder exited with $status"
 told_twice() { [ "$(grep -c "Notified by a second copy" "$WORK/first.log")" -ge 2 ]; }
 wait_for told_twice || fail "the first copy was not told by the copy without a runtime folder"
+# Whatever stands at the lock file's name while the first runs, the save folder stays its own.
+for change in deleted folder link; do
+    rm -rf "$WORK/data/Tavik/Tavik.lock"
+    case $change in
+    folder) mkdir "$WORK/data/Tavik/Tavik.lock" ;;
+    link) ln -s "$WORK/elsewhere" "$WORK/data/Tavik/Tavik.lock" ;;
+    esac
+    "$TAVIK" 2>"$WORK/second-$change.log"
+    status=$?
+    [ $status -eq 0 ] && grep -q "another copy of the program is already running" \
+        "$WORK/second-$change.log" || fail "a second copy ran with the lock file $change ($status)"
+done
+rm -rf "$WORK/data/Tavik/Tavik.lock"
 kill -0 "$PID" 2>/dev/null || fail "the first copy ended"
 
 # SIGTERM ends the run with status 0 and the settings saved. The run first preloads its

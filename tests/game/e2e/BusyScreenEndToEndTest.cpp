@@ -2,7 +2,6 @@
 #include "EndToEndFixture.h"
 #include "GameDriver.h"
 #include "QuickPlayer.h"
-#include "SampleLevels.h"
 
 #include "framework/graphics/DrawObserver.h"
 #include "framework/widgets/Dialog.h"
@@ -14,6 +13,7 @@
 #include "game/services/MissMark.h"
 #include "game/services/ScreenFader.h"
 #include "game/story/InventoryItemRecord.h"
+#include "game/story/LevelNames.h"
 #include "game/story/ProfileManager.h"
 #include "game/story/UserProfile.h"
 
@@ -31,7 +31,7 @@ using VornTest::ClickAnswer;
 using VornTest::GameDriver;
 using VornTest::QuickPlayer;
 using Point = QuickPlayer::Point;
-using namespace VornTest::SampleLevels;
+using namespace Vorn::LevelNames;
 
 // Updates after the click before its answer is read: the red cross still shows.
 constexpr int kAnswerUpdates = 5;

@@ -17,6 +17,7 @@
 #include "game/services/ParseXmlFile.h"
 #include "game/services/ScreenFader.h"
 #include "game/story/ProfileManager.h"
+#include "game/story/StoryRedirects.h"
 #include "platform/system/PathResolver.h"
 #include "platform/window/VirtualKeys.h"
 #include "platform/window/WindowSystem.h"
@@ -29,6 +30,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iostream>
 #include <set>
 #include <unistd.h>
 
@@ -114,16 +116,29 @@ TEST_F(EndToEndTest, EveryGeneratedLevelShowsItsObjectsWhereTheManifestSays)
           "dialog_with_scientist", "goaf_sorted"})
         driver.App().Story().SetFlag(met, "yes");
     int levels = 0;
+    // The levels the story always replaces (the blocked way), each with where it led: they are
+    // counted and shown, and must be exactly the ones the story's redirects always replace.
+    std::vector<std::string> replaced;
+    std::vector<std::string> alwaysReplaced;
     for (const Vorn::DataManifest::Level& level : scenario.Manifest()->levels)
     {
         ++levels;
         const std::string& path = level.path;
+        const std::string shown = Vorn::LowerCaseCp1251(path);
+        const std::vector<std::string> targets = Vorn::StoryRedirects::Targets(path);
+        if (std::find(targets.begin(), targets.end(), shown) == targets.end())
+            alwaysReplaced.push_back(path);
         driver.App().ChangeLevel(path);
         driver.Update();
         const VornTest::GameProbe& probe = driver.Probe();
-        // A level the story always replaces (the blocked way) is checked where it leads.
-        if (probe.LevelPath() != Vorn::LowerCaseCp1251(path))
+        if (probe.LevelPath() != shown)
+        {
+            // Shown instead, it is checked as a level of the manifest on its own.
+            std::cout << path << " is replaced by " << probe.LevelPath() << ", not checked\n";
+            EXPECT_TRUE(scenario.ManifestLevel(probe.LevelPath())) << probe.LevelPath();
+            replaced.push_back(path);
             continue;
+        }
         EXPECT_EQ(probe.BoardKind(), level.type) << path;
         EXPECT_EQ(probe.Zones().size(), level.zones.size()) << path;
         for (const auto& zone : probe.Zones())
@@ -147,7 +162,9 @@ TEST_F(EndToEndTest, EveryGeneratedLevelShowsItsObjectsWhereTheManifestSays)
             }
         }
     }
-    EXPECT_GE(levels, 4);
+    std::cout << replaced.size() << " of " << levels << " levels replaced by the story\n";
+    EXPECT_EQ(replaced, alwaysReplaced);
+    EXPECT_GE(levels - static_cast<int>(replaced.size()), 4);
     EXPECT_EQ(driver.Probe().MissingPictures(), 0);
 }
 

@@ -2,7 +2,6 @@
 #include "EndToEndFixture.h"
 #include "GameDriver.h"
 #include "QuickPlayer.h"
-#include "SampleLevels.h"
 
 #include "framework/graphics/Image.h"
 #include "game/app/CGameApp.h"
@@ -26,6 +25,7 @@
 #include "game/lint/LintManifest.h"
 #include "game/services/CDialog.h"
 #include "game/story/InventoryItemRecord.h"
+#include "game/story/LevelNames.h"
 #include "game/story/LevelType.h"
 #include "game/story/ProfileManager.h"
 #include "game/story/UserProfile.h"
@@ -44,7 +44,7 @@ namespace
 using VornTest::ClickAnswer;
 using VornTest::QuickPlayer;
 using Point = QuickPlayer::Point;
-using namespace VornTest::SampleLevels;
+using namespace Vorn::LevelNames;
 using Gesture = QuickPlayer::Gesture;
 using Timing = QuickPlayer::Timing;
 

@@ -11,7 +11,7 @@
 #include "ScreenCheckSteps.h"
 
 #include "StoryCheckSteps.h"
-#include "framework/resources/manifest/DataManifestReader.h"
+#include "tools/manifest/DataManifestReader.h"
 
 #include "framework/core/Strings.h"
 #include "framework/widgets/ButtonWidget.h"

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "framework/resources/manifest/DataManifest.h"
 #include "game/services/XmlNode.h"
+#include "tools/manifest/DataManifest.h"
 
 #include <functional>
 #include <map>

@@ -75,8 +75,7 @@ TEST_P(ChapterPlayTest, IsPlayedFromItsSaveToItsEndState)
 {
     const std::string chapter = GetParam();
     VornTest::Scenario scenario(driver, VORN_SAMPLE_SCENARIO, VORN_SAMPLE_MANIFEST);
-    if (!scenario.Has("resume_" + chapter))
-        GTEST_SKIP() << chapter << " has no play yet";
+    ASSERT_TRUE(scenario.Has("resume_" + chapter)) << chapter << " has no play";
     const CoverageOnExit coverage;
     // The text check reads the software screen, chosen at the start.
     setenv("VORN_E2E_SCREENSHOTS", VORN_STORY_SCREENSHOTS, 0);
@@ -103,7 +102,7 @@ INSTANTIATE_TEST_SUITE_P(Story, ChapterPlayTest, ::testing::ValuesIn(kChapters),
 // agree with the story's state and are laid out well (some being seen), and a review picture of
 // each chapter's start is kept (ReviewPicture). The game is recorded as a demo, and its replay by
 // a second game ends with the same level switches and the same save.dat. The script coverage is
-// printed; once every chapter has a play, every script row fires but the unreachable ones.
+// printed; every script row fires but the unreachable ones.
 TEST_F(EndToEndTest, TheWholeStoryIsPlayedFromAFreshStart)
 {
     const CoverageOnExit coverage;
@@ -118,15 +117,9 @@ TEST_F(EndToEndTest, TheWholeStoryIsPlayedFromAFreshStart)
     const std::string started = scenario.Run({"story_start"});
     ASSERT_TRUE(started.empty()) << started;
     std::vector<std::string> expected = scenario.WaitedLevels("story_start");
-    bool wholeStory = true;
     for (const std::string& chapter : kChapters)
     {
-        if (!scenario.Has("resume_" + chapter))
-        {
-            std::cout << "the story is played up to " << chapter << "\n";
-            wholeStory = false;
-            break;
-        }
+        ASSERT_TRUE(scenario.Has("resume_" + chapter)) << chapter << " has no play";
         EXPECT_EQ(VornTest::ReviewPicture::Take(driver, VORN_STORY_SCREENSHOTS, "story_" + chapter),
                   "");
         const std::string played = scenario.Run({chapter});
@@ -141,10 +134,7 @@ TEST_F(EndToEndTest, TheWholeStoryIsPlayedFromAFreshStart)
     texts.reset();
     EXPECT_EQ(layout->Findings(), std::vector<std::string>{});
     layout.reset();
-    if (wholeStory)
-    {
-        EXPECT_EQ(VornTest::UnfiredRows(Vorn::ScriptCoverage::Tables()), kUnreachableRows);
-    }
+    EXPECT_EQ(VornTest::UnfiredRows(Vorn::ScriptCoverage::Tables()), kUnreachableRows);
 
     const VornTest::GameOutcome recorded = VornTest::DemoReplay::Finish(driver);
     std::string problems;

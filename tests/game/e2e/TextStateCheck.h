@@ -2,7 +2,7 @@
 
 #include "GameProbe.h"
 
-#include "framework/resources/manifest/DataManifest.h"
+#include "tools/manifest/DataManifest.h"
 
 #include <map>
 #include <set>

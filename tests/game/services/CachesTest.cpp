@@ -10,6 +10,7 @@
 #include "game/services/MusicTracks.h"
 #include "game/services/SoundCache.h"
 #include "platform/system/DataFileOpener.h"
+#include "platform/system/ShutdownRequest.h"
 
 #include <gtest/gtest.h>
 
@@ -273,6 +274,24 @@ TEST_F(ImageCacheTest, PicturesShownStayAndOnesPastTheBoundAreLeftOutInOneLine)
     EXPECT_TRUE(host.reports.empty());
     EXPECT_EQ(bounded.HeldBytes(), 4 * kPictureBytes);
     EXPECT_EQ(static_cast<MemoryImage*>(shown[0])->ArgbPixels()[0], 0xFF204060u);
+}
+
+// Once the program is asked to end (a signal during a level's load), pictures not held yet are
+// not decoded, nor counted missing or left out: asked again later, they load.
+TEST_F(ImageCacheTest, AnEndAskedForStopsTheDecodingOfPicturesNotHeldYet)
+{
+    Image* held = cache.GetImage(Picture(host, "images/held"), true);
+    ASSERT_NE(held, nullptr);
+    Picture(host, "images/next");
+    Vorn::Platform::ShutdownRequest::Raise();
+    EXPECT_EQ(cache.GetImage("images/held", true), held);
+    EXPECT_EQ(cache.GetImage("images/next", true), nullptr);
+    EXPECT_TRUE(cache.Preload("images/next"));
+    Vorn::Platform::ShutdownRequest::Clear();
+    EXPECT_EQ(host.decoded, std::vector<std::string>{"images\\held"});
+    EXPECT_TRUE(host.reports.empty());
+    EXPECT_EQ(cache.MissingCount(), 0);
+    EXPECT_NE(cache.GetImage("images/next", true), nullptr);
 }
 
 // A picture loaded ahead of time is not given up for the picture its own side file takes alpha

@@ -23,17 +23,19 @@ public:
     void SetSfxVolume(double volume) override { sfxVolume = volume; }
     void ForgetRememberedLevel() override { ++forgets; }
     // As the game does: the line on the terminal, and on the screen.
-    void ShowSaveFailure(const std::string& line) override
+    void ShowSaveFailure(const Vorn::Platform::UserStoreFile::SaveFailure& failure) override
     {
-        Vorn::Platform::WarningOutput::Write(line);
-        shown.push_back(line);
+        Vorn::Platform::WarningOutput::Write(failure.line);
+        shown.push_back(failure.line);
+        onScreen.push_back(failure.onScreen);
     }
 
     std::map<int, std::wstring> texts;
     double musicVolume = -1;
     double sfxVolume = -1;
     int forgets = 0;
-    std::vector<std::string> shown; // lines shown on the screen
+    std::vector<std::string> shown;    // lines of failures shown on the screen
+    std::vector<std::string> onScreen; // their texts there
 };
 
 } // namespace VornTest

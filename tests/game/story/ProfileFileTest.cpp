@@ -9,10 +9,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <map>
+#include <sys/inotify.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -581,19 +584,30 @@ TEST_F(ProfileFileOnDiskTest, AFailedSaveIsReportedOnceAndLeavesTheFileAsItWas)
     {
         WriteFile(path, original);
         host.shown.clear();
+        host.onScreen.clear();
         ProfileManager store(&host, path.string());
         store.AddProfile(L"Dora");
+        const std::string saved = ReadFile(path);
         const fs::perms before = fs::status(c.marked).permissions();
         fs::permissions(c.marked,
                         fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
                         fs::perm_options::remove);
         WarningCapture warnings;
+        store.FindProfile(L"Dora")->SetFlag("door", "open");
         EXPECT_FALSE(store.Save()) << c.what;
         EXPECT_FALSE(store.Save()) << c.what;
         ExpectOneLineBeginning(warnings.lines, "progress cannot be saved: " + path.string() +
                                                    " cannot be written " + c.reason);
         EXPECT_EQ(host.shown, warnings.lines) << c.what << ": not shown on the screen";
-        EXPECT_TRUE(ReadFile(path) == original) << c.what;
+        // The screen leads with what happened and what to do; the path comes last.
+        ASSERT_EQ(host.onScreen.size(), 1u) << c.what;
+        EXPECT_EQ(host.onScreen[0],
+                  "Progress cannot be saved: changes made now are lost when the program ends. "
+                  "Make it and its folder writable, or free room on its disk, and the next change "
+                  "is saved.\n\n" +
+                      path.string() + " cannot be written " + c.reason + ".")
+            << c.what;
+        EXPECT_TRUE(ReadFile(path) == saved) << c.what;
         fs::permissions(c.marked, before);
         EXPECT_TRUE(store.Save()) << c.what << ": the next save tries again";
     }
@@ -934,6 +948,150 @@ TEST_F(ProfileFileOnDiskTest, TheSameStoreIsNotWrittenTwice)
     } // the last save
     EXPECT_EQ(InodeOf(path), changed) << "written again at the end";
     EXPECT_EQ(ProfileManager(&host, path.string()).FindProfile(L"Ann")->GetFlag("door"), "open");
+}
+
+// A player made is on disk at once: a kill right after loses nothing.
+TEST_F(ProfileFileOnDiskTest, APlayerMadeIsOnDiskAtOnce)
+{
+    ProfileManager store(&host, path.string());
+    ASSERT_TRUE(store.AddProfile(L"Ann"));
+    ProfileManager read(&host, path.string());
+    EXPECT_NE(read.FindProfile(L"Ann"), nullptr);
+    EXPECT_EQ(read.GetActiveUserName(), L"Ann");
+}
+
+// A store that keeps its file as it is (a demo played over it) writes nothing, not at its end
+// either.
+TEST_F(ProfileFileOnDiskTest, AStoreThatKeepsItsFileWritesNothing)
+{
+    const std::string original = ThreePlayers(host);
+    WriteFile(path, original);
+    {
+        ProfileManager store(&host, path.string());
+        store.KeepFileAsItIs();
+        EXPECT_TRUE(store.AddProfile(L"Dora"));
+        EXPECT_FALSE(store.Save());
+    }
+    EXPECT_TRUE(ReadFile(path) == original);
+}
+
+// What another program put at save.dat since this run read or wrote it is kept aside, in one
+// line, before the save; the file as this run left it, or none, is simply saved over.
+TEST_F(ProfileFileOnDiskTest, AFileChangedOnDiskDuringPlayIsKeptAsideBeforeTheSave)
+{
+    namespace fs = std::filesystem;
+    const std::string original = ThreePlayers(host);
+    const std::string other = ProfileManager(&host, "").Serialize() + "other";
+    const fs::path aside = folder / "save.dat.changed";
+    const struct
+    {
+        const char* what;
+        bool startsWithFile;
+        std::function<void()> change;
+        std::string keptAside; // empty: nothing kept aside
+    } cases[] = {
+        {"replaced", true, [&] { WriteFile(path, other); }, other},
+        {"written by another copy", true,
+         [&]
+         {
+             ProfileManager copy(&host, path.string());
+             copy.AddProfile(L"Zed");
+         },
+         "Zed"},
+        {"made where there was none", false, [&] { WriteFile(path, other); }, other},
+        {"rewritten the same", true, [&] { WriteFile(path, original); }, ""},
+        {"deleted", true, [&] { fs::remove(path); }, ""},
+    };
+    for (const auto& c : cases)
+    {
+        fs::remove(aside);
+        fs::remove(path);
+        if (c.startsWithFile)
+            WriteFile(path, original);
+        ProfileManager store(&host, path.string());
+        c.change();
+        WarningCapture warnings;
+        EXPECT_TRUE(store.AddProfile(L"Dora")) << c.what;
+        if (c.keptAside.empty())
+        {
+            EXPECT_TRUE(warnings.lines.empty()) << c.what << ": " << warnings.lines.front();
+            EXPECT_FALSE(fs::exists(aside)) << c.what;
+        }
+        else
+        {
+            ASSERT_EQ(warnings.lines.size(), 1u) << c.what;
+            EXPECT_EQ(warnings.lines[0], "progress file " + path.string() +
+                                             " was changed by another program since this run "
+                                             "read or wrote it; it was kept as " +
+                                             aside.string() +
+                                             ", and this run's progress is saved in its place");
+            const std::string kept = ReadFile(aside);
+            EXPECT_TRUE(kept == c.keptAside ||
+                        ProfileManager(&host, aside.string()).FindProfile(L"Zed") != nullptr)
+                << c.what;
+        }
+        EXPECT_EQ(ProfileManager(&host, path.string()).GetProfileCount(), store.GetProfileCount())
+            << c.what;
+    }
+}
+
+// A write that failed is not tried again with the same bytes until something changes where the
+// file lies. Each try makes a temporary file beside it, which the folder's watch counts. In a
+// process of its own: the file size limit makes the writes fail.
+TEST_F(ProfileFileOnDiskTest, AFailedWriteIsTriedAgainOnlyOnceSomethingChanged)
+{
+    WriteFile(path, ThreePlayers(host));
+    const auto run = [&]
+    {
+        ProfileManager store(&host, path.string());
+        const int watch = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+        inotify_add_watch(watch, folder.c_str(), IN_CREATE);
+        const auto tries = [&]
+        {
+            int count = 0;
+            alignas(inotify_event) char events[4096];
+            for (ssize_t got; (got = read(watch, events, sizeof(events))) > 0;)
+                for (char* at = events; at < events + got;
+                     at += sizeof(inotify_event) + reinterpret_cast<inotify_event*>(at)->len)
+                    count += std::string(reinterpret_cast<inotify_event*>(at)->name)
+                                     .starts_with("save.dat.tmp")
+                                 ? 1
+                                 : 0;
+            return count;
+        };
+        std::signal(SIGXFSZ, SIG_IGN);
+        rlimit small = {64, RLIM_INFINITY};
+        setrlimit(RLIMIT_FSIZE, &small);
+        int fault = 0;
+        const auto expect = [&](bool held, int code)
+        {
+            if (!held && fault == 0)
+                fault = code;
+        };
+        store.FindProfile(L"Cleo")->SetFlag("door", "open");
+        for (int i = 0; i < 4; ++i)
+            expect(!store.Save(), 1);
+        expect(tries() == 1, 2); // four saves of the same bytes, one try
+        store.FindProfile(L"Cleo")->SetFlag("door", "shut");
+        expect(!store.Save() && tries() == 1, 3); // other bytes: tried again
+        rlimit none = {RLIM_INFINITY, RLIM_INFINITY};
+        setrlimit(RLIMIT_FSIZE, &none);
+        expect(!store.Save() && tries() == 0, 4); // nothing changed where it lies
+        // The folder changes (within the clock's step of the last try, it would not show).
+        struct stat before = {};
+        stat(folder.c_str(), &before);
+        struct stat now = before;
+        for (int n = 0; n < 100000 && now.st_ctim.tv_nsec == before.st_ctim.tv_nsec &&
+                        now.st_ctim.tv_sec == before.st_ctim.tv_sec;
+             ++n)
+        {
+            WriteFile(folder / ("freed" + std::to_string(n)), "");
+            stat(folder.c_str(), &now);
+        }
+        expect(store.Save(), 5);
+        return fault;
+    };
+    EXPECT_EXIT(std::_Exit(run()), ::testing::ExitedWithCode(0), "");
 }
 
 TEST_F(ProfileFileOnDiskTest, TemporariesOfAKilledSaveAreRemovedAtStart)

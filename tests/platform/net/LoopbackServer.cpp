@@ -2,10 +2,15 @@
 
 #include <arpa/inet.h>
 #include <chrono>
+#include <cstdio>
+#include <fstream>
 #include <netinet/in.h>
+#include <optional>
 #include <poll.h>
+#include <sstream>
 #include <sys/socket.h>
 #include <unistd.h>
+#include <utility>
 
 namespace Vorn::Test
 {
@@ -30,6 +35,49 @@ bool WaitReadable(int handle, int ms)
 {
     pollfd entry = {handle, POLLIN, 0};
     return poll(&entry, 1, ms) > 0;
+}
+
+// The "tx_queue:rx_queue" of the loopback TCP socket from one port to another, as
+// /proc/net/tcp gives it; none when no such socket is listed.
+std::optional<std::pair<unsigned long, unsigned long>> Queues(int localPort, int remotePort)
+{
+    char local[32];
+    char remote[32];
+    std::snprintf(local, sizeof local, "0100007F:%04X", localPort);
+    std::snprintf(remote, sizeof remote, "0100007F:%04X", remotePort);
+    std::ifstream table("/proc/net/tcp");
+    std::string line;
+    while (std::getline(table, line))
+    {
+        std::istringstream fields(line);
+        std::string slot, from, to, state, queues;
+        if (fields >> slot >> from >> to >> state >> queues && from == local && to == remote)
+        {
+            const size_t colon = queues.find(':');
+            return std::pair{std::stoul(queues.substr(0, colon), nullptr, 16),
+                             std::stoul(queues.substr(colon + 1), nullptr, 16)};
+        }
+    }
+    return std::nullopt;
+}
+
+int PortOf(int handle, int (*name)(int, sockaddr*, socklen_t*))
+{
+    sockaddr_in address = {};
+    socklen_t size = sizeof address;
+    name(handle, reinterpret_cast<sockaddr*>(&address), &size);
+    return ntohs(address.sin_port);
+}
+
+// Whether everything the server sent on the connection reached the client (its peer in this
+// process), and the client read it all.
+bool ClientHasReadAll(int connection)
+{
+    const int server = PortOf(connection, getsockname);
+    const int client = PortOf(connection, getpeername);
+    const auto sent = Queues(server, client);
+    const auto received = Queues(client, server);
+    return sent && received && sent->first == 0 && received->second == 0;
 }
 
 size_t ContentLengthOf(const std::string& head)
@@ -73,6 +121,12 @@ int LoopbackServer::UnusedPort()
     return unused;
 }
 
+template <class Done> void LoopbackServer::WaitUntil(Done done)
+{
+    while (!stopping && !done())
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+}
+
 void LoopbackServer::Serve()
 {
     size_t index = 0;
@@ -110,12 +164,20 @@ void LoopbackServer::Play(int connection, const Script& script, size_t index)
         case Step::Send:
             send(connection, step.bytes.data(), step.bytes.size(), MSG_NOSIGNAL);
             break;
+        case Step::Drained:
+            WaitUntil([connection] { return ClientHasReadAll(connection); });
+            break;
+        case Step::Receiving:
+            WaitUntil([connection] { return WaitReadable(connection, 5); });
+            break;
+        case Step::Released:
+            WaitUntil([this] { return released.load(); });
+            break;
         case Step::Pause:
             std::this_thread::sleep_for(std::chrono::milliseconds(step.ms));
             break;
         case Step::Hold:
-            while (!stopping)
-                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            WaitUntil([] { return false; });
             break;
         case Step::Reset:
             reset = true;

@@ -134,7 +134,9 @@ TEST(UserStoreFileTest, AFailedSaveSaysWhy)
     ASSERT_EQ(warnings.lines.size(), 1u);
     EXPECT_EQ(warnings.lines[0], "progress cannot be saved: " + file.string() +
                                      " cannot be written (store is not a plain file); changes "
-                                     "made now are lost when the program ends");
+                                     "made now are lost when the program ends; make it and its "
+                                     "folder writable, or free room on its disk, and the next "
+                                     "change is saved");
 }
 
 } // namespace

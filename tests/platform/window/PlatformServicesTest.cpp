@@ -2,6 +2,7 @@
 #include "platform/window/HandCursors.h"
 #include "platform/window/HeadlessMessageBox.h"
 #include "platform/window/MessageBoxChild.h"
+#include "platform/window/MessageBoxText.h"
 #include "platform/window/ShellOpen.h"
 #include "platform/window/ShutdownSignals.h"
 #include "platform/window/SingleInstance.h"
@@ -20,6 +21,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <optional>
 #include <sstream>
@@ -72,6 +75,40 @@ TEST(HeadlessMessageBoxTest, WritesCaptionAndTextAndAnswersTheDefaultButton)
         EXPECT_EQ(HeadlessMessageBox::DefaultAnswer(c.type), c.answer) << c.type;
 }
 
+// A box is as wide as its longest line: every line fits, nothing is lost, paragraphs stay.
+TEST(MessageBoxTextTest, LinesAreBrokenAtSpacesAndLongPathsAfterASlash)
+{
+    const struct
+    {
+        const char* what;
+        std::string text, wrapped;
+    } cases[] = {
+        {"short", "Not saved.", "Not saved."},
+        {"at spaces", "one two three four five six", "one two three\nfour five six"},
+        {"paragraphs kept", "one two three four\n\nfive", "one two three\nfour\n\nfive"},
+        {"a path after a slash", "in /home/player/.local/share/Tavik/save.dat now",
+         "in\n/home/player/\n.local/share/\nTavik/\nsave.dat now"},
+        {"a word without a slash", "abcdefghijklmnopqrstu", "abcdefghijklm\nnopqrstu"},
+        {"characters, not bytes",
+         "\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9 "
+         "\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9",
+         "\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9 "
+         "\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(MessageBoxText::Wrap(c.text, 13), c.wrapped) << c.what;
+    // A save failure's box on any screen: no line past the bound.
+    const std::string failure =
+        "Progress cannot be saved: changes made now are lost when the program ends. Make it and "
+        "its folder writable, or free room on its disk, and the next change is saved.\n\n" +
+        std::string("/home/") + std::string(80, 'p') +
+        "/.local/share/Tavik/save.dat cannot be "
+        "written (its folder is marked read-only).";
+    std::istringstream lines(MessageBoxText::Wrap(failure));
+    for (std::string line; std::getline(lines, line);)
+        EXPECT_LE(line.size(), MessageBoxText::kColumns) << line;
+}
+
 TEST(ShellOpenTest, OnlyWebAddressesAreOpened)
 {
     const struct
@@ -94,28 +131,44 @@ TEST(ShellOpenTest, OnlyWebAddressesAreOpened)
     EXPECT_FALSE(ShellOpen::OpenUrl("file:///etc/passwd"));
 }
 
+namespace
+{
+
+bool Holds(SingleInstance& instance)
+{
+    return instance.Acquire() == SingleInstance::Outcome::Held;
+}
+
+bool Holds(SingleInstance&& instance)
+{
+    return Holds(instance);
+}
+
+} // namespace
+
 TEST(SingleInstanceTest, SecondCopyIsRefusedAndNotifiesTheFirst)
 {
     const auto dir =
         std::filesystem::temp_directory_path() / ("vorn-single-" + std::to_string(getpid()));
     {
         SingleInstance first("Product", dir.string());
-        ASSERT_TRUE(first.Acquire());
+        ASSERT_TRUE(Holds(first));
         EXPECT_FALSE(first.Poll());
 
         SingleInstance second("Product", dir.string());
-        EXPECT_FALSE(second.Acquire());
+        EXPECT_FALSE(Holds(second));
         EXPECT_TRUE(second.Notify());
         EXPECT_TRUE(first.Poll());
         EXPECT_FALSE(first.Poll());
 
+        // The lock is the folder's, whatever the product.
         SingleInstance other("Other", dir.string());
-        EXPECT_TRUE(other.Acquire());
+        EXPECT_FALSE(Holds(other));
     }
     // Once the first is gone the lock is free again and nobody listens.
     SingleInstance later("Product", dir.string());
     EXPECT_FALSE(later.Notify());
-    EXPECT_TRUE(later.Acquire());
+    EXPECT_TRUE(Holds(later));
     std::filesystem::remove_all(dir);
 }
 
@@ -146,10 +199,10 @@ TEST(SingleInstanceTest, FallsBackToFoldersOfTheUsersOwn)
         ScopedVariable runtime("XDG_RUNTIME_DIR", c.runtime.c_str());
         ScopedVariable data("XDG_DATA_HOME", c.data.c_str());
         SingleInstance first("Product");
-        ASSERT_TRUE(first.Acquire()) << c.what;
+        ASSERT_TRUE(Holds(first)) << c.what;
         EXPECT_EQ(first.Folder(), c.expected) << c.what;
         SingleInstance second("Product");
-        EXPECT_FALSE(second.Acquire()) << c.what;
+        EXPECT_FALSE(Holds(second)) << c.what;
         EXPECT_TRUE(second.Notify()) << c.what;
         EXPECT_TRUE(first.Poll()) << c.what;
     }
@@ -184,17 +237,17 @@ TEST(SingleInstanceTest, CopiesOnOneSaveFolderMeetWhateverTheirRuntimeFolders)
         std::optional<ScopedVariable> runtime;
         runtime.emplace("XDG_RUNTIME_DIR", firstRuntime.c_str());
         SingleInstance first("Product", save);
-        ASSERT_TRUE(first.Acquire()) << c.what;
+        ASSERT_TRUE(Holds(first)) << c.what;
         EXPECT_EQ(first.Folder(), save) << c.what;
         runtime.reset();
         runtime.emplace("XDG_RUNTIME_DIR", c.runtime);
         SingleInstance second("Product", save);
-        EXPECT_FALSE(second.Acquire()) << c.what;
+        EXPECT_FALSE(Holds(second)) << c.what;
         EXPECT_TRUE(second.Notify()) << c.what;
         EXPECT_TRUE(first.Poll()) << c.what;
         // A copy on another save folder is another player's: it runs.
         SingleInstance elsewhere("Product", (root.Path() / "elsewhere").string());
-        EXPECT_TRUE(elsewhere.Acquire()) << c.what;
+        EXPECT_TRUE(Holds(elsewhere)) << c.what;
         EXPECT_TRUE(second.Notify()) << c.what;
         EXPECT_TRUE(first.Poll()) << c.what << ": the other copy's socket took the first's";
     }
@@ -217,7 +270,7 @@ TEST(SingleInstanceTest, APlantedLinkInTheSharedFolderIsNotFollowed)
 
     WarningCapture warnings;
     SingleInstance instance("Product");
-    EXPECT_TRUE(instance.Acquire()) << "the program still runs";
+    EXPECT_TRUE(Holds(instance)) << "the program still runs";
     EXPECT_EQ(instance.Folder(), "");
     EXPECT_TRUE(std::filesystem::is_empty(elsewhere));
     ASSERT_EQ(warnings.lines.size(), 1u);
@@ -249,6 +302,22 @@ pid_t WaitingChild()
     return child;
 }
 
+// A waiting child (WaitingChild) once it waits: what a child does as it starts is done.
+pid_t SleepingChild()
+{
+    const pid_t child = WaitingChild();
+    const std::string stat = "/proc/" + std::to_string(child) + "/stat";
+    VornTest::WaitFor(
+        [&]
+        {
+            std::ifstream in(stat);
+            const std::string text((std::istreambuf_iterator<char>(in)), {});
+            const size_t end = text.rfind(')');
+            return end != std::string::npos && end + 2 < text.size() && text[end + 2] == 'S';
+        });
+    return child;
+}
+
 // Waits for the child to end: -1 when it does not, else the signal that ended it (0 for none).
 int EndingSignal(pid_t child)
 {
@@ -268,18 +337,18 @@ TEST(SingleInstanceTest, TheLockIsTheProcesssAndNoForkedChildHoldsIt)
     const std::string folder = dir.Path().string();
     // Another start of the program: a process of its own.
     const auto anotherStartRuns = [&]
-    { return StatusInChild([&] { return SingleInstance("Product", folder).Acquire() ? 1 : 0; }); };
+    { return StatusInChild([&] { return Holds(SingleInstance("Product", folder)) ? 1 : 0; }); };
     pid_t child = 0;
     {
         SingleInstance first("Product", folder);
-        ASSERT_TRUE(first.Acquire());
+        ASSERT_TRUE(Holds(first));
         EXPECT_EQ(anotherStartRuns(), 0);
         {
             SingleInstance second("Product", folder);
-            EXPECT_FALSE(second.Acquire());
+            EXPECT_FALSE(Holds(second));
         }
         EXPECT_EQ(anotherStartRuns(), 0) << "a refused second holder let the process's lock go";
-        child = WaitingChild(); // as a message box's child
+        child = SleepingChild(); // as a message box's child
     }
     EXPECT_EQ(anotherStartRuns(), 1) << "the child of a copy that ended holds the lock";
     kill(child, SIGKILL);
@@ -289,6 +358,86 @@ TEST(SingleInstanceTest, TheLockIsTheProcesssAndNoForkedChildHoldsIt)
 // The signals that end a session (SIGTERM, Ctrl+C's SIGINT, a closed terminal's SIGHUP, Ctrl+\'s
 // SIGQUIT) are only noted: the program then saves and ends by itself. Each in a process of its
 // own.
+// Whatever stands at the lock file's name, before the first copy starts or while it runs, a
+// second start (a process of its own) never holds the save folder, and tells the first.
+TEST(SingleInstanceTest, TheSaveFolderStaysLockedWhateverStandsAtTheLockFilesName)
+{
+    namespace fs = std::filesystem;
+    using Change = void (*)(const fs::path& save, const fs::path& lock);
+    const auto none = [](const fs::path&, const fs::path&) {};
+    const struct
+    {
+        const char* what;
+        Change before, during;
+    } cases[] = {
+        {"a folder", [](const fs::path&, const fs::path& lock) { fs::create_directory(lock); },
+         none},
+        {"a link",
+         [](const fs::path& save, const fs::path& lock)
+         { fs::create_symlink(save / "elsewhere", lock); },
+         none},
+        {"deleted", none, [](const fs::path&, const fs::path& lock) { fs::remove(lock); }},
+        {"moved", none,
+         [](const fs::path& save, const fs::path& lock) { fs::rename(lock, save / "moved"); }},
+        {"replaced", none,
+         [](const fs::path&, const fs::path& lock)
+         {
+             fs::remove(lock);
+             std::ofstream(lock) << "x";
+         }},
+        {"a read-only save folder",
+         [](const fs::path& save, const fs::path&)
+         { fs::permissions(save, fs::perms::owner_read | fs::perms::owner_exec); },
+         none},
+    };
+    for (const auto& c : cases)
+    {
+        TempFolder root;
+        const fs::path save = root.Path() / "save";
+        fs::create_directory(save);
+        fs::create_directory(root.Path() / "run");
+        const fs::path lock = SingleInstance::LockFile(save.string(), "Product");
+        ScopedVariable runtime("XDG_RUNTIME_DIR", (root.Path() / "run").c_str());
+        c.before(save, lock);
+        SingleInstance first("Product", save.string());
+        ASSERT_TRUE(Holds(first)) << c.what;
+        c.during(save, lock);
+        const int second = StatusInChild(
+            [&]
+            {
+                SingleInstance copy("Product", save.string());
+                const bool held = Holds(copy);
+                return held ? 1 : copy.Notify() ? 0 : 2;
+            });
+        EXPECT_EQ(second, 0) << c.what << ": 1 the second copy runs, 2 it could not tell the first";
+        EXPECT_TRUE(first.Poll()) << c.what;
+        fs::permissions(save, fs::perms::owner_all);
+    }
+}
+
+// A save folder that is there but cannot be locked: the start says why in one line and does not
+// hold it (the program ends without writing there).
+TEST(SingleInstanceTest, AStartUnsureOfItsSaveFolderSaysWhy)
+{
+    if (geteuid() == 0)
+        GTEST_SKIP() << "the superuser opens any folder";
+    TempFolder root;
+    const std::filesystem::path save = root.Path() / "save";
+    std::filesystem::create_directory(save);
+    std::filesystem::permissions(save, std::filesystem::perms::owner_write |
+                                           std::filesystem::perms::owner_exec);
+    WarningCapture warnings;
+    SingleInstance instance("Product", save.string());
+    EXPECT_EQ(instance.Acquire(), SingleInstance::Outcome::Unsure);
+    std::filesystem::permissions(save, std::filesystem::perms::owner_all);
+    ASSERT_EQ(warnings.lines.size(), 1u);
+    EXPECT_EQ(warnings.lines[0].rfind("cannot be sure that no other copy of the program plays on " +
+                                          save.string() + " (",
+                                      0),
+              0u)
+        << warnings.lines[0];
+}
+
 TEST(ShutdownSignalsTest, EverySignalThatEndsASessionIsOnlyNoted)
 {
     for (const int signal : {SIGTERM, SIGINT, SIGHUP, SIGQUIT})

@@ -1,4 +1,4 @@
-#include "framework/resources/manifest/DataManifestWriter.h"
+#include "tools/manifest/DataManifestWriter.h"
 
 #include <cstdint>
 #include <cstdio>

@@ -1,6 +1,6 @@
-#include "framework/resources/manifest/DataManifestReader.h"
-#include "framework/resources/manifest/DataManifestWriter.h"
 #include "tests/framework/resources/TempFolder.h"
+#include "tools/manifest/DataManifestReader.h"
+#include "tools/manifest/DataManifestWriter.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

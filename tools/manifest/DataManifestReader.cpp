@@ -1,4 +1,4 @@
-#include "framework/resources/manifest/DataManifestReader.h"
+#include "tools/manifest/DataManifestReader.h"
 
 #include "platform/system/DataFileOpener.h"
 #include "platform/system/XmlTextLimits.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "framework/resources/manifest/DataManifest.h"
+#include "tools/manifest/DataManifest.h"
 
 #include <optional>
 #include <string>
