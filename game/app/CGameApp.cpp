@@ -33,10 +33,12 @@
 #include "game/services/ParseXmlFile.h"
 #include "game/services/SamePath.h"
 #include "game/services/ScreenFader.h"
+#include "game/story/KeptProgressFile.h"
 #include "game/story/ProfileManager.h"
 #include "game/story/StoryRedirects.h"
 #include "platform/particles/ParticleEngine.h"
 #include "platform/system/PathResolver.h"
+#include "platform/system/PlainFile.h"
 #include "platform/system/ShutdownRequest.h"
 #include "platform/system/TextEncoding.h"
 #include "platform/system/WarningOutput.h"
@@ -185,6 +187,13 @@ void CGameApp::Init()
         Platform::WarningOutput::Write("a demo plays: " + ProfileFilePath() +
                                        " is read but not written, and stays as it was");
     }
+    // A played demo neither reads nor writes what was kept at the last end.
+    if (!playing)
+    {
+        keptProgress = std::make_unique<KeptProgressFile>(KeptProgressPath());
+        keptProgress->Load();
+        RecallKeptProgress();
+    }
     windowTitle = GetText(-1);
     GetWindowSystem().SetTitle(mainWindow, Platform::WideToUtf8(windowTitle));
     LoadCursors();
@@ -218,8 +227,27 @@ void CGameApp::OnBeforeDisplayInit()
 void CGameApp::OnShutdown()
 {
     TellMissingPictures();
+    KeepProgressAtEnd();
     if (profiles)
         profiles->Save();
+}
+
+void CGameApp::KeepProgressAtEnd()
+{
+    if (board)
+    {
+        keepingAtEnd = true;
+        board->KeepAtEnd();
+        keepingAtEnd = false;
+    }
+    if (!keptProgress || !profiles)
+        return;
+    keptProgress->KeepRemembered(profiles->GetActiveUserName());
+    std::vector<std::wstring> players;
+    for (int i = 0; i < profiles->GetProfileCount(); ++i)
+        players.push_back(profiles->GetProfileName(i));
+    keptProgress->KeepOnly(players);
+    keptProgress->Save();
 }
 
 bool CGameApp::HoldsLevels()
@@ -283,10 +311,20 @@ std::string CGameApp::ProfileFilePath() const
     return host ? host->string() : std::string();
 }
 
+std::string CGameApp::KeptProgressPath() const
+{
+    const std::string profileFile = ProfileFilePath();
+    if (profileFile.empty())
+        return {};
+    return (std::filesystem::path(profileFile).parent_path() / KeptProgressFile::kFileName)
+        .string();
+}
+
 std::vector<std::string> CGameApp::OwnFiles()
 {
     std::vector<std::string> files = VornAppBase::OwnFiles();
     files.push_back(ProfileFilePath());
+    files.push_back(KeptProgressPath());
     return files;
 }
 
@@ -578,6 +616,11 @@ LevelType CGameApp::GetLevelType(const std::string& levelPath) const
 
 void CGameApp::ChangeLevel(const std::string& levelPath)
 {
+    if (keepingAtEnd || (board && Platform::ShutdownRequest::Raised()))
+    {
+        KeepLevelAtEnd(levelPath);
+        return;
+    }
     LevelType type = LevelType::Xo;
     if (RefusesLevel(levelPath, type))
         return;
@@ -605,6 +648,19 @@ void CGameApp::ChangeLevel(const std::string& levelPath)
     if (display)
         display->RetireSurfaceCopies();
     ReplaceBoard(next);
+}
+
+void CGameApp::KeepLevelAtEnd(const std::string& levelPath)
+{
+    // A read the signal stopped tells nothing against the level.
+    std::string problem;
+    ReadLevelType(StoryRedirects::Target(levelPath, story), &problem);
+    UserProfile* profile = profiles ? profiles->GetActiveProfile() : nullptr;
+    if ((!problem.empty() && problem != Platform::PlainFile::kStopped) || !profile)
+        return;
+    const std::string level = StoryRedirects::Apply(levelPath, story);
+    if (CBaseBoard::IsPlayersLevel(level))
+        profile->SetCurrentLevel(level);
 }
 
 bool CGameApp::RefusesLevel(const std::string& levelPath, LevelType& type)
@@ -687,8 +743,19 @@ Widget* CGameApp::LowestOpenDialog()
 
 void CGameApp::ForgetRememberedLevel()
 {
+    if (keptProgress && profiles)
+        keptProgress->KeepRemembered(profiles->GetActiveUserName());
     gRememberedFindList.clear();
+    gRememberedPlaced.clear();
     gAutoStartLevel.clear();
+}
+
+void CGameApp::RecallKeptProgress()
+{
+    if (!keptProgress || !profiles)
+        return;
+    if (const UserProfile* profile = profiles->GetActiveProfile())
+        keptProgress->Recall(profiles->GetActiveUserName(), profile->GetCurrentLevel());
 }
 
 void CGameApp::ShowSaveFailure(const Platform::UserStoreFile::SaveFailure& failure)

@@ -39,6 +39,7 @@ class ParticleEngine;
 class CBaseBoard;
 class NotepadButton;
 class ImageFont;
+class KeptProgressFile;
 class ProfileManager;
 class UserProfile;
 class SoundInstance;
@@ -172,6 +173,7 @@ public:
     void SetMusicVolume(double volume) override { VornAppBase::SetMusicVolume(volume); }
     void SetSfxVolume(double volume) override { VornAppBase::SetSfxVolume(volume); }
     void ForgetRememberedLevel() override;
+    void RecallKeptProgress() override;
     // In a box, unless the game is ending, and on the terminal.
     void ShowSaveFailure(const Platform::UserStoreFile::SaveFailure& failure) override;
 
@@ -228,6 +230,13 @@ private:
     // F5 in developer mode: a level file chosen below the working directory is shown.
     void PickLevel();
     std::string ProfileFilePath() const;
+    // Beside the profile file (empty without one).
+    std::string KeptProgressPath() const;
+    // The end: the board keeps what the player did, the side file is written.
+    void KeepProgressAtEnd();
+    // A switch asked for as the game ends (or once a signal asks it to) is not shown: its level
+    // becomes the player's.
+    void KeepLevelAtEnd(const std::string& levelPath);
     // The framework's and the players' progress.
     std::vector<std::string> OwnFiles() override;
     void ReplaceBoard(CBaseBoard* next);
@@ -248,6 +257,8 @@ private:
     MusicTracks music;
     AnimatedCursors cursors;
     std::unique_ptr<ProfileManager> profiles;
+    std::unique_ptr<KeptProgressFile> keptProgress;
+    bool keepingAtEnd = false; // the board keeps what the player did as the game ends
     std::unique_ptr<Platform::ParticleEngine> particleEngine;
     std::unique_ptr<MP_Manager> particleManager;
     ProfileStory story;

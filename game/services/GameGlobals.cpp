@@ -10,6 +10,7 @@ float gCursorPause = 0;
 float gInventoryScroll = 0;
 std::string gAutoStartLevel;
 std::vector<FindListEntry> gRememberedFindList;
+std::vector<std::string> gRememberedPlaced;
 float gHudSlideOffset = 0;
 float gDialSlideOffset = 0;
 bool gSkipFrameComics = false;

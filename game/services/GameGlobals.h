@@ -36,6 +36,8 @@ extern bool gSkipFrameComics;
 extern std::string gAutoStartLevel;
 // The find list of that level, kept beside it.
 extern std::vector<FindListEntry> gRememberedFindList;
+// What was put in place on that level's mini-game (KeptProgress).
+extern std::vector<std::string> gRememberedPlaced;
 // Pixels the bottom HUD of a location is slid down during a mode switch (0 = in place).
 extern float gHudSlideOffset;
 // Pixels the detector of a location is slid down (0..250; hidden beside the inventory bar).

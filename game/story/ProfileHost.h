@@ -20,6 +20,9 @@ public:
     virtual void SetSfxVolume(double volume) = 0;
     // Forgets the remembered find list and level of the previous player.
     virtual void ForgetRememberedLevel() = 0;
+    // The active player changed: what was kept of that player's board at the last end comes
+    // back as remembered.
+    virtual void RecallKeptProgress() {}
     // Tells the player that progress cannot be saved: its line (UTF-8) on the terminal, and its
     // text for the screen there.
     virtual void ShowSaveFailure(const Platform::UserStoreFile::SaveFailure& failure) = 0;

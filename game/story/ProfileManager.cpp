@@ -185,6 +185,8 @@ void ProfileManager::SetActiveUser(const std::wstring& name)
     activeUser = name;
     if (const UserProfile* profile = FindProfile(name))
         ApplyVolumes(*profile);
+    if (host)
+        host->RecallKeptProgress();
 }
 
 void ProfileManager::ApplyVolumes(const UserProfile& profile)

@@ -473,6 +473,11 @@ void CBaseBoard::Finish()
     Host().Story().ChangeLevel(nextLevelPath);
 }
 
+bool CBaseBoard::IsPlayersLevel(const std::string& level)
+{
+    return !IsFrontEndLevel(level);
+}
+
 void CBaseBoard::RememberLevel()
 {
     gAutoStartLevel = levelPath;

@@ -63,6 +63,8 @@ public:
     CBaseBoard(const std::string& levelPath, const std::vector<std::string>& playingSounds,
                bool recordLevel);
     ~CBaseBoard() override;
+    // Whether a level can be the player's current level (the front end's never is).
+    static bool IsPlayersLevel(const std::string& level);
 
     // The step, the drawing and Escape.
     void Update() override;
@@ -107,6 +109,9 @@ public:
     virtual void Finish();
     // Remembers this level for the main menu's way back.
     virtual void RememberLevel();
+    // The game ends (before the last save): what the player did here counts as done or is
+    // remembered as for the main menu. Nothing by default.
+    virtual void KeepAtEnd() {}
 
     // The profile's changes, matched by exact name (objects by level path, case folded).
     void ApplyDisabledZones();

@@ -1,5 +1,6 @@
 // Construction of the location board: its level parts, find list, containers, the start
-// scripts of particular levels and the find list remembered across a visit to the menu.
+// scripts of particular levels and the find list remembered across a visit to the menu or an
+// end of the game.
 #include "game/boards/location/CXoBoard.h"
 
 #include "framework/core/Paths.h"
@@ -18,6 +19,7 @@
 #include "game/story/ScriptCoverage.h"
 #include "game/story/StoryServices.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <unordered_map>
 
@@ -221,29 +223,61 @@ void CXoBoard::RunStartScripts()
 
 void CXoBoard::RestoreRememberedProgress()
 {
-    findList = gRememberedFindList;
+    std::vector<bool> used(gRememberedFindList.size(), false);
     for (FindListEntry& entry : findList)
     {
+        // The remembered line of the same objects; the labels stay this board's.
+        const FindListEntry* remembered = TakeRememberedLine(entry, used);
+        if (!remembered)
+            continue;
         bool allArrived = true;
-        for (FindTarget& target : entry.targets)
+        for (size_t i = 0; i < entry.targets.size(); ++i)
         {
-            if (target.clicked)
+            FindTarget& target = entry.targets[i];
+            if (remembered->targets[i].clicked)
             {
-                target.arrived = true;
+                target.clicked = target.arrived = true;
                 if (CDrawableObject* object = FindObject(target.name))
                     object->Hide();
             }
             allArrived = allArrived && target.arrived;
         }
-        if (allArrived)
-            entry.done = true;
+        entry.done = remembered->done || allArrived;
+        if (entry.done)
+        {
+            entry.strikeAlpha = remembered->strikeAlpha;
+            entry.strikeProgress = remembered->strikeProgress;
+        }
     }
+}
+
+const FindListEntry* CXoBoard::TakeRememberedLine(const FindListEntry& entry,
+                                                  std::vector<bool>& used)
+{
+    const auto sameObjects = [&](const FindListEntry& line)
+    {
+        return std::equal(
+            line.targets.begin(), line.targets.end(), entry.targets.begin(), entry.targets.end(),
+            [](const FindTarget& a, const FindTarget& b) { return a.name == b.name; });
+    };
+    for (size_t i = 0; i < gRememberedFindList.size(); ++i)
+        if (!used[i] && sameObjects(gRememberedFindList[i]))
+        {
+            used[i] = true;
+            return &gRememberedFindList[i];
+        }
+    return nullptr;
 }
 
 void CXoBoard::RememberLevel()
 {
     gRememberedFindList = findList;
     CBaseBoard::RememberLevel();
+}
+
+void CXoBoard::KeepAtEnd()
+{
+    RememberLevel();
 }
 
 } // namespace Vorn

@@ -95,6 +95,7 @@ public:
     void OnCollectedObjectArrived(const std::string& name) override;
     void DrawHeldItem(Graphics& graphics) override;
     void RememberLevel() override;
+    void KeepAtEnd() override;
     void AddedToManager(WidgetManager* manager) override;
     void RemovedFromManager(WidgetManager* manager) override;
     void ButtonReleased(int id) override;
@@ -291,6 +292,9 @@ private:
     void ReadObjectsInContainers(const std::string& path);
     void RunStartScripts();
     void RestoreRememberedProgress();
+    // The first remembered line not yet used that asks for the same objects, or null.
+    static const FindListEntry* TakeRememberedLine(const FindListEntry& entry,
+                                                   std::vector<bool>& used);
 
     // Clicks.
     bool RunAtticTableClick(CDrawableObject* object);

@@ -91,14 +91,19 @@ void CBalanceCalculatingBoard::Update()
         entry.Update();
     if (finished)
     {
-        leaving = true;
-        Host().Story().RemoveItem("accounts");
-        Finish();
+        Leave();
         return;
     }
     StepHints();
     if (phase == 2 && SecondPhaseComplete())
         StepWinSequence();
+}
+
+void CBalanceCalculatingBoard::Leave()
+{
+    leaving = true;
+    Host().Story().RemoveItem("accounts");
+    Finish();
 }
 
 void CBalanceCalculatingBoard::StepHints()

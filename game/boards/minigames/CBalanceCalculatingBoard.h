@@ -69,6 +69,11 @@ public:
     bool SecondPhaseComplete() const;
 
 protected:
+    bool WinPending() const override
+    {
+        return !leaving && (finished || (phase == 2 && SecondPhaseComplete()));
+    }
+    void CompleteWin() override { Leave(); }
     void Skip() override;
     void DeveloperWin() override;
 
@@ -80,6 +85,8 @@ private:
     bool HasUnstruck(int value) const;
     void StepHints();
     void StepWinSequence();
+    // The accounts go and the board leaves.
+    void Leave();
     void SetHint(int textId);
     void SetHint(int textId, const std::wstring& line);
     void DrawHint(Graphics& graphics);

@@ -97,10 +97,13 @@ void CComparePalmatogramBoard::Update()
         ShowMessage(Host().GetText(kSecondText), nullptr);
     }
     if (frame.Advance(kFinishTime))
-    {
-        finished = true;
-        Finish();
-    }
+        FinishOnce();
+}
+
+void CComparePalmatogramBoard::FinishOnce()
+{
+    finished = true;
+    Finish();
 }
 
 void CComparePalmatogramBoard::Draw(Graphics& graphics)

@@ -44,9 +44,12 @@ public:
     const std::map<std::string, Rect>& Differences() const { return differences; }
 
 protected:
+    bool WinPending() const override { return !finished && differences.empty(); }
+    void CompleteWin() override { FinishOnce(); }
     void Skip() override;
 
 private:
+    void FinishOnce();
     void CollectDifferences();
     void Reveal(const std::string& name);
     void DrawCount(Graphics& graphics);

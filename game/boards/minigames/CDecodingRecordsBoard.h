@@ -60,6 +60,8 @@ public:
     bool IsSolved() const { return solved; }
 
 protected:
+    bool WinPending() const override { return solved && !finished; }
+    void CompleteWin() override { RunStoryActions(); }
     void Skip() override;
     void DeveloperWin() override;
 

@@ -51,6 +51,7 @@ CDressUpBoard::CDressUpBoard(const std::string& levelPath,
             object->SetOwnerDrawn(true);
     PutOnFirstPiece();
     tray.SetEmptyCount(kOutlinesToFill);
+    FillRememberedOutlines();
 }
 
 CDressUpBoard::~CDressUpBoard() = default;

@@ -41,6 +41,9 @@ public:
     // The Texan level's zone changes, note and worn outfit, then the switch to "next_level".
     void Finish() override;
 
+protected:
+    bool TrayWon() const override { return solved || tray.IsSolved(); }
+
 private:
     void ReadLevelFile();
     void BuildTray();

@@ -54,6 +54,8 @@ public:
     bool IsSolved() const { return solved; }
 
 protected:
+    bool WinPending() const override { return solved && !finished; }
+    void CompleteWin() override { RunStoryActions(); }
     void Skip() override;
 
 private:

@@ -383,8 +383,12 @@ void CLaserLockBoard::StepLamps()
 
 void CLaserLockBoard::StepWinSequence()
 {
-    if (!frame.StepWin(*this, kFinishTime, kDoneTextTime, kDoneText))
-        return;
+    if (frame.StepWin(*this, kFinishTime, kDoneTextTime, kDoneText))
+        RunStoryActions();
+}
+
+void CLaserLockBoard::RunStoryActions()
+{
     finished = true;
     StoryServices& story = Host().Story();
     story.AddNote("", kNote);

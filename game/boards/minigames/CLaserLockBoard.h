@@ -103,6 +103,8 @@ public:
     static std::vector<std::string> SoundPaths();
 
 protected:
+    bool WinPending() const override { return solved && !finished; }
+    void CompleteWin() override { RunStoryActions(); }
     void Skip() override;
     void PickUp(float x, float y) override;
     void PutDown(float x, float y) override;
@@ -120,6 +122,8 @@ private:
     void StepPropeller();
     void StepLamps();
     void StepWinSequence();
+    // The note, the open lock's flag and the way on.
+    void RunStoryActions();
     void DrawBeam(Graphics& graphics);
     // Every grid cell on the screen: a ring where a mirror can go, a block where none can.
     void DrawPlaces(Graphics& graphics);

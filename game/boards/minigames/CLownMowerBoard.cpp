@@ -402,8 +402,12 @@ void CLownMowerBoard::Restart()
 
 void CLownMowerBoard::StepWinSequence()
 {
-    if (!frame.StepWin(*this, kFinishTime, kDoneTextTime, kDoneText))
-        return;
+    if (frame.StepWin(*this, kFinishTime, kDoneTextTime, kDoneText))
+        RunStoryActions();
+}
+
+void CLownMowerBoard::RunStoryActions()
+{
     finished = true;
     Host().Story().SetFlag("need_note_dlg", StoryServices::kYes);
     Finish();

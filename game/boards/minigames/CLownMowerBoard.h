@@ -100,6 +100,8 @@ public:
     static std::vector<std::string> SoundPaths();
 
 protected:
+    bool WinPending() const override { return solved && !finished; }
+    void CompleteWin() override { RunStoryActions(); }
     void Skip() override;
     bool OwnButtonReleased(int id) override;
 
@@ -117,6 +119,8 @@ private:
     void StepOneCell();
     void Restart();
     void StepWinSequence();
+    // The note's flag and the way on.
+    void RunStoryActions();
     // The movement offset of the current cell step, in pixels.
     FloatPoint MoveOffset() const;
     void DrawMower(Graphics& graphics);

@@ -54,6 +54,14 @@ void CMiniGameBoard::ButtonReleased(int id)
         Skip();
 }
 
+void CMiniGameBoard::KeepAtEnd()
+{
+    if (WinPending())
+        CompleteWin();
+    else
+        RememberLevel();
+}
+
 Rect CMiniGameBoard::PlaceMissReason(const Rect& box, int /*atX*/, int /*atY*/,
                                      const std::vector<Rect>& /*clearOf*/) const
 {

@@ -25,6 +25,9 @@ public:
     void RemovedFromManager(WidgetManager* manager) override;
     void KeyDown(uint32_t key) override;
     void ButtonReleased(int id) override;
+    // A win whose done text still shows counts: its story part runs and the switch is kept.
+    // Else the board is remembered as for the main menu.
+    void KeepAtEnd() override;
     // A reason that would lie over the frame's buttons goes left of them, at the same height.
     Rect PlaceMissReason(const Rect& box, int atX, int atY,
                          const std::vector<Rect>& clearOf) const override;
@@ -44,6 +47,10 @@ protected:
     // A release of one of the board's own buttons, before the frame's; true when it was one
     // (the frame's buttons then do nothing).
     virtual bool OwnButtonReleased(int /*id*/) { return false; }
+    // Won, with the win's story part and the switch still to come.
+    virtual bool WinPending() const { return false; }
+    // Runs the win's story part and the switch at once.
+    virtual void CompleteWin() {}
 
     // A click of the carry: a right click (-1) returns the held object, a single or double
     // click puts it down or picks one up; other clicks do nothing.

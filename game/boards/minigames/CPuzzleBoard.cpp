@@ -3,6 +3,7 @@
 #include "game/boards/base/BoardHost.h"
 #include "game/boards/base/LevelFile.h"
 #include "game/boards/minigames/PhotoPuzzle.h"
+#include "game/services/GameGlobals.h"
 #include "game/story/PlacedObjectRecord.h"
 #include "game/story/StoryServices.h"
 
@@ -40,6 +41,9 @@ CPuzzleBoard::CPuzzleBoard(const std::string& levelPath,
     // Without a puzzle file the board has no pieces and ends as solved.
     puzzle = std::make_unique<PhotoPuzzle>(level ? level->puzzles : std::string(), ObjectBudget());
     ApplyProfileState();
+    if (gAutoStartLevel == GetLevelPath())
+        puzzle->Place(gRememberedPlaced);
+    gRememberedPlaced.clear();
 }
 
 CPuzzleBoard::~CPuzzleBoard() = default;
@@ -50,6 +54,22 @@ void CPuzzleBoard::Update()
         return;
     if (frame.StepWin(*this, kFinishTime, kDoneTextTime, kDoneText))
         RunStoryActions();
+}
+
+void CPuzzleBoard::RememberLevel()
+{
+    gRememberedPlaced = puzzle->Placed();
+    CMiniGameBoard::RememberLevel();
+}
+
+bool CPuzzleBoard::WinPending() const
+{
+    return !finished && puzzle->IsSolved();
+}
+
+void CPuzzleBoard::CompleteWin()
+{
+    RunStoryActions();
 }
 
 void CPuzzleBoard::RunStoryActions()

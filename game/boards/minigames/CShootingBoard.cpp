@@ -117,8 +117,7 @@ void CShootingBoard::Update()
     {
         if (frame.StepWin(*this, kFinishTime, kDoneTextTime, kDoneText))
         {
-            finished = true;
-            Finish();
+            FinishOnce();
             return;
         }
     }
@@ -298,6 +297,12 @@ void CShootingBoard::DrawOverlay(Graphics& graphics)
             graphics.DrawImageAt(slot, kSlotX + kSlotStep * i, kSlotY);
     frame.DrawSkipProgress(graphics);
     CBaseBoard::DrawOverlay(graphics);
+}
+
+void CShootingBoard::FinishOnce()
+{
+    finished = true;
+    Finish();
 }
 
 } // namespace Vorn

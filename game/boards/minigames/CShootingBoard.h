@@ -74,11 +74,14 @@ public:
     float GlassSpeed() const { return glassSpeed; }
 
 protected:
+    bool WinPending() const override { return !finished && hitsNeeded <= 0; }
+    void CompleteWin() override { FinishOnce(); }
     void Skip() override;
     void DeveloperWin() override;
     bool OwnButtonReleased(int id) override;
 
 private:
+    void FinishOnce();
     void StepSpawning();
     void MoveGlasses();
     void Shoot(int x, int y);

@@ -60,6 +60,8 @@ public:
     static std::vector<std::string> SoundPaths();
 
 protected:
+    bool WinPending() const override { return solved && !finished; }
+    void CompleteWin() override { RunStoryActions(); }
     void Skip() override;
     void DeveloperWin() override;
     bool OwnButtonReleased(int id) override;

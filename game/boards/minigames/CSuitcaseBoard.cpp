@@ -47,6 +47,7 @@ CSuitcaseBoard::CSuitcaseBoard(const std::string& levelPath,
     tray.Layout();
     tray.HideAllContours();
     tray.ShowContourLayer(1);
+    FillRememberedOutlines();
 }
 
 CSuitcaseBoard::~CSuitcaseBoard() = default;

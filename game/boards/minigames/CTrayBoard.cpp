@@ -1,6 +1,7 @@
 #include "game/boards/minigames/CTrayBoard.h"
 
 #include "game/boards/base/BoardHost.h"
+#include "game/services/GameGlobals.h"
 
 namespace Vorn
 {
@@ -72,6 +73,19 @@ void CTrayBoard::FinishOnce()
         return;
     finished = true;
     Finish();
+}
+
+void CTrayBoard::RememberLevel()
+{
+    gRememberedPlaced = tray.Filled();
+    CMiniGameBoard::RememberLevel();
+}
+
+void CTrayBoard::FillRememberedOutlines()
+{
+    if (gAutoStartLevel == GetLevelPath())
+        tray.FillAgain(gRememberedPlaced);
+    gRememberedPlaced.clear();
 }
 
 } // namespace Vorn

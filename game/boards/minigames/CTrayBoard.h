@@ -23,10 +23,14 @@ public:
     void DrawOverlay(Graphics& graphics) override;
     void MouseMove(int32_t x, int32_t y) override;
     void MouseDown(int32_t x, int32_t y, int clickCount) override;
+    // The filled outlines are remembered with the level.
+    void RememberLevel() override;
 
     ItemTray& Tray() { return tray; }
 
 protected:
+    bool WinPending() const override { return !finished && TrayWon(); }
+    void CompleteWin() override { FinishOnce(); }
     // The base step, the frame's timers and the tray's; false when the board's own step must
     // not run (inactive, paused or gone).
     bool StepTrayAndFrame();
@@ -35,6 +39,10 @@ protected:
     bool OwnButtonReleased(int id) override;
     // Leaves for the next level, once.
     void FinishOnce();
+    // Once the tray is laid out: the outlines remembered for this level are filled again.
+    void FillRememberedOutlines();
+    // The tray's outlines are all filled.
+    virtual bool TrayWon() const { return tray.IsSolved(); }
 
     ItemTray tray;
 

@@ -309,12 +309,34 @@ void ItemTray::ReturnHeld()
 void ItemTray::Succeed(CDrawableObject& contour)
 {
     PlaySound(kRightSound);
-    PlaceItem(contour);
     SuitcaseItemSlot* placed = held;
     held = nullptr;
+    Fill(contour, placed);
+}
+
+void ItemTray::Fill(CDrawableObject& contour, SuitcaseItemSlot* slot)
+{
+    filled.push_back(contour.GetName());
+    PlaceItem(contour);
     // The other icons keep their places: the placed one leaves a gap.
-    std::replace(places.begin(), places.end(), placed, static_cast<SuitcaseItemSlot*>(nullptr));
-    std::erase_if(slots, [&](const auto& slot) { return slot.get() == placed; });
+    std::replace(places.begin(), places.end(), slot, static_cast<SuitcaseItemSlot*>(nullptr));
+    std::erase_if(slots, [&](const auto& kept) { return kept.get() == slot; });
+}
+
+void ItemTray::FillAgain(const std::vector<std::string>& contours)
+{
+    for (const std::string& name : contours)
+    {
+        CDrawableObject* contour = board.FindObject(name);
+        const std::string base = CutAt(name, kContourSuffix);
+        const auto slot =
+            std::find_if(slots.begin(), slots.end(),
+                         [&](const auto& candidate)
+                         { return CutAt(candidate->Object().GetName(), kIconSuffix) == base; });
+        if (contour && contour->IsVisible() && IsContourName(name) && slot != slots.end() &&
+            slot->get() != held)
+            Fill(*contour, slot->get());
+    }
 }
 
 void ItemTray::MouseMove(int x, int y)

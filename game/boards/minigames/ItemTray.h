@@ -105,6 +105,11 @@ public:
     void SetEmptyCount(int count) { emptyCount = count; }
     int EmptyCount() const { return emptyCount; }
     int Layer() const { return layer; }
+    // The outlines the player filled, in order.
+    const std::vector<std::string>& Filled() const { return filled; }
+    // Fills those outlines again, in order, with their icons taken from the tray, without a
+    // sound; an outline not shown now or without its icon is passed over.
+    void FillAgain(const std::vector<std::string>& contours);
     bool IsSolved() const { return solved; }
 
     // Mouse: clicks (1 left, -1 right; others do nothing) and moves of the carried icon.
@@ -127,6 +132,8 @@ private:
     void ReturnHeld();
     // The carried icon fills the outline and leaves the tray.
     void Succeed(CDrawableObject& contour);
+    // The outline takes the slot's icon, which leaves the tray.
+    void Fill(CDrawableObject& contour, SuitcaseItemSlot* slot);
     void PlaySound(const char* path) const;
     // The centre of a place in the row as scrolled now.
     FloatPoint PlaceCentre(int place) const;
@@ -134,6 +141,7 @@ private:
 
     CBaseBoard& board;
     ItemTrayStyle style;
+    std::vector<std::string> filled;
     std::unique_ptr<ButtonWidget> leftButton;
     std::unique_ptr<ButtonWidget> rightButton;
     std::vector<std::unique_ptr<SuitcaseItemSlot>> slots;

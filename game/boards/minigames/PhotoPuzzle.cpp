@@ -64,6 +64,7 @@ void PhotoPuzzle::ReadPuzzleConfig(BoardObjectBudget& budget)
             image, static_cast<float>(pos.x), static_cast<float>(pos.y),
             static_cast<float>(right.x), static_cast<float>(right.y));
         piece->deviation = deviation;
+        piece->order = static_cast<int>(pieces.size());
         pieces.push_back(std::move(piece));
     }
 }
@@ -122,6 +123,29 @@ void PhotoPuzzle::Solve()
         piece->MoveToRightPlace();
         piece->TrySnap();
     }
+}
+
+std::vector<std::string> PhotoPuzzle::Placed() const
+{
+    std::vector<int> orders;
+    for (const auto& piece : pieces)
+        if (piece->placed)
+            orders.push_back(piece->order);
+    std::sort(orders.begin(), orders.end());
+    std::vector<std::string> names;
+    for (int order : orders)
+        names.push_back(std::to_string(order));
+    return names;
+}
+
+void PhotoPuzzle::Place(const std::vector<std::string>& names)
+{
+    for (const auto& piece : pieces)
+        if (std::find(names.begin(), names.end(), std::to_string(piece->order)) != names.end())
+        {
+            piece->MoveToRightPlace();
+            piece->placed = true;
+        }
 }
 
 bool PhotoPuzzle::IsSolved() const

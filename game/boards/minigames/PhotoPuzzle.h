@@ -36,6 +36,10 @@ public:
     // Every piece onto its place.
     void Solve();
     bool IsSolved() const;
+    // The pieces in place, each as its place in the puzzle file ("0", "3"), ascending.
+    std::vector<std::string> Placed() const;
+    // The pieces named so go into place, without a sound.
+    void Place(const std::vector<std::string>& pieces);
     void Draw(Graphics& graphics) const;
 
     const std::vector<std::unique_ptr<PuzzlePiece>>& Pieces() const { return pieces; }

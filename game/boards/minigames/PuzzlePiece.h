@@ -43,6 +43,7 @@ public:
     float x;
     float y;
     bool placed = false;
+    int order = 0; // the piece's place in the puzzle file
     int deviation = kDefaultDeviation;
 
 private:

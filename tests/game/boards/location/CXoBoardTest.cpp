@@ -286,6 +286,31 @@ TEST_F(XoBoardTest, ProgressRememberedForTheMenuComesBackOnTheSameLevelOnly)
     EXPECT_FALSE(MakeBoard()->FindList()[1].targets[0].clicked);
 }
 
+// Lines kept at an end come back by the objects they ask for, whatever their order; a line the
+// level no longer has is dropped and the labels stay the level's.
+TEST_F(XoBoardTest, KeptLinesComeBackByTheirObjects)
+{
+    Vorn::FindListEntry lamp, gone, keys;
+    lamp.targets = {{"lamp", true, false}};
+    gone.targets = {{"vase", true, true}};
+    gone.done = true;
+    keys.targets = {{"key", true, false}, {"key2", false, false}};
+    Vorn::gAutoStartLevel = kLevel;
+    Vorn::gRememberedFindList = {gone, lamp, keys};
+    auto board = MakeBoard();
+    const auto& list = board->FindList();
+    ASSERT_EQ(list.size(), 3u);
+    EXPECT_TRUE(list[1].done);
+    EXPECT_TRUE(list[0].targets[0].clicked);
+    EXPECT_FALSE(list[0].targets[1].clicked);
+    EXPECT_FALSE(list[0].done);
+    EXPECT_FALSE(board->FindObject("key")->IsVisible());
+    const auto fresh = MakeBoard();
+    EXPECT_FALSE(fresh->FindList()[0].targets[0].clicked);
+    EXPECT_TRUE(fresh->FindObject("key")->IsVisible());
+    EXPECT_EQ(list[1].label, fresh->FindList()[1].label);
+}
+
 TEST_F(XoBoardTest, AListedObjectFliesToItsLineAndCompletesItOnArrival)
 {
     auto board = MakeBoard();

@@ -1,0 +1,18 @@
+#include "game/story/KeptProgress.h"
+
+#include <algorithm>
+
+namespace Vorn
+{
+
+bool KeptProgress::HoldsAny() const
+{
+    const auto found = [](const FindListEntry& entry)
+    {
+        return std::any_of(entry.targets.begin(), entry.targets.end(),
+                           [](const FindTarget& target) { return target.clicked; });
+    };
+    return !placed.empty() || std::any_of(findList.begin(), findList.end(), found);
+}
+
+} // namespace Vorn

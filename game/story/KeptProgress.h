@@ -1,0 +1,24 @@
+#pragma once
+
+#include "game/services/FindListEntry.h"
+
+#include <string>
+#include <vector>
+
+namespace Vorn
+{
+
+// What a player did on one board that the profile file does not hold: the finds of its find
+// list and what was put in place on its mini-game (puzzle pieces by their place in the puzzle
+// file, filled outlines by name).
+struct KeptProgress
+{
+    std::string level;
+    std::vector<FindListEntry> findList;
+    std::vector<std::string> placed;
+
+    // Whether it holds anything found or placed.
+    bool HoldsAny() const;
+};
+
+} // namespace Vorn

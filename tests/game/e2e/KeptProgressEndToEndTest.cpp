@@ -1,0 +1,329 @@
+// What a player did that the profile file does not hold, kept from one end of the game to the
+// next start: the finds of a find list, a won mini-game whose done text still shows, the
+// pieces put in place on the photo puzzle and the outlines filled in the suitcase.
+#include "EndToEndFixture.h"
+#include "GameDriver.h"
+#include "GameProbe.h"
+#include "Scenario.h"
+
+#include "game/app/CGameApp.h"
+#include "game/boards/minigames/CLaserLockBoard.h"
+#include "game/frontend/CMainMenu.h"
+#include "game/services/CDialog.h"
+#include "game/services/GameGlobals.h"
+#include "game/services/ParseXmlFile.h"
+#include "game/story/KeptProgressFile.h"
+#include "game/story/ProfileManager.h"
+#include "game/story/UserProfile.h"
+#include "platform/system/ShutdownRequest.h"
+#include "platform/window/VirtualKeys.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <set>
+#include <utility>
+
+namespace
+{
+
+namespace fs = std::filesystem;
+using VornTest::GameProbe;
+using VornTest::Scenario;
+
+constexpr const char* kToolCorner = "data/levels/level_8_stall/level_8_stall_cutting_pliers.xml";
+constexpr const char* kLaserLock =
+    "data/levels/level_18_laser_barrier_game/level_18_laser_barrier_game.xml";
+constexpr const char* kShed = "data/levels/level_18_secret_shed_with_laser_barrier/"
+                              "level_18_secret_shed_with_laser_barrier.xml";
+constexpr const char* kPhotoPuzzle = "data/levels/level_8_photo_puzzle/level_8_photo_puzzle.xml";
+constexpr const char* kSuitcase = "data/levels/level_1_suitcase/level_1_suitcase.xml";
+
+// The ways a game ends; each takes the end-of-session save.
+enum class End
+{
+    WindowClosed, // Alt+F4
+    Signal,       // SIGTERM
+    MenuExit,     // Escape to the main menu, then its Exit button
+};
+
+class KeptProgressEndToEndTest : public VornTest::EndToEndTest
+{
+protected:
+    ~KeptProgressEndToEndTest() override { Vorn::Platform::ShutdownRequest::Clear(); }
+
+    // One walkthrough step, as the sample's scenario writes it.
+    std::string Do(const std::string& stepXml)
+    {
+        const std::unique_ptr<Vorn::XmlNode> step = Vorn::ParseXmlText(stepXml);
+        if (!step)
+            return "the step does not parse: " + stepXml;
+        return Scenario::Steps().at(step->AttributeValue("do"))(scenario, *step);
+    }
+
+    // Picked up at one point, carried to the other and put down there.
+    std::string Carry(int fromX, int fromY, int toX, int toY)
+    {
+        return Do("<step do=\"carry\" from=\"" + std::to_string(fromX) + " " +
+                  std::to_string(fromY) + "\" to=\"" + std::to_string(toX) + " " +
+                  std::to_string(toY) + "\"/>");
+    }
+
+    void EndGame(End end)
+    {
+        if (end == End::MenuExit)
+        {
+            driver.PressKey(Vorn::Platform::VKey::Escape);
+            ASSERT_EQ(Do(R"(<step do="wait_level" level="data/levels/mainmenu.xml"/>)"), "");
+            ASSERT_EQ(Do("<step do=\"click_button\" id=\"" +
+                         std::to_string(Vorn::CMainMenu::kExitId) + "\"/>"),
+                      "");
+            ASSERT_TRUE(driver.App().shuttingDown);
+        }
+        if (end == End::Signal)
+            Vorn::Platform::ShutdownRequest::Raise();
+        driver.Quit();
+        Vorn::Platform::ShutdownRequest::Clear();
+        // The next start is a new process: nothing remembered in memory.
+        Vorn::gAutoStartLevel.clear();
+        Vorn::gRememberedFindList.clear();
+        Vorn::gRememberedPlaced.clear();
+    }
+
+    // Started again, the player plays on from the main menu; the board is the level's.
+    void PlayOnAt(const std::string& level)
+    {
+        driver.Start();
+        ASSERT_EQ(Do(R"(<step do="wait_loading"/>)"), "");
+        ASSERT_EQ(Do(R"(<step do="wait_level" level="data/levels/mainmenu.xml" updates="3000"/>)"),
+                  "");
+        ASSERT_EQ(Do("<step do=\"click_button\" id=\"" + std::to_string(Vorn::CMainMenu::kPlayId) +
+                     "\"/>"),
+                  "");
+        ASSERT_EQ(Do("<step do=\"wait_level\" level=\"" + level + "\" updates=\"100\"/>"), "");
+    }
+
+    // A new player at the start of a mini-game.
+    void StartMiniGame(const std::string& level)
+    {
+        driver.Start();
+        ASSERT_TRUE(driver.WaitForLoading());
+        driver.Update();
+        ASSERT_TRUE(driver.App().GetProfileManager()->AddProfile(L"Player"));
+        ASSERT_EQ(Do("<step do=\"change_level\" level=\"" + level + "\"/>"), "");
+        ASSERT_EQ(Do(R"(<step do="close_message" updates="60"/>)"), "");
+    }
+
+    // The mini-game shown again after a start: its rules close, the step wins it and its done
+    // text leads on to the next level.
+    void WinsOnTo(const std::string& winStep, const std::string& next)
+    {
+        EXPECT_EQ(Do(R"(<step do="close_message" updates="60"/>)"), "") << "the rules";
+        EXPECT_EQ(Do(winStep), "");
+        EXPECT_EQ(Do(R"(<step do="close_message" updates="600"/>)"), "");
+        EXPECT_EQ(Do("<step do=\"wait_level\" level=\"" + next + "\" updates=\"300\"/>"), "");
+    }
+
+    // Two icons of the tray board put onto their outlines stay there after the end; the rest
+    // then wins the board, which leads on to the next level.
+    void FillTwoOutlinesAndWinAfter(End end, const std::string& level, const std::string& next)
+    {
+        StartMiniGame(level);
+        ASSERT_FALSE(HasFailure());
+        const size_t atStart = TrayIcons().size();
+        for (int i = 0; i < 2; ++i)
+        {
+            const GameProbe::TrayIcon icon = driver.Probe().TrayIcons().front();
+            const GameProbe::BoardObject* outline = driver.Probe().FindObject(
+                icon.name.substr(0, icon.name.find("_icon")) + "_contour");
+            ASSERT_NE(outline, nullptr) << icon.name;
+            ASSERT_EQ(Carry(icon.x, icon.y, outline->HitX(), outline->HitY()), "");
+        }
+        const std::vector<std::string> left = TrayIcons();
+        ASSERT_EQ(left.size(), atStart - 2);
+        EndGame(end);
+        ASSERT_FALSE(HasFailure());
+
+        PlayOnAt(level);
+        ASSERT_FALSE(HasFailure());
+        EXPECT_EQ(TrayIcons(), left);
+        WinsOnTo(R"(<step do="fill_tray"/>)", next);
+    }
+
+    // The find list as "name=clicked" words.
+    std::set<std::string> Finds() const
+    {
+        std::set<std::string> finds;
+        for (const GameProbe::FindLine& line : driver.Probe().Location().findList)
+            for (const auto& [name, clicked] : line.targets)
+                finds.insert(name + "=" + (clicked ? "1" : "0"));
+        return finds;
+    }
+
+    std::vector<std::string> TrayIcons() const
+    {
+        std::vector<std::string> names;
+        for (const GameProbe::TrayIcon& icon : driver.Probe().TrayIcons())
+            names.push_back(icon.name);
+        return names;
+    }
+
+    std::set<std::pair<int, int>> PlacedPieces() const
+    {
+        std::set<std::pair<int, int>> placed;
+        for (const GameProbe::PuzzlePiece& piece : driver.Probe().PuzzlePieces())
+            if (piece.placed)
+                placed.emplace(piece.rightX, piece.rightY);
+        return placed;
+    }
+
+    const Vorn::UserProfile& Player()
+    {
+        return *driver.App().GetProfileManager()->GetActiveProfile();
+    }
+
+    fs::path SaveFolder() const { return fs::path(home) / "share" / "Tavik"; }
+
+    Scenario scenario{driver, VORN_SAMPLE_SCENARIO, VORN_SAMPLE_MANIFEST};
+};
+
+class EndsTest : public KeptProgressEndToEndTest, public ::testing::WithParamInterface<End>
+{
+};
+
+std::string EndName(const ::testing::TestParamInfo<End>& info)
+{
+    static const char* const kNames[] = {"WindowClosed", "Signal", "MenuExit"};
+    return kNames[static_cast<int>(info.param)];
+}
+
+// The hammer and the rope of the tool corner, found before an end, stay found: the list
+// shows them struck, they cannot be clicked again, and the oil can completes the list.
+TEST_P(EndsTest, FindsOnAListAreNotFoundTwice)
+{
+    SeedSave("chapter_3_stable");
+    driver.Start();
+    ASSERT_EQ(scenario.Run({"resume_chapter_3_stable"}), "");
+    ASSERT_EQ(Do(std::string("<step do=\"change_level\" level=\"") + kToolCorner + "\"/>"), "");
+    ASSERT_EQ(Do(R"(<step do="collect" object="hammer"/>)"), "");
+    ASSERT_EQ(Do(R"(<step do="collect" object="rope"/>)"), "");
+    const std::set<std::string> found = {"hammer=1", "rope=1", "oil_can=0"};
+    ASSERT_EQ(Finds(), found);
+    EndGame(GetParam());
+    ASSERT_FALSE(HasFailure());
+    EXPECT_TRUE(fs::exists(SaveFolder() / Vorn::KeptProgressFile::kFileName));
+
+    PlayOnAt(kToolCorner);
+    ASSERT_FALSE(HasFailure());
+    EXPECT_EQ(Finds(), found);
+    for (const char* name : {"hammer", "rope"})
+    {
+        const GameProbe::BoardObject* object = driver.Probe().FindObject(name);
+        ASSERT_NE(object, nullptr) << name;
+        EXPECT_FALSE(object->visible) << name;
+    }
+    EXPECT_EQ(Do(R"(<step do="collect" object="hammer"/>)"), "hammer is found already");
+    EXPECT_EQ(Do(R"(<step do="collect"/>)"), "");
+    EXPECT_EQ(Do(R"(<step do="close_dialog" id="0"/>)"), "") << "the list's reward";
+    EXPECT_EQ(
+        Do(R"(<step do="wait_level" level="data/levels/level_8_stable_inside/level_8_stable_inside.xml" updates="1000"/>)"),
+        "");
+    EXPECT_TRUE(Player().HasItem("cutting_pliers"));
+}
+
+// Pieces put in place on the photo puzzle stay in place; the puzzle is then won as usual.
+TEST_P(EndsTest, PiecesPlacedOnThePhotoPuzzleStay)
+{
+    StartMiniGame(kPhotoPuzzle);
+    ASSERT_FALSE(HasFailure());
+    const std::vector<GameProbe::PuzzlePiece> pieces = driver.Probe().PuzzlePieces();
+    ASSERT_GE(pieces.size(), 3u);
+    for (size_t i = 0; i < 2; ++i)
+    {
+        const GameProbe::PuzzlePiece& piece = pieces[i];
+        const int grabX = piece.x + piece.width / 2, grabY = piece.y + piece.height / 2;
+        ASSERT_EQ(
+            Carry(grabX, grabY, grabX + piece.rightX - piece.x, grabY + piece.rightY - piece.y),
+            "");
+    }
+    const std::set<std::pair<int, int>> placed = PlacedPieces();
+    ASSERT_EQ(placed.size(), 2u);
+    EndGame(GetParam());
+    ASSERT_FALSE(HasFailure());
+
+    PlayOnAt(kPhotoPuzzle);
+    ASSERT_FALSE(HasFailure());
+    EXPECT_EQ(PlacedPieces(), placed);
+    WinsOnTo(R"(<step do="solve_puzzle"/>)",
+             "data/levels/level_8_attic_table/level_8_attic_table.xml");
+}
+
+// Icons put onto their outlines in the suitcase stay there; the rest then wins the board.
+TEST_P(EndsTest, OutlinesFilledInTheSuitcaseStayFilled)
+{
+    FillTwoOutlinesAndWinAfter(
+        GetParam(), kSuitcase,
+        "data/levels/level_2_hero_room_stickers/level_2_hero_room_stickers.xml");
+}
+
+INSTANTIATE_TEST_SUITE_P(Ends, EndsTest,
+                         ::testing::Values(End::WindowClosed, End::Signal, End::MenuExit), EndName);
+
+class WonEndsTest : public KeptProgressEndToEndTest, public ::testing::WithParamInterface<End>
+{
+};
+
+// The laser lock opened, the game ends 3.5 s later while its done text shows: the next start
+// finds the lock open, its note written and the player in the shed beyond it.
+TEST_P(WonEndsTest, ALaserLockOpenedStaysOpen)
+{
+    StartMiniGame(kLaserLock);
+    ASSERT_FALSE(HasFailure());
+    for (const char* carry : {R"(from="965 150" to="471 395")", R"(from="965 250" to="471 721")",
+                              R"(from="965 350" to="280 558")", R"(from="965 450" to="853 395")"})
+        ASSERT_EQ(Do(std::string("<step do=\"carry\" ") + carry + "/>"), "");
+    const auto doneTextShows = [&]
+    {
+        const std::vector<int> ids = driver.Probe().OpenDialogIds();
+        return std::find(ids.begin(), ids.end(), Vorn::CDialog::kHelpDialog) != ids.end();
+    };
+    ASSERT_TRUE(driver.UpdateUntil(doneTextShows, 1000));
+    for (int i = 0; i < 350; ++i)
+        driver.Update();
+    ASSERT_TRUE(doneTextShows());
+    ASSERT_EQ(Player().GetFlag("laser_rays_disabled"), Vorn::UserProfile::kNoFlag);
+    EndGame(GetParam());
+    ASSERT_FALSE(HasFailure());
+
+    PlayOnAt(kShed);
+    ASSERT_FALSE(HasFailure());
+    EXPECT_EQ(Player().GetFlag("laser_rays_disabled"), "yes");
+    const auto& notes = Player().GetCpcNotes();
+    EXPECT_TRUE(std::any_of(notes.begin(), notes.end(),
+                            [](const Vorn::CpcNoteRecord& note)
+                            { return note.noteId == Vorn::CLaserLockBoard::kNote; }));
+}
+
+INSTANTIATE_TEST_SUITE_P(Ends, WonEndsTest, ::testing::Values(End::WindowClosed, End::Signal),
+                         EndName);
+
+// The dressing boards keep their worn pieces as the suitcase keeps its packed ones.
+class DressUpEndTest : public KeptProgressEndToEndTest,
+                       public ::testing::WithParamInterface<std::pair<const char*, const char*>>
+{
+};
+
+TEST_P(DressUpEndTest, WornPiecesStayOn)
+{
+    FillTwoOutlinesAndWinAfter(End::WindowClosed, GetParam().first, GetParam().second);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Boards, DressUpEndTest,
+    ::testing::Values(std::pair{"data/levels/level_3_mexican_dress_up/level_3_mexican_dress_up.xml",
+                                "data/levels/level_4_road_to_farm/level_4_road_to_farm.xml"},
+                      std::pair{"data/levels/level_12_texas_dress_up/level_12_texas_dress_up.xml",
+                                "data/levels/level_12_bar_toilet/level_12_bar_toilet.xml"}));
+
+} // namespace

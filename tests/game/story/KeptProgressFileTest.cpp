@@ -1,0 +1,246 @@
+#include "game/story/KeptProgressFile.h"
+#include "game/services/GameGlobals.h"
+#include "tests/platform/system/WarningCapture.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <unistd.h>
+
+namespace
+{
+
+namespace fs = std::filesystem;
+using Vorn::FindListEntry;
+using Vorn::KeptProgress;
+using Vorn::KeptProgressFile;
+
+constexpr const char* kStall = "data/levels/level_8_stall/level_8_stall_cutting_pliers.xml";
+
+KeptProgress ToolCorner()
+{
+    KeptProgress progress;
+    progress.level = kStall;
+    FindListEntry hammer;
+    hammer.targets = {{"hammer", true, true}};
+    hammer.done = true;
+    hammer.strikeAlpha = 255;
+    hammer.strikeProgress = 1;
+    FindListEntry ropeOrOil;
+    ropeOrOil.targets = {{"rope", true, false}, {"oil can", false, false}};
+    progress.findList = {hammer, ropeOrOil};
+    return progress;
+}
+
+// What a progress holds, as one text to compare.
+std::string Shown(const KeptProgress& progress)
+{
+    std::string text = progress.level + ":";
+    for (const FindListEntry& entry : progress.findList)
+    {
+        text += " [" + std::to_string(entry.done) + " " + std::to_string(entry.strikeAlpha) + " " +
+                std::to_string(entry.strikeProgress);
+        for (const Vorn::FindTarget& target : entry.targets)
+            text += " " + target.name + "=" + std::to_string(target.clicked) +
+                    std::to_string(target.arrived);
+        text += "]";
+    }
+    for (const std::string& piece : progress.placed)
+        text += " placed " + piece;
+    return text;
+}
+
+TEST(KeptProgressFileTest, ReadsBackWhatItWrites)
+{
+    KeptProgress puzzle;
+    puzzle.level = "data/levels/level_8_photo_puzzle/level_8_photo_puzzle.xml";
+    puzzle.placed = {"0", "3", "shirt_contour"};
+    const KeptProgressFile::Players players = {{L"Anna", ToolCorner()},
+                                               {L"J\u00f6rg van Dijk", puzzle}};
+    std::string problem;
+    const auto back = KeptProgressFile::Deserialize(KeptProgressFile::Serialize(players), problem);
+    EXPECT_EQ(problem, "");
+    ASSERT_EQ(back.size(), 2u);
+    EXPECT_EQ(Shown(back.at(L"Anna")), Shown(ToolCorner()));
+    EXPECT_EQ(Shown(back.at(L"J\u00f6rg van Dijk")), Shown(puzzle));
+}
+
+TEST(KeptProgressFileTest, LeavesOutABoardWhoseNamesBreakTheLine)
+{
+    KeptProgress broken = ToolCorner();
+    broken.findList[1].targets[0].name = "rope\nend";
+    std::string problem;
+    const auto back = KeptProgressFile::Deserialize(
+        KeptProgressFile::Serialize({{L"Anna", broken}, {L"Ben", ToolCorner()}}), problem);
+    EXPECT_EQ(problem, "");
+    EXPECT_EQ(back.count(L"Anna"), 0u);
+    EXPECT_EQ(back.count(L"Ben"), 1u);
+}
+
+// Every damage reads as nothing kept, with a reason.
+TEST(KeptProgressFileTest, DamagedBytesKeepNothing)
+{
+    const std::string good = KeptProgressFile::Serialize({{L"Anna", ToolCorner()}});
+    const std::string head = "tavik kept progress 1\nplayer Anna\nlevel a.xml\n";
+    const std::string cases[] = {
+        "",
+        "tavik kept progress 2\n",
+        good.substr(0, good.size() - 4), // cut before its end line
+        good.substr(0, good.size() / 2),
+        head + "entry 2 0 0\nend\n",
+        head + "entry 1 256 1\nend\n",
+        head + "entry 1 nan 1\nend\n",
+        head + "entry 1 255 1.5\nend\n",
+        head + "entry 1 255 1 extra\nend\n",
+        head + "target 1 1 hammer\nend\n", // an object before its line
+        head + "entry 0 0 0\ntarget 1 hammer\nend\n",
+        head + "placed\nend\n",
+        "tavik kept progress 1\nplaced 3\n",
+        head + "level b.xml\nend\n",
+        head + "player Ben\nend\n",
+        head + "dance\nend\n",
+        "tavik kept progress 1\nplayer Anna\nend\n", // no level
+        "tavik kept progress 1\nplayer \nlevel a.xml\nend\n",
+        "tavik kept progress 1\nentry 0 0 0\n",
+        "tavik kept progress 1\nend\n",
+        head.substr(0, head.find('\n') + 9) + std::string(1, '\0') + "na\nlevel a.xml\nend\n",
+    };
+    for (const std::string& bytes : cases)
+    {
+        std::string problem;
+        EXPECT_TRUE(KeptProgressFile::Deserialize(bytes, problem).empty()) << bytes;
+        EXPECT_NE(problem, "") << bytes;
+    }
+}
+
+class KeptProgressFileOnDiskTest : public ::testing::Test
+{
+protected:
+    KeptProgressFileOnDiskTest()
+        : folder(fs::path(testing::TempDir()) / ("kept_" + std::to_string(getpid())))
+    {
+        fs::create_directories(folder);
+        Forget();
+    }
+    ~KeptProgressFileOnDiskTest() override
+    {
+        Forget();
+        std::error_code error;
+        fs::remove_all(folder, error);
+    }
+    static void Forget()
+    {
+        Vorn::gAutoStartLevel.clear();
+        Vorn::gRememberedFindList.clear();
+        Vorn::gRememberedPlaced.clear();
+    }
+    fs::path Path() const { return folder / KeptProgressFile::kFileName; }
+    void Write(const std::string& bytes) const { std::ofstream(Path(), std::ios::binary) << bytes; }
+    std::vector<std::string> Names() const
+    {
+        std::vector<std::string> names;
+        for (const auto& entry : fs::directory_iterator(folder))
+            names.push_back(entry.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+
+    fs::path folder;
+};
+
+TEST_F(KeptProgressFileOnDiskTest, TheRememberedFindsComeBackAtTheSameLevelOnly)
+{
+    {
+        KeptProgressFile file(Path().string());
+        Vorn::gAutoStartLevel = kStall;
+        Vorn::gRememberedFindList = ToolCorner().findList;
+        file.KeepRemembered(L"Anna");
+        ASSERT_TRUE(file.Save());
+    }
+    EXPECT_EQ(Names(), std::vector<std::string>{"kept.dat"}) << "no temporary left";
+    Forget();
+    KeptProgressFile file(Path().string());
+    file.Load();
+    file.Recall(L"Ben", kStall);
+    EXPECT_EQ(Vorn::gAutoStartLevel, "");
+    file.Recall(L"Anna", kStall);
+    EXPECT_EQ(Shown({Vorn::gAutoStartLevel, Vorn::gRememberedFindList, {}}), Shown(ToolCorner()));
+    Forget();
+    file.Recall(L"Anna", kStall);
+    EXPECT_EQ(Vorn::gAutoStartLevel, "") << "recalled once";
+
+    // Kept for a level the player has left since: dropped.
+    file.Keep(L"Anna", ToolCorner());
+    file.Recall(L"Anna", "data/levels/level_8_stable_inside/level_8_stable_inside.xml");
+    EXPECT_EQ(Vorn::gAutoStartLevel, "");
+    file.Recall(L"Anna", kStall);
+    EXPECT_EQ(Vorn::gAutoStartLevel, "");
+}
+
+TEST_F(KeptProgressFileOnDiskTest, NothingFoundIsNotKept)
+{
+    KeptProgress untouched = ToolCorner();
+    for (FindListEntry& entry : untouched.findList)
+        for (Vorn::FindTarget& target : entry.targets)
+            target.clicked = false;
+    KeptProgressFile file(Path().string());
+    file.Keep(L"Anna", ToolCorner());
+    file.Keep(L"Ben", ToolCorner());
+    file.Keep(L"Anna", untouched);
+    file.KeepOnly({L"Anna", L"Cleo"});
+    EXPECT_FALSE(file.Take(L"Anna"));
+    EXPECT_FALSE(file.Take(L"Ben")) << "a player no longer there";
+}
+
+// A damaged file costs only its finds: one line, the file kept aside, the next save whole.
+TEST_F(KeptProgressFileOnDiskTest, ADamagedFileIsKeptAsideWithOneLine)
+{
+    const std::string damaged = "tavik kept progress 1\nplayer Anna\nlevel a.xml\nentry 7\n";
+    Write(damaged);
+    WarningCapture warnings;
+    KeptProgressFile file(Path().string());
+    file.Load();
+    ASSERT_EQ(warnings.lines.size(), 1u);
+    EXPECT_NE(warnings.lines[0].find("kept.dat"), std::string::npos) << warnings.lines[0];
+    EXPECT_NE(warnings.lines[0].find("found anew"), std::string::npos) << warnings.lines[0];
+    EXPECT_FALSE(file.Take(L"Anna"));
+    file.Keep(L"Anna", ToolCorner());
+    EXPECT_TRUE(file.Save());
+    std::ifstream aside(Path().string() + ".unreadable", std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(aside), {}), damaged);
+    KeptProgressFile again(Path().string());
+    again.Load();
+    EXPECT_EQ(warnings.lines.size(), 1u);
+    EXPECT_TRUE(again.Take(L"Anna"));
+}
+
+TEST_F(KeptProgressFileOnDiskTest, AMissingFileIsAFirstStart)
+{
+    WarningCapture warnings;
+    KeptProgressFile file(Path().string());
+    file.Load();
+    EXPECT_TRUE(warnings.lines.empty());
+    EXPECT_FALSE(file.Take(L"Anna"));
+}
+
+// Past the bound nothing is written: the file stays as it was, told once.
+TEST_F(KeptProgressFileOnDiskTest, ASaveOverTheBoundLeavesTheFile)
+{
+    KeptProgressFile file(Path().string());
+    file.Keep(L"Anna", ToolCorner());
+    ASSERT_TRUE(file.Save());
+    const std::string before = KeptProgressFile::Serialize({{L"Anna", ToolCorner()}});
+    KeptProgress huge = ToolCorner();
+    huge.findList[0].targets[0].name.assign(KeptProgressFile::kMaxFileBytes, 'h');
+    file.Keep(L"Ben", huge);
+    WarningCapture warnings;
+    EXPECT_FALSE(file.Save());
+    EXPECT_FALSE(file.Save());
+    EXPECT_EQ(warnings.lines.size(), 1u);
+    std::ifstream in(Path(), std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), before);
+}
+
+} // namespace
