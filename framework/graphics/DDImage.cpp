@@ -245,6 +245,7 @@ void DDImage::FreeAllButSurface()
     additiveRuns.reset();
     colorTable.reset();
     colorIndices.reset();
+    NoteCopies();
 }
 
 bool DDImage::LockSurface()

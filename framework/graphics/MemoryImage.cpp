@@ -2,6 +2,7 @@
 
 #include "framework/graphics/BlitArea.h"
 #include "framework/graphics/BlitRow.h"
+#include "framework/graphics/CopyRoom.h"
 #include "framework/graphics/ImageHost.h"
 #include "framework/graphics/ImageRasterizer.h"
 #include "framework/graphics/LineDrawer.h"
@@ -20,6 +21,7 @@
 #include <cstddef>
 #include <cstring>
 #include <new>
+#include <utility>
 
 namespace Vorn
 {
@@ -195,6 +197,8 @@ MemoryImage::MemoryImage(const MemoryImage& other)
     displayPixels = CopyArray(other.displayPixels, other.colorTable ? kPaletteSize : count);
     alphaRuns = CopyArray(other.alphaRuns, count);
     additiveRuns = CopyArray(other.additiveRuns, count);
+    displayCount = other.displayCount;
+    countedCopyBytes = CopyBytes();
     if (app)
         app->RegisterImage(this);
 }
@@ -210,6 +214,26 @@ size_t MemoryImage::PixelCount() const
     if (width <= 0 || height <= 0)
         return 0;
     return size_t(width) * size_t(height);
+}
+
+size_t MemoryImage::CopyBytes() const
+{
+    const size_t runs = (alphaRuns ? 1 : 0) + (additiveRuns ? 1 : 0);
+    return (displayPixels ? displayCount * sizeof(uint32_t) : 0) + runs * PixelCount();
+}
+
+void MemoryImage::NoteCopies()
+{
+    const size_t now = CopyBytes();
+    const size_t before = std::exchange(countedCopyBytes, now);
+    if (copyRoom && now != before)
+        copyRoom->CopiesChanged(*this, before, now);
+}
+
+void MemoryImage::RoomForCopy(size_t bytes)
+{
+    if (copyRoom)
+        copyRoom->MakeRoomForCopy(*this, bytes);
 }
 
 void MemoryImage::PixelsDelete::operator()(uint32_t* pixels) const
@@ -232,16 +256,22 @@ uint32_t* MemoryImage::DisplayFormatPixels(const NativeDisplay& display)
     RecomputeAlphaFlags();
     if (colorTable)
     {
+        RoomForCopy(kPaletteSize * sizeof(uint32_t));
         displayPixels = std::make_unique<uint32_t[]>(kPaletteSize);
+        displayCount = kPaletteSize;
         for (int i = 0; i < kPaletteSize; ++i)
             displayPixels[i] = ToDisplayPixel(colorTable[i], display);
+        NoteCopies();
         return displayPixels.get();
     }
     const uint32_t* argb = ArgbPixels();
     const size_t count = PixelCount();
+    RoomForCopy(count * sizeof(uint32_t));
     displayPixels = std::make_unique_for_overwrite<uint32_t[]>(count);
+    displayCount = count;
     Platform::PrefaultPages(displayPixels.get(), count * sizeof(uint32_t));
     ToDisplayPixels(argb, displayPixels.get(), count, display);
+    NoteCopies();
     return displayPixels.get();
 }
 
@@ -250,6 +280,7 @@ const uint8_t* MemoryImage::AlphaRunTable()
     RecomputeAlphaFlags();
     if (alphaRuns)
         return alphaRuns.get();
+    RoomForCopy(PixelCount());
     alphaRuns = std::make_unique<uint8_t[]>(PixelCount());
     uint8_t* runs = alphaRuns.get();
     if (colorIndices && colorTable)
@@ -265,6 +296,7 @@ const uint8_t* MemoryImage::AlphaRunTable()
         RunTable::Build(runs, width, height,
                         [&](size_t i) { return RunTable::AlphaClass(pixels[i] >> 24); });
     }
+    NoteCopies();
     return runs;
 }
 
@@ -273,6 +305,7 @@ const uint8_t* MemoryImage::AdditiveRunTable(const NativeDisplay& display)
     if (additiveRuns)
         return additiveRuns.get();
     const uint32_t* table = DisplayFormatPixels(display);
+    RoomForCopy(PixelCount());
     additiveRuns = std::make_unique<uint8_t[]>(PixelCount());
     const bool indexed = colorTable && colorIndices;
     const uint8_t* indices = colorIndices.get();
@@ -282,6 +315,7 @@ const uint8_t* MemoryImage::AdditiveRunTable(const NativeDisplay& display)
                         const uint32_t value = indexed ? table[indices[i]] : table[i];
                         return (value & 0xFFFFFF) == 0 ? 0 : 1;
                     });
+    NoteCopies();
     return additiveRuns.get();
 }
 
@@ -320,6 +354,7 @@ void MemoryImage::FreeCaches(bool keepAlphaRuns)
     additiveRuns.reset();
     if (!keepAlphaRuns)
         alphaRuns.reset();
+    NoteCopies();
 }
 
 void MemoryImage::FreeSoftwareCaches()
@@ -360,6 +395,7 @@ void MemoryImage::MarkPixelsChanged()
     displayPixels.reset();
     alphaRuns.reset();
     additiveRuns.reset();
+    NoteCopies();
 }
 
 void MemoryImage::RecomputeAlphaFlags()
@@ -454,6 +490,7 @@ uint32_t* MemoryImage::ArgbPixels()
         colorTable.reset();
         displayPixels.reset();
         bits = std::move(fresh);
+        NoteCopies();
     }
     else if (displayPixels && display)
     {
@@ -502,6 +539,7 @@ bool MemoryImage::ConvertToPalette()
     }
     bits.reset();
     displayPixels.reset();
+    NoteCopies();
     wantPalette = true;
     return true;
 }

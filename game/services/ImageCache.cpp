@@ -84,6 +84,12 @@ uint64_t DecodedBytes(const Image& image)
     return uint64_t(std::max(image.width, 0)) * uint64_t(std::max(image.height, 0)) * 4;
 }
 
+// The most a picture of that many decoded bytes takes in copies for drawing.
+uint64_t MostCopyBytes(uint64_t decodedBytes)
+{
+    return decodedBytes / 4 * MemoryImage::kMostCopyBytesPerPixel;
+}
+
 } // namespace
 
 ImageCache::ImageCache(ImageCacheHost& cacheHost, Bounds cacheBounds)
@@ -179,13 +185,15 @@ Image* ImageCache::Load(const std::string& path, bool report, bool ahead)
         }
         return nullptr;
     }
+    Entry& entry = images[key];
+    entry = Entry{std::unique_ptr<Image>(image), DecodedBytes(*image), 0, false};
     if (auto* memory = dynamic_cast<MemoryImage*>(image))
     {
         memory->textureHints = kFullColourTexture;
         memory->wantPalette = false;
+        memory->copyRoom = this;
+        CopiesChanged(*memory, 0, memory->CopyBytes());
     }
-    Entry& entry = images[key];
-    entry = Entry{std::unique_ptr<Image>(image), DecodedBytes(*image), false};
     heldBytes += entry.bytes;
     ++loadedCount;
     ApplySideFile(*image, path);
@@ -202,8 +210,14 @@ Image* ImageCache::Load(const std::string& path, bool report, bool ahead)
 
 uint64_t ImageCache::Room(bool ahead) const
 {
-    const uint64_t free = heldBytes < bounds.total ? bounds.total - heldBytes : 0;
+    const uint64_t held = heldBytes + (OnDrawingThread() ? 0 : copyBytes);
+    const uint64_t free = held < bounds.total ? bounds.total - held : 0;
     return ahead ? free : free + givingWayBytes;
+}
+
+bool ImageCache::OnDrawingThread() const
+{
+    return drawingThread == std::thread::id() || drawingThread == std::this_thread::get_id();
 }
 
 void ImageCache::Keep(Entry& entry)
@@ -216,7 +230,42 @@ void ImageCache::Keep(Entry& entry)
 
 bool ImageCache::MakeRoom(uint64_t bytes, bool ahead)
 {
-    while (heldBytes + bytes > bounds.total && !ahead && !aheadOrder.empty())
+    while (!Fits(bytes))
+        if (!(OnDrawingThread() && DropCopies(nullptr)) && !(!ahead && GiveWay()))
+            return false;
+    return true;
+}
+
+bool ImageCache::Fits(uint64_t bytes) const
+{
+    // Once pictures are drawn in software, dropping the copies of the others must make room
+    // for those of the one drawn.
+    uint64_t largestCopies = 0;
+    if (drawingThread != std::thread::id())
+    {
+        largestCopies = MostCopyBytes(bytes);
+        for (const auto& [key, entry] : images)
+            largestCopies = std::max(largestCopies, MostCopyBytes(entry.bytes));
+    }
+    return heldBytes + copyBytes + bytes <= bounds.total &&
+           heldBytes + bytes + largestCopies <= bounds.total;
+}
+
+bool ImageCache::DropCopies(const MemoryImage* keep)
+{
+    for (auto& [key, entry] : images)
+        if (entry.copyBytes > 0 && entry.image.get() != keep)
+            if (auto* memory = dynamic_cast<MemoryImage*>(entry.image.get()))
+            {
+                memory->FreeSoftwareCaches();
+                return true;
+            }
+    return false;
+}
+
+bool ImageCache::GiveWay()
+{
+    while (!aheadOrder.empty())
     {
         const auto it = images.find(aheadOrder.front());
         aheadOrder.pop_front();
@@ -224,10 +273,33 @@ bool ImageCache::MakeRoom(uint64_t bytes, bool ahead)
             continue;
         Keep(it->second);
         heldBytes -= it->second.bytes;
+        copyBytes -= it->second.copyBytes;
         --loadedCount;
         images.erase(it);
+        return true;
     }
-    return heldBytes + bytes <= bounds.total;
+    return false;
+}
+
+void ImageCache::MakeRoomForCopy(MemoryImage& image, size_t bytes)
+{
+    std::lock_guard<std::recursive_mutex> guard(lock);
+    drawingThread = std::this_thread::get_id();
+    while (heldBytes + copyBytes + bytes > bounds.total)
+        if (!DropCopies(&image) && !GiveWay())
+            return;
+}
+
+void ImageCache::CopiesChanged(MemoryImage& image, size_t, size_t now)
+{
+    std::lock_guard<std::recursive_mutex> guard(lock);
+    for (auto& [key, entry] : images)
+        if (entry.image.get() == &image)
+        {
+            copyBytes = copyBytes - entry.copyBytes + now;
+            entry.copyBytes = now;
+            return;
+        }
 }
 
 void ImageCache::NoRoom(const std::string& key, const std::string& path, bool ahead)
@@ -280,7 +352,7 @@ void ImageCache::ApplySideFile(Image& image, const std::string& path)
 uint64_t ImageCache::HeldBytes() const
 {
     std::lock_guard<std::recursive_mutex> guard(lock);
-    return heldBytes;
+    return heldBytes + copyBytes;
 }
 
 int ImageCache::MissingCount() const
@@ -299,6 +371,7 @@ void ImageCache::Clear()
     reported.clear();
     leftOut.clear();
     heldBytes = 0;
+    copyBytes = 0;
     notPreloaded = 0;
     loadedCount = 0;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "framework/graphics/CopyRoom.h"
+
 #include <atomic>
 #include <cstdint>
 #include <deque>
@@ -8,6 +10,7 @@
 #include <mutex>
 #include <set>
 #include <string>
+#include <thread>
 
 namespace Vorn
 {
@@ -23,11 +26,14 @@ class ImageCacheHost;
 // attributes "cols", "rows", "frame_delay" make it a cell strip and "alpha_from" takes its
 // alpha from the grey level of another picture.
 //
-// What the pictures take is bounded, counted as their decoded pixels (4 bytes each): the
-// preload fills the cache to a share of the bound, and a picture loaded only ahead of time
-// (never handed out) gives up its room when a picture the game shows needs it. A picture that
-// still does not fit is left out, told in one line for the run.
-class ImageCache
+// What the pictures take is bounded, counted as their decoded pixels (4 bytes each) and the
+// copies made of them to be drawn in software: the preload fills the cache to a share of the
+// bound, and a picture loaded only ahead of time (never handed out) gives up its room when a
+// picture the game shows needs it. The copies of pictures not being drawn are dropped first
+// (made again when drawn), on the thread that draws; a picture is taken only while room stays
+// for the copies of the largest one. A picture that still does not fit is left out, told in
+// one line for the run.
+class ImageCache : public CopyRoom
 {
 public:
     struct Bounds
@@ -39,7 +45,7 @@ public:
     static constexpr Bounds kBounds{uint64_t{384} << 20, uint64_t{512} << 20};
 
     explicit ImageCache(ImageCacheHost& host, Bounds bounds = kBounds);
-    ~ImageCache();
+    ~ImageCache() override;
     ImageCache(const ImageCache&) = delete;
     ImageCache& operator=(const ImageCache&) = delete;
 
@@ -63,16 +69,20 @@ public:
     // Pictures loaded so far (read without the lock).
     int LoadedCount() const { return loadedCount.load(); }
     int MissingCount() const;
-    // The decoded bytes of the pictures held.
+    // The bytes of the pictures held, decoded, and of their copies for drawing.
     uint64_t HeldBytes() const;
     // Deletes every picture.
     void Clear();
+
+    void MakeRoomForCopy(MemoryImage& image, size_t bytes) override;
+    void CopiesChanged(MemoryImage& image, size_t before, size_t now) override;
 
 private:
     struct Entry
     {
         std::unique_ptr<Image> image;
         uint64_t bytes = 0;
+        uint64_t copyBytes = 0;
         // Loaded ahead of time and never handed out (no one holds it): it gives way to a
         // picture that is shown.
         bool givesWay = false;
@@ -84,9 +94,15 @@ private:
     uint64_t Room(bool ahead) const;
     // A picture handed out stays.
     void Keep(Entry& entry);
-    // Whether a picture of that many bytes fits, giving up pictures loaded only ahead of time
-    // to make room for one that is shown.
+    // Whether a picture of that many bytes fits, dropping copies on the drawing thread and
+    // giving up pictures loaded only ahead of time to make room for one that is shown.
     bool MakeRoom(uint64_t bytes, bool ahead);
+    bool Fits(uint64_t bytes) const;
+    // Drops the copies of one picture other than keep; false when none has any.
+    bool DropCopies(const MemoryImage* keep);
+    // Deletes the oldest picture that gives way; false when none does.
+    bool GiveWay();
+    bool OnDrawingThread() const;
     // A picture without room: not preloaded, or left out (told once a run).
     void NoRoom(const std::string& key, const std::string& path, bool ahead);
     void ApplySideFile(Image& image, const std::string& path);
@@ -106,8 +122,10 @@ private:
     std::map<std::string, Missing> missing;
     std::set<std::string> reported; // the missing pictures told about
     std::set<std::string> leftOut;
-    uint64_t heldBytes = 0;
+    uint64_t heldBytes = 0; // decoded
+    uint64_t copyBytes = 0;
     uint64_t givingWayBytes = 0;
+    std::thread::id drawingThread;
     int notPreloaded = 0;
     std::atomic<int> loadedCount{0};
 };

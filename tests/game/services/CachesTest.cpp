@@ -2,6 +2,7 @@
 #include "tests/platform/system/WarningCapture.h"
 
 #include "framework/graphics/MemoryImage.h"
+#include "framework/graphics/NativeDisplay.h"
 #include "framework/resources/Image.h"
 #include "game/services/AnimatedCursors.h"
 #include "game/services/GameGlobals.h"
@@ -274,6 +275,53 @@ TEST_F(ImageCacheTest, PicturesShownStayAndOnesPastTheBoundAreLeftOutInOneLine)
     EXPECT_TRUE(host.reports.empty());
     EXPECT_EQ(bounded.HeldBytes(), 4 * kPictureBytes);
     EXPECT_EQ(static_cast<MemoryImage*>(shown[0])->ArgbPixels()[0], 0xFF204060u);
+}
+
+// The copies made to draw pictures in software count against the bound: the copies of other
+// pictures are dropped (made again when drawn), then pictures loaded only ahead of time give
+// way; a picture is taken only while the copies of the largest one still fit.
+TEST_F(ImageCacheTest, CopiesForDrawingCountAgainstTheBound)
+{
+    constexpr uint64_t kCopyBytes = kPictureBytes / 4 * MemoryImage::kMostCopyBytesPerPixel;
+    ImageCache bounded(host, {6 * kPictureBytes, 6 * kPictureBytes});
+    Vorn::NativeDisplay display;
+    display.SetMasks(32, 0xFF0000, 0xFF00, 0xFF);
+    const auto draw = [&](Image* image)
+    {
+        auto* memory = static_cast<MemoryImage*>(image);
+        memory->DisplayFormatPixels(display);
+        memory->AlphaRunTable();
+        memory->AdditiveRunTable(display);
+        EXPECT_LE(bounded.HeldBytes(), 6 * kPictureBytes);
+        return memory;
+    };
+    ASSERT_TRUE(bounded.Preload(Picture(host, "images/ahead")));
+    std::vector<MemoryImage*> shown;
+    std::vector<uint64_t> held;
+    for (const char* name : {"images/a", "images/b", "images/c"})
+    {
+        shown.push_back(draw(bounded.GetImage(Picture(host, name), true)));
+        held.push_back(bounded.HeldBytes());
+    }
+    EXPECT_EQ(held, (std::vector<uint64_t>{2 * kPictureBytes + kCopyBytes,
+                                           3 * kPictureBytes + 2 * kCopyBytes,
+                                           4 * kPictureBytes + kCopyBytes}));
+    EXPECT_EQ(shown[0]->displayPixels, nullptr) << "dropped for the copies of c";
+    EXPECT_EQ(shown[1]->CopyBytes(), 0u);
+    EXPECT_EQ(shown[2]->CopyBytes(), kCopyBytes);
+
+    WarningCapture warnings;
+    Image* d = bounded.GetImage(Picture(host, "images/d"), true);
+    ASSERT_NE(d, nullptr) << "copies are dropped and the preloaded picture gives way";
+    EXPECT_EQ(bounded.LoadedCount(), 4);
+    EXPECT_EQ(bounded.GetImage(Picture(host, "images/e"), true), nullptr);
+    EXPECT_EQ(warnings.lines,
+              std::vector<std::string>{"images/e: left out, as is any later picture that "
+                                       "does not fit: the pictures the game holds would pass "
+                                       "120 bytes"});
+    for (Image* image : {d, static_cast<Image*>(shown[0]), static_cast<Image*>(shown[1])})
+        EXPECT_EQ(draw(image)->ArgbPixels()[0], 0xFF204060u);
+    EXPECT_EQ(bounded.HeldBytes(), 4 * kPictureBytes + kCopyBytes);
 }
 
 // Once the program is asked to end (a signal during a level's load), pictures not held yet are
