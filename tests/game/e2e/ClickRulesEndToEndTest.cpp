@@ -1,7 +1,7 @@
 #include "EndToEndFixture.h"
 #include "GameDriver.h"
 #include "QuickPlayer.h"
-#include "SampleLevels.h"
+#include "game/story/LevelNames.h"
 
 #include "game/app/CGameApp.h"
 #include "game/boards/base/CBaseBoard.h"
@@ -28,7 +28,7 @@ namespace
 using VornTest::GameDriver;
 using VornTest::QuickPlayer;
 using Point = QuickPlayer::Point;
-using namespace VornTest::SampleLevels;
+using namespace Vorn::LevelNames;
 
 constexpr const char* kFlat = Vorn::CGameApp::kFlatLevel;
 // The book in the bottom-left corner.
