@@ -36,9 +36,11 @@ endfunction()
 # cores.
 set(VORN_TEST_TIMEOUT 3600)
 
-# vorn_test(<name> [SOURCES ...] [LIBS ...])
+# vorn_test(<name> [SOURCES ...] [LIBS ...] [EACH_TEST [COSTS regex seconds ...]])
 # One GoogleTest program (every .cpp of the folder unless SOURCES names them),
-# registered with ctest as one test.
+# registered with ctest as one test (EACH_TEST: each test case as one). COSTS gives the
+# seconds the test cases whose names match take in CI (the first match counts): ctest starts
+# the costliest first, so the last ones to end are short and every core stays busy to the end.
 include(GoogleTest)
 
 # GoogleTest's headers, precompiled once for every test program of the sanitized build (CI's):
@@ -56,7 +58,7 @@ function(vorn_test_headers)
 endfunction()
 
 function(vorn_test name)
-  cmake_parse_arguments(ARG "EACH_TEST" "" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "EACH_TEST" "" "SOURCES;LIBS;COSTS" ${ARGN})
   if(NOT ARG_SOURCES)
     file(GLOB ARG_SOURCES CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   endif()
@@ -78,12 +80,31 @@ function(vorn_test name)
     # tests take no environment list: such a program sets up its own.
     gtest_discover_tests(${name} EXTRA_ARGS --gtest_brief=1 DISCOVERY_TIMEOUT 600
       PROPERTIES TIMEOUT ${VORN_TEST_TIMEOUT})
+    if(ARG_COSTS)
+      vorn_test_case_costs(${name} ${ARG_COSTS})
+    endif()
   else()
     add_test(NAME ${name} COMMAND ${name} --gtest_brief=1)
     set_tests_properties(${name} PROPERTIES
       ENVIRONMENT "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy;VORN_TEST_FIXTURES=${PROJECT_SOURCE_DIR}/tests/fixtures"
       TIMEOUT ${VORN_TEST_TIMEOUT})
   endif()
+endfunction()
+
+# The discovered test cases of <name> are known only when ctest runs: a script run after the
+# discovery's own sets their COST from the pairs of regex and seconds.
+function(vorn_test_case_costs name)
+  set(script "foreach(test IN LISTS ${name}_TESTS)\n")
+  while(ARGN)
+    list(POP_FRONT ARGN pattern seconds)
+    string(APPEND script "  if(test MATCHES \"${pattern}\")\n"
+      "    set_tests_properties(\"\${test}\" PROPERTIES COST ${seconds})\n"
+      "    continue()\n  endif()\n")
+  endwhile()
+  string(APPEND script "endforeach()\n")
+  set(file ${CMAKE_CURRENT_BINARY_DIR}/${name}_costs.cmake)
+  file(WRITE ${file} "${script}")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${file})
 endfunction()
 
 # vorn_bench(<name> [SOURCES ...] [LIBS ...]): a Google Benchmark program (never run by ctest).
