@@ -532,9 +532,10 @@ void StoryTextLint::PlacesOfItemsHoldEitherWay(DataLint& lint)
         if (leftOut.count(id) || !asks)
             continue;
         // "if not taken yet" covers the clause it stands in.
+        const std::wstring& shown = text;
         const auto fetches = [&](const std::wstring& called, const std::wstring& place)
         {
-            for (const std::wstring& clause : ThingNames::Clauses(text))
+            for (const std::wstring& clause : ThingNames::Clauses(shown))
                 if (ThingNames::Names(clause, called) && ThingNames::Names(clause, place) &&
                     !ThingNames::Names(clause, called + L" found") &&
                     !ThingNames::Names(clause, ThingNames::kNotTakenYet))
