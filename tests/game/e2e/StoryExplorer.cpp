@@ -22,6 +22,9 @@ namespace
 
 // Moves draw nothing: the layout is looked at on the frames drawn at each new state.
 constexpr int kUpdatesWithoutDrawing = 1 << 30;
+// Updates at each new state for what flies or fades to come to rest (a found object flying to
+// its list, a struck line).
+constexpr int kRestUpdates = 150;
 // Updates drawn at each new state: a text rests a fifth of a second before it is judged.
 constexpr int kUpdatesAtState = 40;
 // Rounds of closing what a move opened before the game must have settled.
@@ -119,7 +122,6 @@ std::string StoryExplorer::Run(const StepSpec& spec)
 
 void StoryExplorer::Watch()
 {
-    layout = WatchTextLayout(driver);
     texts = std::make_unique<TextStatesWatched>(driver, scenario, true,
                                                 TextStatesWatched::Looks::AfterEachStep);
 }
@@ -129,8 +131,9 @@ void StoryExplorer::Harvest(const std::string& where)
     if (!texts)
         return;
     std::vector<std::string> found = texts->Problems();
-    for (const auto* more : {&texts->lead.Problems(), &layout->Problems()})
-        found.insert(found.end(), more->begin(), more->end());
+    found.insert(found.end(), texts->lead.Problems().begin(), texts->lead.Problems().end());
+    if (layout)
+        found.insert(found.end(), layout->Problems().begin(), layout->Problems().end());
     for (const std::string& problem : found)
         if (told.insert(problem).second)
             outcome.problems.push_back(problem + " [" + where + "]");
@@ -171,6 +174,8 @@ std::string StoryExplorer::Restore(size_t state)
     for (const std::string& find : target.finds)
         if (std::string failure = Run({{"do", "collect"}, {"object", find}}); !failure.empty())
             return "finding " + find + " again: " + failure;
+    if (std::string failure = Settle(); !failure.empty())
+        return failure;
     live = state;
     if (const std::string key = KeyNow(); key != graph.Key(state))
         return "restored otherwise:\n" + key + "\ninstead of\n" + graph.Key(state);
@@ -206,7 +211,9 @@ std::string StoryExplorer::Settle()
     const GameProbe& probe = driver.Probe();
     for (int round = 0; round < kSettleRounds; ++round)
     {
-        driver.UpdateUntil([&] { return !driver.Busy(); }, kWaitUpdates);
+        // A shaking pointer (after wrong clicks) takes no click either.
+        driver.UpdateUntil([&] { return !driver.Busy() && !probe.Location().shaking; },
+                           kWaitUpdates);
         // A moment passes (the texts are looked at) before what shows is closed.
         std::string failure = Run({{"do", "updates"}, {"count", "1"}});
         if (!OnLocation())
@@ -230,6 +237,9 @@ std::string StoryExplorer::Settle()
             return "dialog " + std::to_string(probe.OpenDialogIds().front()) + " stays open";
         else if (probe.Location().itemFlying)
             failure = Run({{"do", "wait_flight"}});
+        // The board takes no click but the hint's while its start help shows.
+        else if (probe.Location().startHelp)
+            failure = Run({{"do", "hint"}});
         else
             return "";
         if (!failure.empty())
@@ -364,10 +374,17 @@ size_t StoryExplorer::Record(size_t from, const std::string& label, bool& added)
     else
         states.push_back(std::move(reached));
     ++outcome.reached;
-    // A few frames drawn for the layout check; the texts are looked at after them.
+    // Once what moves has come to rest, a few frames drawn for the layout check; the texts are
+    // looked at after them.
+    for (int i = 0; i < kRestUpdates; ++i)
+        driver.Update();
+    // The frames of each state are judged on their own: a text drawn at one state and not drawn
+    // again until another is no text that stood covered meanwhile.
+    layout = WatchTextLayout(driver);
     driver.SetUpdatesPerDraw(GameDriver::kUpdatesPerDraw);
     Run({{"do", "updates"}, {"count", std::to_string(kUpdatesAtState)}});
     driver.SetUpdatesPerDraw(kUpdatesWithoutDrawing);
+    Harvest("at the state reached by " + states[state].path);
     // What follows the chapter's end, or a board with no play, is the next chapter's.
     if (AtEnd())
     {
