@@ -83,6 +83,27 @@ bool DialogOpen(const GameProbe& probe, int id)
     return std::find(open.begin(), open.end(), id) != open.end();
 }
 
+bool MessageShowing(const GameProbe& probe)
+{
+    const std::vector<GameProbe::ShownText> shown = probe.ShownTexts();
+    return std::any_of(shown.begin(), shown.end(),
+                       [](const GameProbe::ShownText& text) { return text.message; });
+}
+
+// Every object of the list is found but a line is not done yet.
+bool FoundWhole(const GameProbe::LocationView& location)
+{
+    bool done = true;
+    for (const GameProbe::FindLine& line : location.findList)
+    {
+        done = done && line.done;
+        for (const auto& [name, clicked] : line.targets)
+            if (!clicked)
+                return false;
+    }
+    return !done;
+}
+
 // The open dialog that takes items, or -1.
 int ItemDialogOpen(const GameProbe& probe)
 {
@@ -237,6 +258,12 @@ std::string StoryExplorer::Settle()
             return "dialog " + std::to_string(probe.OpenDialogIds().front()) + " stays open";
         else if (probe.Location().itemFlying)
             failure = Run({{"do", "wait_flight"}});
+        // A find list found whole strikes its lines, then hands over what it gives.
+        else if (FoundWhole(probe.Location()))
+            failure = Run({{"do", "collect"}, {"updates", std::to_string(kWaitUpdates)}});
+        // A message is read to its end before the next move, whose answer may be the same words.
+        else if (MessageShowing(probe))
+            driver.UpdateUntil([&] { return !MessageShowing(probe); }, kWaitUpdates);
         // The board takes no click but the hint's while its start help shows.
         else if (probe.Location().startHelp)
             failure = Run({{"do", "hint"}});
