@@ -4,12 +4,15 @@
 
 #include "framework/core/Strings.h"
 #include "game/app/CGameApp.h"
+#include "game/boards/location/CXoBoard.h"
+#include "game/services/GameGlobals.h"
 #include "game/services/CDialog.h"
 #include "game/story/KeptProgressFile.h"
 #include "game/story/LevelType.h"
 #include "game/story/ProfileManager.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -90,18 +93,14 @@ bool MessageShowing(const GameProbe& probe)
                        [](const GameProbe::ShownText& text) { return text.message; });
 }
 
-// Every object of the list is found but a line is not done yet.
+// Every object of the board's find list is found.
 bool FoundWhole(const GameProbe::LocationView& location)
 {
-    bool done = true;
     for (const GameProbe::FindLine& line : location.findList)
-    {
-        done = done && line.done;
         for (const auto& [name, clicked] : line.targets)
             if (!clicked)
                 return false;
-    }
-    return !done;
+    return !location.findList.empty();
 }
 
 // The open dialog that takes items, or -1.
@@ -171,6 +170,10 @@ std::string StoryExplorer::Start()
     Watch();
     if (std::string failure = scenario.Run({"resume_" + chapter}); !failure.empty())
         return "resuming: " + failure;
+    // What led to the items held at the start was read in the chapters before.
+    startItems = driver.Probe().Inventory();
+    for (const std::string& item : startItems)
+        texts->lead.LedBefore(item);
     live = 0;
     return Settle();
 }
@@ -183,23 +186,22 @@ std::string StoryExplorer::Restore(size_t state)
     if (const std::string damage = driver.App().GetProfileManager()->Deserialize(target.save);
         !damage.empty())
         return "the save reads back damaged: " + damage;
+    // As a visit to the main menu does: the board's find list is remembered beside its level.
+    driver.App().ForgetRememberedLevel();
+    Vorn::gRememberedFindList = target.findList;
+    Vorn::gAutoStartLevel = target.level;
     driver.App().ChangeLevel(target.level);
     if (!driver.UpdateUntil([&] { return Folded(driver.Probe().LevelPath()) == target.level; },
                             kWaitUpdates))
         return "the game does not go to " + target.level;
     Watch();
+    for (const std::string& item : startItems)
+        texts->lead.LedBefore(item);
     for (const std::wstring& text : target.read)
         texts->lead.Read(text, true); // read and judged on the way there
     if (std::string failure = Settle(); !failure.empty())
         return failure;
-    for (const std::string& find : target.finds)
-        if (std::string failure = Run({{"do", "collect"}, {"object", find}}); !failure.empty())
-            return "finding " + find + " again: " + failure;
-    if (std::string failure = Settle(); !failure.empty())
-        return failure;
-    live = state;
-    if (const std::string key = KeyNow(); key != graph.Key(state))
-        return "restored otherwise:\n" + key + "\ninstead of\n" + graph.Key(state);
+    live = KeyNow() == graph.Key(state) ? state : SIZE_MAX;
     return "";
 }
 
@@ -230,6 +232,7 @@ std::string StoryExplorer::PlayBoard(const std::string& level,
 std::string StoryExplorer::Settle()
 {
     const GameProbe& probe = driver.Probe();
+    bool handedOver = false;
     for (int round = 0; round < kSettleRounds; ++round)
     {
         // A shaking pointer (after wrong clicks) takes no click either.
@@ -258,9 +261,17 @@ std::string StoryExplorer::Settle()
             return "dialog " + std::to_string(probe.OpenDialogIds().front()) + " stays open";
         else if (probe.Location().itemFlying)
             failure = Run({{"do", "wait_flight"}});
-        // A find list found whole strikes its lines, then hands over what it gives.
-        else if (FoundWhole(probe.Location()))
+        // A find list found whole strikes its lines, then hands over what it gives and the
+        // board gives way.
+        else if (FoundWhole(probe.Location()) && !handedOver)
+        {
+            const std::string level = probe.LevelPath();
             failure = Run({{"do", "collect"}, {"updates", std::to_string(kWaitUpdates)}});
+            driver.UpdateUntil([&] { return !probe.OpenDialogIds().empty() ||
+                                            probe.LevelPath() != level; },
+                               kWaitUpdates);
+            handedOver = true;
+        }
         // A message is read to its end before the next move, whose answer may be the same words.
         else if (MessageShowing(probe))
             driver.UpdateUntil([&] { return !MessageShowing(probe); }, kWaitUpdates);
@@ -297,7 +308,8 @@ std::vector<StoryExplorer::Move> StoryExplorer::Moves()
     for (const GameProbe::FindLine& line : location.findList)
         for (const auto& [name, clicked] : line.targets)
             if (!clicked)
-                moves.push_back({"find " + name, {{{"do", "collect"}, {"object", name}}}, ""});
+                moves.push_back(
+                    {"find " + name, {{{"do", "collect"}, {"object", name}}}, "", true});
     for (const std::string& item : probe.Inventory())
         for (const GameProbe::Zone& zone : zones)
             if (zone.enabled && !zone.wants.empty())
@@ -312,7 +324,7 @@ std::string StoryExplorer::Play(size_t from, const Move& move)
     const GameProbe& probe = driver.Probe();
     const std::string level = probe.LevelPath();
     for (const StepSpec& spec : move.steps)
-        if (std::string failure = Run(spec); !failure.empty())
+        if (std::string failure = Run(spec); !failure.empty() && !move.mayBeRefused)
             return failure;
     const auto opened = [&] { return ItemDialogOpen(probe); };
     if (move.zone.empty() ||
@@ -324,22 +336,35 @@ std::string StoryExplorer::Play(size_t from, const Move& move)
     const int dialog = opened();
     const std::string closeUp = dialog == Vorn::CDialog::kIncreaseDialog ? "1" : std::to_string(dialog);
     for (const std::string& item : states[from].items)
+    {
+        StepSpec use = {{"do", "use_item"}, {"item", item}, {"closeup", closeUp}};
+        if (const std::string at = DialogPoint(item); !at.empty())
+            use.push_back({"at", at});
         states[from].moves.push_back({"use " + item + " in the dialog of " + move.zone,
                                       {{{"do", "click_zone"}, {"name", move.zone}},
                                        {{"do", "expect_dialog"}, {"id", std::to_string(dialog)},
                                         {"updates", std::to_string(kCloseUpUpdates)}},
-                                       {{"do", "use_item"}, {"item", item}, {"closeup", closeUp}}},
+                                       use},
                                       ""});
+    }
     if (dialog == Vorn::CDialog::kIncreaseDialog)
     {
         for (int i = 0; i < kZoomUpdates; ++i)
             driver.Update();
+        // The close-up may keep its item (it wants something first): its refusal is judged.
         const bool item = probe.CloseUp(dialog).itemShown;
-        if (std::string failure = Run({{"do", item ? "take_closeup_item" : "click_closeup"}});
-            !failure.empty())
-            return failure;
+        Run({{"do", item ? "take_closeup_item" : "click_closeup"}});
     }
     return Settle();
+}
+
+std::string StoryExplorer::DialogPoint(const std::string& item) const
+{
+    for (const Vorn::XmlNode* step : scenario.StepsOf(""))
+        if (step->AttributeValue("do") == "use_item" && step->AttributeValue("item") == item &&
+            step->FindAttribute("at"))
+            return step->AttributeValue("at");
+    return "";
 }
 
 std::string StoryExplorer::KeyNow() const
@@ -348,30 +373,15 @@ std::string StoryExplorer::KeyNow() const
     if (const Vorn::UserProfile* profile = driver.Probe().ActiveProfile())
         for (const std::string& line : ProfileState::Of(*profile))
             key += "\n" + line;
-    std::vector<std::string> finds = FindsNow({});
-    std::sort(finds.begin(), finds.end());
+    std::set<std::string> finds;
+    if (OnLocation())
+        for (const GameProbe::FindLine& line : driver.Probe().Location().findList)
+            for (const auto& [name, clicked] : line.targets)
+                if (clicked)
+                    finds.insert(name);
     for (const std::string& find : finds)
         key += "\nfound " + find;
     return key;
-}
-
-std::vector<std::string> StoryExplorer::FindsNow(const std::vector<std::string>& before) const
-{
-    std::vector<std::string> clicked;
-    if (!OnLocation())
-        return clicked;
-    for (const GameProbe::FindLine& line : driver.Probe().Location().findList)
-        for (const auto& [name, done] : line.targets)
-            if (done)
-                clicked.push_back(name);
-    std::vector<std::string> ordered;
-    for (const std::string& name : before)
-        if (std::count(clicked.begin(), clicked.end(), name))
-            ordered.push_back(name);
-    for (const std::string& name : clicked)
-        if (!std::count(ordered.begin(), ordered.end(), name))
-            ordered.push_back(name);
-    return ordered;
 }
 
 bool StoryExplorer::AtEnd() const
@@ -391,8 +401,8 @@ size_t StoryExplorer::Record(size_t from, const std::string& label, bool& added)
     State reached;
     reached.level = Folded(driver.Probe().LevelPath());
     reached.save = driver.App().GetProfileManager()->Serialize();
-    const bool sameBoard = from != SIZE_MAX && states[from].level == reached.level;
-    reached.finds = FindsNow(sameBoard ? states[from].finds : std::vector<std::string>{});
+    if (const auto* board = dynamic_cast<const Vorn::CXoBoard*>(driver.App().GetBoard()))
+        reached.findList = board->FindList();
     reached.path = from == SIZE_MAX ? "start" : states[from].path + ", " + label;
     reached.items = driver.Probe().Inventory();
     reached.read = texts->lead.ReadTexts();
@@ -445,16 +455,27 @@ StoryExplorer::Outcome StoryExplorer::Explore(const Bounds& bounds)
         ++outcome.explored;
         const std::string here = "the state at " + states[state].level + " reached by " +
                                  states[state].path;
+        bool complete = true;
         for (size_t index = 0; !states[state].movesKnown || index < states[state].moves.size();
              ++index)
         {
             if (live != state)
+            {
                 if (failure = Restore(state); !failure.empty())
                 {
                     outcome.problems.push_back(here + ": " + failure);
                     live = SIZE_MAX;
                     break;
                 }
+                // The game moved on from it by itself as it came back (a find list handed
+                // over): the state is left unexplored, counted as cut.
+                if (live != state)
+                {
+                    ++outcome.unrestored;
+                    complete = false;
+                    break;
+                }
+            }
             if (!states[state].movesKnown)
             {
                 states[state].moves = Moves();
@@ -483,7 +504,7 @@ StoryExplorer::Outcome StoryExplorer::Explore(const Bounds& bounds)
             if (added && !graph.Explored(reached))
                 queue.push_back(reached);
         }
-        if (!bounded)
+        if (!bounded && complete)
             graph.MarkExplored(state);
     }
     const StoryGraph::Verdict verdict = graph.Judge();

@@ -5,6 +5,8 @@
 #include "TextLayoutCheck.h"
 #include "TextStatesWatched.h"
 
+#include "game/services/FindListEntry.h"
+
 #include <memory>
 #include <optional>
 #include <set>
@@ -22,8 +24,9 @@ namespace VornTest
 // there picked up, every find-list object clicked. What a move opens is played through: messages
 // and found items are closed, a close-up shows its item or answers a click, and a board that is
 // no location (a comic, a mini-game) is played by the walkthrough's steps for it. A state is
-// restored by reading its save into the running game and going to its level (its finds
-// clicked again), as a player's change of profile does; the state reached must be the same. After each move
+// restored by reading its save into the running game and going to its level, its board's
+// find list remembered as a visit to the main menu keeps it; a state the game moves on from as it
+// comes back is left unexplored (counted). After each move
 // the texts are judged against the state (TextStatesWatched, StoryLeadCheck) and at each new
 // state a few frames are drawn for the layout check. From every state the chapter's end (a state
 // that holds all its end state asks for; the search goes no further from there) must stay
@@ -43,6 +46,7 @@ public:
         size_t explored = 0;
         size_t moves = 0;
         size_t cut = 0; // states whose way to the end the bound left unknown
+        size_t unrestored = 0; // states the game moved on from as they were restored
         bool endReached = false;
         std::vector<std::string> problems;
     };
@@ -63,12 +67,13 @@ private:
         std::string label;
         std::vector<StepSpec> steps;
         std::string zone; // a zone click: its close-up, if it opens one, takes the held items
+        bool mayBeRefused = false; // a click the game may turn down (a find out of reach)
     };
     struct State
     {
         std::string level;
         std::string save;
-        std::vector<std::string> finds; // clicked on its find list, in order
+        std::vector<Vorn::FindListEntry> findList; // of its board
         std::string path;               // the moves that first reached it
         std::vector<Move> moves;
         std::vector<std::string> items;
@@ -79,8 +84,8 @@ private:
     std::string Run(const StepSpec& spec);
     // Starts the game on the chapter's start save.
     std::string Start();
-    // Reads the state's save into the running game, goes to its level and clicks its finds
-    // again; the state must then be the one recorded.
+    // Reads the state's save into the running game and goes to its level with its board's find
+    // list; live is the state only when the game shows it again.
     std::string Restore(size_t state);
     void Watch();
     void Harvest(const std::string& where);
@@ -92,8 +97,9 @@ private:
     std::string Play(size_t from, const Move& move);
     // The state the game shows now, added to the graph when new; npos when it fails.
     size_t Record(size_t from, const std::string& label, bool& added);
+    // Where the walkthrough puts the item in a dialog (a frame of it), "" for its middle.
+    std::string DialogPoint(const std::string& item) const;
     std::string KeyNow() const;
-    std::vector<std::string> FindsNow(const std::vector<std::string>& before) const;
     bool OnLocation() const;
     bool AtEnd() const;
 
@@ -105,6 +111,7 @@ private:
     const Vorn::XmlNode* endState = nullptr;
     StoryGraph graph;
     std::vector<State> states;
+    std::vector<std::string> startItems;
     size_t live = SIZE_MAX; // the state the running game is in
     std::unique_ptr<TextStatesWatched> texts;
     std::unique_ptr<TextLayoutCheck> layout;

@@ -58,7 +58,8 @@ TEST_P(StoryExplorerTest, EveryStateReachedKeepsTheWayToItsEnd)
     const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
     std::cout << chapter << ": " << outcome.reached << " states reached, " << outcome.explored
               << " explored, " << outcome.moves << " moves, " << outcome.cut
-              << " states cut by the bound, end " << (outcome.endReached ? "" : "not ")
+              << " states cut by the bound (" << outcome.unrestored
+              << " of them not restored), end " << (outcome.endReached ? "" : "not ")
               << "reached, " << took.count() << " s\n";
     std::string problems;
     for (const std::string& problem : outcome.problems)

@@ -53,7 +53,7 @@ void StoryLeadCheck::BeforeUse(const std::string& itemName, const std::string& z
     }
     const std::wstring thing = Vorn::Platform::Utf8ToWide(item->called);
     const std::wstring place = Vorn::Platform::Utf8ToWide(zone->called);
-    if (std::none_of(read.begin(), read.end(),
+    if (!ledBefore.count(itemName) && std::none_of(read.begin(), read.end(),
                      [&](const std::wstring& text) {
                          return Vorn::ThingNames::Names(text, thing) &&
                                 Vorn::ThingNames::Names(text, place);
