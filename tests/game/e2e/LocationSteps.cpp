@@ -262,7 +262,8 @@ bool ScrollToSlot(GameDriver& driver, int index)
         if (place >= 0 && place < kVisibleSlots)
             return true;
         int x = 0, y = 0;
-        if (!probe.ButtonCentre(-1, place < 0 ? Vorn::CXoBoard::kLeftArrow : Vorn::CXoBoard::kRightArrow, x, y))
+        if (!probe.ButtonCentre(
+                -1, place < 0 ? Vorn::CXoBoard::kLeftArrow : Vorn::CXoBoard::kRightArrow, x, y))
             return false;
         driver.MoveMouse(x, y);
         driver.Update();

@@ -5,8 +5,8 @@
 #include "framework/core/Strings.h"
 #include "game/app/CGameApp.h"
 #include "game/boards/location/CXoBoard.h"
-#include "game/services/GameGlobals.h"
 #include "game/services/CDialog.h"
+#include "game/services/GameGlobals.h"
 #include "game/story/KeptProgressFile.h"
 #include "game/story/LevelType.h"
 #include "game/story/ProfileManager.h"
@@ -267,9 +267,9 @@ std::string StoryExplorer::Settle()
         {
             const std::string level = probe.LevelPath();
             failure = Run({{"do", "collect"}, {"updates", std::to_string(kWaitUpdates)}});
-            driver.UpdateUntil([&] { return !probe.OpenDialogIds().empty() ||
-                                            probe.LevelPath() != level; },
-                               kWaitUpdates);
+            driver.UpdateUntil(
+                [&] { return !probe.OpenDialogIds().empty() || probe.LevelPath() != level; },
+                kWaitUpdates);
             handedOver = true;
         }
         // A message is read to its end before the next move, whose answer may be the same words.
@@ -334,7 +334,8 @@ std::string StoryExplorer::Play(size_t from, const Move& move)
         return Settle();
     // The dialog takes each held item; a close-up shows its own item or answers a click.
     const int dialog = opened();
-    const std::string closeUp = dialog == Vorn::CDialog::kIncreaseDialog ? "1" : std::to_string(dialog);
+    const std::string closeUp =
+        dialog == Vorn::CDialog::kIncreaseDialog ? "1" : std::to_string(dialog);
     for (const std::string& item : states[from].items)
     {
         StepSpec use = {{"do", "use_item"}, {"item", item}, {"closeup", closeUp}};
@@ -342,7 +343,8 @@ std::string StoryExplorer::Play(size_t from, const Move& move)
             use.push_back({"at", at});
         states[from].moves.push_back({"use " + item + " in the dialog of " + move.zone,
                                       {{{"do", "click_zone"}, {"name", move.zone}},
-                                       {{"do", "expect_dialog"}, {"id", std::to_string(dialog)},
+                                       {{"do", "expect_dialog"},
+                                        {"id", std::to_string(dialog)},
                                         {"updates", std::to_string(kCloseUpUpdates)}},
                                        use},
                                       ""});
@@ -453,8 +455,8 @@ StoryExplorer::Outcome StoryExplorer::Explore(const Bounds& bounds)
         if (bounds.states && outcome.explored >= bounds.states)
             break;
         ++outcome.explored;
-        const std::string here = "the state at " + states[state].level + " reached by " +
-                                 states[state].path;
+        const std::string here =
+            "the state at " + states[state].level + " reached by " + states[state].path;
         bool complete = true;
         for (size_t index = 0; !states[state].movesKnown || index < states[state].moves.size();
              ++index)

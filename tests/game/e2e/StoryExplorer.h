@@ -45,15 +45,15 @@ public:
         size_t reached = 0;
         size_t explored = 0;
         size_t moves = 0;
-        size_t cut = 0; // states whose way to the end the bound left unknown
+        size_t cut = 0;        // states whose way to the end the bound left unknown
         size_t unrestored = 0; // states the game moved on from as they were restored
         bool endReached = false;
         std::vector<std::string> problems;
     };
 
     // savePath: where the game reads its save; startSave: the chapter's start save.
-    StoryExplorer(GameDriver& driver, Scenario& scenario, std::string chapter,
-                  std::string savePath, std::string startSave);
+    StoryExplorer(GameDriver& driver, Scenario& scenario, std::string chapter, std::string savePath,
+                  std::string startSave);
     ~StoryExplorer();
     StoryExplorer(const StoryExplorer&) = delete;
     StoryExplorer& operator=(const StoryExplorer&) = delete;
@@ -74,7 +74,7 @@ private:
         std::string level;
         std::string save;
         std::vector<Vorn::FindListEntry> findList; // of its board
-        std::string path;               // the moves that first reached it
+        std::string path;                          // the moves that first reached it
         std::vector<Move> moves;
         std::vector<std::string> items;
         std::set<std::wstring> read; // the texts read on the way to it

@@ -59,8 +59,8 @@ TEST_P(StoryExplorerTest, EveryStateReachedKeepsTheWayToItsEnd)
     std::cout << chapter << ": " << outcome.reached << " states reached, " << outcome.explored
               << " explored, " << outcome.moves << " moves, " << outcome.cut
               << " states cut by the bound (" << outcome.unrestored
-              << " of them not restored), end " << (outcome.endReached ? "" : "not ")
-              << "reached, " << took.count() << " s\n";
+              << " of them not restored), end " << (outcome.endReached ? "" : "not ") << "reached, "
+              << took.count() << " s\n";
     std::string problems;
     for (const std::string& problem : outcome.problems)
         problems += problem + "\n";
