@@ -492,10 +492,11 @@ void StoryTextLint::ItemsSayWhereTheyLie(DataLint& lint)
     const LintManifest& manifest = lint.GetManifest();
     const std::vector<std::wstring> names = ItemNames(manifest);
     const std::vector<ZoneEntry> zones = Zones(lint);
+    const std::vector<std::string>& keptOut = CBaseBoard::ItemsKeptOutOfTheBar();
     for (const GivenItem& item : GivenItems(lint))
     {
         const LintManifest::Item* declared = manifest.FindItem(item.name);
-        if (!declared)
+        if (!declared || std::count(keptOut.begin(), keptOut.end(), item.name))
             continue;
         const std::string what = item.where + ": the item " + item.name;
         if (declared->foundAt.empty())
@@ -715,6 +716,24 @@ std::wstring ThingSetAt(const std::vector<std::wstring>& words, size_t at)
     return L"";
 }
 
+// The things the clause's words set at the places (by the words of their heads), as place and
+// the thing's head noun.
+std::vector<std::pair<std::wstring, std::wstring>>
+ThingsSetAtPlaces(const std::vector<std::wstring>& words,
+                  const std::map<std::wstring, std::set<std::wstring>>& places)
+{
+    std::vector<std::pair<std::wstring, std::wstring>> set;
+    for (const auto& [head, shown] : places)
+    {
+        const std::vector<std::wstring> place = WordList(head);
+        for (size_t at = 0; at + place.size() <= words.size(); ++at)
+            if (std::equal(place.begin(), place.end(), words.begin() + static_cast<long>(at)))
+                if (const std::wstring thing = ThingSetAt(words, at); !thing.empty())
+                    set.emplace_back(head, thing);
+    }
+    return set;
+}
+
 } // namespace
 
 void StoryTextLint::ThingsAtPlacesAreShown(DataLint& lint)
@@ -728,26 +747,12 @@ void StoryTextLint::ThingsAtPlacesAreShown(DataLint& lint)
         AddWords(named, Platform::WideToUtf8(head));
     for (const auto& [id, text] : lint.Texts().All())
         for (const std::wstring& clause : ThingNames::Clauses(text))
-        {
-            const std::vector<std::wstring> words = WordList(clause);
-            const std::wstring joined = ThingNames::Words(clause);
-            for (const auto& [head, there] : shown)
-            {
-                const std::vector<std::wstring> place = WordList(head);
-                for (size_t at = 0; at + place.size() <= words.size(); ++at)
-                {
-                    if (!std::equal(place.begin(), place.end(), words.begin() + long(at)))
-                        continue;
-                    const std::wstring thing = ThingSetAt(words, at);
-                    if (thing.empty() || there.count(Folded(thing)) || named.count(Folded(thing)))
-                        continue;
+            for (const auto& [place, thing] : ThingsSetAtPlaces(WordList(clause), shown))
+                if (!shown.at(place).count(Folded(thing)) && !named.count(Folded(thing)))
                     lint.Fail("the text " + std::to_string(id) + " " + Quoted(text) + " names a " +
                               Platform::WideToUtf8(thing) + " at the " +
-                              Platform::WideToUtf8(head.substr(1, head.size() - 2)) +
+                              Platform::WideToUtf8(place.substr(1, place.size() - 2)) +
                               ", which no label or tooltip there shows");
-                }
-            }
-        }
 }
 
 void StoryTextLint::ClosedWaysAreSaid(DataLint& lint)
