@@ -717,7 +717,8 @@ std::wstring ThingSetAt(const std::vector<std::wstring>& words, size_t at)
 }
 
 // The things the clause's words set at the places (by the words of their heads), as place and
-// the thing's head noun.
+// the thing's head noun, or the first word after the place's own ("tool" of "the stable's tool
+// corner").
 std::vector<std::pair<std::wstring, std::wstring>>
 ThingsSetAtPlaces(const std::vector<std::wstring>& words,
                   const std::map<std::wstring, std::set<std::wstring>>& places)
@@ -727,9 +728,17 @@ ThingsSetAtPlaces(const std::vector<std::wstring>& words,
     {
         const std::vector<std::wstring> place = WordList(head);
         for (size_t at = 0; at + place.size() <= words.size(); ++at)
-            if (std::equal(place.begin(), place.end(), words.begin() + static_cast<long>(at)))
-                if (const std::wstring thing = ThingSetAt(words, at); !thing.empty())
-                    set.emplace_back(head, thing);
+        {
+            if (!std::equal(place.begin(), place.end(), words.begin() + static_cast<long>(at)))
+                continue;
+            if (const std::wstring thing = ThingSetAt(words, at); !thing.empty())
+                set.emplace_back(head, thing);
+            // The place's own thing: "the stable's tool corner".
+            if (const size_t after = at + place.size(); after + 1 < words.size() &&
+                                                        words[after] == L"s" &&
+                                                        !IsOneOf(words[after + 1], kNotThings))
+                set.emplace_back(head, words[after + 1]);
+        }
     }
     return set;
 }

@@ -37,10 +37,11 @@ namespace VornTest
 // zone was open on a board the player stood on before the note came (another player could have
 // used it first; a zone that opens a dialog of its own or takes an item the player lacks is left
 // out, as it may refuse). An inventory label that is not the text of its item's text id, the label
-// read back from save.dat, is a problem too. A note that, when it appears, names an item already
-// used (<item called>: held once, held no longer) asks for what is done too, and one
-// that names an item held when it appears beside the place where it lies (<item found_at>) reads
-// as an ask to fetch it unless it speaks of the item found there ("the tank found in ...") or
+// read back from save.dat, is a problem too. A note names an item by what the texts call it
+// (<item called>) or by its head noun that no other item shares ("the tank"). A note that, when
+// it appears, names an item already used (held once, held no longer) asks for what is done too, and
+// one that names an item held when it appears beside the place where it lies (<item found_at>)
+// reads as an ask to fetch it unless it speaks of the item found there ("the tank found in ...") or
 // says where it lies only "if not taken yet" in that clause; one that speaks of an item not taken
 // yet as found reads as done; a newest note that names an item so while it is held or used, taken
 // after the note came, sends the player to fetch it still, and one read on another location that

@@ -617,6 +617,11 @@ TEST_F(DataLintTest, EachBrokenRuleIsReported)
          "text='6'/></level>",
          "the text 5 \"The spyglass in the barn lacks its lens.\" names a spyglass at the barn, "
          "which no label or tooltip there shows"},
+        {"<text id='5'>The barn's spyglass lacks its lens.</text><text id='6'>Telescope</text>"
+         "<level path='data/levels/a.xml' label='Barn'><object picture='images/a/telescope' "
+         "pos='0 0' size='160 60' label='telescope'/><zone name='scope' rect='0 0 160 60' "
+         "text='6'/></level>",
+         "names a spyglass at the barn, which no label or tooltip there shows"},
         // A place's text that says what it wants until the item is used there names the item.
         {"<text id='9' until='disabled:door'>The door is locked: a big old key would open it."
          "</text><item name='key' called='rusty key' used_at='door' found_at='barn'/>",
