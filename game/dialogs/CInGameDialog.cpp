@@ -17,6 +17,13 @@
 namespace Vorn
 {
 
+namespace
+{
+
+constexpr int kRightClick = -1;
+
+} // namespace
+
 CInGameDialog::CInGameDialog(int dialogId, const char* formPath, bool withBarButtons)
     : CDialog(nullptr, dialogId), form(BoardHost::Current().GetImage(formPath, true))
 {
@@ -300,6 +307,11 @@ bool CInGameDialog::PassClickToBarButton(int px, int py, int clickCount)
 
 bool CInGameDialog::ClickHandledOutsideForm(int px, int py, int clickCount)
 {
+    if (clickCount == kRightClick)
+    {
+        PutBackHeldItem(px, py);
+        return true;
+    }
     if (clickCount != 1 && clickCount != 2)
         return true;
     if (PassClickToBarButton(px, py, clickCount))
@@ -308,6 +320,15 @@ bool CInGameDialog::ClickHandledOutsideForm(int px, int py, int clickCount)
         return false;
     PassClickToBoard(px, py, clickCount);
     return true;
+}
+
+void CInGameDialog::PutBackHeldItem(int px, int py)
+{
+    CBaseBoard* board = Board();
+    if (board && board->GetHeldItem())
+        board->DropHeldItem();
+    else
+        ShowMiss(px, py);
 }
 
 bool CInGameDialog::IsInsideForm(int px, int py) const
