@@ -339,9 +339,10 @@ TEST_F(ClickRulesTest, ARightClickPutsBackTheHeldMirrorOrIsTurnedDown)
     EXPECT_TRUE(where() == cell);
 }
 
-// In a close-up a right click puts the item taken from the bar back (here the silver mirror
-// over the laser box, as a left click off the box's frames does, with the red cross); with
-// nothing held it is turned down with the red cross over the close-up.
+// The silver mirror taken from the bar over the laser box never stays on the pointer: a right
+// click puts it back, and a left click off the box's frames, in the close-up or beside it, is
+// turned down with the red cross and puts it back too. A right click with nothing held is
+// turned down with the red cross over the close-up.
 TEST_F(ClickRulesTest, InACloseUpARightClickPutsTheHeldItemBack)
 {
     StartGame();
@@ -364,22 +365,34 @@ TEST_F(ClickRulesTest, InACloseUpARightClickPutsTheHeldItemBack)
         driver.Probe().CloseUp(Vorn::CDialog::kIncreaseDialog);
     // Inside the form, on none of the box's frames.
     const Point inside{view.x + view.width / 2, view.y + view.height / 2};
-    for (const bool right : {true, false})
+    // Beside the close-up, on the location under it: its cross is drawn over the close-up.
+    const Point beside{view.x > 40 ? view.x - 20 : view.x + view.width + 20, view.y + 20};
+    struct Put
     {
-        SCOPED_TRACE(right ? "a right click" : "a left click");
+        const char* what;
+        std::vector<QuickPlayer::Event> events;
+        Point at;
+        bool crossed;
+    };
+    for (const Put& put :
+         {Put{"a right click", RightClick(inside), inside, false},
+          Put{"a left click off the frames", QuickPlayer::Click(inside), inside, true},
+          Put{"a left click beside the close-up", QuickPlayer::Click(beside), beside, true}})
+    {
+        SCOPED_TRACE(put.what);
         board.HoldItem(Player().Items().back().get());
-        ThroughTheWindow(right ? RightClick(inside) : QuickPlayer::Click(inside), 5);
+        ThroughTheWindow(put.events, 5);
         EXPECT_FALSE(board.GetHeldItem()) << "the mirror stays on the pointer";
         EXPECT_TRUE(Player().HasItem("silver_mirror"));
-        EXPECT_EQ(MarkAt(closeUp->GetMissMark(), inside), !right);
+        EXPECT_EQ(MarkAt(closeUp->GetMissMark(), put.at), put.crossed);
     }
     const Point corner{view.x + 20, view.y + 20};
     ThroughTheWindow(RightClick(corner), 5);
     EXPECT_TRUE(MarkAt(closeUp->GetMissMark(), corner)) << "no red cross";
 }
 
-// The photo puzzle through the window: a piece taken anywhere on it lies where the pointer
-// carries it, also when the pointer moves and clicks in one instant, and counts on its place;
+// The photo puzzle through the window: a piece taken off its centre lies where the pointer
+// carries it, also for a tap with no move before it, and counts on its place;
 // one put down off its place where it would cover the rules button or leave the screen goes
 // back to where it was taken; a right click after a refused drop still answers.
 TEST_F(ClickRulesTest, APhotoPieceLiesWhereThePointerCarriesItAndNeverOverTheButtons)
@@ -412,18 +425,22 @@ TEST_F(ClickRulesTest, APhotoPieceLiesWhereThePointerCarriesItAndNeverOverTheBut
                      y + grab.y - static_cast<int>(piece.y)};
     };
 
-    for (const bool oneInstant : {false, true})
+    for (const bool tap : {false, true})
     {
-        SCOPED_TRACE(oneInstant ? "moved and clicked in one instant" : "moved, then clicked");
+        SCOPED_TRACE(tap ? "a tap there with no move before it" : "moved there, then clicked");
         Point grab;
         const Vorn::PuzzlePiece* piece = takeTopmost(grab);
         ASSERT_TRUE(piece);
         const Point place = pointerFor(*piece, grab, static_cast<int>(piece->rightX),
                                        static_cast<int>(piece->rightY));
-        if (!oneInstant)
+        if (tap)
+            ThroughTheWindow(
+                {{GameDriver::Pointer::LeftDown, place}, {GameDriver::Pointer::LeftUp, place}});
+        else
             ThroughTheWindow({{GameDriver::Pointer::Move, {(grab.x + place.x) / 2, place.y}},
-                              {GameDriver::Pointer::Move, place}});
-        ThroughTheWindow(QuickPlayer::Click(place));
+                              {GameDriver::Pointer::Move, place},
+                              {GameDriver::Pointer::LeftDown, place},
+                              {GameDriver::Pointer::LeftUp, place}});
         EXPECT_TRUE(piece->placed) << "a piece put down on its place was refused";
         EXPECT_FALSE(puzzle.Held());
     }
