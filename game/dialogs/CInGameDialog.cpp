@@ -307,12 +307,7 @@ bool CInGameDialog::PassClickToBarButton(int px, int py, int clickCount)
 
 bool CInGameDialog::ClickHandledOutsideForm(int px, int py, int clickCount)
 {
-    if (clickCount == kRightClick)
-    {
-        PutBackHeldItem(px, py);
-        return true;
-    }
-    if (clickCount != 1 && clickCount != 2)
+    if (PutBackOnRightClick(px, py, clickCount) || (clickCount != 1 && clickCount != 2))
         return true;
     if (PassClickToBarButton(px, py, clickCount))
         return true;
@@ -322,13 +317,16 @@ bool CInGameDialog::ClickHandledOutsideForm(int px, int py, int clickCount)
     return true;
 }
 
-void CInGameDialog::PutBackHeldItem(int px, int py)
+bool CInGameDialog::PutBackOnRightClick(int px, int py, int clickCount)
 {
+    if (clickCount != kRightClick)
+        return false;
     CBaseBoard* board = Board();
     if (board && board->GetHeldItem())
         board->DropHeldItem();
     else
         ShowMiss(px, py);
+    return true;
 }
 
 bool CInGameDialog::IsInsideForm(int px, int py) const

@@ -126,8 +126,9 @@ protected:
     // none it is turned down), else only left and double clicks count, a hovered bar button
     // takes it and one outside the form goes to the board. True when that was all.
     bool ClickHandledOutsideForm(int px, int py, int clickCount);
-    // The right click: the held item goes back to the bar; with none, the red cross.
-    void PutBackHeldItem(int px, int py);
+    // A right click puts the held item back into the bar (with none it is turned down with the
+    // red cross); true when the click was one.
+    bool PutBackOnRightClick(int px, int py, int clickCount);
     // Inside the form, edges included.
     bool IsInsideForm(int px, int py) const;
     // The click at the same point of the screen goes to the board.
