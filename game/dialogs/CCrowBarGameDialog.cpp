@@ -251,7 +251,7 @@ void CCrowBarGameDialog::OpenBox()
 
 void CCrowBarGameDialog::MouseDown(int32_t px, int32_t py, int clickCount)
 {
-    if (clickCount != 1 && clickCount != 2)
+    if (PutBackOnRightClick(px, py, clickCount) || (clickCount != 1 && clickCount != 2))
         return;
     if (PassClickToBarButton(px, py, clickCount))
         return;

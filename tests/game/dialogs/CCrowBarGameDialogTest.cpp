@@ -115,8 +115,12 @@ TEST_F(CrowBarTest, HitsCountInsideTheBandAndTheCooldownResetsTheTravellerOnce)
     dialog->MouseDown(300, 300, 1);
     EXPECT_EQ(dialog->GetPoints(), 1) << "a click during the cooldown is wrong";
     EXPECT_EQ(dialog->GetCooldown(), 1) << "and restarts it";
+    for (int i = 0; i < 1000 && dialog->GetMissMark().Showing(); ++i)
+        dialog->Update();
+    ASSERT_FALSE(dialog->GetMissMark().Showing());
     dialog->MouseDown(300, 300, -1);
-    EXPECT_EQ(dialog->GetCooldown(), 1) << "right clicks are not handled";
+    EXPECT_EQ(dialog->GetPoints(), 1) << "a right click is no strike";
+    EXPECT_TRUE(dialog->GetMissMark().Showing()) << "with nothing held it is turned down";
 }
 
 TEST_F(CrowBarTest, EnoughHitsOpenTheBoxAfterTheSuccessMessage)
