@@ -276,6 +276,11 @@ TEST_F(ClickRulesTest, TheBookClickedUnderACloseUpIsTurnedDownOverIt)
     for (const VornTest::GameProbe::Zone& shown : driver.Probe().Zones())
         if (shown.name == "to_lawn_mower_tank")
             zone = {shown.x + shown.width / 2, shown.y + shown.height / 2};
+    // On the location, nothing held: the right click on the box's zone opens nothing.
+    ThroughTheWindow(RightClick(zone), 5);
+    EXPECT_TRUE(MarkAt(driver.App().GetBoard()->GetMissMark(), zone))
+        << "no red cross on the location";
+    ASSERT_FALSE(driver.App().FindDialog(Vorn::CDialog::kIncreaseDialog));
     player.ClickAndSettle(zone);
     const auto* closeUp = dynamic_cast<const Vorn::CInGameDialog*>(
         driver.App().FindDialog(Vorn::CDialog::kIncreaseDialog));
@@ -342,7 +347,7 @@ TEST_F(ClickRulesTest, ARightClickPutsBackTheHeldMirrorOrIsTurnedDown)
 // The silver mirror taken from the bar over the laser box never stays on the pointer: a right
 // click puts it back, and a left click off the box's frames, in the close-up or beside it, is
 // turned down with the red cross and puts it back too. A right click with nothing held is
-// turned down with the red cross over the close-up.
+// turned down with the red cross, over the close-up and on the location.
 TEST_F(ClickRulesTest, InACloseUpARightClickPutsTheHeldItemBack)
 {
     StartGame();
@@ -356,6 +361,11 @@ TEST_F(ClickRulesTest, InACloseUpARightClickPutsTheHeldItemBack)
     for (const VornTest::GameProbe::Zone& shown : driver.Probe().Zones())
         if (shown.name == "to_laser_barrier")
             zone = {shown.x + shown.width / 2, shown.y + shown.height / 2};
+    // On the location, nothing held: the right click on the box's zone opens nothing.
+    ThroughTheWindow(RightClick(zone), 5);
+    EXPECT_TRUE(MarkAt(driver.App().GetBoard()->GetMissMark(), zone))
+        << "no red cross on the location";
+    ASSERT_FALSE(driver.App().FindDialog(Vorn::CDialog::kIncreaseDialog));
     player.ClickAndSettle(zone);
     const auto* closeUp = dynamic_cast<const Vorn::CInGameDialog*>(
         driver.App().FindDialog(Vorn::CDialog::kIncreaseDialog));
