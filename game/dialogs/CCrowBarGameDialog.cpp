@@ -251,7 +251,7 @@ void CCrowBarGameDialog::OpenBox()
 
 void CCrowBarGameDialog::MouseDown(int32_t px, int32_t py, int clickCount)
 {
-    if (clickCount != 1 && clickCount != 2)
+    if (PutBackOnRightClick(px, py, clickCount) || (clickCount != 1 && clickCount != 2))
         return;
     if (PassClickToBarButton(px, py, clickCount))
         return;
@@ -269,6 +269,8 @@ void CCrowBarGameDialog::MouseDown(int32_t px, int32_t py, int clickCount)
             ClickGame(px, py);
         else if (!board || !board->GetHeldItem())
             PassClickToBoard(px, py, clickCount);
+        else
+            ShowMiss(px, py); // the crow bar stays on the box while the game runs
         break;
     case kOpen:
         if (foundItem.Contains(px, py))
@@ -276,6 +278,8 @@ void CCrowBarGameDialog::MouseDown(int32_t px, int32_t py, int clickCount)
             TakeFoundItem();
             state = kTaken;
         }
+        else
+            ShowMiss(px, py); // only the item in the open box takes a click
         break;
     default:
         break;

@@ -17,6 +17,13 @@
 namespace Vorn
 {
 
+namespace
+{
+
+constexpr int kRightClick = -1;
+
+} // namespace
+
 CInGameDialog::CInGameDialog(int dialogId, const char* formPath, bool withBarButtons)
     : CDialog(nullptr, dialogId), form(BoardHost::Current().GetImage(formPath, true))
 {
@@ -300,13 +307,25 @@ bool CInGameDialog::PassClickToBarButton(int px, int py, int clickCount)
 
 bool CInGameDialog::ClickHandledOutsideForm(int px, int py, int clickCount)
 {
-    if (clickCount != 1 && clickCount != 2)
+    if (PutBackOnRightClick(px, py, clickCount) || (clickCount != 1 && clickCount != 2))
         return true;
     if (PassClickToBarButton(px, py, clickCount))
         return true;
     if (IsInsideForm(px, py))
         return false;
     PassClickToBoard(px, py, clickCount);
+    return true;
+}
+
+bool CInGameDialog::PutBackOnRightClick(int px, int py, int clickCount)
+{
+    if (clickCount != kRightClick)
+        return false;
+    CBaseBoard* board = Board();
+    if (board && board->GetHeldItem())
+        board->DropHeldItem();
+    else
+        ShowMiss(px, py);
     return true;
 }
 

@@ -122,9 +122,13 @@ protected:
     bool StepOpenTimer();
     // A hovered inventory-bar button takes the click (screen coordinates); true if it did.
     bool PassClickToBarButton(int px, int py, int clickCount);
-    // What the close-ups do first with a click: only left and double clicks count, a hovered
-    // bar button takes it and one outside the form goes to the board. True when that was all.
+    // What the close-ups do first with a click: a right click puts the held item back (with
+    // none it is turned down), else only left and double clicks count, a hovered bar button
+    // takes it and one outside the form goes to the board. True when that was all.
     bool ClickHandledOutsideForm(int px, int py, int clickCount);
+    // A right click puts the held item back into the bar (with none it is turned down with the
+    // red cross); true when the click was one.
+    bool PutBackOnRightClick(int px, int py, int clickCount);
     // Inside the form, edges included.
     bool IsInsideForm(int px, int py) const;
     // The click at the same point of the screen goes to the board.

@@ -475,6 +475,7 @@ const std::vector<DataLint::Rule>& DataLint::Rules()
         {"places of items hold either way", StoryTextLint::PlacesOfItemsHoldEitherWay},
         {"found texts say what things are for", StoryTextLint::FoundTextsSayWhatThingsAreFor},
         {"things there are on the screen", StoryTextLint::ThingsThereAreOnTheScreen},
+        {"things at places are shown", StoryTextLint::ThingsAtPlacesAreShown},
         {"closed ways are said", StoryTextLint::ClosedWaysAreSaid},
     };
     return rules;

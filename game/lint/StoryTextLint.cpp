@@ -95,6 +95,15 @@ std::map<std::string, std::vector<std::string>> LabelsByPicture(const LintManife
     return labels;
 }
 
+// What the texts call each item.
+std::vector<std::wstring> ItemNames(const LintManifest& manifest)
+{
+    std::vector<std::wstring> names;
+    for (const LintManifest::Item& item : manifest.items)
+        names.push_back(Platform::Utf8ToWide(item.called));
+    return names;
+}
+
 bool HasLetters(const std::string& text)
 {
     const std::wstring wide = Platform::Utf8ToWide(text);
@@ -348,7 +357,8 @@ std::vector<std::string> PlacesGiving(DataLint& lint, const GivenItem& item,
         return places;
     if (const std::string title = PlaceNames::LevelTitle(lint, item.where); !title.empty())
         return {title};
-    places.push_back(PlaceNames::CloseUpTitle(lint, item.where));
+    if (const std::string title = PlaceNames::CloseUpTitle(lint, item.where); !title.empty())
+        places.push_back(title);
     for (const ZoneEntry& zone : zones)
     {
         const char* closeUp = CXoBoard::CloseUpOf(zone.name);
@@ -480,11 +490,13 @@ void StoryTextLint::PassingStatesAreTied(DataLint& lint)
 void StoryTextLint::ItemsSayWhereTheyLie(DataLint& lint)
 {
     const LintManifest& manifest = lint.GetManifest();
+    const std::vector<std::wstring> names = ItemNames(manifest);
     const std::vector<ZoneEntry> zones = Zones(lint);
+    const std::vector<std::string>& keptOut = CBaseBoard::ItemsKeptOutOfTheBar();
     for (const GivenItem& item : GivenItems(lint))
     {
         const LintManifest::Item* declared = manifest.FindItem(item.name);
-        if (!declared || declared->usedAt.empty())
+        if (!declared || std::count(keptOut.begin(), keptOut.end(), item.name))
             continue;
         const std::string what = item.where + ": the item " + item.name;
         if (declared->foundAt.empty())
@@ -506,8 +518,8 @@ void StoryTextLint::ItemsSayWhereTheyLie(DataLint& lint)
             continue;
         const std::wstring text = lint.Texts().Lookup(note.id);
         for (const LintManifest::Item& item : manifest.items)
-            if (!item.usedAt.empty() && !item.foundAt.empty() &&
-                ThingNames::Names(text, Platform::Utf8ToWide(item.called)) &&
+            if (!item.foundAt.empty() &&
+                ThingNames::NamesItem(text, Platform::Utf8ToWide(item.called), names) &&
                 !ThingNames::Names(text, Platform::Utf8ToWide(item.foundAt)))
                 lint.Fail("the note " + std::to_string(note.id) + " " + Quoted(text) +
                           " names the " + item.called + " but not where it lies (" + item.foundAt +
@@ -519,6 +531,7 @@ void StoryTextLint::ItemsSayWhereTheyLie(DataLint& lint)
 void StoryTextLint::PlacesOfItemsHoldEitherWay(DataLint& lint)
 {
     const LintManifest& manifest = lint.GetManifest();
+    const std::vector<std::wstring> names = ItemNames(manifest);
     std::set<int> leftOut; // notes and found texts
     for (const LintManifest::TextState& note : manifest.textStates)
         if (!note.done.empty())
@@ -536,7 +549,8 @@ void StoryTextLint::PlacesOfItemsHoldEitherWay(DataLint& lint)
         const auto fetches = [&](const std::wstring& called, const std::wstring& place)
         {
             for (const std::wstring& clause : ThingNames::Clauses(shown))
-                if (ThingNames::Names(clause, called) && ThingNames::Names(clause, place) &&
+                if (ThingNames::NamesItem(clause, called, names) &&
+                    ThingNames::Names(clause, place) &&
                     !ThingNames::Names(clause, called + L" found") &&
                     !ThingNames::Names(clause, ThingNames::kNotTakenYet))
                     return true;
@@ -601,6 +615,153 @@ void StoryTextLint::ThingsThereAreOnTheScreen(DataLint& lint)
                               " there, which is not on that screen");
             }
         }
+}
+
+namespace
+{
+
+// Words that set a thing at a place ("the cupboard on the house steps").
+constexpr const wchar_t* kAtPlace[] = {L"in",    L"on",     L"at",     L"inside",
+                                       L"under", L"behind", L"beside", L"near"};
+// Words a thing's name starts after.
+constexpr const wchar_t* kArticles[] = {L"the", L"a", L"an", L"his", L"her", L"its"};
+// Words that stand between a thing and where it is without naming a thing ("the hand print
+// found in the cowshed", "a look at the plane wing").
+constexpr const wchar_t* kNotThings[] = {L"found",    L"left",  L"lies", L"lie",
+                                         L"opens",    L"turns", L"look", L"deep",
+                                         L"together", L"right", L"kept", L"stands"};
+// The longest name read before the place ("the old feed trough in the barn").
+constexpr size_t kLongestThing = 3;
+
+template <size_t N> bool IsOneOf(const std::wstring& word, const wchar_t* const (&words)[N])
+{
+    return std::any_of(std::begin(words), std::end(words),
+                       [&](const wchar_t* w) { return word == w; });
+}
+
+std::vector<std::wstring> WordList(const std::wstring& text)
+{
+    std::vector<std::wstring> words;
+    std::wistringstream in(ThingNames::Words(text));
+    for (std::wstring word; in >> word;)
+        words.push_back(word);
+    return words;
+}
+
+// A word with a plural's "s" folded.
+std::wstring Folded(const std::wstring& word)
+{
+    return word.size() > 3 && word.back() == L's' ? word.substr(0, word.size() - 1) : word;
+}
+
+void AddWords(std::set<std::wstring>& words, const std::string& text)
+{
+    for (const std::wstring& word : WordList(Platform::Utf8ToWide(text)))
+        words.insert(Folded(word));
+}
+
+// The words a location shows: its title, the labels on its pictures and on the close-ups its
+// zones open, and its zones' tooltips; by the head of its title.
+std::map<std::wstring, std::set<std::wstring>> ScreenWords(DataLint& lint)
+{
+    const LintManifest& manifest = lint.GetManifest();
+    std::map<std::string, const LintManifest::Level*> levels; // by lower-case path
+    for (const LintManifest::Level& level : manifest.levels)
+        levels.emplace(LowerCaseCp1251(level.path), &level);
+    const auto labelsOn = [&](const LintManifest::Level& level, std::set<std::wstring>& words)
+    {
+        for (const LintManifest::Object& object : level.objects)
+            for (const auto* label :
+                 manifest.LabelsOf(LintPicture::WithoutExtension(object.picture)))
+                AddWords(words, label->text);
+    };
+    std::map<std::string, std::wstring> heads; // by lower-case path
+    std::map<std::wstring, std::set<std::wstring>> shown;
+    for (const LintManifest::Level& level : manifest.levels)
+    {
+        const std::string title = PlaceNames::LevelTitle(lint, level.path);
+        if (level.type != "xo" || title.empty())
+            continue;
+        const std::wstring head = ThingNames::Words(Platform::Utf8ToWide(PlaceNames::Head(title)));
+        heads[LowerCaseCp1251(level.path)] = head;
+        std::set<std::wstring>& words = shown[head];
+        AddWords(words, title);
+        labelsOn(level, words);
+        for (const LintManifest::Zone& zone : level.zones)
+            if (const auto opened = levels.find(LowerCaseCp1251(zone.target));
+                opened != levels.end() && opened->second->type != "xo")
+                labelsOn(*opened->second, words);
+    }
+    for (const ZoneEntry& zone : Zones(lint))
+        if (const auto head = heads.find(LowerCaseCp1251(zone.level->path)); head != heads.end())
+            for (const int id : {zone.text, zone.lockedText})
+                if (id)
+                    AddWords(shown[head->second], Platform::WideToUtf8(lint.Texts().Lookup(id)));
+    return shown;
+}
+
+// The head noun of the thing a clause sets at the place that starts at word "at" ("cupboard"
+// of "the cupboard on the house steps"); empty when none.
+std::wstring ThingSetAt(const std::vector<std::wstring>& words, size_t at)
+{
+    size_t before = at;
+    if (before > 0 && words[before - 1] == L"the")
+        --before;
+    if (before < 2 || !IsOneOf(words[before - 1], kAtPlace))
+        return L"";
+    const size_t end = before - 1; // the word after the thing's name
+    for (size_t start = end; start > 0 && end - start <= kLongestThing; --start)
+        if (IsOneOf(words[start - 1], kArticles))
+            return start < end && !IsOneOf(words[end - 1], kNotThings) ? words[end - 1] : L"";
+    return L"";
+}
+
+// The things the clause's words set at the places (by the words of their heads), as place and
+// the thing's head noun, or the first word after the place's own ("tool" of "the stable's tool
+// corner").
+std::vector<std::pair<std::wstring, std::wstring>>
+ThingsSetAtPlaces(const std::vector<std::wstring>& words,
+                  const std::map<std::wstring, std::set<std::wstring>>& places)
+{
+    std::vector<std::pair<std::wstring, std::wstring>> set;
+    for (const auto& [head, shown] : places)
+    {
+        const std::vector<std::wstring> place = WordList(head);
+        for (size_t at = 0; at + place.size() <= words.size(); ++at)
+        {
+            if (!std::equal(place.begin(), place.end(), words.begin() + static_cast<long>(at)))
+                continue;
+            if (const std::wstring thing = ThingSetAt(words, at); !thing.empty())
+                set.emplace_back(head, thing);
+            // The place's own thing: "the stable's tool corner".
+            if (const size_t after = at + place.size(); after + 1 < words.size() &&
+                                                        words[after] == L"s" &&
+                                                        !IsOneOf(words[after + 1], kNotThings))
+                set.emplace_back(head, words[after + 1]);
+        }
+    }
+    return set;
+}
+
+} // namespace
+
+void StoryTextLint::ThingsAtPlacesAreShown(DataLint& lint)
+{
+    const LintManifest& manifest = lint.GetManifest();
+    const std::map<std::wstring, std::set<std::wstring>> shown = ScreenWords(lint);
+    std::set<std::wstring> named; // the words of every item's and place's name
+    for (const LintManifest::Item& item : manifest.items)
+        AddWords(named, item.called);
+    for (const auto& [head, words] : shown)
+        AddWords(named, Platform::WideToUtf8(head));
+    for (const auto& [id, text] : lint.Texts().All())
+        for (const std::wstring& clause : ThingNames::Clauses(text))
+            for (const auto& [place, thing] : ThingsSetAtPlaces(WordList(clause), shown))
+                if (!shown.at(place).count(Folded(thing)) && !named.count(Folded(thing)))
+                    lint.Fail("the text " + std::to_string(id) + " " + Quoted(text) + " names a " +
+                              Platform::WideToUtf8(thing) + " at the " +
+                              Platform::WideToUtf8(place.substr(1, place.size() - 2)) +
+                              ", which no label or tooltip there shows");
 }
 
 void StoryTextLint::ClosedWaysAreSaid(DataLint& lint)

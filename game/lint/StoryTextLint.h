@@ -28,12 +28,13 @@ public:
     // shut for a time. So does what a close-up asks for while its use leaves it open: a later
     // state of the close-up answers otherwise.
     static void PassingStatesAreTied(DataLint& lint);
-    // Where things lie: every item the story gives to be used somewhere declares the place it is
-    // found at as the texts name it (<item found_at>), which is the place that gives it (the
+    // Where things lie: every item the story gives declares the place it is found at as the
+    // texts name it (<item found_at>), which is the place that gives it (the
     // title, or its head, of the level whose list or ground holds it, or for a close-up's item
     // the close-up's title or the level and the zone that open it); every note that names such
-    // an item names that place too. A text shown at a place until an item is used there, when it
-    // says what the place wants, names that item or the place where it lies.
+    // an item (by its name, or its head noun no other item shares) names that place too. A text
+    // shown at a place until an item is used there, when it says what the place wants, names that
+    // item or the place where it lies.
     static void ItemsSayWhereTheyLie(DataLint& lint);
     // A place's answer that asks for an item and names where it lies may be read while the item
     // is in the bar: it says the place "if not taken yet" (or speaks of the item found there).
@@ -45,6 +46,10 @@ public:
     // A zone's text that speaks of a thing of the story (a zone's name in the texts) as "the
     // thing there" or "here" speaks of its own screen: that thing is on the location.
     static void ThingsThereAreOnTheScreen(DataLint& lint);
+    // A text that sets a thing at a location ("the cupboard on the house steps") names it by
+    // words that location shows: its title, a label on its pictures or on a close-up it opens,
+    // or a zone's tooltip there; or by an item's or a place's name.
+    static void ThingsAtPlacesAreShown(DataLint& lint);
     // A way the story takes away when an item arrives (its sign goes) is said to be done: the
     // found text of that item names the sign's place.
     static void ClosedWaysAreSaid(DataLint& lint);

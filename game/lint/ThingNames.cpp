@@ -2,6 +2,7 @@
 
 #include "framework/core/Strings.h"
 
+#include <algorithm>
 #include <cwctype>
 #include <set>
 #include <sstream>
@@ -65,6 +66,8 @@ namespace
 {
 
 constexpr size_t kShortestSharedWord = 4;
+// The words before a head noun that make it name a thing ("the key", "his pills").
+constexpr const wchar_t* kOwners[] = {L"the", L"his", L"her", L"its", L"your", L"their"};
 
 std::set<std::wstring> LongWords(const std::wstring& text)
 {
@@ -85,6 +88,43 @@ bool ThingNames::ShareAWord(const std::wstring& a, const std::wstring& b)
         if (first.count(word))
             return true;
     return false;
+}
+
+std::wstring ThingNames::HeadNoun(const std::wstring& name)
+{
+    std::wstring words = Words(name);
+    if (words.find(L' ', 1) + 1 == words.size())
+        return L""; // one word
+    for (const wchar_t* joint : {L" of ", L" with ", L" from ", L" for "})
+        if (const size_t at = words.find(joint); at != std::wstring::npos)
+            words = words.substr(0, at + 1);
+    const size_t start = words.rfind(L' ', words.size() - 2) + 1;
+    return words.substr(start, words.size() - 1 - start);
+}
+
+bool ThingNames::NamesHeadNoun(const std::wstring& words, const std::wstring& head)
+{
+    if (head.empty())
+        return false;
+    const std::wstring form = Words(head);
+    return std::any_of(
+               std::begin(kOwners), std::end(kOwners),
+               [&](const wchar_t* owner)
+               { return words.find(L" " + std::wstring(owner) + form) != std::wstring::npos; }) ||
+           words.rfind(form, 0) == 0;
+}
+
+bool ThingNames::NamesItem(const std::wstring& text, const std::wstring& name,
+                           const std::vector<std::wstring>& others)
+{
+    if (Names(text, name))
+        return true;
+    const std::wstring head = HeadNoun(name);
+    const bool shared = std::any_of(
+        others.begin(), others.end(),
+        [&](const std::wstring& other)
+        { return !Same(other, name) && (HeadNoun(other) == head || EndsWithName(other, head)); });
+    return !shared && NamesHeadNoun(Words(text), head);
 }
 
 bool ThingNames::Same(const std::wstring& a, const std::wstring& b)

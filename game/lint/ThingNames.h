@@ -24,6 +24,16 @@ public:
     // Whether the two share a word of four letters or more, plurals folded ("photo pieces"
     // and "piece of a photo"): they speak of one thing.
     static bool ShareAWord(const std::wstring& a, const std::wstring& b);
+    // A name's head noun, by which a text may name it short ("key" of "back door key",
+    // "pieces" of "pieces of a photo"); empty for a name of one word.
+    static std::wstring HeadNoun(const std::wstring& name);
+    // Whether the words (Words) name the head noun as a thing: after "the" or an owner's word
+    // ("his", "its" ...), or as their first word ("Tank missing").
+    static bool NamesHeadNoun(const std::wstring& words, const std::wstring& head);
+    // Whether the text names the item: by its name, or by its head noun when none of the other
+    // names shares that head noun or ends with it.
+    static bool NamesItem(const std::wstring& text, const std::wstring& name,
+                          const std::vector<std::wstring>& others);
     // The text's clauses: split at ".", "!", "?", ";" and ":" outside brackets, empty ones left
     // out.
     static std::vector<std::wstring> Clauses(const std::wstring& text);

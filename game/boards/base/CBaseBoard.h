@@ -199,6 +199,9 @@ public:
     static void ForgetHelpPanel();
     // The board objects the arrival of an item takes away, as item name and picture.
     static std::vector<std::pair<std::string, std::string>> ObjectsTakenOnArrival();
+    // The items whose arrival leaves them out of the item bar: the detector and the notepad
+    // join the screen, the payment the pocket, the notes the notepad, the taped photo its table.
+    static const std::vector<std::string>& ItemsKeptOutOfTheBar();
     const PanelMessage* GetPanelMessage() const { return panelMessage.get(); }
 
     // Dialogs over the board (those that pause it unpause it when they close).

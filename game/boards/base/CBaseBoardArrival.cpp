@@ -13,6 +13,8 @@
 #include "game/story/ScriptCoverage.h"
 #include "game/story/StoryServices.h"
 
+#include <algorithm>
+
 namespace Vorn
 {
 
@@ -23,6 +25,8 @@ constexpr const char* kDetector = "universal_detector";
 constexpr const char* kNotepad = "hero_notepad";
 constexpr const char* kPayment = "payment";
 constexpr const char* kTapedPhoto = "photo_with_scotch";
+// The notes, read as they arrive, go into the notepad.
+constexpr const char* kNotes[] = {"note", "note_on_wing"};
 constexpr const char* kStickerImage =
     "images/interface/help_dialog/stickers/level_1_suitcase_sticker";
 constexpr const char* kSpecialAction = "special_action";
@@ -222,6 +226,13 @@ std::vector<std::pair<std::string, std::string>> CBaseBoard::ObjectsTakenOnArriv
     return taken;
 }
 
+const std::vector<std::string>& CBaseBoard::ItemsKeptOutOfTheBar()
+{
+    static const std::vector<std::string> kept = {kDetector,   kNotepad,  kPayment,
+                                                  kTapedPhoto, kNotes[0], kNotes[1]};
+    return kept;
+}
+
 void CBaseBoard::SetFlyingItem(std::unique_ptr<FlyingItemRecord> record)
 {
     flyingItem = std::move(record);
@@ -247,7 +258,7 @@ void CBaseBoard::OnFoundItemArrived(bool force)
     // script never finds it half done.
     std::unique_ptr<FlyingItemRecord> flight = std::move(flyingItem);
     const std::string name = flight->item ? flight->item->name : flight->itemName;
-    if (name == "note" || name == "note_on_wing")
+    if (std::find(std::begin(kNotes), std::end(kNotes), name) != std::end(kNotes))
         flight->keepOutOfInventory = true;
     if (flight->dialogFirst)
     {

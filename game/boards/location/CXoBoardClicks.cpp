@@ -93,6 +93,9 @@ void CXoBoard::MouseDown(int32_t px, int32_t py, int clickKind)
     }
     if (clickKind == kRightClick)
     {
+        // A right click puts back what is held; with nothing held it cannot act.
+        if (!GetHeldItem())
+            ShowMiss(px, py);
         DropHeldItem();
         return;
     }

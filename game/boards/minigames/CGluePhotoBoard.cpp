@@ -59,6 +59,7 @@ CGluePhotoBoard::CGluePhotoBoard(const std::string& levelPath,
     // From now on the attic table only says the photo is done.
     Host().Story().EnableZone("table_shut");
     FindTears();
+    TapeAgain(TakeRememberedPlaced());
 }
 
 CGluePhotoBoard::~CGluePhotoBoard() = default;
@@ -77,6 +78,29 @@ void CGluePhotoBoard::FindTears()
             tear.done = true; // a tear the level lacks needs no tape
         tears.push_back(tear);
     }
+}
+
+void CGluePhotoBoard::TapeAgain(const std::vector<std::string>& names)
+{
+    bool covered = false;
+    for (TapeTear& tear : tears)
+        if (!tear.done &&
+            std::find(names.begin(), names.end(), tear.object->GetName()) != names.end())
+        {
+            Cover(tear);
+            covered = true;
+        }
+    if (covered)
+        UpdateSolved();
+}
+
+std::vector<std::string> CGluePhotoBoard::PlacedPieces() const
+{
+    std::vector<std::string> names;
+    for (const TapeTear& tear : tears)
+        if (tear.done && tear.object)
+            names.push_back(tear.object->GetName());
+    return names;
 }
 
 void CGluePhotoBoard::PlaySound(const std::string& path)
@@ -183,17 +207,27 @@ void CGluePhotoBoard::StepStroke(int mx, int my)
 
 void CGluePhotoBoard::Tape(TapeTear& tear)
 {
-    tear.done = true;
     stroking = false;
+    Cover(tear);
+    UpdateSolved();
+    PlaySound(std::string(kSoundFolder) + "scotch_win");
+    soundX = soundY = 0;
+}
+
+void CGluePhotoBoard::Cover(TapeTear& tear)
+{
+    tear.done = true;
     tear.object->Hide();
     auto* taped = new CDrawableObject(CompletedPicture(*tear.object));
     const FloatPoint centre = tear.object->GetPosition();
     taped->SetPosition(centre.x, centre.y);
     taped->SetRenderQueue(tear.object->GetRenderQueue());
     AddObject(taped);
+}
+
+void CGluePhotoBoard::UpdateSolved()
+{
     solved = std::all_of(tears.begin(), tears.end(), [](const TapeTear& t) { return t.done; });
-    PlaySound(std::string(kSoundFolder) + "scotch_win");
-    soundX = soundY = 0;
 }
 
 void CGluePhotoBoard::RunStoryActions()

@@ -57,13 +57,20 @@ protected:
     bool WinPending() const override { return solved && !finished; }
     void CompleteWin() override { RunStoryActions(); }
     void Skip() override;
+    // The taped tears, by their objects' names.
+    std::vector<std::string> PlacedPieces() const override;
 
 private:
     void FindTears();
+    // The tears named so are taped again, without a sound.
+    void TapeAgain(const std::vector<std::string>& names);
     void TryStartStroke(int x, int y);
     // The stroke with the mouse at (mx, my): taped on the target end, ended off the tear.
     void StepStroke(int mx, int my);
     void Tape(TapeTear& tear);
+    // The tear shows its tape.
+    void Cover(TapeTear& tear);
+    void UpdateSolved();
     void DrawTapeSoFar(Graphics& graphics);
     void RunStoryActions();
     void PlaySound(const std::string& path);

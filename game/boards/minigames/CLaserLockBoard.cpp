@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cmath>
 #include <set>
+#include <sstream>
 #include <utility>
 
 namespace Vorn
@@ -119,6 +120,7 @@ CLaserLockBoard::CLaserLockBoard(const std::string& levelPath,
     ApplyProfileState();
     MakeMirrors();
     BuildCells();
+    PlaceAgain(TakeRememberedPlaced());
     TraceBeam();
     FindLampsAndPropeller();
     Host().SetCachedSoundVolume(Sound("noise_lamp_1"), 0);
@@ -162,6 +164,46 @@ void CLaserLockBoard::BuildCells()
         }
     for (float y : kParkingY)
         cells.push_back(LaserCell{kParkingX, y, false, -1, -1});
+}
+
+std::vector<std::string> CLaserLockBoard::PlacedPieces() const
+{
+    std::vector<std::string> placed;
+    for (size_t i = 0; i < mirrors.size(); ++i)
+    {
+        const FloatPoint at = mirrors[i] == held ? heldOrigin : mirrors[i]->GetPosition();
+        const auto standing =
+            std::find_if(cells.begin(), cells.end(),
+                         [&](const LaserCell& cell)
+                         { return Distance(cell.x, cell.y, at.x, at.y) <= kStandingDistance; });
+        const bool parked = at.x == kParkingX && at.y == kParkingY[i];
+        if (standing != cells.end() && !parked)
+            placed.push_back(std::to_string(i) + " " +
+                             std::to_string(std::distance(cells.begin(), standing)));
+    }
+    return placed;
+}
+
+void CLaserLockBoard::PlaceAgain(const std::vector<std::string>& placed)
+{
+    std::vector<FloatPoint> at;
+    for (const CDrawableObject* mirror : mirrors)
+        at.push_back(mirror->GetPosition());
+    for (const std::string& words : placed)
+    {
+        std::istringstream in(words);
+        size_t mirror = 0, cell = 0;
+        if ((in >> mirror >> cell) && (in >> std::ws).eof() && mirror < mirrors.size() &&
+            cell < cells.size() && IsPlace(cells[cell]))
+            at[mirror] = {cells[cell].x, cells[cell].y};
+    }
+    // Two mirrors in one cell: the words are not the board's, every mirror stays parked.
+    for (size_t i = 0; i < at.size(); ++i)
+        for (size_t j = i + 1; j < at.size(); ++j)
+            if (Distance(at[i].x, at[i].y, at[j].x, at[j].y) <= kStandingDistance)
+                return;
+    for (size_t i = 0; i < at.size(); ++i)
+        mirrors[i]->SetPosition(at[i].x, at[i].y);
 }
 
 void CLaserLockBoard::FindLampsAndPropeller()

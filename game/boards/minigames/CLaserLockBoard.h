@@ -109,10 +109,15 @@ protected:
     void PickUp(float x, float y) override;
     void PutDown(float x, float y) override;
     void ReturnHeld() override;
+    // Each mirror out of its own parking place as "mirror cell" (indexes into Mirrors() and
+    // Cells()); a held one where it was taken from.
+    std::vector<std::string> PlacedPieces() const override;
 
 private:
     void BuildCells();
     void MakeMirrors();
+    // The mirrors go back into the cells named so (PlacedPieces' words; others are left out).
+    void PlaceAgain(const std::vector<std::string>& placed);
     void FindLampsAndPropeller();
     void TraceBeam();
     // The mirror standing within that distance of the point, other than the held one.

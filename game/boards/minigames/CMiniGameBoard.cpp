@@ -62,6 +62,21 @@ void CMiniGameBoard::KeepAtEnd()
         RememberLevel();
 }
 
+void CMiniGameBoard::RememberLevel()
+{
+    gRememberedPlaced = PlacedPieces();
+    CBaseBoard::RememberLevel();
+}
+
+std::vector<std::string> CMiniGameBoard::TakeRememberedPlaced() const
+{
+    std::vector<std::string> placed;
+    if (gAutoStartLevel == GetLevelPath())
+        placed = std::move(gRememberedPlaced);
+    gRememberedPlaced.clear();
+    return placed;
+}
+
 Rect CMiniGameBoard::PlaceMissReason(const Rect& box, int /*atX*/, int /*atY*/,
                                      const std::vector<Rect>& /*clearOf*/) const
 {

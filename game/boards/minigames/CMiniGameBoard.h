@@ -28,6 +28,8 @@ public:
     // A win whose done text still shows counts: its story part runs and the switch is kept.
     // Else the board is remembered as for the main menu.
     void KeepAtEnd() override;
+    // What is put in place is remembered with the level.
+    void RememberLevel() override;
     // A reason that would lie over the frame's buttons goes left of them, at the same height.
     Rect PlaceMissReason(const Rect& box, int atX, int atY,
                          const std::vector<Rect>& clearOf) const override;
@@ -51,6 +53,10 @@ protected:
     virtual bool WinPending() const { return false; }
     // Runs the win's story part and the switch at once.
     virtual void CompleteWin() {}
+    // What the player has put in place, as words the board reads back when started again.
+    virtual std::vector<std::string> PlacedPieces() const { return {}; }
+    // What was put in place when this level was left last (once; empty for a fresh start).
+    std::vector<std::string> TakeRememberedPlaced() const;
 
     // A click of the carry: a right click (-1) returns the held object, a single or double
     // click puts it down or picks one up; other clicks do nothing.

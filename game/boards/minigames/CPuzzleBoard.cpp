@@ -3,7 +3,6 @@
 #include "game/boards/base/BoardHost.h"
 #include "game/boards/base/LevelFile.h"
 #include "game/boards/minigames/PhotoPuzzle.h"
-#include "game/services/GameGlobals.h"
 #include "game/story/PlacedObjectRecord.h"
 #include "game/story/StoryServices.h"
 
@@ -41,9 +40,7 @@ CPuzzleBoard::CPuzzleBoard(const std::string& levelPath,
     // Without a puzzle file the board has no pieces and ends as solved.
     puzzle = std::make_unique<PhotoPuzzle>(level ? level->puzzles : std::string(), ObjectBudget());
     ApplyProfileState();
-    if (gAutoStartLevel == GetLevelPath())
-        puzzle->Place(gRememberedPlaced);
-    gRememberedPlaced.clear();
+    puzzle->Place(TakeRememberedPlaced());
 }
 
 CPuzzleBoard::~CPuzzleBoard() = default;
@@ -56,10 +53,9 @@ void CPuzzleBoard::Update()
         RunStoryActions();
 }
 
-void CPuzzleBoard::RememberLevel()
+std::vector<std::string> CPuzzleBoard::PlacedPieces() const
 {
-    gRememberedPlaced = puzzle->Placed();
-    CMiniGameBoard::RememberLevel();
+    return puzzle->Placed();
 }
 
 bool CPuzzleBoard::WinPending() const
@@ -115,7 +111,7 @@ void CPuzzleBoard::MouseDrag(int32_t x, int32_t y)
 
 void CPuzzleBoard::MouseDown(int32_t x, int32_t y, int /*clickCount*/)
 {
-    if (puzzle->MouseDown(x, y))
+    if (puzzle->MouseDown(x, y, frame.DrawnBoxes()))
         ShowMiss(x, y);
 }
 
@@ -123,7 +119,7 @@ void CPuzzleBoard::SetPaused(bool pause)
 {
     CBaseBoard::SetPaused(pause);
     if (pause && puzzle)
-        puzzle->DropPiece();
+        puzzle->DropPiece(frame.DrawnBoxes());
 }
 
 void CPuzzleBoard::Skip()

@@ -39,13 +39,13 @@ public:
     void MouseDown(int32_t x, int32_t y, int clickCount) override;
     // Pausing puts a held piece down.
     void SetPaused(bool pause) override;
-    // The pieces in place are remembered with the level.
-    void RememberLevel() override;
 
     PhotoPuzzle& Puzzle() { return *puzzle; }
 
 protected:
     bool WinPending() const override;
+    // The pieces in place.
+    std::vector<std::string> PlacedPieces() const override;
     void CompleteWin() override;
     void Skip() override;
     void DeveloperWin() override;

@@ -42,6 +42,11 @@ std::string ContourName(int stone)
     return "stone_" + std::to_string(stone) + std::string(kContourSuffix);
 }
 
+std::string StoneOf(const std::string& contour)
+{
+    return contour.substr(0, contour.size() - kContourSuffix.size());
+}
+
 void Play(const char* sound)
 {
     BoardHost::Current().Sounds().PlaySound(sound, false);
@@ -63,6 +68,7 @@ CSortOfGoafBoard::CSortOfGoafBoard(const std::string& levelPath,
     for (int i = 1; i <= kStoneCount; ++i)
         pool.push_back(ContourName(i));
     Deal();
+    SortAgain(TakeRememberedPlaced());
 }
 
 CSortOfGoafBoard::~CSortOfGoafBoard() = default;
@@ -86,6 +92,30 @@ bool CSortOfGoafBoard::IsStone(const CDrawableObject& object)
 {
     const std::string& name = object.GetName();
     return name.find("stone_") != std::string::npos && name.find("contour") == std::string::npos;
+}
+
+void CSortOfGoafBoard::SortAgain(const std::vector<std::string>& stones)
+{
+    const auto remembered = [&](const std::string& contour)
+    { return std::find(stones.begin(), stones.end(), StoneOf(contour)) != stones.end(); };
+    for (auto found = std::find_if(panel.begin(), panel.end(), remembered);
+         found != panel.end() && !solved;
+         found = std::find_if(panel.begin(), panel.end(), remembered))
+    {
+        const std::string contour = *found;
+        for (const std::string& name : {StoneOf(contour), contour})
+            if (CDrawableObject* object = FindObject(name))
+                object->Hide();
+        sorted.push_back(StoneOf(contour));
+        TakeOffPanel(contour);
+    }
+}
+
+void CSortOfGoafBoard::TakeOffPanel(const std::string& contour)
+{
+    panel.erase(std::find(panel.begin(), panel.end(), contour));
+    if (panel.empty() && !Deal())
+        solved = true;
 }
 
 bool CSortOfGoafBoard::Deal()
@@ -167,8 +197,7 @@ CDrawableObject* CSortOfGoafBoard::MatchingContour() const
     for (const std::string& name : panel)
     {
         CDrawableObject* contour = FindObject(name);
-        if (contour && held->Overlaps(*contour) &&
-            name.substr(0, name.size() - kContourSuffix.size()) == held->GetName())
+        if (contour && held->Overlaps(*contour) && StoneOf(name) == held->GetName())
             return contour;
     }
     return nullptr;
@@ -184,12 +213,11 @@ void CSortOfGoafBoard::PutDown(float x, float y)
         return;
     }
     held->FadeOut(kFadeRate);
+    sorted.push_back(held->GetName());
     held = nullptr;
-    panel.erase(std::find(panel.begin(), panel.end(), contour->GetName()));
     contour->FadeOut(kFadeRate);
     fading.push_back(contour);
-    if (panel.empty() && !Deal())
-        solved = true;
+    TakeOffPanel(contour->GetName());
     Play(kStoneRight);
 }
 
@@ -204,6 +232,7 @@ bool CSortOfGoafBoard::OwnButtonReleased(int id)
 {
     if (id != kMenuButton)
         return false;
+    RememberLevel();
     Host().Story().ChangeLevel(kMainMenuLevel);
     return true;
 }

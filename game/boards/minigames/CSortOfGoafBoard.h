@@ -68,10 +68,16 @@ protected:
     void PickUp(float x, float y) override;
     void PutDown(float x, float y) override;
     void ReturnHeld() override;
+    // The stones sorted, by name.
+    std::vector<std::string> PlacedPieces() const override { return sorted; }
 
 private:
     // Deals up to four outlines from the pool; false when the pool was already empty.
     bool Deal();
+    // The outline leaves the panel: an empty panel is dealt anew, or the game is won.
+    void TakeOffPanel(const std::string& contour);
+    // The stones named so are sorted again at once, deal by deal.
+    void SortAgain(const std::vector<std::string>& stones);
     // The panel outline the held stone lies on when it is the stone's own, else null.
     CDrawableObject* MatchingContour() const;
     void RunStoryActions();
@@ -81,6 +87,7 @@ private:
     std::vector<std::string> pool;
     std::vector<std::string> panel;
     std::vector<CDrawableObject*> fading;
+    std::vector<std::string> sorted;
     bool solved = false;
     bool finished = false;
     Image* bookCorner = nullptr;

@@ -1,7 +1,6 @@
 #include "game/boards/minigames/CTrayBoard.h"
 
 #include "game/boards/base/BoardHost.h"
-#include "game/services/GameGlobals.h"
 
 namespace Vorn
 {
@@ -75,17 +74,9 @@ void CTrayBoard::FinishOnce()
     Finish();
 }
 
-void CTrayBoard::RememberLevel()
-{
-    gRememberedPlaced = tray.Filled();
-    CMiniGameBoard::RememberLevel();
-}
-
 void CTrayBoard::FillRememberedOutlines()
 {
-    if (gAutoStartLevel == GetLevelPath())
-        tray.FillAgain(gRememberedPlaced);
-    gRememberedPlaced.clear();
+    tray.FillAgain(TakeRememberedPlaced());
 }
 
 } // namespace Vorn

@@ -23,8 +23,6 @@ public:
     void DrawOverlay(Graphics& graphics) override;
     void MouseMove(int32_t x, int32_t y) override;
     void MouseDown(int32_t x, int32_t y, int clickCount) override;
-    // The filled outlines are remembered with the level.
-    void RememberLevel() override;
 
     ItemTray& Tray() { return tray; }
 
@@ -39,6 +37,8 @@ protected:
     bool OwnButtonReleased(int id) override;
     // Leaves for the next level, once.
     void FinishOnce();
+    // The filled outlines.
+    std::vector<std::string> PlacedPieces() const override { return tray.Filled(); }
     // Once the tray is laid out: the outlines remembered for this level are filled again.
     void FillRememberedOutlines();
     // The tray's outlines are all filled.

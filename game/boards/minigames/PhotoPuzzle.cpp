@@ -3,6 +3,7 @@
 #include "game/boards/base/BoardHost.h"
 #include "game/boards/base/BoardObjectBudget.h"
 #include "game/boards/minigames/PuzzlePiece.h"
+#include "game/services/GameGlobals.h"
 #include "game/services/GameTextLines.h"
 #include "game/services/ParseXmlFile.h"
 #include "game/services/SoundPlayer.h"
@@ -69,10 +70,15 @@ void PhotoPuzzle::ReadPuzzleConfig(BoardObjectBudget& budget)
     }
 }
 
-bool PhotoPuzzle::MouseDown(int x, int y)
+bool PhotoPuzzle::MouseDown(int x, int y, const std::vector<Rect>& keepClear)
 {
     if (held)
-        return !DropPiece();
+    {
+        // The piece lies where the pointer carries it at the click, however the moves before
+        // it came.
+        MouseMove(x, y);
+        return !DropPiece(keepClear);
+    }
     BoardHost::Current().Sounds().PlaySound(kClickSound, false);
     for (auto it = pieces.rbegin(); it != pieces.rend(); ++it)
     {
@@ -99,15 +105,36 @@ void PhotoPuzzle::PickPiece(PuzzlePiece* piece, int x, int y)
 {
     DropPiece();
     held = piece;
+    heldFromX = piece->x;
+    heldFromY = piece->y;
     lastMouseX = x;
     lastMouseY = y;
 }
 
-bool PhotoPuzzle::DropPiece()
+bool PhotoPuzzle::MayLie(const std::vector<Rect>& keepClear) const
+{
+    const Rect box = held->Box();
+    if (box.x < 0 || box.y < 0 || box.x + box.width > gScreenWidth ||
+        box.y + box.height > gScreenHeight)
+        return false;
+    return std::none_of(keepClear.begin(), keepClear.end(),
+                        [&](const Rect& clear)
+                        {
+                            const Rect both = box.Intersection(clear);
+                            return both.width > 0 && both.height > 0;
+                        });
+}
+
+bool PhotoPuzzle::DropPiece(const std::vector<Rect>& keepClear)
 {
     if (!held)
         return false;
     const bool snapped = held->TrySnap();
+    if (!snapped && !MayLie(keepClear))
+    {
+        held->x = heldFromX;
+        held->y = heldFromY;
+    }
     const auto found = std::find_if(pieces.begin(), pieces.end(),
                                     [&](const auto& piece) { return piece.get() == held; });
     std::rotate(found, found + 1, pieces.end());

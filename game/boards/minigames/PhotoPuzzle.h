@@ -1,5 +1,7 @@
 #pragma once
 
+#include "framework/core/Rect.h"
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -25,14 +27,16 @@ public:
     PhotoPuzzle(const PhotoPuzzle&) = delete;
     PhotoPuzzle& operator=(const PhotoPuzzle&) = delete;
 
-    // Any click: puts a held piece down, or picks up the topmost loose piece under the point.
-    // True when the click missed: the piece did not snap into place, or none was under it.
-    bool MouseDown(int x, int y);
+    // Any click: puts a held piece down as the pointer carries it there, or picks up the
+    // topmost loose piece under the point. True when the click missed: the piece did not snap
+    // into place, or none was under it. keepClear: where no piece may be left lying.
+    bool MouseDown(int x, int y, const std::vector<Rect>& keepClear);
     void MouseMove(int x, int y);
     void PickPiece(PuzzlePiece* piece, int x, int y);
     // Snap test for the held piece, which then goes to the end of the list; true when it
-    // snapped (false also with no piece held).
-    bool DropPiece();
+    // snapped (false also with no piece held). A piece that did not snap and would lie off the
+    // screen or on one of the keepClear boxes goes back to where it was picked up.
+    bool DropPiece(const std::vector<Rect>& keepClear = {});
     // Every piece onto its place.
     void Solve();
     bool IsSolved() const;
@@ -48,12 +52,17 @@ public:
 
 private:
     void ReadPuzzleConfig(BoardObjectBudget& budget);
+    // The loose held piece may lie where it is.
+    bool MayLie(const std::vector<Rect>& keepClear) const;
 
     std::vector<std::unique_ptr<PuzzlePiece>> pieces;
     std::string filePath;
     PuzzlePiece* held = nullptr;
     int lastMouseX = 0;
     int lastMouseY = 0;
+    // Where the held piece was picked up.
+    float heldFromX = 0;
+    float heldFromY = 0;
     int deviation = 6;
 };
 

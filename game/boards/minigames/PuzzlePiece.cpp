@@ -71,6 +71,13 @@ void PuzzlePiece::MoveBy(float dx, float dy)
     y += dy;
 }
 
+Rect PuzzlePiece::Box() const
+{
+    if (!image)
+        return {};
+    return {static_cast<int>(x), static_cast<int>(y), image->Width(), image->Height()};
+}
+
 void PuzzlePiece::MoveToRightPlace()
 {
     x = rightX;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "framework/core/Rect.h"
+
 #include <cstdint>
 #include <memory>
 
@@ -36,6 +38,8 @@ public:
     void MoveBy(float dx, float dy);
     // Puts the piece on its place (not yet snapped).
     void MoveToRightPlace();
+    // Where the picture lies (empty without one).
+    Rect Box() const;
 
     float rightX;
     float rightY;

@@ -115,8 +115,12 @@ TEST_F(CrowBarTest, HitsCountInsideTheBandAndTheCooldownResetsTheTravellerOnce)
     dialog->MouseDown(300, 300, 1);
     EXPECT_EQ(dialog->GetPoints(), 1) << "a click during the cooldown is wrong";
     EXPECT_EQ(dialog->GetCooldown(), 1) << "and restarts it";
+    for (int i = 0; i < 1000 && dialog->GetMissMark().Showing(); ++i)
+        dialog->Update();
+    ASSERT_FALSE(dialog->GetMissMark().Showing());
     dialog->MouseDown(300, 300, -1);
-    EXPECT_EQ(dialog->GetCooldown(), 1) << "right clicks are not handled";
+    EXPECT_EQ(dialog->GetPoints(), 1) << "a right click is no strike";
+    EXPECT_TRUE(dialog->GetMissMark().Showing()) << "with nothing held it is turned down";
 }
 
 TEST_F(CrowBarTest, EnoughHitsOpenTheBoxAfterTheSuccessMessage)
@@ -150,6 +154,8 @@ TEST_F(CrowBarTest, EnoughHitsOpenTheBoxAfterTheSuccessMessage)
     ClearLogs();
     dialog->MouseDown(50, 50, 1);
     EXPECT_EQ(dialog->GetState(), CCrowBarGameDialog::kOpen) << "only the item takes a click";
+    EXPECT_TRUE(dialog->GetMissMark().Showing() && dialog->GetMissMark().X() == kDialogX + 50)
+        << "a click beside the item is turned down";
     dialog->MouseDown(140, 90, 1);
     EXPECT_EQ(dialog->GetState(), CCrowBarGameDialog::kTaken);
     EXPECT_TRUE(dialog->IsClosing());
@@ -187,6 +193,8 @@ TEST_F(CrowBarTest, TheClosedBoxWantsTheCrowBar)
     EXPECT_EQ(host.sounds.log, std::vector<std::string>(2, "play sounds/game/game_click"));
     dialog.MouseDown(-1, 0, 1);
     EXPECT_TRUE(board->clicks_.empty()) << "with an item in hand the board gets nothing";
+    EXPECT_TRUE(dialog.GetMissMark().Showing() && dialog.GetMissMark().X() == kDialogX - 1)
+        << "the click beside the box is turned down";
 }
 
 TEST_F(CrowBarTest, TheItemTheOpeningClickHeldIsSetToTheBoxOnceItHasOpened)

@@ -61,13 +61,10 @@ std::wstring Outside(const std::wstring& clause, const std::wstring& form,
     return ThingNames::Words(words);
 }
 
-// The short form after "the", or as the clause's first word ("Tank missing").
+// The short form after "the" or an owner's word, or as the clause's first word ("Tank missing").
 bool NamedShort(const std::wstring& words, const std::wstring& shortForm)
 {
-    if (shortForm.empty())
-        return false;
-    const std::wstring form = ThingNames::Words(shortForm);
-    return words.find(L" the" + form) != std::wstring::npos || words.rfind(form, 0) == 0;
+    return ThingNames::NamesHeadNoun(words, shortForm);
 }
 
 // A rule on a name: what the clause says of it, or "" when the clause is true of it.

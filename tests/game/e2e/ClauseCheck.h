@@ -13,11 +13,11 @@ namespace VornTest
 // yet"; so is one that names an item used, or a thing whose use is done, as still to do, one
 // that names a thing or place the player has met as met "later", and one that speaks of an item
 // as found before it was ever taken. A name is read by every form the screen shows for it and by
-// its last word after "the" ("the key"); such a short form that several names share is a problem
-// only when each of them is. A refusal of a shut thing names what opens it: one of the items
-// that open it, not used yet, with the place where it lies unless it is in the bar (or all of
-// them by their shared last word, "four mirrors"); with no such
-// item, an item not used yet, or a thing or place away from where the player stands.
+// its head noun after "the" or an owner's word ("the key"); such a short form that several names
+// share is a problem only when each of them is. A refusal of a shut thing names what opens it: one
+// of the items that open it, not used yet, with the place where it lies unless it is in the bar (or
+// all of them by their shared head noun, "four mirrors"); with no such item, an item not used yet,
+// or a thing or place away from where the player stands.
 class ClauseCheck
 {
 public:
@@ -26,7 +26,7 @@ public:
     {
         std::wstring what{};               // in reports
         std::vector<std::wstring> forms{}; // the words the screen shows for it
-        std::wstring shortForm{};          // its last word, read after "the"
+        std::wstring shortForm{};          // its head noun, read after "the"
         bool item = false;
         bool held = false;    // an item in the bar
         bool taken = false;   // an item ever held

@@ -59,6 +59,34 @@ TEST(ClauseCheckTest, TextsAreSplitIntoClausesOutsideBrackets)
                                          L" done"}));
 }
 
+// An item is named by its head noun where no other item shares it: after "the" or an owner's
+// word, or first in the text.
+TEST(ClauseCheckTest, AnItemIsNamedByAHeadNounNoOtherItemShares)
+{
+    const std::vector<std::wstring> items = {L"back door key", L"pieces of a photo", L"taped photo",
+                                             L"silver mirror", L"wing mirror",       L"pills"};
+    const struct
+    {
+        const wchar_t* text;
+        const wchar_t* item;
+        bool named;
+    } cases[] = {
+        {L"Fetch the key from the desk.", L"back door key", true},
+        {L"Key: farmer's room.", L"back door key", true},
+        {L"A key would do.", L"back door key", false},
+        {L"Lay his pieces on the table.", L"pieces of a photo", true},
+        {L"The photo shows a stranger.", L"pieces of a photo", false},
+        {L"The photo shows a stranger.", L"taped photo", false}, // the pieces end in "photo"
+        {L"Glue the tape to the stool.", L"taped photo", false},
+        {L"The mirror lies in the dust.", L"silver mirror", false},
+        {L"The silver mirror lies in the dust.", L"silver mirror", true},
+        {L"No pills here.", L"pills", true},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(Vorn::ThingNames::NamesItem(c.text, c.item, items), c.named)
+            << Vorn::Platform::WideToUtf8(c.text) << " " << Vorn::Platform::WideToUtf8(c.item);
+}
+
 TEST(ClauseCheckTest, AClauseNamesNothingAwayOrToDoThatIsHeldOrDone)
 {
     const struct

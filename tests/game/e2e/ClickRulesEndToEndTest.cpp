@@ -3,22 +3,29 @@
 #include "QuickPlayer.h"
 #include "game/story/LevelNames.h"
 
+#include "framework/widgets/ButtonWidget.h"
+#include "framework/widgets/WidgetManager.h"
 #include "game/app/CGameApp.h"
 #include "game/boards/base/CBaseBoard.h"
 #include "game/boards/base/CDrawableObject.h"
 #include "game/boards/base/CZoomDialog.h"
 #include "game/boards/location/CXoBoard.h"
 #include "game/boards/minigames/CLaserLockBoard.h"
+#include "game/boards/minigames/CPuzzleBoard.h"
+#include "game/boards/minigames/PhotoPuzzle.h"
+#include "game/boards/minigames/PuzzlePiece.h"
 #include "game/dialogs/CCpcDialog.h"
 #include "game/dialogs/CInGameDialog.h"
 #include "game/dialogs/NotepadButton.h"
 #include "game/services/CDialog.h"
 #include "game/services/MissMark.h"
+#include "game/story/InventoryItemRecord.h"
 #include "game/story/ProfileManager.h"
 #include "game/story/UserProfile.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -31,6 +38,9 @@ using Point = QuickPlayer::Point;
 using namespace Vorn::LevelNames;
 
 constexpr const char* kFlat = Vorn::CGameApp::kFlatLevel;
+constexpr const char* kLaserLockGame =
+    "data/levels/level_18_laser_barrier_game/level_18_laser_barrier_game.xml";
+constexpr const char* kPhotoPuzzle = "data/levels/level_8_photo_puzzle/level_8_photo_puzzle.xml";
 // The book in the bottom-left corner.
 constexpr Point kBook{50, 760};
 
@@ -101,6 +111,38 @@ public:
             driver.UpdateWithoutDrawing();
     }
     const Vorn::MissMark& BoardMark() { return driver.App().GetBoard()->GetMissMark(); }
+    static bool MarkAt(const Vorn::MissMark& mark, Point at)
+    {
+        return mark.CrossShowing() && mark.X() == at.x && mark.Y() == at.y;
+    }
+    // The mini-game from a new player, its rules read and closed.
+    bool OpenMiniGame(const std::string& level)
+    {
+        player.Reset();
+        Point ok;
+        return player.Arrive(level) &&
+               player.UpdateUntil(
+                   [&] { return driver.App().FindDialog(Vorn::CDialog::kHelpDialog); }) &&
+               player.Settle() &&
+               player.ButtonCentre(Vorn::CDialog::kHelpDialog, Vorn::CZoomDialog::kOkButtonId,
+                                   ok) &&
+               (player.ClickAndSettle(ok), !driver.App().FindDialog(Vorn::CDialog::kHelpDialog));
+    }
+    // The events go into SDL's queue for the game's window together, then the real main loop
+    // runs that many updates.
+    void ThroughTheWindow(const std::vector<QuickPlayer::Event>& events, int updates = 3)
+    {
+        for (const QuickPlayer::Event& event : events)
+            driver.PushSdlPointer(event.kind, event.at.x, event.at.y);
+        for (int i = 0; i < updates; ++i)
+            driver.RunMainLoopUntilUpdate();
+    }
+    static std::vector<QuickPlayer::Event> RightClick(Point at)
+    {
+        return {{GameDriver::Pointer::Move, at},
+                {GameDriver::Pointer::RightDown, at},
+                {GameDriver::Pointer::RightUp, at}};
+    }
 
     QuickPlayer player{driver};
 };
@@ -234,6 +276,11 @@ TEST_F(ClickRulesTest, TheBookClickedUnderACloseUpIsTurnedDownOverIt)
     for (const VornTest::GameProbe::Zone& shown : driver.Probe().Zones())
         if (shown.name == "to_lawn_mower_tank")
             zone = {shown.x + shown.width / 2, shown.y + shown.height / 2};
+    // On the location, nothing held: the right click on the box's zone opens nothing.
+    ThroughTheWindow(RightClick(zone), 5);
+    EXPECT_TRUE(MarkAt(driver.App().GetBoard()->GetMissMark(), zone))
+        << "no red cross on the location";
+    ASSERT_FALSE(driver.App().FindDialog(Vorn::CDialog::kIncreaseDialog));
     player.ClickAndSettle(zone);
     const auto* closeUp = dynamic_cast<const Vorn::CInGameDialog*>(
         driver.App().FindDialog(Vorn::CDialog::kIncreaseDialog));
@@ -252,33 +299,207 @@ TEST_F(ClickRulesTest, TheBookClickedUnderACloseUpIsTurnedDownOverIt)
     EXPECT_FALSE(BoardMark().Showing()) << "a mark under the close-up";
 }
 
-// A right click puts back what is held; with nothing held (here on a mirror of the laser lock)
-// it is turned down with the red cross and moves nothing.
-TEST_F(ClickRulesTest, ARightClickWithNothingHeldIsTurnedDown)
+// A right click puts back what is held; with nothing held it is turned down with the red cross
+// and moves nothing: on the laser lock, on a parked mirror and on one placed in the grid.
+TEST_F(ClickRulesTest, ARightClickPutsBackTheHeldMirrorOrIsTurnedDown)
+{
+    StartGame();
+    ASSERT_TRUE(OpenMiniGame(kLaserLockGame));
+    const auto* board = dynamic_cast<const Vorn::CLaserLockBoard*>(driver.App().GetBoard());
+    ASSERT_TRUE(board && !board->Mirrors().empty());
+    const Vorn::CDrawableObject& mirror = *board->Mirrors().front();
+    const auto where = [&]
+    {
+        return Point{static_cast<int>(std::lround(mirror.GetPosition().x)),
+                     static_cast<int>(std::lround(mirror.GetPosition().y))};
+    };
+    const auto freeCell =
+        std::find_if(board->Cells().begin(), board->Cells().end(),
+                     [&](const Vorn::LaserCell& cell)
+                     { return cell.column >= 0 && Vorn::CLaserLockBoard::IsPlace(cell); });
+    ASSERT_NE(freeCell, board->Cells().end());
+    const Point cell{static_cast<int>(freeCell->x), static_cast<int>(freeCell->y)};
+    for (const bool placed : {false, true})
+    {
+        SCOPED_TRACE(placed ? "a placed mirror" : "a parked mirror");
+        if (placed)
+        {
+            ThroughTheWindow(QuickPlayer::Click(where()));
+            ThroughTheWindow(QuickPlayer::Click(cell));
+            ASSERT_TRUE(where() == cell && !board->HeldMirror());
+        }
+        const Point at = where();
+        ThroughTheWindow(RightClick(at));
+        EXPECT_TRUE(MarkAt(BoardMark(), at)) << "no red cross";
+        EXPECT_TRUE(where() == at) << "the mirror moved";
+        EXPECT_FALSE(board->HeldMirror());
+    }
+    // Held and carried off, the right click puts it back into its cell.
+    ThroughTheWindow(QuickPlayer::Click(cell));
+    ASSERT_EQ(board->HeldMirror(), &mirror);
+    const Point away{500, 300};
+    ThroughTheWindow({{GameDriver::Pointer::Move, away}});
+    ThroughTheWindow(RightClick(away));
+    EXPECT_FALSE(board->HeldMirror()) << "the mirror stays on the pointer";
+    EXPECT_TRUE(where() == cell);
+}
+
+// The silver mirror taken from the bar over the laser box never stays on the pointer: a right
+// click puts it back, and a left click off the box's frames, in the close-up or beside it, is
+// turned down with the red cross and puts it back too. A right click with nothing held is
+// turned down with the red cross, over the close-up and on the location.
+TEST_F(ClickRulesTest, InACloseUpARightClickPutsTheHeldItemBack)
 {
     StartGame();
     player.Reset();
-    ASSERT_TRUE(
-        player.Arrive("data/levels/level_18_laser_barrier_game/level_18_laser_barrier_game.xml"));
-    Point ok;
-    ASSERT_TRUE(
-        player.UpdateUntil([&] { return driver.App().FindDialog(Vorn::CDialog::kHelpDialog); }));
-    ASSERT_TRUE(player.Settle() && player.ButtonCentre(Vorn::CDialog::kHelpDialog,
-                                                       Vorn::CZoomDialog::kOkButtonId, ok));
-    player.ClickAndSettle(ok);
-    const auto* board = dynamic_cast<const Vorn::CLaserLockBoard*>(driver.App().GetBoard());
-    ASSERT_TRUE(board && !board->Mirrors().empty());
-    const Vorn::FloatPoint before = board->Mirrors().front()->GetPosition();
-    const Point at{static_cast<int>(std::lround(before.x)),
-                   static_cast<int>(std::lround(before.y))};
-    driver.SendPointer(GameDriver::Pointer::Move, at.x, at.y);
-    driver.SendPointer(GameDriver::Pointer::RightDown, at.x, at.y);
-    driver.SendPointer(GameDriver::Pointer::RightUp, at.x, at.y);
-    Wait(3);
-    EXPECT_TRUE(BoardMark().CrossShowing() && BoardMark().X() == at.x && BoardMark().Y() == at.y)
-        << "no red cross";
-    const Vorn::FloatPoint after = board->Mirrors().front()->GetPosition();
-    EXPECT_TRUE(after.x == before.x && after.y == before.y) << "the mirror moved";
+    auto mirror = std::make_unique<Vorn::InventoryItemRecord>(3334);
+    mirror->name = "silver_mirror";
+    mirror->imagePath = "images/interface/icons/silver_mirror";
+    Player().AddItem(std::move(mirror), false);
+    ASSERT_TRUE(player.Arrive(kSecretShedWithLaserBarrier));
+    Point zone;
+    for (const VornTest::GameProbe::Zone& shown : driver.Probe().Zones())
+        if (shown.name == "to_laser_barrier")
+            zone = {shown.x + shown.width / 2, shown.y + shown.height / 2};
+    // On the location, nothing held: the right click on the box's zone opens nothing.
+    ThroughTheWindow(RightClick(zone), 5);
+    EXPECT_TRUE(MarkAt(driver.App().GetBoard()->GetMissMark(), zone))
+        << "no red cross on the location";
+    ASSERT_FALSE(driver.App().FindDialog(Vorn::CDialog::kIncreaseDialog));
+    player.ClickAndSettle(zone);
+    const auto* closeUp = dynamic_cast<const Vorn::CInGameDialog*>(
+        driver.App().FindDialog(Vorn::CDialog::kIncreaseDialog));
+    ASSERT_TRUE(closeUp && closeUp->IsOpen());
+    Vorn::CBaseBoard& board = *driver.App().GetBoard();
+    const VornTest::GameProbe::CloseUpView view =
+        driver.Probe().CloseUp(Vorn::CDialog::kIncreaseDialog);
+    // Inside the form, on none of the box's frames.
+    const Point inside{view.x + view.width / 2, view.y + view.height / 2};
+    // Beside the close-up, on the location under it: its cross is drawn over the close-up.
+    const Point beside{view.x > 40 ? view.x - 20 : view.x + view.width + 20, view.y + 20};
+    struct Put
+    {
+        const char* what;
+        std::vector<QuickPlayer::Event> events;
+        Point at;
+        bool crossed;
+    };
+    for (const Put& put :
+         {Put{"a right click", RightClick(inside), inside, false},
+          Put{"a left click off the frames", QuickPlayer::Click(inside), inside, true},
+          Put{"a left click beside the close-up", QuickPlayer::Click(beside), beside, true}})
+    {
+        SCOPED_TRACE(put.what);
+        board.HoldItem(Player().Items().back().get());
+        ThroughTheWindow(put.events, 5);
+        EXPECT_FALSE(board.GetHeldItem()) << "the mirror stays on the pointer";
+        EXPECT_TRUE(Player().HasItem("silver_mirror"));
+        EXPECT_EQ(MarkAt(closeUp->GetMissMark(), put.at), put.crossed);
+    }
+    const Point corner{view.x + 20, view.y + 20};
+    ThroughTheWindow(RightClick(corner), 5);
+    EXPECT_TRUE(MarkAt(closeUp->GetMissMark(), corner)) << "no red cross";
+}
+
+// The photo puzzle through the window: a piece taken off its centre lies where the pointer
+// carries it, also for a tap with no move before it, and counts on its place;
+// one put down off its place where it would cover the rules button or leave the screen goes
+// back to where it was taken; a right click after a refused drop still answers.
+TEST_F(ClickRulesTest, APhotoPieceLiesWhereThePointerCarriesItAndNeverOverTheButtons)
+{
+    StartGame();
+    ASSERT_TRUE(OpenMiniGame(kPhotoPuzzle));
+    auto* board = dynamic_cast<Vorn::CPuzzleBoard*>(driver.App().GetBoard());
+    ASSERT_TRUE(board);
+    const Vorn::PhotoPuzzle& puzzle = board->Puzzle();
+    // The topmost loose piece and a point on it a quarter in from its top-left corner.
+    const auto takeTopmost = [&](Point& grab) -> const Vorn::PuzzlePiece*
+    {
+        for (auto it = puzzle.Pieces().rbegin(); it != puzzle.Pieces().rend(); ++it)
+        {
+            const Vorn::PuzzlePiece& piece = **it;
+            const Vorn::Rect box = piece.Box();
+            grab = {box.x + box.width / 4, box.y + box.height / 4};
+            if (!piece.placed &&
+                piece.HitTest(static_cast<float>(grab.x), static_cast<float>(grab.y)))
+            {
+                ThroughTheWindow(QuickPlayer::Click(grab));
+                return puzzle.Held() == &piece ? &piece : nullptr;
+            }
+        }
+        return nullptr;
+    };
+    // Where the pointer puts the piece taken at grab with its top-left corner at (x, y).
+    const auto pointerFor = [](const Vorn::PuzzlePiece& piece, Point grab, int x, int y) {
+        return Point{x + grab.x - static_cast<int>(piece.x),
+                     y + grab.y - static_cast<int>(piece.y)};
+    };
+
+    for (const bool tap : {false, true})
+    {
+        SCOPED_TRACE(tap ? "a tap there with no move before it" : "moved there, then clicked");
+        Point grab;
+        const Vorn::PuzzlePiece* piece = takeTopmost(grab);
+        ASSERT_TRUE(piece);
+        const Point place = pointerFor(*piece, grab, static_cast<int>(piece->rightX),
+                                       static_cast<int>(piece->rightY));
+        if (tap)
+            ThroughTheWindow(
+                {{GameDriver::Pointer::LeftDown, place}, {GameDriver::Pointer::LeftUp, place}});
+        else
+            ThroughTheWindow({{GameDriver::Pointer::Move, {(grab.x + place.x) / 2, place.y}},
+                              {GameDriver::Pointer::Move, place},
+                              {GameDriver::Pointer::LeftDown, place},
+                              {GameDriver::Pointer::LeftUp, place}});
+        EXPECT_TRUE(piece->placed) << "a piece put down on its place was refused";
+        EXPECT_FALSE(puzzle.Held());
+    }
+
+    const Vorn::ButtonWidget& hint = *board->Frame().HintButton();
+    // The pointer just left of the rules button or of the screen's right edge: the piece,
+    // taken a quarter in from its left, would lie over them.
+    struct Off
+    {
+        const char* what;
+        Point at;
+    };
+    for (const Off off : {Off{"over the rules button", {hint.x - 4, hint.y + 4}},
+                          Off{"off the screen's right edge", {1020, 300}}})
+    {
+        SCOPED_TRACE(off.what);
+        Point grab;
+        const Vorn::PuzzlePiece* piece = takeTopmost(grab);
+        ASSERT_TRUE(piece);
+        const Vorn::Rect from{static_cast<int>(piece->x), static_cast<int>(piece->y), 0, 0};
+        const Point at = off.at;
+        ASSERT_EQ(driver.App().GetWidgetManager()->GetWidgetAt(at.x, at.y), board)
+            << "the click must reach the board";
+        ThroughTheWindow(QuickPlayer::Click(at));
+        EXPECT_FALSE(puzzle.Held());
+        EXPECT_TRUE(MarkAt(BoardMark(), at)) << "no red cross for the refused drop";
+        EXPECT_EQ(static_cast<int>(piece->x), from.x) << "the piece lies where it was put down";
+        EXPECT_EQ(static_cast<int>(piece->y), from.y);
+    }
+
+    // A refused drop, then a right click elsewhere on nothing: the red cross moves there.
+    Point grab;
+    ASSERT_TRUE(takeTopmost(grab));
+    const Point away{grab.x + 3, grab.y + 3};
+    ThroughTheWindow(QuickPlayer::Click(away));
+    ASSERT_TRUE(MarkAt(BoardMark(), away));
+    const auto onAPiece = [&](Point at)
+    {
+        return std::any_of(
+            puzzle.Pieces().begin(), puzzle.Pieces().end(),
+            [&](const auto& piece)
+            { return piece->HitTest(static_cast<float>(at.x), static_cast<float>(at.y)); });
+    };
+    Point empty{8, 8};
+    while (onAPiece(empty) && empty.y < 700)
+        empty.y += 16;
+    ASSERT_FALSE(onAPiece(empty));
+    ThroughTheWindow(RightClick(empty));
+    EXPECT_TRUE(MarkAt(BoardMark(), empty)) << "the right click got no answer";
 }
 
 } // namespace

@@ -1,6 +1,8 @@
 // What a player did that the profile file does not hold, kept from one end of the game to the
 // next start: the finds of a find list, a won mini-game whose done text still shows, the
-// pieces put in place on the photo puzzle and the outlines filled in the suitcase.
+// pieces put in place on the photo puzzle, the outlines filled in the suitcase, the mirrors set
+// in the laser lock, the stones sorted and the tears taped.
+#include "ClickAnswer.h"
 #include "EndToEndFixture.h"
 #include "GameDriver.h"
 #include "GameProbe.h"
@@ -23,7 +25,9 @@
 #include <algorithm>
 #include <filesystem>
 #include <set>
+#include <string_view>
 #include <utility>
+#include <vector>
 
 namespace
 {
@@ -325,5 +329,87 @@ INSTANTIATE_TEST_SUITE_P(
                                 "data/levels/level_4_road_to_farm/level_4_road_to_farm.xml"},
                       std::pair{"data/levels/level_12_texas_dress_up/level_12_texas_dress_up.xml",
                                 "data/levels/level_12_bar_toilet/level_12_bar_toilet.xml"}));
+
+// A mini-game whose pieces put in place are kept: the steps that put some in place, the end
+// the game then takes, the steps that win it from there and the level it leads on to.
+struct PlacedCase
+{
+    const char* name;
+    const char* level;
+    std::vector<std::string> place;
+    End end;
+    std::vector<std::string> win;
+    const char* next;
+};
+
+class PlacedEndTest : public KeptProgressEndToEndTest,
+                      public ::testing::WithParamInterface<PlacedCase>
+{
+protected:
+    // What shows the pieces: the mirrors, the outlines still to fill and the board's objects.
+    std::vector<std::string> Pieces()
+    {
+        std::vector<std::string> pieces;
+        const VornTest::ClickAnswer answer = VornTest::ClickAnswer::Of(driver);
+        for (const std::string& fact : answer.Facts())
+            for (const std::string_view kind : {"mirror ", "outline to fill ", "object "})
+                if (fact.rfind(kind, 0) == 0)
+                    pieces.push_back(fact);
+        return pieces;
+    }
+};
+
+TEST_P(PlacedEndTest, PiecesPutInPlaceStay)
+{
+    const PlacedCase& kept = GetParam();
+    StartMiniGame(kept.level);
+    ASSERT_FALSE(HasFailure());
+    const std::vector<std::string> atStart = Pieces();
+    for (const std::string& step : kept.place)
+        ASSERT_EQ(Do(step), "") << step;
+    // Fades and flights come to their end.
+    for (int i = 0; i < 100; ++i)
+        driver.Update();
+    const std::vector<std::string> placed = Pieces();
+    ASSERT_NE(placed, atStart) << "nothing was put in place";
+    EndGame(kept.end);
+    ASSERT_FALSE(HasFailure());
+
+    PlayOnAt(kept.level);
+    ASSERT_FALSE(HasFailure());
+    EXPECT_EQ(Pieces(), placed);
+    EXPECT_EQ(Do(R"(<step do="close_message" updates="60"/>)"), "") << "the rules";
+    for (const std::string& step : kept.win)
+        EXPECT_EQ(Do(step), "") << step;
+    EXPECT_EQ(Do(R"(<step do="close_message" updates="600"/>)"), "");
+    EXPECT_EQ(
+        Do(std::string("<step do=\"wait_level\" level=\"") + kept.next + "\" updates=\"300\"/>"),
+        "");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Boards, PlacedEndTest,
+    ::testing::Values(PlacedCase{"LaserLock",
+                                 kLaserLock,
+                                 {R"(<step do="carry" from="965 150" to="471 395"/>)",
+                                  R"(<step do="carry" from="965 250" to="471 721"/>)"},
+                                 End::Signal,
+                                 {R"(<step do="carry" from="965 350" to="280 558"/>)",
+                                  R"(<step do="carry" from="965 450" to="853 395"/>)"},
+                                 kShed},
+                      PlacedCase{"SortStones",
+                                 "data/levels/level_21_sort_of_goaf/level_21_sort_of_goaf.xml",
+                                 {R"(<step do="sort_stones" count="5"/>)"},
+                                 End::MenuExit,
+                                 {R"(<step do="sort_stones"/>)"},
+                                 "data/levels/level_21_blockage_way/level_21_unblocked_way.xml"},
+                      PlacedCase{"GluePhoto",
+                                 "data/levels/level_8_photo_glue/level_8_photo_glue.xml",
+                                 {R"(<step do="drag" from="116 488" to="450 723" steps="20"/>)",
+                                  R"(<step do="drag" from="880 256" to="116 317" steps="30"/>)"},
+                                 End::WindowClosed,
+                                 {R"(<step do="drag" from="507 720" to="877 530" steps="20"/>)"},
+                                 "data/levels/level_8_attic_table/level_8_attic_table.xml"}),
+    [](const ::testing::TestParamInfo<PlacedCase>& info) { return info.param.name; });
 
 } // namespace

@@ -63,13 +63,15 @@ std::string WaitSkip(Scenario& s, const Vorn::XmlNode& step)
     return "";
 }
 
-std::string SortStones(Scenario& s, const Vorn::XmlNode&)
+std::string SortStones(Scenario& s, const Vorn::XmlNode& step)
 {
     GameDriver& driver = s.Driver();
     auto* board = CurrentBoard<Vorn::CSortOfGoafBoard>(driver);
     if (!board)
         return "the board is not the sort-stones board";
-    while (!board->PanelContours().empty())
+    // count: only so many stones, the board left unsolved.
+    for (int left = IntOf(step, "count", Vorn::CSortOfGoafBoard::kStoneCount);
+         left > 0 && !board->PanelContours().empty(); --left)
     {
         const std::string outline = board->PanelContours().front();
         const std::string stone =
@@ -80,6 +82,8 @@ std::string SortStones(Scenario& s, const Vorn::XmlNode&)
         if (std::find(panel.begin(), panel.end(), outline) != panel.end())
             return stone + " did not stay on its outline";
     }
+    if (step.FindAttribute("count"))
+        return "";
     return board->IsSolved() ? "" : "every outline is matched but the board is not solved";
 }
 

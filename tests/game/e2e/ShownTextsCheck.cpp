@@ -39,15 +39,6 @@ std::wstring Wide(const std::string& text)
     return Vorn::Platform::Utf8ToWide(text);
 }
 
-std::wstring LastWord(const std::wstring& name)
-{
-    const std::wstring words = ThingNames::Words(name);
-    const size_t end = words.size() - 1;
-    const size_t start = words.rfind(L' ', end - 1) + 1;
-    const std::wstring last = words.substr(start, end - start);
-    return last.size() + 2 < words.size() ? last : L"";
-}
-
 bool Overlap(const GameProbe::Zone& a, const GameProbe::Zone& b)
 {
     return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height &&
@@ -153,7 +144,7 @@ void ShownTextsCheck::ReadNames(const Vorn::UserProfile& profile)
         name.forms = {name.what};
         if (const auto label = itemLabels.find(item.name); label != itemLabels.end())
             name.forms.push_back(Bare(label->second));
-        name.shortForm = LastWord(name.what);
+        name.shortForm = ThingNames::HeadNoun(name.what);
         name.item = true;
         name.held = profile.HasItem(item.name);
         // Used before this game was watched: a zone it is used at is switched off.

@@ -23,7 +23,7 @@ namespace VornTest
 // Every text on the screen judged against the story's state at each look (ClauseCheck): the
 // messages, refusals, tooltips and locked texts (GameProbe::ShownTexts, comic lines aside), the
 // labels of the pictures shown and the newest note. The names are the items (what the texts call
-// them, their inventory labels, their last word), the things a zone answers on (its name in the
+// them, their inventory labels, their head noun), the things a zone answers on (its name in the
 // texts and its tooltip, less its leading small words; done once a zone of it that takes an item
 // is switched off) and the places (a location's title head
 // and the tooltips of the ways there). A locked zone that answers a click is shut while a zone

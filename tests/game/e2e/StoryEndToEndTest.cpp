@@ -155,4 +155,50 @@ TEST_F(EndToEndTest, TheWholeStoryIsPlayedFromAFreshStart)
     EXPECT_TRUE(replayed.save == recorded.save) << "the replay's save.dat differs";
 }
 
+// The plays of one world in a player's own order, from a fresh start: a chapter's one-world play
+// leaves the items that cross chapters lying until the story needs them, and takes its steps in
+// another order than the chapter's walkthrough; a chapter the play takes as its walkthrough does
+// plays that.
+const std::vector<std::string> kOneWorldPlays = {"chapter_1_flat",
+                                                 "one_world_chapter_2_farm",
+                                                 "one_world_chapter_3_stable",
+                                                 "one_world_chapter_4_garage",
+                                                 "one_world_chapter_5_bar",
+                                                 "one_world_chapter_6_farmer_house",
+                                                 "one_world_chapter_7_underground",
+                                                 "chapter_7_underground",
+                                                 "chapter_8_laboratory"};
+
+// The story from a fresh profile to the credits in one world, in a player's own order: every
+// play's steps pass, the level switches are the plays' own, the texts agree with the story's
+// state at every step, lead the player, leave a way back, and are laid out well.
+TEST_F(EndToEndTest, OneWorldIsPlayedToTheCreditsInAPlayersOrder)
+{
+    setenv("VORN_E2E_SCREENSHOTS", VORN_STORY_SCREENSHOTS, 0);
+    driver.SetPreload(true);
+    driver.Start();
+    VornTest::Scenario scenario(driver, VORN_SAMPLE_SCENARIO, VORN_SAMPLE_MANIFEST);
+    auto texts = std::make_unique<VornTest::TextStatesWatched>(driver, scenario, true);
+    auto layout = VornTest::WatchTextLayout(driver);
+    const std::string started = scenario.Run({"story_start"});
+    ASSERT_TRUE(started.empty()) << started;
+    std::vector<std::string> expected = scenario.WaitedLevels("story_start");
+    for (const std::string& play : kOneWorldPlays)
+    {
+        ASSERT_TRUE(scenario.Has(play)) << play << " has no steps";
+        const std::string played = scenario.Run({play});
+        ASSERT_TRUE(played.empty()) << played;
+        // The first play whose texts went wrong is the one to look at.
+        ASSERT_EQ(texts->Problems(), std::vector<std::string>{}) << "by the end of " << play;
+        ASSERT_EQ(texts->lead.Problems(), std::vector<std::string>{}) << "by the end of " << play;
+        ASSERT_EQ(texts->waysBack.Problems(), std::vector<std::string>{})
+            << "by the end of " << play;
+        Append(expected, scenario.WaitedLevels(play));
+    }
+    EXPECT_EQ(scenario.Skipped(), std::vector<std::string>{});
+    EXPECT_EQ(driver.Probe().LevelHistory(), expected);
+    texts.reset();
+    EXPECT_EQ(layout->Findings(), std::vector<std::string>{});
+}
+
 } // namespace

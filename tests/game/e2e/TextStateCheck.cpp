@@ -45,6 +45,7 @@ TextStateCheck::TextStateCheck(const Vorn::DataManifest& manifest, const Vorn::C
             usedItems[item.name] = Vorn::Platform::Utf8ToWide(item.called);
             foundAt[item.name] = Vorn::Platform::Utf8ToWide(item.foundAt);
             usedAtZones[item.name] = item.usedAt;
+            itemNames.push_back(usedItems[item.name]);
         }
     for (const Vorn::DataManifest::Level& level : manifest.levels)
         for (const Vorn::DataManifest::Zone& zone : level.zones)
@@ -289,10 +290,10 @@ void TextStateCheck::CheckUsedItemsNamed(int noteId, const Vorn::UserProfile& pr
     const std::wstring text = app.GetText(noteId);
     for (const auto& [name, called] : usedItems)
     {
-        if (Used(name, profile) && Vorn::ThingNames::Names(text, called))
+        if (Used(name, profile) && Vorn::ThingNames::NamesItem(text, called, itemNames))
             Report(Note(noteId) + " appears when the " + Vorn::Platform::WideToUtf8(called) +
                    " it names is already used");
-        if (profile.HasItem(name) && SendsToFetch(text, called, foundAt[name]))
+        if (profile.HasItem(name) && SendsToFetch(text, called, foundAt[name], itemNames))
             Report(Note(noteId) + " appears when the " + Vorn::Platform::WideToUtf8(called) +
                    " is held, but " + AsIfToFetch(called, foundAt[name]));
         if (!everHeld.count(name) && !profile.HasItem(name) &&
@@ -303,7 +304,8 @@ void TextStateCheck::CheckUsedItemsNamed(int noteId, const Vorn::UserProfile& pr
 }
 
 bool TextStateCheck::SendsToFetch(const std::wstring& text, const std::wstring& called,
-                                  const std::wstring& place)
+                                  const std::wstring& place,
+                                  const std::vector<std::wstring>& others)
 {
     // "if not taken yet" covers the clause it stands in only.
     const auto clauses = Vorn::ThingNames::Clauses(text);
@@ -311,7 +313,7 @@ bool TextStateCheck::SendsToFetch(const std::wstring& text, const std::wstring& 
            std::any_of(clauses.begin(), clauses.end(),
                        [&](const std::wstring& clause)
                        {
-                           return Vorn::ThingNames::Names(clause, called) &&
+                           return Vorn::ThingNames::NamesItem(clause, called, others) &&
                                   Vorn::ThingNames::Names(clause, place) &&
                                   !Vorn::ThingNames::Names(clause, called + L" found") &&
                                   !Vorn::ThingNames::Names(clause, Vorn::ThingNames::kNotTakenYet);
@@ -331,7 +333,7 @@ void TextStateCheck::CheckSendsToFetchTaken(int noteId, const Vorn::UserProfile&
     const std::wstring text = app.GetText(noteId);
     for (const auto& [name, called] : usedItems)
         if ((everHeld.count(name) || profile.HasItem(name)) && !heldAsNewestCame.count(name) &&
-            SendsToFetch(text, called, foundAt[name]))
+            SendsToFetch(text, called, foundAt[name], itemNames))
             Report("the newest " + Note(noteId) + " stays while the " +
                    Vorn::Platform::WideToUtf8(called) + " is " +
                    (profile.HasItem(name) ? "held" : "used") + ", but " +

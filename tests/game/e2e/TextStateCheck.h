@@ -37,21 +37,21 @@ namespace VornTest
 // zone was open on a board the player stood on before the note came (another player could have
 // used it first; a zone that opens a dialog of its own or takes an item the player lacks is left
 // out, as it may refuse). An inventory label that is not the text of its item's text id, the label
-// read back from save.dat, is a problem too. A note that, when it appears, names an item already
-// used (<item called>: held once, held no longer) asks for what is done too, and one
-// that names an item held when it appears beside the place where it lies (<item found_at>) reads
-// as an ask to fetch it unless it speaks of the item found there ("the tank found in ...") or
-// says where it lies only "if not taken yet" in that clause; one that speaks of an item not taken yet as found
-// reads as done; a newest note that names an item so while it is held or used, taken after the
-// note came, sends the player to fetch it still, and one read on another location that names an
-// item with the zone it is used at (<zone called>) once that zone is off (disabled) tells how to
-// do what is done. And at
-// every look on a location board the newest note names something still to do: an item it names
-// not used yet, or a place it names (a location's title, or its head before a comma) not yet
-// left (never stood on, or stood on now); a newest note that names items or places, each of them
-// used or left, has outlived its ask (its done fact comes later than the ask). A newest note that
-// lists where several items lie ("Where each lies, if not taken yet: ..."), each of them taken
-// already, or lists one item that is held now, names as still to fetch what is done.
+// read back from save.dat, is a problem too. A note names an item by what the texts call it
+// (<item called>) or by its head noun that no other item shares ("the tank"). A note that, when
+// it appears, names an item already used (held once, held no longer) asks for what is done too, and
+// one that names an item held when it appears beside the place where it lies (<item found_at>)
+// reads as an ask to fetch it unless it speaks of the item found there ("the tank found in ...") or
+// says where it lies only "if not taken yet" in that clause; one that speaks of an item not taken
+// yet as found reads as done; a newest note that names an item so while it is held or used, taken
+// after the note came, sends the player to fetch it still, and one read on another location that
+// names an item with the zone it is used at (<zone called>) once that zone is off (disabled) tells
+// how to do what is done. And at every look on a location board the newest note names something
+// still to do: an item it names not used yet, or a place it names (a location's title, or its head
+// before a comma) not yet left (never stood on, or stood on now); a newest note that names items or
+// places, each of them used or left, has outlived its ask (its done fact comes later than the ask).
+// A newest note that lists where several items lie ("Where each lies, if not taken yet: ..."), each
+// of them taken already, or lists one item that is held now, names as still to fetch what is done.
 class TextStateCheck
 {
 public:
@@ -104,7 +104,7 @@ private:
     // Whether the text names the item beside the place where it lies, neither as the item found
     // there nor "if not taken yet": it reads as an ask to fetch it.
     static bool SendsToFetch(const std::wstring& text, const std::wstring& called,
-                             const std::wstring& place);
+                             const std::wstring& place, const std::vector<std::wstring>& others);
     static std::string AsIfToFetch(const std::wstring& called, const std::wstring& place);
     bool Used(const std::string& item, const Vorn::UserProfile& profile) const;
     void ReadPlaces(const Vorn::DataManifest& manifest);
@@ -119,6 +119,7 @@ private:
     bool notesLooked = false;
     std::map<std::string, std::string> openedZones; // zone name: the level it was first open on
     std::map<std::string, std::wstring> usedItems;  // items used somewhere, by what texts call them
+    std::vector<std::wstring> itemNames;            // what the texts call every item
     std::map<std::string, std::wstring> foundAt;    // where each of them lies, as texts name it
     std::map<std::string, std::vector<std::string>> usedAtZones; // the zones each is used at
     struct ZoneAt

@@ -16,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -533,6 +534,101 @@ TEST_F(TextStateEndToEndTest, AMessageLeftOnTheScreenAfterItsProblemIsSolvedIsAP
     EXPECT_NE(check.Problems()[0].find("names the crow bar, used, as still to do"),
               std::string::npos)
         << check.Problems()[0];
+}
+
+// Faults of each kind the checks judge, planted on the road as chapter 2 starts (the crow bar in
+// the bar, the letter box it forces not yet forced) in words other than the story's, each beside
+// a sound text of the same kind: a message on the panel (ShownTextsCheck), or a note added
+// (TextStateCheck). An item held for the case joins the crow bar; a case may use the crow bar
+// once the text is read.
+TEST_F(TextStateEndToEndTest, PlantedFaultsOfEachKindAreFoundAndSoundTextsPass)
+{
+    VornTest::Scenario scenario(driver, VORN_SAMPLE_SCENARIO, VORN_SAMPLE_MANIFEST);
+    ASSERT_TRUE(scenario.Manifest());
+    const Vorn::LintManifest manifest{*scenario.Manifest()};
+    const VornTest::StoryBoards boards(manifest, driver.App());
+    Vorn::UserProfile* player = driver.App().GetProfileManager()->GetActiveProfile();
+    ASSERT_TRUE(player);
+    ASSERT_TRUE(player->HasItem("crow_bar"));
+    const Vorn::InventoryItemRecord crowBar = *player->Items()[0];
+    const struct
+    {
+        const char* kind;
+        const wchar_t* faulty;
+        const wchar_t* sound;
+        const char* problem;
+        const char* held = ""; // an item held besides the crow bar
+        bool note = false;
+        bool useCrowBar = false;
+    } cases[] = {
+        {"\"if not taken yet\" covers its own clause only",
+         L"A hand print waits in the cowshed, if not taken yet; the crow bar rests on the shelf.",
+         L"A hand print waits in the cowshed, if not taken yet; the crow bar is in hand.",
+         "names the crow bar, in the bar, as missing or elsewhere"},
+        {"an item with no declared use, as missing while held", L"No pills for the sick man.",
+         L"Take the pills to the sick man.", "names the pills, in the bar, as missing or elsewhere",
+         "drugs"},
+        {"an item by its head noun", L"Fetch the tank from the stable first.",
+         L"Fit the tank on the mower.", "names the mower tank, in the bar, as missing or elsewhere",
+         "lawn_mower_tank"},
+        {"a refusal naming a story name, not what opens it",
+         L"The letter box is locked: ask at the farm yard.",
+         L"The letter box is locked: pry it with the crow bar.",
+         "does not name what opens it: the crow bar"},
+        {"a shut thing whose refusal says nothing of what opens it", L"The letter box has no slot.",
+         L"The letter box has no slot: the crow bar pries it.",
+         "does not name what opens it: the crow bar"},
+        {"a panel naming as missing what is in the bar", L"Crow bar missing (shelf, at home).",
+         L"Crow bar: in hand.", "names the crow bar, in the bar, as missing or elsewhere"},
+        {"a message left after its problem is solved", L"Pry the box with the crow bar first.",
+         L"The box gave way.", "names the crow bar, used, as still to do", "", false, true},
+        {"the newest note asking for what is done", L"Pry the box with the crow bar.",
+         L"The box gave way.", "appears when the crow bar it names is already used", "", true,
+         true},
+    };
+    int noteId = 6090; // each note planted comes as a note of its own, declaring no ask
+    const auto problemsWith = [&](const auto& c, const wchar_t* text)
+    {
+        VornTest::ShownTextsCheck shown(manifest, driver.App(), boards);
+        VornTest::TextStateCheck states(manifest, driver.App());
+        if (*c.held)
+        {
+            auto item = std::make_unique<Vorn::InventoryItemRecord>();
+            item->name = c.held;
+            player->AddItem(std::move(item), false);
+        }
+        if (!c.note)
+            driver.App().GetBoard()->ShowPanelMessage(text);
+        shown.Look(driver.Probe(), *player);
+        states.Look(driver.Probe());
+        if (c.useCrowBar)
+            player->RemoveItem("crow_bar");
+        if (c.note)
+        {
+            Plant(noteId, text);
+            player->AddCpcNote("", noteId++);
+        }
+        shown.Look(driver.Probe(), *player);
+        states.Look(driver.Probe());
+        if (*c.held)
+            player->RemoveItem(c.held);
+        if (!player->HasItem("crow_bar"))
+            player->AddItem(std::make_unique<Vorn::InventoryItemRecord>(crowBar), false);
+        // The problems of this text alone.
+        std::string problems;
+        for (const auto* found : {&shown.Problems(), &states.Problems()})
+            for (const std::string& problem : *found)
+                if (problem.find(Vorn::Platform::WideToUtf8(text)) != std::string::npos &&
+                    problem.find("declares no fact") == std::string::npos)
+                    problems += problem + "\n";
+        return problems;
+    };
+    for (const auto& c : cases)
+    {
+        const std::string faulty = problemsWith(c, c.faulty);
+        EXPECT_NE(faulty.find(c.problem), std::string::npos) << c.kind << "\n" << faulty;
+        EXPECT_EQ(problemsWith(c, c.sound), "") << c.kind;
+    }
 }
 
 } // namespace

@@ -600,6 +600,28 @@ TEST_F(DataLintTest, EachBrokenRuleIsReported)
          "<item name='key' called='rusty key' used_at='door' found_at='barn'/>",
          "the note 9 \"Open the door with the rusty key.\" names the rusty key but not where it "
          "lies (barn)"},
+        // So does one that names it by its head noun, which no other item shares.
+        {"<text id='9' done='flag:x'>Open the door with the key.</text>"
+         "<item name='key' called='rusty key' used_at='door' found_at='barn'/>",
+         "the note 9 \"Open the door with the key.\" names the rusty key but not where it lies "
+         "(barn)"},
+        // An item used nowhere declares where it lies too.
+        {"<text id='5'>Pills for the sick farmer.</text><text id='6'>Pills</text>"
+         "<item name='pills' called='pills'/><level path='data/levels/a.xml'><find_list>"
+         "<FoundItem name='pills' text='5' item_text='6'/></find_list></level>",
+         "data/levels/a.xml: the item pills declares no place it is found at (found_at)"},
+        // A thing set at a place by a word no label or tooltip there shows.
+        {"<text id='5'>The spyglass in the barn lacks its lens.</text><text id='6'>Telescope</text>"
+         "<level path='data/levels/a.xml' label='Barn'><object picture='images/a/telescope' "
+         "pos='0 0' size='160 60' label='telescope'/><zone name='scope' rect='0 0 160 60' "
+         "text='6'/></level>",
+         "the text 5 \"The spyglass in the barn lacks its lens.\" names a spyglass at the barn, "
+         "which no label or tooltip there shows"},
+        {"<text id='5'>The barn's spyglass lacks its lens.</text><text id='6'>Telescope</text>"
+         "<level path='data/levels/a.xml' label='Barn'><object picture='images/a/telescope' "
+         "pos='0 0' size='160 60' label='telescope'/><zone name='scope' rect='0 0 160 60' "
+         "text='6'/></level>",
+         "names a spyglass at the barn, which no label or tooltip there shows"},
         // A place's text that says what it wants until the item is used there names the item.
         {"<text id='9' until='disabled:door'>The door is locked: a big old key would open it."
          "</text><item name='key' called='rusty key' used_at='door' found_at='barn'/>",
@@ -612,6 +634,10 @@ TEST_F(DataLintTest, EachBrokenRuleIsReported)
          "the text 9 \"The door is locked: the rusty key from the barn would open it.\" names "
          "the rusty key and where it lies (barn) as still to fetch: a player may hold it then; "
          "say \"if not taken yet\""},
+        // An item named by its head noun is named.
+        {"<text id='9'>The door is locked: the key from the barn would open it.</text>"
+         "<item name='key' called='rusty key' used_at='door' found_at='barn'/>",
+         "names the rusty key and where it lies (barn) as still to fetch"},
         // It covers its own clause only.
         {"<text id='9'>The gate is locked: the tin can lies in the shed, if not taken yet; the "
          "rusty key from the barn would open it.</text>"
@@ -1162,9 +1188,10 @@ TEST_F(DataLintTest, AMaskBesideItsPictureAndAFreeHitPointPass)
 TEST_F(DataLintTest, ALocationNamingItsOwnObjectsPicturesAndTextsPasses)
 {
     const std::string messages = Messages(
-        "<text id='1'>Cup</text><text id='2'>Box</text><item name='cup' called='cup'/>"
+        "<text id='1'>Cup</text><text id='2'>Box</text><item name='cup' called='cup' "
+        "found_at='a'/>"
         "<text id='3'>A cup to drink from</text><text id='4'>A box to keep things in</text>"
-        "<item name='box' called='box'/>"
+        "<item name='box' called='box' found_at='a'/>"
         "<picture path='images/a/icon'/><picture path='images/a/box_icon'/>"
         "<picture path='images/a/back'/>"
         "<level path='data/levels/a.xml'>"
@@ -1202,7 +1229,7 @@ TEST_F(DataLintTest, LongLabelsAreFittedAndTextsKeepTheirSpaces)
                  "<picture path='images/a/icon' shape='disc' colour='ff0000' label='k'/>"
                  "<picture path='images/a/big' size='200 160' shape='disc' colour='ff0000'/>"
                  "<text id='7'>K</text><text id='8'>A k for the door</text>"
-                 "<item name='k' called='k'/>"
+                 "<item name='k' called='k' found_at='a'/>"
                  "<level path='data/levels/a.xml'><find_list><FoundItem name='k' text='8' "
                  "item_text='7' item_image='images/a/icon' image='images/a/big'/></find_list>"
                  "</level>");

@@ -57,14 +57,18 @@ TEST(KeptProgressFileTest, ReadsBackWhatItWrites)
     KeptProgress puzzle;
     puzzle.level = "data/levels/level_8_photo_puzzle/level_8_photo_puzzle.xml";
     puzzle.placed = {"0", "3", "shirt_contour"};
-    const KeptProgressFile::Players players = {{L"Anna", ToolCorner()},
-                                               {L"J\u00f6rg van Dijk", puzzle}};
+    KeptProgress laser;
+    laser.level = "data/levels/level_18_laser_barrier_game/level_18_laser_barrier_game.xml";
+    laser.placed = {"0 17", "3 42"}; // words with spaces
+    const KeptProgressFile::Players players = {
+        {L"Anna", ToolCorner()}, {L"J\u00f6rg van Dijk", puzzle}, {L"Zoe", laser}};
     std::string problem;
     const auto back = KeptProgressFile::Deserialize(KeptProgressFile::Serialize(players), problem);
     EXPECT_EQ(problem, "");
-    ASSERT_EQ(back.size(), 2u);
+    ASSERT_EQ(back.size(), 3u);
     EXPECT_EQ(Shown(back.at(L"Anna")), Shown(ToolCorner()));
     EXPECT_EQ(Shown(back.at(L"J\u00f6rg van Dijk")), Shown(puzzle));
+    EXPECT_EQ(Shown(back.at(L"Zoe")), Shown(laser));
 }
 
 TEST(KeptProgressFileTest, LeavesOutABoardWhoseNamesBreakTheLine)

@@ -293,4 +293,47 @@ TEST_F(LaserLockBoardTest, WithoutLampsOrPropellerTheBoardStillPlaysAndSkips)
                                             "switch data/levels/next.xml"));
 }
 
+// The mirrors set in the grid are remembered as words that a board started again at the level
+// reads back, a carried one where it was taken from; words that are not the board's (a mirror
+// or cell that is not there, a locked cell, the row below the screen, two mirrors in one cell)
+// leave every mirror parked.
+TEST_F(LaserLockBoardTest, PlacedMirrorsComeBackWhenTheLevelIsStartedAgain)
+{
+    const auto places = [](const CLaserLockBoard& board)
+    {
+        std::vector<std::pair<float, float>> at;
+        for (const Vorn::CDrawableObject* mirror : board.Mirrors())
+            at.emplace_back(mirror->GetPosition().x, mirror->GetPosition().y);
+        return at;
+    };
+    std::vector<std::pair<float, float>> placed;
+    {
+        auto board = MakeBoard();
+        Carry(*board, kParking[0], CellPoint(2, 4));
+        Carry(*board, kParking[1], CellPoint(0, 2));
+        Carry(*board, kParking[2], CellPoint(0, 2)); // a swap: the second is carried on
+        host.mouseX = 500;
+        host.mouseY = 500;
+        board->Update();
+        ASSERT_EQ(board->HeldMirror(), board->Mirrors()[1]);
+        placed = places(*board);
+        placed[1] = {float(kParking[2].x), float(kParking[2].y)};
+        board->RememberLevel();
+    }
+    auto again = MakeBoard();
+    EXPECT_EQ(places(*again), placed);
+
+    std::vector<std::pair<float, float>> parked;
+    for (const Point at : kParking)
+        parked.emplace_back(float(at.x), float(at.y));
+    // Cells are listed column by column, ten rows each: 11 is (1, 1), locked; 9 is (0, 9).
+    for (const std::vector<std::string>& words : std::vector<std::vector<std::string>>{
+             {"0 11"}, {"0 9"}, {"4 2"}, {"0 99"}, {"0 -1"}, {"0 2 1"}, {"zero 2"}, {"0 2", "1 2"}})
+    {
+        Vorn::gAutoStartLevel = kLevel;
+        Vorn::gRememberedPlaced = words;
+        EXPECT_EQ(places(*MakeBoard()), parked) << words.front();
+    }
+}
+
 } // namespace

@@ -47,6 +47,8 @@ protected:
     ~MiniGameFixture() override
     {
         Vorn::gDeveloperMode = false;
+        Vorn::gAutoStartLevel.clear();
+        Vorn::gRememberedPlaced.clear();
         Vorn::ObjectHost::SetCurrent(nullptr);
     }
 

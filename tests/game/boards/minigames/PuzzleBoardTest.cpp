@@ -70,8 +70,9 @@ TEST_F(PuzzleBoardTest, APiecePutDownNearerThanTheDeviationSnapsIntoPlace)
         host.sounds.log.clear();
         auto board = MakeBoard();
         board->MouseDown(130, 120, 1);
-        board->MouseMove(130 + 400 + c.dx, 120 + 200 + c.dy);
-        board->MouseDown(0, 0, 1); // wherever the click is
+        board->MouseMove(130 + 300, 120 + 100);
+        // Where the click is, wherever the last move left the piece.
+        board->MouseDown(130 + 400 + c.dx, 120 + 200 + c.dy, 1);
         PuzzlePiece& over = Piece(*board, 500);
         EXPECT_EQ(over.placed, c.snaps);
         EXPECT_EQ(over.x, c.snaps ? 500 : 500 + c.dx);
@@ -91,6 +92,7 @@ TEST_F(PuzzleBoardTest, ClicksPickTheTopmostLoosePieceUnderAnOpaquePixel)
     board->MouseDown(0, 0, -1); // a right click puts it down too
     EXPECT_FALSE(puzzle.Held());
     EXPECT_FALSE(Piece(*board, 300).placed);
+    EXPECT_EQ(Piece(*board, 300).x, 80) << "not off the screen: back where it was taken";
 
     board->MouseDown(200, 200, 1);
     EXPECT_FALSE(puzzle.Held()) << "nothing there";
