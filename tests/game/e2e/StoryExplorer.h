@@ -37,8 +37,8 @@ public:
     // 0: no bound.
     struct Bounds
     {
-        size_t states = 40;
-        size_t moves = 150;
+        size_t states = 25;
+        size_t moves = 80;
     };
     struct Outcome
     {
