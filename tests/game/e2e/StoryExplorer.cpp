@@ -7,12 +7,10 @@
 #include "game/boards/location/CXoBoard.h"
 #include "game/services/CDialog.h"
 #include "game/services/GameGlobals.h"
-#include "game/story/KeptProgressFile.h"
 #include "game/story/LevelType.h"
 #include "game/story/ProfileManager.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -435,79 +433,80 @@ size_t StoryExplorer::Record(size_t from, const std::string& label, bool& added)
     return state;
 }
 
+bool StoryExplorer::ExploreMoves(size_t state, const Bounds& bounds, std::vector<size_t>& queue)
+{
+    const std::string here =
+        "the state at " + states[state].level + " reached by " + states[state].path;
+    for (size_t index = 0; !states[state].movesKnown || index < states[state].moves.size(); ++index)
+    {
+        if (live != state)
+        {
+            if (std::string failure = Restore(state); !failure.empty())
+            {
+                outcome.problems.push_back(here + ": " + failure);
+                live = SIZE_MAX;
+                return true;
+            }
+            // The game moved on from it by itself as it came back (a find list handed over):
+            // the state is left unexplored, counted as cut.
+            if (live != state)
+            {
+                ++outcome.unrestored;
+                return false;
+            }
+        }
+        if (!states[state].movesKnown)
+        {
+            states[state].moves = Moves();
+            states[state].movesKnown = true;
+        }
+        if (index == states[state].moves.size())
+            return true;
+        if (bounds.moves && outcome.moves >= bounds.moves)
+        {
+            bounded = true;
+            return false;
+        }
+        ++outcome.moves;
+        const Move move = states[state].moves[index];
+        const std::string where = move.label + " in " + here;
+        const std::string failure = Play(state, move);
+        Harvest(where);
+        if (!failure.empty())
+        {
+            outcome.problems.push_back(where + ": " + failure);
+            live = SIZE_MAX;
+            continue;
+        }
+        bool added = false;
+        const size_t reached = Record(state, move.label, added);
+        Harvest(where);
+        if (added && !graph.Explored(reached))
+            queue.push_back(reached);
+    }
+    return true;
+}
+
 StoryExplorer::Outcome StoryExplorer::Explore(const Bounds& bounds)
 {
     outcome = {};
+    bounded = false;
     if (!endState)
         outcome.problems.push_back(chapter + " defines no end state");
-    std::string failure = Start();
-    if (!failure.empty())
+    if (const std::string failure = Start(); !failure.empty())
     {
         outcome.problems.push_back("the start: " + failure);
         return outcome;
     }
     bool added = false;
     std::vector<size_t> queue = {Record(SIZE_MAX, "start", added)};
-    bool bounded = false;
     for (size_t next = 0; next < queue.size() && !bounded; ++next)
     {
-        const size_t state = queue[next];
         if (bounds.states && outcome.explored >= bounds.states)
             break;
         ++outcome.explored;
-        const std::string here =
-            "the state at " + states[state].level + " reached by " + states[state].path;
-        bool complete = true;
-        for (size_t index = 0; !states[state].movesKnown || index < states[state].moves.size();
-             ++index)
-        {
-            if (live != state)
-            {
-                if (failure = Restore(state); !failure.empty())
-                {
-                    outcome.problems.push_back(here + ": " + failure);
-                    live = SIZE_MAX;
-                    break;
-                }
-                // The game moved on from it by itself as it came back (a find list handed
-                // over): the state is left unexplored, counted as cut.
-                if (live != state)
-                {
-                    ++outcome.unrestored;
-                    complete = false;
-                    break;
-                }
-            }
-            if (!states[state].movesKnown)
-            {
-                states[state].moves = Moves();
-                states[state].movesKnown = true;
-                if (states[state].moves.empty())
-                    break;
-            }
-            if (bounds.moves && outcome.moves >= bounds.moves)
-            {
-                bounded = true;
-                break;
-            }
-            ++outcome.moves;
-            const Move move = states[state].moves[index];
-            const std::string where = move.label + " in " + here;
-            failure = Play(state, move);
-            Harvest(where);
-            if (!failure.empty())
-            {
-                outcome.problems.push_back(where + ": " + failure);
-                live = SIZE_MAX;
-                continue;
-            }
-            const size_t reached = Record(state, move.label, added);
-            Harvest(where);
-            if (added && !graph.Explored(reached))
-                queue.push_back(reached);
-        }
-        if (!bounded && complete)
-            graph.MarkExplored(state);
+        if (ExploreMoves(queue[next], bounds, queue))
+            graph.MarkExplored(queue[next]);
     }
     const StoryGraph::Verdict verdict = graph.Judge();
     for (size_t state : verdict.deadEnds)

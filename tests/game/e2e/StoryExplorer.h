@@ -24,13 +24,12 @@ namespace VornTest
 // there picked up, every find-list object clicked. What a move opens is played through: messages
 // and found items are closed, a close-up shows its item or answers a click, and a board that is
 // no location (a comic, a mini-game) is played by the walkthrough's steps for it. A state is
-// restored by reading its save into the running game and going to its level, its board's
-// find list remembered as a visit to the main menu keeps it; a state the game moves on from as it
-// comes back is left unexplored (counted). After each move
-// the texts are judged against the state (TextStatesWatched, StoryLeadCheck) and at each new
-// state a few frames are drawn for the layout check. From every state the chapter's end (a state
-// that holds all its end state asks for; the search goes no further from there) must stay
-// reachable within the explored graph.
+// restored by reading its save into the running game and going to its level, its board's find
+// list remembered as a visit to the main menu keeps it; a state the game moves on from as it comes
+// back is left unexplored (counted). After each move the texts are judged against the state
+// (TextStatesWatched, StoryLeadCheck), and at each new state a few frames are drawn for the layout
+// check. From every state the chapter's end (a state that holds all its end state asks for; the
+// search goes no further from there) must stay reachable within the explored graph.
 class StoryExplorer
 {
 public:
@@ -95,6 +94,9 @@ private:
     std::string PlayBoard(const std::string& level, const std::vector<const Vorn::XmlNode*>& play);
     std::vector<Move> Moves();
     std::string Play(size_t from, const Move& move);
+    // Plays the state's moves, each from the state, queueing the new states reached; true when
+    // every move was tried.
+    bool ExploreMoves(size_t state, const Bounds& bounds, std::vector<size_t>& queue);
     // The state the game shows now, added to the graph when new; npos when it fails.
     size_t Record(size_t from, const std::string& label, bool& added);
     // Where the walkthrough puts the item in a dialog (a frame of it), "" for its middle.
@@ -116,6 +118,7 @@ private:
     std::unique_ptr<TextStatesWatched> texts;
     std::unique_ptr<TextLayoutCheck> layout;
     std::set<std::string> told;
+    bool bounded = false; // the bound on moves stopped the search
     Outcome outcome;
 };
 
