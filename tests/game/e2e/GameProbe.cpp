@@ -454,7 +454,9 @@ std::vector<GameProbe::ShownText> GameProbe::ShownTexts() const
     const Vorn::CBaseBoard* board = app.GetBoard();
     if (!board)
         return shown;
-    if (const Vorn::PanelMessage* panel = board->GetPanelMessage())
+    // One sliding out is being taken away: what it said was read while it stood.
+    if (const Vorn::PanelMessage* panel = board->GetPanelMessage();
+        panel && panel->progress <= panel->SlideOutStart())
         shown.push_back({"the help panel", panel->text});
     if (const auto* comic = dynamic_cast<const Vorn::CComicsBoard*>(board);
         comic && !comic->Phrases().empty())
