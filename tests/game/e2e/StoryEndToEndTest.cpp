@@ -2,6 +2,7 @@
 #include "DemoReplay.h"
 #include "EndToEndFixture.h"
 #include "GameDriver.h"
+#include "ProfileState.h"
 #include "ReviewPicture.h"
 #include "Scenario.h"
 #include "TextLayoutCheck.h"
@@ -11,13 +12,17 @@
 #include "game/lint/LintManifest.h"
 #include "game/services/CDialog.h"
 #include "game/story/InventoryItemRecord.h"
+#include "game/story/ProfileStoreReader.h"
 #include "game/story/UserProfile.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <iostream>
+#include <iterator>
 #include <memory>
 #include <set>
 #include <string>
@@ -56,6 +61,33 @@ struct CoverageOnExit
     CoverageOnExit() { Vorn::ScriptCoverage::Reset(); }
     ~CoverageOnExit() { std::cout << VornTest::CoverageReport(Vorn::ScriptCoverage::Tables()); }
 };
+
+// "" when the player's state equals the one the chapter's save.dat fixture holds (their lines
+// in any order), else the lines that differ. The first chapter's fixture is the state before
+// the flat's first arrival (the start help, the detector), which the story has run here: there
+// the play may hold more.
+std::string SameAsSaveFixture(const Vorn::UserProfile& player, const std::string& chapter)
+{
+    const bool first = chapter == VornTest::Scenario::Chapters().front();
+    const std::filesystem::path save =
+        std::filesystem::path(VORN_SAMPLE_SCENARIO).parent_path() / "saves" / chapter / "save.dat";
+    std::ifstream file(save, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(file)), {});
+    Vorn::ProfileStoreReader reader(bytes, false, nullptr);
+    const auto& profiles = reader.Result().profiles;
+    if (profiles.size() != 1)
+        return save.string() + ": not one player";
+    const std::multiset<std::string> fixture = VornTest::ProfileState::Of(*profiles[0]);
+    const std::multiset<std::string> reached = VornTest::ProfileState::Of(player);
+    std::string differ;
+    for (const std::string& line : fixture)
+        if (!reached.count(line))
+            differ += "  only in the fixture: " + line + "\n";
+    for (const std::string& line : reached)
+        if (!first && !fixture.count(line))
+            differ += "  only in the play: " + line + "\n";
+    return differ;
+}
 
 void Append(std::vector<std::string>& to, const std::vector<std::string>& levels)
 {
@@ -129,6 +161,8 @@ TEST_F(EndToEndTest, TheWholeStoryIsPlayedFromAFreshStart)
     for (const std::string& chapter : kChapters)
     {
         ASSERT_TRUE(scenario.Has("resume_" + chapter)) << chapter << " has no play";
+        // The chapter's own plays start from its fixture: the state the story reaches here.
+        EXPECT_EQ(SameAsSaveFixture(*driver.Probe().ActiveProfile(), chapter), "") << chapter;
         EXPECT_EQ(VornTest::ReviewPicture::Take(driver, VORN_STORY_SCREENSHOTS, "story_" + chapter),
                   "");
         const std::string played = scenario.Run({chapter});
