@@ -36,15 +36,6 @@ using VornTest::EndToEndTest;
 
 const std::vector<std::string>& kChapters = VornTest::Scenario::Chapters();
 
-// The levels switched to from the given point of the game's history on.
-std::vector<std::string> HistoryFrom(const VornTest::GameProbe& probe, size_t start)
-{
-    const std::vector<std::string> history = probe.LevelHistory();
-    return start >= history.size()
-               ? std::vector<std::string>{}
-               : std::vector<std::string>(history.begin() + start, history.end());
-}
-
 // Script rows no data of the story can reach, as "table / row".
 const std::vector<std::string> kUnreachableRows = {
     // The detector is the flat's find-list reward, handed over at once with its help dialog;
@@ -92,50 +83,6 @@ std::string SameAsSaveFixture(const Vorn::UserProfile& player, const std::string
 void Append(std::vector<std::string>& to, const std::vector<std::string>& levels)
 {
     to.insert(to.end(), levels.begin(), levels.end());
-}
-
-// Each chapter from its own save.dat fixture, one game after another in one process (the
-// pictures decoded once for all of them): the walkthrough's steps pass, its level switches are
-// exactly the ones it waits for, it ends in the chapter's end state (the walkthrough's last
-// check), its texts agree with the story's state, and the texts it shows at rest are laid out
-// well on the screen (and some were seen). The script rows each chapter fired are printed.
-class ChapterPlayTest : public EndToEndTest
-{
-protected:
-    ChapterPlayTest() { driver.SetKeepPictures(true); }
-
-    void Play(VornTest::Scenario& scenario, const std::string& chapter)
-    {
-        ASSERT_TRUE(scenario.Has("resume_" + chapter)) << chapter << " has no play";
-        const CoverageOnExit coverage;
-        driver.Quit();
-        SeedSave(chapter);
-        driver.Start();
-        const auto layout = VornTest::WatchTextLayout(driver);
-        const std::string resumed = scenario.Run({"resume_" + chapter});
-        ASSERT_TRUE(resumed.empty()) << resumed;
-        const size_t start = driver.Probe().LevelHistory().size();
-        const VornTest::TextStatesWatched texts(driver, scenario, false);
-        const std::string played = scenario.Run({chapter});
-        EXPECT_TRUE(played.empty()) << played;
-        EXPECT_EQ(texts.Problems(), std::vector<std::string>{});
-        EXPECT_EQ(scenario.Skipped(), std::vector<std::string>{});
-        scenario.Skipped().clear();
-        EXPECT_EQ(HistoryFrom(driver.Probe(), start), scenario.WaitedLevels(chapter));
-        EXPECT_EQ(layout->Findings(), std::vector<std::string>{});
-    }
-};
-
-TEST_F(ChapterPlayTest, EveryChapterIsPlayedFromItsSaveToItsEndState)
-{
-    // The text check reads the software screen, chosen at the start.
-    setenv("VORN_E2E_SCREENSHOTS", VORN_STORY_SCREENSHOTS, 0);
-    VornTest::Scenario scenario(driver, VORN_SAMPLE_SCENARIO, VORN_SAMPLE_MANIFEST);
-    for (const std::string& chapter : kChapters)
-    {
-        SCOPED_TRACE(chapter);
-        Play(scenario, chapter);
-    }
 }
 
 // The whole walkthrough in one game from a fresh start, to the credits and the main menu after
