@@ -191,6 +191,8 @@ public:
 
     // The sliding help panel.
     void ShowPanelMessage(const std::wstring& text);
+    // What the message on the panel answered is done: it slides out now.
+    void EndPanelMessage();
     void DrawPanelMessage(Graphics& graphics);
     // Where the panel lies on the screen now (empty without a message).
     Rect PanelBox() const;

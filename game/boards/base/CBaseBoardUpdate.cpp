@@ -338,6 +338,12 @@ void CBaseBoard::ShowPanelMessage(const std::wstring& text)
     panelMessage = std::make_unique<PanelMessage>(text, panelMessage.get());
 }
 
+void CBaseBoard::EndPanelMessage()
+{
+    if (panelMessage)
+        panelMessage->SlideOutNow();
+}
+
 Image* CBaseBoard::HelpPanel() const
 {
     if (!gHelpPanel)

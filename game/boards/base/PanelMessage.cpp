@@ -23,6 +23,15 @@ float PanelMessage::Shown() const
     return std::max(0.0f, End() - progress) / kSlideIn;
 }
 
+void PanelMessage::SlideOutNow()
+{
+    if (progress > slideOutStart)
+        return;
+    const float shown = Shown();
+    progress = std::max(progress, kSlideIn);
+    slideOutStart = progress - (1.0f - shown) * kSlideIn;
+}
+
 bool PanelMessage::Advance(float seconds)
 {
     progress += seconds;

@@ -25,6 +25,8 @@ struct PanelMessage
     float Shown() const;
     // Advances by a step; false once the message is gone.
     bool Advance(float seconds);
+    // Starts the slide out now, from where the panel is.
+    void SlideOutNow();
 
     float progress = 0; // seconds
     std::wstring text;

@@ -189,6 +189,8 @@ void CXoBoard::ActivateLockedZone()
 
 void CXoBoard::UseItemOnLockedZone(const ZoneRecord& zone)
 {
+    // A refusal on the panel asked for what is now done.
+    EndPanelMessage();
     StoryServices& story = Host().Story();
     if (zone.itemName == "whisky_bottle")
     {
@@ -376,6 +378,8 @@ void CXoBoard::Transfer(const ZoneRecord& zone)
 
 void CXoBoard::UseItemOnZone(const ZoneRecord& zone)
 {
+    // A refusal on the panel asked for what is now done.
+    EndPanelMessage();
     StoryServices& story = Host().Story();
     const std::string item = zone.itemName;
     if (item == "stairs")

@@ -462,7 +462,9 @@ std::vector<GameProbe::ShownText> GameProbe::ShownTexts() const
     const Vorn::CBaseBoard* board = app.GetBoard();
     if (!board)
         return shown;
-    if (const Vorn::PanelMessage* panel = board->GetPanelMessage())
+    // One sliding out is being taken away: what it said was read while it stood.
+    if (const Vorn::PanelMessage* panel = board->GetPanelMessage();
+        panel && panel->progress <= panel->SlideOutStart())
         shown.push_back({"the help panel", panel->text});
     if (const Vorn::MissMark& miss = board->GetMissMark(); miss.Showing() && !miss.Reason().empty())
         shown.push_back({"the miss mark", miss.Reason()});

@@ -2,6 +2,7 @@
 #include "DemoReplay.h"
 #include "EndToEndFixture.h"
 #include "GameDriver.h"
+#include "ProfileState.h"
 #include "ReviewPicture.h"
 #include "Scenario.h"
 #include "TextLayoutCheck.h"
@@ -11,13 +12,17 @@
 #include "game/lint/LintManifest.h"
 #include "game/services/CDialog.h"
 #include "game/story/InventoryItemRecord.h"
+#include "game/story/ProfileStoreReader.h"
 #include "game/story/UserProfile.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <iostream>
+#include <iterator>
 #include <memory>
 #include <set>
 #include <string>
@@ -30,15 +35,6 @@ namespace
 using VornTest::EndToEndTest;
 
 const std::vector<std::string>& kChapters = VornTest::Scenario::Chapters();
-
-// The levels switched to from the given point of the game's history on.
-std::vector<std::string> HistoryFrom(const VornTest::GameProbe& probe, size_t start)
-{
-    const std::vector<std::string> history = probe.LevelHistory();
-    return start >= history.size()
-               ? std::vector<std::string>{}
-               : std::vector<std::string>(history.begin() + start, history.end());
-}
 
 // Script rows no data of the story can reach, as "table / row".
 const std::vector<std::string> kUnreachableRows = {
@@ -57,53 +53,36 @@ struct CoverageOnExit
     ~CoverageOnExit() { std::cout << VornTest::CoverageReport(Vorn::ScriptCoverage::Tables()); }
 };
 
+// "" when the player's state equals the one the chapter's save.dat fixture holds (their lines
+// in any order), else the lines that differ. The first chapter's fixture is the state before
+// the flat's first arrival (the start help, the detector), which the story has run here: there
+// the play may hold more.
+std::string SameAsSaveFixture(const Vorn::UserProfile& player, const std::string& chapter)
+{
+    const bool first = chapter == VornTest::Scenario::Chapters().front();
+    const std::filesystem::path save =
+        std::filesystem::path(VORN_SAMPLE_SCENARIO).parent_path() / "saves" / chapter / "save.dat";
+    std::ifstream file(save, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(file)), {});
+    Vorn::ProfileStoreReader reader(bytes, false, nullptr);
+    const auto& profiles = reader.Result().profiles;
+    if (profiles.size() != 1)
+        return save.string() + ": not one player";
+    const std::multiset<std::string> fixture = VornTest::ProfileState::Of(*profiles[0]);
+    const std::multiset<std::string> reached = VornTest::ProfileState::Of(player);
+    std::string differ;
+    for (const std::string& line : fixture)
+        if (!reached.count(line))
+            differ += "  only in the fixture: " + line + "\n";
+    for (const std::string& line : reached)
+        if (!first && !fixture.count(line))
+            differ += "  only in the play: " + line + "\n";
+    return differ;
+}
+
 void Append(std::vector<std::string>& to, const std::vector<std::string>& levels)
 {
     to.insert(to.end(), levels.begin(), levels.end());
-}
-
-// Each chapter from its own save.dat fixture, one game after another in one process (the
-// pictures decoded once for all of them): the walkthrough's steps pass, its level switches are
-// exactly the ones it waits for, it ends in the chapter's end state (the walkthrough's last
-// check), its texts agree with the story's state, and the texts it shows at rest are laid out
-// well on the screen (and some were seen). The script rows each chapter fired are printed.
-class ChapterPlayTest : public EndToEndTest
-{
-protected:
-    ChapterPlayTest() { driver.SetKeepPictures(true); }
-
-    void Play(VornTest::Scenario& scenario, const std::string& chapter)
-    {
-        ASSERT_TRUE(scenario.Has("resume_" + chapter)) << chapter << " has no play";
-        const CoverageOnExit coverage;
-        driver.Quit();
-        SeedSave(chapter);
-        driver.Start();
-        const auto layout = VornTest::WatchTextLayout(driver);
-        const std::string resumed = scenario.Run({"resume_" + chapter});
-        ASSERT_TRUE(resumed.empty()) << resumed;
-        const size_t start = driver.Probe().LevelHistory().size();
-        const VornTest::TextStatesWatched texts(driver, scenario, false);
-        const std::string played = scenario.Run({chapter});
-        EXPECT_TRUE(played.empty()) << played;
-        EXPECT_EQ(texts.Problems(), std::vector<std::string>{});
-        EXPECT_EQ(scenario.Skipped(), std::vector<std::string>{});
-        scenario.Skipped().clear();
-        EXPECT_EQ(HistoryFrom(driver.Probe(), start), scenario.WaitedLevels(chapter));
-        EXPECT_EQ(layout->Findings(), std::vector<std::string>{});
-    }
-};
-
-TEST_F(ChapterPlayTest, EveryChapterIsPlayedFromItsSaveToItsEndState)
-{
-    // The text check reads the software screen, chosen at the start.
-    setenv("VORN_E2E_SCREENSHOTS", VORN_STORY_SCREENSHOTS, 0);
-    VornTest::Scenario scenario(driver, VORN_SAMPLE_SCENARIO, VORN_SAMPLE_MANIFEST);
-    for (const std::string& chapter : kChapters)
-    {
-        SCOPED_TRACE(chapter);
-        Play(scenario, chapter);
-    }
 }
 
 // The whole walkthrough in one game from a fresh start, to the credits and the main menu after
@@ -129,6 +108,8 @@ TEST_F(EndToEndTest, TheWholeStoryIsPlayedFromAFreshStart)
     for (const std::string& chapter : kChapters)
     {
         ASSERT_TRUE(scenario.Has("resume_" + chapter)) << chapter << " has no play";
+        // The chapter's own plays start from its fixture: the state the story reaches here.
+        EXPECT_EQ(SameAsSaveFixture(*driver.Probe().ActiveProfile(), chapter), "") << chapter;
         EXPECT_EQ(VornTest::ReviewPicture::Take(driver, VORN_STORY_SCREENSHOTS, "story_" + chapter),
                   "");
         const std::string played = scenario.Run({chapter});

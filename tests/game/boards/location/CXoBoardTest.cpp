@@ -686,6 +686,31 @@ TEST_F(XoBoardTest, ZoneClicksRunTheZoneScripts)
     }
 }
 
+// A refusal on the panel asks for what the player then does: used where it belongs, the
+// item ends that message at once, from where the panel is, instead of leaving it up for its
+// reading time. The window zone says text 42 without its ladder.
+TEST_F(XoBoardTest, AnItemUsedWhereItBelongsEndsTheRefusalOnThePanel)
+{
+    for (const int steps : {10, 150})
+    {
+        SCOPED_TRACE(steps);
+        auto board = MakeBoard();
+        Click(*board, 375, 25);
+        ASSERT_EQ(Panel(*board), "text 42");
+        for (int i = 0; i < steps; ++i)
+            board->Update();
+        const float shown = board->GetPanelMessage()->Shown();
+        Vorn::InventoryItemRecord ladder;
+        ladder.name = "stairs";
+        board->HoldItem(&ladder);
+        Click(*board, 375, 25);
+        ASSERT_TRUE(board->GetPanelMessage());
+        EXPECT_NEAR(board->GetPanelMessage()->Shown(), shown, 0.02f) << "no jump";
+        const float end = board->GetPanelMessage()->End() - board->GetPanelMessage()->progress;
+        EXPECT_LE(end, Vorn::PanelMessage::kSlideIn) << "the refusal stays up";
+    }
+}
+
 TEST_F(XoBoardTest, ACompleteListLocksItsZoneAndGrantsItsRewardOnce)
 {
     data.Write("data/levels/room/xo.xml",
