@@ -657,30 +657,14 @@ void DataGenerator::Closeup(const TiXmlElement& element)
 void DataGenerator::Walkthrough(const TiXmlElement& element)
 {
     // A named walkthrough is played on its own (Scenario::Run with its name).
-    // A <task name="..." needs="a b"> groups steps the player may take in another order once
-    // the tasks it needs are done; its steps carry its name and needs.
     const std::string tag = Attribute(element, "name", chapter.c_str());
     for (const TiXmlElement* child = element.FirstChildElement(); child;
          child = child->NextSiblingElement())
     {
         if (child->ValueStr() == "step")
-        {
             AddStep(*child, tag);
-            continue;
-        }
-        if (child->ValueStr() != "task" || Attribute(*child, "name").empty())
-        {
-            Fail("a walkthrough holds steps and named tasks, not <" + child->ValueStr() + ">");
-            continue;
-        }
-        for (const TiXmlElement* step = child->FirstChildElement("step"); step;
-             step = step->NextSiblingElement("step"))
-        {
-            TiXmlElement copy(*step);
-            copy.SetAttribute("task", Attribute(*child, "name"));
-            copy.SetAttribute("needs", Attribute(*child, "needs"));
-            AddStep(copy, tag);
-        }
+        else
+            Fail("a walkthrough holds steps, not <" + child->ValueStr() + ">");
     }
 }
 

@@ -44,15 +44,23 @@ protected:
         return count;
     }
 
-    // The chapter's start fixture, made by the generator, becomes the player's save.dat.
+    // The chapter's start fixture, made by the generator.
+    static std::filesystem::path StartSave(const std::string& chapter)
+    {
+        return std::filesystem::path(VORN_SAMPLE_SCENARIO).parent_path() / "saves" / chapter /
+               "save.dat";
+    }
+    // Where the game reads the player's save.dat.
+    std::filesystem::path SavePath() const
+    {
+        return std::filesystem::path(home) / "share" / "Tavik" / "save.dat";
+    }
+
+    // The chapter's start fixture becomes the player's save.dat.
     void SeedSave(const std::string& chapter) const
     {
-        const std::filesystem::path saves =
-            std::filesystem::path(VORN_SAMPLE_SCENARIO).parent_path() / "saves";
-        const std::filesystem::path save =
-            std::filesystem::path(home) / "share" / "Tavik" / "save.dat";
-        std::filesystem::create_directories(save.parent_path());
-        std::filesystem::copy_file(saves / chapter / "save.dat", save,
+        std::filesystem::create_directories(SavePath().parent_path());
+        std::filesystem::copy_file(StartSave(chapter), SavePath(),
                                    std::filesystem::copy_options::overwrite_existing);
     }
 

@@ -1,5 +1,7 @@
 #include "GameProbe.h"
 
+#include "game/dialogs/CInGameDialog.h"
+
 #include "framework/core/Strings.h"
 #include "framework/graphics/Image.h"
 #include "framework/widgets/ButtonWidget.h"
@@ -449,8 +451,14 @@ std::vector<GameProbe::ShownText> GameProbe::ShownTexts() const
 {
     std::vector<ShownText> shown;
     for (const auto& [id, dialog] : app.dialogs)
+    {
         if (const auto* zoom = dynamic_cast<const Vorn::CZoomDialog*>(dialog))
             shown.push_back({"dialog " + std::to_string(id), zoom->GetText()});
+        if (const auto* inGame = dynamic_cast<const Vorn::CInGameDialog*>(dialog))
+            if (const Vorn::MissMark& miss = inGame->GetMissMark();
+                miss.Showing() && !miss.Reason().empty())
+                shown.push_back({"the miss mark of dialog " + std::to_string(id), miss.Reason()});
+    }
     const Vorn::CBaseBoard* board = app.GetBoard();
     if (!board)
         return shown;
@@ -458,6 +466,8 @@ std::vector<GameProbe::ShownText> GameProbe::ShownTexts() const
     if (const Vorn::PanelMessage* panel = board->GetPanelMessage();
         panel && panel->progress <= panel->SlideOutStart())
         shown.push_back({"the help panel", panel->text});
+    if (const Vorn::MissMark& miss = board->GetMissMark(); miss.Showing() && !miss.Reason().empty())
+        shown.push_back({"the miss mark", miss.Reason()});
     if (const auto* comic = dynamic_cast<const Vorn::CComicsBoard*>(board);
         comic && !comic->Phrases().empty())
         shown.push_back(

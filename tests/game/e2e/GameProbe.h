@@ -208,8 +208,9 @@ public:
     Comic ComicScene() const;
     // Panels shown on a framed comic page (-1 on any other board).
     int FramedPanels() const;
-    // The texts of the open message, help and found-item dialogs, the help panel, the current
-    // comic line, and on a location the tooltips and locked texts of its enabled zones.
+    // The texts of the open message, help and found-item dialogs, the help panel, the reason
+    // beside a miss mark, the current comic line, and on a location the tooltips and locked texts
+    // of its enabled zones.
     std::vector<ShownText> ShownTexts() const;
     // The current board's looping level sounds, as the board keeps their paths.
     std::vector<std::string> LevelSounds() const;

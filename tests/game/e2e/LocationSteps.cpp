@@ -5,12 +5,14 @@
 
 #include "framework/core/Strings.h"
 #include "game/app/CGameApp.h"
+#include "game/boards/location/CXoBoard.h"
 #include "game/dialogs/NotepadButton.h"
 #include "game/story/ProfileManager.h"
 #include "game/story/StoryServices.h"
 #include "game/story/UserProfile.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <set>
 #include <sstream>
@@ -32,6 +34,7 @@ constexpr int kFirstSlotX = 217;
 constexpr int kSlotCentreOffset = 43;
 constexpr int kSlotCentreY = 713;
 constexpr int kBarRiseUpdates = 60;
+constexpr int kVisibleSlots = Vorn::CXoBoard::kVisibleSlots;
 // Updates a player reads an opened dialog before closing it (its texts then stand still).
 constexpr int kReadingUpdates = 40;
 constexpr int kScreenBottom = 766;
@@ -248,6 +251,31 @@ std::string ExpectInventory(Scenario& s, const Vorn::XmlNode& step)
     return held == wanted ? "" : "the inventory holds " + Joined(held);
 }
 
+// The bar's arrows are clicked until the slot of that index is among the visible ones; false
+// when an arrow is missing or does not move the bar.
+bool ScrollToSlot(GameDriver& driver, int index)
+{
+    const GameProbe& probe = driver.Probe();
+    for (int tries = 0; tries < 2 * kVisibleSlots + index; ++tries)
+    {
+        const float place = static_cast<float>(index) + probe.Location().inventoryScroll;
+        if (place >= 0 && place < kVisibleSlots)
+            return true;
+        int x = 0, y = 0;
+        if (!probe.ButtonCentre(
+                -1, place < 0 ? Vorn::CXoBoard::kLeftArrow : Vorn::CXoBoard::kRightArrow, x, y))
+            return false;
+        driver.MoveMouse(x, y);
+        driver.Update();
+        driver.Click(x, y);
+        // The bar slides a slot's way.
+        const float before = probe.Location().inventoryScroll;
+        driver.UpdateUntil([&] { return std::abs(probe.Location().inventoryScroll - before) >= 1; },
+                           kBarRiseUpdates);
+    }
+    return false;
+}
+
 // Points a short way into the item lying in a close-up, on the screen.
 void ItemPoint(const GameProbe::CloseUpView& view, int& x, int& y)
 {
@@ -268,14 +296,16 @@ std::string UseItem(Scenario& s, const Vorn::XmlNode& step)
     const auto index = std::find(inventory.begin(), inventory.end(), item) - inventory.begin();
     if (index == static_cast<long>(inventory.size()))
         return "no " + item + " in the inventory";
+    // A hidden bar rises only for a mouse below its top: rest at the screen's bottom edge first.
+    driver.MoveMouse(kFirstSlotX, kScreenBottom);
+    for (int i = 0; i < kBarRiseUpdates; ++i)
+        driver.Update();
+    if (!ScrollToSlot(driver, static_cast<int>(index)))
+        return "the bar does not scroll to " + item;
     const int slotX =
         static_cast<int>((static_cast<float>(index) + probe.Location().inventoryScroll) *
                          kSlotWidth) +
         kFirstSlotX + kSlotCentreOffset;
-    // A hidden bar rises only for a mouse below its top: rest at the screen's bottom edge first.
-    driver.MoveMouse(slotX, kScreenBottom);
-    for (int i = 0; i < kBarRiseUpdates; ++i)
-        driver.Update();
     driver.MoveMouse(slotX, kSlotCentreY);
     driver.Update();
     driver.Click(slotX, kSlotCentreY);

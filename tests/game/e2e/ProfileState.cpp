@@ -3,6 +3,7 @@
 #include "framework/core/Strings.h"
 #include "game/story/UserProfile.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <sstream>
@@ -136,6 +137,13 @@ std::string ProfileState::Compare(const Vorn::UserProfile& profile, const Vorn::
         return "";
     return "the profile differs from the state:" + differences + "\nthe profile holds:\n" +
            Xml(profile);
+}
+
+bool ProfileState::HoldsAtLeast(const Vorn::UserProfile& profile, const Vorn::XmlNode& state)
+{
+    const std::multiset<std::string> held = Of(profile);
+    const std::multiset<std::string> wanted = Of(state);
+    return std::includes(held.begin(), held.end(), wanted.begin(), wanted.end());
 }
 
 std::string ProfileState::Xml(const Vorn::UserProfile& profile)

@@ -57,8 +57,6 @@ std::vector<std::wstring> Players(const Vorn::ProfileManager& store)
 class SaveEndToEndTest : public EndToEndTest
 {
 protected:
-    fs::path SavePath() const { return fs::path(home) / "share" / "Tavik" / "save.dat"; }
-
     // The game started on the chapter's save, at the level the chapter starts from.
     void StartChapter(VornTest::Scenario& scenario)
     {

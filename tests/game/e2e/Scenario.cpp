@@ -30,7 +30,6 @@
 #include <fstream>
 #include <iterator>
 #include <optional>
-#include <set>
 #include <sstream>
 
 namespace VornTest
@@ -673,9 +672,8 @@ std::vector<std::string> Scenario::WaitedLevels(const std::string& chapter) cons
     return levels;
 }
 
-std::string Scenario::RunStep(size_t index)
+std::string Scenario::RunStep(const Vorn::XmlNode& step)
 {
-    const Vorn::XmlNode& step = *steps->children[index];
     const std::string name = step.AttributeValue("do");
     const auto handler = Steps().find(name);
     if (stepObserver)
@@ -683,8 +681,7 @@ std::string Scenario::RunStep(size_t index)
     const std::string failure =
         handler == Steps().end() ? "unknown step" : handler->second(*this, step);
     if (!failure.empty())
-        return step.AttributeValue("chapter") + " step " + std::to_string(index + 1) + " (" + name +
-               "): " + failure;
+        return "(" + name + "): " + failure;
     if (stepObserver)
         stepObserver(step, true);
     return "";
@@ -697,46 +694,19 @@ std::string Scenario::Run(const std::vector<std::string>& chapters)
                (manifestProblem.empty() ? "" : ": " + manifestProblem);
     for (size_t index = 0; index < steps->children.size(); ++index)
         if (InChapters(*steps->children[index], chapters))
-            if (std::string failure = RunStep(index); !failure.empty())
-                return failure;
+            if (std::string failure = RunStep(*steps->children[index]); !failure.empty())
+                return steps->children[index]->AttributeValue("chapter") + " step " +
+                       std::to_string(index + 1) + " " + failure;
     return "";
 }
 
-std::vector<Scenario::Task> Scenario::Tasks(const std::string& chapter, std::string& problem) const
+std::vector<const Vorn::XmlNode*> Scenario::StepsOf(const std::string& chapter) const
 {
-    std::vector<Task> tasks;
-    std::set<std::string> named;
+    std::vector<const Vorn::XmlNode*> found;
     for (size_t index = 0; steps && index < steps->children.size(); ++index)
-    {
-        const Vorn::XmlNode& step = *steps->children[index];
-        if (!InChapters(step, {chapter}))
-            continue;
-        const std::string name = step.AttributeValue("task");
-        if (tasks.empty() || tasks.back().name != name)
-        {
-            if (!name.empty() && !named.insert(name).second)
-                problem = chapter + ": the task " + name + " is split by other steps";
-            tasks.push_back({name, {}, {}});
-            std::istringstream needs(step.AttributeValue("needs"));
-            for (std::string need; needs >> need;)
-            {
-                if (!named.count(need) || need == name)
-                    problem = chapter + ": the task " + name + " needs " + need +
-                              ", which is no task before it";
-                tasks.back().needs.push_back(need);
-            }
-        }
-        tasks.back().steps.push_back(index);
-    }
-    return tasks;
-}
-
-std::string Scenario::RunTask(const Task& task)
-{
-    for (size_t index : task.steps)
-        if (std::string failure = RunStep(index); !failure.empty())
-            return failure;
-    return "";
+        if (InChapters(*steps->children[index], {chapter}))
+            found.push_back(steps->children[index]);
+    return found;
 }
 
 } // namespace VornTest

@@ -45,20 +45,10 @@ public:
     // the walkthrough makes.
     std::vector<std::string> WaitedLevels(const std::string& chapter) const;
 
-    // A walkthrough's steps grouped as a player may take them: a <task name needs> is ready once
-    // the tasks it needs are done; a run of steps outside tasks (name "") once every task before
-    // it is, and no task after it is ready before it is done.
-    struct Task
-    {
-        std::string name;
-        std::vector<std::string> needs;
-        std::vector<size_t> steps; // indexes into the scenario's steps
-    };
-    // The chapter's tasks in walkthrough order; problem: a need that names no task before it
-    // (the walkthrough's own order must be one a player may take).
-    std::vector<Task> Tasks(const std::string& chapter, std::string& problem) const;
-    // Runs the task's steps in order, as Run does.
-    std::string RunTask(const Task& task);
+    // The steps of the walkthroughs whose name starts with the chapter, in order.
+    std::vector<const Vorn::XmlNode*> StepsOf(const std::string& chapter) const;
+    // Runs one step, as Run does (the observer told); "" when it passed, else the failure.
+    std::string RunStep(const Vorn::XmlNode& step);
 
     void SetStepObserver(StepObserver observer) { stepObserver = std::move(observer); }
 
@@ -72,9 +62,6 @@ public:
     const Vorn::DataManifest::Level* ManifestLevel(const std::string& path) const;
 
 private:
-    // Runs the step of that index; "" when it passed, else the failure with the step.
-    std::string RunStep(size_t index);
-
     GameDriver& driver;
     std::unique_ptr<Vorn::XmlNode> steps;
     std::string manifestProblem; // before the manifest, whose reading fills it

@@ -1,8 +1,19 @@
 #include "StoryExplorer.h"
 
+#include "ProfileState.h"
+
+#include "framework/core/Strings.h"
+#include "game/app/CGameApp.h"
+#include "game/boards/location/CXoBoard.h"
+#include "game/services/CDialog.h"
+#include "game/services/GameGlobals.h"
+#include "game/story/LevelType.h"
+#include "game/story/ProfileManager.h"
+
 #include <algorithm>
-#include <random>
-#include <set>
+#include <filesystem>
+#include <fstream>
+#include <optional>
 
 namespace VornTest
 {
@@ -10,67 +21,501 @@ namespace VornTest
 namespace
 {
 
-bool Ready(const std::vector<Scenario::Task>& tasks, size_t candidate,
-           const std::vector<bool>& done, const std::set<std::string>& doneNames)
+// Moves draw nothing: the layout is looked at on the frames drawn at each new state.
+constexpr int kUpdatesWithoutDrawing = 1 << 30;
+// Updates at each new state for what flies or fades to come to rest (a found object flying to
+// its list, a struck line).
+constexpr int kRestUpdates = 150;
+// Updates drawn at each new state: a text rests a fifth of a second before it is judged.
+constexpr int kUpdatesAtState = 40;
+// Rounds of closing what a move opened before the game must have settled.
+constexpr int kSettleRounds = 30;
+constexpr int kWaitUpdates = 3000;
+// Updates a zone's click may take to open its close-up.
+constexpr int kCloseUpUpdates = 100;
+// The dialogs a zone opens that take items: a close-up and the mower's repair.
+constexpr int kItemDialogs[] = {Vorn::CDialog::kIncreaseDialog,
+                                Vorn::CDialog::kRepairLawnMowerDialog};
+// Updates a close-up takes to zoom open and show its item.
+constexpr int kZoomUpdates = 60;
+
+std::string Folded(const std::string& path)
 {
-    const Scenario::Task& task = tasks[candidate];
-    for (size_t before = 0; before < candidate; ++before)
-        if (!done[before] && (task.name.empty() || tasks[before].name.empty()))
-            return false;
-    return std::all_of(task.needs.begin(), task.needs.end(),
-                       [&](const std::string& need) { return doneNames.count(need) != 0; });
+    return Vorn::LowerCaseCp1251(path);
+}
+
+bool Waits(const Vorn::XmlNode& step)
+{
+    const std::string kind = step.AttributeValue("do");
+    return kind == "wait_level" || kind == "wait_left";
+}
+
+// A walkthrough step that plays a board rather than looks at it: an expectation that does not
+// wait, or a screenshot, is left out.
+bool Plays(const Vorn::XmlNode& step)
+{
+    const std::string kind = step.AttributeValue("do");
+    return kind != "screenshot" && (kind.rfind("expect_", 0) != 0 || step.FindAttribute("updates"));
+}
+
+// The steps that play the board of that level after the first step that waits for it; none
+// when no step does.
+std::optional<std::vector<const Vorn::XmlNode*>>
+PlayAfterWait(const std::vector<const Vorn::XmlNode*>& steps, const std::string& level)
+{
+    const auto wait = std::find_if(steps.begin(), steps.end(),
+                                   [&](const Vorn::XmlNode* step)
+                                   {
+                                       return step->AttributeValue("do") == "wait_level" &&
+                                              Folded(step->AttributeValue("level")) == level;
+                                   });
+    if (wait == steps.end())
+        return std::nullopt;
+    std::vector<const Vorn::XmlNode*> play;
+    for (auto step = wait + 1; step != steps.end() && !Waits(**step); ++step)
+        if (Plays(**step))
+            play.push_back(*step);
+    return play;
+}
+
+bool DialogOpen(const GameProbe& probe, int id)
+{
+    const std::vector<int> open = probe.OpenDialogIds();
+    return std::find(open.begin(), open.end(), id) != open.end();
+}
+
+bool MessageShowing(const GameProbe& probe)
+{
+    const std::vector<GameProbe::ShownText> shown = probe.ShownTexts();
+    return std::any_of(shown.begin(), shown.end(),
+                       [](const GameProbe::ShownText& text) { return text.message; });
+}
+
+// Every object of the board's find list is found.
+bool FoundWhole(const GameProbe::LocationView& location)
+{
+    for (const GameProbe::FindLine& line : location.findList)
+        for (const auto& [name, clicked] : line.targets)
+            if (!clicked)
+                return false;
+    return !location.findList.empty();
+}
+
+// The open dialog that takes items, or -1.
+int ItemDialogOpen(const GameProbe& probe)
+{
+    for (int id : kItemDialogs)
+        if (DialogOpen(probe, id))
+            return id;
+    return -1;
 }
 
 } // namespace
 
-std::vector<size_t> StoryExplorer::Order(const std::vector<Scenario::Task>& tasks, uint32_t seed)
+StoryExplorer::StoryExplorer(GameDriver& driver, Scenario& scenario, std::string chapter,
+                             std::string savePath, std::string startSave)
+    : driver(driver), scenario(scenario), chapter(std::move(chapter)),
+      savePath(std::move(savePath)), steps(scenario.StepsOf(this->chapter))
 {
-    std::mt19937 random(seed);
-    std::vector<bool> done(tasks.size(), false);
-    std::set<std::string> doneNames;
-    std::vector<size_t> order;
-    while (order.size() < tasks.size())
-    {
-        std::vector<size_t> ready;
-        for (size_t i = 0; i < tasks.size(); ++i)
-            if (!done[i] && Ready(tasks, i, done, doneNames))
-                ready.push_back(i);
-        if (ready.empty())
-            break; // a need no task meets: Scenario::Tasks reports it
-        const size_t pick = ready[random() % ready.size()];
-        done[pick] = true;
-        doneNames.insert(tasks[pick].name);
-        order.push_back(pick);
-    }
-    return order;
+    for (const Vorn::XmlNode* step : steps)
+        if (step->AttributeValue("do") == "expect_state")
+            endState = step;
+    states.push_back({});
+    states.back().save = std::move(startSave);
 }
 
-std::string StoryExplorer::Names(const std::vector<Scenario::Task>& tasks,
-                                 const std::vector<size_t>& order)
+StoryExplorer::~StoryExplorer()
 {
-    std::string names;
-    for (size_t index : order)
-        names += (names.empty() ? "" : " ") + (tasks[index].name.empty() ? "-" : tasks[index].name);
-    return names;
+    texts.reset();
+    layout.reset();
 }
 
-std::string StoryExplorer::Play(Scenario& scenario, const std::vector<Scenario::Task>& tasks,
-                                const std::vector<size_t>& order,
-                                const std::function<std::vector<std::string>()>& check)
+std::string StoryExplorer::Run(const StepSpec& spec)
 {
-    if (order.size() != tasks.size())
-        return "only " + std::to_string(order.size()) + " of " + std::to_string(tasks.size()) +
-               " tasks can be taken: " + Names(tasks, order);
-    std::string problems;
-    for (size_t index : order)
+    Vorn::XmlNode step("step");
+    for (const auto& [name, value] : spec)
+        step.AddAttribute(name, value);
+    return scenario.RunStep(step);
+}
+
+void StoryExplorer::Watch()
+{
+    texts = std::make_unique<TextStatesWatched>(driver, scenario, true,
+                                                TextStatesWatched::Looks::AfterEachStep);
+}
+
+void StoryExplorer::Harvest(const std::string& where)
+{
+    if (!texts)
+        return;
+    std::vector<std::string> found = texts->Problems();
+    found.insert(found.end(), texts->lead.Problems().begin(), texts->lead.Problems().end());
+    if (layout)
+        found.insert(found.end(), layout->Problems().begin(), layout->Problems().end());
+    for (const std::string& problem : found)
+        if (told.insert(problem).second)
+            outcome.problems.push_back(problem + " [" + where + "]");
+}
+
+std::string StoryExplorer::Start()
+{
+    driver.Quit();
+    const std::filesystem::path save(savePath);
+    std::filesystem::create_directories(save.parent_path());
+    std::ofstream(save, std::ios::binary) << states[0].save;
+    driver.Start();
+    driver.SetUpdatesPerDraw(kUpdatesWithoutDrawing);
+    Watch();
+    if (std::string failure = scenario.Run({"resume_" + chapter}); !failure.empty())
+        return "resuming: " + failure;
+    // What led to the items held at the start was read in the chapters before.
+    startItems = driver.Probe().Inventory();
+    for (const std::string& item : startItems)
+        texts->lead.LedBefore(item);
+    live = 0;
+    return Settle();
+}
+
+std::string StoryExplorer::Restore(size_t state)
+{
+    const State& target = states[state];
+    texts.reset();
+    layout.reset();
+    if (const std::string damage = driver.App().GetProfileManager()->Deserialize(target.save);
+        !damage.empty())
+        return "the save reads back damaged: " + damage;
+    // As a visit to the main menu does: the board's find list is remembered beside its level.
+    driver.App().ForgetRememberedLevel();
+    Vorn::gRememberedFindList = target.findList;
+    Vorn::gAutoStartLevel = target.level;
+    driver.App().ChangeLevel(target.level);
+    if (!driver.UpdateUntil([&] { return Folded(driver.Probe().LevelPath()) == target.level; },
+                            kWaitUpdates))
+        return "the game does not go to " + target.level;
+    Watch();
+    for (const std::string& item : startItems)
+        texts->lead.LedBefore(item);
+    for (const std::wstring& text : target.read)
+        texts->lead.Read(text, true); // read and judged on the way there
+    if (std::string failure = Settle(); !failure.empty())
+        return failure;
+    live = KeyNow() == graph.Key(state) ? state : SIZE_MAX;
+    return "";
+}
+
+bool StoryExplorer::OnLocation() const
+{
+    return driver.Probe().BoardKind() == Vorn::LevelTypeText(Vorn::LevelType::Xo);
+}
+
+std::optional<std::vector<const Vorn::XmlNode*>>
+StoryExplorer::BoardPlay(const std::string& level) const
+{
+    if (auto play = PlayAfterWait(steps, level))
+        return play;
+    return PlayAfterWait(scenario.StepsOf(""), level);
+}
+
+std::string StoryExplorer::PlayBoard(const std::string& level,
+                                     const std::vector<const Vorn::XmlNode*>& play)
+{
+    for (const Vorn::XmlNode* step : play)
+        if (std::string failure = scenario.RunStep(*step); !failure.empty())
+            return "playing " + level + ": " + failure;
+    if (Folded(driver.Probe().LevelPath()) != level)
+        return "";
+    return Run({{"do", "wait_left"}, {"level", level}, {"updates", std::to_string(kWaitUpdates)}});
+}
+
+std::string StoryExplorer::Settle()
+{
+    const GameProbe& probe = driver.Probe();
+    bool handedOver = false;
+    for (int round = 0; round < kSettleRounds; ++round)
     {
-        const std::string after = "task " + (tasks[index].name.empty() ? "-" : tasks[index].name);
-        if (std::string failure = scenario.RunTask(tasks[index]); !failure.empty())
-            return problems + after + ": " + failure;
-        for (const std::string& problem : check())
-            problems += "after " + after + ": " + problem + "\n";
+        // A shaking pointer (after wrong clicks) takes no click either.
+        driver.UpdateUntil([&] { return !driver.Busy() && !probe.Location().shaking; },
+                           kWaitUpdates);
+        // A moment passes (the texts are looked at) before what shows is closed.
+        std::string failure = Run({{"do", "updates"}, {"count", "1"}});
+        if (!OnLocation())
+        {
+            const std::string level = Folded(probe.LevelPath());
+            const auto play = BoardPlay(level);
+            if (!play)
+                return ""; // a board the story has no play of: the chapter ends there
+            failure = PlayBoard(level, *play);
+        }
+        // The crow-bar game opens with its rules: its play closes them.
+        else if (DialogOpen(probe, Vorn::CDialog::kCrowBarGameDialog))
+            failure = Run({{"do", "crow_bar_game"}});
+        else if (DialogOpen(probe, Vorn::CDialog::kHelpDialog))
+            failure = Run({{"do", "close_message"}});
+        else if (DialogOpen(probe, Vorn::CDialog::kFoundItemDialog))
+            failure = Run({{"do", "close_dialog"}, {"id", "0"}});
+        else if (const int open = ItemDialogOpen(probe); open >= 0)
+            failure = Run({{"do", "close_dialog"}, {"id", std::to_string(open)}});
+        else if (!probe.OpenDialogIds().empty())
+            return "dialog " + std::to_string(probe.OpenDialogIds().front()) + " stays open";
+        else if (probe.Location().itemFlying)
+            failure = Run({{"do", "wait_flight"}});
+        // A find list found whole strikes its lines, then hands over what it gives and the
+        // board gives way.
+        else if (FoundWhole(probe.Location()) && !handedOver)
+        {
+            const std::string level = probe.LevelPath();
+            failure = Run({{"do", "collect"}, {"updates", std::to_string(kWaitUpdates)}});
+            driver.UpdateUntil(
+                [&] { return !probe.OpenDialogIds().empty() || probe.LevelPath() != level; },
+                kWaitUpdates);
+            handedOver = true;
+        }
+        // A message is read to its end before the next move, whose answer may be the same words.
+        else if (MessageShowing(probe))
+            driver.UpdateUntil([&] { return !MessageShowing(probe); }, kWaitUpdates);
+        // The board takes no click but the hint's while its start help shows.
+        else if (probe.Location().startHelp)
+            failure = Run({{"do", "hint"}});
+        else
+            return "";
+        if (!failure.empty())
+            return failure;
     }
-    return problems;
+    return "the game does not settle";
+}
+
+std::vector<StoryExplorer::Move> StoryExplorer::Moves()
+{
+    const GameProbe& probe = driver.Probe();
+    std::vector<Move> moves;
+    if (!OnLocation())
+        return moves;
+    const std::vector<GameProbe::Zone> zones = probe.Zones();
+    // Zones over the same place take the same click.
+    std::set<std::pair<int, int>> points;
+    for (const GameProbe::Zone& zone : zones)
+        if (zone.enabled &&
+            points.insert({zone.x + zone.width / 2, zone.y + zone.height / 2}).second)
+            moves.push_back(
+                {"click " + zone.name, {{{"do", "click_zone"}, {"name", zone.name}}}, zone.name});
+    const GameProbe::LocationView location = probe.Location();
+    for (const std::string& item : location.terrainItems)
+        if (const GameProbe::BoardObject* object = probe.FindObject(item);
+            object && object->visible)
+            moves.push_back({"pick up " + item, {{{"do", "pick_up"}, {"item", item}}}, ""});
+    for (const GameProbe::FindLine& line : location.findList)
+        for (const auto& [name, clicked] : line.targets)
+            if (!clicked)
+                moves.push_back(
+                    {"find " + name, {{{"do", "collect"}, {"object", name}}}, "", true});
+    for (const std::string& item : probe.Inventory())
+        for (const GameProbe::Zone& zone : zones)
+            if (zone.enabled && !zone.wants.empty())
+                moves.push_back({"use " + item + " on " + zone.name,
+                                 {{{"do", "use_item"}, {"item", item}, {"zone", zone.name}}},
+                                 ""});
+    return moves;
+}
+
+std::string StoryExplorer::Play(size_t from, const Move& move)
+{
+    const GameProbe& probe = driver.Probe();
+    const std::string level = probe.LevelPath();
+    for (const StepSpec& spec : move.steps)
+        if (std::string failure = Run(spec); !failure.empty() && !move.mayBeRefused)
+            return failure;
+    const auto opened = [&] { return ItemDialogOpen(probe); };
+    if (move.zone.empty() ||
+        !driver.UpdateUntil([&] { return opened() >= 0 || probe.LevelPath() != level; },
+                            kCloseUpUpdates) ||
+        opened() < 0)
+        return Settle();
+    // The dialog takes each held item; a close-up shows its own item or answers a click.
+    const int dialog = opened();
+    const std::string closeUp =
+        dialog == Vorn::CDialog::kIncreaseDialog ? "1" : std::to_string(dialog);
+    for (const std::string& item : states[from].items)
+    {
+        StepSpec use = {{"do", "use_item"}, {"item", item}, {"closeup", closeUp}};
+        if (const std::string at = DialogPoint(item); !at.empty())
+            use.push_back({"at", at});
+        states[from].moves.push_back({"use " + item + " in the dialog of " + move.zone,
+                                      {{{"do", "click_zone"}, {"name", move.zone}},
+                                       {{"do", "expect_dialog"},
+                                        {"id", std::to_string(dialog)},
+                                        {"updates", std::to_string(kCloseUpUpdates)}},
+                                       use},
+                                      ""});
+    }
+    if (dialog == Vorn::CDialog::kIncreaseDialog)
+    {
+        for (int i = 0; i < kZoomUpdates; ++i)
+            driver.Update();
+        // The close-up may keep its item (it wants something first): its refusal is judged.
+        const bool item = probe.CloseUp(dialog).itemShown;
+        Run({{"do", item ? "take_closeup_item" : "click_closeup"}});
+    }
+    return Settle();
+}
+
+std::string StoryExplorer::DialogPoint(const std::string& item) const
+{
+    for (const Vorn::XmlNode* step : scenario.StepsOf(""))
+        if (step->AttributeValue("do") == "use_item" && step->AttributeValue("item") == item &&
+            step->FindAttribute("at"))
+            return step->AttributeValue("at");
+    return "";
+}
+
+std::string StoryExplorer::KeyNow() const
+{
+    std::string key = Folded(driver.Probe().LevelPath());
+    if (const Vorn::UserProfile* profile = driver.Probe().ActiveProfile())
+        for (const std::string& line : ProfileState::Of(*profile))
+            key += "\n" + line;
+    std::set<std::string> finds;
+    if (OnLocation())
+        for (const GameProbe::FindLine& line : driver.Probe().Location().findList)
+            for (const auto& [name, clicked] : line.targets)
+                if (clicked)
+                    finds.insert(name);
+    for (const std::string& find : finds)
+        key += "\nfound " + find;
+    return key;
+}
+
+bool StoryExplorer::AtEnd() const
+{
+    const Vorn::UserProfile* profile = driver.Probe().ActiveProfile();
+    return endState && profile && ProfileState::HoldsAtLeast(*profile, *endState);
+}
+
+size_t StoryExplorer::Record(size_t from, const std::string& label, bool& added)
+{
+    const size_t state = graph.Add(KeyNow(), added);
+    if (from != SIZE_MAX)
+        graph.Link(from, state);
+    live = state;
+    if (!added)
+        return state;
+    State reached;
+    reached.level = Folded(driver.Probe().LevelPath());
+    reached.save = driver.App().GetProfileManager()->Serialize();
+    if (const auto* board = dynamic_cast<const Vorn::CXoBoard*>(driver.App().GetBoard()))
+        reached.findList = board->FindList();
+    reached.path = from == SIZE_MAX ? "start" : states[from].path + ", " + label;
+    reached.items = driver.Probe().Inventory();
+    reached.read = texts->lead.ReadTexts();
+    if (state == 0)
+        states[0] = std::move(reached);
+    else
+        states.push_back(std::move(reached));
+    ++outcome.reached;
+    // Once what moves has come to rest, a few frames drawn for the layout check; the texts are
+    // looked at after them.
+    for (int i = 0; i < kRestUpdates; ++i)
+        driver.Update();
+    // The frames of each state are judged on their own: a text drawn at one state and not drawn
+    // again until another is no text that stood covered meanwhile.
+    layout = WatchTextLayout(driver);
+    driver.SetUpdatesPerDraw(GameDriver::kUpdatesPerDraw);
+    Run({{"do", "updates"}, {"count", std::to_string(kUpdatesAtState)}});
+    driver.SetUpdatesPerDraw(kUpdatesWithoutDrawing);
+    Harvest("at the state reached by " + states[state].path);
+    // What follows the chapter's end, or a board with no play, is the next chapter's.
+    if (AtEnd())
+    {
+        graph.MarkEnd(state);
+        outcome.endReached = true;
+    }
+    if (AtEnd() || !OnLocation())
+        graph.MarkExplored(state);
+    return state;
+}
+
+bool StoryExplorer::ExploreMoves(size_t state, const Bounds& bounds, std::vector<size_t>& queue)
+{
+    const std::string here =
+        "the state at " + states[state].level + " reached by " + states[state].path;
+    for (size_t index = 0; !states[state].movesKnown || index < states[state].moves.size(); ++index)
+    {
+        if (live != state)
+        {
+            if (std::string failure = Restore(state); !failure.empty())
+            {
+                outcome.problems.push_back(here + ": " + failure);
+                live = SIZE_MAX;
+                return true;
+            }
+            // The game moved on from it by itself as it came back (a find list handed over):
+            // the state is left unexplored, counted as cut.
+            if (live != state)
+            {
+                ++outcome.unrestored;
+                return false;
+            }
+        }
+        if (!states[state].movesKnown)
+        {
+            states[state].moves = Moves();
+            states[state].movesKnown = true;
+        }
+        if (index == states[state].moves.size())
+            return true;
+        if (bounds.moves && outcome.moves >= bounds.moves)
+        {
+            bounded = true;
+            return false;
+        }
+        ++outcome.moves;
+        const Move move = states[state].moves[index];
+        const std::string where = move.label + " in " + here;
+        const std::string failure = Play(state, move);
+        Harvest(where);
+        if (!failure.empty())
+        {
+            outcome.problems.push_back(where + ": " + failure);
+            live = SIZE_MAX;
+            continue;
+        }
+        bool added = false;
+        const size_t reached = Record(state, move.label, added);
+        Harvest(where);
+        if (added && !graph.Explored(reached))
+            queue.push_back(reached);
+    }
+    return true;
+}
+
+StoryExplorer::Outcome StoryExplorer::Explore(const Bounds& bounds)
+{
+    outcome = {};
+    bounded = false;
+    if (!endState)
+        outcome.problems.push_back(chapter + " defines no end state");
+    if (const std::string failure = Start(); !failure.empty())
+    {
+        outcome.problems.push_back("the start: " + failure);
+        return outcome;
+    }
+    bool added = false;
+    std::vector<size_t> queue = {Record(SIZE_MAX, "start", added)};
+    for (size_t next = 0; next < queue.size() && !bounded; ++next)
+    {
+        if (bounds.states && outcome.explored >= bounds.states)
+            break;
+        ++outcome.explored;
+        if (ExploreMoves(queue[next], bounds, queue))
+            graph.MarkExplored(queue[next]);
+    }
+    const StoryGraph::Verdict verdict = graph.Judge();
+    for (size_t state : verdict.deadEnds)
+        outcome.problems.push_back("no way to the chapter's end from " + states[state].level +
+                                   ", reached by: " + states[state].path);
+    outcome.cut = verdict.cut.size();
+    texts.reset();
+    layout.reset();
+    return outcome;
 }
 
 } // namespace VornTest

@@ -1,32 +1,125 @@
 #pragma once
 
 #include "Scenario.h"
+#include "StoryGraph.h"
+#include "TextLayoutCheck.h"
+#include "TextStatesWatched.h"
 
-#include <cstdint>
-#include <functional>
+#include "game/services/FindListEntry.h"
+
+#include <memory>
+#include <optional>
+#include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace VornTest
 {
 
-// Plays a chapter's tasks in an order a player may take: at each point a random pick, by the
-// seed, among the tasks ready then (Scenario::Task). The same seed gives the same order.
+// Explores a chapter's story by what the running game accepts, breadth first from the chapter's
+// start save. A state is what the save holds and the current level (with the finds of its find
+// list); in each state the moves are asked of the game: every enabled zone clicked, every held
+// item used on every zone that takes one and in every close-up a zone opens, every item lying
+// there picked up, every find-list object clicked. What a move opens is played through: messages
+// and found items are closed, a close-up shows its item or answers a click, and a board that is
+// no location (a comic, a mini-game) is played by the walkthrough's steps for it. A state is
+// restored by reading its save into the running game and going to its level, its board's find
+// list remembered as a visit to the main menu keeps it; a state the game moves on from as it comes
+// back is left unexplored (counted). After each move the texts are judged against the state
+// (TextStatesWatched, StoryLeadCheck), and at each new state a few frames are drawn for the layout
+// check. From every state the chapter's end (a state that holds all its end state asks for; the
+// search goes no further from there) must stay reachable within the explored graph.
 class StoryExplorer
 {
 public:
-    // The order the seed picks, as indexes into the tasks.
-    static std::vector<size_t> Order(const std::vector<Scenario::Task>& tasks, uint32_t seed);
-    // The order's task names, unnamed runs of steps as "-".
-    static std::string Names(const std::vector<Scenario::Task>& tasks,
-                             const std::vector<size_t>& order);
+    // 0: no bound.
+    struct Bounds
+    {
+        size_t states = 25;
+        size_t moves = 80;
+    };
+    struct Outcome
+    {
+        size_t reached = 0;
+        size_t explored = 0;
+        size_t moves = 0;
+        size_t cut = 0;        // states whose way to the end the bound left unknown
+        size_t unrestored = 0; // states the game moved on from as they were restored
+        bool endReached = false;
+        std::vector<std::string> problems;
+    };
 
-    // Plays the order; after each task the check tells the problems found since the last one.
-    // The problems, each with the task it came after, and the failure of a step that ended the
-    // play; "" when every task passed without one.
-    static std::string Play(Scenario& scenario, const std::vector<Scenario::Task>& tasks,
-                            const std::vector<size_t>& order,
-                            const std::function<std::vector<std::string>()>& check);
+    // savePath: where the game reads its save; startSave: the chapter's start save.
+    StoryExplorer(GameDriver& driver, Scenario& scenario, std::string chapter, std::string savePath,
+                  std::string startSave);
+    ~StoryExplorer();
+    StoryExplorer(const StoryExplorer&) = delete;
+    StoryExplorer& operator=(const StoryExplorer&) = delete;
+
+    Outcome Explore(const Bounds& bounds);
+
+private:
+    using StepSpec = std::vector<std::pair<std::string, std::string>>; // "do" first
+    struct Move
+    {
+        std::string label;
+        std::vector<StepSpec> steps;
+        std::string zone; // a zone click: its close-up, if it opens one, takes the held items
+        bool mayBeRefused = false; // a click the game may turn down (a find out of reach)
+    };
+    struct State
+    {
+        std::string level;
+        std::string save;
+        std::vector<Vorn::FindListEntry> findList; // of its board
+        std::string path;                          // the moves that first reached it
+        std::vector<Move> moves;
+        std::vector<std::string> items;
+        std::set<std::wstring> read; // the texts read on the way to it
+        bool movesKnown = false;
+    };
+
+    std::string Run(const StepSpec& spec);
+    // Starts the game on the chapter's start save.
+    std::string Start();
+    // Reads the state's save into the running game and goes to its level with its board's find
+    // list; live is the state only when the game shows it again.
+    std::string Restore(size_t state);
+    void Watch();
+    void Harvest(const std::string& where);
+    std::string Settle();
+    // The walkthrough's steps that play a board that is no location (none: it has no play).
+    std::optional<std::vector<const Vorn::XmlNode*>> BoardPlay(const std::string& level) const;
+    std::string PlayBoard(const std::string& level, const std::vector<const Vorn::XmlNode*>& play);
+    std::vector<Move> Moves();
+    std::string Play(size_t from, const Move& move);
+    // Plays the state's moves, each from the state, queueing the new states reached; true when
+    // every move was tried.
+    bool ExploreMoves(size_t state, const Bounds& bounds, std::vector<size_t>& queue);
+    // The state the game shows now, added to the graph when new; npos when it fails.
+    size_t Record(size_t from, const std::string& label, bool& added);
+    // Where the walkthrough puts the item in a dialog (a frame of it), "" for its middle.
+    std::string DialogPoint(const std::string& item) const;
+    std::string KeyNow() const;
+    bool OnLocation() const;
+    bool AtEnd() const;
+
+    GameDriver& driver;
+    Scenario& scenario;
+    std::string chapter;
+    std::string savePath;
+    std::vector<const Vorn::XmlNode*> steps;
+    const Vorn::XmlNode* endState = nullptr;
+    StoryGraph graph;
+    std::vector<State> states;
+    std::vector<std::string> startItems;
+    size_t live = SIZE_MAX; // the state the running game is in
+    std::unique_ptr<TextStatesWatched> texts;
+    std::unique_ptr<TextLayoutCheck> layout;
+    std::set<std::string> told;
+    bool bounded = false; // the bound on moves stopped the search
+    Outcome outcome;
 };
 
 } // namespace VornTest

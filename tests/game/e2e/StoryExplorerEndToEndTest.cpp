@@ -1,16 +1,15 @@
 #include "EndToEndFixture.h"
 #include "Scenario.h"
 #include "StoryExplorer.h"
-#include "TextLayoutCheck.h"
-#include "TextStatesWatched.h"
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
+#include <fstream>
 #include <iostream>
-#include <set>
+#include <iterator>
 #include <string>
-#include <vector>
 
 namespace
 {
@@ -19,93 +18,54 @@ using VornTest::EndToEndTest;
 using VornTest::Scenario;
 using VornTest::StoryExplorer;
 
-// VORN_STORY_SEED: the first order's seed; VORN_STORY_ORDERS: how many distinct orders are
-// played.
-uint32_t FromEnvironment(const char* name, uint32_t fallback)
+// VORN_EXPLORE_STATES and VORN_EXPLORE_MOVES bound the search (0: no bound).
+size_t FromEnvironment(const char* name, size_t fallback)
 {
     const char* value = std::getenv(name);
-    return value ? static_cast<uint32_t>(std::strtoul(value, nullptr, 10)) : fallback;
+    return value ? static_cast<size_t>(std::strtoul(value, nullptr, 10)) : fallback;
 }
 
-constexpr uint32_t kOrders = 20;
-// Seeds tried for each order wanted: a chapter with fewer orders than asked plays them all.
-constexpr uint32_t kSeedsPerOrder = 50;
-// A frame every two seconds of game time: the orders are about the story's state, which the
-// checks read from the game after every step; the chapter plays draw every frame.
-constexpr int kUpdatesPerDraw = 200;
+std::string Bytes(const std::filesystem::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
 
-// Each chapter from its save.dat fixture, its tasks in orders a player may take, picked by
-// seeds: every order reaches the chapter's end state (the walkthrough's last check), and after
-// every task the story's texts agree with its state (TextStatesWatched) and no text drawn
-// so far is hidden, clipped or overprinted (TextLayoutCheck, on the frames drawn). A seed that
-// gives the order of an earlier one is passed over, and seeds are tried until the orders asked for
-// are played. A failing order prints the command that replays it.
+// Each chapter explored by what the game accepts from its save.dat fixture, in one game process
+// (the pictures decoded once): no move fails, the texts agree with every state reached and are
+// laid out well, and from every state reached the chapter's end stays reachable. The states and
+// moves explored and the states the bound cut off are printed.
 class StoryExplorerTest : public EndToEndTest, public ::testing::WithParamInterface<std::string>
 {
 protected:
-    // Every order starts a new game: the pictures are decoded once for all of them.
     StoryExplorerTest() { driver.SetKeepPictures(true); }
-
-    std::string PlayOrder(Scenario& scenario, const std::vector<Scenario::Task>& tasks,
-                          const std::vector<size_t>& order)
-    {
-        const std::string chapter = GetParam();
-        driver.Quit();
-        SeedSave(chapter);
-        driver.Start();
-        driver.SetUpdatesPerDraw(kUpdatesPerDraw);
-        const auto layout = VornTest::WatchTextLayout(driver);
-        if (std::string resumed = scenario.Run({"resume_" + chapter}); !resumed.empty())
-            return resumed;
-        const VornTest::TextStatesWatched texts(driver, scenario, false,
-                                                VornTest::TextStatesWatched::Looks::AfterEachStep);
-        std::set<std::string> told;
-        const auto news = [&told](const std::vector<std::string>& problems)
-        {
-            std::vector<std::string> found;
-            for (const std::string& problem : problems)
-                if (told.insert(problem).second)
-                    found.push_back(problem);
-            return found;
-        };
-        return StoryExplorer::Play(scenario, tasks, order,
-                                   [&]
-                                   {
-                                       std::vector<std::string> found = news(texts.Problems());
-                                       for (std::string& problem : news(layout->Problems()))
-                                           found.push_back(std::move(problem));
-                                       return found;
-                                   });
-    }
 };
 
-TEST_P(StoryExplorerTest, EveryOrderOfItsTasksReachesItsEndState)
+TEST_P(StoryExplorerTest, EveryStateReachedKeepsTheWayToItsEnd)
 {
+    // The layout check reads the software screen, chosen at the start.
+    setenv("VORN_E2E_SCREENSHOTS", VORN_STORY_SCREENSHOTS, 0);
     const std::string chapter = GetParam();
     Scenario scenario(driver, VORN_SAMPLE_SCENARIO, VORN_SAMPLE_MANIFEST);
-    if (!scenario.Has("resume_" + chapter))
-        GTEST_SKIP() << chapter << " has no play yet";
-    std::string problem;
-    const std::vector<Scenario::Task> tasks = scenario.Tasks(chapter, problem);
-    ASSERT_EQ(problem, "");
-    const uint32_t first = FromEnvironment("VORN_STORY_SEED", 1);
-    const uint32_t count = FromEnvironment("VORN_STORY_ORDERS", kOrders);
-    std::set<std::vector<size_t>> played;
-    for (uint32_t seed = first; played.size() < count && seed - first < count * kSeedsPerOrder;
-         ++seed)
-    {
-        const std::vector<size_t> order = StoryExplorer::Order(tasks, seed);
-        if (!played.insert(order).second)
-            continue;
-        const std::string failure = PlayOrder(scenario, tasks, order);
-        EXPECT_EQ(failure, "") << "order " << StoryExplorer::Names(tasks, order)
-                               << "\nreplay: VORN_STORY_SEED=" << seed
-                               << " VORN_STORY_ORDERS=1 build/tests/game/e2e/game_e2e_tests "
-                                  "--gtest_filter='*StoryExplorerTest*"
-                               << chapter << "'";
-    }
-    std::cout << chapter << ": " << played.size() << " orders of " << tasks.size()
-              << " tasks played\n";
+    ASSERT_TRUE(scenario.Has("resume_" + chapter)) << chapter << " has no play";
+    StoryExplorer::Bounds bounds;
+    bounds.states = FromEnvironment("VORN_EXPLORE_STATES", bounds.states);
+    bounds.moves = FromEnvironment("VORN_EXPLORE_MOVES", bounds.moves);
+    const auto start = std::chrono::steady_clock::now();
+    StoryExplorer explorer(driver, scenario, chapter, SavePath().string(),
+                           Bytes(StartSave(chapter)));
+    const StoryExplorer::Outcome outcome = explorer.Explore(bounds);
+    const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+    std::cout << chapter << ": " << outcome.reached << " states reached, " << outcome.explored
+              << " explored, " << outcome.moves << " moves, " << outcome.cut
+              << " states cut by the bound (" << outcome.unrestored
+              << " of them not restored), end " << (outcome.endReached ? "" : "not ") << "reached, "
+              << took.count() << " s\n";
+    std::string problems;
+    for (const std::string& problem : outcome.problems)
+        problems += problem + "\n";
+    EXPECT_EQ(problems, "");
+    EXPECT_GT(outcome.moves, 0u);
 }
 
 INSTANTIATE_TEST_SUITE_P(Story, StoryExplorerTest,

@@ -53,11 +53,12 @@ void StoryLeadCheck::BeforeUse(const std::string& itemName, const std::string& z
     }
     const std::wstring thing = Vorn::Platform::Utf8ToWide(item->called);
     const std::wstring place = Vorn::Platform::Utf8ToWide(zone->called);
-    if (std::none_of(read.begin(), read.end(),
-                     [&](const std::wstring& text) {
-                         return Vorn::ThingNames::Names(text, thing) &&
-                                Vorn::ThingNames::Names(text, place);
-                     }))
+    if (!ledBefore.count(itemName) && std::none_of(read.begin(), read.end(),
+                                                   [&](const std::wstring& text) {
+                                                       return Vorn::ThingNames::Names(text,
+                                                                                      thing) &&
+                                                              Vorn::ThingNames::Names(text, place);
+                                                   }))
         Report("the " + item->called + " (" + itemName + ") is used on the " + zone->called + " (" +
                zoneName + ") before any text the player has read names both");
 }

@@ -26,6 +26,8 @@ public:
     void Read(const std::wstring& text, bool foundItemText = false);
     // The item is in the player's hands (or was once).
     void Held(const std::string& item) { held.insert(item); }
+    // The item was held before the watch began: the texts that led to its use were read then.
+    void LedBefore(const std::string& item) { ledBefore.insert(item); }
     // The item is about to be used on the zone (or in the close-up the zone opened).
     void BeforeUse(const std::string& item, const std::string& zone);
     // It was used there; answered: the game showed a message since it was; kept: the item is in
@@ -34,6 +36,8 @@ public:
                   bool kept = false);
     // Each problem once, in the order found.
     const std::vector<std::string>& Problems() const { return problems; }
+    // The texts read so far.
+    const std::set<std::wstring>& ReadTexts() const { return read; }
 
 private:
     bool UsedThere(const Vorn::LintManifest::Item& item, const std::string& zone) const;
@@ -42,6 +46,7 @@ private:
     const Vorn::LintManifest& manifest;
     std::set<std::wstring> read;
     std::set<std::string> held;
+    std::set<std::string> ledBefore;
     std::vector<std::string> problems;
 };
 

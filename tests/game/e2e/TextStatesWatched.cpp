@@ -344,8 +344,18 @@ void TextStatesWatched::Step(const Vorn::XmlNode& step, bool done)
         itemsBefore = Items();
         return;
     }
-    driver.UpdateUntil([&] { return answered || !GivenBack(item); }, kAnswerUpdates);
+    // Looks made only after steps see no message come and go within this wait: it watches too.
+    driver.UpdateUntil([&] { return (answered = answered || NewMessage()) || !GivenBack(item); },
+                       kAnswerUpdates);
     lead.AfterUse(item, zone, answered, GivenBack(item));
+}
+
+bool TextStatesWatched::NewMessage() const
+{
+    for (const auto& text : driver.Probe().ShownTexts())
+        if (text.message && !messages.count({text.source, text.text}))
+            return true;
+    return false;
 }
 
 std::set<std::string> TextStatesWatched::Items() const

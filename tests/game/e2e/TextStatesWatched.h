@@ -72,6 +72,8 @@ private:
     // The zone a used item goes to: the step's zone, or the one whose close-up it is used in.
     void Step(const Vorn::XmlNode& step, bool done);
     std::set<std::string> Items() const;
+    // A message shows that was not shown at the last look.
+    bool NewMessage() const;
     // Whether none of the facts the note's ask is done by holds yet.
     bool StillAsks(int note, const Vorn::UserProfile& profile) const;
     // Where the note sends the player: the zones its ask is about, and where each item it names
