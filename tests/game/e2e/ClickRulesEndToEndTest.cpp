@@ -137,6 +137,26 @@ public:
         for (int i = 0; i < updates; ++i)
             driver.RunMainLoopUntilUpdate();
     }
+    // The close-up the named zone opens on the level (null when none opens); before it, a right
+    // click on the zone with nothing held is turned down with the red cross and opens nothing.
+    const Vorn::CInGameDialog* OpenCloseUp(const std::string& level, const std::string& name)
+    {
+        if (!player.Arrive(level))
+            return nullptr;
+        Point zone;
+        for (const VornTest::GameProbe::Zone& shown : driver.Probe().Zones())
+            if (shown.name == name)
+                zone = {shown.x + shown.width / 2, shown.y + shown.height / 2};
+        ThroughTheWindow(RightClick(zone), 5);
+        EXPECT_TRUE(MarkAt(driver.App().GetBoard()->GetMissMark(), zone))
+            << "no red cross on the location";
+        if (driver.App().FindDialog(Vorn::CDialog::kIncreaseDialog))
+            return nullptr;
+        player.ClickAndSettle(zone);
+        const auto* closeUp = dynamic_cast<const Vorn::CInGameDialog*>(
+            driver.App().FindDialog(Vorn::CDialog::kIncreaseDialog));
+        return closeUp && closeUp->IsOpen() ? closeUp : nullptr;
+    }
     static std::vector<QuickPlayer::Event> RightClick(Point at)
     {
         return {{GameDriver::Pointer::Move, at},
@@ -271,20 +291,8 @@ TEST_F(ClickRulesTest, TheBookClickedUnderACloseUpIsTurnedDownOverIt)
     StartGame();
     player.Reset();
     Player().SetFlag(Vorn::NotepadButton::kHaveNotepadFlag, "yes");
-    Point zone;
-    ASSERT_TRUE(player.Arrive(kStableOutside));
-    for (const VornTest::GameProbe::Zone& shown : driver.Probe().Zones())
-        if (shown.name == "to_lawn_mower_tank")
-            zone = {shown.x + shown.width / 2, shown.y + shown.height / 2};
-    // On the location, nothing held: the right click on the box's zone opens nothing.
-    ThroughTheWindow(RightClick(zone), 5);
-    EXPECT_TRUE(MarkAt(driver.App().GetBoard()->GetMissMark(), zone))
-        << "no red cross on the location";
-    ASSERT_FALSE(driver.App().FindDialog(Vorn::CDialog::kIncreaseDialog));
-    player.ClickAndSettle(zone);
-    const auto* closeUp = dynamic_cast<const Vorn::CInGameDialog*>(
-        driver.App().FindDialog(Vorn::CDialog::kIncreaseDialog));
-    ASSERT_TRUE(closeUp && closeUp->IsOpen());
+    const Vorn::CInGameDialog* closeUp = OpenCloseUp(kStableOutside, "to_lawn_mower_tank");
+    ASSERT_TRUE(closeUp);
     for (const QuickPlayer::Event& event : QuickPlayer::Click(kBook))
     {
         driver.SendPointer(event.kind, kBook.x, kBook.y);
@@ -356,20 +364,9 @@ TEST_F(ClickRulesTest, InACloseUpARightClickPutsTheHeldItemBack)
     mirror->name = "silver_mirror";
     mirror->imagePath = "images/interface/icons/silver_mirror";
     Player().AddItem(std::move(mirror), false);
-    ASSERT_TRUE(player.Arrive(kSecretShedWithLaserBarrier));
-    Point zone;
-    for (const VornTest::GameProbe::Zone& shown : driver.Probe().Zones())
-        if (shown.name == "to_laser_barrier")
-            zone = {shown.x + shown.width / 2, shown.y + shown.height / 2};
-    // On the location, nothing held: the right click on the box's zone opens nothing.
-    ThroughTheWindow(RightClick(zone), 5);
-    EXPECT_TRUE(MarkAt(driver.App().GetBoard()->GetMissMark(), zone))
-        << "no red cross on the location";
-    ASSERT_FALSE(driver.App().FindDialog(Vorn::CDialog::kIncreaseDialog));
-    player.ClickAndSettle(zone);
-    const auto* closeUp = dynamic_cast<const Vorn::CInGameDialog*>(
-        driver.App().FindDialog(Vorn::CDialog::kIncreaseDialog));
-    ASSERT_TRUE(closeUp && closeUp->IsOpen());
+    const Vorn::CInGameDialog* closeUp =
+        OpenCloseUp(kSecretShedWithLaserBarrier, "to_laser_barrier");
+    ASSERT_TRUE(closeUp);
     Vorn::CBaseBoard& board = *driver.App().GetBoard();
     const VornTest::GameProbe::CloseUpView view =
         driver.Probe().CloseUp(Vorn::CDialog::kIncreaseDialog);
