@@ -36,29 +36,32 @@ endfunction()
 # cores.
 set(VORN_TEST_TIMEOUT 3600)
 
-# vorn_test(<name> [SOURCES ...] [LIBS ...] [EACH_TEST [COSTS regex seconds ...]])
+# vorn_test(<name> [SOURCES ...] [LIBS ...] [OPTIMISED] [EACH_TEST [COSTS regex seconds ...]])
 # One GoogleTest program (every .cpp of the folder unless SOURCES names them),
-# registered with ctest as one test (EACH_TEST: each test case as one). COSTS gives the
+# registered with ctest as one test (EACH_TEST: each test case as one). OPTIMISED: the
+# program's own code does much work (the story's checks), so the sanitized build optimises it
+# as it does the libraries. COSTS gives the
 # seconds the test cases whose names match take in CI (the first match counts): ctest starts
 # the costliest first, so the last ones to end are short and every core stays busy to the end.
 include(GoogleTest)
 
 # GoogleTest's headers, precompiled once for every test program of the sanitized build (CI's):
-# made with the options the programs have, so each of them takes it as it is.
-function(vorn_test_headers)
-  if(TARGET vorn_test_headers)
+# made with the options the programs have, so each of them takes it as it is. The programs are
+# unoptimised but for the OPTIMISED ones, which share a copy made at -O1.
+function(vorn_test_headers target level)
+  if(TARGET ${target})
     return()
   endif()
-  set(source ${CMAKE_BINARY_DIR}/vorn_test_headers.cpp)
+  set(source ${CMAKE_BINARY_DIR}/${target}.cpp)
   file(CONFIGURE OUTPUT ${source} CONTENT "// GoogleTest's headers, precompiled.\n")
-  add_library(vorn_test_headers OBJECT ${source})
-  target_compile_options(vorn_test_headers PRIVATE ${VORN_WARNINGS} -O0)
-  target_link_libraries(vorn_test_headers PRIVATE GTest::gtest GTest::gmock)
-  target_precompile_headers(vorn_test_headers PRIVATE <gtest/gtest.h> <gmock/gmock.h>)
+  add_library(${target} OBJECT ${source})
+  target_compile_options(${target} PRIVATE ${VORN_WARNINGS} ${level})
+  target_link_libraries(${target} PRIVATE GTest::gtest GTest::gmock)
+  target_precompile_headers(${target} PRIVATE <gtest/gtest.h> <gmock/gmock.h>)
 endfunction()
 
 function(vorn_test name)
-  cmake_parse_arguments(ARG "EACH_TEST" "" "SOURCES;LIBS;COSTS" ${ARGN})
+  cmake_parse_arguments(ARG "EACH_TEST;OPTIMISED" "" "SOURCES;LIBS;COSTS" ${ARGN})
   if(NOT ARG_SOURCES)
     file(GLOB ARG_SOURCES CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   endif()
@@ -68,12 +71,17 @@ function(vorn_test name)
   # GoogleTest's headers are most of what a small test file compiles: in the sanitized build
   # (CI's) they are parsed once for all programs. (GCC 12 at -O3 with them precompiled reports
   # string overflows that cannot happen, so the optimised build goes without.)
+  # The code under test is in the libraries, optimised as the sanitizers need; the tests' own
+  # code is compiled a third faster unoptimised.
   if(VORN_SANITIZE)
-    vorn_test_headers()
-    target_precompile_headers(${name} REUSE_FROM vorn_test_headers)
-    # The code under test is in the libraries, optimised as the sanitizers need; the tests'
-    # own code is compiled a third faster unoptimised.
-    target_compile_options(${name} PRIVATE -O0)
+    if(ARG_OPTIMISED)
+      vorn_test_headers(vorn_test_headers_optimised -O1)
+      target_precompile_headers(${name} REUSE_FROM vorn_test_headers_optimised)
+    else()
+      vorn_test_headers(vorn_test_headers -O0)
+      target_precompile_headers(${name} REUSE_FROM vorn_test_headers)
+      target_compile_options(${name} PRIVATE -O0)
+    endif()
   endif()
   if(ARG_EACH_TEST)
     # Every test case is its own ctest entry, so each runs in a process of its own. Discovered

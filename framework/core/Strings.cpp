@@ -62,7 +62,8 @@ std::wstring MapWide(const std::wstring& text, const std::array<wchar_t, 33>& fr
     std::wstring out(text);
     for (wchar_t& ch : out)
     {
-        for (size_t i = 0; i < from.size(); ++i)
+        // The Russian letters lie above ASCII.
+        for (size_t i = 0; ch >= 0x80 && i < from.size(); ++i)
         {
             if (ch == from[i])
             {

@@ -7,11 +7,15 @@
 #include <set>
 #include <sstream>
 #include <string_view>
+#include <unordered_map>
 
 namespace Vorn
 {
 
-std::wstring ThingNames::Words(const std::wstring& text)
+namespace
+{
+
+std::wstring MakeWords(const std::wstring& text)
 {
     std::wstring words = L" ";
     for (const wchar_t c : LowerCaseCp1251W(text))
@@ -25,6 +29,21 @@ std::wstring ThingNames::Words(const std::wstring& text)
     if (words.back() != L' ')
         words += L' ';
     return words;
+}
+
+// The checks ask for the words of the same few thousand texts and names over and over.
+constexpr size_t kWordsKept = 1 << 16;
+
+} // namespace
+
+std::wstring ThingNames::Words(const std::wstring& text)
+{
+    thread_local std::unordered_map<std::wstring, std::wstring> known;
+    if (const auto found = known.find(text); found != known.end())
+        return found->second;
+    if (known.size() >= kWordsKept)
+        known.clear();
+    return known.emplace(text, MakeWords(text)).first->second;
 }
 
 std::vector<std::wstring> ThingNames::Clauses(const std::wstring& text)
