@@ -13,11 +13,11 @@ namespace Vorn
 namespace
 {
 
-constexpr int32_t kWidth = 350;
-constexpr int32_t kHeight = 150;
+constexpr int32_t kJumpDialogWidth = 350;
+constexpr int32_t kJumpDialogHeight = 150;
 constexpr int32_t kEditTop = 56;
 constexpr int32_t kEditHeight = 24;
-constexpr int32_t kInset = 24;
+constexpr int32_t kJumpDialogInset = 24;
 
 // A field that takes any printable character, as a plain text field does ("1:30").
 class TimeField : public EditWidget
@@ -40,7 +40,7 @@ DemoJumpDialog::DemoJumpDialog(const std::wstring& text)
     edit->maxChars = kMaxChars;
     edit->SetText(text);
     AddWidget(edit.get());
-    Resize(0, 0, kWidth, kHeight);
+    Resize(0, 0, kJumpDialogWidth, kJumpDialogHeight);
 }
 
 DemoJumpDialog::~DemoJumpDialog()
@@ -52,7 +52,7 @@ void DemoJumpDialog::Resize(int32_t newX, int32_t newY, int32_t newWidth, int32_
 {
     Dialog::Resize(newX, newY, newWidth, newHeight);
     if (edit)
-        edit->Resize(kInset, kEditTop, newWidth - 2 * kInset, kEditHeight);
+        edit->Resize(kJumpDialogInset, kEditTop, newWidth - 2 * kJumpDialogInset, kEditHeight);
 }
 
 void DemoJumpDialog::AddedToManager(WidgetManager* newManager)

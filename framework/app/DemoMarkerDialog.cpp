@@ -14,10 +14,10 @@ namespace Vorn
 namespace
 {
 
-constexpr int32_t kWidth = 350;
-constexpr int32_t kHeight = 340;
-constexpr int32_t kListTop = 56;
-constexpr int32_t kInset = 24;
+constexpr int32_t kMarkerDialogWidth = 350;
+constexpr int32_t kMarkerDialogHeight = 340;
+constexpr int32_t kMarkerDialogListTop = 56;
+constexpr int32_t kMarkerDialogInset = 24;
 
 } // namespace
 
@@ -36,7 +36,7 @@ DemoMarkerDialog::DemoMarkerDialog(const std::vector<DemoMarker>& markers, int u
         lineUpdates.push_back(marker.update);
     }
     AddWidget(list.get());
-    Resize(0, 0, kWidth, kHeight);
+    Resize(0, 0, kMarkerDialogWidth, kMarkerDialogHeight);
 }
 
 DemoMarkerDialog::~DemoMarkerDialog()
@@ -57,7 +57,8 @@ void DemoMarkerDialog::Resize(int32_t newX, int32_t newY, int32_t newWidth, int3
 {
     Dialog::Resize(newX, newY, newWidth, newHeight);
     if (list)
-        list->Resize(kInset, kListTop, newWidth - 2 * kInset, newHeight - kListTop - kInset);
+        list->Resize(kMarkerDialogInset, kMarkerDialogListTop, newWidth - 2 * kMarkerDialogInset,
+                     newHeight - kMarkerDialogListTop - kMarkerDialogInset);
 }
 
 void DemoMarkerDialog::ListItemClicked(int id, int line, int clickCount)

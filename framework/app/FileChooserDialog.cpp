@@ -22,10 +22,10 @@ namespace
 
 namespace fs = std::filesystem;
 
-constexpr int32_t kWidth = 420;
-constexpr int32_t kHeight = 380;
-constexpr int32_t kListTop = 56;
-constexpr int32_t kInset = 24;
+constexpr int32_t kChooserWidth = 420;
+constexpr int32_t kChooserHeight = 380;
+constexpr int32_t kChooserListTop = 56;
+constexpr int32_t kChooserInset = 24;
 constexpr int32_t kScrollbarWidth = 16;
 
 std::string NameOf(const fs::path& path)
@@ -55,7 +55,7 @@ FileChooserDialog::FileChooserDialog(const std::wstring& title, const fs::path& 
     list->scrollbar = scrollbar.get();
     AddWidget(list.get());
     AddWidget(scrollbar.get());
-    Resize(0, 0, kWidth, kHeight);
+    Resize(0, 0, kChooserWidth, kChooserHeight);
     ShowFolder(start);
 }
 
@@ -70,10 +70,11 @@ void FileChooserDialog::Resize(int32_t newX, int32_t newY, int32_t newWidth, int
     Dialog::Resize(newX, newY, newWidth, newHeight);
     if (!list)
         return;
-    const int32_t listWidth = newWidth - 2 * kInset - kScrollbarWidth;
-    const int32_t listHeight = newHeight - kListTop - kInset;
-    list->Resize(kInset, kListTop, listWidth, listHeight);
-    scrollbar->ResizeScrollbar(kInset + listWidth, kListTop, kScrollbarWidth, listHeight);
+    const int32_t listWidth = newWidth - 2 * kChooserInset - kScrollbarWidth;
+    const int32_t listHeight = newHeight - kChooserListTop - kChooserInset;
+    list->Resize(kChooserInset, kChooserListTop, listWidth, listHeight);
+    scrollbar->ResizeScrollbar(kChooserInset + listWidth, kChooserListTop, kScrollbarWidth,
+                               listHeight);
 }
 
 void FileChooserDialog::AddedToManager(WidgetManager* newManager)

@@ -9,7 +9,7 @@ namespace Vorn
 namespace
 {
 
-constexpr char kLineEnd[] = "\r\n";
+constexpr char kReportLineEnd[] = "\r\n";
 constexpr int kAddressDigits = 16;
 
 void AppendAddress(FixedText& text, uint64_t value)
@@ -79,11 +79,11 @@ void CrashReportText::Compose(const CrashFacts& facts, FixedText& report)
     AppendExceptionLine(facts, report);
     report.Append("Module: ");
     report.Append(GetFileNamePart(facts.modulePath));
-    report.Append(kLineEnd);
+    report.Append(kReportLineEnd);
     report.Append("Logical Address: ");
     AppendLogicalAddress(facts.section, facts.offset, report);
-    report.Append(kLineEnd);
-    report.Append(kLineEnd);
+    report.Append(kReportLineEnd);
+    report.Append(kReportLineEnd);
 
     for (int i = 0; i < facts.rowCount; ++i)
         AppendRow(facts.rows[i], report);
@@ -93,13 +93,13 @@ void CrashReportText::Compose(const CrashFacts& facts, FixedText& report)
         report.AppendDecimal(facts.walkError);
         report.Append(")\r\n");
     }
-    report.Append(kLineEnd);
+    report.Append(kReportLineEnd);
 
     AppendRegisters(facts.registers, report);
     report.Append(facts.systemInfo);
     if (facts.applicationText[0] != '\0')
     {
-        report.Append(kLineEnd);
+        report.Append(kReportLineEnd);
         report.Append(facts.applicationText);
     }
 }
@@ -123,7 +123,7 @@ void CrashReportText::ComposeSystemInfo(FixedText& text)
     text.Append(version.extra);
     text.Append(" Build ");
     text.AppendDecimal(version.build);
-    text.Append(kLineEnd);
+    text.Append(kReportLineEnd);
 }
 
 void CrashReportText::AppendExceptionLine(const CrashFacts& facts, FixedText& report)
@@ -141,7 +141,7 @@ void CrashReportText::AppendExceptionLine(const CrashFacts& facts, FixedText& re
     AppendAddress(report, facts.address);
     report.Append(" in thread ");
     report.AppendHex(facts.threadId);
-    report.Append(kLineEnd);
+    report.Append(kReportLineEnd);
 }
 
 void CrashReportText::AppendRow(const CrashStackRow& row, FixedText& report)
@@ -155,7 +155,7 @@ void CrashReportText::AppendRow(const CrashStackRow& row, FixedText& report)
         AppendLogicalAddress(row.section, row.offset, report);
         report.AppendChar(' ');
         report.Append(GetFileNamePart(row.modulePath));
-        report.Append(kLineEnd);
+        report.Append(kReportLineEnd);
         return;
     }
     AppendAddress(report, row.frame);
@@ -174,15 +174,15 @@ void CrashReportText::AppendRow(const CrashStackRow& row, FixedText& report)
         report.AppendChar(' ');
         report.Append(GetFileNamePart(row.modulePath));
     }
-    report.Append(kLineEnd);
+    report.Append(kReportLineEnd);
     report.Append("Params:");
     for (uint64_t param : row.params)
     {
         report.AppendChar(' ');
         AppendAddress(report, param);
     }
-    report.Append(kLineEnd);
-    report.Append(kLineEnd);
+    report.Append(kReportLineEnd);
+    report.Append(kReportLineEnd);
 }
 
 void CrashReportText::AppendRegisters(const Platform::CpuRegisters& r, FixedText& report)
@@ -198,14 +198,14 @@ void CrashReportText::AppendRegisters(const Platform::CpuRegisters& r, FixedText
         report.Append(entry.name);
         AppendAddress(report, entry.value);
     }
-    report.Append(kLineEnd);
+    report.Append(kReportLineEnd);
     report.Append("RIP:");
     AppendAddress(report, r.rip);
     report.Append(" RSP:");
     AppendAddress(report, r.rsp);
     report.Append("  RBP:");
     AppendAddress(report, r.rbp);
-    report.Append(kLineEnd);
+    report.Append(kReportLineEnd);
     const struct
     {
         const char* name;
@@ -217,11 +217,11 @@ void CrashReportText::AppendRegisters(const Platform::CpuRegisters& r, FixedText
         report.Append(entry.name);
         report.AppendHex(entry.value, 4);
     }
-    report.Append(kLineEnd);
+    report.Append(kReportLineEnd);
     report.Append("Flags:");
     AppendAddress(report, r.flags);
-    report.Append(kLineEnd);
-    report.Append(kLineEnd);
+    report.Append(kReportLineEnd);
+    report.Append(kReportLineEnd);
 }
 
 void CrashReportText::AppendLogicalAddress(uint32_t section, uint32_t offset, FixedText& text)

@@ -11,7 +11,7 @@ namespace Vorn
 namespace
 {
 
-constexpr char kLineEnd[] = "\r\n";
+constexpr char kFormLineEnd[] = "\r\n";
 
 } // namespace
 
@@ -26,10 +26,10 @@ std::string CrashUpload::HostHeader(const std::string& server)
 
 void CrashUpload::AppendPart(std::string& body, const std::string& name, const std::string& value)
 {
-    body += std::string("--") + kBoundary + kLineEnd;
-    body += "Content-Disposition: form-data; name=\"" + name + "\"" + kLineEnd;
-    body += kLineEnd;
-    body += value + kLineEnd;
+    body += std::string("--") + kBoundary + kFormLineEnd;
+    body += "Content-Disposition: form-data; name=\"" + name + "\"" + kFormLineEnd;
+    body += kFormLineEnd;
+    body += value + kFormLineEnd;
 }
 
 std::string CrashUpload::BuildRequest(const CrashUploadContent& content)
@@ -44,24 +44,25 @@ std::string CrashUpload::BuildRequest(const CrashUploadContent& content)
     AppendPart(body, "errortext", content.report);
     if (content.hasAttachment)
     {
-        body += std::string("--") + kBoundary + kLineEnd;
+        body += std::string("--") + kBoundary + kFormLineEnd;
         body += std::string("Content-Disposition: form-data; name=\"demofile\"; "
                             "filename=\"dunmir.dmo\"") +
-                kLineEnd;
-        body += std::string("Content-Type: application/octet-stream") + kLineEnd;
-        body += kLineEnd;
-        body += content.attachment + kLineEnd;
+                kFormLineEnd;
+        body += std::string("Content-Type: application/octet-stream") + kFormLineEnd;
+        body += kFormLineEnd;
+        body += content.attachment + kFormLineEnd;
     }
-    body += std::string("--") + kBoundary + "--" + kLineEnd;
+    body += std::string("--") + kBoundary + "--" + kFormLineEnd;
 
     std::string request;
-    request += std::string("POST /morrel_error.php HTTP/1.1") + kLineEnd;
-    request += std::string("Content-Type: multipart/form-data; boundary=") + kBoundary + kLineEnd;
-    request += std::string("User-Agent: Mozilla/4.0 (compatible; dunmir)") + kLineEnd;
-    request += "Host: " + HostHeader(content.server) + kLineEnd;
-    request += "Content-Length: " + std::to_string(body.size()) + kLineEnd;
-    request += std::string("Connection: close") + kLineEnd;
-    request += kLineEnd;
+    request += std::string("POST /morrel_error.php HTTP/1.1") + kFormLineEnd;
+    request +=
+        std::string("Content-Type: multipart/form-data; boundary=") + kBoundary + kFormLineEnd;
+    request += std::string("User-Agent: Mozilla/4.0 (compatible; dunmir)") + kFormLineEnd;
+    request += "Host: " + HostHeader(content.server) + kFormLineEnd;
+    request += "Content-Length: " + std::to_string(body.size()) + kFormLineEnd;
+    request += std::string("Connection: close") + kFormLineEnd;
+    request += kFormLineEnd;
     return request + body;
 }
 

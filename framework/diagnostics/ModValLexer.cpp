@@ -6,7 +6,7 @@ namespace Vorn
 namespace
 {
 
-bool IsLetter(char c)
+bool IsMacroLetter(char c)
 {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
 }
@@ -82,7 +82,7 @@ bool ModValLexer::IsSiteParenthesis() const
     size_t m = position;
     if (m >= 2 && line[m - 1] >= '1' && line[m - 1] <= '9')
         --m;
-    return m >= 2 && line[m - 1] == 'M' && !IsLetter(line[m - 2]);
+    return m >= 2 && line[m - 1] == 'M' && !IsMacroLetter(line[m - 2]);
 }
 
 bool ModValLexer::SkipStringLiteral()

@@ -8,7 +8,7 @@ namespace Vorn
 namespace
 {
 
-bool IsLetter(char c)
+bool IsIdentifierLetter(char c)
 {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
 }
@@ -38,10 +38,10 @@ int DigitValue(char c, uint32_t radix)
 
 bool FindNamedConstant(const std::string& text, int32_t& out)
 {
-    if (!IsLetter(At(text, 0)) && At(text, 0) != '_')
+    if (!IsIdentifierLetter(At(text, 0)) && At(text, 0) != '_')
         return false;
     size_t end = 0;
-    while (IsLetter(At(text, end)) || IsDigit(At(text, end)) || At(text, end) == '_')
+    while (IsIdentifierLetter(At(text, end)) || IsDigit(At(text, end)) || At(text, end) == '_')
         ++end;
     const auto& names = ModValNamedConstants();
     const auto found = names.find(text.substr(0, end));

@@ -8,8 +8,10 @@
 
 #if defined(__x86_64__) || defined(__i386__)
 #include <immintrin.h>
-// GCC's 512-bit intrinsic headers trip these warnings on their own undefined operands.
+// GCC's 512-bit intrinsic headers trip these warnings on their own undefined operands (in this
+// file only: it may share a translation unit with others).
 #if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 #pragma GCC diagnostic ignored "-Wuninitialized"
 #endif
@@ -21,7 +23,7 @@ namespace Vorn
 namespace
 {
 
-uint32_t Channel(int32_t value)
+uint32_t BlitChannel(int32_t value)
 {
     return uint32_t(std::clamp(value, 0, 255));
 }
@@ -29,8 +31,8 @@ uint32_t Channel(int32_t value)
 } // namespace
 
 BlitRow::Tint::Tint(const Color& color)
-    : red(Channel(color.red)), green(Channel(color.green)), blue(Channel(color.blue)),
-      alpha(Channel(color.alpha)), grey(red == green && green == blue)
+    : red(BlitChannel(color.red)), green(BlitChannel(color.green)), blue(BlitChannel(color.blue)),
+      alpha(BlitChannel(color.alpha)), grey(red == green && green == blue)
 {
 }
 
@@ -418,7 +420,7 @@ VORN_AVX512 inline __m512i DivideBy255(__m512i x)
                              8);
 }
 
-VORN_AVX512 inline __m512i Channel(__m512i pixels, int shift)
+VORN_AVX512 inline __m512i BlitChannel(__m512i pixels, int shift)
 {
     return _mm512_and_si512(_mm512_srli_epi32(pixels, shift), _mm512_set1_epi32(0xFF));
 }
@@ -426,8 +428,8 @@ VORN_AVX512 inline __m512i Channel(__m512i pixels, int shift)
 // s t w for one channel: s t fits 16 bits, its product with w needs 32.
 VORN_AVX512 inline __m512i TintedWeighted(__m512i s, int shift, uint32_t t, __m512i w)
 {
-    return _mm512_mullo_epi32(_mm512_mullo_epi16(Channel(s, shift), _mm512_set1_epi32(int32_t(t))),
-                              w);
+    return _mm512_mullo_epi32(
+        _mm512_mullo_epi16(BlitChannel(s, shift), _mm512_set1_epi32(int32_t(t))), w);
 }
 
 VORN_AVX512 inline void TintedOverSixteen(uint32_t* dest, const uint32_t* source, __mmask16 lanes,
@@ -450,9 +452,9 @@ VORN_AVX512 inline void TintedOverSixteen(uint32_t* dest, const uint32_t* source
     const __m512i k = _mm512_sub_epi32(_mm512_set1_epi32(256), w);
 
     // (d k 256 + s t w) >> 16: the tinted channel enters as the exact quotient s t / 256.
-    const __m512i dkRed = _mm512_mullo_epi16(Channel(d, 16), k);
-    const __m512i dkGreen = _mm512_mullo_epi16(Channel(d, 8), k);
-    const __m512i dkBlue = _mm512_mullo_epi16(Channel(d, 0), k);
+    const __m512i dkRed = _mm512_mullo_epi16(BlitChannel(d, 16), k);
+    const __m512i dkGreen = _mm512_mullo_epi16(BlitChannel(d, 8), k);
+    const __m512i dkBlue = _mm512_mullo_epi16(BlitChannel(d, 0), k);
     const __m512i green = _mm512_srli_epi32(
         _mm512_add_epi32(_mm512_slli_epi32(dkGreen, 8), TintedWeighted(s, 8, tint.green, w)), 16);
     __m512i red;
@@ -461,8 +463,8 @@ VORN_AVX512 inline void TintedOverSixteen(uint32_t* dest, const uint32_t* source
     {
         // Red and blue enter as s t / 256 truncated.
         const __m512i t = _mm512_set1_epi32(int32_t(tint.red));
-        const __m512i sr = _mm512_srli_epi32(_mm512_mullo_epi16(Channel(s, 16), t), 8);
-        const __m512i sb = _mm512_srli_epi32(_mm512_mullo_epi16(Channel(s, 0), t), 8);
+        const __m512i sr = _mm512_srli_epi32(_mm512_mullo_epi16(BlitChannel(s, 16), t), 8);
+        const __m512i sb = _mm512_srli_epi32(_mm512_mullo_epi16(BlitChannel(s, 0), t), 8);
         red = _mm512_srli_epi32(_mm512_add_epi32(dkRed, _mm512_mullo_epi16(sr, w)), 8);
         blue = _mm512_add_epi32(_mm512_srli_epi32(dkBlue, 8),
                                 _mm512_srli_epi32(_mm512_mullo_epi16(sb, w), 8));
@@ -633,3 +635,7 @@ void BlitRow::TintedAdditive(uint32_t* dest, const uint32_t* source, int n, bool
 #endif
 
 } // namespace Vorn
+
+#if (defined(__x86_64__) || defined(__i386__)) && defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic pop
+#endif

@@ -19,14 +19,14 @@ int32_t HighestBitIndex(uint32_t mask)
     return mask == 0 ? 0 : 31 - std::countl_zero(mask);
 }
 
-uint32_t Place(uint32_t pixel, uint32_t mask, int32_t top)
+uint32_t PlaceChannel(uint32_t pixel, uint32_t mask, int32_t top)
 {
     const uint32_t value = pixel & mask;
     const int32_t shift = top - HighestBitIndex(mask);
     return shift >= 0 ? value << shift : value >> -shift;
 }
 
-int32_t Channel(uint32_t colour, int shift)
+int32_t TestImageChannel(uint32_t colour, int shift)
 {
     return int32_t((colour >> shift) & 0xFF);
 }
@@ -85,9 +85,9 @@ void D3DTestImage::CopyFrom(const Platform::PixelReadBack& target)
             uint32_t value = 0;
             std::memcpy(&value, row + ptrdiff_t(x) * bytes, size_t(bytes));
             pixels[size_t(y) * size_t(width) + size_t(x)] =
-                0xFF000000u | (Place(value, target.redMask, 23) & 0xFF0000) |
-                (Place(value, target.greenMask, 15) & 0xFF00) |
-                (Place(value, target.blueMask, 7) & 0xFF);
+                0xFF000000u | (PlaceChannel(value, target.redMask, 23) & 0xFF0000) |
+                (PlaceChannel(value, target.greenMask, 15) & 0xFF00) |
+                (PlaceChannel(value, target.blueMask, 7) & 0xFF);
         }
     }
 }
@@ -97,7 +97,7 @@ int32_t D3DTestImage::ColorDistanceSquared(uint32_t a, uint32_t b)
     int32_t sum = 0;
     for (const int shift : {16, 8, 0})
     {
-        const int32_t d = Channel(a, shift) - Channel(b, shift);
+        const int32_t d = TestImageChannel(a, shift) - TestImageChannel(b, shift);
         sum += d * d;
     }
     return sum;

@@ -25,7 +25,7 @@ namespace Vorn
 namespace
 {
 
-int32_t Trunc(double v)
+int32_t DDTrunc(double v)
 {
     return int32_t(std::clamp(v, -2147483648.0, 2147483647.0));
 }
@@ -481,16 +481,18 @@ void DDImage::DrawLineSegment(double x1, double y1, double x2, double y2, const 
     }
     if (y1 == y2)
     {
-        const int32_t x = Trunc(std::min(x1, x2));
-        FillRectangle(Rect(x, Trunc(y1), Trunc(std::max(x1, x2)) - x + 1, Trunc(y2 - y1 + 1.0)),
-                      color, mode);
+        const int32_t x = DDTrunc(std::min(x1, x2));
+        FillRectangle(
+            Rect(x, DDTrunc(y1), DDTrunc(std::max(x1, x2)) - x + 1, DDTrunc(y2 - y1 + 1.0)), color,
+            mode);
         return;
     }
     if (x1 == x2)
     {
-        const int32_t y = Trunc(std::min(y1, y2));
-        FillRectangle(Rect(Trunc(x1), y, Trunc(x2 - x1 + 1.0), Trunc(std::max(y1, y2)) - y + 1),
-                      color, mode);
+        const int32_t y = DDTrunc(std::min(y1, y2));
+        FillRectangle(
+            Rect(DDTrunc(x1), y, DDTrunc(x2 - x1 + 1.0), DDTrunc(std::max(y1, y2)) - y + 1), color,
+            mode);
         return;
     }
     RecomputeAlphaFlags();
@@ -824,8 +826,9 @@ void DDImage::BlitStretched(Image* source, const Rect& destRect, const Rect& sou
         if (wasLocked)
             surface->Unlock();
         const Platform::SurfaceRect to{dest.x, dest.y, dest.x + dest.width, dest.y + dest.height};
-        const Platform::SurfaceRect src{Trunc(from.x), Trunc(from.y), Trunc(from.x + from.width),
-                                        Trunc(from.y + from.height)};
+        const Platform::SurfaceRect src{DDTrunc(from.x), DDTrunc(from.y),
+                                        DDTrunc(from.x + from.width),
+                                        DDTrunc(from.y + from.height)};
         surface->Blit(to, *ddSource->surface, src, ddSource->hasTransparency);
         if (wasLocked && Platform::Failed(surface->Lock(lockedDesc)))
         {

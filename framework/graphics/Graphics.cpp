@@ -25,7 +25,7 @@ int32_t Clamp32(int64_t value)
 }
 
 // Truncation toward zero that saturates instead of overflowing.
-int32_t Truncate(double value)
+int32_t TruncateCoordinate(double value)
 {
     if (std::isnan(value))
     {
@@ -136,12 +136,12 @@ void Graphics::RestoreState()
 
 int32_t Graphics::TranslatedX(int32_t x) const
 {
-    return Truncate(double(translateX) + x);
+    return TruncateCoordinate(double(translateX) + x);
 }
 
 int32_t Graphics::TranslatedY(int32_t y) const
 {
-    return Truncate(double(translateY) + y);
+    return TruncateCoordinate(double(translateY) + y);
 }
 
 const Color& Graphics::ImageColor() const
@@ -490,8 +490,9 @@ void Graphics::DrawImageTransformedImpl(Image* image, const Rect& source, LazyTr
         }
         else
         {
-            DrawImageRotatedAbout(image, Truncate(px), Truncate(py), Truncate(centerX),
-                                  Truncate(centerY), t.angle, &source);
+            DrawImageRotatedAbout(image, TruncateCoordinate(px), TruncateCoordinate(py),
+                                  TruncateCoordinate(centerX), TruncateCoordinate(centerY), t.angle,
+                                  &source);
         }
         return;
     }
@@ -505,20 +506,21 @@ void Graphics::DrawImageTransformedImpl(Image* image, const Rect& source, LazyTr
         }
         else
         {
-            DrawImagePart(image, Truncate(px), Truncate(py), source);
+            DrawImagePart(image, TruncateCoordinate(px), TruncateCoordinate(py), source);
         }
         return;
     }
     if (t.scaleX == -1.0f && t.scaleY == 1.0f)
     {
-        DrawImageMirrored(image, Truncate(px), Truncate(py), source);
+        DrawImageMirrored(image, TruncateCoordinate(px), TruncateCoordinate(py), source);
         return;
     }
     // A negative horizontal scale draws the stretched picture mirrored.
     const float w2 = std::fabs(t.scaleX * halfWidth);
     const float h2 = t.scaleY * halfHeight;
-    const Rect dest(Truncate(x + t.postTranslateX - w2), Truncate(y + t.postTranslateY - h2),
-                    Truncate(2.0f * w2), Truncate(2.0f * h2));
+    const Rect dest(TruncateCoordinate(x + t.postTranslateX - w2),
+                    TruncateCoordinate(y + t.postTranslateY - h2), TruncateCoordinate(2.0f * w2),
+                    TruncateCoordinate(2.0f * h2));
     DrawImagePartScaledMirrored(image, dest, source, t.scaleX < 0.0f);
 }
 

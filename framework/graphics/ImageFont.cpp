@@ -17,7 +17,7 @@ namespace Vorn
 namespace
 {
 
-int32_t Truncate(double value)
+int32_t TruncateFontCoordinate(double value)
 {
     if (std::isnan(value))
     {
@@ -68,7 +68,7 @@ GlyphQueue& Queue()
     return queue;
 }
 
-int32_t ColorChannel(int32_t multiplier, int32_t value, int32_t addend)
+int32_t FontColorChannel(int32_t multiplier, int32_t value, int32_t addend)
 {
     return std::clamp<int64_t>(int64_t(multiplier) * value / 255 + addend, 0, 255);
 }
@@ -132,7 +132,7 @@ std::unique_ptr<Font> ImageFont::Clone() const
 int32_t ImageFont::LayerScale::Apply(int64_t value) const
 {
     return exact ? static_cast<int32_t>(std::clamp<int64_t>(value, INT32_MIN, INT32_MAX))
-                 : Truncate(double(value) * a / b);
+                 : TruncateFontCoordinate(double(value) * a / b);
 }
 
 ImageFont::LayerScale ImageFont::ScaleOf(const FontLayer& layer) const
@@ -401,14 +401,14 @@ void ImageFont::Render(Graphics& graphics, double x, double y, const std::wstrin
             command.source = active.GlyphRect(c);
             command.drawMode = layer.drawMode;
             command.color =
-                Color(ColorChannel(layer.colorMult.red, color.red, layer.colorAdd.red),
-                      ColorChannel(layer.colorMult.green, color.green, layer.colorAdd.green),
-                      ColorChannel(layer.colorMult.blue, color.blue, layer.colorAdd.blue),
-                      ColorChannel(layer.colorMult.alpha, color.alpha, layer.colorAdd.alpha));
+                Color(FontColorChannel(layer.colorMult.red, color.red, layer.colorAdd.red),
+                      FontColorChannel(layer.colorMult.green, color.green, layer.colorAdd.green),
+                      FontColorChannel(layer.colorMult.blue, color.blue, layer.colorAdd.blue),
+                      FontColorChannel(layer.colorMult.alpha, color.alpha, layer.colorAdd.alpha));
             if (rects != nullptr)
             {
-                rects->emplace_back(Truncate(left), Truncate(top), command.source.width,
-                                    command.source.height);
+                rects->emplace_back(TruncateFontCoordinate(left), TruncateFontCoordinate(top),
+                                    command.source.width, command.source.height);
             }
             best = std::max(best, whole(pen + advance + extra));
         }
@@ -416,7 +416,7 @@ void ImageFont::Render(Graphics& graphics, double x, double y, const std::wstrin
     }
     if (width != nullptr)
     {
-        *width = Truncate(pen - x);
+        *width = TruncateFontCoordinate(pen - x);
     }
     const Color saved = graphics.DrawColor();
     for (int32_t slot = 0; slot < kOrderSlots; ++slot)
@@ -439,8 +439,8 @@ void ImageFont::Render(Graphics& graphics, double x, double y, const std::wstrin
                 }
                 else
                 {
-                    graphics.DrawImagePart(command.image, Truncate(command.x), Truncate(command.y),
-                                           command.source);
+                    graphics.DrawImagePart(command.image, TruncateFontCoordinate(command.x),
+                                           TruncateFontCoordinate(command.y), command.source);
                 }
             }
             graphics.SetBlendMode(mode);

@@ -112,7 +112,7 @@ VORN_LAYOUT_CLONES void ToRgb888(const uint32_t* argb, uint32_t* out, size_t cou
     ToLayoutPixels<0xFF0000, 0xFF00, 0xFF>(argb, out, count);
 }
 
-VORN_LAYOUT_CLONES void ToRgb565(const uint32_t* argb, uint32_t* out, size_t count)
+VORN_LAYOUT_CLONES void RowToRgb565(const uint32_t* argb, uint32_t* out, size_t count)
 {
     ToLayoutPixels<0xF800, 0x7E0, 0x1F>(argb, out, count);
 }
@@ -130,7 +130,7 @@ struct Layout
 };
 constexpr Layout kLayouts[] = {
     {0xFF0000, 0xFF00, 0xFF, ToRgb888},
-    {0xF800, 0x7E0, 0x1F, ToRgb565},
+    {0xF800, 0x7E0, 0x1F, RowToRgb565},
     {0x7C00, 0x3E0, 0x1F, ToRgb555},
 };
 
@@ -564,15 +564,15 @@ Rect InsideImage(const Rect& rect, int32_t width, int32_t height)
     return Rect(int32_t(left), int32_t(top), int32_t(right - left), int32_t(bottom - top));
 }
 
-uint32_t ColorChannel(int32_t value)
+uint32_t ClampedColorChannel(int32_t value)
 {
     return uint32_t(std::clamp(value, 0, 255));
 }
 
 uint32_t PackColor(const Color& color)
 {
-    return PixelBlend::Pack(ColorChannel(color.alpha), ColorChannel(color.red),
-                            ColorChannel(color.green), ColorChannel(color.blue));
+    return PixelBlend::Pack(ClampedColorChannel(color.alpha), ClampedColorChannel(color.red),
+                            ClampedColorChannel(color.green), ClampedColorChannel(color.blue));
 }
 
 int32_t TruncToInt(double v)

@@ -6,7 +6,7 @@ namespace Vorn
 namespace
 {
 
-uint32_t Channel(uint32_t colour, int shift)
+uint32_t ClipChannel(uint32_t colour, int shift)
 {
     return (colour >> shift) & 0xFF;
 }
@@ -16,8 +16,8 @@ uint32_t MixColour(uint32_t a, uint32_t b, float t)
     uint32_t mixed = 0;
     for (const int shift : {0, 8, 16, 24})
     {
-        const float ca = float(Channel(a, shift));
-        const float value = ca + t * (float(Channel(b, shift)) - ca);
+        const float ca = float(ClipChannel(a, shift));
+        const float value = ca + t * (float(ClipChannel(b, shift)) - ca);
         mixed |= (uint32_t(int32_t(value)) & 0xFF) << shift;
     }
     return mixed;

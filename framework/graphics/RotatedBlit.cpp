@@ -13,8 +13,10 @@
 #if defined(__x86_64__) || defined(__i386__)
 #include <immintrin.h>
 #define VORN_ROTATED_VECTORS 1
-// GCC's 512-bit intrinsic headers trip these warnings on their own undefined operands.
+// GCC's 512-bit intrinsic headers trip these warnings on their own undefined operands (in this
+// file only: it may share a translation unit with others).
 #if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 #pragma GCC diagnostic ignored "-Wuninitialized"
 #endif
@@ -26,7 +28,7 @@ namespace Vorn
 namespace
 {
 
-int64_t Trunc(double v)
+int64_t RotatedTrunc(double v)
 {
     return int64_t(std::clamp(v, -9.0e15, 9.0e15));
 }
@@ -73,7 +75,7 @@ struct Texels
     }
 };
 
-struct Weights
+struct TexelWeights
 {
     uint32_t a;
     uint32_t b;
@@ -101,13 +103,13 @@ public:
             return;
         const uint32_t fx = uint32_t(sx & 0xFFFE) + 1;
         const uint32_t fy = uint32_t(sy & 0xFFFE) + 1;
-        Weights w{((((65536 - fx) * (65536 - fy)) >> 16) * (pa >> 24)) >> 16,
-                  (((fx * (65536 - fy)) >> 16) * (pb >> 24)) >> 16,
-                  ((((65536 - fx) * fy) >> 16) * (pc >> 24)) >> 16,
-                  (((fx * fy) >> 16) * (pd >> 24)) >> 16};
+        TexelWeights w{((((65536 - fx) * (65536 - fy)) >> 16) * (pa >> 24)) >> 16,
+                       (((fx * (65536 - fy)) >> 16) * (pb >> 24)) >> 16,
+                       ((((65536 - fx) * fy) >> 16) * (pc >> 24)) >> 16,
+                       (((fx * fy) >> 16) * (pd >> 24)) >> 16};
         if (tinted && !additive)
-            w = Weights{(tint.alpha * w.a) >> 8, (tint.alpha * w.b) >> 8, (tint.alpha * w.c) >> 8,
-                        (tint.alpha * w.d) >> 8};
+            w = TexelWeights{(tint.alpha * w.a) >> 8, (tint.alpha * w.b) >> 8,
+                             (tint.alpha * w.c) >> 8, (tint.alpha * w.d) >> 8};
         auto sum = [&](int shift)
         {
             return w.a * ((pa >> shift) & 0xFF) + w.b * ((pb >> shift) & 0xFF) +
@@ -363,9 +365,9 @@ bool RotatedBlit::Draw(MemoryImage& dest, MemoryImage& source, float x, float y,
     const float s = std::sin(a);
     const int64_t c16 = int64_t(c * 65536.0f);
     const int64_t s16 = int64_t(s * 65536.0f);
-    const int64_t x0 = Trunc(area.x);
-    const int64_t y0 = Trunc(area.y);
-    const int64_t lastColumn = Trunc(area.width - 1);
+    const int64_t x0 = RotatedTrunc(area.x);
+    const int64_t y0 = RotatedTrunc(area.y);
+    const int64_t lastColumn = RotatedTrunc(area.width - 1);
     const PixelRule rule(color, mode);
     // The untinted normal blend has a vector form; samples then sit in 32-bit lanes.
     const bool vectors = BlitRow::InUse() == BlitRow::Vectors::Avx512 && color == Color::White &&
@@ -377,8 +379,8 @@ bool RotatedBlit::Draw(MemoryImage& dest, MemoryImage& source, float x, float y,
     {
         const float u0 = float(x0) - cx - x;
         const float v = float(y0 + row) - cy - y;
-        int64_t sx = Trunc(65536.0f * (c * u0 - s * v + cx));
-        int64_t sy = Trunc(65536.0f * (cy + s * u0 + c * v));
+        int64_t sx = RotatedTrunc(65536.0f * (c * u0 - s * v + cx));
+        int64_t sy = RotatedTrunc(65536.0f * (cy + s * u0 + c * v));
         int64_t first = 0;
         int64_t last = lastColumn;
         const int64_t lastX = c16 < 0 ? (0x7FFF - sx) / c16 : 0;
@@ -415,3 +417,7 @@ bool RotatedBlit::Draw(MemoryImage& dest, MemoryImage& source, float x, float y,
 }
 
 } // namespace Vorn
+
+#if (defined(__x86_64__) || defined(__i386__)) && defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic pop
+#endif

@@ -92,7 +92,7 @@ template <class V, SurfaceLayout L> VORN_LANES_INLINE V Blend(const Footprint<V>
 
 // Whole groups of lanes of the row; returns the pixels drawn.
 template <class V, SurfaceLayout L>
-VORN_LANES_INLINE int Groups(void* dest, int n, const Samples& s)
+VORN_LANES_INLINE int RotatedGroups(void* dest, int n, const Samples& s)
 {
     using Pixel = std::conditional_t<L == SurfaceLayout::Argb32, uint32_t, uint16_t>;
     using S = typename Shape<V>::Signed;
@@ -112,39 +112,39 @@ VORN_LANES_INLINE int Groups(void* dest, int n, const Samples& s)
 }
 
 template <class V>
-VORN_LANES_INLINE int ForLayout(SurfaceLayout layout, void* dest, int n, const Samples& s)
+VORN_LANES_INLINE int RotatedForLayout(SurfaceLayout layout, void* dest, int n, const Samples& s)
 {
     switch (layout)
     {
     case SurfaceLayout::Argb32:
-        return Groups<V, SurfaceLayout::Argb32>(dest, n, s);
+        return RotatedGroups<V, SurfaceLayout::Argb32>(dest, n, s);
     case SurfaceLayout::Rgb565:
-        return Groups<V, SurfaceLayout::Rgb565>(dest, n, s);
+        return RotatedGroups<V, SurfaceLayout::Rgb565>(dest, n, s);
     case SurfaceLayout::Rgb555:
-        return Groups<V, SurfaceLayout::Rgb555>(dest, n, s);
+        return RotatedGroups<V, SurfaceLayout::Rgb555>(dest, n, s);
     case SurfaceLayout::Other:
         break;
     }
     return 0;
 }
 
-VORN_TARGET_AVX2 int RunAvx2(SurfaceLayout layout, void* dest, int n, const Samples& s)
+VORN_TARGET_AVX2 int RotatedRunAvx2(SurfaceLayout layout, void* dest, int n, const Samples& s)
 {
-    return ForLayout<U32x8>(layout, dest, n, s);
+    return RotatedForLayout<U32x8>(layout, dest, n, s);
 }
 
 // Groups of sixteen, then one of eight where that many are left.
-VORN_TARGET_AVX512 int RunAvx512(SurfaceLayout layout, void* dest, int n, const Samples& s)
+VORN_TARGET_AVX512 int RotatedRunAvx512(SurfaceLayout layout, void* dest, int n, const Samples& s)
 {
-    const int done = ForLayout<U32x16>(layout, dest, n, s);
+    const int done = RotatedForLayout<U32x16>(layout, dest, n, s);
     if (n - done < 8)
         return done;
     Samples rest = s;
     rest.u += done * s.du;
     rest.v += done * s.dv;
     const int bytes = layout == SurfaceLayout::Argb32 ? 4 : 2;
-    return done +
-           ForLayout<U32x8>(layout, static_cast<uint8_t*>(dest) + done * bytes, n - done, rest);
+    return done + RotatedForLayout<U32x8>(layout, static_cast<uint8_t*>(dest) + done * bytes,
+                                          n - done, rest);
 }
 
 } // namespace
@@ -154,8 +154,8 @@ int RotatedRowVector::Run(SurfaceLayout layout, BlitRow::Vectors vectors, void* 
 {
     if (layout == SurfaceLayout::Other || vectors == BlitRow::Vectors::None)
         return 0;
-    return vectors == BlitRow::Vectors::Avx512 ? RunAvx512(layout, dest, n, samples)
-                                               : RunAvx2(layout, dest, n, samples);
+    return vectors == BlitRow::Vectors::Avx512 ? RotatedRunAvx512(layout, dest, n, samples)
+                                               : RotatedRunAvx2(layout, dest, n, samples);
 }
 
 #else

@@ -17,7 +17,7 @@ namespace Vorn
 namespace
 {
 
-int32_t Trunc(double v)
+int32_t StretchTrunc(double v)
 {
     return int32_t(std::clamp(v, -2147483648.0, 2147483647.0));
 }
@@ -46,16 +46,16 @@ Taps HorizontalTaps(double sx, double sw, int32_t dw, int32_t c, int32_t columns
         for (int32_t i = 0; i < columns; ++i)
         {
             const double l = h * (c - sx) + 1 + h * i;
-            const int32_t u = Trunc(l);
-            const int32_t v = Trunc(l + h);
+            const int32_t u = StretchTrunc(l);
+            const int32_t v = StretchTrunc(l + h);
             if (u == v)
             {
-                taps.push_back({cell(u), c + i, Trunc(h * 257)});
+                taps.push_back({cell(u), c + i, StretchTrunc(h * 257)});
             }
             else
             {
-                taps.push_back({cell(u), c + i, Trunc((v - l) * 257)});
-                taps.push_back({cell(v), c + i, Trunc((h + l - v) * 257)});
+                taps.push_back({cell(u), c + i, StretchTrunc((v - l) * 257)});
+                taps.push_back({cell(v), c + i, StretchTrunc((h + l - v) * 257)});
             }
         }
         return taps;
@@ -66,9 +66,9 @@ Taps HorizontalTaps(double sx, double sw, int32_t dw, int32_t c, int32_t columns
     {
         const double t = sx + f * (i - 1);
         const double whole = std::floor(t);
-        const int32_t wl = Trunc((1 - (t - whole)) * 257);
-        taps.push_back({i, std::clamp(Trunc(whole), 0, lastColumn), wl});
-        taps.push_back({i, std::clamp(Trunc(whole) + 1, 0, lastColumn), 257 - wl});
+        const int32_t wl = StretchTrunc((1 - (t - whole)) * 257);
+        taps.push_back({i, std::clamp(StretchTrunc(whole), 0, lastColumn), wl});
+        taps.push_back({i, std::clamp(StretchTrunc(whole) + 1, 0, lastColumn), 257 - wl});
     }
     return taps;
 }
@@ -86,16 +86,16 @@ Taps VerticalTaps(double sy, double sh, int32_t dh, int32_t e, int32_t rows)
         for (int32_t i = 0; i < rows; ++i)
         {
             const double u = k * (e - sy) + 1 + k * i;
-            const int32_t o = Trunc(std::floor(u));
-            const int32_t v = Trunc(std::floor(u + k));
+            const int32_t o = StretchTrunc(std::floor(u));
+            const int32_t v = StretchTrunc(std::floor(u + k));
             if (o == v)
             {
-                taps.push_back({row(o), i, Trunc(k * 256)});
+                taps.push_back({row(o), i, StretchTrunc(k * 256)});
             }
             else
             {
-                taps.push_back({row(o), i, Trunc((v - u) * 256)});
-                taps.push_back({row(v), i, Trunc((u + k - v) * 256)});
+                taps.push_back({row(o), i, StretchTrunc((v - u) * 256)});
+                taps.push_back({row(v), i, StretchTrunc((u + k - v) * 256)});
             }
         }
     }
@@ -105,8 +105,8 @@ Taps VerticalTaps(double sy, double sh, int32_t dh, int32_t e, int32_t rows)
         for (int32_t i = 1; i <= dh; ++i)
         {
             const double q = (sy - std::floor(sy)) + m * (i - 1);
-            const int32_t o = std::clamp(Trunc(q), 0, rows - 1);
-            const int32_t weight = Trunc((1 - (q - Trunc(q))) * 256);
+            const int32_t o = std::clamp(StretchTrunc(q), 0, rows - 1);
+            const int32_t weight = StretchTrunc((1 - (q - StretchTrunc(q))) * 256);
             taps.push_back({i, o, weight});
             taps.push_back({i, o + 1 < rows ? o + 1 : o, 256 - weight});
         }
@@ -227,14 +227,15 @@ void StretchBlit::Nearest(MemoryImage& dest, MemoryImage& source, const Rect& ar
     std::vector<int32_t> columns(size_t(area.width));
     double posX = from.x;
     for (int32_t j = 0; j < area.width; ++j, posX += stepX)
-        columns[size_t(mirrored ? area.width - 1 - j : j)] = std::clamp(Trunc(posX), 0, maxX);
+        columns[size_t(mirrored ? area.width - 1 - j : j)] =
+            std::clamp(StretchTrunc(posX), 0, maxX);
 
     std::vector<uint32_t> row(size_t(area.width));
     int32_t gathered = -1;
     double posY = from.y;
     for (int32_t i = 0; i < area.height; ++i, posY += stepY)
     {
-        const int32_t sy = std::clamp(Trunc(posY), 0, maxY);
+        const int32_t sy = std::clamp(StretchTrunc(posY), 0, maxY);
         if (sy != gathered)
         {
             reader.Gather(sy, columns.data(), area.width, row.data());
@@ -257,10 +258,10 @@ bool StretchBlit::Filtered(MemoryImage& dest, MemoryImage& source, const Rect& a
     const int32_t dh = area.height;
 
     // Source window.
-    const int32_t c = std::max(0, Trunc(std::floor(sx)));
-    const int32_t e = std::max(0, Trunc(std::floor(sy)));
-    const int32_t columns = std::min(Trunc(std::ceil(sx - c + sw)), source.width - c);
-    const int32_t rows = std::min(Trunc(std::ceil(sy - e + sh)), source.height - e);
+    const int32_t c = std::max(0, StretchTrunc(std::floor(sx)));
+    const int32_t e = std::max(0, StretchTrunc(std::floor(sy)));
+    const int32_t columns = std::min(StretchTrunc(std::ceil(sx - c + sw)), source.width - c);
+    const int32_t rows = std::min(StretchTrunc(std::ceil(sy - e + sh)), source.height - e);
     if (columns <= 0 || rows <= 0)
         return false;
 

@@ -104,7 +104,7 @@ VORN_LANES_INLINE int AccumulateLanes(int32_t* sums, const int32_t* row, int32_t
 }
 
 // A channel from its sums: >> 16, held to 0..255.
-template <class V> VORN_LANES_INLINE V Channel(V sums)
+template <class V> VORN_LANES_INLINE V StretchChannel(V sums)
 {
     using Signed = typename Shape<V>::Signed;
     const Signed shifted = Bits<Signed>(sums) >> 16;
@@ -119,14 +119,14 @@ VORN_LANES_INLINE int WriteSumsLanes(uint32_t* dest, int n, SumAt sumAt)
     int j = 0;
     for (; j + Count<V> <= n; j += Count<V>)
     {
-        const V a = Channel(sumAt(3, j));
+        const V a = StretchChannel(sumAt(3, j));
         const V d = Load<V>(dest + j);
         const V da = d >> 24;
         V out = (da + DivideBy255((255 - da) * a)) << 24;
         for (int k = 0; k < 3; ++k)
         {
             const V dc = (d >> (8 * k)) & 0xFF;
-            out |= (((dc * (256 - a)) >> 8) + ((Channel(sumAt(k, j)) * a) >> 8)) << (8 * k);
+            out |= (((dc * (256 - a)) >> 8) + ((StretchChannel(sumAt(k, j)) * a) >> 8)) << (8 * k);
         }
         Store(dest + j, Select(a == 0, d, out));
     }

@@ -28,7 +28,7 @@ Rect Clipped(const SurfaceTarget& t, const Rect& r)
     return (inside.width > 0 && inside.height > 0) ? inside : Rect();
 }
 
-int32_t Trunc(double v)
+int32_t FillTrunc(double v)
 {
     return int32_t(std::clamp(v, -2147483648.0, 2147483647.0));
 }
@@ -186,12 +186,13 @@ void LineT(const SurfaceTarget& t, double x1, double y1, double x2, double y2, c
     const double startMinor = xMajor ? sy : sx;
     const double startMajor = xMajor ? sx : sy;
     const double endMajor = xMajor ? ex : ey;
-    pixel.Plot(Trunc(sx), Trunc(sy));
-    const int32_t inc = Trunc(2 * dMinor);
-    const int32_t incStep = Trunc((dMinor - dMajor) * 2);
-    int32_t e = Trunc((startMinor - Trunc(startMinor)) * inc + Trunc(2 * dMinor - dMajor));
-    int32_t minor = Trunc(startMinor);
-    for (int64_t m = Trunc(startMajor + 1.0); double(m) <= endMajor; ++m)
+    pixel.Plot(FillTrunc(sx), FillTrunc(sy));
+    const int32_t inc = FillTrunc(2 * dMinor);
+    const int32_t incStep = FillTrunc((dMinor - dMajor) * 2);
+    int32_t e =
+        FillTrunc((startMinor - FillTrunc(startMinor)) * inc + FillTrunc(2 * dMinor - dMajor));
+    int32_t minor = FillTrunc(startMinor);
+    for (int64_t m = FillTrunc(startMajor + 1.0); double(m) <= endMajor; ++m)
     {
         const int32_t major = int32_t(m);
         if (e > 0)
@@ -281,10 +282,10 @@ void SmoothLineT(const SurfaceTarget& t, double x1, double y1, double x2, double
                  const Channels& ch)
 {
     const SmoothPixel<T> pixel(t, ch);
-    int32_t X1 = Trunc(x1);
-    int32_t Y1 = Trunc(y1);
-    int32_t X2 = Trunc(x2);
-    int32_t Y2 = Trunc(y2);
+    int32_t X1 = FillTrunc(x1);
+    int32_t Y1 = FillTrunc(y1);
+    int32_t X2 = FillTrunc(x2);
+    int32_t Y2 = FillTrunc(y2);
     if (Y2 < Y1)
     {
         std::swap(X1, X2);

@@ -13,13 +13,13 @@ namespace
 
 using Op = SurfaceRow::Op;
 
-uint32_t Spread(uint32_t v, uint32_t spreadMask)
+uint32_t RowSpread(uint32_t v, uint32_t spreadMask)
 {
     v &= 0xFFFF;
     return ((v << 16) | v) & spreadMask;
 }
 
-uint32_t Fold(uint32_t r)
+uint32_t RowFold(uint32_t r)
 {
     return (r | (r >> 16)) & 0xFFFF;
 }
@@ -31,7 +31,8 @@ uint32_t Untinted(const SurfaceTarget& t, uint32_t d, uint32_t p, uint32_t sprea
         return ((((d & 0x00FF00FF) * (256 - a)) >> 8) & 0x00FF00FF) + p +
                ((((d & 0x0000FF00) * (256 - a)) >> 8) & 0x0000FF00);
     if (spreadMask != 0)
-        return (Fold((((256 - a) >> 3) * Spread(d, spreadMask) >> 5) & spreadMask) + p) & 0xFFFF;
+        return (RowFold((((256 - a) >> 3) * RowSpread(d, spreadMask) >> 5) & spreadMask) + p) &
+               0xFFFF;
     uint32_t out = p;
     for (int k = 0; k < 3; ++k)
         out += (((d & t.mask[k]) * (256 - a)) >> 8) & t.mask[k];
@@ -57,9 +58,10 @@ uint32_t Tinted(const SurfaceTarget& t, uint32_t d, uint32_t p, const SurfaceRow
     {
         const uint32_t g = f.tc[0] >> 3;
         if (alone)
-            return Fold(((g * Spread(p, spreadMask)) >> 5) & spreadMask);
-        return Fold(((g * Spread(p, spreadMask) + Spread(d, spreadMask) * (inv >> 3)) >> 5) &
-                    spreadMask);
+            return RowFold(((g * RowSpread(p, spreadMask)) >> 5) & spreadMask);
+        return RowFold(
+            ((g * RowSpread(p, spreadMask) + RowSpread(d, spreadMask) * (inv >> 3)) >> 5) &
+            spreadMask);
     }
     uint64_t out = 0;
     for (int k = 0; k < 3; ++k)
@@ -78,15 +80,15 @@ uint32_t OftenPixel(const SurfaceTarget& t, uint32_t d, uint32_t s)
     const uint32_t a = s >> 24;
     if (t.standardOrder && t.Is565())
     {
-        const uint32_t D = Spread(d, 0x07E0F81F);
+        const uint32_t D = RowSpread(d, 0x07E0F81F);
         const uint32_t S = ((s & 0xFC00) << 11) | ((s >> 3) & 0x1F) | ((s >> 8) & 0xF800);
-        return Fold((D + (((S - D) * (a >> 3)) >> 5)) & 0x07E0F81F);
+        return RowFold((D + (((S - D) * (a >> 3)) >> 5)) & 0x07E0F81F);
     }
     if (t.standardOrder && t.Is555())
     {
-        const uint32_t D = Spread(d, 0x03E07C1F);
+        const uint32_t D = RowSpread(d, 0x03E07C1F);
         const uint32_t S = ((s >> 3) & 0x1F) | ((s >> 9) & 0x7C00) | ((s & 0xF800) << 10);
-        return Fold((D + (((S - D) * (a >> 3)) >> 5)) & 0x03E07C1F);
+        return RowFold((D + (((S - D) * (a >> 3)) >> 5)) & 0x03E07C1F);
     }
     if (t.bitCount == 32 && t.standardOrder)
     {

@@ -16,35 +16,35 @@ namespace Vorn
 namespace
 {
 
-int32_t Trunc(double v)
+int32_t TransformTrunc(double v)
 {
     return int32_t(std::clamp(v, -2147483648.0, 2147483647.0));
 }
 
-uint32_t Channel(int32_t v)
+uint32_t TransformChannel(int32_t v)
 {
     return uint32_t(std::clamp(v, 0, 255));
 }
 
-uint32_t Spread(uint32_t v, uint32_t spreadMask)
+uint32_t TransformSpread(uint32_t v, uint32_t spreadMask)
 {
     v &= 0xFFFF;
     return ((v << 16) | v) & spreadMask;
 }
 
-uint32_t Fold(uint32_t r)
+uint32_t TransformFold(uint32_t r)
 {
     return (r | (r >> 16)) & 0xFFFF;
 }
 
 // An 8-bit channel placed in a field of the target.
-uint32_t Place(const SurfaceTarget& t, int k, uint32_t value8)
+uint32_t TransformPlace(const SurfaceTarget& t, int k, uint32_t value8)
 {
     const int32_t bits = std::clamp(t.channelBits[k], 0, 8);
     return ((value8 >> (8 - bits)) << t.shift[k]) & t.mask[k];
 }
 
-struct Weights
+struct TransformWeights
 {
     uint32_t w[4];
     uint32_t p[4];
@@ -56,8 +56,9 @@ void RotatedRow(const SurfaceTarget& t, T* dest, int32_t count, int64_t u, int64
                 bool additive)
 {
     const bool tinted = !(tint == Color::White);
-    const uint32_t ta = Channel(tint.alpha);
-    const uint32_t tc[3] = {Channel(tint.red), Channel(tint.green), Channel(tint.blue)};
+    const uint32_t ta = TransformChannel(tint.alpha);
+    const uint32_t tc[3] = {TransformChannel(tint.red), TransformChannel(tint.green),
+                            TransformChannel(tint.blue)};
     const uint32_t spreadMask = t.standardOrder ? t.SpreadMask() : 0;
     for (int32_t i = 0; i < count; ++i, u += cos16, v += sin16)
     {
@@ -65,7 +66,7 @@ void RotatedRow(const SurfaceTarget& t, T* dest, int32_t count, int64_t u, int64
         const int32_t iy = int32_t(v >> 16);
         const uint32_t fu = uint32_t((u & 0xFFFE) + 1);
         const uint32_t fv = uint32_t((v & 0xFFFE) + 1);
-        Weights s;
+        TransformWeights s;
         s.p[0] = pixels.At(r.x + ix, r.y + iy);
         s.p[1] = pixels.At(r.x + ix + 1, r.y + iy);
         s.p[2] = pixels.At(r.x + ix, r.y + iy + 1);
@@ -108,7 +109,7 @@ void RotatedRow(const SurfaceTarget& t, T* dest, int32_t count, int64_t u, int64
         {
             uint32_t out = 0;
             for (int c = 0; c < 3; ++c)
-                out |= Place(t, c, (((sum[c] >> 8) * (tc[c] + 1)) >> 8) & 0xFF) +
+                out |= TransformPlace(t, c, (((sum[c] >> 8) * (tc[c] + 1)) >> 8) & 0xFF) +
                        ((((d & t.mask[c]) * wd) >> 8) & t.mask[c]);
             dest[i] = T(out);
         }
@@ -133,14 +134,16 @@ void RotatedRow(const SurfaceTarget& t, T* dest, int32_t count, int64_t u, int64
             const uint32_t source = six ? (((green >> 2) << 21) | ((red >> 3) << 11) | (blue >> 3))
                                         : (((green >> 3) << 21) | ((red >> 3) << 10) | (blue >> 3));
             const uint32_t r =
-                (source + ((((wd >> 3) * Spread(d, spreadMask)) >> 5) & spreadMask)) & spreadMask;
-            dest[i] = T(Fold(r));
+                (source + ((((wd >> 3) * TransformSpread(d, spreadMask)) >> 5) & spreadMask)) &
+                spreadMask;
+            dest[i] = T(TransformFold(r));
         }
         else
         {
             uint32_t out = 0;
             for (int c = 0; c < 3; ++c)
-                out |= Place(t, c, sum[c] >> 8) + ((((d & t.mask[c]) * wd) >> 8) & t.mask[c]);
+                out |=
+                    TransformPlace(t, c, sum[c] >> 8) + ((((d & t.mask[c]) * wd) >> 8) & t.mask[c]);
             dest[i] = T(out);
         }
     }
@@ -151,11 +154,11 @@ void RotatedT(const SurfaceTarget& t, MemoryImage& source, const Rect& r, float 
               const FRect& box, double angle, float cx, float cy, const Color& tint, bool additive)
 {
     SourcePixels pixels(source);
-    const int64_t cos16 = Trunc(std::cos(angle) * 65536);
-    const int64_t sin16 = Trunc(std::sin(angle) * 65536);
-    const int32_t x0 = Trunc(box.x);
-    const int32_t y0 = Trunc(box.y);
-    const int32_t last = Trunc(box.width - 1.0);
+    const int64_t cos16 = TransformTrunc(std::cos(angle) * 65536);
+    const int64_t sin16 = TransformTrunc(std::sin(angle) * 65536);
+    const int32_t x0 = TransformTrunc(box.x);
+    const int32_t y0 = TransformTrunc(box.y);
+    const int32_t last = TransformTrunc(box.width - 1.0);
     const float a = float(x0) - cx - x;
     const float cf = float(std::cos(angle));
     const float sf = float(std::sin(angle));
@@ -174,8 +177,8 @@ void RotatedT(const SurfaceTarget& t, MemoryImage& source, const Rect& r, float 
         if (Y < 0 || Y >= t.height)
             continue;
         const float b = float(Y) - cy - y;
-        int64_t u = Trunc((a * cf - b * sf + cx) * 65536.0);
-        int64_t v = Trunc((a * sf + b * cf + cy) * 65536.0);
+        int64_t u = TransformTrunc((a * cf - b * sf + cx) * 65536.0);
+        int64_t v = TransformTrunc((a * sf + b * cf + cy) * 65536.0);
         int64_t first = 0;
         int64_t end = last;
         auto narrow = [&](int64_t pos, int64_t step, int64_t size) -> bool
@@ -234,15 +237,15 @@ void StretchNearestT(const SurfaceTarget& t, MemoryImage& source, const NativeDi
                            : (tinted ? Op::StretchTintedOver : Op::StretchOver);
     // Source column of each destination pixel, right to left when mirrored.
     std::vector<int32_t> columns(size_t(d.width));
-    int64_t u = Trunc(s.x * 65536);
-    const int64_t ustep = Trunc(s.width * 65536 / d.width);
+    int64_t u = TransformTrunc(s.x * 65536);
+    const int64_t ustep = TransformTrunc(s.width * 65536 / d.width);
     for (int32_t col = 0; col < d.width; ++col, u += ustep)
         columns[size_t(mirrored ? d.width - 1 - col : col)] =
             std::clamp<int32_t>(int32_t(u >> 16), 0, source.width - 1);
     std::vector<uint32_t> row(size_t(d.width));
     int32_t gathered = -1;
-    int64_t v = Trunc(s.y * 65536);
-    const int64_t vstep = Trunc(s.height * 65536 / d.height);
+    int64_t v = TransformTrunc(s.y * 65536);
+    const int64_t vstep = TransformTrunc(s.height * 65536 / d.height);
     for (int32_t i = 0; i < d.height; ++i, v += vstep)
     {
         const int32_t sy = std::clamp<int32_t>(int32_t(v >> 16), 0, source.height - 1);
@@ -259,11 +262,12 @@ template <class T>
 void CoverageT(const SurfaceTarget& t, const Span* spans, int count, const Color& color,
                const uint8_t* coverage, int coverageX, int coverageY, int coveragePitch)
 {
-    const uint32_t c[3] = {Channel(color.red), Channel(color.green), Channel(color.blue)};
+    const uint32_t c[3] = {TransformChannel(color.red), TransformChannel(color.green),
+                           TransformChannel(color.blue)};
     uint32_t value = 0;
     for (int k = 0; k < 3; ++k)
         value |= ((c[k] * t.mask[k]) >> 8) & t.mask[k];
-    const uint32_t alpha = Channel(color.alpha);
+    const uint32_t alpha = TransformChannel(color.alpha);
     for (int i = 0; i < count; ++i)
     {
         const Span& span = spans[i];

@@ -46,7 +46,7 @@ uint16_t ToArgb4444(uint32_t p)
                     (((p >> 12) & 0xF) << 4) | ((p >> 4) & 0xF));
 }
 
-uint16_t ToRgb565(uint32_t p)
+uint16_t PixelToRgb565(uint32_t p)
 {
     return uint16_t((((p >> 19) & 0x1F) << 11) | (((p >> 10) & 0x3F) << 5) | ((p >> 3) & 0x1F));
 }
@@ -77,7 +77,7 @@ void StoreTexel(uint8_t* row, int32_t x, uint32_t pixel, TextureFormat format)
         reinterpret_cast<uint16_t*>(row)[x] = ToArgb4444(pixel);
         break;
     case TextureFormat::RGB565:
-        reinterpret_cast<uint16_t*>(row)[x] = ToRgb565(pixel);
+        reinterpret_cast<uint16_t*>(row)[x] = PixelToRgb565(pixel);
         break;
     default:
         reinterpret_cast<uint32_t*>(row)[x] = pixel;

@@ -109,7 +109,7 @@ struct JpegRead
     std::unique_ptr<Image> image;
 };
 
-bool Decode(JpegRead& read)
+bool DecodeJpeg(JpegRead& read)
 {
     if (setjmp(read.error.jump))
         return false;
@@ -148,7 +148,7 @@ struct JpegWrite
     std::vector<JSAMPLE> row;
 };
 
-bool Encode(JpegWrite& write)
+bool EncodeJpeg(JpegWrite& write)
 {
     if (setjmp(write.error.jump))
         return false;
@@ -198,7 +198,7 @@ std::unique_ptr<Image> ReadJpeg(const std::string& name)
     read->source.manager.next_input_byte = nullptr;
     read->source.file = &file;
     read->info.src = &read->source.manager;
-    bool decoded = Decode(*read);
+    bool decoded = DecodeJpeg(*read);
     jpeg_destroy_decompress(&read->info);
     return decoded ? std::move(read->image) : nullptr;
 }
@@ -214,7 +214,7 @@ bool WriteJpeg(const std::string& path, const Image& picture)
     write->image = &picture;
     write->info.err = InstallErrors(write->error, &path);
     jpeg_create_compress(&write->info);
-    bool written = Encode(*write);
+    bool written = EncodeJpeg(*write);
     jpeg_destroy_compress(&write->info);
     return std::fclose(write->stream) == 0 && written;
 }

@@ -41,7 +41,7 @@ struct PngRead
     std::vector<png_bytep> rows;
 };
 
-bool Decode(png_structp png, png_infop info, PngRead& read)
+bool DecodePng(png_structp png, png_infop info, PngRead& read)
 {
     if (setjmp(png_jmpbuf(png)))
         return false;
@@ -82,7 +82,7 @@ struct PngWrite
     const Image* image = nullptr;
 };
 
-bool Encode(png_structp png, png_infop info, const PngWrite& write)
+bool EncodePng(png_structp png, png_infop info, const PngWrite& write)
 {
     if (setjmp(png_jmpbuf(png)))
         return false;
@@ -117,7 +117,7 @@ std::unique_ptr<Image> ReadPng(const std::string& name)
     PngRead read;
     read.name = &name;
     read.file = &file;
-    bool decoded = info != nullptr && Decode(png, info, read);
+    bool decoded = info != nullptr && DecodePng(png, info, read);
     png_destroy_read_struct(&png, &info, nullptr);
     return decoded ? std::move(read.image) : nullptr;
 }
@@ -132,7 +132,7 @@ bool WritePng(const std::string& path, const Image& picture)
     png_structp png =
         png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, RaiseError, IgnoreWarning);
     png_infop info = png != nullptr ? png_create_info_struct(png) : nullptr;
-    bool written = info != nullptr && Encode(png, info, write);
+    bool written = info != nullptr && EncodePng(png, info, write);
     png_destroy_write_struct(&png, &info);
     return std::fclose(write.stream) == 0 && written;
 }

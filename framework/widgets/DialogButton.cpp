@@ -9,7 +9,7 @@ namespace Vorn
 namespace
 {
 
-constexpr int kDefaultColors[][3] = {
+constexpr int kButtonColors[][3] = {
     {255, 255, 255}, {255, 255, 255}, {0, 0, 0}, {255, 255, 255}, {132, 132, 132}, {212, 212, 212},
 };
 
@@ -19,7 +19,7 @@ DialogButton::DialogButton(Image* componentImage, int id, ButtonListener* listen
     : ButtonWidget(id, listener), componentImage(componentImage)
 {
     doFinger = true;
-    SetColors(kDefaultColors, 6);
+    SetColors(kButtonColors, 6);
 }
 
 void DialogButton::DrawCells(Graphics& graphics, bool pressed)

@@ -16,7 +16,7 @@ namespace Vorn
 namespace
 {
 
-constexpr int kDefaultColors[][3] = {
+constexpr int kEditColors[][3] = {
     {255, 255, 255}, {0, 0, 0}, {0, 0, 0}, {0, 0, 0}, {255, 255, 255},
 };
 
@@ -29,7 +29,7 @@ constexpr wchar_t kUndo = 26;
 
 EditWidget::EditWidget(int id, EditListener* listener) : id(id), listener(listener)
 {
-    SetColors(kDefaultColors, 5);
+    SetColors(kEditColors, 5);
 }
 
 EditWidget::~EditWidget() = default;

@@ -16,7 +16,7 @@ namespace Vorn
 namespace
 {
 
-constexpr int kDefaultColors[][3] = {
+constexpr int kListColors[][3] = {
     {255, 255, 255}, {255, 255, 255}, {0, 0, 0}, {0, 192, 0}, {0, 0, 128}, {255, 255, 255},
 };
 
@@ -33,7 +33,7 @@ int AfterRemoval(int index, int removed)
 ListWidget::ListWidget(int id, Font* font, ListListener* listener)
     : id(id), font(font), listener(listener), itemHeight(font != nullptr ? font->Height() : -1)
 {
-    SetColors(kDefaultColors, 6);
+    SetColors(kListColors, 6);
 }
 
 ListWidget* ListWidget::FirstInChain()

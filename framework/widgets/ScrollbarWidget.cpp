@@ -15,8 +15,8 @@ namespace
 
 const Color kTrack(232, 232, 232);
 const Color kTrackPressed(48, 48, 48);
-const Color kFace(212, 212, 212);
-const Color kShadow(132, 132, 132);
+const Color kBarFace(212, 212, 212);
+const Color kBarShadow(132, 132, 132);
 
 // Rounds half up and truncates, saturating instead of overflowing; NaN gives 0.
 int32_t RoundToPixels(double value)
@@ -115,7 +115,7 @@ void ScrollbarWidget::GoToBottom()
 void ScrollbarWidget::DrawBevelBox(Graphics& graphics, int32_t bx, int32_t by, int32_t bw,
                                    int32_t bh)
 {
-    graphics.SetDrawColor(kFace);
+    graphics.SetDrawColor(kBarFace);
     graphics.FillRectangle(bx, by, bw, bh);
     graphics.SetDrawColor(Color::White);
     graphics.FillRectangle(bx + 1, by + 1, bw - 2, 1);
@@ -123,7 +123,7 @@ void ScrollbarWidget::DrawBevelBox(Graphics& graphics, int32_t bx, int32_t by, i
     graphics.SetDrawColor(Color::Black);
     graphics.FillRectangle(bx, by + bh - 1, bw, 1);
     graphics.FillRectangle(bx + bw - 1, by, 1, bh);
-    graphics.SetDrawColor(kShadow);
+    graphics.SetDrawColor(kBarShadow);
     graphics.FillRectangle(bx + 1, by + bh - 2, bw - 2, 1);
     graphics.FillRectangle(bx + bw - 2, by + 1, 1, bh - 2);
 }

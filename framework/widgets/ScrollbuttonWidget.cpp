@@ -8,8 +8,8 @@ namespace Vorn
 namespace
 {
 
-const Color kFace(212, 212, 212);
-const Color kShadow(132, 132, 132);
+const Color kButtonFace(212, 212, 212);
+const Color kButtonShadow(132, 132, 132);
 
 } // namespace
 
@@ -20,12 +20,12 @@ ScrollbuttonWidget::ScrollbuttonWidget(int id, ButtonListener* listener)
 
 void ScrollbuttonWidget::Draw(Graphics& graphics)
 {
-    graphics.SetDrawColor(kFace);
+    graphics.SetDrawColor(kButtonFace);
     graphics.FillRectangle(0, 0, width, height);
     const bool pressed = IsButtonDown();
     if (pressed)
     {
-        graphics.SetDrawColor(kShadow);
+        graphics.SetDrawColor(kButtonShadow);
         graphics.OutlineRectangle(0, 0, width - 1, height - 1);
     }
     else
@@ -36,11 +36,11 @@ void ScrollbuttonWidget::Draw(Graphics& graphics)
         graphics.SetDrawColor(Color::Black);
         graphics.FillRectangle(0, height - 1, width, 1);
         graphics.FillRectangle(width - 1, 0, 1, height);
-        graphics.SetDrawColor(kShadow);
+        graphics.SetDrawColor(kButtonShadow);
         graphics.FillRectangle(1, height - 2, width - 2, 1);
         graphics.FillRectangle(width - 2, 1, 1, height - 2);
     }
-    graphics.SetDrawColor(disabled ? kShadow : Color::Black);
+    graphics.SetDrawColor(disabled ? kButtonShadow : Color::Black);
     const int32_t p = pressed ? 1 : 0;
     const bool across = horizontal || arrowDirection == 3 || arrowDirection == 4;
     for (int32_t i = 0; i < 4; ++i)

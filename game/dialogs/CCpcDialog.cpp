@@ -44,7 +44,7 @@ constexpr ButtonSpec kButtons[] = {{CCpcDialog::kOkButtonId, "button_ok", false}
 constexpr const char* kButtonStates[] = {"", "_over", "_clicked"};
 constexpr const char* kDisabledState = "_disabled";
 
-std::string Picture(const char* button, const char* state)
+std::string ButtonPicture(const char* button, const char* state)
 {
     return std::string("images/interface/cpc_dialog/") + button + state;
 }
@@ -57,9 +57,9 @@ std::vector<std::string> CCpcDialog::PicturePaths()
     for (const ButtonSpec& button : kButtons)
     {
         for (const char* state : kButtonStates)
-            paths.push_back(Picture(button.name, state));
+            paths.push_back(ButtonPicture(button.name, state));
         if (button.turnsPages)
-            paths.push_back(Picture(button.name, kDisabledState));
+            paths.push_back(ButtonPicture(button.name, kDisabledState));
     }
     return paths;
 }
@@ -68,11 +68,11 @@ CCpcDialog::CCpcDialog() : CInGameDialog(kCpcDialog, kForm, false)
 {
     for (const ButtonSpec& button : kButtons)
     {
-        DialogButton& made = AddButton(button.id, Picture(button.name, "").c_str(),
-                                       Picture(button.name, "_over").c_str(),
-                                       Picture(button.name, "_clicked").c_str());
+        DialogButton& made = AddButton(button.id, ButtonPicture(button.name, "").c_str(),
+                                       ButtonPicture(button.name, "_over").c_str(),
+                                       ButtonPicture(button.name, "_clicked").c_str());
         if (button.turnsPages)
-            made.disabledImage = Host().GetImage(Picture(button.name, kDisabledState), true);
+            made.disabledImage = Host().GetImage(ButtonPicture(button.name, kDisabledState), true);
     }
     TypewriterText::ResetTypewriterText();
     page = NoteCount() - 1;

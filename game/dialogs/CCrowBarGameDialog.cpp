@@ -29,13 +29,13 @@ constexpr const char* kBoxWithoutPayment =
 constexpr const char* kBoxClosed = "images/levels/level_4_road_to_farm/letter_box_closed";
 constexpr int kPictureX = 33;
 constexpr int kPictureY = 12;
-constexpr float kStep = 0.01f;
+constexpr float kCrowBarStep = 0.01f;
 constexpr int kFinalClickPoints = 5;
 constexpr float kTargetX = 28;
 constexpr float kTargetY = 670;
 constexpr int kPointPictures = 4; // "picture_3" .. "picture_6"
 
-std::string Picture(const char* name)
+std::string CrowBarPicture(const char* name)
 {
     return std::string(kImages) + name;
 }
@@ -58,9 +58,9 @@ std::vector<std::string> CCrowBarGameDialog::PicturePaths()
     std::vector<std::string> paths{kBoxWithPayment, kBoxWithoutPayment, kBoxClosed};
     for (const char* name :
          {"horizontal_scale", "vertical_scale", "traveler", "full_point", "empty_point"})
-        paths.push_back(Picture(name));
+        paths.push_back(CrowBarPicture(name));
     for (int points = 1; points <= kPointPictures; ++points)
-        paths.push_back(Picture("picture_") + std::to_string(points + 2));
+        paths.push_back(CrowBarPicture("picture_") + std::to_string(points + 2));
     return paths;
 }
 
@@ -68,8 +68,8 @@ CCrowBarGameDialog::CCrowBarGameDialog(const std::string& path)
     : CInGameDialog(kCrowBarGameDialog, kCloseUpForm, true), closeUpPath(path)
 {
     AddCloseButton();
-    travelRange =
-        static_cast<float>(Height(Picture("vertical_scale")) - Height(Picture("traveler")));
+    travelRange = static_cast<float>(Height(CrowBarPicture("vertical_scale")) -
+                                     Height(CrowBarPicture("traveler")));
     ReadCloseUpFile();
     if (closeUpPath == kLetterBox &&
         Host().Story().GetFlag("letter_box_broken") == StoryServices::kYes)
@@ -115,14 +115,14 @@ void CCrowBarGameDialog::DrawPicture(Graphics& graphics, const std::string& path
 
 void CCrowBarGameDialog::DrawScale(Graphics& graphics)
 {
-    if (Image* scale = Get(Picture("horizontal_scale")))
+    if (Image* scale = Get(CrowBarPicture("horizontal_scale")))
         graphics.DrawImageAt(scale, 135, 445);
-    if (Image* scale = Get(Picture("vertical_scale")))
+    if (Image* scale = Get(CrowBarPicture("vertical_scale")))
         graphics.DrawImageAt(scale, 490, 90);
-    if (Image* traveller = Get(Picture("traveler")))
+    if (Image* traveller = Get(CrowBarPicture("traveler")))
         graphics.DrawImageAt(traveller, 475, static_cast<int>(position) + 90);
-    Image* full = Get(Picture("full_point"));
-    Image* empty = Get(Picture("empty_point"));
+    Image* full = Get(CrowBarPicture("full_point"));
+    Image* empty = Get(CrowBarPicture("empty_point"));
     for (int i = 0; i < pointsNeeded; ++i)
         if (Image* point = i < points ? full : empty)
             graphics.DrawImageAt(point, 155 + 50 * i, 450);
@@ -164,7 +164,7 @@ void CCrowBarGameDialog::DrawLive(Graphics& graphics)
 std::string CCrowBarGameDialog::GamePicture() const
 {
     if (points >= 1 && points <= kPointPictures)
-        return Picture("picture_") + std::to_string(points + 2);
+        return CrowBarPicture("picture_") + std::to_string(points + 2);
     return gamePicture;
 }
 
@@ -185,7 +185,7 @@ void CCrowBarGameDialog::Update()
     if (!StepOpenTimer())
         return;
     CBaseBoard* board = Board();
-    rulesTimer += kStep;
+    rulesTimer += kCrowBarStep;
     if (rulesTimer > kRulesDelay && !rulesShown && board)
     {
         board->ShowMessage(Host().GetText(kRulesText), nullptr);
@@ -195,7 +195,7 @@ void CCrowBarGameDialog::Update()
         state = kGame;
     if (cooldown > 0)
     {
-        cooldown -= kStep;
+        cooldown -= kCrowBarStep;
         // Back to the top once, as the cooldown runs out.
         if (cooldown <= 0)
             position = 0;

@@ -43,7 +43,7 @@ constexpr int kFitHeight = 561;
 constexpr const char* kHouseSteps = LevelNames::kHouseSteps;
 constexpr int kStepsLayer = 2;
 constexpr const char* kHandle = "images/levels/level_10_lawn_mower/handle";
-constexpr float kStep = 0.01f;
+constexpr float kRepairStep = 0.01f;
 
 std::string FlagOf(const std::string& itemName)
 {
@@ -118,7 +118,7 @@ void CRepairLownMower::Update()
 {
     if (!StepWidget() || !StepOpenTimer() || !repaired)
         return;
-    finishTimer += kStep;
+    finishTimer += kRepairStep;
     if (finishTimer > kFinishDelay)
         StartClosing();
 }

@@ -25,8 +25,8 @@ constexpr int kCell = CLownMowerBoard::kCellSize;
 // The middle of a cell, where the mower stands, sampled every few pixels.
 constexpr int kMiddleFrom = kCell / 4, kMiddleTo = kCell * 3 / 4, kSampleStep = 4;
 // Two cells look alike when the mean colours of their middles lie closer than this (RGB).
-constexpr double kAlike = 48;
-constexpr const char* kSimpleFont = "fonts/simpleFont.txt";
+constexpr double kLawnAlike = 48;
+constexpr const char* kLawnSimpleFont = "fonts/simpleFont.txt";
 
 using Colour = LintPicture::Rgb;
 
@@ -99,11 +99,11 @@ void CheckCellsLookApart(DataLint& lint, const Lawn& lawn, const Colour& mown)
     {
         if (!lawn.cells[i].free)
             continue;
-        if (LintPicture::ColourDistance(drawn[i], mown) < kAlike)
+        if (LintPicture::ColourDistance(drawn[i], mown) < kLawnAlike)
             return lint.Fail(path + ": the grass of the lawn's cell " + CellName(lawn.cells[i]) +
                              " looks like the mown grass " + CLownMowerBoard::kMownGrassPicture);
         for (size_t j = 0; j < lawn.cells.size(); ++j)
-            if (!lawn.cells[j].free && LintPicture::ColourDistance(drawn[i], drawn[j]) < kAlike)
+            if (!lawn.cells[j].free && LintPicture::ColourDistance(drawn[i], drawn[j]) < kLawnAlike)
                 return lint.Fail(path + ": the lawn's cell " + CellName(lawn.cells[i]) +
                                  " looks like the cell " + CellName(lawn.cells[j]) +
                                  ", where the mower cannot go: the grass is not drawn before "
@@ -136,7 +136,7 @@ void CheckFuelLabelOffTheLawn(DataLint& lint, const Lawn& lawn)
     int most = CLownMowerBoard::kStartFuel;
     for (const MowerCell& cell : lawn.cells)
         most += std::max(cell.fuel, 0);
-    ImageFont& font = lint.Font(kSimpleFont);
+    ImageFont& font = lint.Font(kLawnSimpleFont);
     const std::wstring text =
         FormatTextWithInt(lint.Texts().Lookup(CLownMowerBoard::kFuelText), most);
     const int backHeight = LintPicture::Load(std::string(kHudTextBackPictures) + "left").height;

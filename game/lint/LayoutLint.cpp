@@ -48,9 +48,9 @@ namespace
 
 namespace fs = std::filesystem;
 
-constexpr int kScreenWidth = 1024, kScreenHeight = 768;
-const Rect kScreen(0, 0, kScreenWidth, kScreenHeight);
-constexpr const char* kSimpleFont = "fonts/simpleFont.txt";
+constexpr int kLayoutScreenWidth = 1024, kLayoutScreenHeight = 768;
+const Rect kLayoutScreen(0, 0, kLayoutScreenWidth, kLayoutScreenHeight);
+constexpr const char* kLayoutSimpleFont = "fonts/simpleFont.txt";
 constexpr const char* kBalanceFont = "fonts/balanceFont.txt";
 // A name as wide as the name box takes: eight of the widest letter.
 constexpr const wchar_t* kWidestName = L"WWWWWWWW";
@@ -72,7 +72,7 @@ bool Inside(const Rect& inner, const Rect& outer)
            inner.y + inner.height <= outer.y + outer.height;
 }
 
-std::string WithoutExtension(const std::string& path)
+std::string LayoutWithoutExtension(const std::string& path)
 {
     return LintPicture::WithoutExtension(path);
 }
@@ -91,7 +91,7 @@ struct Placed
     std::string picture;
     int x = 0, y = 0;
     int queue = 0;
-    Rect clip = kScreen;
+    Rect clip = kLayoutScreen;
     LintPicture pixels;
 
     Rect Bounds() const { return {x, y, pixels.width, pixels.height}; }
@@ -110,7 +110,7 @@ struct Placed
 LintPicture FirstCell(const std::string& picture)
 {
     LintPicture pixels = LintPicture::Load(picture);
-    const auto side = ParseXmlFile(WithoutExtension(picture) + ".xml");
+    const auto side = ParseXmlFile(LayoutWithoutExtension(picture) + ".xml");
     const int across = side ? std::max(1, std::atoi(side->AttributeValue("cols", "1").c_str())) : 1;
     const int down = side ? std::max(1, std::atoi(side->AttributeValue("rows", "1").c_str())) : 1;
     if (pixels.Empty() || (across == 1 && down == 1))
@@ -124,9 +124,9 @@ LintPicture FirstCell(const std::string& picture)
     return cell;
 }
 
-Placed Place(const std::string& picture, int x, int y, const Rect& clip = kScreen)
+Placed Place(const std::string& picture, int x, int y, const Rect& clip = kLayoutScreen)
 {
-    return {WithoutExtension(picture), x, y, 0, clip, FirstCell(picture)};
+    return {LayoutWithoutExtension(picture), x, y, 0, clip, FirstCell(picture)};
 }
 
 // Where the board draws a fixed picture: at (x, y), with these stand-ins for places that
@@ -223,12 +223,12 @@ std::vector<Placed> FixedPictures(const std::string& type)
         {
             Placed picture = Place(fixed.picture, fixed.x, fixed.y);
             const int w = picture.pixels.width, h = picture.pixels.height;
-            picture.x = fixed.x == kRight        ? kScreenWidth - w
-                        : fixed.x == kCentred    ? kScreenWidth / 2 - w / 2
+            picture.x = fixed.x == kRight        ? kLayoutScreenWidth - w
+                        : fixed.x == kCentred    ? kLayoutScreenWidth / 2 - w / 2
                         : fixed.x == kAfterBook  ? book
                         : fixed.x == kScorePlace ? CShootingBoard::kScoreCentre - w / 2
                                                  : fixed.x;
-            picture.y = fixed.y == kBottom       ? kScreenHeight - h
+            picture.y = fixed.y == kBottom       ? kLayoutScreenHeight - h
                         : fixed.y == kScorePlace ? CShootingBoard::kScoreCentre - h / 2
                                                  : fixed.y;
             placed.push_back(std::move(picture));
@@ -248,7 +248,7 @@ std::vector<Placed> FixedPictures(const std::string& type)
 }
 
 // The "Object" elements of a part file, as their render queues order them.
-std::vector<Placed> ObjectsOf(const std::string& file, const Rect& clip = kScreen)
+std::vector<Placed> ObjectsOf(const std::string& file, const Rect& clip = kLayoutScreen)
 {
     std::vector<Placed> placed;
     const auto root = file.empty() ? nullptr : ParseXmlFile(file);
@@ -273,7 +273,7 @@ void AddPanels(const XmlNode& page, std::vector<Placed>& stack)
 {
     for (const XmlNode* panel : page.children)
     {
-        Rect clip = kScreen;
+        Rect clip = kLayoutScreen;
         std::istringstream in(panel->AttributeValue("clip_rect"));
         int x1 = 0, y1 = 0, x2 = 0, y2 = 0;
         if (in >> x1 >> y1 >> x2 >> y2)
@@ -302,7 +302,7 @@ class Fonts
 {
 public:
     explicit Fonts(DataLint& lint) : lint(lint) {}
-    ImageFont& Simple() { return lint.Font(kSimpleFont); }
+    ImageFont& Simple() { return lint.Font(kLayoutSimpleFont); }
     ImageFont& Balance() { return lint.Font(kBalanceFont); }
 
 private:
@@ -344,7 +344,7 @@ std::vector<CodeText> CodeTexts(DataLint& lint, Fonts& fonts, const std::string&
         texts.push_back(Line(fonts.Simple(), wider ? over : goOn, centre, 475, true));
     }
     else if (type == "load_screen")
-        texts.push_back(Line(fonts.Simple(), words.Lookup(230), kScreenWidth / 2, 650, true));
+        texts.push_back(Line(fonts.Simple(), words.Lookup(230), kLayoutScreenWidth / 2, 650, true));
     else if (type == "shooting")
         texts.push_back(Line(fonts.Balance(), std::to_wstring(CShootingBoard::kHitsToWin),
                              CShootingBoard::kScoreCentre, CShootingBoard::kScoreTextY, true));
@@ -376,7 +376,7 @@ std::vector<std::string> LabelProblems(DataLint& lint, const std::vector<Placed>
             const Rect box(stack[i].x + label->x, stack[i].y + label->y, label->width,
                            label->height);
             const std::string what = "the label \"" + label->text + "\" of " + stack[i].picture;
-            if (!Inside(box, kScreen.Intersection(stack[i].clip)))
+            if (!Inside(box, kLayoutScreen.Intersection(stack[i].clip)))
                 problems.push_back(what + " is cut off by the screen or its panel");
             const auto cover =
                 std::find_if(stack.begin() + static_cast<std::ptrdiff_t>(i) + 1, stack.end(),
@@ -392,9 +392,9 @@ std::vector<std::string> LabelProblems(DataLint& lint, const std::vector<Placed>
 
 // Picture paths compared as the game finds files: letter case and the separator folded, the
 // extension left out.
-std::string Folded(const std::string& picture)
+std::string FoldedPicture(const std::string& picture)
 {
-    std::string folded = WithoutExtension(picture);
+    std::string folded = LayoutWithoutExtension(picture);
     std::replace(folded.begin(), folded.end(), '\\', '/');
     std::transform(folded.begin(), folded.end(), folded.begin(), ::tolower);
     return folded;
@@ -409,16 +409,17 @@ std::vector<Placed> ObjectsInState(const std::string& level, const std::string& 
     if (!state)
         return objects;
     for (const LintManifest::Placement& added : state->added)
-        if (Folded(added.level) == Folded(level))
+        if (FoldedPicture(added.level) == FoldedPicture(level))
         {
             Placed object = Place(added.picture, added.x, added.y);
             object.queue = added.layer;
             objects.push_back(std::move(object));
         }
     for (const LintManifest::Placement& deleted : state->deleted)
-        if (Folded(deleted.level) == Folded(level))
-            std::erase_if(objects, [&](const Placed& object)
-                          { return Folded(object.picture) == Folded(deleted.picture); });
+        if (FoldedPicture(deleted.level) == FoldedPicture(level))
+            std::erase_if(
+                objects, [&](const Placed& object)
+                { return FoldedPicture(object.picture) == FoldedPicture(deleted.picture); });
     std::stable_sort(objects.begin(), objects.end(),
                      [](const Placed& a, const Placed& b) { return a.queue < b.queue; });
     return objects;
@@ -428,7 +429,7 @@ std::vector<Placed> ObjectsInState(const std::string& level, const std::string& 
 bool Touches(const LintManifest::State& state, const std::string& level)
 {
     const auto here = [&](const LintManifest::Placement& p)
-    { return Folded(p.level) == Folded(level); };
+    { return FoldedPicture(p.level) == FoldedPicture(level); };
     return std::any_of(state.added.begin(), state.added.end(), here) ||
            std::any_of(state.deleted.begin(), state.deleted.end(), here);
 }
@@ -445,9 +446,10 @@ std::vector<std::string> AddedObjectCovers(DataLint& lint, const std::vector<Pla
     const auto replaced = [&](const Placed& object)
     {
         return object.x == added.x && object.y == added.y &&
-               std::any_of(state.deleted.begin(), state.deleted.end(),
-                           [&](const LintManifest::Placement& deleted)
-                           { return Folded(deleted.picture) == Folded(object.picture); });
+               std::any_of(
+                   state.deleted.begin(), state.deleted.end(),
+                   [&](const LintManifest::Placement& deleted)
+                   { return FoldedPicture(deleted.picture) == FoldedPicture(object.picture); });
     };
     for (const Placed& object : level)
     {
@@ -578,7 +580,7 @@ void CheckLabelsClear(DataLint& lint, const std::string& dialog, const char* pic
 void CheckProfileList(DataLint& lint)
 {
     const LintPicture form = LintPicture::Load(CUserManagerDialog::kForm);
-    const int w = form.width, h = form.height, top = (kScreenHeight - h) / 2;
+    const int w = form.width, h = form.height, top = (kLayoutScreenHeight - h) / 2;
     const Rect up = PictureAt(CUserManagerDialog::kUpButton, 338, 65);
     const Rect list(35, 65, w - 90, 175);
     // The rows reach one pixel into the scrollbar's column; its thumb shows from its first
@@ -677,7 +679,7 @@ const std::vector<Fixed>& Panels()
 const char* EdgeReached(const LintPicture& pixels, int x, int y)
 {
     constexpr int kMargin = 4;
-    int left = kScreenWidth, top = kScreenHeight, right = -1, bottom = -1;
+    int left = kLayoutScreenWidth, top = kLayoutScreenHeight, right = -1, bottom = -1;
     for (int py = 0; py < pixels.height; ++py)
         for (int px = 0; px < pixels.width; ++px)
             if (pixels.Seen(px, py))
@@ -687,11 +689,11 @@ const char* EdgeReached(const LintPicture& pixels, int x, int y)
             }
     if (right < 0)
         return nullptr;
-    return left < kMargin                      ? "left"
-           : right >= kScreenWidth - kMargin   ? "right"
-           : top < kMargin                     ? "top"
-           : bottom >= kScreenHeight - kMargin ? "bottom"
-                                               : nullptr;
+    return left < kMargin                            ? "left"
+           : right >= kLayoutScreenWidth - kMargin   ? "right"
+           : top < kMargin                           ? "top"
+           : bottom >= kLayoutScreenHeight - kMargin ? "bottom"
+                                                     : nullptr;
 }
 
 } // namespace
@@ -735,7 +737,7 @@ void LayoutLint::LevelLabelsAreUncovered(DataLint& lint)
             for (const LintManifest::Placement& added :
                  state ? state->added : std::vector<LintManifest::Placement>{})
             {
-                if (Folded(added.level) != Folded(level.path))
+                if (FoldedPicture(added.level) != FoldedPicture(level.path))
                     continue;
                 Placed object = Place(added.picture, added.x, added.y);
                 object.queue = added.layer;
@@ -806,7 +808,7 @@ std::map<std::string, std::shared_ptr<Platform::EmitterDefinition>> EmittersByNa
 std::vector<std::vector<Placed>> CloseUpExtras(DataLint& lint, const std::string& file)
 {
     std::vector<std::vector<Placed>> choices;
-    if (Folded(file) == "data/levels/level_20_cow_shed_feeder/level_20_cow_shed_feeder")
+    if (FoldedPicture(file) == "data/levels/level_20_cow_shed_feeder/level_20_cow_shed_feeder")
     {
         Placed cell = Place("images/levels/level_20_cow_shed_feeder/mehanizm", 163, 144);
         LintPicture first;
@@ -818,7 +820,7 @@ std::vector<std::vector<Placed>> CloseUpExtras(DataLint& lint, const std::string
         cell.pixels = std::move(first);
         choices.push_back({std::move(cell)});
     }
-    if (Folded(file) == "data/levels/level_18_laser_barrier/level_18_laser_barrier")
+    if (FoldedPicture(file) == "data/levels/level_18_laser_barrier/level_18_laser_barrier")
         for (const std::string& icon : lint.FilesUnder("images/interface/mirror_icons_on_increase"))
         {
             choices.emplace_back();
@@ -835,7 +837,7 @@ std::vector<std::vector<Placed>> CloseUpExtras(DataLint& lint, const std::string
 // handle.
 std::vector<Placed> CloseUpUnderForm(const std::string& file)
 {
-    if (Folded(file) != "data/levels/level_10_lawn_mower/level_10_lawn_mower")
+    if (FoldedPicture(file) != "data/levels/level_10_lawn_mower/level_10_lawn_mower")
         return {};
     constexpr const char* kMower = "images/levels/level_10_lawn_mower/";
     return {Place(std::string(kMower) + "tank", 258, 59),
@@ -937,20 +939,20 @@ void LayoutLint::CloseUpLabelsAreUncovered(DataLint& lint)
 void LayoutLint::LabelsAreNotCutByACloseUp(DataLint& lint)
 {
     Placed form = Place(CInGameDialog::kCloseUpForm, 0, 0);
-    form.x = kScreenWidth / 2 - form.pixels.width / 2;
-    form.y = kScreenHeight / 2 - form.pixels.height / 2;
+    form.x = kLayoutScreenWidth / 2 - form.pixels.width / 2;
+    form.y = kLayoutScreenHeight / 2 - form.pixels.height / 2;
     const Rect under = form.Bounds();
     const std::vector<std::string> dialogZones = CXoBoard::DialogZones();
     std::set<std::string> opening; // the levels with a zone that opens a dialog
     for (const LintManifest::Level& level : lint.GetManifest().levels)
         for (const LintManifest::Zone& zone : level.zones)
             if (std::find(dialogZones.begin(), dialogZones.end(), zone.name) != dialogZones.end())
-                opening.insert(Folded(level.path));
+                opening.insert(FoldedPicture(level.path));
     std::set<std::string> reported;
     for (const LintManifest::State& state : lint.GetManifest().states)
         for (const LintManifest::Placement& added : state.added)
         {
-            if (!opening.count(Folded(added.level)))
+            if (!opening.count(FoldedPicture(added.level)))
                 continue;
             const Placed picture = Place(added.picture, added.x, added.y);
             for (const LintManifest::Label* label : lint.LabelsOf(picture.picture))
@@ -1110,8 +1112,8 @@ void LayoutLint::PanelsLieOnTheScreen(DataLint& lint)
     for (const Fixed& panel : Panels())
     {
         const LintPicture pixels = LintPicture::Load(panel.picture);
-        const int x = panel.x == kCentred ? (kScreenWidth - pixels.width) / 2 : panel.x;
-        const int y = panel.y == kCentred ? (kScreenHeight - pixels.height) / 2 : panel.y;
+        const int x = panel.x == kCentred ? (kLayoutScreenWidth - pixels.width) / 2 : panel.x;
+        const int y = panel.y == kCentred ? (kLayoutScreenHeight - pixels.height) / 2 : panel.y;
         if (const char* edge = EdgeReached(pixels, x, y))
             lint.Fail(std::string(panel.picture) + ", drawn at " + std::to_string(x) + " " +
                       std::to_string(y) + ", runs to the " + edge +
@@ -1170,11 +1172,11 @@ void LayoutLint::LockedTextsFitThePanel(DataLint& lint)
                 return;
             const std::wstring text = lint.Texts().Lookup(id);
             const int width = font.MeasureText(text);
-            if (width > kScreenWidth)
+            if (width > kLayoutScreenWidth)
                 lint.Fail(level.path + ": the locked text " + std::to_string(id) + " \"" +
                           Platform::WideToUtf8(text) + "\" is " + std::to_string(width) +
                           " pixels wide on its one line, wider than the screen (" +
-                          std::to_string(kScreenWidth) + ")");
+                          std::to_string(kLayoutScreenWidth) + ")");
         });
 }
 

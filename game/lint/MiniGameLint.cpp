@@ -37,7 +37,7 @@ constexpr int kSignReach = 48;
 // The render queue of the level's backdrop, below every object.
 constexpr int kBackdropQueue = 0;
 // Two pictures look alike when their mean colours lie closer than this (RGB).
-constexpr double kAlike = 48;
+constexpr double kMiniGameAlike = 48;
 constexpr const char* kTraveller = "images/levels/level_4_letter_box/traveler";
 
 using Rows = std::pair<int, int>; // first and last, -1 -1 for none
@@ -216,7 +216,7 @@ LintPicture::Rgb MeanColour(const LintPicture& picture)
 // A filled piece looks like its empty outline: the mean colours lie this close (RGB).
 bool LookAlike(const LintPicture& a, const LintPicture& b)
 {
-    return LintPicture::ColourDistance(MeanColour(a), MeanColour(b)) < kAlike;
+    return LintPicture::ColourDistance(MeanColour(a), MeanColour(b)) < kMiniGameAlike;
 }
 
 // The piece an outline shows once filled is its size, lies on the figure, is drawn after it

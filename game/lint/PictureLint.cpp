@@ -39,7 +39,7 @@ namespace
 
 namespace fs = std::filesystem;
 
-constexpr int kScreenWidth = 1024, kScreenHeight = 768;
+constexpr int kPictureScreenWidth = 1024, kPictureScreenHeight = 768;
 using Pixels = LintPicture;
 
 Pixels Load(const std::string& path)
@@ -47,7 +47,7 @@ Pixels Load(const std::string& path)
     return LintPicture::Load(path);
 }
 
-std::string WithoutExtension(const std::string& path)
+std::string PictureWithoutExtension(const std::string& path)
 {
     return LintPicture::WithoutExtension(path);
 }
@@ -108,7 +108,7 @@ std::string ThingOf(const std::string& picture)
 {
     static const char* const kSuffixes[] = {"_over", "_clicked", "_disabled", "_on",        "_off",
                                             "_icon", "_contour", "_opened",   "_completed", "_big"};
-    std::string thing = WithoutExtension(picture);
+    std::string thing = PictureWithoutExtension(picture);
     for (bool changed = true; changed;)
     {
         changed = false;
@@ -335,7 +335,7 @@ struct TextOnLevel
     int baseline;
 };
 
-constexpr const char* kSimpleFont = "fonts/simpleFont.txt";
+constexpr const char* kPictureSimpleFont = "fonts/simpleFont.txt";
 
 const std::vector<TextOnPicture>& TextsOnPictures()
 {
@@ -366,7 +366,7 @@ TextOnLevel BalanceHint(int textId)
     return {"the hint line",
             {0x000000},
             "data/levels/level_14_balance_calculating/level_14_balance_calculating.xml",
-            kSimpleFont,
+            kPictureSimpleFont,
             textId,
             CBalanceCalculatingBoard::kHintCentreX,
             true,
@@ -379,16 +379,16 @@ const std::vector<TextOnLevel>& TextsOnLevels()
         {"\"Loading...\"",
          {0x000000},
          "data/levels/loadscreen.xml",
-         kSimpleFont,
+         kPictureSimpleFont,
          230,
-         kScreenWidth / 2,
+         kPictureScreenWidth / 2,
          true,
          650},
         // Centred on the profiles button (253, 430, 300 wide); red while the mouse is on it.
         {"the greeting",
          {0xFAE8B8, 0xDF5046},
          "data/levels/mainmenu.xml",
-         kSimpleFont,
+         kPictureSimpleFont,
          204,
          253 + 150,
          true,
@@ -396,7 +396,7 @@ const std::vector<TextOnLevel>& TextsOnLevels()
         {"the greeting",
          {0xFAE8B8, 0xDF5046},
          "data/levels/mainmenu.xml",
-         kSimpleFont,
+         kPictureSimpleFont,
          205,
          253 + 150,
          true,
@@ -404,7 +404,7 @@ const std::vector<TextOnLevel>& TextsOnLevels()
         {"the greeting once the story is over",
          {0xFAE8B8, 0xDF5046},
          "data/levels/mainmenu.xml",
-         kSimpleFont,
+         kPictureSimpleFont,
          CMainMenu::kStoryOverText,
          253 + 150,
          true,
@@ -413,7 +413,7 @@ const std::vector<TextOnLevel>& TextsOnLevels()
          {0x000000},
          "data/levels/level_8_attic_compare_palmatogram/"
          "level_8_attic_compare_palmatogram_bottle_of_perfume.xml",
-         kSimpleFont,
+         kPictureSimpleFont,
          1207,
          700,
          false,
@@ -464,8 +464,8 @@ std::vector<Layer> Layers(const std::string& level)
 
 Pixels BlankScreen()
 {
-    return {kScreenWidth, kScreenHeight,
-            std::vector<uint32_t>(size_t(kScreenWidth) * kScreenHeight, 0xFF000000)};
+    return {kPictureScreenWidth, kPictureScreenHeight,
+            std::vector<uint32_t>(size_t(kPictureScreenWidth) * kPictureScreenHeight, 0xFF000000)};
 }
 
 void Paint(Pixels& scene, const Layer& layer)
@@ -474,7 +474,7 @@ void Paint(Pixels& scene, const Layer& layer)
     for (int y = 0; y < picture.height; ++y)
         for (int x = 0; x < picture.width; ++x)
             if (picture.Seen(x, y) && scene.Inside(layer.left + x, layer.top + y))
-                scene.argb[size_t(layer.top + y) * kScreenWidth + layer.left + x] =
+                scene.argb[size_t(layer.top + y) * kPictureScreenWidth + layer.left + x] =
                     picture.At(x, y);
 }
 
@@ -523,7 +523,7 @@ void TextOnPictureStandsOut(DataLint& lint, const TextOnPicture& text)
                   " lie on a picture the scene shows through");
     std::vector<const LintManifest::Label*> labels;
     for (const LintManifest::Label& label : lint.GetManifest().labels)
-        if (WithoutExtension(label.picture) == text.picture)
+        if (PictureWithoutExtension(label.picture) == text.picture)
             labels.push_back(&label);
     for (uint32_t colour : text.colours)
     {
@@ -628,9 +628,10 @@ bool Labelled(DataLint& lint, const std::string& picture)
 {
     const auto& labels = lint.GetManifest().labels;
     return std::any_of(labels.begin(), labels.end(),
-                       [&](const LintManifest::Label& label) {
-                           return !label.frameNumber &&
-                                  WithoutExtension(label.picture) == WithoutExtension(picture);
+                       [&](const LintManifest::Label& label)
+                       {
+                           return !label.frameNumber && PictureWithoutExtension(label.picture) ==
+                                                            PictureWithoutExtension(picture);
                        });
 }
 
@@ -762,13 +763,13 @@ void PictureLint::LabelsAreDistinct(DataLint& lint)
     std::map<std::string, std::vector<const LintManifest::Label*>> labelsOf; // by picture
     for (const LintManifest::Label& label : lint.GetManifest().labels)
         if (!label.frameNumber)
-            labelsOf[WithoutExtension(label.picture)].push_back(&label);
+            labelsOf[PictureWithoutExtension(label.picture)].push_back(&label);
     for (const LintManifest::Level& level : lint.GetManifest().levels)
     {
         std::map<std::string, std::string> shown; // text -> the picture showing it
         for (const LintManifest::Object& object : level.objects)
         {
-            const auto labels = labelsOf.find(WithoutExtension(object.picture));
+            const auto labels = labelsOf.find(PictureWithoutExtension(object.picture));
             if (labels == labelsOf.end())
                 continue;
             for (const LintManifest::Label* label : labels->second)
@@ -821,7 +822,7 @@ void PictureLint::ButtonsAreLabelled(DataLint& lint)
         const auto& labels = lint.GetManifest().labels;
         if (std::none_of(labels.begin(), labels.end(),
                          [&](const LintManifest::Label& label)
-                         { return WithoutExtension(label.picture) == button; }))
+                         { return PictureWithoutExtension(label.picture) == button; }))
             lint.Fail(std::string(button) + ": the button has no label");
     }
 }
@@ -892,7 +893,7 @@ void PictureLint::ItemPicturesClearTheirCaption(DataLint& lint)
     };
     for (const ItemPictures& item : Items(lint))
         shown.push_back({item.picture, kFoundItem});
-    ImageFont& font = lint.Font(kSimpleFont);
+    ImageFont& font = lint.Font(kPictureSimpleFont);
     std::set<std::string> reported;
     for (const auto& [picture, dialog] : shown)
     {

@@ -649,7 +649,7 @@ std::vector<std::wstring> WordList(const std::wstring& text)
 }
 
 // A word with a plural's "s" folded.
-std::wstring Folded(const std::wstring& word)
+std::wstring FoldedWord(const std::wstring& word)
 {
     return word.size() > 3 && word.back() == L's' ? word.substr(0, word.size() - 1) : word;
 }
@@ -657,7 +657,7 @@ std::wstring Folded(const std::wstring& word)
 void AddWords(std::set<std::wstring>& words, const std::string& text)
 {
     for (const std::wstring& word : WordList(Platform::Utf8ToWide(text)))
-        words.insert(Folded(word));
+        words.insert(FoldedWord(word));
 }
 
 // The words a location shows: its title, the labels on its pictures and on the close-ups its
@@ -757,7 +757,7 @@ void StoryTextLint::ThingsAtPlacesAreShown(DataLint& lint)
     for (const auto& [id, text] : lint.Texts().All())
         for (const std::wstring& clause : ThingNames::Clauses(text))
             for (const auto& [place, thing] : ThingsSetAtPlaces(WordList(clause), shown))
-                if (!shown.at(place).count(Folded(thing)) && !named.count(Folded(thing)))
+                if (!shown.at(place).count(FoldedWord(thing)) && !named.count(FoldedWord(thing)))
                     lint.Fail("the text " + std::to_string(id) + " " + Quoted(text) + " names a " +
                               Platform::WideToUtf8(thing) + " at the " +
                               Platform::WideToUtf8(place.substr(1, place.size() - 2)) +

@@ -32,7 +32,7 @@ namespace Vorn
 namespace
 {
 
-constexpr int kScreenWidth = 1024;
+constexpr int kTooltipScreenWidth = 1024;
 constexpr int kScreenHeight = 768;
 
 // Per column of a picture: every row from top to bottom (clipped to nothing) is seen.
@@ -243,7 +243,7 @@ void TooltipLint::BackingsHoldTheirText(DataLint& lint)
         std::array<std::vector<bool>, 3> seen;
         for (size_t i = 0; i < pieces.size(); ++i)
             seen[i] = SeenColumns(pieces[i], top, top + font.Height());
-        for (int width = 1; width <= kScreenWidth; ++width)
+        for (int width = 1; width <= kTooltipScreenWidth; ++width)
             if (const Uncovered uncovered = UncoveredColumn(pieces, seen, width);
                 uncovered.column >= 0)
             {
@@ -325,7 +325,7 @@ void TooltipLint::TooltipsKeepClearOfLabels(DataLint& lint)
             const LevelState shown(lint, level, state);
             std::vector<Rect> things;
             for (const LevelState::Thing& thing : shown.Things())
-                if (thing.box.width < kScreenWidth || thing.box.height < kScreenHeight)
+                if (thing.box.width < kTooltipScreenWidth || thing.box.height < kScreenHeight)
                     things.push_back(thing.box);
             const auto check = [&](const ZoneRecord& zone, int x, int y)
             {

@@ -9,7 +9,7 @@ namespace Vorn::Platform
 namespace
 {
 
-constexpr float kRadiansPerDegree = 3.14159265f / 180.0f;
+constexpr float kEmitterRadiansPerDegree = 3.14159265f / 180.0f;
 
 uint32_t MixColor(uint32_t from, uint32_t to, float t)
 {
@@ -193,8 +193,8 @@ void LiveEmitter::Emit(const Part& part, Type& type)
     if (definition.shape == EmissionShape::Circle)
     {
         const float radius = definition.shapeWidth * std::sqrt(shapeA);
-        dx = radius * std::sin(shapeB * 360.0f * kRadiansPerDegree);
-        dy = -radius * std::cos(shapeB * 360.0f * kRadiansPerDegree);
+        dx = radius * std::sin(shapeB * 360.0f * kEmitterRadiansPerDegree);
+        dy = -radius * std::cos(shapeB * 360.0f * kEmitterRadiansPerDegree);
     }
     else if (definition.shape == EmissionShape::Rect)
     {
@@ -203,8 +203,8 @@ void LiveEmitter::Emit(const Part& part, Type& type)
     }
     particle.record.x = x + part.definition->offsetX + dx;
     particle.record.y = y + part.definition->offsetY + dy;
-    const float heading =
-        (definition.direction + random.Range(-0.5f, 0.5f) * definition.spread) * kRadiansPerDegree;
+    const float heading = (definition.direction + random.Range(-0.5f, 0.5f) * definition.spread) *
+                          kEmitterRadiansPerDegree;
     const float speed = random.Range(definition.speedMin, definition.speedMax);
     particle.vx = std::sin(heading) * speed;
     particle.vy = -std::cos(heading) * speed;

@@ -12,7 +12,7 @@ namespace Vorn::Platform
 namespace
 {
 
-constexpr float kRadiansPerDegree = 3.14159265f / 180.0f;
+constexpr float kEngineRadiansPerDegree = 3.14159265f / 180.0f;
 
 } // namespace
 
@@ -287,8 +287,8 @@ void ParticleEngine::Magic_GetParticleRectangle(const ParticleRecord* particle,
         return;
     const float halfWidth = static_cast<float>(texture->frameWidth) * particle->scale / 2;
     const float halfHeight = static_cast<float>(texture->frameHeight) * particle->scale / 2;
-    const float cosine = std::cos(particle->angle * kRadiansPerDegree);
-    const float sine = std::sin(particle->angle * kRadiansPerDegree);
+    const float cosine = std::cos(particle->angle * kEngineRadiansPerDegree);
+    const float sine = std::sin(particle->angle * kEngineRadiansPerDegree);
     const float offsets[4][2] = {{-halfWidth, -halfHeight},
                                  {halfWidth, -halfHeight},
                                  {halfWidth, halfHeight},

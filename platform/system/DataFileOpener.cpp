@@ -90,7 +90,7 @@ bool EndsWithFolded(std::string_view name, std::string_view ending)
                       [&](char a, char b) { return a == Lower(b); });
 }
 
-bool IsSeparator(char c)
+bool IsNameSeparator(char c)
 {
     return c == '/' || c == '\\';
 }
@@ -115,7 +115,7 @@ bool Matches(std::string_view name, const NameRule& rule)
         return false;
     const bool wholeName = ending.front() != '.';
     if (wholeName && name.size() > ending.size() &&
-        !IsSeparator(name[name.size() - ending.size() - 1]))
+        !IsNameSeparator(name[name.size() - ending.size() - 1]))
         return false;
     const std::string_view folder = rule.folder;
     return folder.empty() ||

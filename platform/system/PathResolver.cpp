@@ -14,7 +14,7 @@ namespace Vorn::Platform
 namespace
 {
 
-bool IsSeparator(char ch)
+bool IsPathSeparator(char ch)
 {
     return ch == '\\' || ch == '/';
 }
@@ -134,12 +134,12 @@ std::optional<PathResolver::Components> PathResolver::SplitComponents(std::strin
         return std::nullopt;
 
     Components parts;
-    parts.absolute = IsSeparator(path[0]);
+    parts.absolute = IsPathSeparator(path[0]);
     size_t start = 0;
     while (start <= path.size())
     {
         size_t end = start;
-        while (end < path.size() && !IsSeparator(path[end]))
+        while (end < path.size() && !IsPathSeparator(path[end]))
             ++end;
         const std::string_view component = path.substr(start, end - start);
         start = end + 1;

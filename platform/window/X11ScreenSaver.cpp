@@ -31,7 +31,7 @@ Display* DisplayOf(SDL_Window* window)
 }
 
 // The X calls, looked up once and kept (the libraries stay loaded).
-struct XCalls
+struct ScreenSaverXCalls
 {
     GetScreenSaverCall getScreenSaver = nullptr;
     DefaultRootCall defaultRoot = nullptr;
@@ -39,23 +39,23 @@ struct XCalls
     QueryInfoCall queryInfo = nullptr;
 };
 
-template <typename Call> void Lookup(void* library, const char* name, Call& call)
+template <typename Call> void ScreenSaverLookup(void* library, const char* name, Call& call)
 {
     if (library != nullptr)
         call = reinterpret_cast<Call>(dlsym(library, name));
 }
 
-const XCalls& Calls()
+const ScreenSaverXCalls& ScreenSaverCalls()
 {
-    static const XCalls calls = []
+    static const ScreenSaverXCalls calls = []
     {
-        XCalls found;
+        ScreenSaverXCalls found;
         void* x11 = dlopen("libX11.so.6", RTLD_LAZY);
         void* xss = dlopen("libXss.so.1", RTLD_LAZY);
-        Lookup(x11, "XGetScreenSaver", found.getScreenSaver);
-        Lookup(x11, "XDefaultRootWindow", found.defaultRoot);
-        Lookup(xss, "XScreenSaverQueryExtension", found.queryExtension);
-        Lookup(xss, "XScreenSaverQueryInfo", found.queryInfo);
+        ScreenSaverLookup(x11, "XGetScreenSaver", found.getScreenSaver);
+        ScreenSaverLookup(x11, "XDefaultRootWindow", found.defaultRoot);
+        ScreenSaverLookup(xss, "XScreenSaverQueryExtension", found.queryExtension);
+        ScreenSaverLookup(xss, "XScreenSaverQueryInfo", found.queryInfo);
         return found;
     }();
     return calls;
@@ -66,10 +66,11 @@ const XCalls& Calls()
 ScreenSaverSettings X11ScreenSaver::Settings(SDL_Window* window)
 {
     Display* display = DisplayOf(window);
-    if (display == nullptr || Calls().getScreenSaver == nullptr)
+    if (display == nullptr || ScreenSaverCalls().getScreenSaver == nullptr)
         return {};
     int timeout = 0, interval = 0, preferBlanking = 0, allowExposures = 0;
-    Calls().getScreenSaver(display, &timeout, &interval, &preferBlanking, &allowExposures);
+    ScreenSaverCalls().getScreenSaver(display, &timeout, &interval, &preferBlanking,
+                                      &allowExposures);
     ScreenSaverSettings settings;
     settings.known = true;
     // A timeout of 0 turns the screensaver off.
@@ -81,7 +82,7 @@ ScreenSaverSettings X11ScreenSaver::Settings(SDL_Window* window)
 DesktopIdle X11ScreenSaver::Idle(SDL_Window* window)
 {
     Display* display = DisplayOf(window);
-    const XCalls& calls = Calls();
+    const ScreenSaverXCalls& calls = ScreenSaverCalls();
     int eventBase = 0, errorBase = 0;
     if (display == nullptr || calls.defaultRoot == nullptr || calls.queryExtension == nullptr ||
         calls.queryInfo == nullptr || !calls.queryExtension(display, &eventBase, &errorBase))

@@ -24,7 +24,7 @@ constexpr auto kAskAgain = std::chrono::seconds(1);
 constexpr auto kPoll = std::chrono::milliseconds(5);
 
 // The X calls, looked up once (SDL loads the library, so it is not linked).
-struct XCalls
+struct WindowMapXCalls
 {
     int (*mapRaised)(Display*, Window) = nullptr;
     Status (*withdraw)(Display*, Window, int) = nullptr;
@@ -35,23 +35,23 @@ struct XCalls
     bool Found() const { return mapRaised && withdraw && attributes && flush && defaultScreen; }
 };
 
-template <typename Call> void Lookup(void* library, const char* name, Call& call)
+template <typename Call> void WindowMapLookup(void* library, const char* name, Call& call)
 {
     if (library != nullptr)
         call = reinterpret_cast<Call>(dlsym(library, name));
 }
 
-const XCalls& Calls()
+const WindowMapXCalls& WindowMapCalls()
 {
-    static const XCalls calls = []
+    static const WindowMapXCalls calls = []
     {
-        XCalls found;
+        WindowMapXCalls found;
         void* x11 = dlopen("libX11.so.6", RTLD_LAZY);
-        Lookup(x11, "XMapRaised", found.mapRaised);
-        Lookup(x11, "XWithdrawWindow", found.withdraw);
-        Lookup(x11, "XGetWindowAttributes", found.attributes);
-        Lookup(x11, "XFlush", found.flush);
-        Lookup(x11, "XDefaultScreen", found.defaultScreen);
+        WindowMapLookup(x11, "XMapRaised", found.mapRaised);
+        WindowMapLookup(x11, "XWithdrawWindow", found.withdraw);
+        WindowMapLookup(x11, "XGetWindowAttributes", found.attributes);
+        WindowMapLookup(x11, "XFlush", found.flush);
+        WindowMapLookup(x11, "XDefaultScreen", found.defaultScreen);
         return found;
     }();
     return calls;
@@ -65,7 +65,7 @@ struct XWindow
 
 XWindow XWindowOf(SDL_Window* window)
 {
-    if (window == nullptr || !Calls().Found())
+    if (window == nullptr || !WindowMapCalls().Found())
         return {};
     SDL_SysWMinfo info;
     SDL_VERSION(&info.version);
@@ -77,7 +77,7 @@ XWindow XWindowOf(SDL_Window* window)
 bool Viewable(const XWindow& x)
 {
     XWindowAttributes attributes{};
-    return Calls().attributes(x.display, x.window, &attributes) != 0 &&
+    return WindowMapCalls().attributes(x.display, x.window, &attributes) != 0 &&
            attributes.map_state == IsViewable;
 }
 
@@ -101,8 +101,8 @@ bool X11WindowMap::Show(SDL_Window* window, unsigned waitMs)
     // Real time, whatever clock the program runs on: the server answers in real time.
     const Clock::time_point end = Clock::now() + std::chrono::milliseconds(waitMs);
     Clock::time_point asked = Clock::now();
-    Calls().mapRaised(x.display, x.window);
-    Calls().flush(x.display);
+    WindowMapCalls().mapRaised(x.display, x.window);
+    WindowMapCalls().flush(x.display);
     // SDL's events are pumped meanwhile: its map notice marks the window shown in SDL too.
     while (!Viewable(x))
     {
@@ -114,8 +114,8 @@ bool X11WindowMap::Show(SDL_Window* window, unsigned waitMs)
         {
             // A window manager that took over meanwhile may have lost the first request.
             asked = now;
-            Calls().mapRaised(x.display, x.window);
-            Calls().flush(x.display);
+            WindowMapCalls().mapRaised(x.display, x.window);
+            WindowMapCalls().flush(x.display);
         }
         std::this_thread::sleep_for(kPoll);
     }
@@ -128,8 +128,8 @@ void X11WindowMap::Hide(SDL_Window* window)
     const XWindow x = XWindowOf(window);
     if (x.display == nullptr || DisplayLossWatch::Lost())
         return;
-    Calls().withdraw(x.display, x.window, Calls().defaultScreen(x.display));
-    Calls().flush(x.display);
+    WindowMapCalls().withdraw(x.display, x.window, WindowMapCalls().defaultScreen(x.display));
+    WindowMapCalls().flush(x.display);
 }
 
 } // namespace Vorn::Platform

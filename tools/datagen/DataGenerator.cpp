@@ -52,7 +52,8 @@ constexpr std::pair<const char*, Handler> kHandlers[] = {
     {"item", &DataGenerator::Item},
 };
 
-std::string Attribute(const TiXmlElement& element, const char* name, const char* fallback = "")
+std::string GeneratorAttribute(const TiXmlElement& element, const char* name,
+                               const char* fallback = "")
 {
     const char* value = element.Attribute(name);
     return value ? value : fallback;
@@ -89,7 +90,7 @@ struct State
 std::vector<State> States(const TiXmlElement& element)
 {
     std::vector<State> states{{"", 0}};
-    std::istringstream in(Attribute(element, "states"));
+    std::istringstream in(GeneratorAttribute(element, "states"));
     for (std::string state; in >> state;)
     {
         const bool greyed = std::find(std::begin(kGreyedStates), std::end(kGreyedStates), state) !=
@@ -233,8 +234,9 @@ void DataGenerator::Text(const TiXmlElement& element)
         return;
     }
     texts[id] = wide;
-    const std::string since = Attribute(element, "since"), until = Attribute(element, "until");
-    const std::string done = Attribute(element, "done");
+    const std::string since = GeneratorAttribute(element, "since"),
+                      until = GeneratorAttribute(element, "until");
+    const std::string done = GeneratorAttribute(element, "done");
     if (!since.empty() || !until.empty() || !done.empty())
         manifest.AddTextState({id, since, until, done});
 }
@@ -263,14 +265,14 @@ bool DataGenerator::WriteTexts()
 void DataGenerator::Item(const TiXmlElement& element)
 {
     const Vorn::DataManifest::Item item{
-        Attribute(element, "name"),
-        Attribute(element, "called"),
-        Vorn::DataManifestReader::Words(Attribute(element, "used_at")),
-        Attribute(element, "found_at"),
-        Attribute(element, "text"),
-        Attribute(element, "item_text"),
-        Attribute(element, "item_image"),
-        Attribute(element, "image")};
+        GeneratorAttribute(element, "name"),
+        GeneratorAttribute(element, "called"),
+        Vorn::DataManifestReader::Words(GeneratorAttribute(element, "used_at")),
+        GeneratorAttribute(element, "found_at"),
+        GeneratorAttribute(element, "text"),
+        GeneratorAttribute(element, "item_text"),
+        GeneratorAttribute(element, "item_image"),
+        GeneratorAttribute(element, "image")};
     if (item.name.empty() || item.called.empty())
     {
         Fail("an item needs its name and what the texts call it");
@@ -281,13 +283,13 @@ void DataGenerator::Item(const TiXmlElement& element)
 
 void DataGenerator::Font(const TiXmlElement& element)
 {
-    const std::string path = Attribute(element, "path");
+    const std::string path = GeneratorAttribute(element, "path");
     int size = 16;
     element.QueryIntAttribute("size", &size);
     std::error_code error;
     std::filesystem::create_directories(std::filesystem::path(Out(path)).parent_path(), error);
-    if (!FontBaker::Bake(Out(path), Attribute(element, "family", "DejaVu Sans"), size,
-                         Attribute(element, "bold") == "1"))
+    if (!FontBaker::Bake(Out(path), GeneratorAttribute(element, "family", "DejaVu Sans"), size,
+                         GeneratorAttribute(element, "bold") == "1"))
         Fail("cannot bake font " + path);
     manifest.AddFile(path);
 }
@@ -295,15 +297,16 @@ void DataGenerator::Font(const TiXmlElement& element)
 bool DataGenerator::MakePicture(const std::string& path, const TiXmlElement& element, int variant)
 {
     int w = 64, h = 64;
-    if (!TwoInts(Attribute(element, "size", "64 64"), w, h) || w <= 0 || h <= 0)
+    if (!TwoInts(GeneratorAttribute(element, "size", "64 64"), w, h) || w <= 0 || h <= 0)
     {
         Fail("bad size for " + path);
         return false;
     }
-    const std::string kind = Attribute(element, "kind", "object");
-    const std::string format = Attribute(element, "format", kind == "background" ? "jpg" : "png");
+    const std::string kind = GeneratorAttribute(element, "kind", "object");
+    const std::string format =
+        GeneratorAttribute(element, "format", kind == "background" ? "jpg" : "png");
     uint32_t colour = ColourOf(path);
-    const std::string colourText = Attribute(element, "colour");
+    const std::string colourText = GeneratorAttribute(element, "colour");
     if (!colourText.empty() && !HexColour(colourText, colour))
     {
         Fail("bad colour \"" + colourText + "\" for " + path);
@@ -314,8 +317,9 @@ bool DataGenerator::MakePicture(const std::string& path, const TiXmlElement& ele
     else if (variant > 0) // states of a button: lighter, then darker
         colour = variant % 2 ? (colour | 0xFF404040) : Darker(colour) | 0xFF202020;
     int across = 1, down = 1;
-    if (element.Attribute("cells") && (!TwoInts(Attribute(element, "cells"), across, down) ||
-                                       across < 1 || down < 1 || w % across || h % down))
+    if (element.Attribute("cells") &&
+        (!TwoInts(GeneratorAttribute(element, "cells"), across, down) || across < 1 || down < 1 ||
+         w % across || h % down))
     {
         Fail("bad cells for " + path + " (whole cells of the size)");
         return false;
@@ -324,7 +328,7 @@ bool DataGenerator::MakePicture(const std::string& path, const TiXmlElement& ele
     const std::string file = path + "." + format;
     manifest.ForgetLabels(file);
     const std::wstring label = Vorn::Platform::Utf8ToWide(LabelOf(path, element));
-    const std::string shape = Attribute(element, "shape", "box");
+    const std::string shape = GeneratorAttribute(element, "shape", "box");
     int outline = kOutlineWidth;
     element.QueryIntAttribute("outline", &outline);
     Box labelBox;
@@ -347,7 +351,7 @@ bool DataGenerator::MakePicture(const std::string& path, const TiXmlElement& ele
     if (kind == "background")
     {
         uint32_t bottom = Darker(colour);
-        const std::string bottomText = Attribute(element, "colour_to");
+        const std::string bottomText = GeneratorAttribute(element, "colour_to");
         if (!bottomText.empty() && !HexColour(bottomText, bottom))
             Fail("bad colour_to \"" + bottomText + "\" for " + path);
         canvas.FillGradient(colour, bottom);
@@ -370,7 +374,7 @@ bool DataGenerator::MakePicture(const std::string& path, const TiXmlElement& ele
     if (across * down > 1 &&
         !WriteFile(path + ".xml", "<image cols=\"" + std::to_string(across) + "\" rows=\"" +
                                       std::to_string(down) + "\" frame_delay=\"" +
-                                      Attribute(element, "frame_delay", "0.1") + "\"/>\n"))
+                                      GeneratorAttribute(element, "frame_delay", "0.1") + "\"/>\n"))
         return false;
     std::error_code error;
     std::filesystem::create_directories(std::filesystem::path(Out(file)).parent_path(), error);
@@ -386,7 +390,7 @@ bool DataGenerator::MakePicture(const std::string& path, const TiXmlElement& ele
 
 std::string DataGenerator::LabelOf(const std::string& path, const TiXmlElement& element)
 {
-    const std::string own = Attribute(element, "label");
+    const std::string own = GeneratorAttribute(element, "label");
     const std::optional<std::string> itemName = items.LabelOf(path);
     if (!itemName)
         return own;
@@ -404,7 +408,7 @@ bool DataGenerator::ReadBox(const TiXmlElement& element, const char* attribute,
     box = {};
     if (!element.Attribute(attribute))
         return true;
-    std::istringstream in(Attribute(element, attribute));
+    std::istringstream in(GeneratorAttribute(element, attribute));
     if (!(in >> box.x >> box.y >> box.width >> box.height) || box.width <= 0 || box.height <= 0 ||
         box.x < 0 || box.y < 0 || box.x + box.width > width || box.y + box.height > height)
     {
@@ -436,7 +440,7 @@ bool DataGenerator::DrawBand(Canvas& canvas, const TiXmlElement& element, const 
 {
     if (!element.Attribute("band"))
         return true;
-    std::istringstream in(Attribute(element, "band"));
+    std::istringstream in(GeneratorAttribute(element, "band"));
     int top = 0, bottom = 0;
     std::string colourText;
     uint32_t colour = 0;
@@ -452,7 +456,7 @@ bool DataGenerator::DrawBand(Canvas& canvas, const TiXmlElement& element, const 
 
 bool DataGenerator::DrawMarks(Canvas& canvas, const TiXmlElement& element, const std::string& file)
 {
-    std::istringstream marks(Attribute(element, "marks"));
+    std::istringstream marks(GeneratorAttribute(element, "marks"));
     for (std::string mark; std::getline(marks, mark, ';');)
     {
         std::istringstream in(mark);
@@ -506,7 +510,7 @@ bool DataGenerator::ClearOpening(Canvas& canvas, const TiXmlElement& element,
     if (!element.Attribute("opening"))
         return true;
     Box opening;
-    std::istringstream in(Attribute(element, "opening"));
+    std::istringstream in(GeneratorAttribute(element, "opening"));
     if (!(in >> opening.x >> opening.y >> opening.width >> opening.height) || opening.width <= 0 ||
         opening.height <= 0)
     {
@@ -542,14 +546,14 @@ bool DataGenerator::WriteFile(const std::string& path, const std::string& text)
 void DataGenerator::Picture(const TiXmlElement& element)
 {
     for (const State& state : States(element))
-        MakePicture(Attribute(element, "path") + state.suffix, element, state.variant);
+        MakePicture(GeneratorAttribute(element, "path") + state.suffix, element, state.variant);
 }
 
 void DataGenerator::Series(const TiXmlElement& element)
 {
     int count = 0;
     element.QueryIntAttribute("count", &count);
-    const std::string path = Attribute(element, "path");
+    const std::string path = GeneratorAttribute(element, "path");
     for (int frame = 0; frame < count; ++frame)
     {
         char number[16];
@@ -562,16 +566,16 @@ void DataGenerator::Series(const TiXmlElement& element)
 
 void DataGenerator::Sound(const TiXmlElement& element)
 {
-    const std::string path = Attribute(element, "path");
-    const std::string format = Attribute(element, "format", "wav");
+    const std::string path = GeneratorAttribute(element, "path");
+    const std::string format = GeneratorAttribute(element, "format", "wav");
     double frequency = 0, length = 0.3;
     element.QueryDoubleAttribute("frequency", &frequency);
     element.QueryDoubleAttribute("length", &length);
     const uint32_t seed = ColourOf(path);
     if (frequency <= 0)
         frequency = 220 + seed % 660;
-    const auto samples = SoundSynth::Tone(Attribute(element, "wave", "sine"), frequency, length,
-                                          Attribute(element, "loop") == "1", seed);
+    const auto samples = SoundSynth::Tone(GeneratorAttribute(element, "wave", "sine"), frequency,
+                                          length, GeneratorAttribute(element, "loop") == "1", seed);
     const std::string file = path + "." + format;
     std::error_code error;
     std::filesystem::create_directories(std::filesystem::path(Out(file)).parent_path(), error);
@@ -587,7 +591,7 @@ void DataGenerator::Sound(const TiXmlElement& element)
 void DataGenerator::Music(const TiXmlElement& element)
 {
     // A loop of whole cycles, named with its extension as level files name music.
-    const std::string path = Attribute(element, "path");
+    const std::string path = GeneratorAttribute(element, "path");
     double frequency = 220, length = 4;
     element.QueryDoubleAttribute("frequency", &frequency);
     element.QueryDoubleAttribute("length", &length);
@@ -603,7 +607,8 @@ void DataGenerator::Level(const TiXmlElement& element)
 {
     // A stand-in (stand_in="1") holds a place until the real level is defined: it is left
     // out when a chapter read before it has the level.
-    if (Attribute(element, "stand_in") == "1" && manifest.HasLevel(Attribute(element, "path")))
+    if (GeneratorAttribute(element, "stand_in") == "1" &&
+        manifest.HasLevel(GeneratorAttribute(element, "path")))
         return;
     LevelWriter writer(element, [this](const std::string& path, const TiXmlElement& e)
                        { return MakePicture(path, e, 0); });
@@ -616,7 +621,7 @@ void DataGenerator::Copy(const TiXmlElement& element)
 {
     // A file written by hand beside the chapters (animations, the particle file); with
     // encoding="utf-16" a UTF-8 text becomes the game's Unicode text (the credits).
-    const std::string source = Attribute(element, "source");
+    const std::string source = GeneratorAttribute(element, "source");
     std::ifstream in(sampleFolder + "/" + source, std::ios::binary);
     if (source.empty() || source.find("..") != std::string::npos || !in)
     {
@@ -624,8 +629,8 @@ void DataGenerator::Copy(const TiXmlElement& element)
         return;
     }
     const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    const std::string path = Attribute(element, "path");
-    if (Attribute(element, "encoding") != "utf-16")
+    const std::string path = GeneratorAttribute(element, "path");
+    if (GeneratorAttribute(element, "encoding") != "utf-16")
     {
         WriteFile(path, bytes);
         return;
@@ -640,7 +645,7 @@ void DataGenerator::Copy(const TiXmlElement& element)
 void DataGenerator::Closeup(const TiXmlElement& element)
 {
     // The close-up file: the element itself, its "path" naming the file.
-    const std::string path = Attribute(element, "path");
+    const std::string path = GeneratorAttribute(element, "path");
     if (path.empty() || path.find("..") != std::string::npos)
     {
         Fail("a close-up needs a path inside the data tree");
@@ -657,7 +662,7 @@ void DataGenerator::Closeup(const TiXmlElement& element)
 void DataGenerator::Walkthrough(const TiXmlElement& element)
 {
     // A named walkthrough is played on its own (Scenario::Run with its name).
-    const std::string tag = Attribute(element, "name", chapter.c_str());
+    const std::string tag = GeneratorAttribute(element, "name", chapter.c_str());
     for (const TiXmlElement* child = element.FirstChildElement(); child;
          child = child->NextSiblingElement())
     {
@@ -684,7 +689,7 @@ void DataGenerator::ProfileState(const TiXmlElement& written)
     TiXmlElement element(written);
     for (const std::string& error : items.FillInventory(element))
         Fail(error);
-    const std::string of = Attribute(element, "of");
+    const std::string of = GeneratorAttribute(element, "of");
     const std::string stem = std::filesystem::path(chapter).stem().string();
     if (of == "start")
     {
@@ -717,26 +722,27 @@ void DataGenerator::ProfileState(const TiXmlElement& written)
 
 void DataGenerator::RecordObjects(const TiXmlElement& state, const std::string& name)
 {
-    Vorn::DataManifest::State objects{name, {}, {}, {}, {}, {}, Attribute(state, "level")};
+    Vorn::DataManifest::State objects{name, {}, {}, {}, {}, {}, GeneratorAttribute(state, "level")};
     for (const auto& [kind, placements] :
          {std::pair{"added", &objects.added}, std::pair{"deleted", &objects.deleted}})
         for (const TiXmlElement* e = state.FirstChildElement(kind); e;
              e = e->NextSiblingElement(kind))
         {
-            Vorn::DataManifest::Placement placement{Attribute(*e, "level"), Attribute(*e, "image")};
-            TwoInts(Attribute(*e, "pos", "0 0"), placement.x, placement.y);
+            Vorn::DataManifest::Placement placement{GeneratorAttribute(*e, "level"),
+                                                    GeneratorAttribute(*e, "image")};
+            TwoInts(GeneratorAttribute(*e, "pos", "0 0"), placement.x, placement.y);
             e->QueryIntAttribute("layer", &placement.layer);
             placements->push_back(placement);
         }
     for (const TiXmlElement* e = state.FirstChildElement("zone"); e;
          e = e->NextSiblingElement("zone"))
     {
-        const std::string list = Attribute(*e, "list");
+        const std::string list = GeneratorAttribute(*e, "list");
         for (const auto& [kind, zones] : {std::pair{"disabled", &objects.disabledZones},
                                           std::pair{"enabled", &objects.enabledZones},
                                           std::pair{"unlocked", &objects.unlockedZones}})
             if (list == kind)
-                zones->push_back(Attribute(*e, "name"));
+                zones->push_back(GeneratorAttribute(*e, "name"));
     }
     if (!objects.added.empty() || !objects.deleted.empty() || !objects.disabledZones.empty() ||
         !objects.enabledZones.empty() || !objects.unlockedZones.empty())
@@ -749,7 +755,7 @@ void DataGenerator::RecordObjects(const TiXmlElement& state, const std::string& 
 std::string DataGenerator::StartState(const TiXmlElement& element)
 {
     const std::string stem = std::filesystem::path(chapter).stem().string();
-    const std::string after = Attribute(element, "after", "");
+    const std::string after = GeneratorAttribute(element, "after", "");
     if (after.empty())
     {
         startStates[stem] = std::make_unique<TiXmlElement>(element);
@@ -762,7 +768,7 @@ std::string DataGenerator::StartState(const TiXmlElement& element)
         return "";
     }
     auto state = std::make_unique<TiXmlElement>(*end->second);
-    state->SetAttribute("name", Attribute(element, "name", "Tester"));
+    state->SetAttribute("name", GeneratorAttribute(element, "name", "Tester"));
     const std::string bytes = SaveFixture::Bytes(*state);
     startStates[stem] = std::move(state);
     return bytes;

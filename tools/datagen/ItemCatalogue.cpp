@@ -12,7 +12,7 @@ namespace DataGen
 namespace
 {
 
-std::string Attribute(const TiXmlElement& element, const char* name)
+std::string CatalogueAttribute(const TiXmlElement& element, const char* name)
 {
     const char* value = element.Attribute(name);
     return value ? value : "";
@@ -70,13 +70,13 @@ std::vector<std::string> ItemCatalogue::Read(const TiXmlElement& chapter, const 
 void ItemCatalogue::Declare(const TiXmlElement& item, const std::string& chapter,
                             std::vector<std::string>& errors)
 {
-    const std::string name = Attribute(item, "name");
+    const std::string name = CatalogueAttribute(item, "name");
     if (name.empty())
         return; // the generator's own check names it
     Entry& entry = entries[name];
-    if (!Merge(entry.called, Attribute(item, "called")))
+    if (!Merge(entry.called, CatalogueAttribute(item, "called")))
         errors.push_back("the item " + name + " is called \"" + entry.called + "\" and \"" +
-                         Attribute(item, "called") + "\"");
+                         CatalogueAttribute(item, "called") + "\"");
     // An item the code makes lies in its declaration.
     if (item.Attribute("item_image"))
         Place(item, chapter, errors);
@@ -85,13 +85,13 @@ void ItemCatalogue::Declare(const TiXmlElement& item, const std::string& chapter
 void ItemCatalogue::Place(const TiXmlElement& giver, const std::string& chapter,
                           std::vector<std::string>& errors)
 {
-    const std::string name = Attribute(giver, "name");
+    const std::string name = CatalogueAttribute(giver, "name");
     if (name.empty())
         return;
     Entry& entry = entries[name];
-    const bool icon = Merge(entry.icon, Attribute(giver, "item_image"));
-    const bool picture = Merge(entry.bigPicture, Attribute(giver, "image"));
-    const bool text = Merge(entry.labelText, Attribute(giver, "item_text"));
+    const bool icon = Merge(entry.icon, CatalogueAttribute(giver, "item_image"));
+    const bool picture = Merge(entry.bigPicture, CatalogueAttribute(giver, "image"));
+    const bool text = Merge(entry.labelText, CatalogueAttribute(giver, "item_text"));
     if (!icon || !picture || !text)
         errors.push_back("the item " + name + " is given here with another icon, picture or " +
                          "text than in " + entry.where);
@@ -106,8 +106,8 @@ void ItemCatalogue::Gather(const TiXmlElement& element, const std::string& chapt
         Place(element, chapter, errors);
     if (element.ValueStr() == "closeup" && element.Attribute("foundItem"))
         if (const TiXmlElement* found = element.FirstChildElement("FoundItem"))
-            closeUpPictures[WithoutExtension(Attribute(element, "foundItem"))] =
-                Attribute(*found, "name");
+            closeUpPictures[WithoutExtension(CatalogueAttribute(element, "foundItem"))] =
+                CatalogueAttribute(*found, "name");
     for (const TiXmlElement* child = element.FirstChildElement(); child;
          child = child->NextSiblingElement())
         Gather(*child, chapter, errors);
@@ -144,7 +144,7 @@ std::vector<std::string> ItemCatalogue::FillInventory(TiXmlElement& state) const
     for (TiXmlElement* item = state.FirstChildElement("item"); item;
          item = item->NextSiblingElement("item"))
     {
-        const std::string name = Attribute(*item, "name");
+        const std::string name = CatalogueAttribute(*item, "name");
         if (item->Attribute("image") || item->Attribute("text"))
         {
             errors.push_back("the inventory record of " + name +

@@ -48,7 +48,7 @@ constexpr PartKind kPartKinds[] = {
     {"sounds", "_sounds", "sounds"},
 };
 
-std::string Attribute(const TiXmlElement& element, const char* name, const char* fallback = "")
+std::string LevelAttribute(const TiXmlElement& element, const char* name, const char* fallback = "")
 {
     const char* value = element.Attribute(name);
     return value ? value : fallback;
@@ -78,7 +78,7 @@ std::string CopiedAttributes(const TiXmlElement& element, std::initializer_list<
 } // namespace
 
 LevelWriter::LevelWriter(const TiXmlElement& element, PictureMaker maker)
-    : level(element), makePicture(std::move(maker)), path(Attribute(element, "path")),
+    : level(element), makePicture(std::move(maker)), path(LevelAttribute(element, "path")),
       stem(std::filesystem::path(path).stem().string())
 {
 }
@@ -95,7 +95,7 @@ bool LevelWriter::Write(const std::string& dataFolder, Manifest& manifest)
         errors.push_back("a level without a path");
         return false;
     }
-    const std::string type = Attribute(level, "type", "xo");
+    const std::string type = LevelAttribute(level, "type", "xo");
     entry = &manifest.AddLevel(path, type);
     if (!level.FirstChildElement("background"))
         Background(TiXmlElement("background"));
@@ -151,16 +151,16 @@ bool LevelWriter::Write(const std::string& dataFolder, Manifest& manifest)
 void LevelWriter::Background(const TiXmlElement& element)
 {
     // The backdrop: a full-screen gradient with the level's label, drawn first.
-    const std::string picture =
-        Attribute(element, "picture", ("images/levels/" + stem + "/" + stem + "_backdrop").c_str());
+    const std::string picture = LevelAttribute(
+        element, "picture", ("images/levels/" + stem + "/" + stem + "_backdrop").c_str());
     TiXmlElement spec(element);
     spec.SetAttribute("kind", "background");
     spec.SetAttribute("size", "1024 768");
     if (!element.Attribute("label"))
-        spec.SetAttribute("label", Attribute(level, "label", stem.c_str()));
+        spec.SetAttribute("label", LevelAttribute(level, "label", stem.c_str()));
     for (const char* taken : {"colour", "colour_to", "label_box"})
         if (!element.Attribute(taken) && level.Attribute(taken))
-            spec.SetAttribute(taken, Attribute(level, taken));
+            spec.SetAttribute(taken, LevelAttribute(level, taken));
     if (!makePicture(picture, spec))
         errors.push_back("cannot draw " + picture);
     backgroundXml += "  <Object image=\"" + picture + "\" pos=\"0 0\" render_queue=\"0\"/>\n";
@@ -174,13 +174,13 @@ void LevelWriter::AddObject(const TiXmlElement& element, const std::string& pict
     std::transform(object.name.begin(), object.name.end(), object.name.begin(), ::tolower);
     object.picture = picture;
     object.queue = queue;
-    std::istringstream pos(Attribute(element, "pos", "0 0"));
+    std::istringstream pos(LevelAttribute(element, "pos", "0 0"));
     pos >> object.x >> object.y;
-    std::istringstream size(Attribute(element, "size", "0 0"));
+    std::istringstream size(LevelAttribute(element, "size", "0 0"));
     size >> object.width >> object.height;
     // A strip of cells shows one cell at a time.
     int across = 1, down = 1;
-    std::istringstream(Attribute(element, "cells", "1 1")) >> across >> down;
+    std::istringstream(LevelAttribute(element, "cells", "1 1")) >> across >> down;
     object.width /= std::max(1, across);
     object.height /= std::max(1, down);
     object.hitX = object.x + object.width / 2;
@@ -202,7 +202,7 @@ bool LevelWriter::DrawObjectPicture(const std::string& picture, const TiXmlEleme
 
 std::string LevelWriter::ObjectXml(const TiXmlElement& element)
 {
-    const std::string picture = Attribute(element, "picture");
+    const std::string picture = LevelAttribute(element, "picture");
     if (picture.empty())
     {
         errors.push_back(path + ": an object without a picture");
@@ -212,7 +212,7 @@ std::string LevelWriter::ObjectXml(const TiXmlElement& element)
         errors.push_back("cannot draw " + picture);
     int queue = 1;
     element.QueryIntAttribute("queue", &queue);
-    return "  <Object image=\"" + picture + "\" pos=\"" + Attribute(element, "pos", "0 0") +
+    return "  <Object image=\"" + picture + "\" pos=\"" + LevelAttribute(element, "pos", "0 0") +
            "\" render_queue=\"" + std::to_string(queue) + "\"" +
            CopiedAttributes(element, {"picture", "pos", "queue", "size", "shape", "colour", "label",
                                       "label_box", "kind", "format", "cells", "frame_delay",
@@ -228,7 +228,7 @@ void LevelWriter::Object(const TiXmlElement& element)
     backgroundXml += xml;
     int queue = 1;
     element.QueryIntAttribute("queue", &queue);
-    AddObject(element, Attribute(element, "picture"), queue);
+    AddObject(element, LevelAttribute(element, "picture"), queue);
 }
 
 void LevelWriter::Zone(const TiXmlElement& element)
@@ -236,10 +236,10 @@ void LevelWriter::Zone(const TiXmlElement& element)
     // "called" is the place's name in the texts, for the lint and the harness only.
     zonesXml += "  <zone" + CopiedAttributes(element, {"called"}) + "/>\n";
     Vorn::DataManifest::Zone zone;
-    zone.name = Attribute(element, "name");
-    zone.called = Attribute(element, "called");
-    zone.target = Attribute(element, "transfert_to");
-    std::istringstream rect(Attribute(element, "rect", "0 0 0 0"));
+    zone.name = LevelAttribute(element, "name");
+    zone.called = LevelAttribute(element, "called");
+    zone.target = LevelAttribute(element, "transfert_to");
+    std::istringstream rect(LevelAttribute(element, "rect", "0 0 0 0"));
     rect >> zone.x1 >> zone.y1 >> zone.x2 >> zone.y2;
     entry->zones.push_back(zone);
 }
@@ -277,7 +277,7 @@ void LevelWriter::Frame(const TiXmlElement& element)
 {
     // A panel of a framed comic page: its <object> children make its frame file (the "xml"
     // attribute), every other child is one of its bubbles, copied as written.
-    const std::string framePath = Attribute(element, "xml");
+    const std::string framePath = LevelAttribute(element, "xml");
     if (framePath.empty())
     {
         errors.push_back(path + ": a frame without its \"xml\" file");
@@ -305,7 +305,7 @@ void LevelWriter::Puzzle(const TiXmlElement& element)
     for (const TiXmlElement* piece = element.FirstChildElement(); piece;
          piece = piece->NextSiblingElement())
     {
-        const std::string picture = Attribute(*piece, "image");
+        const std::string picture = LevelAttribute(*piece, "image");
         if (piece->Attribute("size") && !makePicture(picture, *piece))
             errors.push_back("cannot draw " + picture);
         pieces +=

@@ -11,7 +11,7 @@ namespace DataGen
 namespace
 {
 
-std::string Attribute(const TiXmlElement& element, const char* name, const char* fallback)
+std::string FixtureAttribute(const TiXmlElement& element, const char* name, const char* fallback)
 {
     const char* value = element.Attribute(name);
     return value && *value ? value : fallback;
@@ -27,15 +27,15 @@ std::vector<std::string> Lines(const TiXmlElement& state, const char* kind,
     for (const TiXmlElement* child = state.FirstChildElement(kind); child;
          child = child->NextSiblingElement(kind))
     {
-        if (onlyList && Attribute(*child, "list", "") != onlyList)
+        if (onlyList && FixtureAttribute(*child, "list", "") != onlyList)
             continue;
         for (const auto& [name, fallback] : fields)
-            lines.push_back(Attribute(*child, name, fallback));
+            lines.push_back(FixtureAttribute(*child, name, fallback));
     }
     return lines;
 }
 
-void Section(std::vector<std::string>& out, const std::string& word,
+void AddSection(std::vector<std::string>& out, const std::string& word,
              const std::vector<std::string>& lines)
 {
     out.push_back("start_" + word);
@@ -47,23 +47,23 @@ void Section(std::vector<std::string>& out, const std::string& word,
 
 std::string SaveFixture::Bytes(const TiXmlElement& state)
 {
-    const std::string player = Attribute(state, "name", "Tester");
+    const std::string player = FixtureAttribute(state, "name", "Tester");
     std::vector<std::string> lines = {"active_user",     player,
                                       "start_user_info", player,
-                                      "curent_level",    Attribute(state, "level", "empty")};
+                                      "curent_level",    FixtureAttribute(state, "level", "empty")};
     for (const char* list : {"unlocked", "disabled", "enabled"})
-        Section(lines, std::string(list) + "_zones",
+        AddSection(lines, std::string(list) + "_zones",
                 Lines(state, "zone", {{"name", "empty"}}, list));
-    Section(lines, "locked_zones", Lines(state, "locked", {{"zone", "empty_zone"}, {"text", "0"}}));
+    AddSection(lines, "locked_zones", Lines(state, "locked", {{"zone", "empty_zone"}, {"text", "0"}}));
     const std::initializer_list<std::pair<const char*, const char*>> placed = {
         {"level", "empty"}, {"image", "empty"}, {"pos", "0 0"}, {"layer", "254"}};
-    Section(lines, "added_objects", Lines(state, "added", placed));
-    Section(lines, "deleted_objects", Lines(state, "deleted", placed));
-    Section(lines, "flags", Lines(state, "flag", {{"name", "empty"}, {"value", "empty"}}));
-    Section(lines, "items",
+    AddSection(lines, "added_objects", Lines(state, "added", placed));
+    AddSection(lines, "deleted_objects", Lines(state, "deleted", placed));
+    AddSection(lines, "flags", Lines(state, "flag", {{"name", "empty"}, {"value", "empty"}}));
+    AddSection(lines, "items",
             Lines(state, "item",
                   {{"name", "empty"}, {"image", ""}, {"x", "0"}, {"y", "0"}, {"text", "-1"}}));
-    Section(lines, "cpc_info", Lines(state, "note", {{"key", "empty"}, {"id", "0"}}));
+    AddSection(lines, "cpc_info", Lines(state, "note", {{"key", "empty"}, {"id", "0"}}));
     lines.push_back("end_user_info");
 
     std::string bytes;

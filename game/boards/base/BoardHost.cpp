@@ -9,14 +9,14 @@ namespace Vorn
 namespace
 {
 
-BoardHost* gInstalledHost = nullptr;
-BoardHost* gGameHost = nullptr;
+BoardHost* gInstalledBoardHost = nullptr;
+BoardHost* gGameBoardHost = nullptr;
 
 } // namespace
 
 BoardHost& BoardHost::Current()
 {
-    BoardHost* host = gInstalledHost ? gInstalledHost : gGameHost;
+    BoardHost* host = gInstalledBoardHost ? gInstalledBoardHost : gGameBoardHost;
     if (!host)
     {
         std::fputs("A board asked for its host while neither the game nor a test set one\n",
@@ -28,12 +28,12 @@ BoardHost& BoardHost::Current()
 
 void BoardHost::SetCurrent(BoardHost* host)
 {
-    gInstalledHost = host;
+    gInstalledBoardHost = host;
 }
 
 void BoardHost::SetGameHost(BoardHost* host)
 {
-    gGameHost = host;
+    gGameBoardHost = host;
 }
 
 } // namespace Vorn

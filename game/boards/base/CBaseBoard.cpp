@@ -66,7 +66,7 @@ constexpr SilencedSound kSilencedSounds[] = {
      "sounds/levels/level_20_cow_shed_feeder/pump"},
 };
 
-std::vector<std::string> CoverageRowNames()
+std::vector<std::string> BoardCoverageRowNames()
 {
     std::vector<std::string> names;
     for (const SilencedSound& row : kSilencedSounds)
@@ -75,7 +75,7 @@ std::vector<std::string> CoverageRowNames()
     return names;
 }
 
-const ScriptCoverage::Rows kCoverage("level script", CoverageRowNames());
+const ScriptCoverage::Rows kBoardCoverage("level script", BoardCoverageRowNames());
 
 // Sound paths as the sound cache keys them: lower case, "\" separators.
 std::string SoundKey(const std::string& path)
@@ -421,7 +421,7 @@ void CBaseBoard::StopSilencedSounds()
         if (!holds)
             continue;
         StopLevelSound(row.sound);
-        kCoverage.Fire(i);
+        kBoardCoverage.Fire(i);
     }
 }
 

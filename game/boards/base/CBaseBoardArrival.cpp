@@ -159,7 +159,7 @@ constexpr const char* kNotepadRow = "special: hero_notepad";
 constexpr const char* kPaymentRow = "special: payment";
 constexpr const char* kTapedPhotoRow = "special: photo_with_scotch kept out of the inventory";
 
-std::vector<std::string> CoverageRowNames()
+std::vector<std::string> ArrivalCoverageRowNames()
 {
     std::vector<std::string> names;
     for (const ArrivalRow& row : kArrivals)
@@ -168,7 +168,7 @@ std::vector<std::string> CoverageRowNames()
     return names;
 }
 
-const ScriptCoverage::Rows kCoverage("arrival", CoverageRowNames());
+const ScriptCoverage::Rows kArrivalCoverage("arrival", ArrivalCoverageRowNames());
 
 void RunArrivalAction(CBaseBoard& board, const ArrivalAction& action, bool force)
 {
@@ -308,7 +308,7 @@ void CBaseBoard::ShowArrivalDialog(FlyingItemRecord& flight, const std::string& 
         story.SetFlag("have_payment", StoryServices::kYes);
         story.DisableZone("start_crow_bar_game");
         story.AddNote("", 6002);
-        kCoverage.Fire(kPaymentRow);
+        kArrivalCoverage.Fire(kPaymentRow);
     }
     else
     {
@@ -322,7 +322,7 @@ void CBaseBoard::ShowArrivalDialog(FlyingItemRecord& flight, const std::string& 
             story.AddItem(std::move(flight.item), true);
         }
         if (name == kTapedPhoto)
-            kCoverage.Fire(kTapedPhotoRow);
+            kArrivalCoverage.Fire(kTapedPhotoRow);
     }
     flight.dialogFirst = false;
     flight.landed = true;
@@ -337,7 +337,7 @@ void CBaseBoard::RunArrival(FlyingItemRecord& flight, const std::string& name, b
     {
         story.SetFlag("have_detector", StoryServices::kYes);
         story.SetFlag(kSpecialAction, "need_suitcase_board");
-        kCoverage.Fire(kDetectorRow);
+        kArrivalCoverage.Fire(kDetectorRow);
         if (force)
             return;
         OnItemAdded(kDetector);
@@ -350,7 +350,7 @@ void CBaseBoard::RunArrival(FlyingItemRecord& flight, const std::string& name, b
         story.DisableZone("to_seif");
         story.SetFlag("have_notepad", StoryServices::kYes);
         story.AddNote("", 6000);
-        kCoverage.Fire(kNotepadRow);
+        kArrivalCoverage.Fire(kNotepadRow);
         if (!force)
             ShowMessage(host.GetText(306), nullptr);
         return;
@@ -363,7 +363,7 @@ void CBaseBoard::RunArrival(FlyingItemRecord& flight, const std::string& name, b
             continue;
         for (const ArrivalAction& action : row.actions)
             RunArrivalAction(*this, action, force);
-        kCoverage.Fire(name);
+        kArrivalCoverage.Fire(name);
         return;
     }
 }

@@ -57,7 +57,7 @@ constexpr SpecialAction kSpecialActions[] = {
 constexpr const char* kSpecialActionFlag = "special_action";
 constexpr const char* kNoSpecialAction = "empty";
 
-std::vector<std::string> CoverageRowNames()
+std::vector<std::string> UpdateCoverageRowNames()
 {
     std::vector<std::string> names;
     for (const SpecialAction& row : kSpecialActions)
@@ -65,7 +65,7 @@ std::vector<std::string> CoverageRowNames()
     return names;
 }
 
-const ScriptCoverage::Rows kCoverage("level script", CoverageRowNames());
+const ScriptCoverage::Rows kUpdateCoverage("level script", UpdateCoverageRowNames());
 
 bool DialogOpenNotClosing(BoardHost& host, int id)
 {
@@ -238,7 +238,7 @@ void CBaseBoard::RunSpecialAction()
             continue;
         story.SetFlag(kSpecialActionFlag, kNoSpecialAction);
         story.ChangeLevel(row.level);
-        kCoverage.Fire(i);
+        kUpdateCoverage.Fire(i);
         return;
     }
 }

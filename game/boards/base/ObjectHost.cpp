@@ -26,27 +26,27 @@ public:
     void OnCollectedObjectArrived(const std::string&) override {}
 };
 
-ObjectHost* gInstalledHost = nullptr;
-ObjectHost* gGameHost = nullptr;
+ObjectHost* gInstalledObjectHost = nullptr;
+ObjectHost* gGameObjectHost = nullptr;
 
 } // namespace
 
 ObjectHost& ObjectHost::Current()
 {
     static NoGameObjectHost noGame;
-    if (gInstalledHost)
-        return *gInstalledHost;
-    return gGameHost ? *gGameHost : noGame;
+    if (gInstalledObjectHost)
+        return *gInstalledObjectHost;
+    return gGameObjectHost ? *gGameObjectHost : noGame;
 }
 
 void ObjectHost::SetCurrent(ObjectHost* host)
 {
-    gInstalledHost = host;
+    gInstalledObjectHost = host;
 }
 
 void ObjectHost::SetGameHost(ObjectHost* host)
 {
-    gGameHost = host;
+    gGameObjectHost = host;
 }
 
 } // namespace Vorn

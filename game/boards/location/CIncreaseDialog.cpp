@@ -44,7 +44,7 @@ const ToolForFoundItem* ToolFor(const std::string& item)
     return nullptr;
 }
 
-std::vector<std::string> CoverageRowNames()
+std::vector<std::string> CloseUpCoverageRowNames()
 {
     std::vector<std::string> names;
     for (const ToolForFoundItem& rule : kToolsForFoundItems)
@@ -52,7 +52,7 @@ std::vector<std::string> CoverageRowNames()
     return names;
 }
 
-const ScriptCoverage::Rows kCoverage("close-up", CoverageRowNames());
+const ScriptCoverage::Rows kCloseUpCoverage("close-up", CloseUpCoverageRowNames());
 
 } // namespace
 
@@ -127,7 +127,7 @@ void CIncreaseDialog::MouseDown(int32_t px, int32_t py, int clickCount)
         if (rule && HeldItemName() != rule->tool)
         {
             ShowMessage(rule->textWithout);
-            kCoverage.Fire(rule->row);
+            kCloseUpCoverage.Fire(rule->row);
         }
         else
             TakeFoundItem();

@@ -344,8 +344,8 @@ constexpr int kFeederCellHeight = 249;
 constexpr int kFeederColumns = 5;
 constexpr float kFeederLastFrame = 24;
 
-constexpr float kInventoryTargetX = 217;
-constexpr float kInventoryTargetY = 670;
+constexpr float kScriptInventoryTargetX = 217;
+constexpr float kScriptInventoryTargetY = 670;
 
 // The coverage rows: the item uses by close-up and item, the picture rules, the mirror slots,
 // the barrier closing, the lantern hand-over, the found-item extras and the feeder strip.
@@ -374,7 +374,7 @@ std::string ExtraRow(const std::string& item)
     return "found-item extra: " + item;
 }
 
-std::vector<std::string> CoverageRowNames()
+std::vector<std::string> CloseUpScriptCoverageRowNames()
 {
     std::vector<std::string> names;
     for (const ItemUse& use : ItemUses())
@@ -389,7 +389,7 @@ std::vector<std::string> CoverageRowNames()
     return names;
 }
 
-const ScriptCoverage::Rows kCoverage("close-up", CoverageRowNames());
+const ScriptCoverage::Rows kCloseUpScriptCoverage("close-up", CloseUpScriptCoverageRowNames());
 
 } // namespace
 
@@ -401,7 +401,7 @@ void CIncreaseDialog::ChoosePicture()
     const StoryServices& story = Host().Story();
     if (closeUpPath == kApparat && story.GetFlag("lampa_in_apparat") == "true")
     {
-        kCoverage.Fire(kApparatPictureRow);
+        kCloseUpScriptCoverage.Fire(kApparatPictureRow);
         picturePath = "images/levels/level_8_apparat/picture_2";
         if (story.GetFlag("palmatogram_in_apparat") == "true")
             picturePath = "images/levels/level_8_apparat/picture_3";
@@ -410,7 +410,7 @@ void CIncreaseDialog::ChoosePicture()
     }
     else if (closeUpPath == kLantern && story.GetFlag("kerosine_in_lantern") == kYes)
     {
-        kCoverage.Fire(kLanternPictureRow);
+        kCloseUpScriptCoverage.Fire(kLanternPictureRow);
         picturePath = "images/levels/level_10_house_steps_lantern/picture_2";
     }
 }
@@ -478,7 +478,7 @@ void CIncreaseDialog::UseHeldItem(int px, int py)
         RefuseItem(use->message);
         return;
     }
-    kCoverage.Fire(static_cast<size_t>(use - ItemUses().begin()));
+    kCloseUpScriptCoverage.Fire(static_cast<size_t>(use - ItemUses().begin()));
     bool used = true;
     for (const Step& step : use->steps)
         used = RunStep(step, held, px, py) && used;
@@ -619,7 +619,7 @@ bool CIncreaseDialog::PlaceMirror(const std::string& mirror, int px, int py)
     {
         if (story.GetFlag(slot.flag) != kNoFlag || !slot.click.Contains(px, py))
             continue;
-        kCoverage.Fire(MirrorSlotRow(slot));
+        kCloseUpScriptCoverage.Fire(MirrorSlotRow(slot));
         story.SetFlag(slot.flag, mirror);
         story.RemoveItem(mirror);
         RebuildImage();
@@ -684,7 +684,7 @@ void CIncreaseDialog::CloseFilledLaserBarrier()
     for (const MirrorSlot& slot : kMirrorSlots)
         if (story.GetFlag(slot.flag) == kNoFlag)
             return;
-    kCoverage.Fire(kBarrierClosedRow);
+    kCloseUpScriptCoverage.Fire(kBarrierClosedRow);
     StartClosing();
     pendingLevel = "data/levels/level_18_laser_barrier_game/level_18_laser_barrier_game.xml";
     story.DisableZone("to_laser_barrier");
@@ -701,7 +701,7 @@ void CIncreaseDialog::HandOverLantern()
     StoryServices& story = host.Story();
     if (closeUpPath != kLantern || story.GetFlag("matches_in_lantern") != kYes)
         return;
-    kCoverage.Fire(kLanternRow);
+    kCloseUpScriptCoverage.Fire(kLanternRow);
     story.DisableZone("to_cerosine_lantern");
     story.EnableZone(CXoBoard::kLitLanternWayZone);
     story.DeleteLevelObject({kHouseSteps, "kerosene_lantern"});
@@ -717,7 +717,7 @@ void CIncreaseDialog::HandOverLantern()
     lantern.text = host.GetText(550);
     lantern.image = host.GetImage("images/interface/icons/kerosene_lantern_big", true);
     auto flight = MakeItemFlight(lantern, static_cast<float>(x + 250), static_cast<float>(y + 250),
-                                 kInventoryTargetX, kInventoryTargetY);
+                                 kScriptInventoryTargetX, kScriptInventoryTargetY);
     board->SetFlyingItem(std::move(flight));
 }
 
@@ -726,7 +726,7 @@ void CIncreaseDialog::RunFoundItemExtras(FlyingItemRecord& flight)
     const std::string& name = flight.item->name;
     StoryServices& story = Host().Story();
     if (std::find(std::begin(kExtraItems), std::end(kExtraItems), name) != std::end(kExtraItems))
-        kCoverage.Fire(ExtraRow(name));
+        kCloseUpScriptCoverage.Fire(ExtraRow(name));
     if (name == "hero_notepad")
     {
         // To the notepad button rather than the inventory.
@@ -761,7 +761,7 @@ void CIncreaseDialog::DrawFeeder(Graphics& graphics)
         feederStrip = Host().GetImage(kFeederStrip, true);
     if (!feederStrip)
         return;
-    kCoverage.Fire(kFeederRow);
+    kCloseUpScriptCoverage.Fire(kFeederRow);
     const int frame = static_cast<int>(animationFrame);
     const Rect cell((frame % kFeederColumns) * kFeederCellWidth,
                     (frame / kFeederColumns) * kFeederCellHeight, kFeederCellWidth,

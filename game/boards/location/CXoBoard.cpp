@@ -53,7 +53,8 @@ constexpr EnableOnceScript kEnableOnceScripts[] = {
 
 // The coverage rows of the start scripts.
 constexpr const char* kStartHelpRow = "start: level_1_flat start help";
-constexpr const char* kDustHoleRow = "start: level_5_dust_hole inventory while the skunk is there";
+constexpr const char* kDustHoleStartRow =
+    "start: level_5_dust_hole inventory while the skunk is there";
 constexpr const char* kUndergroundRow = "start: level_20_underground note 6014";
 
 std::string EnableOnceRow(const EnableOnceScript& script)
@@ -61,16 +62,16 @@ std::string EnableOnceRow(const EnableOnceScript& script)
     return "start: " + GetFileName(script.level, true) + " enables " + script.zone;
 }
 
-std::vector<std::string> CoverageRowNames()
+std::vector<std::string> XoCoverageRowNames()
 {
-    std::vector<std::string> names = {kStartHelpRow, kDustHoleRow};
+    std::vector<std::string> names = {kStartHelpRow, kDustHoleStartRow};
     for (const EnableOnceScript& script : kEnableOnceScripts)
         names.push_back(EnableOnceRow(script));
     names.push_back(kUndergroundRow);
     return names;
 }
 
-const ScriptCoverage::Rows kCoverage("level script", CoverageRowNames());
+const ScriptCoverage::Rows kXoCoverage("level script", XoCoverageRowNames());
 
 int TextId(const XmlNode& element, const char* attribute)
 {
@@ -199,23 +200,23 @@ void CXoBoard::RunStartScripts()
         startHelp = std::make_unique<StartHelpPanel>(Host());
         story.SetFlag("start_help", "started");
         story.SetFlag("have_detector", StoryServices::kYes);
-        kCoverage.Fire(kStartHelpRow);
+        kXoCoverage.Fire(kStartHelpRow);
     }
     if (level == kDustHoleLevel && story.GetFlag("skunk") == StoryServices::kNoFlag)
     {
         inventoryMode = true;
-        kCoverage.Fire(kDustHoleRow);
+        kXoCoverage.Fire(kDustHoleStartRow);
     }
     for (const EnableOnceScript& script : kEnableOnceScripts)
         if (level == script.level && story.GetFlag(script.flag) != StoryServices::kYes)
         {
             story.SetFlag(script.flag, StoryServices::kYes);
             story.EnableZone(script.zone);
-            kCoverage.Fire(EnableOnceRow(script));
+            kXoCoverage.Fire(EnableOnceRow(script));
         }
     if (level == kUndergroundLevel)
     {
-        kCoverage.Fire(kUndergroundRow);
+        kXoCoverage.Fire(kUndergroundRow);
         if (NotepadButton* notepad = Host().Notepad())
             notepad->AddNote("", kUndergroundNote);
     }

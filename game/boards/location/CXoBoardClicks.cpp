@@ -55,11 +55,13 @@ constexpr const char* kPiecesTextRow =
     "click: level_8_attic_table puzzle zone without the pieces, text 1203";
 constexpr const char* kCowShedRow =
     "click: level_20_cow_shed before the farmer has eaten, text 2360";
-constexpr const char* kDustHoleRow = "click: level_5_dust_hole object beside the skunk, text 400";
+constexpr const char* kDustHoleClickRow =
+    "click: level_5_dust_hole object beside the skunk, text 400";
 constexpr const char* kTelekRow = "container: telek mutes the tv";
 
-const ScriptCoverage::Rows kCoverage("level script", {kPhotoTextRow, kPhotoGlueRow, kPiecesTextRow,
-                                                      kCowShedRow, kDustHoleRow, kTelekRow});
+const ScriptCoverage::Rows kXoClickCoverage("level script",
+                                            {kPhotoTextRow, kPhotoGlueRow, kPiecesTextRow,
+                                             kCowShedRow, kDustHoleClickRow, kTelekRow});
 
 } // namespace
 
@@ -127,7 +129,7 @@ void CXoBoard::MouseDown(int32_t px, int32_t py, int clickKind)
         story.GetFlag("farmer_end_eat_combicorm") != StoryServices::kYes)
     {
         ShowPanelMessage(Host().GetText(2360));
-        kCoverage.Fire(kCowShedRow);
+        kXoClickCoverage.Fire(kCowShedRow);
     }
     if (hoveredItem)
     {
@@ -154,11 +156,11 @@ bool CXoBoard::RunAtticTableClick(CDrawableObject* object)
         if (!GetHeldItem())
         {
             ShowPanelMessage(host.GetText(1202));
-            kCoverage.Fire(kPhotoTextRow);
+            kXoClickCoverage.Fire(kPhotoTextRow);
         }
         if (host.Story().HasItem("scotch_tape"))
         {
-            kCoverage.Fire(kPhotoGlueRow);
+            kXoClickCoverage.Fire(kPhotoGlueRow);
             host.Story().ChangeLevel(kPhotoGlueLevel);
             return true;
         }
@@ -168,7 +170,7 @@ bool CXoBoard::RunAtticTableClick(CDrawableObject* object)
         (!GetHeldItem() || GetHeldItem()->name != kPhotoPiecesItem))
     {
         ShowPanelMessage(host.GetText(1203));
-        kCoverage.Fire(kPiecesTextRow);
+        kXoClickCoverage.Fire(kPiecesTextRow);
     }
     return false;
 }
@@ -184,7 +186,7 @@ void CXoBoard::ClickObject(float x, float y)
         PlayOnce(kWrongClickSound);
         ShowMiss(static_cast<int>(x), static_cast<int>(y));
         ShowPanelMessage(Host().GetText(400));
-        kCoverage.Fire(kDustHoleRow);
+        kXoClickCoverage.Fire(kDustHoleClickRow);
         return;
     }
     const std::string& name = object->GetName();
@@ -446,7 +448,7 @@ void CXoBoard::OnContainerOpened(const std::string& name)
     if (name == "telek")
     {
         Host().SetCachedSoundVolume(kTvSound, 0);
-        kCoverage.Fire(kTelekRow);
+        kXoClickCoverage.Fire(kTelekRow);
     }
     ShowContained(name, true);
 }

@@ -30,7 +30,7 @@ constexpr const char* kDialImage = CXoBoard::kDetectorDialPicture;
 constexpr const char* kBaseImage = "images/interface/hud/osnovanie";
 constexpr const char* kChargeImage = "images/interface/hud/hint_button_on";
 constexpr const char* kHintSound = "sounds/game/start_help";
-constexpr float kStep = 0.01f;
+constexpr float kDetectorStep = 0.01f;
 constexpr float kDialSlideMax = 250;
 constexpr float kNeedleMin = -2.7f, kNeedleMax = -0.2f;
 constexpr float kNeedleAcceleration = 0.03f;
@@ -141,7 +141,7 @@ void CXoBoard::UpdateDetector()
     ButtonWidget* hint = GetHudButton(kHintButton);
     if (hintRecharge <= 0)
     {
-        hintRecharge += kStep;
+        hintRecharge += kDetectorStep;
         if (hintRecharge > 0 && hint)
             hint->SetDisabled(false);
     }
@@ -170,7 +170,7 @@ void CXoBoard::TurnNeedle()
         goal = dialTarget;
     const float diff = goal - dialAngle;
     dialSpeed = StepToward(dialSpeed, diff >= 0 ? 1.0f : -1.0f, kNeedleAcceleration);
-    float delta = dialSpeed * kStep;
+    float delta = dialSpeed * kDetectorStep;
     if (delta * diff >= 0 && std::fabs(delta) > std::fabs(diff))
         delta = diff;
     dialAngle += delta;
@@ -213,7 +213,7 @@ void CXoBoard::UpdateHintFlight()
         break;
     }
     case HintPhase::Burst:
-        burstTimer += kStep;
+        burstTimer += kDetectorStep;
         if (burstEmitter)
         {
             burstEmitter->SetState(MP_Emitter::kPlaying);

@@ -22,7 +22,7 @@ constexpr const char* kServerRoomLevel = LevelNames::kServerRoom;
 constexpr const char* kLaserLevel = LevelNames::kSecretShedWithLaserBarrier;
 constexpr const char* kLaboratoryLevel = LevelNames::kLaboratory;
 constexpr const char* kLaboratoryImages = "images/levels/level_22_laboratory/";
-constexpr float kFadeRate = 0.01f;
+constexpr float kScriptFadeRate = 0.01f;
 constexpr float kBlenderTime = 2;
 constexpr int kStickersText = 311;
 constexpr int kTelescopeText = 1210;
@@ -36,9 +36,9 @@ constexpr const char* kCodeDialogRow = "dialog: computer_code";
 constexpr const char* kTelescopeRow = "dialog: telescope message 1210";
 constexpr const char* kNoteDialogRow = "dialog: note";
 
-const ScriptCoverage::Rows kCoverage("level script",
-                                     {kDoorLightsRow, kLaserRow, kStickersRow, kBlenderRow,
-                                      kCodeDialogRow, kTelescopeRow, kNoteDialogRow});
+const ScriptCoverage::Rows kXoScriptsCoverage("level script",
+                                              {kDoorLightsRow, kLaserRow, kStickersRow, kBlenderRow,
+                                               kCodeDialogRow, kTelescopeRow, kNoteDialogRow});
 
 } // namespace
 
@@ -56,7 +56,7 @@ void CXoBoard::RunTimedScripts()
     if (GetLevelPath() == kStickersLevel && !run.stickersMessageShown)
     {
         run.stickersMessageShown = true;
-        kCoverage.Fire(kStickersRow);
+        kXoScriptsCoverage.Fire(kStickersRow);
         ShowMessage(Host().GetText(kStickersText), nullptr);
     }
     if (GetLevelPath() == kLaboratoryLevel)
@@ -65,7 +65,7 @@ void CXoBoard::RunTimedScripts()
 
 void CXoBoard::OpenServerRoomDoor()
 {
-    kCoverage.Fire(kDoorLightsRow);
+    kXoScriptsCoverage.Fire(kDoorLightsRow);
     StoryServices& story = Host().Story();
     story.AddLevelObject(
         {kServerRoomLevel, "images/levels/level_22_server_room/lights_of_door", 50, 292, 2});
@@ -77,13 +77,13 @@ void CXoBoard::OpenServerRoomDoor()
 
 void CXoBoard::SwitchOffLaser()
 {
-    kCoverage.Fire(kLaserRow);
+    kXoScriptsCoverage.Fire(kLaserRow);
     StoryServices& story = Host().Story();
     story.DeleteLevelObject({kLaserLevel, "laser"});
     if (CDrawableObject* laser = FindObject("laser"))
     {
         laser->Show();
-        laser->FadeOut(kFadeRate);
+        laser->FadeOut(kScriptFadeRate);
     }
     story.SetFlag("laser_rays_disabled_from_back", StoryServices::kYes);
 }
@@ -97,7 +97,7 @@ void CXoBoard::RunBlender()
     timer += gUpdateStep;
     if (timer <= kBlenderTime)
         return;
-    kCoverage.Fire(kBlenderRow);
+    kXoScriptsCoverage.Fire(kBlenderRow);
     const std::string images = kLaboratoryImages;
     StoryServices& story = Host().Story();
     story.AddLevelObject({kLaboratoryLevel, images + "blender_with_gruel", 839, 295, 5});
@@ -110,21 +110,21 @@ bool CXoBoard::RunDialogScripts()
     const bool flying = GetFlyingItem() != nullptr;
     if (story.GetFlag("need_found_code_dlg") == StoryServices::kYes && !flying)
     {
-        kCoverage.Fire(kCodeDialogRow);
+        kXoScriptsCoverage.Fire(kCodeDialogRow);
         GrantStoryItem(2602, "computer_code", "images/interface/icons/computer_code",
                        "images/interface/icons/computer_code_big", 2603);
         return true;
     }
     if (story.GetFlag("need_telescope_message") == "true")
     {
-        kCoverage.Fire(kTelescopeRow);
+        kXoScriptsCoverage.Fire(kTelescopeRow);
         ShowMessage(Host().GetText(kTelescopeText), nullptr);
         story.SetFlag("need_telescope_message", "false");
         return true;
     }
     if (story.GetFlag("need_note_dlg") == StoryServices::kYes && !flying)
     {
-        kCoverage.Fire(kNoteDialogRow);
+        kXoScriptsCoverage.Fire(kNoteDialogRow);
         GrantStoryItem(2000, "note", "images/interface/icons/note",
                        "images/interface/icons/note_big", 2001);
         return true;

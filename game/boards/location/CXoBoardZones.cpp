@@ -23,7 +23,7 @@ namespace Vorn
 namespace
 {
 
-constexpr float kFadeRate = 0.01f;
+constexpr float kZoneFadeRate = 0.01f;
 // The notes that lead on once the lantern lights the way at the fork, once the fan stops and
 // once the bull sleeps.
 constexpr int kLitWayNote = 6022;
@@ -114,7 +114,7 @@ std::string WrongItemRow(const WrongItemText& entry)
     return "without the item: " + std::string(entry.item) + " text " + std::to_string(entry.text);
 }
 
-std::vector<std::string> CoverageRowNames()
+std::vector<std::string> ZoneCoverageRowNames()
 {
     std::vector<std::string> names = {kCrowBarRow};
     for (const CloseUpZone& entry : kCloseUpZones)
@@ -131,7 +131,7 @@ std::vector<std::string> CoverageRowNames()
     return names;
 }
 
-const ScriptCoverage::Rows kCoverage("zone script", CoverageRowNames());
+const ScriptCoverage::Rows kZoneCoverage("zone script", ZoneCoverageRowNames());
 
 const char* FindCloseUp(const std::string& zone)
 {
@@ -194,7 +194,7 @@ void CXoBoard::UseItemOnLockedZone(const ZoneRecord& zone)
     StoryServices& story = Host().Story();
     if (zone.itemName == "whisky_bottle")
     {
-        kCoverage.Fire(LockedZoneRow("whisky_bottle"));
+        kZoneCoverage.Fire(LockedZoneRow("whisky_bottle"));
         story.RemoveItem("whisky_bottle");
         story.DisableZone("bar_table");
         story.ChangeLevel("data/comics/level_12_bar_table_and_farmer_dialog_2/"
@@ -202,7 +202,7 @@ void CXoBoard::UseItemOnLockedZone(const ZoneRecord& zone)
     }
     else if (zone.itemName == "car_mirror")
     {
-        kCoverage.Fire(LockedZoneRow("car_mirror"));
+        kZoneCoverage.Fire(LockedZoneRow("car_mirror"));
         const ZoneRecord copy = zone; // the story changes below may rebuild the zone list
         story.AddLevelObject(
             {LevelNames::kBarToilet, "images/levels/level_12_bar_toilet/car_mirror", 800, 220, 2});
@@ -269,14 +269,14 @@ bool CXoBoard::SayWhatTheZoneWants(const ZoneRecord& zone)
         if (zone.itemName == entry.item)
         {
             ShowPanelMessage(Host().GetText(entry.text));
-            kCoverage.Fire(WrongItemRow(entry));
+            kZoneCoverage.Fire(WrongItemRow(entry));
             said = true;
         }
     if (GetLevelPath() == kDustHoleLevel &&
         Host().Story().GetFlag("skunk") == StoryServices::kNoFlag)
     {
         ShowPanelMessage(Host().GetText(400));
-        kCoverage.Fire(kDustHoleTextRow);
+        kZoneCoverage.Fire(kDustHoleTextRow);
         said = true;
     }
     if (said || zone.noItemText.empty())
@@ -298,35 +298,35 @@ void CXoBoard::OpenZoneByName(const ZoneRecord& zone)
     StoryServices& story = Host().Story();
     if (name == kCrowBarZone)
     {
-        kCoverage.Fire(kCrowBarRow);
+        kZoneCoverage.Fire(kCrowBarRow);
         OpenCrowBarDialog();
     }
     else if (const char* closeUp = FindCloseUp(name))
     {
-        kCoverage.Fire(name);
+        kZoneCoverage.Fire(name);
         OpenIncreaseDialog(closeUp);
     }
     else if (name == kMowerZone)
     {
-        kCoverage.Fire(kMowerRow);
+        kZoneCoverage.Fire(kMowerRow);
         OpenRepairMowerDialog(kMowerLevel);
     }
     else if (name == kTelescopeZone &&
              story.GetFlag("telescope_lens_installed") == StoryServices::kNoFlag)
     {
-        kCoverage.Fire(kTelescopeCloseUpRow);
+        kZoneCoverage.Fire(kTelescopeCloseUpRow);
         OpenIncreaseDialog(kTelescopeCloseUp);
     }
     else if (name == kSafeZone)
     {
         const bool open = story.GetFlag("seif_opened") == StoryServices::kYes;
-        kCoverage.Fire(open ? kOpenSafeRow : kClosedSafeRow);
+        kZoneCoverage.Fire(open ? kOpenSafeRow : kClosedSafeRow);
         OpenIncreaseDialog(open ? kOpenSafeCloseUp : kClosedSafeCloseUp);
     }
     else
     {
         if (name == "telescope")
-            kCoverage.Fire(kTelescopeTransferRow);
+            kZoneCoverage.Fire(kTelescopeTransferRow);
         const InventoryItemRecord* held = GetHeldItem();
         gCarriedItem = held ? CarriedItem{held->name, zone.target} : CarriedItem{};
         Transfer(zone);
@@ -384,7 +384,7 @@ void CXoBoard::UseItemOnZone(const ZoneRecord& zone)
     const std::string item = zone.itemName;
     if (item == "stairs")
     {
-        kCoverage.Fire(ItemZoneRow(item));
+        kZoneCoverage.Fire(ItemZoneRow(item));
         story.AddLevelObject(
             {GetLevelPath(), "images/levels/level_8_stable_outside/stair", 255, 223, 254});
         DropZoneEmitters("window_to_attic");
@@ -393,22 +393,22 @@ void CXoBoard::UseItemOnZone(const ZoneRecord& zone)
     }
     else if (item == "aromatizator")
     {
-        kCoverage.Fire(ItemZoneRow(item));
+        kZoneCoverage.Fire(ItemZoneRow(item));
         DriveSkunkAway();
     }
     else if (item == "pieces_of_photo" || item == "scotch_tape")
     {
-        kCoverage.Fire(ItemZoneRow(kPhotoZonesRow));
+        kZoneCoverage.Fire(ItemZoneRow(kPhotoZonesRow));
         Transfer(ZoneRecord(zone));
     }
     else if (item == "thin_whisky_bottle")
     {
-        kCoverage.Fire(ItemZoneRow(item));
+        kZoneCoverage.Fire(ItemZoneRow(item));
         PutTaurusToSleep();
     }
     else if (item == "kerosene_lantern")
     {
-        kCoverage.Fire(ItemZoneRow(item));
+        kZoneCoverage.Fire(ItemZoneRow(item));
         story.RemoveItem("kerosene_lantern");
         story.DisableZone("to_use_kerosene_lantern");
         story.DisableZone(kLitLanternWayZone);
@@ -423,12 +423,12 @@ void CXoBoard::UseItemOnZone(const ZoneRecord& zone)
     }
     else if (item == "scrap")
     {
-        kCoverage.Fire(ItemZoneRow(item));
+        kZoneCoverage.Fire(ItemZoneRow(item));
         BreakFan();
     }
     else if (item == "ventilation_part")
     {
-        kCoverage.Fire(ItemZoneRow(item));
+        kZoneCoverage.Fire(ItemZoneRow(item));
         story.RemoveItem("ventilation_part");
         story.DisableZone("use_ventilation_part");
         story.EnableZone("to_use_corn_cob");
@@ -446,7 +446,7 @@ void CXoBoard::FadeAwayObject(CDrawableObject* object, const std::vector<std::st
     for (const std::string& level : levels)
         Host().Story().DeleteLevelObject({level, object->GetImagePath()});
     object->Show();
-    object->FadeOut(kFadeRate);
+    object->FadeOut(kZoneFadeRate);
 }
 
 void CXoBoard::DriveSkunkAway()
@@ -479,7 +479,7 @@ void CXoBoard::PutTaurusToSleep()
     {
         story.DeleteLevelObject({kSecretShedLevel, images + standing});
         if (CDrawableObject* object = FindObject(standing))
-            object->FadeOut(kFadeRate);
+            object->FadeOut(kZoneFadeRate);
     }
     for (const char* sleeping :
          {"taurus_sleeping", "taurus_slipping_head", "taurus_sleeping_shade"})

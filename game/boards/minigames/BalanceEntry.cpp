@@ -11,7 +11,7 @@ namespace Vorn
 namespace
 {
 
-constexpr float kStep = 0.01f;
+constexpr float kEntryStep = 0.01f;
 
 } // namespace
 
@@ -40,8 +40,8 @@ void BalanceEntry::Update()
 {
     if (blinkTime < kBlinkTime)
     {
-        blinkTime += kStep;
-        blinkPhase += kStep;
+        blinkTime += kEntryStep;
+        blinkPhase += kEntryStep;
         if (blinkPhase >= kBlinkPhase)
         {
             blinkPhase = 0;

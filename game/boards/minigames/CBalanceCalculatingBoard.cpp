@@ -18,13 +18,13 @@ namespace Vorn
 namespace
 {
 
-constexpr MiniGameLayout kLayout{CBalanceCalculatingBoard::kRulesText,
-                                 CBalanceCalculatingBoard::kSkipButton,
-                                 917,
-                                 690,
-                                 CBalanceCalculatingBoard::kHintButton,
-                                 911,
-                                 620};
+constexpr MiniGameLayout kBalanceLayout{CBalanceCalculatingBoard::kRulesText,
+                                        CBalanceCalculatingBoard::kSkipButton,
+                                        917,
+                                        690,
+                                        CBalanceCalculatingBoard::kHintButton,
+                                        911,
+                                        620};
 
 // The account book's three rows and the height of their baselines.
 struct DigitRow
@@ -46,7 +46,7 @@ constexpr uint32_t kBoxesKey = 113; // F2, developer mode
 
 CBalanceCalculatingBoard::CBalanceCalculatingBoard(const std::string& levelPath,
                                                    const std::vector<std::string>& playingSounds)
-    : CMiniGameBoard(levelPath, playingSounds, kLayout)
+    : CMiniGameBoard(levelPath, playingSounds, kBalanceLayout)
 {
     ReadBackgroundAndNextLevel();
     ApplyProfileState();

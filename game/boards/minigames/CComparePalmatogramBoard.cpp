@@ -16,13 +16,13 @@ namespace Vorn
 namespace
 {
 
-constexpr MiniGameLayout kLayout{CComparePalmatogramBoard::kRulesText,
-                                 CComparePalmatogramBoard::kSkipButton,
-                                 917,
-                                 690,
-                                 CComparePalmatogramBoard::kHintButton,
-                                 911,
-                                 620};
+constexpr MiniGameLayout kPalmatogramLayout{CComparePalmatogramBoard::kRulesText,
+                                            CComparePalmatogramBoard::kSkipButton,
+                                            917,
+                                            690,
+                                            CComparePalmatogramBoard::kHintButton,
+                                            911,
+                                            620};
 constexpr int kCountX = 700;
 constexpr int kCountY = 40;
 
@@ -30,7 +30,7 @@ constexpr int kCountY = 40;
 
 CComparePalmatogramBoard::CComparePalmatogramBoard(const std::string& levelPath,
                                                    const std::vector<std::string>& playingSounds)
-    : CMiniGameBoard(levelPath, playingSounds, kLayout)
+    : CMiniGameBoard(levelPath, playingSounds, kPalmatogramLayout)
 {
     ReadBackgroundAndNextLevel();
     ApplyProfileState();

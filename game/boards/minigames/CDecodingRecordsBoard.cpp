@@ -20,13 +20,13 @@ namespace Vorn
 namespace
 {
 
-constexpr MiniGameLayout kLayout{CDecodingRecordsBoard::kRulesText,
-                                 CDecodingRecordsBoard::kSkipButton,
-                                 917,
-                                 690,
-                                 CDecodingRecordsBoard::kHintButton,
-                                 911,
-                                 620};
+constexpr MiniGameLayout kDecodingLayout{CDecodingRecordsBoard::kRulesText,
+                                         CDecodingRecordsBoard::kSkipButton,
+                                         917,
+                                         690,
+                                         CDecodingRecordsBoard::kHintButton,
+                                         911,
+                                         620};
 
 // One keyboard row: its key rectangles start at (x, y) and its labels centre on labelX at
 // labelY, one key pitch further per key.
@@ -67,7 +67,7 @@ void Play(const std::string& sound)
     BoardHost::Current().Sounds().PlaySound(sound, false);
 }
 
-Image* Picture(const char* name)
+Image* RecordPicture(const char* name)
 {
     return BoardHost::Current().GetImage(std::string(CDecodingRecordsBoard::kFolder) + name, true);
 }
@@ -87,7 +87,7 @@ void DrawCentred(Graphics& graphics, Font* font, const std::wstring& text, int x
 
 CDecodingRecordsBoard::CDecodingRecordsBoard(const std::string& levelPath,
                                              const std::vector<std::string>& playingSounds)
-    : CMiniGameBoard(levelPath, playingSounds, kLayout)
+    : CMiniGameBoard(levelPath, playingSounds, kDecodingLayout)
 {
     ReadBackgroundAndNextLevel();
     ApplyProfileState();
@@ -303,12 +303,12 @@ void CDecodingRecordsBoard::DrawTriesAndFields(Graphics& graphics, Font* font)
     const bool failed = tries < 1;
     if (failed)
     {
-        if (Image* grey = Picture(kGreyFieldPicture))
+        if (Image* grey = RecordPicture(kGreyFieldPicture))
             graphics.DrawImageAt(grey, kCentreX - grey->Width() / 2, kGreyFieldTop);
         DrawCentred(graphics, font, host.GetText(kAnswerText), kCentreX, kAnswerY);
         DrawCentred(graphics, font, host.GetText(kAnswerText2), kCentreX, kAnswer2Y);
     }
-    Image* field = Picture(kFieldPicture);
+    Image* field = RecordPicture(kFieldPicture);
     if (!field)
         return;
     const std::wstring& shown = failed ? word : display;
@@ -327,10 +327,10 @@ void CDecodingRecordsBoard::DrawTriesAndFields(Graphics& graphics, Font* font)
 void CDecodingRecordsBoard::DrawKeys(Graphics& graphics, Font* font)
 {
     BoardHost& host = Host();
-    Image* normal = Picture(kKeyPicture);
-    Image* over = Picture(kKeyOverPicture);
-    Image* cross = Picture(kCrossPicture);
-    Image* right = Picture(kRightPicture);
+    Image* normal = RecordPicture(kKeyPicture);
+    Image* over = RecordPicture(kKeyOverPicture);
+    Image* cross = RecordPicture(kCrossPicture);
+    Image* right = RecordPicture(kRightPicture);
     for (const KeyboardKey& key : keys)
     {
         Image* picture = key.Contains(host.MouseX(), host.MouseY()) ? over : normal;

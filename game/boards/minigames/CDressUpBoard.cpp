@@ -25,23 +25,23 @@ constexpr const char* kTexanIcons[] = {
 constexpr const char* kBarToilet = LevelNames::kBarToilet;
 constexpr const char* kOutfitOnHook = "images/levels/level_12_bar_toilet/cowboy_outfit";
 
-constexpr MiniGameLayout kLayout{CDressUpBoard::kRulesText,
-                                 CDressUpBoard::kSkipButton,
-                                 917,
-                                 25,
-                                 CDressUpBoard::kHintButton,
-                                 911,
-                                 80};
+constexpr MiniGameLayout kDressUpLayout{CDressUpBoard::kRulesText,
+                                        CDressUpBoard::kSkipButton,
+                                        917,
+                                        25,
+                                        CDressUpBoard::kHintButton,
+                                        911,
+                                        80};
 constexpr ItemTrayStyle kTrayStyle{46, true};
 
 // Where the tiles lie: shared by every dress-up board of the run.
-FloatPoint gTileAnchor;
+FloatPoint gDressUpTileAnchor;
 
 } // namespace
 
 CDressUpBoard::CDressUpBoard(const std::string& levelPath,
                              const std::vector<std::string>& playingSounds)
-    : CTrayBoard(levelPath, playingSounds, kTrayStyle, kLayout)
+    : CTrayBoard(levelPath, playingSounds, kTrayStyle, kDressUpLayout)
 {
     ReadLevelFile();
     ApplyProfileState();
@@ -117,7 +117,7 @@ void CDressUpBoard::Draw(Graphics& graphics)
 {
     CBaseBoard::Draw(graphics);
     DrawContours(graphics);
-    tray.Draw(graphics, gTileAnchor, true);
+    tray.Draw(graphics, gDressUpTileAnchor, true);
     frame.DrawSkipPlate(graphics);
 }
 

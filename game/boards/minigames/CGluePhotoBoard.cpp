@@ -18,13 +18,13 @@ namespace Vorn
 namespace
 {
 
-constexpr MiniGameLayout kLayout{CGluePhotoBoard::kRulesText,
-                                 CGluePhotoBoard::kSkipButton,
-                                 917,
-                                 690,
-                                 CGluePhotoBoard::kHintButton,
-                                 911,
-                                 620};
+constexpr MiniGameLayout kGluePhotoLayout{CGluePhotoBoard::kRulesText,
+                                          CGluePhotoBoard::kSkipButton,
+                                          917,
+                                          690,
+                                          CGluePhotoBoard::kHintButton,
+                                          911,
+                                          620};
 
 struct TearPlace
 {
@@ -51,7 +51,7 @@ std::string CompletedPicture(const CDrawableObject& tear)
 
 CGluePhotoBoard::CGluePhotoBoard(const std::string& levelPath,
                                  const std::vector<std::string>& playingSounds)
-    : CMiniGameBoard(levelPath, playingSounds, kLayout)
+    : CMiniGameBoard(levelPath, playingSounds, kGluePhotoLayout)
 {
     ReadBackgroundAndNextLevel();
     ApplyProfileState();

@@ -22,13 +22,13 @@ namespace
 
 using Way = CLaserLockBoard::Way;
 
-constexpr MiniGameLayout kLayout{CLaserLockBoard::kRulesText,
-                                 CLaserLockBoard::kSkipButton,
-                                 923,
-                                 697,
-                                 CLaserLockBoard::kHintButton,
-                                 917,
-                                 598};
+constexpr MiniGameLayout kLaserLockLayout{CLaserLockBoard::kRulesText,
+                                          CLaserLockBoard::kSkipButton,
+                                          923,
+                                          697,
+                                          CLaserLockBoard::kHintButton,
+                                          917,
+                                          598};
 
 constexpr int kGridRows = 10;
 constexpr int kGridColumns = 5;
@@ -100,12 +100,12 @@ float Distance(float x1, float y1, float x2, float y2)
     return std::hypot(x1 - x2, y1 - y2);
 }
 
-std::string Picture(const std::string& name)
+std::string LaserLockPicture(const std::string& name)
 {
     return std::string(CLaserLockBoard::kFolder) + name;
 }
 
-std::string Sound(const char* name)
+std::string LaserLockSound(const char* name)
 {
     return std::string(CLaserLockBoard::kSoundFolder) + name;
 }
@@ -114,7 +114,7 @@ std::string Sound(const char* name)
 
 CLaserLockBoard::CLaserLockBoard(const std::string& levelPath,
                                  const std::vector<std::string>& playingSounds)
-    : CMiniGameBoard(levelPath, playingSounds, kLayout)
+    : CMiniGameBoard(levelPath, playingSounds, kLaserLockLayout)
 {
     ReadBackgroundAndNextLevel();
     ApplyProfileState();
@@ -123,20 +123,20 @@ CLaserLockBoard::CLaserLockBoard(const std::string& levelPath,
     PlaceAgain(TakeRememberedPlaced());
     TraceBeam();
     FindLampsAndPropeller();
-    Host().SetCachedSoundVolume(Sound("noise_lamp_1"), 0);
-    Host().Sounds().PlaySound(Sound("noise_lamp_1"), true);
+    Host().SetCachedSoundVolume(LaserLockSound("noise_lamp_1"), 0);
+    Host().Sounds().PlaySound(LaserLockSound("noise_lamp_1"), true);
 }
 
 CLaserLockBoard::~CLaserLockBoard()
 {
-    Host().Sounds().StopSound(Sound("noise_lamp_1"));
+    Host().Sounds().StopSound(LaserLockSound("noise_lamp_1"));
 }
 
 void CLaserLockBoard::MakeMirrors()
 {
     for (size_t i = 0; i < std::size(kMirrorPictures); ++i)
     {
-        auto* mirror = new CDrawableObject(Picture(kMirrorPictures[i]));
+        auto* mirror = new CDrawableObject(LaserLockPicture(kMirrorPictures[i]));
         mirror->SetPosition(kParkingX, kParkingY[i]);
         mirror->SetRenderQueue(kMirrorQueue);
         AddObject(mirror);
@@ -342,7 +342,7 @@ void CLaserLockBoard::PutDown(float x, float y)
     if (drop.swapWith)
     {
         // A swap: the player carries the other mirror on, from the first one's origin.
-        Host().Sounds().PlaySound(Sound("laser_change"), false);
+        Host().Sounds().PlaySound(LaserLockSound("laser_change"), false);
         held->SetPosition(drop.swapWith->GetPosition().x, drop.swapWith->GetPosition().y);
         drop.swapWith->SetPosition(p.x, p.y);
         held = drop.swapWith;
@@ -372,8 +372,8 @@ void CLaserLockBoard::ReturnHeld()
 
 void CLaserLockBoard::PlayChangeSound(const std::vector<const LaserCell*>& before)
 {
-    Host().Sounds().PlaySound(before == path ? std::string(kGameClick) : Sound("laser_change"),
-                              false);
+    Host().Sounds().PlaySound(
+        before == path ? std::string(kGameClick) : LaserLockSound("laser_change"), false);
 }
 
 void CLaserLockBoard::Update()
@@ -391,7 +391,7 @@ void CLaserLockBoard::Update()
         if (!powerOffPlayed)
         {
             powerOffPlayed = true;
-            Host().Sounds().PlaySound(Sound("power_off"), false);
+            Host().Sounds().PlaySound(LaserLockSound("power_off"), false);
         }
     }
     if (solved)
@@ -404,11 +404,11 @@ void CLaserLockBoard::StepPropeller()
         propeller->SetAngle(propeller->GetAngle() + propellerLevel);
     const bool lit = IsLit(kPropellerColumn, kPropellerRow);
     if (lit != propellerLit)
-        Host().Sounds().PlaySound(Sound(lit ? "lamp_1_on" : "lamp_1_off"), false);
+        Host().Sounds().PlaySound(LaserLockSound(lit ? "lamp_1_on" : "lamp_1_off"), false);
     propellerLit = lit;
     propellerLevel =
         std::clamp(propellerLevel + (lit ? kPropellerStep : -kPropellerStep), 0.0f, kPropellerMax);
-    Host().SetCachedSoundVolume(Sound("noise_lamp_1"), propellerLevel / kPropellerMax);
+    Host().SetCachedSoundVolume(LaserLockSound("noise_lamp_1"), propellerLevel / kPropellerMax);
 }
 
 void CLaserLockBoard::StepLamps()
@@ -417,7 +417,7 @@ void CLaserLockBoard::StepLamps()
     {
         const bool lit = IsLit(lamp.column, lamp.row);
         if (lit != lamp.lit)
-            Host().Sounds().PlaySound(Sound(lit ? "lamp_2_on" : "lamp_2_off"), false);
+            Host().Sounds().PlaySound(LaserLockSound(lit ? "lamp_2_on" : "lamp_2_off"), false);
         lamp.lit = lit;
         lamp.level = std::clamp(lamp.level + (lit ? kLampStep : -kLampStep), 0.0f, 1.0f);
     }
@@ -448,7 +448,7 @@ void CLaserLockBoard::DrawQueueHook(Graphics& graphics, int renderQueue)
 {
     if (renderQueue != 1)
         return;
-    if (Image* hole = Host().GetImage(Picture("hole_vertical"), true))
+    if (Image* hole = Host().GetImage(LaserLockPicture("hole_vertical"), true))
         for (float y : kParkingY)
             graphics.DrawImageAt(hole, static_cast<int>(kParkingX) - hole->Width() / 2,
                                  static_cast<int>(y) - hole->Height() / 2);
@@ -458,7 +458,7 @@ void CLaserLockBoard::DrawQueueHook(Graphics& graphics, int renderQueue)
 
 void CLaserLockBoard::DrawCentred(Graphics& graphics, const char* picture, float x, float y)
 {
-    if (Image* image = Host().GetImage(Picture(picture), true))
+    if (Image* image = Host().GetImage(LaserLockPicture(picture), true))
         graphics.DrawImageAtFloat(image, x - static_cast<float>(image->Width() / 2),
                                   y - static_cast<float>(image->Height() / 2));
 }
@@ -479,8 +479,8 @@ void CLaserLockBoard::DrawDropTarget(Graphics& graphics)
 
 void CLaserLockBoard::DrawBeam(Graphics& graphics)
 {
-    Image* ray1 = Host().GetImage(Picture("ray1"), true);
-    Image* ray2 = Host().GetImage(Picture("ray2"), true);
+    Image* ray1 = Host().GetImage(LaserLockPicture("ray1"), true);
+    Image* ray2 = Host().GetImage(LaserLockPicture("ray2"), true);
     if (!ray1 || !ray2)
         return;
     const float w = static_cast<float>(ray1->Width()), h = static_cast<float>(ray1->Height());
@@ -550,7 +550,7 @@ std::vector<std::string> CLaserLockBoard::PicturePaths()
     std::vector<std::string> paths;
     for (const char* name : {"mirror_vertical", "mirror_horizontal", "hole_vertical", "ray1",
                              "ray2", kPlacePicture, kBlockedPlacePicture, kDropTargetPicture})
-        paths.push_back(Picture(name));
+        paths.push_back(LaserLockPicture(name));
     paths.push_back(kLampGlowPicture);
     paths.push_back(kPropellerGlowPicture);
     return paths;
@@ -569,7 +569,7 @@ std::vector<std::string> CLaserLockBoard::SoundPaths()
     std::vector<std::string> paths;
     for (const char* name : {"noise_lamp_1", "laser_change", "lamp_1_on", "lamp_1_off", "lamp_2_on",
                              "lamp_2_off", "power_off"})
-        paths.push_back(Sound(name));
+        paths.push_back(LaserLockSound(name));
     return paths;
 }
 

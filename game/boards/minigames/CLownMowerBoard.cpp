@@ -25,13 +25,13 @@ namespace Vorn
 namespace
 {
 
-constexpr MiniGameLayout kLayout{CLownMowerBoard::kRulesText,
-                                 CLownMowerBoard::kSkipButton,
-                                 917,
-                                 690,
-                                 CLownMowerBoard::kHintButton,
-                                 911,
-                                 620};
+constexpr MiniGameLayout kMowerLayout{CLownMowerBoard::kRulesText,
+                                      CLownMowerBoard::kSkipButton,
+                                      917,
+                                      690,
+                                      CLownMowerBoard::kHintButton,
+                                      911,
+                                      620};
 
 constexpr const char* kHouseStepsLevel = LevelNames::kHouseSteps;
 // The repaired mower's parts leave the house steps.
@@ -75,12 +75,12 @@ const DirectionButtonSpec* DirectionNamed(const std::string& name)
     return nullptr;
 }
 
-std::string Picture(const std::string& name)
+std::string MowerPicture(const std::string& name)
 {
     return std::string(CLownMowerBoard::kFolder) + name;
 }
 
-std::string Sound(const char* name)
+std::string MowerSound(const char* name)
 {
     return std::string(CLownMowerBoard::kSoundFolder) + name;
 }
@@ -94,7 +94,7 @@ float Clamp01(float value)
 
 CLownMowerBoard::CLownMowerBoard(const std::string& levelPath,
                                  const std::vector<std::string>& playingSounds)
-    : CMiniGameBoard(levelPath, playingSounds, kLayout)
+    : CMiniGameBoard(levelPath, playingSounds, kMowerLayout)
 {
     ReadBackgroundAndNextLevel();
     ApplyProfileState();
@@ -115,16 +115,16 @@ CLownMowerBoard::CLownMowerBoard(const std::string& levelPath,
     SoundPlayer& sounds = Host().Sounds();
     for (const char* loop : {"lawn_mover_stay", "lawn_mover_use"})
     {
-        Host().SetCachedSoundVolume(Sound(loop), 0);
-        sounds.PlaySound(Sound(loop), true);
+        Host().SetCachedSoundVolume(MowerSound(loop), 0);
+        sounds.PlaySound(MowerSound(loop), true);
     }
 }
 
 CLownMowerBoard::~CLownMowerBoard()
 {
     SoundPlayer& sounds = Host().Sounds();
-    sounds.StopSound(Sound("lawn_mover_stay"));
-    sounds.StopSound(Sound("lawn_mover_use"));
+    sounds.StopSound(MowerSound("lawn_mover_stay"));
+    sounds.StopSound(MowerSound("lawn_mover_use"));
 }
 
 void CLownMowerBoard::MakeDirectionButtons()
@@ -132,7 +132,7 @@ void CLownMowerBoard::MakeDirectionButtons()
     BoardHost& host = Host();
     for (size_t i = 0; i < std::size(kDirections); ++i)
     {
-        const std::string picture = Picture(kDirections[i].picture);
+        const std::string picture = MowerPicture(kDirections[i].picture);
         auto button = std::make_unique<ButtonWidget>(kDirections[i].id, this);
         button->normalImage = host.GetImage(picture, true);
         button->overImage = host.GetImage(picture + "_selected", true);
@@ -236,7 +236,7 @@ std::vector<CLownMowerBoard::Way> CLownMowerBoard::Ways()
 {
     std::vector<Way> ways;
     for (const DirectionButtonSpec& spec : kDirections)
-        ways.push_back({spec.id, spec.dx, spec.dy, Picture(spec.picture)});
+        ways.push_back({spec.id, spec.dx, spec.dy, MowerPicture(spec.picture)});
     return ways;
 }
 
@@ -244,7 +244,7 @@ std::string CLownMowerBoard::CanisterPicture(int count)
 {
     const bool known = std::find(std::begin(kCanisterCounts), std::end(kCanisterCounts), count) !=
                        std::end(kCanisterCounts);
-    return Picture(known ? "kanistra_" + std::to_string(count) : "kanistra");
+    return MowerPicture(known ? "kanistra_" + std::to_string(count) : "kanistra");
 }
 
 void CLownMowerBoard::PlaceButtons()
@@ -297,8 +297,8 @@ void CLownMowerBoard::Update()
     MarkDirty();
     if (finished || IsReplaced() || !Host().HasFocus())
         return;
-    Host().SetCachedSoundVolume(Sound("lawn_mover_stay"), idleVolume);
-    Host().SetCachedSoundVolume(Sound("lawn_mover_use"), runningVolume);
+    Host().SetCachedSoundVolume(MowerSound("lawn_mover_stay"), idleVolume);
+    Host().SetCachedSoundVolume(MowerSound("lawn_mover_use"), runningVolume);
     // The rules timer runs even while a message is open.
     frame.StepRules(*this);
     CrossFadeMotor();
@@ -309,7 +309,7 @@ void CLownMowerBoard::Update()
         StepWinSequence();
     else if (EveryFreeCellMown())
     {
-        Host().Sounds().PlaySound(Sound("lawn_mover_stop"), false);
+        Host().Sounds().PlaySound(MowerSound("lawn_mover_stop"), false);
         solved = true;
     }
     else if (fuel > 0)
@@ -371,12 +371,12 @@ void CLownMowerBoard::StepOneCell()
             fuel += cell->fuel;
             cell->fuel = 0;
             direction.clear();
-            sounds.PlaySound(Sound("canister_find"), false);
+            sounds.PlaySound(MowerSound("canister_find"), false);
         }
     }
     if (fuel <= 0)
     {
-        sounds.PlaySound(Sound("lawn_mover_stop"), false);
+        sounds.PlaySound(MowerSound("lawn_mover_stop"), false);
         HideButtons();
         direction.clear();
         ShowMessage(Host().GetText(kOutOfFuelText), nullptr);
@@ -478,7 +478,7 @@ std::vector<std::string> CLownMowerBoard::PicturePaths()
     std::vector<std::string> paths;
     for (const DirectionButtonSpec& spec : kDirections)
         for (const char* state : {"", "_selected", "_clicked"})
-            paths.push_back(Picture(std::string(spec.picture) + state));
+            paths.push_back(MowerPicture(std::string(spec.picture) + state));
     for (int count : kCanisterCounts)
         paths.push_back(CanisterPicture(count));
     paths.push_back(CanisterPicture(0));
@@ -492,7 +492,7 @@ std::vector<std::string> CLownMowerBoard::SoundPaths()
     std::vector<std::string> paths;
     for (const char* name :
          {"lawn_mover_stay", "lawn_mover_use", "lawn_mover_stop", "canister_find"})
-        paths.push_back(Sound(name));
+        paths.push_back(MowerSound(name));
     return paths;
 }
 

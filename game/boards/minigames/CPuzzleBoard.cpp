@@ -14,13 +14,13 @@ namespace Vorn
 namespace
 {
 
-constexpr MiniGameLayout kLayout{CPuzzleBoard::kRulesText,
-                                 CPuzzleBoard::kSkipButton,
-                                 917,
-                                 690,
-                                 CPuzzleBoard::kHintButton,
-                                 911,
-                                 620};
+constexpr MiniGameLayout kPuzzleLayout{CPuzzleBoard::kRulesText,
+                                       CPuzzleBoard::kSkipButton,
+                                       917,
+                                       690,
+                                       CPuzzleBoard::kHintButton,
+                                       911,
+                                       620};
 constexpr float kPhotoX = 120;
 constexpr float kPhotoY = 171;
 constexpr int kPhotoLayer = 5;
@@ -29,7 +29,7 @@ constexpr int kPhotoLayer = 5;
 
 CPuzzleBoard::CPuzzleBoard(const std::string& levelPath,
                            const std::vector<std::string>& playingSounds)
-    : CMiniGameBoard(levelPath, playingSounds, kLayout)
+    : CMiniGameBoard(levelPath, playingSounds, kPuzzleLayout)
 {
     const std::optional<LevelFile> level = LevelFile::Read(levelPath);
     if (level)

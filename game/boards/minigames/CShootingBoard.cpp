@@ -21,13 +21,13 @@ namespace Vorn
 namespace
 {
 
-constexpr MiniGameLayout kLayout{CShootingBoard::kRulesText,
-                                 CShootingBoard::kSkipButton,
-                                 917,
-                                 25,
-                                 CShootingBoard::kHintButton,
-                                 911,
-                                 80};
+constexpr MiniGameLayout kShootingLayout{CShootingBoard::kRulesText,
+                                         CShootingBoard::kSkipButton,
+                                         917,
+                                         25,
+                                         CShootingBoard::kHintButton,
+                                         911,
+                                         80};
 constexpr int kReloadX = 830;
 constexpr int kReloadY = 680;
 constexpr int kRightClick = -1;
@@ -37,7 +37,7 @@ constexpr Shelf kLowShelf{-100, 505, 2};
 constexpr Shelf kMiddleShelf{1120, 465, 1};
 constexpr Shelf kHighShelf{-100, 415, 0};
 
-std::string Picture(const char* name)
+std::string ShootingPicture(const char* name)
 {
     return std::string(CShootingBoard::kImageFolder) + name;
 }
@@ -49,7 +49,7 @@ std::vector<std::string> CShootingBoard::PicturePaths()
     std::vector<std::string> paths;
     for (const char* name : {"form", "full_point", "empty_point", "cartridge", "cartridge_over",
                              "cartridge_clicked", "glass_empty", "glass_full"})
-        paths.push_back(Picture(name));
+        paths.push_back(ShootingPicture(name));
     return paths;
 }
 
@@ -70,15 +70,15 @@ CShootingBoard::Shelf CShootingBoard::ShelfFor(int value)
 
 CShootingBoard::CShootingBoard(const std::string& levelPath,
                                const std::vector<std::string>& playingSounds)
-    : CMiniGameBoard(levelPath, playingSounds, kLayout)
+    : CMiniGameBoard(levelPath, playingSounds, kShootingLayout)
 {
     ReadBackgroundAndNextLevel();
     ApplyProfileState();
     nextGap = kMinimumGap + RandomFloat(maximumGap - kMinimumGap);
     BoardHost& host = Host();
-    scorePlate = host.GetImage(Picture("form"), true);
-    loadedCartridge = host.GetImage(Picture("full_point"), true);
-    spentCartridge = host.GetImage(Picture("empty_point"), true);
+    scorePlate = host.GetImage(ShootingPicture("form"), true);
+    loadedCartridge = host.GetImage(ShootingPicture("full_point"), true);
+    spentCartridge = host.GetImage(ShootingPicture("empty_point"), true);
     host.Story().AddNote("", kNote);
 }
 
@@ -87,8 +87,8 @@ CShootingBoard::~CShootingBoard() = default;
 void CShootingBoard::AddedToManager(WidgetManager* manager)
 {
     CMiniGameBoard::AddedToManager(manager);
-    reloadButton =
-        MiniGameFrame::MakeButton(kReloadButton, this, kReloadX, kReloadY, Picture("cartridge"));
+    reloadButton = MiniGameFrame::MakeButton(kReloadButton, this, kReloadX, kReloadY,
+                                             ShootingPicture("cartridge"));
     manager->AddWidget(reloadButton.get());
 }
 
@@ -142,8 +142,8 @@ void CShootingBoard::SpawnGlass()
 {
     auto glass = std::make_unique<FlyingGlass>();
     glass->empty = RandomFloat(10) > 5;
-    glass->object =
-        std::make_unique<CDrawableObject>(Picture(glass->empty ? "glass_empty" : "glass_full"));
+    glass->object = std::make_unique<CDrawableObject>(
+        ShootingPicture(glass->empty ? "glass_empty" : "glass_full"));
     const Shelf shelf = ShelfFor(RandomInt(10));
     glass->object->SetPosition(shelf.x, shelf.y);
     glass->object->SetRenderQueue(shelf.queue);

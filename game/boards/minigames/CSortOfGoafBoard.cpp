@@ -21,17 +21,17 @@ namespace Vorn
 namespace
 {
 
-constexpr MiniGameLayout kLayout{CSortOfGoafBoard::kRulesText,
-                                 CSortOfGoafBoard::kSkipButton,
-                                 917,
-                                 25,
-                                 CSortOfGoafBoard::kHintButton,
-                                 911,
-                                 80};
+constexpr MiniGameLayout kGoafLayout{CSortOfGoafBoard::kRulesText,
+                                     CSortOfGoafBoard::kSkipButton,
+                                     917,
+                                     25,
+                                     CSortOfGoafBoard::kHintButton,
+                                     911,
+                                     80};
 constexpr int kMenuX = 111;
 constexpr int kMenuY = 662;
 constexpr int kStonesLayer = 254;
-constexpr std::string_view kContourSuffix = "_contour";
+constexpr std::string_view kGoafContourSuffix = "_contour";
 constexpr const char* kMenuPicture = "images/interface/hud/button_menu";
 constexpr const char* kBookCorner = "images/interface/hud/book_button";
 constexpr const char* kListPanel = "images/interface/hud/central_panel_2";
@@ -39,12 +39,12 @@ constexpr const char* kHelpCorner = "images/interface/hud/help_button";
 
 std::string ContourName(int stone)
 {
-    return "stone_" + std::to_string(stone) + std::string(kContourSuffix);
+    return "stone_" + std::to_string(stone) + std::string(kGoafContourSuffix);
 }
 
 std::string StoneOf(const std::string& contour)
 {
-    return contour.substr(0, contour.size() - kContourSuffix.size());
+    return contour.substr(0, contour.size() - kGoafContourSuffix.size());
 }
 
 void Play(const char* sound)
@@ -61,7 +61,7 @@ int HeightOf(const Image* image)
 
 CSortOfGoafBoard::CSortOfGoafBoard(const std::string& levelPath,
                                    const std::vector<std::string>& playingSounds)
-    : CMiniGameBoard(levelPath, playingSounds, kLayout)
+    : CMiniGameBoard(levelPath, playingSounds, kGoafLayout)
 {
     ReadBackgroundAndNextLevel();
     ApplyProfileState();

@@ -15,16 +15,16 @@ constexpr const char* kIcons[] = {
     "shirt",       "socks",       "toothbrush",       "toothpaste",
 };
 
-constexpr MiniGameLayout kLayout{CSuitcaseBoard::kRulesText,
-                                 CSuitcaseBoard::kSkipButton,
-                                 917,
-                                 25,
-                                 CSuitcaseBoard::kHintButton,
-                                 911,
-                                 80};
+constexpr MiniGameLayout kSuitcaseLayout{CSuitcaseBoard::kRulesText,
+                                         CSuitcaseBoard::kSkipButton,
+                                         917,
+                                         25,
+                                         CSuitcaseBoard::kHintButton,
+                                         911,
+                                         80};
 
 // Where the empty tray's tiles lie: shared by every suitcase board of the run.
-FloatPoint gTileAnchor;
+FloatPoint gSuitcaseTileAnchor;
 
 } // namespace
 
@@ -38,7 +38,7 @@ std::vector<std::string> CSuitcaseBoard::IconPaths()
 
 CSuitcaseBoard::CSuitcaseBoard(const std::string& levelPath,
                                const std::vector<std::string>& playingSounds)
-    : CTrayBoard(levelPath, playingSounds, ItemTrayStyle{}, kLayout)
+    : CTrayBoard(levelPath, playingSounds, ItemTrayStyle{}, kSuitcaseLayout)
 {
     ReadBackgroundAndNextLevel();
     ApplyProfileState();
@@ -63,7 +63,7 @@ void CSuitcaseBoard::Update()
 void CSuitcaseBoard::Draw(Graphics& graphics)
 {
     CBaseBoard::Draw(graphics);
-    tray.Draw(graphics, gTileAnchor, false);
+    tray.Draw(graphics, gSuitcaseTileAnchor, false);
     frame.DrawSkipPlate(graphics);
 }
 

@@ -22,7 +22,7 @@ namespace
 {
 
 constexpr const char* kContour = "contour";
-constexpr const char* kContourSuffix = "_contour";
+constexpr const char* kTrayContourSuffix = "_contour";
 constexpr const char* kIconSuffix = "_icon";
 constexpr float kScrollStep = 0.04f;
 constexpr float kScrollCreep = 0.0002f;
@@ -206,7 +206,7 @@ bool ItemTray::IsContourName(const std::string& name)
 
 std::string ItemTray::FilledPicture(const std::string& folder, const std::string& contourName)
 {
-    return folder + CutAt(contourName, kContourSuffix);
+    return folder + CutAt(contourName, kTrayContourSuffix);
 }
 
 void ItemTray::HideAllContours()
@@ -273,12 +273,12 @@ void ItemTray::LeftClick(int x, int y)
     if (held)
     {
         const std::string base = CutAt(held->Object().GetName(), kIconSuffix);
-        CDrawableObject* target = board.FindObject(base + kContourSuffix);
+        CDrawableObject* target = board.FindObject(base + kTrayContourSuffix);
         if (target && held->Object().Overlaps(*target))
             return Succeed(*target);
         if (contour)
         {
-            if (CutAt(contour->GetName(), kContourSuffix) == base)
+            if (CutAt(contour->GetName(), kTrayContourSuffix) == base)
                 return Succeed(*contour);
             PlaySound(kWrongSound);
             board.ShowMiss(x, y);
@@ -328,7 +328,7 @@ void ItemTray::FillAgain(const std::vector<std::string>& contours)
     for (const std::string& name : contours)
     {
         CDrawableObject* contour = board.FindObject(name);
-        const std::string base = CutAt(name, kContourSuffix);
+        const std::string base = CutAt(name, kTrayContourSuffix);
         const auto slot =
             std::find_if(slots.begin(), slots.end(),
                          [&](const auto& candidate)

@@ -24,7 +24,7 @@ namespace
 using Server = Test::LoopbackServer;
 namespace Msg = Platform::Msg;
 
-const std::string kOk = "HTTP/1.1 200 OK\r\nContent-Length: 0\r\n\r\n";
+const std::string kWindowsOk = "HTTP/1.1 200 OK\r\nContent-Length: 0\r\n\r\n";
 
 // The report windows on a fake window system, each window on a memory screen.
 class CrashReportWindowsTest : public testing::Test
@@ -126,7 +126,7 @@ TEST_F(CrashReportWindowsTest, TheReportWindowOffersSendingOnlyWithAServer)
 
 TEST_F(CrashReportWindowsTest, SendWithACommentPostsTheReport)
 {
-    Server server({{Server::ReadRequest(), Server::Send(kOk)}});
+    Server server({{Server::ReadRequest(), Server::Send(kWindowsOk)}});
     Open(server.Address(), true);
     Click(L"Send Report");
     ASSERT_EQ(system.created.size(), 2u);
@@ -146,7 +146,7 @@ TEST_F(CrashReportWindowsTest, SendWithACommentPostsTheReport)
 TEST_F(CrashReportWindowsTest, AFailedUploadAsksAndRetriesOrCancels)
 {
     Server server({{Server::ReadRequest(), Server::Send("HTTP/1.1 500 Oops\r\n\r\n")},
-                   {Server::ReadRequest(), Server::Send(kOk)}});
+                   {Server::ReadRequest(), Server::Send(kWindowsOk)}});
     Open(server.Address(), true);
     Click(L"Send Report");
     Click(L"Continue");

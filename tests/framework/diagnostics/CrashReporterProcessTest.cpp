@@ -18,7 +18,7 @@ namespace
 
 using Server = Test::LoopbackServer;
 
-const std::string kOk = "HTTP/1.1 200 OK\r\nContent-Length: 0\r\n\r\n";
+const std::string kProcessOk = "HTTP/1.1 200 OK\r\nContent-Length: 0\r\n\r\n";
 const std::string kNotFound = "HTTP/1.1 404 Not Found\r\n\r\n";
 const std::string kReport = "Exception: Access Violation (code 0xc0000005)\r\n"
                             "00007F 00401000 _ZN4Vorn3RunEv+1A\r\n";
@@ -59,7 +59,7 @@ protected:
 
 TEST_F(CrashReporterProcessTest, CloseSendsNothingAndLeavesTheFinishedReport)
 {
-    Server server({{Server::ReadRequest(), Server::Send(kOk)}});
+    Server server({{Server::ReadRequest(), Server::Send(kProcessOk)}});
     RunReporter(server, "close");
     EXPECT_TRUE(server.Requests().empty());
     std::ifstream file(reportFile, std::ios::binary);
@@ -70,7 +70,7 @@ TEST_F(CrashReporterProcessTest, CloseSendsNothingAndLeavesTheFinishedReport)
 
 TEST_F(CrashReporterProcessTest, SendPostsTheReportWithTheComment)
 {
-    Server server({{Server::ReadRequest(), Server::Send(kOk)}});
+    Server server({{Server::ReadRequest(), Server::Send(kProcessOk)}});
     RunReporter(server, "send,continue");
     const auto requests = server.Requests();
     ASSERT_EQ(requests.size(), 1u);
@@ -86,7 +86,7 @@ TEST_F(CrashReporterProcessTest, SendPostsTheReportWithTheComment)
 TEST_F(CrashReporterProcessTest, RetryAfterAFailureSendsTheSameRequestAgain)
 {
     Server server({{Server::ReadRequest(), Server::Send(kNotFound)},
-                   {Server::ReadRequest(), Server::Send(kOk)}});
+                   {Server::ReadRequest(), Server::Send(kProcessOk)}});
     RunReporter(server, "send,continue,retry");
     const auto requests = server.Requests();
     ASSERT_EQ(requests.size(), 2u);
@@ -99,7 +99,7 @@ TEST_F(CrashReporterProcessTest, CancelAfterAFailureOrNoApplicationEndsTheFlow)
     RunReporter(failing, "send,continue,cancel");
     EXPECT_EQ(failing.Requests().size(), 1u);
 
-    Server unused({{Server::ReadRequest(), Server::Send(kOk)}});
+    Server unused({{Server::ReadRequest(), Server::Send(kProcessOk)}});
     RunReporter(unused, "send,continue", false);
     EXPECT_TRUE(unused.Requests().empty());
 }
@@ -123,7 +123,7 @@ TEST(CrashReportFlowTest, AbortWhileSendingEndsWithoutTheQuestion)
 
 TEST(CrashReportFlowTest, AnEarlierUploadsResultIsNotTakenForTheNextOne)
 {
-    Server done({{Server::ReadRequest(), Server::Send(kOk)}});
+    Server done({{Server::ReadRequest(), Server::Send(kProcessOk)}});
     CrashReportServer::Set(done.Address());
     HTTPTransfer transfer;
     transfer.SendRequestString("GET / HTTP/1.0\r\n\r\n");

@@ -15,12 +15,12 @@ namespace
 
 // Rows mixing every alpha class, in blocks that are all transparent, all opaque or mixed,
 // of lengths that leave every possible tail.
-struct Rows
+struct BlitRows
 {
     std::vector<uint32_t> source;
     std::vector<uint32_t> dest;
 
-    explicit Rows(int n, uint32_t seed)
+    explicit BlitRows(int n, uint32_t seed)
     {
         std::mt19937 random(seed);
         const uint32_t alphas[] = {0, 255, 1, 128, 254};
@@ -45,7 +45,7 @@ template <class Fast, class Plain> void ExpectSame(Fast fast, Plain plain)
 {
     for (int n = 0; n < 100; ++n)
     {
-        Rows rows(n, uint32_t(n * 7919 + 1));
+        BlitRows rows(n, uint32_t(n * 7919 + 1));
         std::vector<uint32_t> expected = rows.dest;
         std::vector<uint32_t> actual = rows.dest;
         plain(expected.data(), rows.source.data(), n);

@@ -12,7 +12,7 @@ namespace
 using Platform::PixelFormat;
 
 // Expected surface values for one screen format.
-struct FormatCase
+struct SurfaceFormatCase
 {
     const char* name;
     PixelFormat format;
@@ -26,7 +26,7 @@ struct FormatCase
     uint32_t keyClash;       // the key chosen when an opaque pixel has the first key
 };
 
-const FormatCase kFormats[] = {
+const SurfaceFormatCase kFormats[] = {
     {"x8r8g8b8", PixelFormat::Xrgb8888(), 0x00FFFFFF, 0x00FEFEFE, 0x007F0000, 0xFF123456,
      0x007F7F7F, 0x00636363, 0x00FF7F7F, 1},
     {"r5g6b5", PixelFormat::Rgb565(), 0xFFFF, 0xF7DE, 0x7800, 0xFF103450, 0x7BEF, 0x5AEB, 0xFBEF,
@@ -35,7 +35,7 @@ const FormatCase kFormats[] = {
      2},
 };
 
-class DDImageSurface : public ::testing::TestWithParam<FormatCase>
+class DDImageSurface : public ::testing::TestWithParam<SurfaceFormatCase>
 {
 protected:
     void SetUp() override { ASSERT_EQ(host.Start(GetParam().format), DisplayInitResult::Ok); }

@@ -17,13 +17,13 @@ namespace
 
 using Platform::PixelFormat;
 
-struct FormatCase
+struct RotatedFormatCase
 {
     const char* name;
     PixelFormat format;
 };
 
-class SurfaceRotatedTest : public testing::TestWithParam<FormatCase>
+class SurfaceRotatedTest : public testing::TestWithParam<RotatedFormatCase>
 {
 protected:
     static constexpr int32_t kWidth = 61;
@@ -120,10 +120,10 @@ TEST_P(SurfaceRotatedTest, VectorFormsMatchThePlainLoop)
 }
 
 INSTANTIATE_TEST_SUITE_P(Layouts, SurfaceRotatedTest,
-                         testing::Values(FormatCase{"x8r8g8b8", PixelFormat::Xrgb8888()},
-                                         FormatCase{"r5g6b5", PixelFormat::Rgb565()},
-                                         FormatCase{"x1r5g5b5", PixelFormat::Rgb555()}),
-                         [](const testing::TestParamInfo<FormatCase>& info)
+                         testing::Values(RotatedFormatCase{"x8r8g8b8", PixelFormat::Xrgb8888()},
+                                         RotatedFormatCase{"r5g6b5", PixelFormat::Rgb565()},
+                                         RotatedFormatCase{"x1r5g5b5", PixelFormat::Rgb555()}),
+                         [](const testing::TestParamInfo<RotatedFormatCase>& info)
                          { return std::string(info.param.name); });
 
 } // namespace

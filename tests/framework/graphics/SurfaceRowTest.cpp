@@ -35,12 +35,12 @@ const Color kTints[] = {Color(128, 128, 128),     Color(255, 128, 64, 200), Colo
 
 // Source words with every alpha class (0, 1, 254, 255 and any), black colours among them,
 // over destination words of any value; the rows end with every alpha in turn.
-struct Rows
+struct SurfaceRows
 {
     std::vector<uint32_t> source;
     std::vector<uint32_t> dest;
 
-    Rows(int n, std::mt19937& random)
+    SurfaceRows(int n, std::mt19937& random)
     {
         const uint32_t alphas[] = {0, 1, 254, 255};
         for (int i = 0; i < n; ++i)
@@ -63,14 +63,14 @@ std::vector<uint8_t> Bytes(const std::vector<uint32_t>& words, int bytesPerPixel
     return out;
 }
 
-struct FormatCase
+struct RowFormatCase
 {
     const char* name;
     PixelFormat format;
     SurfaceLayout layout;
 };
 
-class SurfaceRowTest : public testing::TestWithParam<FormatCase>
+class SurfaceRowTest : public testing::TestWithParam<RowFormatCase>
 {
 protected:
     void SetUp() override { ASSERT_EQ(host.Start(GetParam().format), DisplayInitResult::Ok); }
@@ -104,7 +104,7 @@ TEST_P(SurfaceRowTest, VectorFormsMatchThePlainLoops)
                         // Three rows with room between them, from an offset of 0 to 3.
                         const int offset = n % 4, sourcePitch = n + offset + 2,
                                   destPitch = n + offset + 3;
-                        Rows rows(3 * std::max(sourcePitch, destPitch), random);
+                        SurfaceRows rows(3 * std::max(sourcePitch, destPitch), random);
                         const SurfaceRow::Tint factors(tint);
                         std::vector<uint8_t> expected = Bytes(rows.dest, bytes);
                         std::vector<uint8_t> actual = expected;
@@ -156,10 +156,10 @@ TEST_P(SurfaceRowTest, TintedFormsMatchThePlainLoopsForEveryAlpha)
 
 INSTANTIATE_TEST_SUITE_P(
     Layouts, SurfaceRowTest,
-    testing::Values(FormatCase{"x8r8g8b8", PixelFormat::Xrgb8888(), SurfaceLayout::Argb32},
-                    FormatCase{"r5g6b5", PixelFormat::Rgb565(), SurfaceLayout::Rgb565},
-                    FormatCase{"x1r5g5b5", PixelFormat::Rgb555(), SurfaceLayout::Rgb555}),
-    [](const testing::TestParamInfo<FormatCase>& info) { return std::string(info.param.name); });
+    testing::Values(RowFormatCase{"x8r8g8b8", PixelFormat::Xrgb8888(), SurfaceLayout::Argb32},
+                    RowFormatCase{"r5g6b5", PixelFormat::Rgb565(), SurfaceLayout::Rgb565},
+                    RowFormatCase{"x1r5g5b5", PixelFormat::Rgb555(), SurfaceLayout::Rgb555}),
+    [](const testing::TestParamInfo<RowFormatCase>& info) { return std::string(info.param.name); });
 
 } // namespace
 } // namespace Vorn

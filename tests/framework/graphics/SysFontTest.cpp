@@ -24,7 +24,7 @@ std::unique_ptr<MemoryImage> Canvas(int32_t w, int32_t h)
     return canvas;
 }
 
-uint32_t At(MemoryImage& image, int32_t x, int32_t y)
+uint32_t PixelAt(MemoryImage& image, int32_t x, int32_t y)
 {
     return image.ArgbPixels()[y * image.width + x];
 }
@@ -54,7 +54,7 @@ int32_t Rightmost(MemoryImage& image, int32_t y)
 {
     for (int32_t x = image.width - 1; x >= 0; --x)
     {
-        if (OpaqueText(At(image, x, y)))
+        if (OpaqueText(PixelAt(image, x, y)))
         {
             return x;
         }
@@ -114,8 +114,8 @@ TEST(SysFontTest, DrawsTheFacesCoverageAsAnImageAtTheTopOfItsLine)
     {
         for (int32_t x = 0; x < canvas->width; ++x)
         {
-            ASSERT_EQ(At(*canvas, x, y), At(*expected, x, y)) << x << "," << y;
-            opaque += OpaqueText(At(*canvas, x, y));
+            ASSERT_EQ(PixelAt(*canvas, x, y), PixelAt(*expected, x, y)) << x << "," << y;
+            opaque += OpaqueText(PixelAt(*canvas, x, y));
         }
     }
     EXPECT_GT(opaque, 0);
@@ -142,7 +142,7 @@ TEST(SysFontTest, OntoASurfaceImageTheTextLiesOneRowLower)
         EXPECT_EQ(pixels[x], 0u) << x;
         for (int32_t y = 1; y < 60; ++y)
         {
-            ASSERT_EQ(pixels[y * 80 + x], At(*offScreen, x, y - 1)) << x << "," << y;
+            ASSERT_EQ(pixels[y * 80 + x], PixelAt(*offScreen, x, y - 1)) << x << "," << y;
             opaque += OpaqueText(pixels[y * 80 + x]);
         }
     }
@@ -165,7 +165,7 @@ TEST(SysFontTest, DrawsNothingWithoutDestinationTextOrRoom)
             {
                 if (!clip.Contains(x, y))
                 {
-                    ASSERT_EQ(At(*canvas, x, y), 0u) << x << "," << y;
+                    ASSERT_EQ(PixelAt(*canvas, x, y), 0u) << x << "," << y;
                 }
             }
         }
@@ -187,14 +187,14 @@ TEST(SysFontTest, ShadowAndBoldPasses)
     auto shadowed = Draw(font, L"l", 5, 30);
     EXPECT_EQ(Rightmost(*shadowed, row), plain);
     // Below the stem, one row under the baseline, only the shadow shows.
-    EXPECT_EQ(At(*Draw(font, L"l", 5, 30), plain, 30), 0xFF000000u);
+    EXPECT_EQ(PixelAt(*Draw(font, L"l", 5, 30), plain, 30), 0xFF000000u);
     font.drawShadow = false;
-    EXPECT_EQ(At(*Draw(font, L"l", 5, 30), plain, 30), 0u);
+    EXPECT_EQ(PixelAt(*Draw(font, L"l", 5, 30), plain, 30), 0u);
     font.drawShadow = true;
 
     std::unique_ptr<Font> copy = font.Clone();
     auto copied = Draw(static_cast<SysFont&>(*copy), L"l", 5, 30);
-    EXPECT_EQ(At(*copied, plain, 30), 0u);
+    EXPECT_EQ(PixelAt(*copied, plain, 30), 0u);
     EXPECT_EQ(copy->Ascent(), font.Ascent());
 }
 

@@ -13,7 +13,7 @@ namespace
 constexpr uint32_t Background = 0xFF000000;
 
 // Opaque white vertex colour: every covered pixel becomes white.
-RasterVertex White(double x, double y)
+RasterVertex WhiteVertex(double x, double y)
 {
     RasterVertex v = Fixed(x, y);
     v.alpha = v.red = v.green = v.blue = 255 << 16;
@@ -40,31 +40,31 @@ std::string Rows(std::initializer_list<const char*> rows)
 
 TEST(FillRuleTest, LeavesOutPixelsOnRightAndBottomEdges)
 {
-    EXPECT_EQ(DrawMask({White(0, 0), White(4, 0), White(0, 4)}, 5, 5),
+    EXPECT_EQ(DrawMask({WhiteVertex(0, 0), WhiteVertex(4, 0), WhiteVertex(0, 4)}, 5, 5),
               Rows({"####.", "###..", "##...", "#....", "....."}));
 }
 
 TEST(FillRuleTest, TrianglesWithoutASampleRowDrawNothing)
 {
-    const std::string empty = DrawMask({White(0, 0), White(0, 0), White(0, 0)});
-    EXPECT_EQ(DrawMask({White(0, 10.2), White(5, 10.5), White(10, 10.9)}), empty);
-    EXPECT_EQ(DrawMask({White(0, 10.0), White(10, 10.5), White(5, 10.9)}), empty);
+    const std::string empty = DrawMask({WhiteVertex(0, 0), WhiteVertex(0, 0), WhiteVertex(0, 0)});
+    EXPECT_EQ(DrawMask({WhiteVertex(0, 10.2), WhiteVertex(5, 10.5), WhiteVertex(10, 10.9)}), empty);
+    EXPECT_EQ(DrawMask({WhiteVertex(0, 10.0), WhiteVertex(10, 10.5), WhiteVertex(5, 10.9)}), empty);
     // Collinear: the middle vertex lies on the long edge.
-    EXPECT_EQ(DrawMask({White(0, 0), White(2, 2), White(4, 4)}), empty);
+    EXPECT_EQ(DrawMask({WhiteVertex(0, 0), WhiteVertex(2, 2), WhiteVertex(4, 4)}), empty);
     // A flat row: the top edge is drawn, nothing below it.
     std::string row10(12 * 13, '.');
     for (int row = 0; row < 12; ++row)
         row10[row * 13 + 12] = '\n';
     row10.replace(10 * 13, 10, "##########");
-    EXPECT_EQ(DrawMask({White(0, 10.0), White(10, 10.0), White(5, 10.9)}), row10);
+    EXPECT_EQ(DrawMask({WhiteVertex(0, 10.0), WhiteVertex(10, 10.0), WhiteVertex(5, 10.9)}), row10);
 }
 
 TEST(FillRuleTest, VertexOrderDoesNotChangeCoverage)
 {
     const std::array<std::array<RasterVertex, 3>, 3> shapes{{
-        {White(0.5, 1.25), White(9.75, 3.5), White(3.2, 10.8)}, // general
-        {White(1, 2), White(9, 2), White(5, 9.5)},              // flat top
-        {White(5, 1.5), White(1, 9), White(10, 9)},             // flat bottom
+        {WhiteVertex(0.5, 1.25), WhiteVertex(9.75, 3.5), WhiteVertex(3.2, 10.8)}, // general
+        {WhiteVertex(1, 2), WhiteVertex(9, 2), WhiteVertex(5, 9.5)},              // flat top
+        {WhiteVertex(5, 1.5), WhiteVertex(1, 9), WhiteVertex(10, 9)},             // flat bottom
     }};
     for (const auto& shape : shapes)
     {
@@ -80,8 +80,8 @@ TEST(FillRuleTest, VertexOrderDoesNotChangeCoverage)
 
 TEST(FillRuleTest, SharedEdgeIsDrawnOnce)
 {
-    const std::string left = DrawMask({White(0, 0), White(5, 0), White(5, 10)});
-    const std::string right = DrawMask({White(5, 0), White(10, 0), White(5, 10)});
+    const std::string left = DrawMask({WhiteVertex(0, 0), WhiteVertex(5, 0), WhiteVertex(5, 10)});
+    const std::string right = DrawMask({WhiteVertex(5, 0), WhiteVertex(10, 0), WhiteVertex(5, 10)});
     for (size_t i = 0; i < left.size(); ++i)
         EXPECT_FALSE(left[i] == '#' && right[i] == '#') << "pixel " << i << " drawn twice";
     for (int row = 0; row < 10; ++row)
@@ -92,7 +92,7 @@ TEST(FillRuleTest, RowsFollowThePitchRoundedDownToWholePixels)
 {
     InitRasterizerTable();
     RasterCanvas canvas(RasterPixelFormat::Argb8888, 4, 4, 2, 0);
-    const RasterVertex a = White(0, 0), b = White(4, 0), c = White(0, 4);
+    const RasterVertex a = WhiteVertex(0, 0), b = WhiteVertex(4, 0), c = WhiteVertex(0, 4);
     RasterizerVariantTable::Dispatch({false, false, true, false, false}, {&a, &b, &c},
                                      canvas.bytes.data(), canvas.pitch, {}, {},
                                      RasterPixelFormat::Argb8888);

@@ -40,7 +40,8 @@ using namespace Vorn::LevelNames;
 constexpr const char* kFlat = Vorn::CGameApp::kFlatLevel;
 constexpr const char* kLaserLockGame =
     "data/levels/level_18_laser_barrier_game/level_18_laser_barrier_game.xml";
-constexpr const char* kPhotoPuzzle = "data/levels/level_8_photo_puzzle/level_8_photo_puzzle.xml";
+constexpr const char* kClickPhotoPuzzle =
+    "data/levels/level_8_photo_puzzle/level_8_photo_puzzle.xml";
 // The book in the bottom-left corner.
 constexpr Point kBook{50, 760};
 
@@ -405,7 +406,7 @@ TEST_F(ClickRulesTest, InACloseUpARightClickPutsTheHeldItemBack)
 TEST_F(ClickRulesTest, APhotoPieceLiesWhereThePointerCarriesItAndNeverOverTheButtons)
 {
     StartGame();
-    ASSERT_TRUE(OpenMiniGame(kPhotoPuzzle));
+    ASSERT_TRUE(OpenMiniGame(kClickPhotoPuzzle));
     auto* board = dynamic_cast<Vorn::CPuzzleBoard*>(driver.App().GetBoard());
     ASSERT_TRUE(board);
     const Vorn::PhotoPuzzle& puzzle = board->Puzzle();

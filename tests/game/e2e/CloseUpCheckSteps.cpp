@@ -13,10 +13,10 @@ namespace VornTest
 namespace
 {
 
-constexpr int kCloseUpDialog = 3;
+constexpr int kCheckCloseUpDialog = 3;
 // The middle of a close-up's picture, which lies at (33, 12) in the dialog.
-constexpr int kPictureCentreX = 33 + 270;
-constexpr int kPictureCentreY = 12 + 240;
+constexpr int kCheckPictureCentreX = 33 + 270;
+constexpr int kCheckPictureCentreY = 12 + 240;
 
 // <step do="click_closeup"/>: the open close-up's picture is clicked in its middle with no
 // item held (the close-up answers with its hint text).
@@ -24,12 +24,12 @@ std::string ClickCloseUp(Scenario& s, const Vorn::XmlNode&)
 {
     GameDriver& driver = s.Driver();
     const GameProbe& probe = driver.Probe();
-    if (!driver.UpdateUntil([&] { return probe.CloseUp(kCloseUpDialog).open; }, 100))
+    if (!driver.UpdateUntil([&] { return probe.CloseUp(kCheckCloseUpDialog).open; }, 100))
         return "no close-up is open";
     if (!probe.Location().heldItem.empty())
         return "the player holds " + probe.Location().heldItem;
-    const GameProbe::CloseUpView view = probe.CloseUp(kCloseUpDialog);
-    driver.Click(view.x + kPictureCentreX, view.y + kPictureCentreY);
+    const GameProbe::CloseUpView view = probe.CloseUp(kCheckCloseUpDialog);
+    driver.Click(view.x + kCheckPictureCentreX, view.y + kCheckPictureCentreY);
     return "";
 }
 
@@ -38,7 +38,7 @@ std::string ClickCloseUp(Scenario& s, const Vorn::XmlNode&)
 std::string ExpectCloseUpPicture(Scenario& s, const Vorn::XmlNode& step)
 {
     const auto& dialogs = s.Driver().App().dialogs;
-    const auto found = dialogs.find(kCloseUpDialog);
+    const auto found = dialogs.find(kCheckCloseUpDialog);
     const auto* closeUp = found == dialogs.end()
                               ? nullptr
                               : dynamic_cast<const Vorn::CIncreaseDialog*>(found->second);

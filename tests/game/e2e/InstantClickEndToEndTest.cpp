@@ -58,7 +58,7 @@ constexpr int kClose = Vorn::CInGameDialog::kCloseButtonId;
 
 // A screen brought up for a click: where the pointer rests before it, the one gesture whose
 // timing is varied, and two gestures whose answers add up, for the pair in one update.
-struct Case
+struct ClickCase
 {
     Point rest;
     Gesture single;
@@ -67,7 +67,7 @@ struct Case
 
 // The usual case: a click on the first point alone, and a click on each in turn, the pointer
 // resting on the second before.
-Case TwoClicks(Point first, Point second)
+ClickCase TwoClicks(Point first, Point second)
 {
     return {
         second, QuickPlayer::Click(first), {QuickPlayer::Click(first), QuickPlayer::Click(second)}};
@@ -75,7 +75,7 @@ Case TwoClicks(Point first, Point second)
 
 // The case of one click and a pair of clicks of which the second is the first one's again (a
 // double click), the pointer resting elsewhere.
-Case ClickTwice(Point at, Point rest)
+ClickCase ClickTwice(Point at, Point rest)
 {
     return {rest, QuickPlayer::Click(at), {QuickPlayer::Click(at), QuickPlayer::ClickAgain(at)}};
 }
@@ -84,7 +84,7 @@ class InstantClickTest : public VornTest::EndToEndTest
 {
 public:
     // Brings a screen up from the player's reset; false when it does not come.
-    using Opener = std::function<bool(InstantClickTest&, Case&)>;
+    using Opener = std::function<bool(InstantClickTest&, ClickCase&)>;
 
     void StartGame()
     {
@@ -100,7 +100,7 @@ public:
                                       Timing timing, std::optional<Point> rest = std::nullopt)
     {
         player.Reset();
-        Case shown;
+        ClickCase shown;
         if (!open(*this, shown))
             return std::nullopt;
         const ClickAnswer answer = player.Play(rest.value_or(shown.rest), gestures, timing);
@@ -114,10 +114,10 @@ public:
     }
 
     // The case the opener sets up (the screen is left open).
-    std::optional<Case> CaseOf(const Opener& open)
+    std::optional<ClickCase> CaseOf(const Opener& open)
     {
         player.Reset();
-        Case shown;
+        ClickCase shown;
         if (!open(*this, shown))
             return std::nullopt;
         return shown;
@@ -190,7 +190,7 @@ public:
 // ---------------------------------------------------------------------------
 // The screens that take clicks, each with a click that changes what it shows.
 
-bool Location(InstantClickTest& t, Case& c)
+bool Location(InstantClickTest& t, ClickCase& c)
 {
     // The pointer on the cowshed's sign, the click on the stable's.
     Point stable, cowshed;
@@ -201,7 +201,7 @@ bool Location(InstantClickTest& t, Case& c)
     return true;
 }
 
-bool LocationWhileAnItemFlies(InstantClickTest& t, Case& c)
+bool LocationWhileAnItemFlies(InstantClickTest& t, ClickCase& c)
 {
     // The screwdriver taken; the pair's second click, on the hay while it flies, is turned
     // down with the red cross.
@@ -213,7 +213,7 @@ bool LocationWhileAnItemFlies(InstantClickTest& t, Case& c)
     return true;
 }
 
-bool FindList(InstantClickTest& t, Case& c)
+bool FindList(InstantClickTest& t, ClickCase& c)
 {
     Point pitchfork, bucket;
     if (!t.player.Arrive(kCowshed) || !t.ObjectCentre("pitchfork", pitchfork) ||
@@ -223,7 +223,7 @@ bool FindList(InstantClickTest& t, Case& c)
     return true;
 }
 
-bool CloseUp(InstantClickTest& t, Case& c)
+bool CloseUp(InstantClickTest& t, ClickCase& c)
 {
     // The tank in the close-up taken; then a click on the way out, below, while it closes.
     const int id = Vorn::CDialog::kIncreaseDialog;
@@ -241,7 +241,7 @@ bool CloseUp(InstantClickTest& t, Case& c)
 }
 
 // A dialog the board opens over itself, closed with its OK; a click below it while it closes.
-bool ZoomDialog(InstantClickTest& t, Case& c, int id,
+bool ZoomDialog(InstantClickTest& t, ClickCase& c, int id,
                 const std::function<void(Vorn::CBaseBoard&)>& open)
 {
     Point sign, ok;
@@ -254,7 +254,7 @@ bool ZoomDialog(InstantClickTest& t, Case& c, int id,
     return true;
 }
 
-bool FoundItemDialog(InstantClickTest& t, Case& c)
+bool FoundItemDialog(InstantClickTest& t, ClickCase& c)
 {
     return ZoomDialog(t, c, Vorn::CDialog::kFoundItemDialog,
                       [&](Vorn::CBaseBoard& board) {
@@ -263,13 +263,13 @@ bool FoundItemDialog(InstantClickTest& t, Case& c)
                       });
 }
 
-bool Message(InstantClickTest& t, Case& c)
+bool Message(InstantClickTest& t, ClickCase& c)
 {
     return ZoomDialog(t, c, kMessage,
                       [](Vorn::CBaseBoard& board) { board.ShowMessage(L"A message.", nullptr); });
 }
 
-bool HeldItemOnAPlace(InstantClickTest& t, Case& c)
+bool HeldItemOnAPlace(InstantClickTest& t, ClickCase& c)
 {
     // The crow bar held and used on the letter box; the way up clicked while the game opens.
     Vorn::UserProfile& player = *t.App().GetProfileManager()->GetActiveProfile();
@@ -286,7 +286,7 @@ bool HeldItemOnAPlace(InstantClickTest& t, Case& c)
     return true;
 }
 
-bool NotesBook(InstantClickTest& t, Case& c)
+bool NotesBook(InstantClickTest& t, ClickCase& c)
 {
     // The book in the corner pressed: the notes open a moment later; a thing of the list
     // clicked meanwhile.
@@ -299,7 +299,7 @@ bool NotesBook(InstantClickTest& t, Case& c)
     return true;
 }
 
-bool CrowBarGame(InstantClickTest& t, Case& c)
+bool CrowBarGameCase(InstantClickTest& t, ClickCase& c)
 {
     // A strike at the box (a miss while the traveller is off the band), then the close button.
     const int id = Vorn::CDialog::kCrowBarGameDialog;
@@ -313,7 +313,7 @@ bool CrowBarGame(InstantClickTest& t, Case& c)
     return true;
 }
 
-bool MowerRepair(InstantClickTest& t, Case& c)
+bool MowerRepair(InstantClickTest& t, ClickCase& c)
 {
     const int id = Vorn::CDialog::kRepairLawnMowerDialog;
     Point close;
@@ -326,7 +326,7 @@ bool MowerRepair(InstantClickTest& t, Case& c)
     return true;
 }
 
-bool PocketComputer(InstantClickTest& t, Case& c)
+bool PocketComputer(InstantClickTest& t, ClickCase& c)
 {
     const int id = Vorn::CDialog::kCpcDialog;
     if (!t.player.Arrive(kCowshed))
@@ -343,7 +343,7 @@ bool PocketComputer(InstantClickTest& t, Case& c)
     return true;
 }
 
-bool DressUp(InstantClickTest& t, Case& c, const std::string& level)
+bool DressUp(InstantClickTest& t, ClickCase& c, const std::string& level)
 {
     // An icon picked from the tray, then put on its outline.
     if (!t.OpenMiniGame(level) || t.Probe().TrayIcons().empty())
@@ -358,7 +358,7 @@ bool DressUp(InstantClickTest& t, Case& c, const std::string& level)
     return true;
 }
 
-bool GluePhoto(InstantClickTest& t, Case& c)
+bool GluePhoto(InstantClickTest& t, ClickCase& c)
 {
     // A tear taped end to end, and two of them.
     if (!t.OpenMiniGame("data/levels/level_8_photo_glue/level_8_photo_glue.xml"))
@@ -375,7 +375,7 @@ bool GluePhoto(InstantClickTest& t, Case& c)
     return true;
 }
 
-bool PhotoPuzzle(InstantClickTest& t, Case& c)
+bool PhotoPuzzle(InstantClickTest& t, ClickCase& c)
 {
     // A piece picked up and set on its place.
     if (!t.OpenMiniGame("data/levels/level_8_photo_puzzle/level_8_photo_puzzle.xml") ||
@@ -388,7 +388,7 @@ bool PhotoPuzzle(InstantClickTest& t, Case& c)
     return true;
 }
 
-bool CompareHandPrints(InstantClickTest& t, Case& c)
+bool CompareHandPrints(InstantClickTest& t, ClickCase& c)
 {
     if (!t.OpenMiniGame("data/levels/level_8_attic_compare_palmatogram/"
                         "level_8_attic_compare_palmatogram_bottle_of_perfume.xml"))
@@ -403,7 +403,7 @@ bool CompareHandPrints(InstantClickTest& t, Case& c)
     return true;
 }
 
-bool Shooting(InstantClickTest& t, Case& c)
+bool Shooting(InstantClickTest& t, ClickCase& c)
 {
     // Every shot costs a cartridge, on a glass or not.
     if (!t.OpenMiniGame("data/levels/level_12_shoot_to_glasses/level_12_shoot_to_glasses.xml"))
@@ -412,7 +412,7 @@ bool Shooting(InstantClickTest& t, Case& c)
     return true;
 }
 
-bool LawnMower(InstantClickTest& t, Case& c)
+bool LawnMower(InstantClickTest& t, ClickCase& c)
 {
     // The mower turned, then the rules asked for.
     if (!t.OpenMiniGame("data/levels/level_10_lawn_mower_in_action/"
@@ -431,7 +431,7 @@ bool LawnMower(InstantClickTest& t, Case& c)
     return true;
 }
 
-bool Balance(InstantClickTest& t, Case& c)
+bool Balance(InstantClickTest& t, ClickCase& c)
 {
     // Two figures of the digit asked for struck.
     if (!t.OpenMiniGame("data/levels/level_14_balance_calculating/"
@@ -450,7 +450,7 @@ bool Balance(InstantClickTest& t, Case& c)
     return true;
 }
 
-bool LaserLock(InstantClickTest& t, Case& c)
+bool LaserLock(InstantClickTest& t, ClickCase& c)
 {
     // A mirror taken and set in a free place.
     if (!t.OpenMiniGame("data/levels/level_18_laser_barrier_game/level_18_laser_barrier_game.xml"))
@@ -477,7 +477,7 @@ bool LaserLock(InstantClickTest& t, Case& c)
     return true;
 }
 
-bool SortStones(InstantClickTest& t, Case& c)
+bool SortStones(InstantClickTest& t, ClickCase& c)
 {
     // A stone carried onto its outline.
     if (!t.OpenMiniGame("data/levels/level_21_sort_of_goaf/level_21_sort_of_goaf.xml"))
@@ -494,7 +494,7 @@ bool SortStones(InstantClickTest& t, Case& c)
     return true;
 }
 
-bool DecodeRecords(InstantClickTest& t, Case& c)
+bool DecodeRecords(InstantClickTest& t, ClickCase& c)
 {
     if (!t.OpenMiniGame("data/levels/level_22_decoding_records/level_22_decoding_records.xml"))
         return false;
@@ -510,7 +510,7 @@ bool DecodeRecords(InstantClickTest& t, Case& c)
     return true;
 }
 
-bool MainMenu(InstantClickTest& t, Case& c)
+bool MainMenu(InstantClickTest& t, ClickCase& c)
 {
     // The options asked for; Play clicked while they open.
     Point options, play;
@@ -536,7 +536,7 @@ bool OverTheMenu(InstantClickTest& t, FrontEndOpener open)
 // Such a dialog, with a click on one of its buttons and one on each of two.
 InstantClickTest::Opener FrontEndDialog(FrontEndOpener open, int dialog, int first, int second)
 {
-    return [=](InstantClickTest& t, Case& c)
+    return [=](InstantClickTest& t, ClickCase& c)
     {
         Point one, two;
         if (!OverTheMenu(t, open) || !t.player.ButtonCentre(dialog, first, one) ||
@@ -560,20 +560,20 @@ void OpenProfiles(Vorn::CGameApp& app)
 // A comic scene: a click anywhere goes on with it.
 InstantClickTest::Opener Comic(const char* level)
 {
-    return [level](InstantClickTest& t, Case& c)
+    return [level](InstantClickTest& t, ClickCase& c)
     {
         c = ClickTwice({512, 300}, {20, 20});
         return t.player.Arrive(level);
     };
 }
 
-struct Screen
+struct ClickScreen
 {
     std::string name;
     InstantClickTest::Opener open;
 };
 
-const Screen kScreens[] = {
+const ClickScreen kScreens[] = {
     {"location", Location},
     {"location, an item flying", LocationWhileAnItemFlies},
     {"find list", FindList},
@@ -582,14 +582,14 @@ const Screen kScreens[] = {
     {"message", Message},
     {"an item held on a place", HeldItemOnAPlace},
     {"the notes' book", NotesBook},
-    {"crow-bar game", CrowBarGame},
+    {"crow-bar game", CrowBarGameCase},
     {"mower repair", MowerRepair},
     {"pocket computer", PocketComputer},
     {"dress-up",
-     [](InstantClickTest& t, Case& c) {
+     [](InstantClickTest& t, ClickCase& c) {
          return DressUp(t, c, "data/levels/level_3_mexican_dress_up/level_3_mexican_dress_up.xml");
      }},
-    {"suitcase", [](InstantClickTest& t, Case& c)
+    {"suitcase", [](InstantClickTest& t, ClickCase& c)
      { return DressUp(t, c, "data/levels/level_1_suitcase/level_1_suitcase.xml"); }},
     {"glue photo", GluePhoto},
     {"photo puzzle", PhotoPuzzle},
@@ -620,10 +620,10 @@ const Screen kScreens[] = {
 TEST_F(InstantClickTest, QuickInputOnEveryKindOfScreenGetsTheAnswerOfCarefulInput)
 {
     StartGame();
-    for (const Screen& screen : kScreens)
+    for (const ClickScreen& screen : kScreens)
     {
         SCOPED_TRACE(screen.name);
-        const std::optional<Case> shown = CaseOf(screen.open);
+        const std::optional<ClickCase> shown = CaseOf(screen.open);
         if (!shown)
         {
             ADD_FAILURE() << screen.name << " does not come";
@@ -685,23 +685,23 @@ std::vector<Point> LocationPoints(const Vorn::LintManifest& manifest,
 
 // The screens with buttons besides the locations': the front end, the dialogs, the
 // mini-games and the framed comic.
-std::vector<Screen> ButtonScreens(const Vorn::LintManifest& manifest)
+std::vector<ClickScreen> ButtonScreens(const Vorn::LintManifest& manifest)
 {
-    std::vector<Screen> screens = {
-        {"main menu", [](InstantClickTest& t, Case&) { return t.player.Arrive(kMainMenu); }},
-        {"credits", [](InstantClickTest& t, Case&) { return t.player.Arrive(kCredits); }},
-        {"options", [](InstantClickTest& t, Case&) { return OverTheMenu(t, OpenOptions); }},
-        {"profiles", [](InstantClickTest& t, Case&) { return OverTheMenu(t, OpenProfiles); }},
-        {"name", [](InstantClickTest& t, Case&)
+    std::vector<ClickScreen> screens = {
+        {"main menu", [](InstantClickTest& t, ClickCase&) { return t.player.Arrive(kMainMenu); }},
+        {"credits", [](InstantClickTest& t, ClickCase&) { return t.player.Arrive(kCredits); }},
+        {"options", [](InstantClickTest& t, ClickCase&) { return OverTheMenu(t, OpenOptions); }},
+        {"profiles", [](InstantClickTest& t, ClickCase&) { return OverTheMenu(t, OpenProfiles); }},
+        {"name", [](InstantClickTest& t, ClickCase&)
          { return OverTheMenu(t, [](Vorn::CGameApp& app) { app.OpenCreateUserDialog(); }); }},
         {"delete",
-         [](InstantClickTest& t, Case&) {
+         [](InstantClickTest& t, ClickCase&) {
              return OverTheMenu(t, [](Vorn::CGameApp& app) { app.OpenDeleteUserDialog(L"Quick"); });
          }},
         {"found-item dialog", FoundItemDialog},
         {"message", Message},
         {"close-up", CloseUp},
-        {"crow-bar game", CrowBarGame},
+        {"crow-bar game", CrowBarGameCase},
         {"mower repair", MowerRepair},
         {"pocket computer", PocketComputer},
         {"framed comic", Comic(kTitleComic)},
@@ -713,7 +713,7 @@ std::vector<Screen> ButtonScreens(const Vorn::LintManifest& manifest)
     for (const auto& level : manifest.levels)
         if (std::find(std::begin(others), std::end(others), Vorn::LevelTypeOf(level.type)) ==
             std::end(others))
-            screens.push_back({level.path, [game = level.path](InstantClickTest& t, Case&)
+            screens.push_back({level.path, [game = level.path](InstantClickTest& t, ClickCase&)
                                { return t.OpenMiniGame(game); }});
     return screens;
 }
@@ -759,7 +759,7 @@ TEST_F(InstantClickTest, AClickMadeInOneInstantGetsTheAnswerOfWhatItWasMadeOn)
     {
         if (Vorn::LevelTypeOf(level.type) != Vorn::LevelType::Xo)
             continue;
-        const Opener arrive = [&level](InstantClickTest& t, Case&)
+        const Opener arrive = [&level](InstantClickTest& t, ClickCase&)
         { return t.player.Arrive(level.path); };
         if (!CaseOf(arrive))
         {
@@ -775,7 +775,7 @@ TEST_F(InstantClickTest, AClickMadeInOneInstantGetsTheAnswerOfWhatItWasMadeOn)
             points.push_back(button);
         clickEach(level.path, arrive, points);
     }
-    for (const Screen& screen : ButtonScreens(manifest))
+    for (const ClickScreen& screen : ButtonScreens(manifest))
     {
         ASSERT_TRUE(CaseOf(screen.open)) << screen.name << " does not come";
         clickEach(screen.name, screen.open, player.ButtonPoints());

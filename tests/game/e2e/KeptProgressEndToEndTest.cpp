@@ -41,7 +41,8 @@ constexpr const char* kLaserLock =
     "data/levels/level_18_laser_barrier_game/level_18_laser_barrier_game.xml";
 constexpr const char* kShed = "data/levels/level_18_secret_shed_with_laser_barrier/"
                               "level_18_secret_shed_with_laser_barrier.xml";
-constexpr const char* kPhotoPuzzle = "data/levels/level_8_photo_puzzle/level_8_photo_puzzle.xml";
+constexpr const char* kKeptPhotoPuzzle =
+    "data/levels/level_8_photo_puzzle/level_8_photo_puzzle.xml";
 constexpr const char* kSuitcase = "data/levels/level_1_suitcase/level_1_suitcase.xml";
 
 // The ways a game ends; each takes the end-of-session save.
@@ -239,7 +240,7 @@ TEST_P(EndsTest, FindsOnAListAreNotFoundTwice)
 // Pieces put in place on the photo puzzle stay in place; the puzzle is then won as usual.
 TEST_P(EndsTest, PiecesPlacedOnThePhotoPuzzleStay)
 {
-    StartMiniGame(kPhotoPuzzle);
+    StartMiniGame(kKeptPhotoPuzzle);
     ASSERT_FALSE(HasFailure());
     const std::vector<GameProbe::PuzzlePiece> pieces = driver.Probe().PuzzlePieces();
     ASSERT_GE(pieces.size(), 3u);
@@ -256,7 +257,7 @@ TEST_P(EndsTest, PiecesPlacedOnThePhotoPuzzleStay)
     EndGame(GetParam());
     ASSERT_FALSE(HasFailure());
 
-    PlayOnAt(kPhotoPuzzle);
+    PlayOnAt(kKeptPhotoPuzzle);
     ASSERT_FALSE(HasFailure());
     EXPECT_EQ(PlacedPieces(), placed);
     WinsOnTo(R"(<step do="solve_puzzle"/>)",

@@ -16,7 +16,7 @@ struct Look
     std::set<std::string> holding;
 };
 
-struct Case
+struct NoteProgressCase
 {
     const char* what;
     std::vector<Look> looks;
@@ -32,7 +32,7 @@ const std::map<int, std::vector<std::string>> kAsks = {{1, {"flag:pills"}},
 
 TEST(NoteProgressCheckTest, ANoteAppendedAsksForNothingDone)
 {
-    const std::vector<Case> cases = {
+    const std::vector<NoteProgressCase> cases = {
         {"notes come in turn as their asks are done",
          {{{1}, {}}, {{1, 2}, {"flag:pills"}}, {{1, 2, 3}, {"flag:pills", "disabled:wardrobe"}}},
          {}},
@@ -48,7 +48,7 @@ TEST(NoteProgressCheckTest, ANoteAppendedAsksForNothingDone)
          {{{1, 2}, {"flag:pills"}}, {{1, 2, 1}, {"flag:pills"}}},
          {"note 1 is the newest again after its ask was done (flag:pills)"}},
     };
-    for (const Case& c : cases)
+    for (const NoteProgressCase& c : cases)
     {
         VornTest::NoteProgressCheck check(kAsks);
         for (const Look& look : c.looks)

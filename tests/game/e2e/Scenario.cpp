@@ -464,7 +464,7 @@ std::string CarryStep(Scenario& s, const Vorn::XmlNode& step)
     return "";
 }
 
-bool MessageOpen(GameDriver& driver)
+bool ScenarioMessageOpen(GameDriver& driver)
 {
     const auto ids = driver.Probe().OpenDialogIds();
     return std::find(ids.begin(), ids.end(), Vorn::CDialog::kHelpDialog) != ids.end();
@@ -482,7 +482,7 @@ std::string WaitLeft(Scenario& s, const Vorn::XmlNode& step)
     {
         if (driver.Probe().LevelPath() != level)
             return "";
-        if (!MessageOpen(driver))
+        if (!ScenarioMessageOpen(driver))
             driver.Update();
         else if (std::string problem = CloseMessage(s, noStep); !problem.empty())
             return problem;
@@ -529,7 +529,7 @@ std::string SolveBalance(Scenario& s, const Vorn::XmlNode&)
         const auto next = NextBalanceFigure(driver.Probe());
         if (!next)
             return "";
-        if (MessageOpen(driver))
+        if (ScenarioMessageOpen(driver))
         {
             if (std::string problem = CloseMessage(s, noStep); !problem.empty())
                 return problem;

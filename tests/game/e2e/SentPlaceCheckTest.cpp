@@ -39,7 +39,7 @@ const VornTest::SentPlaceCheck::Names kNames = {
     {L"back door", L"Dust hole", L"Road", L"back door key", L"accounts", L"road map", L"bar table",
      L"cowboy outfit", L"inner door", L"rusty key", L"Farmer's house"}};
 
-struct Case
+struct SentPlaceCase
 {
     const char* what;
     std::vector<Zone> zones;
@@ -53,7 +53,7 @@ TEST(SentPlaceCheckTest, APlaceATextSendsToAnswersOrSaysWhatOpensIt)
 {
     const std::wstring mirror = L"The steel mirror lies deep in the dust hole.";
     const std::wstring backDoor = L"Past the back door lies the rear yard.";
-    const std::vector<Case> cases = {
+    const std::vector<SentPlaceCase> cases = {
         {"the dust hole's ways shut, its refusal generic",
          {At("to_dust_hole", "data/Dust_hole.xml", false),
           At("hole_shut", "", true, L"Nothing to go down the hole for just now.")},
@@ -118,7 +118,7 @@ TEST(SentPlaceCheckTest, APlaceATextSendsToAnswersOrSaysWhatOpensIt)
          L"The rusty key opened the inner door: the way up to the Farmer's house is open now.",
          false},
     };
-    for (const Case& c : cases)
+    for (const SentPlaceCase& c : cases)
     {
         const VornTest::SentPlaceCheck::Board board{c.level, c.zones, true};
         const auto sent = VornTest::SentPlaceCheck::ByMessage(kNames, board, c.text);

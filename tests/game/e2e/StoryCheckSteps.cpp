@@ -13,8 +13,8 @@ namespace VornTest
 namespace
 {
 
-constexpr int kHintButton = 1;
-constexpr int kIdleHint = -1;
+constexpr int kStoryHintButton = 1;
+constexpr int kStoryIdleHint = -1;
 
 // A sound path as the board may keep it (either slash, any case) in one spelling.
 std::string SoundKey(const std::string& path)
@@ -46,10 +46,10 @@ std::string HintRefused(Scenario& s, const Vorn::XmlNode& step)
     GameDriver& driver = s.Driver();
     const GameProbe& probe = driver.Probe();
     int x = 0, y = 0;
-    if (!driver.UpdateUntil([&] { return probe.ButtonCentre(-1, kHintButton, x, y); }, 600))
+    if (!driver.UpdateUntil([&] { return probe.ButtonCentre(-1, kStoryHintButton, x, y); }, 600))
         return "the hint button never shows";
     driver.Click(x, y);
-    return driver.UpdateUntil([&] { return probe.Location().hintPhase != kIdleHint; },
+    return driver.UpdateUntil([&] { return probe.Location().hintPhase != kStoryIdleHint; },
                               IntOf(step, "updates", 100))
                ? "the hint starts"
                : "";

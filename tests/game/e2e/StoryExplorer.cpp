@@ -25,7 +25,7 @@ namespace
 constexpr int kUpdatesWithoutDrawing = 1 << 30;
 // Updates at each new state for what flies or fades to come to rest (a found object flying to
 // its list, a struck line).
-constexpr int kRestUpdates = 150;
+constexpr int kExplorerRestUpdates = 150;
 // Updates drawn at each new state: a text rests a fifth of a second before it is judged.
 constexpr int kUpdatesAtState = 40;
 // Rounds of closing what a move opened before the game must have settled.
@@ -78,7 +78,7 @@ PlayAfterWait(const std::vector<const Vorn::XmlNode*>& steps, const std::string&
     return play;
 }
 
-bool DialogOpen(const GameProbe& probe, int id)
+bool ExplorerDialogOpen(const GameProbe& probe, int id)
 {
     const std::vector<int> open = probe.OpenDialogIds();
     return std::find(open.begin(), open.end(), id) != open.end();
@@ -105,7 +105,7 @@ bool FoundWhole(const GameProbe::LocationView& location)
 int ItemDialogOpen(const GameProbe& probe)
 {
     for (int id : kItemDialogs)
-        if (DialogOpen(probe, id))
+        if (ExplorerDialogOpen(probe, id))
             return id;
     return -1;
 }
@@ -247,11 +247,11 @@ std::string StoryExplorer::Settle()
             failure = PlayBoard(level, *play);
         }
         // The crow-bar game opens with its rules: its play closes them.
-        else if (DialogOpen(probe, Vorn::CDialog::kCrowBarGameDialog))
+        else if (ExplorerDialogOpen(probe, Vorn::CDialog::kCrowBarGameDialog))
             failure = Run({{"do", "crow_bar_game"}});
-        else if (DialogOpen(probe, Vorn::CDialog::kHelpDialog))
+        else if (ExplorerDialogOpen(probe, Vorn::CDialog::kHelpDialog))
             failure = Run({{"do", "close_message"}});
-        else if (DialogOpen(probe, Vorn::CDialog::kFoundItemDialog))
+        else if (ExplorerDialogOpen(probe, Vorn::CDialog::kFoundItemDialog))
             failure = Run({{"do", "close_dialog"}, {"id", "0"}});
         else if (const int open = ItemDialogOpen(probe); open >= 0)
             failure = Run({{"do", "close_dialog"}, {"id", std::to_string(open)}});
@@ -413,7 +413,7 @@ size_t StoryExplorer::Record(size_t from, const std::string& label, bool& added)
     ++outcome.reached;
     // Once what moves has come to rest, a few frames drawn for the layout check; the texts are
     // looked at after them.
-    for (int i = 0; i < kRestUpdates; ++i)
+    for (int i = 0; i < kExplorerRestUpdates; ++i)
         driver.Update();
     // The frames of each state are judged on their own: a text drawn at one state and not drawn
     // again until another is no text that stood covered meanwhile.

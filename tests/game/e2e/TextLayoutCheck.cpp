@@ -21,7 +21,7 @@ namespace
 // A text is at rest once it has stood at its place for the updates of a fifth of a second; it
 // is covered when more than this share of its ink has changed, once the cover has stood still
 // as long.
-constexpr int kRestUpdates = 20;
+constexpr int kLayoutRestUpdates = 20;
 constexpr size_t kCoveredShareDivisor = 5;
 
 bool IsEmpty(const Vorn::Rect& rect)
@@ -221,7 +221,7 @@ void TextLayoutCheck::FrameEnds(Vorn::Image&)
             shown.placed = before->second.placed;
         if (before->second.ink == shown.ink)
             shown.since = before->second.since;
-        if (!checked || now - shown.placed < kRestUpdates)
+        if (!checked || now - shown.placed < kLayoutRestUpdates)
             continue;
         if (!text.behind)
             resting.push_back(&text);
@@ -261,7 +261,8 @@ void TextLayoutCheck::Check(const Text& text, const Shown& shown)
                std::to_string(text.clip.width) + " x " + std::to_string(text.clip.height) + ")");
     // Under the modal dialog a text is covered on purpose: only its place counts.
     const std::vector<uint32_t>& ink = shown.ink;
-    if (text.behind || ink.size() != text.ink.size() || lastMoment - shown.since < kRestUpdates)
+    if (text.behind || ink.size() != text.ink.size() ||
+        lastMoment - shown.since < kLayoutRestUpdates)
         return;
     size_t changed = 0;
     for (size_t i = 0; i < ink.size(); ++i)

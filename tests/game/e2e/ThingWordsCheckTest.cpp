@@ -24,7 +24,7 @@ VornTest::GameProbe::Zone Computer(const std::wstring& tooltip)
     return zone;
 }
 
-struct Case
+struct ThingWordsCase
 {
     const char* what;
     std::wstring tooltip;
@@ -38,7 +38,7 @@ TEST(ThingWordsCheckTest, ATextNamesAThingByTheWordsOnTheScreen)
 {
     const std::map<std::string, std::wstring> called = {{"to_criminals_computer", L"computer"}};
     const std::wstring owned = L"Typed into the scientist's computer, the code opens the door.";
-    const std::vector<Case> cases = {
+    const std::vector<ThingWordsCase> cases = {
         {"an owner neither tooltip nor label shows", L"The computer", L"computer", owned, 1},
         {"the owner on the label", L"The computer", L"Scientist's computer", owned, 0},
         {"the owner in the tooltip", L"The scientist's computer", L"computer", owned, 0},
@@ -46,7 +46,7 @@ TEST(ThingWordsCheckTest, ATextNamesAThingByTheWordsOnTheScreen)
         {"a tooltip with other words and no label", L"The mower box", L"", L"", 1},
         {"a tooltip with other words over its label", L"Type the code", L"computer", L"", 0},
     };
-    for (const Case& c : cases)
+    for (const ThingWordsCase& c : cases)
     {
         const std::vector<ThingWordsCheck::Label> labels = {{c.label, 384, 290, 252, 86}};
         EXPECT_EQ(

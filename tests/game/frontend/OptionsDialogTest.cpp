@@ -12,7 +12,7 @@ namespace
 
 using Vorn::COptionsDialog;
 
-constexpr int kAnimationSteps = 51;
+constexpr int kOptionsAnimationSteps = 51;
 
 class OptionsDialogTest : public ::testing::Test
 {
@@ -20,7 +20,7 @@ protected:
     COptionsDialog* OpenOptions()
     {
         COptionsDialog* dialog = COptionsDialog::Open(host);
-        host.Steps(kAnimationSteps);
+        host.Steps(kOptionsAnimationSteps);
         return dialog;
     }
     int Clicks() const { return host.Count(Vorn::CUserManagerDialog::kClickSound); }
@@ -124,7 +124,7 @@ TEST_F(OptionsDialogTest, CreditsCloseTheDialogThenSwitchLevel)
     dialog->ButtonReleased(COptionsDialog::kOkId); // ignored while closing
     EXPECT_EQ(Clicks(), 1);
     EXPECT_FALSE(dialog->SoundSlider().visible);
-    host.Steps(kAnimationSteps - 1);
+    host.Steps(kOptionsAnimationSteps - 1);
     EXPECT_TRUE(host.levels.empty());
     host.Step();
     EXPECT_EQ(host.levels, std::vector<std::string>{COptionsDialog::kCreditsLevel});

@@ -20,7 +20,7 @@ using Vorn::CDialog;
 using Vorn::CUserManagerDialog;
 
 // Active updates that an opening or closing animation takes.
-constexpr int kAnimationSteps = 51;
+constexpr int kProfileAnimationSteps = 51;
 
 class ProfileDialogsTest : public ::testing::Test
 {
@@ -33,13 +33,13 @@ protected:
     CCreateUserDialog* OpenCreate()
     {
         CCreateUserDialog* dialog = CCreateUserDialog::Open(host);
-        host.Steps(kAnimationSteps);
+        host.Steps(kProfileAnimationSteps);
         return dialog;
     }
     CUserManagerDialog* OpenList()
     {
         CUserManagerDialog* dialog = CUserManagerDialog::Open(host);
-        host.Steps(kAnimationSteps);
+        host.Steps(kProfileAnimationSteps);
         return dialog;
     }
     bool Open(int id) { return host.FindGameDialog(id) != nullptr; }
@@ -54,14 +54,14 @@ TEST_F(ProfileDialogsTest, AnimationOpensAfterFiftyOneActiveUpdatesAndWaitsWhile
     int steps = 0;
     while (!zoom.Step())
         ++steps;
-    EXPECT_EQ(steps + 1, kAnimationSteps);
+    EXPECT_EQ(steps + 1, kProfileAnimationSteps);
 
     CCreateUserDialog* dialog = CCreateUserDialog::Open(host);
     host.active = false;
     host.Steps(100);
     EXPECT_FALSE(dialog->OkButton().visible);
     host.active = true;
-    host.Steps(kAnimationSteps - 1);
+    host.Steps(kProfileAnimationSteps - 1);
     EXPECT_FALSE(dialog->NameBox().visible);
     host.Step();
     EXPECT_TRUE(dialog->NameBox().visible);
@@ -83,7 +83,7 @@ TEST_F(ProfileDialogsTest, TypedNameCreatesTheActiveProfileWithEnterAsOk)
     EXPECT_TRUE(dialog->IsClosing());
     EXPECT_EQ(host.Count(CUserManagerDialog::kClickSound), 1);
     EXPECT_EQ(host.profiles.GetProfileCount(), 1); // added when the animation ends
-    host.Steps(kAnimationSteps);
+    host.Steps(kProfileAnimationSteps);
     EXPECT_FALSE(Open(CDialog::kCreateUserDialog));
     ASSERT_TRUE(host.profiles.FindProfile(L"Anna"));
     EXPECT_EQ(host.profiles.GetActiveUserName(), L"Anna");
@@ -152,7 +152,7 @@ TEST_F(ProfileDialogsTest, FirstProfileCannotBeCancelledAndCancelAddsNothing)
     dialog = OpenCreate();
     host.ClickCentre(dialog->CloseButton());
     EXPECT_TRUE(dialog->IsClosing());
-    host.Steps(kAnimationSteps);
+    host.Steps(kProfileAnimationSteps);
     EXPECT_FALSE(Open(CDialog::kCreateUserDialog));
     EXPECT_EQ(host.profiles.GetProfileCount(), 1);
 }
@@ -167,10 +167,10 @@ TEST_F(ProfileDialogsTest, ListIsInCodeUnitOrderWithTheActiveProfileSelected)
 
     // Creating a profile from the list refills it with the new one selected.
     dialog->ButtonReleased(CUserManagerDialog::kCreateId);
-    host.Steps(kAnimationSteps);
+    host.Steps(kProfileAnimationSteps);
     host.Type(L"Carl");
     PressKey(Vorn::EditWidget::kKeyEnter);
-    host.Steps(kAnimationSteps);
+    host.Steps(kProfileAnimationSteps);
     EXPECT_EQ(list.lines, (std::vector<std::wstring>{L"Anna", L"Carl", L"Zed", L"bob"}));
     EXPECT_EQ(list.selectIdx, 1);
 }
@@ -210,7 +210,7 @@ TEST_F(ProfileDialogsTest, OkMakesTheClickedProfileActive)
     EXPECT_EQ(host.profiles.GetActiveUserName(), L"Anna");
     EXPECT_EQ(host.profileHost.forgets, forgets + 1);
     EXPECT_TRUE(dialog->IsClosing());
-    host.Steps(kAnimationSteps);
+    host.Steps(kProfileAnimationSteps);
     EXPECT_FALSE(Open(CDialog::kUserManagerDialog));
 }
 
@@ -222,7 +222,7 @@ TEST_F(ProfileDialogsTest, OkWithoutSelectionAndEscapeOnlyClose)
     dialog->ButtonReleased(CUserManagerDialog::kOkId);
     EXPECT_TRUE(dialog->IsClosing());
     EXPECT_EQ(host.profiles.GetActiveUserName(), L"Anna");
-    host.Steps(kAnimationSteps);
+    host.Steps(kProfileAnimationSteps);
 
     dialog = OpenList();
     const int clicks = host.Count(CUserManagerDialog::kClickSound);
@@ -230,7 +230,7 @@ TEST_F(ProfileDialogsTest, OkWithoutSelectionAndEscapeOnlyClose)
     EXPECT_TRUE(dialog->IsClosing());
     EXPECT_FALSE(dialog->List().visible);
     EXPECT_EQ(host.Count(CUserManagerDialog::kClickSound), clicks);
-    host.Steps(kAnimationSteps);
+    host.Steps(kProfileAnimationSteps);
     EXPECT_FALSE(Open(CDialog::kUserManagerDialog));
 }
 
@@ -243,20 +243,20 @@ TEST_F(ProfileDialogsTest, DeleteAsksWithTheNameThenRemovesAndRefills)
     auto* question = host.Dialog<CDeleteUserDialog>(CDialog::kDeleteUserDialog);
     ASSERT_TRUE(question);
     EXPECT_EQ(question->Question(), L"Delete Anna?");
-    host.Steps(kAnimationSteps);
+    host.Steps(kProfileAnimationSteps);
 
     // Cancel first: nothing changes.
     host.ClickCentre(question->CloseButton());
-    host.Steps(kAnimationSteps);
+    host.Steps(kProfileAnimationSteps);
     EXPECT_FALSE(Open(CDialog::kDeleteUserDialog));
     EXPECT_EQ(host.profiles.GetProfileCount(), 2);
 
     list->ButtonReleased(CUserManagerDialog::kDeleteId);
     question = host.Dialog<CDeleteUserDialog>(CDialog::kDeleteUserDialog);
-    host.Steps(kAnimationSteps);
+    host.Steps(kProfileAnimationSteps);
     host.ClickCentre(question->DeleteButton());
     question->ButtonReleased(CDeleteUserDialog::kDeleteId); // ignored while closing
-    host.Steps(kAnimationSteps);
+    host.Steps(kProfileAnimationSteps);
     EXPECT_FALSE(host.profiles.FindProfile(L"Anna"));
     EXPECT_EQ(list->List().lines, std::vector<std::wstring>{L"Bob"});
     EXPECT_EQ(list->List().selectIdx, 0);
@@ -267,10 +267,10 @@ TEST_F(ProfileDialogsTest, DeletingTheLastProfileForcesANewOne)
     AddProfiles({L"Anna"});
     CUserManagerDialog* list = OpenList();
     list->ButtonReleased(CUserManagerDialog::kDeleteId);
-    host.Steps(kAnimationSteps);
+    host.Steps(kProfileAnimationSteps);
     host.Dialog<CDeleteUserDialog>(CDialog::kDeleteUserDialog)
         ->ButtonReleased(CDeleteUserDialog::kDeleteId);
-    host.Steps(kAnimationSteps + 1);
+    host.Steps(kProfileAnimationSteps + 1);
     EXPECT_EQ(host.profiles.GetProfileCount(), 0);
     auto* create = host.Dialog<CCreateUserDialog>(CDialog::kCreateUserDialog);
     ASSERT_TRUE(create);

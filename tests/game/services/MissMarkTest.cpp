@@ -13,10 +13,10 @@ namespace
 {
 
 // Every character 10 pixels wide, 16 high; remembers where it wrote.
-class TenPixelFont : public Font
+class TenPixelMarkFont : public Font
 {
 public:
-    TenPixelFont()
+    TenPixelMarkFont()
     {
         ascent = 12;
         height = 16;
@@ -30,7 +30,10 @@ public:
     {
         written.push_back({x, y, text});
     }
-    std::unique_ptr<Font> Clone() const override { return std::make_unique<TenPixelFont>(*this); }
+    std::unique_ptr<Font> Clone() const override
+    {
+        return std::make_unique<TenPixelMarkFont>(*this);
+    }
 
     struct Text
     {
@@ -95,7 +98,7 @@ TEST(MissMark, ARedCrossAtThePointFadesOutAllTheWayWithinAMoment)
 
 TEST(MissMark, AReasonStaysLongerBesideThePointAndKeepsInsideTheScreen)
 {
-    TenPixelFont font;
+    TenPixelMarkFont font;
     MissMark mark;
     mark.Show(100, 100, L"why");
     Fills(mark, &font);
@@ -129,7 +132,7 @@ TEST(MissMark, AReasonStaysLongerBesideThePointAndKeepsInsideTheScreen)
 
 TEST(MissMark, TheReasonGoesWhereTheBoardPlacesIt)
 {
-    TenPixelFont font;
+    TenPixelMarkFont font;
     MissMark mark;
     mark.Show(100, 100, L"why");
     Rect offered;

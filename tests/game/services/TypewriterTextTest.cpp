@@ -15,7 +15,7 @@ namespace
 using testing::ElementsAre;
 
 // Every character 10 pixels wide; draws are kept with their colours; counts its measures.
-class TenPixelFont : public Font
+class TenPixelTypewriterFont : public Font
 {
 public:
     struct Glyph
@@ -38,12 +38,15 @@ public:
         for (wchar_t c : text)
             drawn.push_back(Glyph{x, c, color.alpha});
     }
-    std::unique_ptr<Font> Clone() const override { return std::make_unique<TenPixelFont>(*this); }
+    std::unique_ptr<Font> Clone() const override
+    {
+        return std::make_unique<TenPixelTypewriterFont>(*this);
+    }
 };
 
 TEST(TextWrap, WordsWrapAtTheWidthAndLineBreaksEndParagraphs)
 {
-    TenPixelFont font;
+    TenPixelTypewriterFont font;
     // 8 characters fit in 80 pixels.
     EXPECT_THAT(TextWrap::WrapText(L"one two three four", font, 80),
                 ElementsAre(L"one two ", L"three ", L"four "));
@@ -66,7 +69,7 @@ TEST(TextWrap, NextWordSkipsSingleSpacesAndKeepsRuns)
 
 TEST(TextLine, SpareWidthIsSpreadOverTheGaps)
 {
-    TenPixelFont font;
+    TenPixelTypewriterFont font;
     const TextLine line(L"a bb c ", font, 100);
     EXPECT_THAT(line.words, ElementsAre(L"a ", L"bb ", L"c"));
     EXPECT_EQ(line.naturalWidth, 60);
@@ -83,7 +86,7 @@ class TypewriterTextTest : public testing::Test
 protected:
     RecordingImage screen{1024, 768};
     Graphics graphics{&screen};
-    TenPixelFont font;
+    TenPixelTypewriterFont font;
 
     void SetUp() override
     {
@@ -95,7 +98,7 @@ protected:
     std::vector<int> Alphas() const
     {
         std::vector<int> alphas;
-        for (const TenPixelFont::Glyph& glyph : font.drawn)
+        for (const TenPixelTypewriterFont::Glyph& glyph : font.drawn)
             alphas.push_back(glyph.alpha);
         return alphas;
     }
@@ -114,7 +117,7 @@ TEST_F(TypewriterTextTest, AtFullPercentEveryLetterIsOpaqueAndJustified)
     EXPECT_EQ(TypewriterText::DrawTypewriterText(&graphics, L"aa bb cc", 5, 0, 20, 60, font, 100),
               2);
     std::vector<int> xs;
-    for (const TenPixelFont::Glyph& glyph : font.drawn)
+    for (const TenPixelTypewriterFont::Glyph& glyph : font.drawn)
     {
         EXPECT_EQ(glyph.alpha, 255);
         xs.push_back(glyph.x);

@@ -19,7 +19,7 @@ namespace
 namespace fs = std::filesystem;
 using Vorn::ProfileManager;
 
-std::string ReadFile(const fs::path& path)
+std::string ReadSaveFile(const fs::path& path)
 {
     std::ifstream in(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
@@ -95,7 +95,7 @@ TEST(ProfileKillTest, AKillDuringASaveLeavesTheOldFileOrTheNewOne)
         int status = 0;
         ASSERT_EQ(waitpid(child, &status, 0), child);
         close(output);
-        const std::string now = ReadFile(path);
+        const std::string now = ReadSaveFile(path);
         ASSERT_TRUE(now == bytes[0] || now == bytes[1])
             << "kill " << kill << ": " << now.size() << " bytes";
         ++seen[now == bytes[1]];

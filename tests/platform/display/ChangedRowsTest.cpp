@@ -12,7 +12,7 @@ namespace
 
 using Rects = std::vector<SurfaceRect>;
 
-void Fill(Surface& surface, const SurfaceRect& area, uint32_t value)
+void FillArea(Surface& surface, const SurfaceRect& area, uint32_t value)
 {
     SurfaceDesc desc;
     ASSERT_EQ(surface.Lock(desc), SurfaceResult::Ok);
@@ -76,11 +76,11 @@ TEST_P(ChangedRowsTest, CopiesTheAreaWhereItDiffersAndTellsWhere)
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.name);
-        Fill(frame, all, 0x5555);
-        Fill(shown, all, 0x7777);
-        Fill(shown, c.to, 0x5555);
+        FillArea(frame, all, 0x5555);
+        FillArea(shown, all, 0x7777);
+        FillArea(shown, c.to, 0x5555);
         for (const auto& [area, value] : c.drawn)
-            Fill(frame, area, value);
+            FillArea(frame, area, value);
         ASSERT_EQ(rows.Copy(shown, c.to, frame, c.from), SurfaceResult::Ok);
         EXPECT_EQ(rows.Changed(), c.changed);
         for (int32_t y = 0; y < 6; ++y)
@@ -138,7 +138,7 @@ TEST_P(ChangedRowsTest, RefusesWhatItCannotCopyAndLeavesThePicture)
         {"a frame being drawn", &frameRef, all, all, true, false, SurfaceResult::SurfaceBusy},
         {"a picture locked", &frameRef, all, all, false, true, SurfaceResult::SurfaceBusy},
     };
-    Fill(frame, all, 0x1);
+    FillArea(frame, all, 0x1);
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.name);

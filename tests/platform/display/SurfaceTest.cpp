@@ -12,7 +12,7 @@ namespace Vorn::Platform
 namespace
 {
 
-void Fill(Surface& s, uint32_t value)
+void FillSurface(Surface& s, uint32_t value)
 {
     SurfaceDesc d;
     ASSERT_EQ(s.Lock(d), SurfaceResult::Ok);
@@ -51,7 +51,7 @@ TEST_P(SurfaceFormats, RowsArePaddedAndLocksDoNotNest)
 TEST_P(SurfaceFormats, BlitCopiesStretchesAndSkipsTheKey)
 {
     Surface from(4, 2, GetParam());
-    Fill(from, 100);
+    FillSurface(from, 100);
     Surface to(8, 4, GetParam());
     // One to one.
     ASSERT_EQ(to.Blit({1, 1, 3, 2}, from, {2, 0, 4, 1}, false), SurfaceResult::Ok);
@@ -150,8 +150,8 @@ TEST_P(SurfaceFormats, AFillPutOffReadsAsOneDoneAtOnce)
             Surface s(10, 6, GetParam());
             Surface source(10, 6, GetParam());
             Surface copy(10, 6, GetParam());
-            Fill(s, 40);
-            Fill(source, 300);
+            FillSurface(s, 40);
+            FillSurface(source, 300);
             if (later)
             {
                 ASSERT_EQ(s.FillLater(filled, value), SurfaceResult::Ok);
@@ -194,7 +194,7 @@ INSTANTIATE_TEST_SUITE_P(Formats, SurfaceFormats,
 TEST(Surface, BlitWithinOneSurfaceReadsTheOldPixels)
 {
     Surface s(4, 1, PixelFormat::Xrgb8888());
-    Fill(s, 1);
+    FillSurface(s, 1);
     ASSERT_EQ(s.Blit({1, 0, 4, 1}, s, {0, 0, 3, 1}, false), SurfaceResult::Ok);
     EXPECT_EQ(s.PixelAt(1, 0), 1u);
     EXPECT_EQ(s.PixelAt(2, 0), 2u);

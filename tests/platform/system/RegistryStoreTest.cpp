@@ -15,16 +15,16 @@ namespace
 
 const std::string kKey = "SOFTWARE\\Tavik";
 
-class TempFolder
+class RegistryFolder
 {
 public:
-    TempFolder()
+    RegistryFolder()
         : path(std::filesystem::temp_directory_path() /
                ("vorn-registry-" + std::to_string(getpid()) + "-" + std::to_string(counter++)))
     {
         std::filesystem::remove_all(path);
     }
-    ~TempFolder() { std::filesystem::remove_all(path); }
+    ~RegistryFolder() { std::filesystem::remove_all(path); }
     std::filesystem::path path;
 
 private:
@@ -65,7 +65,7 @@ TEST(RegistryStoreTest, TypedReadsKeepMissingApartFromWrongType)
 
 TEST(RegistryStoreTest, FileStoreSurvivesReopenWithSubkeysAndOddNames)
 {
-    TempFolder folder;
+    RegistryFolder folder;
     const std::string path = (folder.path / "Tavik" / "registry").string();
     {
         FileRegistryStore store(path);
@@ -95,7 +95,7 @@ TEST(RegistryStoreTest, FileStoreSurvivesReopenWithSubkeysAndOddNames)
 
 TEST(RegistryStoreTest, FailedWriteReportsFalseAndKeepsTheOldValue)
 {
-    TempFolder folder;
+    RegistryFolder folder;
     std::filesystem::create_directories(folder.path);
     // The store's folder is a file, so nothing can be written there.
     std::ofstream(folder.path / "blocker") << "x";
@@ -131,7 +131,7 @@ TEST(RegistryStoreTest, UnreadableFileIsKeptAsideNotReplaced)
     };
     for (const auto& c : cases)
     {
-        TempFolder folder;
+        RegistryFolder folder;
         std::filesystem::create_directories(folder.path);
         const auto path = folder.path / "registry";
         std::ofstream(path, std::ios::binary) << c.text;
@@ -157,7 +157,7 @@ TEST(RegistryStoreTest, UnreadableFileIsKeptAsideNotReplaced)
 
 TEST(RegistryStoreTest, ValuesAboveTheBoundAreRefused)
 {
-    TempFolder folder;
+    RegistryFolder folder;
     FileRegistryStore store((folder.path / "registry").string());
     MemoryRegistryStore memory;
     for (RegistryStore* target : std::initializer_list<RegistryStore*>{&store, &memory})
@@ -178,7 +178,7 @@ TEST(RegistryStoreTest, ValuesAboveTheBoundAreRefused)
 // there the same value is written.
 TEST(RegistryStoreTest, OnlyAChangedValueIsWritten)
 {
-    TempFolder folder;
+    RegistryFolder folder;
     std::filesystem::create_directories(folder.path);
     const auto path = folder.path / "registry";
     const auto readOnly = [&]
@@ -212,7 +212,7 @@ TEST(RegistryStoreTest, OnlyAChangedValueIsWritten)
 // every value again.
 TEST(RegistryStoreTest, AFileAtTheBoundSurvivesAStartASaveAndASecondStart)
 {
-    TempFolder folder;
+    RegistryFolder folder;
     std::filesystem::create_directories(folder.path);
     const auto path = folder.path / "registry";
     std::string text = "VornRegistry 1\n" + kKey + "\tInProgress\t4\t00000000\n";
@@ -255,7 +255,7 @@ TEST(RegistryStoreTest, AFileAtTheBoundSurvivesAStartASaveAndASecondStart)
 
 TEST(RegistryStoreTest, TemporariesOfEndedWritersAreRemovedAtStart)
 {
-    TempFolder folder;
+    RegistryFolder folder;
     std::filesystem::create_directories(folder.path);
     const struct
     {

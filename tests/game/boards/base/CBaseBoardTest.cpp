@@ -29,7 +29,7 @@ using Vorn::PlacedObjectRecord;
 using VornTest::DataFolder;
 using VornTest::FakeBoardHost;
 
-constexpr const char* kLevel = "data/levels/room/room.xml";
+constexpr const char* kBoardLevel = "data/levels/room/room.xml";
 
 // A game dialog whose closing the test decides.
 class StubDialog : public Vorn::CDialog
@@ -47,10 +47,10 @@ class BoardTest : public ::testing::Test
 protected:
     BoardTest() : data("base_board")
     {
-        data.Write(kLevel, "<level background='data/levels/room/back.xml' "
-                           "transfert_zones='data/levels/room/zones.xml' "
-                           "sounds='data/levels/room/sounds.xml' music='music/room.ogg' "
-                           "next_level='data/levels/next.xml'/>");
+        data.Write(kBoardLevel, "<level background='data/levels/room/back.xml' "
+                                "transfert_zones='data/levels/room/zones.xml' "
+                                "sounds='data/levels/room/sounds.xml' music='music/room.ogg' "
+                                "next_level='data/levels/next.xml'/>");
         data.Write(
             "data/levels/room/back.xml",
             "<objects><Object image='images/room/lamp' pos='100 100'/>"
@@ -67,7 +67,7 @@ protected:
                    "<s path='sounds/room/tick' play_on_start='1'/></sounds>");
     }
 
-    std::unique_ptr<CPlainBoard> MakeBoard(const std::string& level = kLevel,
+    std::unique_ptr<CPlainBoard> MakeBoard(const std::string& level = kBoardLevel,
                                            LevelType type = LevelType::Xo)
     {
         auto board = std::make_unique<CPlainBoard>(level, std::vector<std::string>(), type);
@@ -90,7 +90,7 @@ TEST_F(BoardTest, ConstructionRecordsTheLevelOnlyWhenAskedAndRestartsTheFade)
 {
     Vorn::ScreenFader::Instance().Update();
     auto board = MakeBoard();
-    EXPECT_EQ(host.story.profile.GetCurrentLevel(), kLevel);
+    EXPECT_EQ(host.story.profile.GetCurrentLevel(), kBoardLevel);
     EXPECT_EQ(host.saves, 1);
     EXPECT_EQ(Vorn::ScreenFader::Instance().GetAlpha(), 255);
     EXPECT_EQ(host.cursorImagesSet, std::vector<int>{0});
@@ -100,7 +100,7 @@ TEST_F(BoardTest, ConstructionRecordsTheLevelOnlyWhenAskedAndRestartsTheFade)
     EXPECT_EQ(board->Zones().size(), 4u);
 
     host.story.profile.SetCurrentLevel("elsewhere");
-    auto menu = MakeBoard(kLevel, LevelType::MainMenu);
+    auto menu = MakeBoard(kBoardLevel, LevelType::MainMenu);
     EXPECT_EQ(host.story.profile.GetCurrentLevel(), "elsewhere");
     EXPECT_EQ(host.saves, 1);
 
@@ -116,12 +116,12 @@ TEST_F(BoardTest, EveryLevelKindGetsABoardAndOnlyTheFrontEndLeavesTheLevelUnreco
     {
         const auto type = static_cast<LevelType>(kind);
         host.story.profile.SetCurrentLevel("before");
-        const auto board = Vorn::BoardFactory::Make(type, kLevel, {});
+        const auto board = Vorn::BoardFactory::Make(type, kBoardLevel, {});
         ASSERT_TRUE(board) << kind;
-        EXPECT_EQ(board->GetLevelPath(), kLevel);
+        EXPECT_EQ(board->GetLevelPath(), kBoardLevel);
         const bool frontEnd = type == LevelType::LoadScreen || type == LevelType::MainMenu ||
                               type == LevelType::Credits;
-        EXPECT_EQ(host.story.profile.GetCurrentLevel(), frontEnd ? "before" : kLevel) << kind;
+        EXPECT_EQ(host.story.profile.GetCurrentLevel(), frontEnd ? "before" : kBoardLevel) << kind;
         if (type == LevelType::Comics || type == LevelType::FrameComics)
         {
             EXPECT_TRUE(board->Zones().empty()) << "comics read no zones";
@@ -375,7 +375,7 @@ TEST_F(BoardTest, EscapeLeavesForTheMainMenuExceptOnTheLoadScreen)
     board->KeyDown(13);
     EXPECT_TRUE(host.story.log.empty());
     board->KeyDown(27);
-    EXPECT_EQ(Vorn::gAutoStartLevel, kLevel);
+    EXPECT_EQ(Vorn::gAutoStartLevel, kBoardLevel);
     EXPECT_EQ(host.story.log, std::vector<std::string>{"switch data/levels/mainmenu.xml"});
     Vorn::gAutoStartLevel.clear();
 }

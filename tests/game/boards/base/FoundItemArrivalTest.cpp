@@ -19,15 +19,15 @@ using Vorn::CDialog;
 using Vorn::FlyingItemRecord;
 using Strings = std::vector<std::string>;
 
-constexpr const char* kLevel = "data/levels/room/room.xml";
+constexpr const char* kArrivalLevel = "data/levels/room/room.xml";
 
 class ArrivalTest : public ::testing::Test
 {
 protected:
     ArrivalTest() : data("found_item_arrival")
     {
-        data.Write(kLevel, "<level/>");
-        board = std::make_unique<Vorn::CPlainBoard>(kLevel, Strings(), Vorn::LevelType::Xo);
+        data.Write(kArrivalLevel, "<level/>");
+        board = std::make_unique<Vorn::CPlainBoard>(kArrivalLevel, Strings(), Vorn::LevelType::Xo);
         host.board = board.get();
         host.story.log.clear();
     }
@@ -191,7 +191,8 @@ TEST_F(ArrivalTest, DeletingTheBoardLandsTheItemWithoutDialogsOrSwitches)
     for (const Row& row : rows)
     {
         host.story.log.clear();
-        auto leaving = std::make_unique<Vorn::CPlainBoard>(kLevel, Strings(), Vorn::LevelType::Xo);
+        auto leaving =
+            std::make_unique<Vorn::CPlainBoard>(kArrivalLevel, Strings(), Vorn::LevelType::Xo);
         leaving->SetFlyingItem(Flight(row.item, 500, row.dialogFirst));
         host.story.log.clear();
         leaving.reset();

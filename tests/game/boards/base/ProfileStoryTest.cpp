@@ -16,7 +16,7 @@ using Vorn::PlacedObjectRecord;
 using Vorn::ProfileManager;
 using Vorn::ProfileStory;
 
-constexpr const char* kLevel = "data/levels/yard/yard.xml";
+constexpr const char* kYardLevel = "data/levels/yard/yard.xml";
 
 // The story over a profile file of its own, with a yard board as the current board.
 class ProfileStoryTest : public ::testing::Test
@@ -24,8 +24,8 @@ class ProfileStoryTest : public ::testing::Test
 protected:
     ProfileStoryTest() : data("profile_story")
     {
-        data.Write(kLevel, "<level background='data/levels/yard/back.xml' "
-                           "transfert_zones='data/levels/yard/zones.xml'/>");
+        data.Write(kYardLevel, "<level background='data/levels/yard/back.xml' "
+                               "transfert_zones='data/levels/yard/zones.xml'/>");
         data.Write("data/levels/yard/back.xml",
                    "<b><Object image='images/yard/well' pos='10 10'/></b>");
         data.Write(
@@ -43,7 +43,7 @@ protected:
     std::string SaveFile() const { return (data.Path() / "save.dat").string(); }
     void EnterYard()
     {
-        board = std::make_unique<Vorn::CPlainBoard>(kLevel, std::vector<std::string>(),
+        board = std::make_unique<Vorn::CPlainBoard>(kYardLevel, std::vector<std::string>(),
                                                     Vorn::LevelType::Xo);
         host.board = board.get();
     }
@@ -105,7 +105,7 @@ TEST_F(ProfileStoryTest, ChangesAreSavedAtOnceAndReachTheCurrentBoard)
     // Deleting compares the level exactly before hiding; restoring folds case and slashes.
     story->DeleteLevelObject({"data/levels/Yard/yard.xml", "images/yard/well"});
     EXPECT_TRUE(board->FindObject("well")->IsVisible());
-    story->DeleteLevelObject({kLevel, "images/yard/well"});
+    story->DeleteLevelObject({kYardLevel, "images/yard/well"});
     EXPECT_FALSE(board->FindObject("well")->IsVisible());
     story->RestoreLevelObject({"data\\levels\\yard\\YARD.xml", "images/yard/well"});
     EXPECT_TRUE(board->FindObject("well")->IsVisible());
@@ -137,7 +137,7 @@ TEST_F(ProfileStoryTest, ChangesAreSavedAtOnceAndReachTheCurrentBoard)
 TEST_F(ProfileStoryTest, ADeletionRecordedElsewhereHidesTheObjectOnArrival)
 {
     ASSERT_TRUE(profiles->AddProfile(L"Ann"));
-    story->DeleteLevelObject({kLevel, "images/yard/well"});
+    story->DeleteLevelObject({kYardLevel, "images/yard/well"});
     EnterYard();
     EXPECT_FALSE(board->FindObject("well")->IsVisible());
     story->AddNote("", 6000);

@@ -23,7 +23,7 @@ using VornTest::DataFolder;
 using VornTest::FakeBoardHost;
 
 constexpr const char* kScene = "data/comics/scene/scene.xml";
-constexpr const char* kNext = "data/levels/next/next.xml";
+constexpr const char* kComicsNext = "data/levels/next/next.xml";
 constexpr const char* kIcon = "images/interface/comics_icons/hero";
 
 // A host whose texts the test chooses.
@@ -145,7 +145,7 @@ protected:
     std::unique_ptr<CComicsBoard> Make(const std::string& phrases, const char* level = kScene)
     {
         data.Write(level, std::string("<level level_type='comics' ") +
-                              "background='data/comics/scene/back.xml' next_level='" + kNext +
+                              "background='data/comics/scene/back.xml' next_level='" + kComicsNext +
                               "'>" + phrases + "</level>");
         auto board = std::make_unique<CComicsBoard>(level, std::vector<std::string>());
         host.story.log.clear();
@@ -154,7 +154,7 @@ protected:
     int Switches() const
     {
         return static_cast<int>(std::count(host.story.log.begin(), host.story.log.end(),
-                                           std::string("switch ") + kNext));
+                                           std::string("switch ") + kComicsNext));
     }
 
     DataFolder data;
@@ -169,7 +169,7 @@ TEST_F(ComicsBoardTest, ReadsPhrasesInOrderAndSkipsOtherChildren)
     ASSERT_EQ(board->Phrases().size(), 2u);
     EXPECT_EQ(board->Phrases()[0].text, L"first line");
     EXPECT_EQ(board->Phrases()[1].text, L"") << "no text id reads id -1";
-    EXPECT_EQ(board->GetNextLevelPath(), kNext);
+    EXPECT_EQ(board->GetNextLevelPath(), kComicsNext);
     EXPECT_EQ(board->Objects().size(), 1u);
     EXPECT_EQ(host.story.profile.GetCurrentLevel(), kScene) << "the scene is the player's level";
 }

@@ -22,7 +22,7 @@ using VornTest::DataFolder;
 using VornTest::FakeBoardHost;
 
 constexpr const char* kPage = "data/comics/title/page.xml";
-constexpr const char* kNext = "data/levels/next/next.xml";
+constexpr const char* kFrameComicsNext = "data/levels/next/next.xml";
 
 // A page of three panels: the first still, the second with a looping key-frame animation, the
 // third with one that plays once; the page background is a full-screen picture.
@@ -59,7 +59,8 @@ protected:
     {
         data.Write(kPage, "<page level_type='frame_comics' background='data/comics/title/back.xml' "
                           "next_level='" +
-                              std::string(kNext) + "' " + extra + ">" + frames + "</page>");
+                              std::string(kFrameComicsNext) + "' " + extra + ">" + frames +
+                              "</page>");
         auto board = std::make_unique<CFrameComicsBoard>(kPage, std::vector<std::string>());
         return board;
     }
@@ -79,7 +80,7 @@ protected:
     int Switches() const
     {
         return static_cast<int>(std::count(host.story.log.begin(), host.story.log.end(),
-                                           std::string("switch ") + kNext));
+                                           std::string("switch ") + kFrameComicsNext));
     }
 
     DataFolder data;

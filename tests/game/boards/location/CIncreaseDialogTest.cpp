@@ -27,7 +27,7 @@ using testing::ElementsAreArray;
 using Vorn::CIncreaseDialog;
 using Strings = std::vector<std::string>;
 
-constexpr const char* kLevel = VornTest::BarBoard::kLevel;
+constexpr const char* kBarLevel = VornTest::BarBoard::kLevel;
 constexpr const char* kCloseUp = "data/levels/shelf/shelf.xml";
 constexpr const char* kLaserBarrier =
     "data/levels/level_18_laser_barrier/level_18_laser_barrier.xml";
@@ -43,7 +43,7 @@ protected:
     {
         Picture("images/items/spoon", 40, 40);
         objects.Picture("images/levels/level_2_hero_room/seif_close", 30, 30);
-        data.Write(kLevel, "<level background='data/levels/room/back.xml'/>");
+        data.Write(kBarLevel, "<level background='data/levels/room/back.xml'/>");
         data.Write("data/levels/room/back.xml",
                    "<objects><Object image='images/levels/level_2_hero_room/seif_close' "
                    "pos='300 200' render_queue='7'/></objects>");
@@ -682,7 +682,7 @@ TEST_F(IncreaseDialogTest, TheSafeOpensInPlaceAndItsBoardObjectIsSkippedWhenMiss
     EXPECT_EQ(added[0].layer, 7);
 
     // A board without the safe: the dialog changes the story all the same.
-    data.Write(kLevel, "<level/>");
+    data.Write(kBarLevel, "<level/>");
     MakeBoard();
     SetFlags({});
     dialog = Open(closed);

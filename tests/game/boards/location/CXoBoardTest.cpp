@@ -36,7 +36,7 @@ using VornTest::DataFolder;
 using VornTest::FakeBoardHost;
 using VornTest::FakeObjectHost;
 
-constexpr const char* kLevel = "data/levels/room/room.xml";
+constexpr const char* kRoomLevel = "data/levels/room/room.xml";
 
 // A location board that records the dialogs its zone scripts open.
 class RecordingXoBoard : public CXoBoard
@@ -65,7 +65,7 @@ protected:
                                     "images/room/box", "images/room/box_opened", "images/room/cup",
                                     "images/room/wall", "images/room/skunk_body"})
             objects.Picture(picture, 20, 20);
-        WriteLevel(kLevel);
+        WriteLevel(kRoomLevel);
         data.Write("data/levels/room/back.xml",
                    "<objects><Object image='images/room/wall' pos='400 400'/>"
                    "<Object image='images/room/lamp' pos='100 100'/>"
@@ -129,7 +129,7 @@ protected:
                          "transfert_zones='data/levels/room/zones.xml' "
                          "objects_in_containers='data/levels/room/boxes.xml'/>");
     }
-    std::unique_ptr<RecordingXoBoard> MakeBoard(const std::string& level = kLevel)
+    std::unique_ptr<RecordingXoBoard> MakeBoard(const std::string& level = kRoomLevel)
     {
         auto board = std::make_unique<RecordingXoBoard>(level, std::vector<std::string>());
         host.board = board.get();
@@ -221,12 +221,12 @@ TEST_F(XoBoardTest, ALevelWithoutFindListStartsInInventoryModeAndIsBuiltForLocat
 {
     data.Write("data/levels/room/xo.xml", "<xo><FoundItem name='torch'/></xo>");
     Vorn::ScriptCoverage::Reset();
-    auto board = Vorn::BoardFactory::Make(Vorn::LevelType::Xo, kLevel, {});
+    auto board = Vorn::BoardFactory::Make(Vorn::LevelType::Xo, kRoomLevel, {});
     auto* location = dynamic_cast<CXoBoard*>(board.get());
     ASSERT_TRUE(location);
     EXPECT_TRUE(location->IsInventoryMode());
     EXPECT_FALSE(dynamic_cast<CXoBoard*>(
-        Vorn::BoardFactory::Make(Vorn::LevelType::Puzzle, kLevel, {}).get()));
+        Vorn::BoardFactory::Make(Vorn::LevelType::Puzzle, kRoomLevel, {}).get()));
     EXPECT_EQ(Vorn::ScriptCoverage::FiredRows("board"), (std::set<std::string>{"xo", "puzzle"}));
 }
 
@@ -270,7 +270,7 @@ TEST_F(XoBoardTest, ProgressRememberedForTheMenuComesBackOnTheSameLevelOnly)
         ASSERT_TRUE(board->FindList()[1].targets[0].clicked);
         board->RememberLevel();
     }
-    EXPECT_EQ(Vorn::gAutoStartLevel, kLevel);
+    EXPECT_EQ(Vorn::gAutoStartLevel, kRoomLevel);
     auto back = MakeBoard();
     EXPECT_TRUE(back->FindList()[1].targets[0].arrived);
     EXPECT_TRUE(back->FindList()[1].done);
@@ -295,7 +295,7 @@ TEST_F(XoBoardTest, KeptLinesComeBackByTheirObjects)
     gone.targets = {{"vase", true, true}};
     gone.done = true;
     keys.targets = {{"key", true, false}, {"key2", false, false}};
-    Vorn::gAutoStartLevel = kLevel;
+    Vorn::gAutoStartLevel = kRoomLevel;
     Vorn::gRememberedFindList = {gone, lamp, keys};
     auto board = MakeBoard();
     const auto& list = board->FindList();
@@ -491,7 +491,7 @@ TEST_F(XoBoardTest, TheHelpCornerBesideTheInventorySaysWhyThereIsNoHint)
         int x, y;
         const char* held;
         std::string panel;
-        std::string level = kLevel;
+        std::string level = kRoomLevel;
     };
     const std::string kDustHole = "data/levels/level_5_dust_hole/level_5_dust_hole.xml";
     const Case cases[] = {
@@ -505,7 +505,7 @@ TEST_F(XoBoardTest, TheHelpCornerBesideTheInventorySaysWhyThereIsNoHint)
     WriteLevel(kDustHole);
     for (const Case& test : cases)
     {
-        data.Write("data/levels/room/xo.xml", test.inventory && test.level == kLevel
+        data.Write("data/levels/room/xo.xml", test.inventory && test.level == kRoomLevel
                                                   ? "<xo/>"
                                                   : "<xo><Object image='lamp' text='6'/></xo>");
         auto board = MakeBoard(test.level);
@@ -876,7 +876,7 @@ TEST_F(XoBoardTest, TheMenuButtonRemembersTheListAndLeavesForTheMenu)
     host.story.log.clear();
     board->ButtonReleased(CXoBoard::kMenuButton);
     EXPECT_THAT(host.story.log, ElementsAre("switch data/levels/mainmenu.xml"));
-    EXPECT_EQ(Vorn::gAutoStartLevel, kLevel);
+    EXPECT_EQ(Vorn::gAutoStartLevel, kRoomLevel);
     EXPECT_EQ(Vorn::gRememberedFindList.size(), 3u);
 }
 
@@ -896,10 +896,12 @@ TEST_F(XoBoardTest, TimedScriptsActOnceTheirFlagsAreSet)
         {"data/levels/level_22_server_room/level_22_server_room.xml",
          {{"need_change_lock_color", "no"}},
          {}},
-        {kLevel,
+        {kRoomLevel,
          {{"laser_rays_disabled", "yes"}},
          {"delete laser", "flag laser_rays_disabled_from_back=yes"}},
-        {kLevel, {{"laser_rays_disabled", "yes"}, {"laser_rays_disabled_from_back", "yes"}}, {}},
+        {kRoomLevel,
+         {{"laser_rays_disabled", "yes"}, {"laser_rays_disabled_from_back", "yes"}},
+         {}},
     };
     Vorn::ScriptCoverage::Reset();
     for (const Case& test : cases)
@@ -1217,8 +1219,8 @@ TEST_F(XoDetectorTest, BesideTheInventoryTheDetectorStaysBehindTheBarAndItsButto
         bool hintButton;
     };
     const Case cases[] = {
-        {"find list", kLevel, "<xo><Object image='lamp' text='6'/></xo>", false, true},
-        {"inventory", kLevel, "<xo/>", true, false},
+        {"find list", kRoomLevel, "<xo><Object image='lamp' text='6'/></xo>", false, true},
+        {"inventory", kRoomLevel, "<xo/>", true, false},
         // The skunk keeps the list for later: the hint button stays, to be turned down.
         {"inventory before a list", dustHole, "<xo><Object image='lamp' text='6'/></xo>", true,
          true},
@@ -1454,7 +1456,7 @@ TEST_F(XoBoardTest, AnItemHeldOnAWayIsUsedWhereItLeadsOnTheCloseUpThatTakesIt)
         {"the code the computer takes", "computer_code", kTable, {kComputer}},
         {"an item no close-up there takes", "cup", kTable, {}},
         {"nothing held", "", kTable, {}},
-        {"another level reached first", "computer_code", kLevel, {}},
+        {"another level reached first", "computer_code", kRoomLevel, {}},
     };
     for (const Case& test : cases)
     {

@@ -14,7 +14,7 @@ using testing::ElementsAreArray;
 using Vorn::BalanceEntry;
 using Vorn::CBalanceCalculatingBoard;
 
-constexpr const char* kLevel =
+constexpr const char* kBalanceLevel =
     "data/levels/level_14_balance_calculating/level_14_balance_calculating.xml";
 
 class BalanceBoardTest : public VornTest::MiniGameFixture
@@ -22,13 +22,13 @@ class BalanceBoardTest : public VornTest::MiniGameFixture
 protected:
     BalanceBoardTest() : MiniGameFixture("balance_board")
     {
-        data.Write(kLevel, "<level next_level='data/levels/next.xml'/>");
+        data.Write(kBalanceLevel, "<level next_level='data/levels/next.xml'/>");
     }
 
     std::unique_ptr<CBalanceCalculatingBoard> MakeBoard()
     {
         std::unique_ptr<Vorn::CBaseBoard> made =
-            Vorn::BoardFactory::Make(Vorn::LevelType::BalanceCalculating, kLevel, {});
+            Vorn::BoardFactory::Make(Vorn::LevelType::BalanceCalculating, kBalanceLevel, {});
         auto* board = dynamic_cast<CBalanceCalculatingBoard*>(made.get());
         EXPECT_TRUE(board) << "the factory builds the balance board for its level type";
         made.release();

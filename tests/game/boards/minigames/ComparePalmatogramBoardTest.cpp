@@ -12,9 +12,10 @@ namespace
 using testing::ElementsAre;
 using Vorn::CComparePalmatogramBoard;
 
-constexpr const char* kLevel = "data/levels/level_8_attic_compare_palmatogram/"
-                               "level_8_attic_compare_palmatogram_bottle_of_perfume.xml";
-constexpr const char* kBackground = "data/levels/level_8_attic_compare_palmatogram/b.xml";
+constexpr const char* kPalmatogramLevel = "data/levels/level_8_attic_compare_palmatogram/"
+                                          "level_8_attic_compare_palmatogram_bottle_of_perfume.xml";
+constexpr const char* kPalmatogramBackground =
+    "data/levels/level_8_attic_compare_palmatogram/b.xml";
 constexpr const char* kFound = "sounds/game/xo_end_fly";
 
 // A handprint and three 40 x 40 differences over it: "selection_b" at (100, 100),
@@ -31,18 +32,19 @@ protected:
                         "<Object image='images/hands/selection_b' pos='100 100'/>"
                         "<Object image='images/hands/selection_a' pos='120 120'/>"
                         "<Object image='images/hands/selection_c' pos='300 300'/>");
-        data.Write(kLevel, std::string("<level background='") + kBackground +
-                               "' next_level='data/levels/level_8_attic/level_8_attic.xml'/>");
+        data.Write(kPalmatogramLevel,
+                   std::string("<level background='") + kPalmatogramBackground +
+                       "' next_level='data/levels/level_8_attic/level_8_attic.xml'/>");
     }
     void WriteBackground(const std::string& objects)
     {
-        data.Write(kBackground, "<b>" + objects + "</b>");
+        data.Write(kPalmatogramBackground, "<b>" + objects + "</b>");
     }
 
     std::unique_ptr<CComparePalmatogramBoard> MakeBoard()
     {
-        auto board =
-            MakeMiniGame<CComparePalmatogramBoard>(Vorn::LevelType::ComparePalmatogram, kLevel);
+        auto board = MakeMiniGame<CComparePalmatogramBoard>(Vorn::LevelType::ComparePalmatogram,
+                                                            kPalmatogramLevel);
         board->ButtonReleased(CComparePalmatogramBoard::kHintButton);
         CloseMessage(*board);
         return board;

@@ -15,7 +15,7 @@ namespace
 
 using Vorn::CDecodingRecordsBoard;
 
-constexpr const char* kLevel =
+constexpr const char* kDecodingLevel =
     "data/levels/level_22_decoding_records/level_22_decoding_records.xml";
 const std::string kSounds = CDecodingRecordsBoard::kSoundFolder;
 
@@ -25,8 +25,8 @@ protected:
     DecodingRecordsBoardTest() : MiniGameFixture("decoding_records_board")
     {
         data.Write("records_background.xml", "<b/>");
-        data.Write(kLevel, "<level background='records_background.xml' "
-                           "next_level='data/levels/next.xml'/>");
+        data.Write(kDecodingLevel, "<level background='records_background.xml' "
+                                   "next_level='data/levels/next.xml'/>");
         host.textValues[4898] = L"a b c d e f g";
         host.textValues[4899] = L"h i k l m n o";
         host.textValues[4900] = L"p r s t u v w";
@@ -46,7 +46,7 @@ protected:
     std::unique_ptr<CDecodingRecordsBoard> MakeBoard()
     {
         std::unique_ptr<Vorn::CBaseBoard> made =
-            Vorn::BoardFactory::Make(Vorn::LevelType::DecodingRecords, kLevel, {});
+            Vorn::BoardFactory::Make(Vorn::LevelType::DecodingRecords, kDecodingLevel, {});
         auto* board = dynamic_cast<CDecodingRecordsBoard*>(made.get());
         EXPECT_TRUE(board) << "the factory builds the decode board for its level type";
         made.release();

@@ -12,8 +12,8 @@ namespace
 using testing::ElementsAre;
 using Vorn::CGluePhotoBoard;
 
-constexpr const char* kLevel = "data/levels/level_8_photo_glue/level_8_photo_glue.xml";
-constexpr const char* kBackground = "data/levels/level_8_photo_glue/background.xml";
+constexpr const char* kGluePhotoLevel = "data/levels/level_8_photo_glue/level_8_photo_glue.xml";
+constexpr const char* kGluePhotoBackground = "data/levels/level_8_photo_glue/background.xml";
 constexpr const char* kOut = "sounds/levels/level_8_photo_glue/scotch_out";
 constexpr const char* kWin = "sounds/levels/level_8_photo_glue/scotch_win";
 
@@ -39,15 +39,15 @@ protected:
             objects += "<Object image='" + picture + "' pos='" + std::to_string(t.x) + " " +
                        std::to_string(t.y) + "' render_queue='3'/>";
         }
-        data.Write(kBackground, objects + "</b>");
-        data.Write(kLevel, std::string("<level background='") + kBackground +
-                               "' next_level='data/levels/level_8_attic_table/"
-                               "level_8_attic_table.xml'/>");
+        data.Write(kGluePhotoBackground, objects + "</b>");
+        data.Write(kGluePhotoLevel, std::string("<level background='") + kGluePhotoBackground +
+                                        "' next_level='data/levels/level_8_attic_table/"
+                                        "level_8_attic_table.xml'/>");
     }
 
     std::unique_ptr<CGluePhotoBoard> MakeBoard()
     {
-        auto board = MakeMiniGame<CGluePhotoBoard>(Vorn::LevelType::GluePhoto, kLevel);
+        auto board = MakeMiniGame<CGluePhotoBoard>(Vorn::LevelType::GluePhoto, kGluePhotoLevel);
         board->ButtonReleased(CGluePhotoBoard::kHintButton); // the rules out of the way
         CloseMessage(*board);
         return board;
@@ -192,7 +192,7 @@ TEST_F(GluePhotoBoardTest, SkipAfterTheWaitShowsTheTextAndLeavesInOneUpdate)
 
 TEST_F(GluePhotoBoardTest, AMissingTearNeedsNoTape)
 {
-    data.Write(kBackground, "<b><Object image='images/glue/way_2' pos='96 256'/></b>");
+    data.Write(kGluePhotoBackground, "<b><Object image='images/glue/way_2' pos='96 256'/></b>");
     auto board = MakeBoard();
     EXPECT_TRUE(board->Tears()[0].done);
     EXPECT_TRUE(board->Tears()[2].done);

@@ -17,10 +17,11 @@ namespace
 using testing::ElementsAre;
 using Vorn::CLaserLockBoard;
 
-constexpr const char* kLevel =
+constexpr const char* kLaserLockLevel =
     "data/levels/level_18_laser_barrier_game/level_18_laser_barrier_game.xml";
-constexpr const char* kBackground = "data/levels/level_18_laser_barrier_game/background.xml";
-constexpr const char* kClick = "play sounds/game/game_click";
+constexpr const char* kLaserLockBackground =
+    "data/levels/level_18_laser_barrier_game/background.xml";
+constexpr const char* kLaserLockClick = "play sounds/game/game_click";
 constexpr const char* kChange = "play sounds/levels/level_18_laser_barrier_game/laser_change";
 
 // The cell point of a grid cell.
@@ -56,17 +57,18 @@ protected:
              {Point{375, 477}, Point{664, 546}, Point{756, 308}, Point{572, 157}})
             objects += "<Object image='images/test/lamp' pos='" + std::to_string(lamp.x - 10) +
                        " " + std::to_string(lamp.y - 10) + "' render_queue='2'/>";
-        data.Write(kBackground, objects + "</b>");
+        data.Write(kLaserLockBackground, objects + "</b>");
     }
 
     std::unique_ptr<CLaserLockBoard> MakeBoard(bool withObjects = true)
     {
-        data.Write(kLevel, std::string("<level next_level='data/levels/next.xml'") +
-                               (withObjects ? " background='" + std::string(kBackground) + "'"
-                                            : std::string()) +
-                               "/>");
+        data.Write(kLaserLockLevel,
+                   std::string("<level next_level='data/levels/next.xml'") +
+                       (withObjects ? " background='" + std::string(kLaserLockBackground) + "'"
+                                    : std::string()) +
+                       "/>");
         std::unique_ptr<Vorn::CBaseBoard> made =
-            Vorn::BoardFactory::Make(Vorn::LevelType::LaserLock, kLevel, {});
+            Vorn::BoardFactory::Make(Vorn::LevelType::LaserLock, kLaserLockLevel, {});
         auto* board = dynamic_cast<CLaserLockBoard*>(made.get());
         EXPECT_TRUE(board) << "the factory builds the laser lock board for its level type";
         made.release();
@@ -169,7 +171,8 @@ TEST_F(LaserLockBoardTest, DropsGoIntoNearFreeCellsBackToTheOriginOrSwapWithAMir
     host.sounds.log.clear();
     Carry(*board, kParking[0], {cell.x + 30, cell.y + 20});
     EXPECT_EQ(first.GetPosition().x, cell.x) << "within 40 pixels: into the cell";
-    EXPECT_THAT(host.sounds.log, ElementsAre(kClick, kClick)) << "the beam does not pass there";
+    EXPECT_THAT(host.sounds.log, ElementsAre(kLaserLockClick, kLaserLockClick))
+        << "the beam does not pass there";
 
     EXPECT_FALSE(board->GetMissMark().Showing());
     Carry(*board, cell, {cell.x + 60, cell.y});
@@ -191,7 +194,7 @@ TEST_F(LaserLockBoardTest, DropsGoIntoNearFreeCellsBackToTheOriginOrSwapWithAMir
 
     host.sounds.log.clear();
     Carry(*board, kParking[2], CellPoint(2, 4));
-    EXPECT_THAT(host.sounds.log, ElementsAre(kClick, kChange)) << "the beam turns";
+    EXPECT_THAT(host.sounds.log, ElementsAre(kLaserLockClick, kChange)) << "the beam turns";
 }
 
 // What the player sees is what the board takes: a ring on every place a mirror can go, a
@@ -330,7 +333,7 @@ TEST_F(LaserLockBoardTest, PlacedMirrorsComeBackWhenTheLevelIsStartedAgain)
     for (const std::vector<std::string>& words : std::vector<std::vector<std::string>>{
              {"0 11"}, {"0 9"}, {"4 2"}, {"0 99"}, {"0 -1"}, {"0 2 1"}, {"zero 2"}, {"0 2", "1 2"}})
     {
-        Vorn::gAutoStartLevel = kLevel;
+        Vorn::gAutoStartLevel = kLaserLockLevel;
         Vorn::gRememberedPlaced = words;
         EXPECT_EQ(places(*MakeBoard()), parked) << words.front();
     }

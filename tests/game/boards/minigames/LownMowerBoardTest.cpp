@@ -17,7 +17,7 @@ namespace
 using testing::ElementsAre;
 using Vorn::CLownMowerBoard;
 
-constexpr const char* kLevel =
+constexpr const char* kMowerLevel =
     "data/levels/level_10_lawn_mower_in_action/level_10_lawn_mower_in_action.xml";
 constexpr const char* kStopSound = "sounds/levels/level_10_lawn_mower_in_action/lawn_mover_stop";
 constexpr const char* kCanisterSound = "sounds/levels/level_10_lawn_mower_in_action/canister_find";
@@ -51,9 +51,9 @@ protected:
         for (const Canister& c : canisters)
             level += "<f x='" + std::to_string(c.x) + "' y='" + std::to_string(c.y) + "' count='" +
                      std::to_string(c.count) + "'/>";
-        data.Write(kLevel, level + "</Fuel></level>");
+        data.Write(kMowerLevel, level + "</Fuel></level>");
         std::unique_ptr<Vorn::CBaseBoard> made =
-            Vorn::BoardFactory::Make(Vorn::LevelType::LownMower, kLevel, {});
+            Vorn::BoardFactory::Make(Vorn::LevelType::LownMower, kMowerLevel, {});
         auto* board = dynamic_cast<CLownMowerBoard*>(made.get());
         EXPECT_TRUE(board) << "the factory builds the lawn mower board for its level type";
         made.release();

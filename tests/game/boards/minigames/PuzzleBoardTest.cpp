@@ -15,7 +15,7 @@ using testing::ElementsAre;
 using Vorn::CPuzzleBoard;
 using Vorn::PuzzlePiece;
 
-constexpr const char* kLevel = "data/levels/level_8_photo_puzzle/level_8_photo_puzzle.xml";
+constexpr const char* kPuzzleLevel = "data/levels/level_8_photo_puzzle/level_8_photo_puzzle.xml";
 constexpr const char* kPuzzleFile = "data/levels/level_8_photo_puzzle/pieces.xml";
 constexpr const char* kRight = "sounds/game/xo_click_right";
 constexpr const char* kWrong = "sounds/game/xo_click_wrong";
@@ -29,7 +29,7 @@ protected:
     {
         Picture("images/puzzle/under", 40, 40);
         Picture("images/puzzle/over", 40, 40, [](int x, int) { return x < 20 ? 0u : 255u; });
-        data.Write(kLevel, std::string("<level puzzles='") + kPuzzleFile + "'/>");
+        data.Write(kPuzzleLevel, std::string("<level puzzles='") + kPuzzleFile + "'/>");
         data.Write(kPuzzleFile,
                    "<puzzles><PuzzleConfig>"
                    "<piece image='images/puzzle/under' pos='80 100' right_pos='300 300'/>"
@@ -40,7 +40,7 @@ protected:
     std::unique_ptr<CPuzzleBoard> MakeBoard()
     {
         std::unique_ptr<Vorn::CBaseBoard> made =
-            Vorn::BoardFactory::Make(Vorn::LevelType::Puzzle, kLevel, {});
+            Vorn::BoardFactory::Make(Vorn::LevelType::Puzzle, kPuzzleLevel, {});
         auto* board = dynamic_cast<CPuzzleBoard*>(made.get());
         EXPECT_TRUE(board) << "the factory builds the puzzle board for its level type";
         made.release();
@@ -158,7 +158,7 @@ TEST_F(PuzzleBoardTest, APuzzleWithoutUsablePiecesStillEnds)
     {
         SCOPED_TRACE(level);
         host.story.log.clear();
-        data.Write(kLevel, level);
+        data.Write(kPuzzleLevel, level);
         data.Write("data/levels/level_8_photo_puzzle/bad.xml",
                    "<p><PuzzleConfig deviation='0'><piece pos='1 1'/>"
                    "<piece image='images/puzzle/missing'/></PuzzleConfig></p>");

@@ -18,7 +18,7 @@ namespace
 
 using Vorn::CShootingBoard;
 
-constexpr const char* kLevel =
+constexpr const char* kShootingLevel =
     "data/levels/level_12_shoot_to_glasses/level_12_shoot_to_glasses.xml";
 
 // Glasses of 40 x 80 pixels; the level has no background of its own.
@@ -29,12 +29,12 @@ protected:
     {
         Picture(std::string(CShootingBoard::kImageFolder) + "glass_empty", 40, 80);
         Picture(std::string(CShootingBoard::kImageFolder) + "glass_full", 40, 80);
-        data.Write(kLevel, "<level next_level='data/levels/next.xml'/>");
+        data.Write(kShootingLevel, "<level next_level='data/levels/next.xml'/>");
     }
 
     std::unique_ptr<CShootingBoard> MakeBoard()
     {
-        auto board = MakeMiniGame<CShootingBoard>(Vorn::LevelType::Shooting, kLevel);
+        auto board = MakeMiniGame<CShootingBoard>(Vorn::LevelType::Shooting, kShootingLevel);
         board->ButtonReleased(CShootingBoard::kHintButton); // the rules out of the way
         CloseMessage(*board);
         return board;

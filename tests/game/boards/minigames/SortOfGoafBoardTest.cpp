@@ -11,8 +11,8 @@ namespace
 
 using Vorn::CSortOfGoafBoard;
 
-constexpr const char* kLevel = "data/levels/level_21_sort_of_goaf/level_21_sort_of_goaf.xml";
-constexpr const char* kClick = "sounds/game/game_click";
+constexpr const char* kGoafLevel = "data/levels/level_21_sort_of_goaf/level_21_sort_of_goaf.xml";
+constexpr const char* kGoafClick = "sounds/game/game_click";
 
 // Twelve 40 x 40 stones in a row at y 100 (top-left 60 k, 100) and their 40 x 40 outlines;
 // a "rock" (not a stone) in a higher render queue over the right half of the last stone.
@@ -37,14 +37,14 @@ protected:
         objects += "<Object image='images/levels/level_21_sort_of_goaf/rock' pos='680 100' "
                    "render_queue='5'/>";
         data.Write("goaf_background.xml", objects + "</b>");
-        data.Write(kLevel,
+        data.Write(kGoafLevel,
                    "<level background='goaf_background.xml' next_level='data/levels/next.xml'/>");
     }
 
     std::unique_ptr<CSortOfGoafBoard> MakeBoard()
     {
         std::unique_ptr<Vorn::CBaseBoard> made =
-            Vorn::BoardFactory::Make(Vorn::LevelType::SortOfGoaf, kLevel, {});
+            Vorn::BoardFactory::Make(Vorn::LevelType::SortOfGoaf, kGoafLevel, {});
         auto* board = dynamic_cast<CSortOfGoafBoard*>(made.get());
         EXPECT_TRUE(board) << "the factory builds the sort-stones board for its level type";
         made.release();
@@ -119,14 +119,14 @@ TEST_F(SortOfGoafBoardTest, AStoneOffItsOwnOutlineGoesBackToTheHeap)
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.what);
-        const int clicks = Played(kClick);
+        const int clicks = Played(kGoafClick);
         Carry(*board, c.stone, c.x, c.y);
         EXPECT_FALSE(board->HeldStone());
         const Vorn::FloatPoint back =
             board->FindObject("stone_" + std::to_string(c.stone))->GetPosition();
         EXPECT_FLOAT_EQ(back.x, StoneCentre(c.stone).x);
         EXPECT_FLOAT_EQ(back.y, StoneCentre(c.stone).y);
-        EXPECT_EQ(Played(kClick), clicks + 2) << "the pick-up and the return both click";
+        EXPECT_EQ(Played(kGoafClick), clicks + 2) << "the pick-up and the return both click";
         EXPECT_TRUE(board->GetMissMark().Showing()) << "the refused drop is marked";
         EXPECT_EQ(board->GetMissMark().X(), static_cast<int>(c.x) - 10);
         Steps(*board, 100);
@@ -143,7 +143,7 @@ TEST_F(SortOfGoafBoardTest, ClicksPickOnlyStonesTheTopmostFirstAndARightClickRet
     EXPECT_TRUE(board->GetMissMark().Showing()) << "a click that takes nothing is marked";
     board->MouseDown(5, 5, 1);
     EXPECT_FALSE(board->HeldStone());
-    EXPECT_EQ(Played(kClick), 2) << "every click with nothing held clicks";
+    EXPECT_EQ(Played(kGoafClick), 2) << "every click with nothing held clicks";
     board->MouseDown(670, 120, 1);
     ASSERT_TRUE(board->HeldStone());
     EXPECT_EQ(board->HeldStone()->GetName(), "stone_12");

@@ -20,7 +20,7 @@ namespace
 using Vorn::CSuitcaseBoard;
 using Vorn::ItemTray;
 
-constexpr const char* kLevel = "data/levels/level_1_suitcase/level_1_suitcase.xml";
+constexpr const char* kSuitcaseLevel = "data/levels/level_1_suitcase/level_1_suitcase.xml";
 constexpr const char* kFolder = "images/levels/level_1_suitcase/";
 constexpr const char* kIcons[] = {
     "binoculars",  "camera",      "deodorant",        "electricrazor",
@@ -44,8 +44,8 @@ protected:
             Picture(std::string(kFolder) + item, 60, 60);
             Picture(std::string(kFolder) + item + "_contour", 60, 60);
         }
-        data.Write(kLevel, "<level background='data/levels/level_1_suitcase/back.xml' "
-                           "next_level='data/levels/next.xml'/>");
+        data.Write(kSuitcaseLevel, "<level background='data/levels/level_1_suitcase/back.xml' "
+                                   "next_level='data/levels/next.xml'/>");
         data.Write("data/levels/level_1_suitcase/back.xml",
                    "<b><Object image='images/levels/level_1_suitcase/camera_contour' "
                    "pos='300 200' render_queue='1'/>"
@@ -58,7 +58,7 @@ protected:
     std::unique_ptr<CSuitcaseBoard> MakeBoard()
     {
         std::unique_ptr<Vorn::CBaseBoard> made =
-            Vorn::BoardFactory::Make(Vorn::LevelType::Suitcase, kLevel, {});
+            Vorn::BoardFactory::Make(Vorn::LevelType::Suitcase, kSuitcaseLevel, {});
         auto* board = dynamic_cast<CSuitcaseBoard*>(made.get());
         EXPECT_TRUE(board) << "the factory builds the suitcase board for its level type";
         made.release();
