@@ -22,7 +22,7 @@ namespace Vorn
 namespace
 {
 
-constexpr char kReportLineEnd[] = "\r\n";
+constexpr char kSavedReportLineEnd[] = "\r\n";
 // Readable names are cut to this length in stack rows.
 constexpr size_t kMaxStackName = 255;
 
@@ -69,7 +69,7 @@ std::string CrashReporterProcess::ReadReportFile(const std::string& path)
     // Read and written as every file of the program: never through a link put in its place.
     std::string text = Platform::ReadFileNoFollow(path, kMaxReportBytes);
     // The file holds the report and one line end after it.
-    if (text.size() >= 2 && text.compare(text.size() - 2, 2, kReportLineEnd) == 0)
+    if (text.size() >= 2 && text.compare(text.size() - 2, 2, kSavedReportLineEnd) == 0)
         text.resize(text.size() - 2);
     return text;
 }
@@ -78,7 +78,7 @@ void CrashReporterProcess::WriteReportFile(const std::string& path, const std::s
 {
     if (std::FILE* file = Platform::OpenFileNoFollow(path, "wb"))
     {
-        const std::string bytes = report + kReportLineEnd;
+        const std::string bytes = report + kSavedReportLineEnd;
         std::fwrite(bytes.data(), 1, bytes.size(), file);
         std::fclose(file);
     }

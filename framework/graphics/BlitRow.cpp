@@ -250,7 +250,8 @@ VORN_AVX2 inline __m256i ScaleAdditive(__m256i lanes, bool partialAlpha, bool ti
 }
 
 // Source channels scaled as the additive blit wants them, alpha byte cleared.
-VORN_AVX2 inline __m256i AdditiveTerms(__m256i s, bool partialAlpha, bool tinted, __m256i tint)
+VORN_AVX2 inline __m256i AdditiveSourceTerms(__m256i s, bool partialAlpha, bool tinted,
+                                             __m256i tint)
 {
     const __m256i colour = _mm256_set1_epi32(0x00FFFFFF);
     if (!partialAlpha && !tinted)
@@ -273,8 +274,9 @@ VORN_AVX2 int AdditiveAvx2(uint32_t* dest, const uint32_t* source, int n, bool p
     {
         const __m256i s = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(source + i));
         const __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(dest + i));
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(dest + i),
-                            _mm256_adds_epu8(d, AdditiveTerms(s, partialAlpha, tinted, tint)));
+        _mm256_storeu_si256(
+            reinterpret_cast<__m256i*>(dest + i),
+            _mm256_adds_epu8(d, AdditiveSourceTerms(s, partialAlpha, tinted, tint)));
     }
     _mm256_zeroupper();
     return i;

@@ -14,13 +14,13 @@ namespace
 {
 
 using namespace TexelGroups;
-using Store = VectorTexelFetch::Store;
+using TexelStore = VectorTexelFetch::Store;
 constexpr int Width = VectorTexelFetch::Width;
 
 template <bool Filter>
 VORN_TARGET_AVX2 VectorTexelFetch::Run
-FetchRunAvx2(const RasterTexture& shared, Store store, int32_t u, int32_t v, int32_t du, int32_t dv,
-             int64_t count, uint32_t* pixels, uint32_t* sources)
+FetchRunAvx2(const RasterTexture& shared, TexelStore store, int32_t u, int32_t v, int32_t du,
+             int32_t dv, int64_t count, uint32_t* pixels, uint32_t* sources)
 {
     const Run8 constants = MakeRun8(shared, Filter, du, dv);
     const __m256i half = _mm256_set1_epi32(Filter ? 0x8000 : 0);
@@ -29,7 +29,7 @@ FetchRunAvx2(const RasterTexture& shared, Store store, int32_t u, int32_t v, int
     const __m256i stepV =
         _mm256_set1_epi32(static_cast<int32_t>(static_cast<uint32_t>(dv) * Width));
     // Alphas of 240 and more have their top four bits set; Always needs none.
-    const __m256i opaque = _mm256_set1_epi32(store == Store::Always ? 0 : 0xF0);
+    const __m256i opaque = _mm256_set1_epi32(store == TexelStore::Always ? 0 : 0xF0);
     const __m256i alphaMask = _mm256_set1_epi32(static_cast<int32_t>(0xFF000000u));
     __m256i uh = _mm256_sub_epi32(Steps(u, du), half);
     __m256i vh = _mm256_sub_epi32(Steps(v, dv), half);
@@ -40,7 +40,7 @@ FetchRunAvx2(const RasterTexture& shared, Store store, int32_t u, int32_t v, int
         // The colours, and their alphas in the low byte of each lane.
         __m256i colour, alpha;
         FetchEight<Filter>(constants, uh, vh, &colour, &alpha);
-        if (store == Store::Never || !_mm256_testc_si256(alpha, opaque))
+        if (store == TexelStore::Never || !_mm256_testc_si256(alpha, opaque))
         {
             _mm256_storeu_si256(reinterpret_cast<__m256i*>(sources),
                                 _mm256_or_si256(colour, _mm256_slli_epi32(alpha, 24)));
@@ -58,7 +58,7 @@ FetchRunAvx2(const RasterTexture& shared, Store store, int32_t u, int32_t v, int
 
 // Stores groups of sixteen filtered colours for as long as each group lies inside the
 // texture and, for WhenOpaque, is all opaque; returns the pixels stored.
-VORN_TARGET_AVX512 int64_t StoreBilinearRunAvx512(const RasterTexture& texture, Store store,
+VORN_TARGET_AVX512 int64_t StoreBilinearRunAvx512(const RasterTexture& texture, TexelStore store,
                                                   int32_t u, int32_t v, int32_t du, int32_t dv,
                                                   int64_t count, uint32_t* pixels)
 {
@@ -84,7 +84,7 @@ VORN_TARGET_AVX512 int64_t StoreBilinearRunAvx512(const RasterTexture& texture, 
         __m512i colour, total;
         if (!FilterSixteen(texture, limit, uh, vh, &colour, &total))
             break;
-        if (store == Store::WhenOpaque &&
+        if (store == TexelStore::WhenOpaque &&
             _mm512_cmpgt_epu32_mask(total, _mm512_set1_epi32(239)) != 0xFFFF)
             break;
         _mm512_storeu_si512(pixels + stored, _mm512_or_si512(colour, alphaMask));
@@ -130,12 +130,13 @@ namespace
 {
 
 // Whole groups, through the sixteen-wide form first where it applies.
-inline VectorTexelFetch::Run FetchGroups(const RasterTexture& texture, bool filter, Store store,
-                                         int32_t u, int32_t v, int32_t du, int32_t dv,
-                                         int64_t count, uint32_t* pixels, uint32_t* sources)
+inline VectorTexelFetch::Run FetchGroups(const RasterTexture& texture, bool filter,
+                                         TexelStore store, int32_t u, int32_t v, int32_t du,
+                                         int32_t dv, int64_t count, uint32_t* pixels,
+                                         uint32_t* sources)
 {
     int64_t wide = 0;
-    if (filter && store != Store::Never && VectorTexelFetch::WideFormAvailable())
+    if (filter && store != TexelStore::Never && VectorTexelFetch::WideFormAvailable())
     {
         wide = StoreBilinearRunAvx512(texture, store, u, v, du, dv, count, pixels);
         // The group the wide run stopped at goes through the narrow one.
@@ -154,7 +155,7 @@ inline VectorTexelFetch::Run FetchGroups(const RasterTexture& texture, bool filt
 } // namespace
 
 VectorTexelFetch::Run VectorTexelFetch::FetchRun(const RasterTexture& texture, bool filter,
-                                                 Store store, int32_t u, int32_t v, int32_t du,
+                                                 TexelStore store, int32_t u, int32_t v, int32_t du,
                                                  int32_t dv, int64_t count, uint32_t* pixels,
                                                  uint32_t* sources)
 {
@@ -193,7 +194,7 @@ bool VectorTexelFetch::WideFormAvailable()
     return false;
 }
 
-VectorTexelFetch::Run VectorTexelFetch::FetchRun(const RasterTexture&, bool, Store, int32_t,
+VectorTexelFetch::Run VectorTexelFetch::FetchRun(const RasterTexture&, bool, TexelStore, int32_t,
                                                  int32_t, int32_t, int32_t, int64_t, uint32_t*,
                                                  uint32_t*)
 {

@@ -124,7 +124,7 @@ LintPicture FirstCell(const std::string& picture)
     return cell;
 }
 
-Placed Place(const std::string& picture, int x, int y, const Rect& clip = kLayoutScreen)
+Placed PlaceAt(const std::string& picture, int x, int y, const Rect& clip = kLayoutScreen)
 {
     return {LayoutWithoutExtension(picture), x, y, 0, clip, FirstCell(picture)};
 }
@@ -221,7 +221,7 @@ std::vector<Placed> FixedPictures(const std::string& type)
             continue;
         for (const Fixed& fixed : pictures)
         {
-            Placed picture = Place(fixed.picture, fixed.x, fixed.y);
+            Placed picture = PlaceAt(fixed.picture, fixed.x, fixed.y);
             const int w = picture.pixels.width, h = picture.pixels.height;
             picture.x = fixed.x == kRight        ? kLayoutScreenWidth - w
                         : fixed.x == kCentred    ? kLayoutScreenWidth / 2 - w / 2
@@ -236,13 +236,13 @@ std::vector<Placed> FixedPictures(const std::string& type)
     }
     if (const MiniGameButtons* game = MiniGameOf(type))
     {
-        Placed skip = Place(kSkipButton, game->skipX, game->skipY);
-        Placed plate = Place(kSkipPlate, 0, 0);
+        Placed skip = PlaceAt(kSkipButton, game->skipX, game->skipY);
+        Placed plate = PlaceAt(kSkipPlate, 0, 0);
         plate.x = skip.x + (skip.pixels.width - plate.pixels.width) / 2 - 1;
         plate.y = skip.y + (skip.pixels.height - plate.pixels.height) / 2;
         placed.push_back(std::move(plate));
         placed.push_back(std::move(skip));
-        placed.push_back(Place(kHintButton, game->hintX, game->hintY));
+        placed.push_back(PlaceAt(kHintButton, game->hintX, game->hintY));
     }
     return placed;
 }
@@ -258,7 +258,7 @@ std::vector<Placed> ObjectsOf(const std::string& file, const Rect& clip = kLayou
         if (object->name != "Object" || image.find(".emt") != std::string::npos)
             continue;
         const auto [x, y] = TwoNumbers(object->AttributeValue("pos", "0 0"));
-        Placed picture = Place(image, x, y, clip);
+        Placed picture = PlaceAt(image, x, y, clip);
         picture.queue = std::atoi(object->AttributeValue("render_queue", "1").c_str());
         placed.push_back(std::move(picture));
     }
@@ -283,12 +283,12 @@ void AddPanels(const XmlNode& page, std::vector<Placed>& stack)
         for (const XmlNode* bubble : panel->children)
         {
             const auto [bx, by] = TwoNumbers(bubble->AttributeValue("bulb_pos"));
-            stack.push_back(Place(bubble->AttributeValue("bulb_image"), bx, by, clip));
+            stack.push_back(PlaceAt(bubble->AttributeValue("bulb_image"), bx, by, clip));
         }
     }
     const std::string over = page.AttributeValue("over_image");
     if (!over.empty())
-        stack.push_back(Place(over, 0, 0));
+        stack.push_back(PlaceAt(over, 0, 0));
 }
 
 // A text the code draws at a fixed place, and the box of its line.
@@ -411,7 +411,7 @@ std::vector<Placed> ObjectsInState(const std::string& level, const std::string& 
     for (const LintManifest::Placement& added : state->added)
         if (FoldedPicture(added.level) == FoldedPicture(level))
         {
-            Placed object = Place(added.picture, added.x, added.y);
+            Placed object = PlaceAt(added.picture, added.x, added.y);
             object.queue = added.layer;
             objects.push_back(std::move(object));
         }
@@ -739,7 +739,7 @@ void LayoutLint::LevelLabelsAreUncovered(DataLint& lint)
             {
                 if (FoldedPicture(added.level) != FoldedPicture(level.path))
                     continue;
-                Placed object = Place(added.picture, added.x, added.y);
+                Placed object = PlaceAt(added.picture, added.x, added.y);
                 object.queue = added.layer;
                 std::vector<std::string> problems = AddedObjectCovers(lint, first, *state, object);
                 for (std::string& problem : AddedPartCrosses(lint, first, object))
@@ -810,7 +810,7 @@ std::vector<std::vector<Placed>> CloseUpExtras(DataLint& lint, const std::string
     std::vector<std::vector<Placed>> choices;
     if (FoldedPicture(file) == "data/levels/level_20_cow_shed_feeder/level_20_cow_shed_feeder")
     {
-        Placed cell = Place("images/levels/level_20_cow_shed_feeder/mehanizm", 163, 144);
+        Placed cell = PlaceAt("images/levels/level_20_cow_shed_feeder/mehanizm", 163, 144);
         LintPicture first;
         first.width = 231;
         first.height = 249;
@@ -826,7 +826,7 @@ std::vector<std::vector<Placed>> CloseUpExtras(DataLint& lint, const std::string
             choices.emplace_back();
             const auto [width, height] = lint.PictureSize(icon);
             for (const auto& [x, y] : CIncreaseDialog::MirrorIconSpots(width, height))
-                choices.back().push_back(Place(icon, x, y));
+                choices.back().push_back(PlaceAt(icon, x, y));
         }
     if (choices.empty())
         choices.emplace_back();
@@ -840,10 +840,10 @@ std::vector<Placed> CloseUpUnderForm(const std::string& file)
     if (FoldedPicture(file) != "data/levels/level_10_lawn_mower/level_10_lawn_mower")
         return {};
     constexpr const char* kMower = "images/levels/level_10_lawn_mower/";
-    return {Place(std::string(kMower) + "tank", 258, 59),
-            Place(std::string(kMower) + "chain", 200, 191),
-            Place(std::string(kMower) + "casters", 64, 288),
-            Place(std::string(kMower) + "handle", 183, 13)};
+    return {PlaceAt(std::string(kMower) + "tank", 258, 59),
+            PlaceAt(std::string(kMower) + "chain", 200, 191),
+            PlaceAt(std::string(kMower) + "casters", 64, 288),
+            PlaceAt(std::string(kMower) + "handle", 183, 13)};
 }
 
 // Whether two pictures meet: a pixel seen in both.
@@ -873,8 +873,8 @@ void LayoutLint::CloseUpLabelsAreUncovered(DataLint& lint)
     constexpr const char* kForm = "images/interface/increase_dialog/dialog_form";
     constexpr const char* kClose = "images/interface/increase_dialog/button";
     constexpr const char* kScale = "images/levels/level_4_letter_box/";
-    const Placed form = Place(kForm, 0, 0);
-    Placed close = Place(kClose, 0, 500);
+    const Placed form = PlaceAt(kForm, 0, 0);
+    Placed close = PlaceAt(kClose, 0, 500);
     close.x = form.pixels.width / 2 - close.pixels.width / 2;
     for (const std::string& file : lint.FilesUnder("data/levels"))
     {
@@ -887,7 +887,7 @@ void LayoutLint::CloseUpLabelsAreUncovered(DataLint& lint)
             std::istringstream in(root->AttributeValue("foundItemPos"));
             float x = 0, y = 0;
             in >> x >> y;
-            item.push_back(Place(found, static_cast<int>(x), static_cast<int>(y)));
+            item.push_back(PlaceAt(found, static_cast<int>(x), static_cast<int>(y)));
         }
         const std::vector<std::vector<Placed>> extras = CloseUpExtras(lint, file);
         const std::vector<Placed> under = CloseUpUnderForm(file);
@@ -901,13 +901,14 @@ void LayoutLint::CloseUpLabelsAreUncovered(DataLint& lint)
         std::vector<std::pair<std::string, std::vector<Placed>>> states;
         if (root->FindAttribute("back1"))
         {
-            std::vector<Placed> scale = {Place(std::string(kScale) + "horizontal_scale", 135, 445),
-                                         Place(std::string(kScale) + "vertical_scale", 490, 90),
-                                         Place(std::string(kScale) + "traveler", 475, 90)};
+            std::vector<Placed> scale = {
+                PlaceAt(std::string(kScale) + "horizontal_scale", 135, 445),
+                PlaceAt(std::string(kScale) + "vertical_scale", 490, 90),
+                PlaceAt(std::string(kScale) + "traveler", 475, 90)};
             const int points =
                 static_cast<int>(std::atof(root->AttributeValue("need_points", "3").c_str()));
             for (int i = 0; i < points; ++i)
-                scale.push_back(Place(std::string(kScale) + "empty_point", 155 + 50 * i, 450));
+                scale.push_back(PlaceAt(std::string(kScale) + "empty_point", 155 + 50 * i, 450));
             states = {{"back1", {}}, {"back2", scale}, {"back3", item}};
         }
         else
@@ -923,7 +924,7 @@ void LayoutLint::CloseUpLabelsAreUncovered(DataLint& lint)
                     if (CutByTheForm(form, picture) && reported.insert(picture.picture).second)
                         lint.Fail(file + ": the close-up's form hides part of " + picture.picture);
                 std::vector<Placed> stack = {
-                    Place(root->AttributeValue(attribute.c_str()), 33, 12)};
+                    PlaceAt(root->AttributeValue(attribute.c_str()), 33, 12)};
                 stack.insert(stack.end(), under.begin(), under.end());
                 stack.push_back(form);
                 stack.insert(stack.end(), over.begin(), over.end());
@@ -938,7 +939,7 @@ void LayoutLint::CloseUpLabelsAreUncovered(DataLint& lint)
 
 void LayoutLint::LabelsAreNotCutByACloseUp(DataLint& lint)
 {
-    Placed form = Place(CInGameDialog::kCloseUpForm, 0, 0);
+    Placed form = PlaceAt(CInGameDialog::kCloseUpForm, 0, 0);
     form.x = kLayoutScreenWidth / 2 - form.pixels.width / 2;
     form.y = kLayoutScreenHeight / 2 - form.pixels.height / 2;
     const Rect under = form.Bounds();
@@ -954,7 +955,7 @@ void LayoutLint::LabelsAreNotCutByACloseUp(DataLint& lint)
         {
             if (!opening.count(FoldedPicture(added.level)))
                 continue;
-            const Placed picture = Place(added.picture, added.x, added.y);
+            const Placed picture = PlaceAt(added.picture, added.x, added.y);
             for (const LintManifest::Label* label : lint.LabelsOf(picture.picture))
             {
                 const Rect box(picture.x + label->x, picture.y + label->y, label->width,
@@ -987,11 +988,11 @@ void LayoutLint::StartHelpKeepsClear(DataLint& lint)
          {"images/interface/hud/osnovanie", "images/interface/hud/hint_button_on"})
         for (const Fixed& fixed : BoardPictures().front().second)
             if (std::string(fixed.picture) == detector)
-                inView.emplace_back(detector, Place(detector, fixed.x, fixed.y).Bounds());
+                inView.emplace_back(detector, PlaceAt(detector, fixed.x, fixed.y).Bounds());
     constexpr int kTop = StartHelpPanel::kTop;
     const Placed help[] = {
-        Place(ComicsPhrase::kIconBackImage, ComicsPhrase::kIconX, ComicsPhrase::kIconY + kTop),
-        Place(ComicsPhrase::kPanelImage, 0, kTop)};
+        PlaceAt(ComicsPhrase::kIconBackImage, ComicsPhrase::kIconX, ComicsPhrase::kIconY + kTop),
+        PlaceAt(ComicsPhrase::kPanelImage, 0, kTop)};
     for (const Placed& part : help)
         for (const auto& [what, box] : inView)
             if (part.Covers(box))
@@ -1046,13 +1047,13 @@ void LayoutLint::MiniGameButtonsAreClear(DataLint& lint)
             root ? MiniGameOf(root->AttributeValue("level_type", "xo")) : nullptr;
         if (!game)
             continue;
-        const Rect skip = Place(kSkipButton, game->skipX, game->skipY).Bounds();
+        const Rect skip = PlaceAt(kSkipButton, game->skipX, game->skipY).Bounds();
         // The skip button's charge bar, below it while it is locked.
         const Rect charge(skip.x, skip.y + skip.height + MiniGameFrame::kChargeGap, skip.width,
                           MiniGameFrame::kChargeHeight);
         const std::pair<const char*, Rect> drawn[] = {
             {"skip button", skip},
-            {"rules button", Place(kHintButton, game->hintX, game->hintY).Bounds()},
+            {"rules button", PlaceAt(kHintButton, game->hintX, game->hintY).Bounds()},
             {"skip button's charge bar", charge}};
         // The backdrop (queue 0) lies under everything.
         for (const Placed& object : ObjectsOf(root->AttributeValue("background")))

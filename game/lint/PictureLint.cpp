@@ -52,7 +52,7 @@ std::string PictureWithoutExtension(const std::string& path)
     return LintPicture::WithoutExtension(path);
 }
 
-std::string Ratio(double ratio)
+std::string RatioText(double ratio)
 {
     char text[16];
     std::snprintf(text, sizeof(text), "%.1f", ratio);
@@ -99,7 +99,7 @@ void LabelFitsAndStandsOut(DataLint& lint, const Pixels& pixels, const LintManif
     if (!fits)
         lint.Fail(where + " does not fit inside the picture");
     else if (least < kReadableContrast)
-        lint.Fail(where + " has too little contrast (" + Ratio(least) + ")");
+        lint.Fail(where + " has too little contrast (" + RatioText(least) + ")");
 }
 
 // The thing a picture shows: the picture less the suffixes of its states, frames and
@@ -499,7 +499,7 @@ void TextOnLevelStandsOut(DataLint& lint, const TextOnLevel& text, const Pixels&
             LeastContrast(scene, colour, left, text.baseline - font.Ascent(), width, font.Height());
         if (least < kReadableContrast)
             lint.Fail(std::string(text.level) + ": " + text.what + " has too little contrast (" +
-                      Ratio(least) + ")");
+                      RatioText(least) + ")");
     }
 }
 
@@ -531,7 +531,7 @@ void TextOnPictureStandsOut(DataLint& lint, const TextOnPicture& text)
             LeastContrast(pixels, colour, 0, 0, pixels.width, pixels.height, labels);
         if (least < kReadableContrast)
             lint.Fail(std::string(text.picture) + ": " + text.what + " has too little contrast (" +
-                      Ratio(least) + ")");
+                      RatioText(least) + ")");
     }
 }
 

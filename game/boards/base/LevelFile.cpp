@@ -32,7 +32,7 @@ constexpr RootAttribute kRootAttributes[] = {
     {"next_level", &LevelFile::nextLevel},
 };
 
-std::vector<std::string> Words(const std::string& text)
+std::vector<std::string> SplitIntoWords(const std::string& text)
 {
     std::vector<std::string> words;
     SplitWords(text, words);
@@ -50,7 +50,7 @@ bool ReadPoint(const XmlNode& element, const char* name, float& x, float& y)
     const XmlAttribute* attribute = element.FindAttribute(name);
     if (!attribute)
         return false;
-    const std::vector<std::string> words = Words(attribute->value);
+    const std::vector<std::string> words = SplitIntoWords(attribute->value);
     if (words.size() != 2)
         return false;
     x = static_cast<float>(std::atof(words[0].c_str()));
@@ -60,7 +60,7 @@ bool ReadPoint(const XmlNode& element, const char* name, float& x, float& y)
 
 void ReadRect(const XmlNode& element, Rect& rect)
 {
-    const std::vector<std::string> words = Words(element.AttributeValue("rect"));
+    const std::vector<std::string> words = SplitIntoWords(element.AttributeValue("rect"));
     if (words.size() != 4)
         return;
     const int x1 = IntOf(words[0]), y1 = IntOf(words[1]);

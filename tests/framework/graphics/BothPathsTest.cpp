@@ -59,7 +59,7 @@ constexpr int kUnchecked = 256;
 // match within one pixel; the same inside the shape (away from its outline), for
 // renderers that filter (SDL's software renderer samples the nearest texel, and a little
 // off). Every case's shape must also lie within one pixel of the software one.
-struct Case
+struct PathsCase
 {
     const char* name;
     Scene draw;
@@ -74,7 +74,7 @@ TexturedVertex Corner(float x, float y, float u, float v)
     return TexturedVertex{x, y, u, v, 0};
 }
 
-const Case kCases[] = {
+const PathsCase kPathsCases[] = {
     {"opaque", [](Graphics& g, Pictures& p, Font&) { g.DrawImageAt(p.opaque.get(), 4, 5); }, 8,
      kUnchecked, kUnchecked},
     {"alpha", [](Graphics& g, Pictures& p, Font&) { g.DrawImageAt(p.alpha.get(), 3, 4); }, 4,
@@ -152,12 +152,12 @@ void DrawScene(DisplayTestHost& host, Font& font)
     Graphics screen(host.display.ScreenImage());
     screen.SetDrawColor(Color(60, 60, 90));
     screen.FillRectangle(0, 0, kWidth, kHeight);
-    for (size_t i = 0; i < std::size(kCases); ++i)
+    for (size_t i = 0; i < std::size(kPathsCases); ++i)
     {
         Graphics cell(screen);
         cell.TranslateBy(int(i % kColumns) * kCell, int(i / kColumns) * kCell);
         cell.NarrowClip(0, 0, kCell, kCell);
-        kCases[i].draw(cell, p, font);
+        kPathsCases[i].draw(cell, p, font);
     }
 }
 
@@ -266,7 +266,7 @@ TEST(BothPaths, SameSceneSamePixels)
             }
         std::fclose(f);
     }
-    for (size_t i = 0; i < std::size(kCases); ++i)
+    for (size_t i = 0; i < std::size(kPathsCases); ++i)
     {
         const int x0 = int(i % kColumns) * kCell;
         const int y0 = int(i / kColumns) * kCell;
@@ -278,12 +278,12 @@ TEST(BothPaths, SameSceneSamePixels)
                                   NearDifference(shown, drawn, x0, y0, false));
         const int inner = std::max(NearDifference(drawn, shown, x0, y0, true),
                                    NearDifference(shown, drawn, x0, y0, true));
-        SCOPED_TRACE(kCases[i].name);
-        EXPECT_LE(same, kCases[i].same);
-        EXPECT_LE(near, kCases[i].near);
-        if (filtering || !kCases[i].filtered)
+        SCOPED_TRACE(kPathsCases[i].name);
+        EXPECT_LE(same, kPathsCases[i].same);
+        EXPECT_LE(near, kPathsCases[i].near);
+        if (filtering || !kPathsCases[i].filtered)
         {
-            EXPECT_LE(inner, kCases[i].inner);
+            EXPECT_LE(inner, kPathsCases[i].inner);
         }
         EXPECT_TRUE(ShapeWithinAPixel(drawn, shown, x0, y0));
         EXPECT_TRUE(ShapeWithinAPixel(shown, drawn, x0, y0));

@@ -44,7 +44,7 @@ struct StretchCase
 // Enlarging and shrinking by whole and odd factors, either way in each direction,
 // windows cut by the clip at every side (so that they start between source pixels),
 // one-pixel sources and destinations, over opaque and translucent destinations.
-const StretchCase kCases[] = {
+const StretchCase kStretchCases[] = {
     {"twice",
      64,
      64,
@@ -187,7 +187,7 @@ TEST(FilteredStretch, DrawsTheSamePixelsAsEver)
     ForEachVectorWidth(
         [&]
         {
-            for (const StretchCase& c : kCases)
+            for (const StretchCase& c : kStretchCases)
             {
                 std::mt19937 random(uint32_t(c.sourceWidth * 131 + c.sourceHeight));
                 std::vector<uint32_t> pixels =

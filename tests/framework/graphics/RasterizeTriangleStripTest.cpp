@@ -19,8 +19,9 @@ std::vector<TexturedVertex> Quad(float u, float v, uint32_t colour = 0)
     return {{0, 0, u, v, colour}, {8, 0, u, v, colour}, {0, 8, u, v, colour}, {8, 8, u, v, colour}};
 }
 
-uint32_t Draw(MemoryImage* texture, const std::vector<TexturedVertex>& quad, const Color& colour,
-              bool filter, bool vertexColour, uint32_t background = 0xFF000000)
+uint32_t DrawStrip(MemoryImage* texture, const std::vector<TexturedVertex>& quad,
+                   const Color& colour, bool filter, bool vertexColour,
+                   uint32_t background = 0xFF000000)
 {
     InitRasterizerTable();
     RasterCanvas canvas(F::Argb8888, 8, 8, 0, background);
@@ -46,22 +47,22 @@ TEST(RasterizeTriangleStripTest, BlendFollowsTheTexturesAlphaFlagsAndTheFilter)
     // filter the texels are written opaque, with it they are mixed.
     auto forced = Image(4, 4, 0x80FFFFFF);
     forced->ForceAlphaFlags(false, false);
-    EXPECT_EQ(Draw(forced.get(), Quad(0.375f, 0.375f), White, false, false), 0xFFFFFFFFu);
-    EXPECT_EQ(Draw(forced.get(), Quad(0.375f, 0.375f), White, true, false), 0xFF7E7E7Eu);
+    EXPECT_EQ(DrawStrip(forced.get(), Quad(0.375f, 0.375f), White, false, false), 0xFFFFFFFFu);
+    EXPECT_EQ(DrawStrip(forced.get(), Quad(0.375f, 0.375f), White, true, false), 0xFF7E7E7Eu);
 
     // Changed pixels are rescanned first: the half alpha turns blending on.
     auto scanned = Image(4, 4, 0x80FFFFFF);
-    EXPECT_EQ(Draw(scanned.get(), Quad(0.375f, 0.375f), White, false, false), 0xFF7F7F7Fu);
+    EXPECT_EQ(DrawStrip(scanned.get(), Quad(0.375f, 0.375f), White, false, false), 0xFF7F7F7Fu);
     EXPECT_TRUE(scanned->hasAlpha);
 }
 
 TEST(RasterizeTriangleStripTest, GlobalColourIsOnUnlessOpaqueWhite)
 {
     auto image = Image(4, 4, 0xFFFFFFFF);
-    EXPECT_EQ(Draw(image.get(), Quad(0.375f, 0.375f), White, false, false), 0xFFFFFFFFu);
-    EXPECT_EQ(Draw(image.get(), Quad(0.375f, 0.375f), Color(255, 255, 255, 254), false, false),
+    EXPECT_EQ(DrawStrip(image.get(), Quad(0.375f, 0.375f), White, false, false), 0xFFFFFFFFu);
+    EXPECT_EQ(DrawStrip(image.get(), Quad(0.375f, 0.375f), Color(255, 255, 255, 254), false, false),
               0xFFFEFEFEu);
-    EXPECT_EQ(Draw(image.get(), Quad(0.375f, 0.375f), Color(254, 255, 255, 255), false, false),
+    EXPECT_EQ(DrawStrip(image.get(), Quad(0.375f, 0.375f), Color(254, 255, 255, 255), false, false),
               0xFFFDFEFEu);
 }
 
@@ -71,25 +72,27 @@ TEST(RasterizeTriangleStripTest, TextureCoordinatesScaleByTheTextureSize)
     auto image = Image(64, 2, 0xFF000000);
     image->ArgbPixels()[32] = 0xFF123456;
     image->MarkPixelsChanged();
-    EXPECT_EQ(Draw(image.get(), Quad(0.5f, 0.25f), White, false, false), 0xFF123456u);
-    EXPECT_EQ(Draw(image.get(), Quad(0.49f, 0.25f), White, false, false), 0xFF000000u);
+    EXPECT_EQ(DrawStrip(image.get(), Quad(0.5f, 0.25f), White, false, false), 0xFF123456u);
+    EXPECT_EQ(DrawStrip(image.get(), Quad(0.49f, 0.25f), White, false, false), 0xFF000000u);
 }
 
 TEST(RasterizeTriangleStripTest, UntexturedDrawingUsesVertexColoursOnly)
 {
     const std::vector<TexturedVertex> red = Quad(0, 0, 0x80FF0000);
-    EXPECT_EQ(Draw(nullptr, red, White, false, true, 0xFFFFFFFF), 0xFFFE7F7Fu);
+    EXPECT_EQ(DrawStrip(nullptr, red, White, false, true, 0xFFFFFFFF), 0xFFFE7F7Fu);
     // The filter flag passes on without blend: the same fill.
-    EXPECT_EQ(Draw(nullptr, red, White, true, true, 0xFFFFFFFF), 0xFFFE7F7Fu);
+    EXPECT_EQ(DrawStrip(nullptr, red, White, true, true, 0xFFFFFFFF), 0xFFFE7F7Fu);
     // Without vertex colour an untextured triangle is invisible, whatever the colour.
-    EXPECT_EQ(Draw(nullptr, red, Color(10, 20, 30, 255), false, false, 0xFF123456), 0xFF123456u);
+    EXPECT_EQ(DrawStrip(nullptr, red, Color(10, 20, 30, 255), false, false, 0xFF123456),
+              0xFF123456u);
 }
 
 TEST(RasterizeTriangleStripTest, EmptyTextureReadsTransparentBlack)
 {
     // Unblended, the transparent black is written opaque.
     auto empty = std::make_unique<MemoryImage>(nullptr);
-    EXPECT_EQ(Draw(empty.get(), Quad(0.5f, 0.5f), White, false, false, 0xFF123456), 0xFF000000u);
+    EXPECT_EQ(DrawStrip(empty.get(), Quad(0.5f, 0.5f), White, false, false, 0xFF123456),
+              0xFF000000u);
 }
 
 } // namespace

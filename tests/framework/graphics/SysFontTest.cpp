@@ -29,8 +29,8 @@ uint32_t PixelAt(MemoryImage& image, int32_t x, int32_t y)
     return image.ArgbPixels()[y * image.width + x];
 }
 
-std::unique_ptr<MemoryImage> Draw(SysFont& font, const std::wstring& text, int32_t x, int32_t y,
-                                  const Rect* clip = nullptr)
+std::unique_ptr<MemoryImage> DrawWithFont(SysFont& font, const std::wstring& text, int32_t x,
+                                          int32_t y, const Rect* clip = nullptr)
 {
     auto canvas = Canvas(80, 60);
     Graphics g(canvas.get());
@@ -94,7 +94,7 @@ TEST(SysFontTest, MeasuringIgnoresThePreviousCharacter)
 TEST(SysFontTest, DrawsTheFacesCoverageAsAnImageAtTheTopOfItsLine)
 {
     SysFont font("Tahoma", 14);
-    auto canvas = Draw(font, L"HH", 5, 30);
+    auto canvas = DrawWithFont(font, L"HH", 5, 30);
 
     // The face's own rendering, blitted where the line's top lies.
     const int32_t width = font.MeasureText(L"HH");
@@ -124,7 +124,7 @@ TEST(SysFontTest, DrawsTheFacesCoverageAsAnImageAtTheTopOfItsLine)
 TEST(SysFontTest, OntoASurfaceImageTheTextLiesOneRowLower)
 {
     SysFont font("Tahoma", 14);
-    auto offScreen = Draw(font, L"HH", 5, 30);
+    auto offScreen = DrawWithFont(font, L"HH", 5, 30);
     DDImage surface;
     surface.Allocate(80, 60);
     uint32_t* pixels = surface.ArgbPixels();
@@ -156,8 +156,8 @@ TEST(SysFontTest, DrawsNothingWithoutDestinationTextOrRoom)
     none.SetTextFont(&font);
     none.DrawText(L"HH", 0, 20);
     const Rect clip(10, 10, 5, 5);
-    for (auto& canvas : {Draw(font, L"", 5, 30), Draw(font, L"HHHH", 5, 30, &clip),
-                         Draw(font, L"HH", -500, 30), Draw(font, L"HH", 5, 5000)})
+    for (auto& canvas : {DrawWithFont(font, L"", 5, 30), DrawWithFont(font, L"HHHH", 5, 30, &clip),
+                         DrawWithFont(font, L"HH", -500, 30), DrawWithFont(font, L"HH", 5, 5000)})
     {
         for (int32_t y = 0; y < canvas->height; ++y)
         {
@@ -176,24 +176,24 @@ TEST(SysFontTest, ShadowAndBoldPasses)
 {
     SysFont font("Tahoma", 30);
     const int32_t row = 30 - font.Ascent() / 2;
-    const int32_t plain = Rightmost(*Draw(font, L"l", 5, 30), row);
+    const int32_t plain = Rightmost(*DrawWithFont(font, L"l", 5, 30), row);
     ASSERT_GT(plain, 0);
 
     font.simulateBold = true;
-    EXPECT_EQ(Rightmost(*Draw(font, L"l", 5, 30), row), plain + 1);
+    EXPECT_EQ(Rightmost(*DrawWithFont(font, L"l", 5, 30), row), plain + 1);
 
     font.simulateBold = false;
     font.drawShadow = true;
-    auto shadowed = Draw(font, L"l", 5, 30);
+    auto shadowed = DrawWithFont(font, L"l", 5, 30);
     EXPECT_EQ(Rightmost(*shadowed, row), plain);
     // Below the stem, one row under the baseline, only the shadow shows.
-    EXPECT_EQ(PixelAt(*Draw(font, L"l", 5, 30), plain, 30), 0xFF000000u);
+    EXPECT_EQ(PixelAt(*DrawWithFont(font, L"l", 5, 30), plain, 30), 0xFF000000u);
     font.drawShadow = false;
-    EXPECT_EQ(PixelAt(*Draw(font, L"l", 5, 30), plain, 30), 0u);
+    EXPECT_EQ(PixelAt(*DrawWithFont(font, L"l", 5, 30), plain, 30), 0u);
     font.drawShadow = true;
 
     std::unique_ptr<Font> copy = font.Clone();
-    auto copied = Draw(static_cast<SysFont&>(*copy), L"l", 5, 30);
+    auto copied = DrawWithFont(static_cast<SysFont&>(*copy), L"l", 5, 30);
     EXPECT_EQ(PixelAt(*copied, plain, 30), 0u);
     EXPECT_EQ(copy->Ascent(), font.Ascent());
 }

@@ -63,7 +63,7 @@ struct BlendCase
     bool filter;
 };
 
-std::vector<BlendCase> Cases()
+std::vector<BlendCase> BlendCases()
 {
     std::vector<BlendCase> cases;
     for (const F format : {F::Argb8888, F::Rgb888, F::Rgb565, F::Rgb555})
@@ -140,7 +140,7 @@ TEST(VectorSpanBlend, BlendedFillersMatchThePlainOnes)
     InitRasterizerTable();
     std::mt19937 random(41);
     constexpr int Width = 90, Height = 24;
-    for (const BlendCase& c : Cases())
+    for (const BlendCase& c : BlendCases())
         for (const bool wide : {true, false})
         {
             VectorTexelFetch::SetWideFormEnabled(wide);
@@ -178,7 +178,7 @@ TEST(VectorSpanBlend, EverySpanLengthMatchesThePlainFillers)
     InitRasterizerTable();
     std::mt19937 random(43);
     constexpr int TextureSize = 12;
-    for (const BlendCase& c : Cases())
+    for (const BlendCase& c : BlendCases())
         for (const bool wide : {true, false})
         {
             VectorTexelFetch::SetWideFormEnabled(wide);

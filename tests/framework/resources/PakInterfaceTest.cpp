@@ -17,7 +17,7 @@ using Vorn::Tools::PakWriter;
 namespace
 {
 
-std::string ReadAll(PakInterface& pak, PakFileHandle* handle)
+std::string ReadPakFile(PakInterface& pak, PakFileHandle* handle)
 {
     std::string data;
     char buffer[7];
@@ -33,7 +33,7 @@ std::string ReadNamed(PakInterface& pak, const std::string& name, const std::str
     PakFileHandle* handle = pak.Open(name, mode);
     if (handle == nullptr)
         return "<none>";
-    std::string data = ReadAll(pak, handle);
+    std::string data = ReadPakFile(pak, handle);
     pak.Close(handle);
     return data;
 }
@@ -58,7 +58,7 @@ std::string Describe(PakInterface& pak, PakFileHandle* handle)
     if (handle == nullptr)
         return "<none>";
     std::string text = std::to_string(pak.Tell(handle)) + ":";
-    text += ReadAll(pak, handle);
+    text += ReadPakFile(pak, handle);
     pak.Close(handle);
     return text;
 }

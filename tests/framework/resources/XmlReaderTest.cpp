@@ -35,7 +35,7 @@ std::wstring Render(const XmlReaderItem& item)
     }
 }
 
-std::vector<std::wstring> ReadAll(XmlReader& reader)
+std::vector<std::wstring> ReadAllElements(XmlReader& reader)
 {
     std::vector<std::wstring> items;
     XmlReaderItem item;
@@ -51,7 +51,7 @@ std::vector<std::wstring> ReadText(const std::wstring& text, bool keepComments =
     XmlReader reader;
     reader.SetKeepComments(keepComments);
     reader.OpenText(text);
-    return ReadAll(reader);
+    return ReadAllElements(reader);
 }
 
 using Items = std::vector<std::wstring>;
@@ -179,7 +179,7 @@ TEST(XmlReader, IllegalInputFromTheSource)
                 c = start[next++];
                 return true;
             });
-        EXPECT_EQ(ReadAll(reader).back(), L"error: Illegal Character") << start;
+        EXPECT_EQ(ReadAllElements(reader).back(), L"error: Illegal Character") << start;
     }
 }
 
@@ -194,7 +194,7 @@ protected:
         TempFolder::Write("data/res.xml", bytes);
         XmlReader reader;
         EXPECT_TRUE(reader.OpenFile("Data\\RES.xml"));
-        return ReadAll(reader);
+        return ReadAllElements(reader);
     }
 
     static std::string Utf16(const std::wstring& text, bool littleEndian)

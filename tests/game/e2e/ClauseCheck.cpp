@@ -36,7 +36,7 @@ template <size_t N> bool Says(const std::wstring& clause, const wchar_t* const (
                        [&](const wchar_t* word) { return ThingNames::Names(clause, word); });
 }
 
-std::string Utf8(const std::wstring& text)
+std::string ClauseUtf8(const std::wstring& text)
 {
     return Vorn::Platform::WideToUtf8(text);
 }
@@ -171,8 +171,9 @@ std::vector<std::string> ClauseCheck::Judge(const std::wstring& text,
                     std::all_of(group.begin(), group.end(),
                                 [&](const Name* name) { return !rule(clause, *name).empty(); });
                 if (!says.empty() && each)
-                    found.push_back("\"" + Utf8(text) + "\": \"" + Utf8(clause) + "\" names the " +
-                                    Utf8(group.front()->what) + ", " + says);
+                    found.push_back("\"" + ClauseUtf8(text) + "\": \"" + ClauseUtf8(clause) +
+                                    "\" names the " + ClauseUtf8(group.front()->what) + ", " +
+                                    says);
             }
     return found;
 }
@@ -182,7 +183,8 @@ std::vector<std::string> ClauseCheck::JudgeRefusal(const std::wstring& text,
                                                    const std::vector<const Name*>& openers,
                                                    const std::wstring& shut)
 {
-    const std::string head = "the refusal \"" + Utf8(text) + "\" of the shut " + Utf8(shut);
+    const std::string head =
+        "the refusal \"" + ClauseUtf8(text) + "\" of the shut " + ClauseUtf8(shut);
     std::vector<const Name*> live;
     for (const Name* opener : openers)
         if (!opener->done)
@@ -201,10 +203,10 @@ std::vector<std::string> ClauseCheck::JudgeRefusal(const std::wstring& text,
                                   ThingNames::Names(text, opener->place))) ||
                 (!opener->shortForm.empty() && ThingNames::Names(text, opener->shortForm + L"s")))
                 return {};
-        return {head + " does not name what opens it: the " + Utf8(live.front()->what) +
+        return {head + " does not name what opens it: the " + ClauseUtf8(live.front()->what) +
                 (live.front()->held || live.front()->place.empty()
                      ? ""
-                     : " and where it lies (" + Utf8(live.front()->place) + ")")};
+                     : " and where it lies (" + ClauseUtf8(live.front()->place) + ")")};
     }
     for (const auto& group : named)
         if (const Name& name = *group.front(); !name.done && (name.item || !name.here))

@@ -17,8 +17,8 @@ using VornTest::EndToEndTest;
 constexpr int kWidth = 1024, kHeight = 768;
 
 // A frame of one colour with rectangles of another.
-std::vector<uint32_t> Frame(uint32_t colour,
-                            std::vector<std::pair<uint32_t, std::vector<int>>> rects)
+std::vector<uint32_t> FramePixels(uint32_t colour,
+                                  std::vector<std::pair<uint32_t, std::vector<int>>> rects)
 {
     std::vector<uint32_t> frame(size_t(kWidth) * kHeight, colour);
     for (const auto& [inside, r] : rects)
@@ -46,7 +46,7 @@ TEST(ReviewPicture, RefusesAFrameThatShowsNextToNothing)
     const uint32_t black = 0xFF000000, white = 0xFFFFFFFF, red = 0xFFF02846;
     // A menu: buttons and a title on a dark ground.
     const std::vector<uint32_t> menu =
-        Frame(0xFF141414, {{0xFF28F050, {210, 516, 176, 56}}, {white, {458, 20, 108, 30}}});
+        FramePixels(0xFF141414, {{0xFF28F050, {210, 516, 176, 56}}, {white, {458, 20, 108, 30}}});
     std::vector<uint32_t> gradient(size_t(kWidth) * kHeight);
     for (size_t i = 0; i < gradient.size(); ++i)
         gradient[i] = black | uint32_t(i * 255 / gradient.size()) * 0x010101;
@@ -57,14 +57,14 @@ TEST(ReviewPicture, RefusesAFrameThatShowsNextToNothing)
         std::string plainness;
     };
     const Case cases[] = {
-        {"black", Frame(black, {}),
+        {"black", FramePixels(black, {}),
          "is nearly all #000000: 0 of 786432 pixels differ visibly from it"},
-        {"black but the pointer", Frame(black, {{white, {500, 400, 16, 24}}}),
+        {"black but the pointer", FramePixels(black, {{white, {500, 400, 16, 24}}}),
          "is nearly all #000000: 384 of 786432 pixels differ visibly from it"},
         {"a logo nearly faded in from black",
-         Faded(Frame(red, {{white, {360, 310, 300, 150}}}), 10),
+         Faded(FramePixels(red, {{white, {360, 310, 300, 150}}}), 10),
          "is nearly all #180407: 0 of 786432 pixels differ visibly from it"},
-        {"the logo faded in", Frame(red, {{white, {360, 310, 300, 150}}}), ""},
+        {"the logo faded in", FramePixels(red, {{white, {360, 310, 300, 150}}}), ""},
         {"a menu", menu, ""},
         {"a menu half faded in", Faded(menu, 50), ""},
         {"a gradient", gradient, ""},

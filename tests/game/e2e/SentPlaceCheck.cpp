@@ -120,7 +120,7 @@ bool SaysWhatOpens(const SentPlaceCheck::Names& names, const SentPlaceCheck::Boa
                        });
 }
 
-std::string Utf8(const std::wstring& text)
+std::string PlaceUtf8(const std::wstring& text)
 {
     return Vorn::Platform::WideToUtf8(text);
 }
@@ -165,20 +165,20 @@ std::vector<std::string> SentPlaceCheck::Judge(const Names& names, const Board& 
             if (const std::wstring name = SentBy(names, board, zone, sent); !name.empty())
                 targets[name].push_back(&zone);
         if (sent.saysOpen && !AnyOpen(targets))
-            found.push_back(board.level + ": \"" + Utf8(sent.text) +
+            found.push_back(board.level + ": \"" + PlaceUtf8(sent.text) +
                             "\" says a way is open now, but no way to a place it names is open");
         for (const auto& [name, zones] : targets)
         {
             if (std::any_of(zones.begin(), zones.end(), [](const auto* z) { return Open(*z); }))
                 continue;
-            const std::string head = board.level + ": \"" + Utf8(sent.text) +
-                                     "\" sends the player to the " + Utf8(name) + " (" +
+            const std::string head = board.level + ": \"" + PlaceUtf8(sent.text) +
+                                     "\" sends the player to the " + PlaceUtf8(name) + " (" +
                                      zones.front()->name + "), ";
             const GameProbe::Zone* answering = Answering(board.zones, *zones.front());
             if (!answering || (answering->locked && answering->lockedText.empty()))
                 found.push_back(head + "shut without a word");
             else if (answering->locked && !SaysWhatOpens(names, board, answering->lockedText, name))
-                found.push_back(head + "whose refusal \"" + Utf8(answering->lockedText) +
+                found.push_back(head + "whose refusal \"" + PlaceUtf8(answering->lockedText) +
                                 "\" does not say what opens it");
         }
     }

@@ -39,7 +39,7 @@ constexpr int kItemDialogs[] = {Vorn::CDialog::kIncreaseDialog,
 // Updates a close-up takes to zoom open and show its item.
 constexpr int kZoomUpdates = 60;
 
-std::string Folded(const std::string& path)
+std::string FoldedPath(const std::string& path)
 {
     return Vorn::LowerCaseCp1251(path);
 }
@@ -67,7 +67,7 @@ PlayAfterWait(const std::vector<const Vorn::XmlNode*>& steps, const std::string&
                                    [&](const Vorn::XmlNode* step)
                                    {
                                        return step->AttributeValue("do") == "wait_level" &&
-                                              Folded(step->AttributeValue("level")) == level;
+                                              FoldedPath(step->AttributeValue("level")) == level;
                                    });
     if (wait == steps.end())
         return std::nullopt;
@@ -189,7 +189,7 @@ std::string StoryExplorer::Restore(size_t state)
     Vorn::gRememberedFindList = target.findList;
     Vorn::gAutoStartLevel = target.level;
     driver.App().ChangeLevel(target.level);
-    if (!driver.UpdateUntil([&] { return Folded(driver.Probe().LevelPath()) == target.level; },
+    if (!driver.UpdateUntil([&] { return FoldedPath(driver.Probe().LevelPath()) == target.level; },
                             kWaitUpdates))
         return "the game does not go to " + target.level;
     Watch();
@@ -222,7 +222,7 @@ std::string StoryExplorer::PlayBoard(const std::string& level,
     for (const Vorn::XmlNode* step : play)
         if (std::string failure = scenario.RunStep(*step); !failure.empty())
             return "playing " + level + ": " + failure;
-    if (Folded(driver.Probe().LevelPath()) != level)
+    if (FoldedPath(driver.Probe().LevelPath()) != level)
         return "";
     return Run({{"do", "wait_left"}, {"level", level}, {"updates", std::to_string(kWaitUpdates)}});
 }
@@ -240,7 +240,7 @@ std::string StoryExplorer::Settle()
         std::string failure = Run({{"do", "updates"}, {"count", "1"}});
         if (!OnLocation())
         {
-            const std::string level = Folded(probe.LevelPath());
+            const std::string level = FoldedPath(probe.LevelPath());
             const auto play = BoardPlay(level);
             if (!play)
                 return ""; // a board the story has no play of: the chapter ends there
@@ -369,7 +369,7 @@ std::string StoryExplorer::DialogPoint(const std::string& item) const
 
 std::string StoryExplorer::KeyNow() const
 {
-    std::string key = Folded(driver.Probe().LevelPath());
+    std::string key = FoldedPath(driver.Probe().LevelPath());
     if (const Vorn::UserProfile* profile = driver.Probe().ActiveProfile())
         for (const std::string& line : ProfileState::Of(*profile))
             key += "\n" + line;
@@ -399,7 +399,7 @@ size_t StoryExplorer::Record(size_t from, const std::string& label, bool& added)
     if (!added)
         return state;
     State reached;
-    reached.level = Folded(driver.Probe().LevelPath());
+    reached.level = FoldedPath(driver.Probe().LevelPath());
     reached.save = driver.App().GetProfileManager()->Serialize();
     if (const auto* board = dynamic_cast<const Vorn::CXoBoard*>(driver.App().GetBoard()))
         reached.findList = board->FindList();

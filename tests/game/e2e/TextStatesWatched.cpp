@@ -29,7 +29,7 @@ Vorn::LintManifest ManifestOf(const Scenario& scenario)
     return scenario.Manifest() ? Vorn::LintManifest{*scenario.Manifest()} : Vorn::LintManifest{};
 }
 
-std::wstring Wide(const std::string& text)
+std::wstring WatchedWide(const std::string& text)
 {
     return Vorn::Platform::Utf8ToWide(text);
 }
@@ -53,7 +53,7 @@ std::map<std::string, std::wstring> ZonesCalled(const Vorn::LintManifest& manife
     for (const auto& level : manifest.levels)
         for (const auto& zone : level.zones)
             if (!zone.called.empty())
-                called.emplace(zone.name, Wide(zone.called));
+                called.emplace(zone.name, WatchedWide(zone.called));
     return called;
 }
 
@@ -64,7 +64,7 @@ std::map<std::string, std::wstring> PlaceTitles(const Vorn::LintManifest& manife
     for (const auto& level : manifest.levels)
         if (level.type == "xo")
             for (const auto* label : manifest.LabelsOf(Vorn::PlaceNames::Backdrop(level.path)))
-                titles.emplace(Vorn::LowerCaseCp1251(level.path), Wide(label->text));
+                titles.emplace(Vorn::LowerCaseCp1251(level.path), WatchedWide(label->text));
     return titles;
 }
 
@@ -81,7 +81,7 @@ SentPlaceCheck::Names SentPlaceNames(const Vorn::LintManifest& manifest)
 {
     SentPlaceCheck::Names names{ZonesCalled(manifest), PlacesCalled(manifest), {}};
     for (const auto& item : manifest.items)
-        names.things.push_back(Wide(item.called));
+        names.things.push_back(WatchedWide(item.called));
     for (const auto& [zone, called] : names.zones)
         names.things.push_back(called);
     for (const auto& [path, place] : names.places)
@@ -99,8 +99,8 @@ ShownLabels(const Vorn::LintManifest& manifest)
             for (const auto* label :
                  manifest.LabelsOf(Vorn::LintPicture::WithoutExtension(object.picture)))
                 shown[Vorn::LowerCaseCp1251(level.path)].push_back(
-                    {Wide(label->text), object.x + label->x, object.y + label->y, label->width,
-                     label->height});
+                    {WatchedWide(label->text), object.x + label->x, object.y + label->y,
+                     label->width, label->height});
     return shown;
 }
 
@@ -109,7 +109,7 @@ ThingWordsCheck ThingWords(const Vorn::LintManifest& manifest)
     std::vector<std::pair<std::wstring, std::wstring>> items;
     for (const auto& item : manifest.items)
         if (!item.foundAt.empty())
-            items.emplace_back(Wide(item.called), Wide(item.foundAt));
+            items.emplace_back(WatchedWide(item.called), WatchedWide(item.foundAt));
     auto labels = ShownLabels(manifest);
     auto shared = ThingWordsCheck::SharedPlaces(items, PlaceTitles(manifest), labels);
     return ThingWordsCheck(ZonesCalled(manifest), std::move(labels), std::move(shared));
@@ -217,11 +217,11 @@ void TextStatesWatched::LookAtOpened(const GameProbe& probe)
         if (object.visible)
             for (const auto* label :
                  manifest.LabelsOf(Vorn::LintPicture::WithoutExtension(object.picture)))
-                shown.push_back({Wide(label->text), object.x + label->x, object.y + label->y,
+                shown.push_back({WatchedWide(label->text), object.x + label->x, object.y + label->y,
                                  label->width, label->height});
     const auto* item = manifest.FindItem(opener->wants);
     thingWords.LookAtOpened(probe.LevelPath(), *opener, shown,
-                            item ? Wide(item->called) : std::wstring());
+                            item ? WatchedWide(item->called) : std::wstring());
 }
 
 bool TextStatesWatched::Holds(const Vorn::UserProfile& profile, const std::string& fact)
@@ -246,7 +246,7 @@ void TextStatesWatched::LookAtLocations(const GameProbe& probe, const Vorn::User
         // A name of an item in hand speaks of the item ("The lantern burns").
         for (const auto& item : manifest.items)
             if (profile.HasItem(item.name))
-                sent.names.erase(Wide(item.called));
+                sent.names.erase(WatchedWide(item.called));
     }
     if (!sending.empty())
         sentPlaces.Look(before, sending);
@@ -306,9 +306,9 @@ SentPlaceCheck::Sent TextStatesWatched::NoteSends(int note, const Vorn::UserProf
         }
     for (const auto& item : manifest.items)
         if (!item.foundAt.empty() && !everHeld.count(item.name) && !profile.HasItem(item.name) &&
-            Vorn::ThingNames::Names(sent.text, Wide(item.called)) &&
-            Vorn::ThingNames::Names(sent.text, Wide(item.foundAt)))
-            sent.names.insert(Wide(item.foundAt));
+            Vorn::ThingNames::Names(sent.text, WatchedWide(item.called)) &&
+            Vorn::ThingNames::Names(sent.text, WatchedWide(item.foundAt)))
+            sent.names.insert(WatchedWide(item.foundAt));
     return sent;
 }
 

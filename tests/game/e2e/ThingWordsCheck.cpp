@@ -43,14 +43,14 @@ bool Overlaps(const ThingWordsCheck::Label& label, const GameProbe::Zone& zone)
            label.y < zone.y + zone.height && zone.y < label.y + label.height;
 }
 
-std::string Utf8(const std::wstring& text)
+std::string WordsUtf8(const std::wstring& text)
 {
     return Vorn::Platform::WideToUtf8(text);
 }
 
 std::wstring Head(const std::wstring& title)
 {
-    return Vorn::Platform::Utf8ToWide(Vorn::PlaceNames::Head(Utf8(title)));
+    return Vorn::Platform::Utf8ToWide(Vorn::PlaceNames::Head(WordsUtf8(title)));
 }
 
 bool ShowsItem(const std::vector<ThingWordsCheck::Label>& labels, const std::wstring& item)
@@ -86,15 +86,15 @@ std::vector<std::string> ThingWordsCheck::Judge(const std::map<std::string, std:
     for (const auto& [zone, words] : shown)
     {
         const std::wstring& name = called.at(zone);
-        const std::string head = level + ": the " + Utf8(name) + " (" + zone + ")";
+        const std::string head = level + ": the " + WordsUtf8(name) + " (" + zone + ")";
         if (words.find(Vorn::ThingNames::Words(name)) == std::wstring::npos)
             found.push_back(head + " shows neither in a tooltip nor in a label the name the "
                                    "texts use");
         for (const std::wstring& text : read)
             for (const std::wstring& owner : OwnersIn(text, name))
                 if (words.find(owner) == std::wstring::npos)
-                    found.push_back(head + " is named by \"" + Utf8(text) + "\" with \"" +
-                                    Utf8(owner.substr(1, owner.size() - 4)) +
+                    found.push_back(head + " is named by \"" + WordsUtf8(text) + "\" with \"" +
+                                    WordsUtf8(owner.substr(1, owner.size() - 4)) +
                                     "'s\", which neither its tooltip nor its label shows");
     }
     return found;
@@ -129,9 +129,9 @@ std::vector<std::string> ThingWordsCheck::JudgePlaces(const std::vector<SharedPl
         if (Vorn::ThingNames::Names(text, at.item) && Vorn::ThingNames::Names(text, at.head) &&
             !Vorn::ThingNames::Names(text, at.item + L" found") &&
             !Vorn::ThingNames::Names(text, at.title))
-            found.push_back("\"" + Utf8(text) + "\" names where the " + Utf8(at.item) +
-                            " lies as the " + Utf8(at.head) +
-                            ", not by the title on the screen, \"" + Utf8(at.title) +
+            found.push_back("\"" + WordsUtf8(text) + "\" names where the " + WordsUtf8(at.item) +
+                            " lies as the " + WordsUtf8(at.head) +
+                            ", not by the title on the screen, \"" + WordsUtf8(at.title) +
                             "\", whose head other places share");
     return found;
 }
@@ -147,8 +147,8 @@ std::vector<std::string> ThingWordsCheck::JudgeTitle(const std::string& level,
             std::none_of(names.begin(), names.end(),
                          [&](const std::wstring& name)
                          { return Vorn::ThingNames::ShareAWord(label.text, name); }))
-            found.push_back(level + ", opened by " + opener.name + " (\"" + Utf8(opener.text) +
-                            "\"), reads \"" + Utf8(label.text) +
+            found.push_back(level + ", opened by " + opener.name + " (\"" + WordsUtf8(opener.text) +
+                            "\"), reads \"" + WordsUtf8(label.text) +
                             "\" as its title, which speaks of another thing");
     return found;
 }

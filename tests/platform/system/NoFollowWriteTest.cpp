@@ -17,7 +17,7 @@ using namespace Vorn::Platform;
 namespace
 {
 
-std::string ReadAll(const fs::path& path)
+std::string ReadWritten(const fs::path& path)
 {
     std::ifstream file(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
@@ -90,7 +90,7 @@ TEST(NoFollowWriteTest, TheAtomicWriterReplacesALinkItselfAndSaysWhyWhenItCannot
     {
         EXPECT_TRUE(WriteFileAtomically(links.Inside() / name, "new", &why)) << why;
         EXPECT_FALSE(fs::is_symlink(links.Inside() / name)) << name;
-        EXPECT_EQ(ReadAll(links.Inside() / name), "new") << name;
+        EXPECT_EQ(ReadWritten(links.Inside() / name), "new") << name;
     }
     EXPECT_TRUE(links.OutsideUntouched()) << links.Outside();
 
@@ -134,8 +134,9 @@ TEST(NoFollowWriteTest, APlainFileIsReplacedNeverWrittenInto)
         PlantedLinks links;
         fs::create_hard_link(links.OutsideFolder() / "target", links.Inside() / "f");
         EXPECT_TRUE(writer.write(links.Inside() / "f")) << writer.name;
-        EXPECT_EQ(ReadAll(links.Inside() / "f"), "new") << writer.name;
-        EXPECT_EQ(ReadAll(links.OutsideFolder() / "target"), PlantedLinks::kKept) << writer.name;
+        EXPECT_EQ(ReadWritten(links.Inside() / "f"), "new") << writer.name;
+        EXPECT_EQ(ReadWritten(links.OutsideFolder() / "target"), PlantedLinks::kKept)
+            << writer.name;
     }
 }
 
@@ -147,12 +148,12 @@ TEST(NoFollowWriteTest, NewFilesAreMadeAndAppendingGoesOn)
             continue; // opens only a file that is there
         TempFolder folder;
         EXPECT_TRUE(writer.write(folder.Path() / "f")) << writer.name;
-        EXPECT_EQ(ReadAll(folder.Path() / "f"), "new") << writer.name;
+        EXPECT_EQ(ReadWritten(folder.Path() / "f"), "new") << writer.name;
     }
     TempFolder folder;
     ASSERT_TRUE(WriteThroughFile(folder.Path() / "log", "a+"));
     ASSERT_TRUE(WriteThroughFile(folder.Path() / "log", "a+"));
-    EXPECT_EQ(ReadAll(folder.Path() / "log"), "newnew");
+    EXPECT_EQ(ReadWritten(folder.Path() / "log"), "newnew");
 }
 
 TEST(NoFollowWriteTest, CreatingByDescriptorSaysALinkIsInTheWay)

@@ -20,7 +20,7 @@ namespace
 
 constexpr size_t kBound = 64;
 
-std::string ReadAll(const fs::path& path)
+std::string ReadStored(const fs::path& path)
 {
     std::ifstream file(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
@@ -92,7 +92,7 @@ TEST(UserStoreFileTest, WhatIsNoPlainFileOrTooLargeIsKeptAsideWithoutWaiting)
         EXPECT_EQ(fs::symlink_status(file.string() + ".unreadable").type(), kind) << c.what;
         EXPECT_TRUE(store.Write("new")) << c.what;
         EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(file))) << c.what;
-        EXPECT_EQ(ReadAll(file), "new") << c.what;
+        EXPECT_EQ(ReadStored(file), "new") << c.what;
         EXPECT_TRUE(links.OutsideUntouched()) << links.Outside();
     }
 }
@@ -117,7 +117,7 @@ TEST(UserStoreFileTest, ALinkIsReadThroughAndReplacedByTheSave)
     {
         ASSERT_TRUE(saved->Write("new"));
         EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(saved->Path()))) << saved->Path();
-        EXPECT_EQ(ReadAll(saved->Path()), "new");
+        EXPECT_EQ(ReadStored(saved->Path()), "new");
     }
     EXPECT_TRUE(links.OutsideUntouched()) << links.Outside();
     EXPECT_TRUE(warnings.lines.empty());
