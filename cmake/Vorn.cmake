@@ -8,6 +8,12 @@ if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_L
   list(APPEND VORN_WARNINGS $<$<CONFIG:Release>:-Wno-restrict$<SEMICOLON>-Wno-free-nonheap-object>)
 endif()
 
+# In a unity build every source is an included file, which GCC's check for types of internal
+# linkage used in headers (test fixtures here) takes for a header.
+if(CMAKE_UNITY_BUILD AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+  list(APPEND VORN_WARNINGS -Wno-subobject-linkage)
+endif()
+
 if(VORN_SANITIZE OR VORN_BUILD_FUZZ)
   add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
   add_link_options(-fsanitize=address,undefined)
