@@ -118,14 +118,24 @@ void ShownTextsCheck::Look(const GameProbe& probe, const Vorn::UserProfile& prof
             Judge(shown.source, shown.text, shown.source != kFoundItemDialog);
     for (const GameProbe::BoardObject& object : probe.BoardObjects())
         if (object.visible)
-            for (const auto* label :
-                 manifest.LabelsOf(Vorn::LintPicture::WithoutExtension(object.picture)))
+            for (const auto* label : LabelsOf(object.picture))
                 Judge("the label of " + object.picture, Wide(label->text), true);
     if (const auto& notes = profile.GetCpcNotes(); !notes.empty())
         Judge("the newest note " + std::to_string(notes.back().noteId),
               app.GetText(notes.back().noteId), true);
     if (location)
         JudgeRefusals(probe);
+}
+
+const std::vector<const Vorn::LintManifest::Label*>&
+ShownTextsCheck::LabelsOf(const std::string& picture)
+{
+    const auto known = labelsOf.find(picture);
+    if (known != labelsOf.end())
+        return known->second;
+    return labelsOf
+        .emplace(picture, manifest.LabelsOf(Vorn::LintPicture::WithoutExtension(picture)))
+        .first->second;
 }
 
 void ShownTextsCheck::ReadNames(const Vorn::UserProfile& profile)

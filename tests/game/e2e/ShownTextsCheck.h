@@ -58,6 +58,7 @@ private:
                       const std::vector<GameProbe::Zone>& zones);
     bool Shut(const GameProbe::Zone& zone, const std::vector<GameProbe::Zone>& zones) const;
     std::string StateKey(const GameProbe& probe, const Vorn::UserProfile& profile) const;
+    const std::vector<const Vorn::LintManifest::Label*>& LabelsOf(const std::string& picture);
     void Report(const std::string& problem);
 
     const Vorn::LintManifest& manifest;
@@ -75,6 +76,8 @@ private:
     std::map<std::string, Thing> things;
     std::string stateKey;
     std::set<std::wstring> judged; // texts judged in this state
+    // The words on each picture, by the picture's path: asked for every object at every update.
+    std::map<std::string, std::vector<const Vorn::LintManifest::Label*>> labelsOf;
     std::vector<std::string> problems;
     std::set<std::string> reported;
 };
