@@ -249,6 +249,12 @@ void CCrowBarGameDialog::OpenBox()
     story.SetFlag("letter_box_broken", StoryServices::kYes);
 }
 
+void CCrowBarGameDialog::KeepAtEnd()
+{
+    if (state == kGame && points >= pointsNeeded)
+        OpenBox();
+}
+
 void CCrowBarGameDialog::MouseDown(int32_t px, int32_t py, int clickCount)
 {
     if (PutBackOnRightClick(px, py, clickCount) || (clickCount != 1 && clickCount != 2))

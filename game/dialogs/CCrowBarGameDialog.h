@@ -49,6 +49,8 @@ public:
     void ReadCloseUpFile();
     // Gives the item in the box to the player, empties the box on the road and closes.
     void TakeFoundItem();
+    // As the game ends: a game won while its done message shows counts as won.
+    void KeepAtEnd();
 
     int GetState() const { return state; }
     float GetTravellerPosition() const { return position; }

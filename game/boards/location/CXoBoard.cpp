@@ -3,6 +3,8 @@
 // end of the game.
 #include "game/boards/location/CXoBoard.h"
 
+#include "game/dialogs/CCrowBarGameDialog.h"
+
 #include "framework/core/Paths.h"
 #include "framework/core/Strings.h"
 #include "framework/widgets/ButtonWidget.h"
@@ -278,6 +280,9 @@ void CXoBoard::RememberLevel()
 
 void CXoBoard::KeepAtEnd()
 {
+    if (auto* crowBar =
+            dynamic_cast<CCrowBarGameDialog*>(Host().FindDialog(CDialog::kCrowBarGameDialog)))
+        crowBar->KeepAtEnd();
     RememberLevel();
 }
 

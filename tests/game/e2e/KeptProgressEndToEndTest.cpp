@@ -10,6 +10,7 @@
 
 #include "game/app/CGameApp.h"
 #include "game/boards/minigames/CLaserLockBoard.h"
+#include "game/dialogs/CCrowBarGameDialog.h"
 #include "game/frontend/CMainMenu.h"
 #include "game/services/CDialog.h"
 #include "game/services/GameGlobals.h"
@@ -44,6 +45,7 @@ constexpr const char* kShed = "data/levels/level_18_secret_shed_with_laser_barri
 constexpr const char* kKeptPhotoPuzzle =
     "data/levels/level_8_photo_puzzle/level_8_photo_puzzle.xml";
 constexpr const char* kSuitcase = "data/levels/level_1_suitcase/level_1_suitcase.xml";
+constexpr const char* kRoadToFarm = "data/levels/level_4_road_to_farm/level_4_road_to_farm.xml";
 
 // The ways a game ends; each takes the end-of-session save.
 enum class End
@@ -308,6 +310,34 @@ TEST_P(WonEndsTest, ALaserLockOpenedStaysOpen)
     EXPECT_TRUE(std::any_of(notes.begin(), notes.end(),
                             [](const Vorn::CpcNoteRecord& note)
                             { return note.noteId == Vorn::CLaserLockBoard::kNote; }));
+}
+
+// The letter box forced, the game ends while the crow-bar game's done message shows: the next
+// start finds the box open, its payment in it and the crow bar spent.
+TEST_P(WonEndsTest, ALetterBoxForcedStaysOpen)
+{
+    SeedSave("chapter_2_farm");
+    driver.Start();
+    ASSERT_EQ(scenario.Run({"resume_chapter_2_farm"}), "");
+    ASSERT_EQ(Do(R"(<step do="use_item" item="crow_bar" zone="start_crow_bar_game"/>)"), "");
+    ASSERT_EQ(Do(R"(<step do="crow_bar_game" until="won"/>)"), "");
+    ASSERT_EQ(Player().GetFlag("letter_box_broken"), Vorn::UserProfile::kNoFlag);
+    EndGame(GetParam());
+    ASSERT_FALSE(HasFailure());
+
+    PlayOnAt(kRoadToFarm);
+    ASSERT_FALSE(HasFailure());
+    EXPECT_EQ(Player().GetFlag("letter_box_broken"), "yes");
+    EXPECT_FALSE(Player().HasItem("crow_bar"));
+    ASSERT_EQ(Do(R"(<step do="click_zone" name="start_crow_bar_game"/>)"), "");
+    EXPECT_TRUE(driver.UpdateUntil(
+        [&]
+        {
+            return driver.Probe().CloseUp(Vorn::CDialog::kCrowBarGameDialog).state ==
+                   Vorn::CCrowBarGameDialog::kOpen;
+        },
+        300))
+        << "the box shows open";
 }
 
 INSTANTIATE_TEST_SUITE_P(Ends, WonEndsTest, ::testing::Values(End::WindowClosed, End::Signal),

@@ -359,7 +359,7 @@ std::string TakeCloseUpItem(Scenario& s, const Vorn::XmlNode&)
 
 // <step do="crow_bar_game"/>: the rules are closed, the crow bar strikes each time the
 // traveller is inside the band until the box opens, the success message is closed and the
-// item in the box is taken.
+// item in the box is taken (until="won": the step ends as the success message shows).
 std::string CrowBarGame(Scenario& s, const Vorn::XmlNode& step)
 {
     GameDriver& driver = s.Driver();
@@ -389,6 +389,10 @@ std::string CrowBarGame(Scenario& s, const Vorn::XmlNode& step)
         if (game().points != strike + 1)
             return "a strike inside the band did not score";
     }
+    if (step.AttributeValue("until") == "won")
+        return driver.UpdateUntil([&] { return DialogOpen(s, kHelpDialog); }, 300)
+                   ? ""
+                   : "the success message does not show";
     if (std::string problem = CloseDialog(s, closeMessage); !problem.empty())
         return "success: " + problem;
     if (!driver.UpdateUntil([&] { return game().state == kCrowBarOpen && game().itemShown; }, 100))
