@@ -3,6 +3,7 @@
 #include "framework/core/AffineMatrix.h"
 #include "framework/core/CriticalLockGuard.h"
 #include "framework/core/Matrix3x3.h"
+#include "framework/core/Truncate.h"
 #include "framework/graphics/BlitArea.h"
 #include "framework/graphics/DisplayHost.h"
 #include "framework/graphics/ImageRasterizer.h"
@@ -24,11 +25,6 @@ namespace Vorn
 
 namespace
 {
-
-int32_t DDTrunc(double v)
-{
-    return int32_t(std::clamp(v, -2147483648.0, 2147483647.0));
-}
 
 // ARGB to a surface value with the display's bit counts and shifts and the surface masks,
 // held by value so that a loop over a row keeps them in registers.
@@ -481,18 +477,18 @@ void DDImage::DrawLineSegment(double x1, double y1, double x2, double y2, const 
     }
     if (y1 == y2)
     {
-        const int32_t x = DDTrunc(std::min(x1, x2));
-        FillRectangle(
-            Rect(x, DDTrunc(y1), DDTrunc(std::max(x1, x2)) - x + 1, DDTrunc(y2 - y1 + 1.0)), color,
-            mode);
+        const int32_t x = TruncateToInt32(std::min(x1, x2));
+        FillRectangle(Rect(x, TruncateToInt32(y1), TruncateToInt32(std::max(x1, x2)) - x + 1,
+                           TruncateToInt32(y2 - y1 + 1.0)),
+                      color, mode);
         return;
     }
     if (x1 == x2)
     {
-        const int32_t y = DDTrunc(std::min(y1, y2));
-        FillRectangle(
-            Rect(DDTrunc(x1), y, DDTrunc(x2 - x1 + 1.0), DDTrunc(std::max(y1, y2)) - y + 1), color,
-            mode);
+        const int32_t y = TruncateToInt32(std::min(y1, y2));
+        FillRectangle(Rect(TruncateToInt32(x1), y, TruncateToInt32(x2 - x1 + 1.0),
+                           TruncateToInt32(std::max(y1, y2)) - y + 1),
+                      color, mode);
         return;
     }
     RecomputeAlphaFlags();
@@ -826,9 +822,9 @@ void DDImage::BlitStretched(Image* source, const Rect& destRect, const Rect& sou
         if (wasLocked)
             surface->Unlock();
         const Platform::SurfaceRect to{dest.x, dest.y, dest.x + dest.width, dest.y + dest.height};
-        const Platform::SurfaceRect src{DDTrunc(from.x), DDTrunc(from.y),
-                                        DDTrunc(from.x + from.width),
-                                        DDTrunc(from.y + from.height)};
+        const Platform::SurfaceRect src{TruncateToInt32(from.x), TruncateToInt32(from.y),
+                                        TruncateToInt32(from.x + from.width),
+                                        TruncateToInt32(from.y + from.height)};
         surface->Blit(to, *ddSource->surface, src, ddSource->hasTransparency);
         if (wasLocked && Platform::Failed(surface->Lock(lockedDesc)))
         {

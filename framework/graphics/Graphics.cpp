@@ -2,6 +2,7 @@
 
 #include "framework/core/LazyTransform.h"
 #include "framework/core/Matrix3x3.h"
+#include "framework/core/Truncate.h"
 #include "framework/graphics/DDImage.h"
 #include "framework/graphics/DrawObserver.h"
 #include "framework/graphics/Font.h"
@@ -22,16 +23,6 @@ int32_t Clamp32(int64_t value)
 {
     return static_cast<int32_t>(std::clamp<int64_t>(value, std::numeric_limits<int32_t>::min(),
                                                     std::numeric_limits<int32_t>::max()));
-}
-
-// Truncation toward zero that saturates instead of overflowing.
-int32_t TruncateCoordinate(double value)
-{
-    if (std::isnan(value))
-    {
-        return 0;
-    }
-    return static_cast<int32_t>(std::clamp(value, -2147483648.0, 2147483647.0));
 }
 
 // A source rectangle cut to its image and how much came off each side.
@@ -136,12 +127,12 @@ void Graphics::RestoreState()
 
 int32_t Graphics::TranslatedX(int32_t x) const
 {
-    return TruncateCoordinate(double(translateX) + x);
+    return TruncateToInt32(double(translateX) + x);
 }
 
 int32_t Graphics::TranslatedY(int32_t y) const
 {
-    return TruncateCoordinate(double(translateY) + y);
+    return TruncateToInt32(double(translateY) + y);
 }
 
 const Color& Graphics::ImageColor() const
@@ -490,8 +481,8 @@ void Graphics::DrawImageTransformedImpl(Image* image, const Rect& source, LazyTr
         }
         else
         {
-            DrawImageRotatedAbout(image, TruncateCoordinate(px), TruncateCoordinate(py),
-                                  TruncateCoordinate(centerX), TruncateCoordinate(centerY), t.angle,
+            DrawImageRotatedAbout(image, TruncateToInt32(px), TruncateToInt32(py),
+                                  TruncateToInt32(centerX), TruncateToInt32(centerY), t.angle,
                                   &source);
         }
         return;
@@ -506,21 +497,21 @@ void Graphics::DrawImageTransformedImpl(Image* image, const Rect& source, LazyTr
         }
         else
         {
-            DrawImagePart(image, TruncateCoordinate(px), TruncateCoordinate(py), source);
+            DrawImagePart(image, TruncateToInt32(px), TruncateToInt32(py), source);
         }
         return;
     }
     if (t.scaleX == -1.0f && t.scaleY == 1.0f)
     {
-        DrawImageMirrored(image, TruncateCoordinate(px), TruncateCoordinate(py), source);
+        DrawImageMirrored(image, TruncateToInt32(px), TruncateToInt32(py), source);
         return;
     }
     // A negative horizontal scale draws the stretched picture mirrored.
     const float w2 = std::fabs(t.scaleX * halfWidth);
     const float h2 = t.scaleY * halfHeight;
-    const Rect dest(TruncateCoordinate(x + t.postTranslateX - w2),
-                    TruncateCoordinate(y + t.postTranslateY - h2), TruncateCoordinate(2.0f * w2),
-                    TruncateCoordinate(2.0f * h2));
+    const Rect dest(TruncateToInt32(x + t.postTranslateX - w2),
+                    TruncateToInt32(y + t.postTranslateY - h2), TruncateToInt32(2.0f * w2),
+                    TruncateToInt32(2.0f * h2));
     DrawImagePartScaledMirrored(image, dest, source, t.scaleX < 0.0f);
 }
 

@@ -1,6 +1,7 @@
 #include "framework/graphics/ImageFont.h"
 
 #include "framework/core/Strings.h"
+#include "framework/core/Truncate.h"
 #include "framework/graphics/FontData.h"
 #include "framework/graphics/GlyphRenderCommand.h"
 #include "framework/graphics/Graphics.h"
@@ -16,15 +17,6 @@ namespace Vorn
 
 namespace
 {
-
-int32_t TruncateFontCoordinate(double value)
-{
-    if (std::isnan(value))
-    {
-        return 0;
-    }
-    return static_cast<int32_t>(std::clamp(value, -2147483648.0, 2147483647.0));
-}
 
 // The glyph draws of the call in progress, bucketed by draw order.
 struct GlyphQueue
@@ -132,7 +124,7 @@ std::unique_ptr<Font> ImageFont::Clone() const
 int32_t ImageFont::LayerScale::Apply(int64_t value) const
 {
     return exact ? static_cast<int32_t>(std::clamp<int64_t>(value, INT32_MIN, INT32_MAX))
-                 : TruncateFontCoordinate(double(value) * a / b);
+                 : TruncateToInt32(double(value) * a / b);
 }
 
 ImageFont::LayerScale ImageFont::ScaleOf(const FontLayer& layer) const
@@ -407,7 +399,7 @@ void ImageFont::Render(Graphics& graphics, double x, double y, const std::wstrin
                       FontColorChannel(layer.colorMult.alpha, color.alpha, layer.colorAdd.alpha));
             if (rects != nullptr)
             {
-                rects->emplace_back(TruncateFontCoordinate(left), TruncateFontCoordinate(top),
+                rects->emplace_back(TruncateToInt32(left), TruncateToInt32(top),
                                     command.source.width, command.source.height);
             }
             best = std::max(best, whole(pen + advance + extra));
@@ -416,7 +408,7 @@ void ImageFont::Render(Graphics& graphics, double x, double y, const std::wstrin
     }
     if (width != nullptr)
     {
-        *width = TruncateFontCoordinate(pen - x);
+        *width = TruncateToInt32(pen - x);
     }
     const Color saved = graphics.DrawColor();
     for (int32_t slot = 0; slot < kOrderSlots; ++slot)
@@ -439,8 +431,8 @@ void ImageFont::Render(Graphics& graphics, double x, double y, const std::wstrin
                 }
                 else
                 {
-                    graphics.DrawImagePart(command.image, TruncateFontCoordinate(command.x),
-                                           TruncateFontCoordinate(command.y), command.source);
+                    graphics.DrawImagePart(command.image, TruncateToInt32(command.x),
+                                           TruncateToInt32(command.y), command.source);
                 }
             }
             graphics.SetBlendMode(mode);

@@ -1,5 +1,6 @@
 #include "framework/graphics/LineDrawer.h"
 
+#include "framework/core/Truncate.h"
 #include "framework/graphics/PixelBlend.h"
 #include "framework/graphics/SaturationTable.h"
 
@@ -13,16 +14,6 @@ namespace Vorn
 
 namespace
 {
-
-// Truncation toward zero, held to the int32 range (NaN gives 0).
-int32_t LineTrunc(double v)
-{
-    if (!(v > -2147483648.0))
-        return v != v ? 0 : INT32_MIN;
-    if (v >= 2147483647.0)
-        return INT32_MAX;
-    return int32_t(v);
-}
 
 uint32_t Clamped(int32_t v)
 {
@@ -66,16 +57,17 @@ void LineDrawer::Walk(double x1, double y1, double x2, double y2, bool exactStar
         const double dy = y2 - y1;
         const int32_t step = dx < 0 ? -1 : 1;
         dx = std::fabs(dx);
-        int32_t x = LineTrunc(x1);
-        int32_t y = LineTrunc(y1);
+        int32_t x = TruncateToInt32(x1);
+        int32_t y = TruncateToInt32(y1);
         plot(x, y);
-        const int32_t twoDx = LineTrunc(2 * dx);
-        int32_t error = exactStart ? LineTrunc((x1 - x) * twoDx + LineTrunc(2 * dx - dy))
-                                   : LineTrunc(2 * dx - dy);
-        const int32_t move = LineTrunc(2 * (dx - dy));
+        const int32_t twoDx = TruncateToInt32(2 * dx);
+        int32_t error = exactStart
+                            ? TruncateToInt32((x1 - x) * twoDx + TruncateToInt32(2 * dx - dy))
+                            : TruncateToInt32(2 * dx - dy);
+        const int32_t move = TruncateToInt32(2 * (dx - dy));
         for (int32_t k = 1;; ++k)
         {
-            y = LineTrunc(y1 + k);
+            y = TruncateToInt32(y1 + k);
             if (y > y2)
                 break;
             if (error <= 0)
@@ -103,16 +95,17 @@ void LineDrawer::Walk(double x1, double y1, double x2, double y2, bool exactStar
         double dy = y2 - y1;
         const int32_t step = dy < 0 ? -1 : 1;
         dy = std::fabs(dy);
-        int32_t x = LineTrunc(x1);
-        int32_t y = LineTrunc(y1);
+        int32_t x = TruncateToInt32(x1);
+        int32_t y = TruncateToInt32(y1);
         plot(x, y);
-        const int32_t twoDy = LineTrunc(2 * dy);
-        int32_t error = exactStart ? LineTrunc((y1 - y) * twoDy + LineTrunc(2 * dy - dx))
-                                   : LineTrunc(2 * dy - dx);
-        const int32_t move = LineTrunc(2 * (dy - dx));
+        const int32_t twoDy = TruncateToInt32(2 * dy);
+        int32_t error = exactStart
+                            ? TruncateToInt32((y1 - y) * twoDy + TruncateToInt32(2 * dy - dx))
+                            : TruncateToInt32(2 * dy - dx);
+        const int32_t move = TruncateToInt32(2 * (dy - dx));
         for (int32_t k = 1;; ++k)
         {
-            x = LineTrunc(x1 + k);
+            x = TruncateToInt32(x1 + k);
             if (x > x2)
                 break;
             if (error <= 0)
@@ -198,19 +191,19 @@ void LineDrawer::PlotCoverage(int32_t x, int32_t y, uint32_t coverage, const Col
 
 void LineDrawer::Smooth(double x1, double y1, double x2, double y2, const Color& color)
 {
-    if (LineTrunc(y2) < LineTrunc(y1))
+    if (TruncateToInt32(y2) < TruncateToInt32(y1))
     {
         std::swap(x1, x2);
         std::swap(y1, y2);
     }
-    const int32_t xsI = LineTrunc(x1);
-    const int32_t ysI = LineTrunc(y1);
-    const int32_t xeI = LineTrunc(x2);
-    const int32_t yeI = LineTrunc(y2);
+    const int32_t xsI = TruncateToInt32(x1);
+    const int32_t ysI = TruncateToInt32(y1);
+    const int32_t xeI = TruncateToInt32(x2);
+    const int32_t yeI = TruncateToInt32(y2);
     const int32_t dir = xeI >= xsI ? 1 : -1;
     const double w = dir > 0 ? x2 - x1 : x1 - x2;
 
-    int32_t fraction = LineTrunc(std::fabs(y1 - ysI) * std::fabs(x1 - xsI) * 65536);
+    int32_t fraction = TruncateToInt32(std::fabs(y1 - ysI) * std::fabs(x1 - xsI) * 65536);
     uint32_t u = uint32_t(fraction >> 8) & 255;
     PlotCoverage(xsI, ysI, 255 - u, color);
 
@@ -218,7 +211,7 @@ void LineDrawer::Smooth(double x1, double y1, double x2, double y2, const Color&
     int32_t y = ysI;
     if (std::abs(xeI - xsI) < yeI - ysI)
     {
-        const int32_t step = LineTrunc(w / (y2 - y1) * 65536);
+        const int32_t step = TruncateToInt32(w / (y2 - y1) * 65536);
         for (int32_t row = 1; row < yeI - ysI; ++row)
         {
             fraction += step;
@@ -235,7 +228,7 @@ void LineDrawer::Smooth(double x1, double y1, double x2, double y2, const Color&
     }
     else
     {
-        const int32_t step = LineTrunc((y2 - y1) / w * 65536);
+        const int32_t step = TruncateToInt32((y2 - y1) / w * 65536);
         const int32_t columns = std::abs(xeI - xsI);
         for (int32_t column = 1; column < columns; ++column)
         {

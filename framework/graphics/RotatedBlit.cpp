@@ -1,5 +1,6 @@
 #include "framework/graphics/RotatedBlit.h"
 
+#include "framework/core/Truncate.h"
 #include "framework/graphics/BlitRow.h"
 #include "framework/graphics/MemoryImage.h"
 #include "framework/graphics/PixelBlend.h"
@@ -27,11 +28,6 @@ namespace Vorn
 
 namespace
 {
-
-int64_t RotatedTrunc(double v)
-{
-    return int64_t(std::clamp(v, -9.0e15, 9.0e15));
-}
 
 // Narrows the columns [first, last] of a row to those whose samples, stepping by step
 // from position, lie at least one texel inside a source side of the given size.
@@ -365,9 +361,9 @@ bool RotatedBlit::Draw(MemoryImage& dest, MemoryImage& source, float x, float y,
     const float s = std::sin(a);
     const int64_t c16 = int64_t(c * 65536.0f);
     const int64_t s16 = int64_t(s * 65536.0f);
-    const int64_t x0 = RotatedTrunc(area.x);
-    const int64_t y0 = RotatedTrunc(area.y);
-    const int64_t lastColumn = RotatedTrunc(area.width - 1);
+    const int64_t x0 = TruncateToInt64(area.x);
+    const int64_t y0 = TruncateToInt64(area.y);
+    const int64_t lastColumn = TruncateToInt64(area.width - 1);
     const PixelRule rule(color, mode);
     // The untinted normal blend has a vector form; samples then sit in 32-bit lanes.
     const bool vectors = BlitRow::InUse() == BlitRow::Vectors::Avx512 && color == Color::White &&
@@ -379,8 +375,8 @@ bool RotatedBlit::Draw(MemoryImage& dest, MemoryImage& source, float x, float y,
     {
         const float u0 = float(x0) - cx - x;
         const float v = float(y0 + row) - cy - y;
-        int64_t sx = RotatedTrunc(65536.0f * (c * u0 - s * v + cx));
-        int64_t sy = RotatedTrunc(65536.0f * (cy + s * u0 + c * v));
+        int64_t sx = TruncateToInt64(65536.0f * (c * u0 - s * v + cx));
+        int64_t sy = TruncateToInt64(65536.0f * (cy + s * u0 + c * v));
         int64_t first = 0;
         int64_t last = lastColumn;
         const int64_t lastX = c16 < 0 ? (0x7FFF - sx) / c16 : 0;

@@ -1,5 +1,6 @@
 #include "framework/graphics/StretchBlit.h"
 
+#include "framework/core/Truncate.h"
 #include "framework/graphics/BlitRow.h"
 #include "framework/graphics/MemoryImage.h"
 #include "framework/graphics/PixelBlend.h"
@@ -16,11 +17,6 @@ namespace Vorn
 
 namespace
 {
-
-int32_t StretchTrunc(double v)
-{
-    return int32_t(std::clamp(v, -2147483648.0, 2147483647.0));
-}
 
 // One weighted contribution: source column (or window row) from, to cell (or row) to.
 struct Tap
@@ -46,16 +42,16 @@ Taps HorizontalTaps(double sx, double sw, int32_t dw, int32_t c, int32_t columns
         for (int32_t i = 0; i < columns; ++i)
         {
             const double l = h * (c - sx) + 1 + h * i;
-            const int32_t u = StretchTrunc(l);
-            const int32_t v = StretchTrunc(l + h);
+            const int32_t u = TruncateToInt32(l);
+            const int32_t v = TruncateToInt32(l + h);
             if (u == v)
             {
-                taps.push_back({cell(u), c + i, StretchTrunc(h * 257)});
+                taps.push_back({cell(u), c + i, TruncateToInt32(h * 257)});
             }
             else
             {
-                taps.push_back({cell(u), c + i, StretchTrunc((v - l) * 257)});
-                taps.push_back({cell(v), c + i, StretchTrunc((h + l - v) * 257)});
+                taps.push_back({cell(u), c + i, TruncateToInt32((v - l) * 257)});
+                taps.push_back({cell(v), c + i, TruncateToInt32((h + l - v) * 257)});
             }
         }
         return taps;
@@ -66,9 +62,9 @@ Taps HorizontalTaps(double sx, double sw, int32_t dw, int32_t c, int32_t columns
     {
         const double t = sx + f * (i - 1);
         const double whole = std::floor(t);
-        const int32_t wl = StretchTrunc((1 - (t - whole)) * 257);
-        taps.push_back({i, std::clamp(StretchTrunc(whole), 0, lastColumn), wl});
-        taps.push_back({i, std::clamp(StretchTrunc(whole) + 1, 0, lastColumn), 257 - wl});
+        const int32_t wl = TruncateToInt32((1 - (t - whole)) * 257);
+        taps.push_back({i, std::clamp(TruncateToInt32(whole), 0, lastColumn), wl});
+        taps.push_back({i, std::clamp(TruncateToInt32(whole) + 1, 0, lastColumn), 257 - wl});
     }
     return taps;
 }
@@ -86,16 +82,16 @@ Taps VerticalTaps(double sy, double sh, int32_t dh, int32_t e, int32_t rows)
         for (int32_t i = 0; i < rows; ++i)
         {
             const double u = k * (e - sy) + 1 + k * i;
-            const int32_t o = StretchTrunc(std::floor(u));
-            const int32_t v = StretchTrunc(std::floor(u + k));
+            const int32_t o = TruncateToInt32(std::floor(u));
+            const int32_t v = TruncateToInt32(std::floor(u + k));
             if (o == v)
             {
-                taps.push_back({row(o), i, StretchTrunc(k * 256)});
+                taps.push_back({row(o), i, TruncateToInt32(k * 256)});
             }
             else
             {
-                taps.push_back({row(o), i, StretchTrunc((v - u) * 256)});
-                taps.push_back({row(v), i, StretchTrunc((u + k - v) * 256)});
+                taps.push_back({row(o), i, TruncateToInt32((v - u) * 256)});
+                taps.push_back({row(v), i, TruncateToInt32((u + k - v) * 256)});
             }
         }
     }
@@ -105,8 +101,8 @@ Taps VerticalTaps(double sy, double sh, int32_t dh, int32_t e, int32_t rows)
         for (int32_t i = 1; i <= dh; ++i)
         {
             const double q = (sy - std::floor(sy)) + m * (i - 1);
-            const int32_t o = std::clamp(StretchTrunc(q), 0, rows - 1);
-            const int32_t weight = StretchTrunc((1 - (q - StretchTrunc(q))) * 256);
+            const int32_t o = std::clamp(TruncateToInt32(q), 0, rows - 1);
+            const int32_t weight = TruncateToInt32((1 - (q - TruncateToInt32(q))) * 256);
             taps.push_back({i, o, weight});
             taps.push_back({i, o + 1 < rows ? o + 1 : o, 256 - weight});
         }
@@ -228,14 +224,14 @@ void StretchBlit::Nearest(MemoryImage& dest, MemoryImage& source, const Rect& ar
     double posX = from.x;
     for (int32_t j = 0; j < area.width; ++j, posX += stepX)
         columns[size_t(mirrored ? area.width - 1 - j : j)] =
-            std::clamp(StretchTrunc(posX), 0, maxX);
+            std::clamp(TruncateToInt32(posX), 0, maxX);
 
     std::vector<uint32_t> row(size_t(area.width));
     int32_t gathered = -1;
     double posY = from.y;
     for (int32_t i = 0; i < area.height; ++i, posY += stepY)
     {
-        const int32_t sy = std::clamp(StretchTrunc(posY), 0, maxY);
+        const int32_t sy = std::clamp(TruncateToInt32(posY), 0, maxY);
         if (sy != gathered)
         {
             reader.Gather(sy, columns.data(), area.width, row.data());
@@ -258,10 +254,10 @@ bool StretchBlit::Filtered(MemoryImage& dest, MemoryImage& source, const Rect& a
     const int32_t dh = area.height;
 
     // Source window.
-    const int32_t c = std::max(0, StretchTrunc(std::floor(sx)));
-    const int32_t e = std::max(0, StretchTrunc(std::floor(sy)));
-    const int32_t columns = std::min(StretchTrunc(std::ceil(sx - c + sw)), source.width - c);
-    const int32_t rows = std::min(StretchTrunc(std::ceil(sy - e + sh)), source.height - e);
+    const int32_t c = std::max(0, TruncateToInt32(std::floor(sx)));
+    const int32_t e = std::max(0, TruncateToInt32(std::floor(sy)));
+    const int32_t columns = std::min(TruncateToInt32(std::ceil(sx - c + sw)), source.width - c);
+    const int32_t rows = std::min(TruncateToInt32(std::ceil(sy - e + sh)), source.height - e);
     if (columns <= 0 || rows <= 0)
         return false;
 

@@ -1,5 +1,7 @@
 #include "framework/graphics/SurfaceFiller.h"
 
+#include "framework/core/Truncate.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -26,11 +28,6 @@ Rect Clipped(const SurfaceTarget& t, const Rect& r)
 {
     const Rect inside = r.Intersection(Rect(0, 0, t.width, t.height));
     return (inside.width > 0 && inside.height > 0) ? inside : Rect();
-}
-
-int32_t FillTrunc(double v)
-{
-    return int32_t(std::clamp(v, -2147483648.0, 2147483647.0));
 }
 
 // The per-channel terms that an additive pixel adds, in channel units.
@@ -186,13 +183,13 @@ void LineT(const SurfaceTarget& t, double x1, double y1, double x2, double y2, c
     const double startMinor = xMajor ? sy : sx;
     const double startMajor = xMajor ? sx : sy;
     const double endMajor = xMajor ? ex : ey;
-    pixel.Plot(FillTrunc(sx), FillTrunc(sy));
-    const int32_t inc = FillTrunc(2 * dMinor);
-    const int32_t incStep = FillTrunc((dMinor - dMajor) * 2);
-    int32_t e =
-        FillTrunc((startMinor - FillTrunc(startMinor)) * inc + FillTrunc(2 * dMinor - dMajor));
-    int32_t minor = FillTrunc(startMinor);
-    for (int64_t m = FillTrunc(startMajor + 1.0); double(m) <= endMajor; ++m)
+    pixel.Plot(TruncateToInt32(sx), TruncateToInt32(sy));
+    const int32_t inc = TruncateToInt32(2 * dMinor);
+    const int32_t incStep = TruncateToInt32((dMinor - dMajor) * 2);
+    int32_t e = TruncateToInt32((startMinor - TruncateToInt32(startMinor)) * inc +
+                                TruncateToInt32(2 * dMinor - dMajor));
+    int32_t minor = TruncateToInt32(startMinor);
+    for (int64_t m = TruncateToInt32(startMajor + 1.0); double(m) <= endMajor; ++m)
     {
         const int32_t major = int32_t(m);
         if (e > 0)
@@ -282,10 +279,10 @@ void SmoothLineT(const SurfaceTarget& t, double x1, double y1, double x2, double
                  const Channels& ch)
 {
     const SmoothPixel<T> pixel(t, ch);
-    int32_t X1 = FillTrunc(x1);
-    int32_t Y1 = FillTrunc(y1);
-    int32_t X2 = FillTrunc(x2);
-    int32_t Y2 = FillTrunc(y2);
+    int32_t X1 = TruncateToInt32(x1);
+    int32_t Y1 = TruncateToInt32(y1);
+    int32_t X2 = TruncateToInt32(x2);
+    int32_t Y2 = TruncateToInt32(y2);
     if (Y2 < Y1)
     {
         std::swap(X1, X2);

@@ -1,5 +1,6 @@
 #include "framework/graphics/SurfaceTransformer.h"
 
+#include "framework/core/Truncate.h"
 #include "framework/graphics/MemoryImage.h"
 #include "framework/graphics/NativeDisplay.h"
 #include "framework/graphics/RotatedRowVector.h"
@@ -15,11 +16,6 @@ namespace Vorn
 
 namespace
 {
-
-int32_t TransformTrunc(double v)
-{
-    return int32_t(std::clamp(v, -2147483648.0, 2147483647.0));
-}
 
 uint32_t TransformChannel(int32_t v)
 {
@@ -154,11 +150,11 @@ void RotatedT(const SurfaceTarget& t, MemoryImage& source, const Rect& r, float 
               const FRect& box, double angle, float cx, float cy, const Color& tint, bool additive)
 {
     SourcePixels pixels(source);
-    const int64_t cos16 = TransformTrunc(std::cos(angle) * 65536);
-    const int64_t sin16 = TransformTrunc(std::sin(angle) * 65536);
-    const int32_t x0 = TransformTrunc(box.x);
-    const int32_t y0 = TransformTrunc(box.y);
-    const int32_t last = TransformTrunc(box.width - 1.0);
+    const int64_t cos16 = TruncateToInt32(std::cos(angle) * 65536);
+    const int64_t sin16 = TruncateToInt32(std::sin(angle) * 65536);
+    const int32_t x0 = TruncateToInt32(box.x);
+    const int32_t y0 = TruncateToInt32(box.y);
+    const int32_t last = TruncateToInt32(box.width - 1.0);
     const float a = float(x0) - cx - x;
     const float cf = float(std::cos(angle));
     const float sf = float(std::sin(angle));
@@ -177,8 +173,8 @@ void RotatedT(const SurfaceTarget& t, MemoryImage& source, const Rect& r, float 
         if (Y < 0 || Y >= t.height)
             continue;
         const float b = float(Y) - cy - y;
-        int64_t u = TransformTrunc((a * cf - b * sf + cx) * 65536.0);
-        int64_t v = TransformTrunc((a * sf + b * cf + cy) * 65536.0);
+        int64_t u = TruncateToInt32((a * cf - b * sf + cx) * 65536.0);
+        int64_t v = TruncateToInt32((a * sf + b * cf + cy) * 65536.0);
         int64_t first = 0;
         int64_t end = last;
         auto narrow = [&](int64_t pos, int64_t step, int64_t size) -> bool
@@ -237,15 +233,15 @@ void StretchNearestT(const SurfaceTarget& t, MemoryImage& source, const NativeDi
                            : (tinted ? Op::StretchTintedOver : Op::StretchOver);
     // Source column of each destination pixel, right to left when mirrored.
     std::vector<int32_t> columns(size_t(d.width));
-    int64_t u = TransformTrunc(s.x * 65536);
-    const int64_t ustep = TransformTrunc(s.width * 65536 / d.width);
+    int64_t u = TruncateToInt32(s.x * 65536);
+    const int64_t ustep = TruncateToInt32(s.width * 65536 / d.width);
     for (int32_t col = 0; col < d.width; ++col, u += ustep)
         columns[size_t(mirrored ? d.width - 1 - col : col)] =
             std::clamp<int32_t>(int32_t(u >> 16), 0, source.width - 1);
     std::vector<uint32_t> row(size_t(d.width));
     int32_t gathered = -1;
-    int64_t v = TransformTrunc(s.y * 65536);
-    const int64_t vstep = TransformTrunc(s.height * 65536 / d.height);
+    int64_t v = TruncateToInt32(s.y * 65536);
+    const int64_t vstep = TruncateToInt32(s.height * 65536 / d.height);
     for (int32_t i = 0; i < d.height; ++i, v += vstep)
     {
         const int32_t sy = std::clamp<int32_t>(int32_t(v >> 16), 0, source.height - 1);
