@@ -93,6 +93,13 @@ std::string ShownTextsCheck::StateKey(const GameProbe& probe,
     return key;
 }
 
+void ShownTextsCheck::Recall(const std::set<std::string>& held, const std::set<std::string>& levels)
+{
+    everHeld.insert(held.begin(), held.end());
+    visited.insert(levels.begin(), levels.end());
+    stateKey.clear();
+}
+
 void ShownTextsCheck::Look(const GameProbe& probe, const Vorn::UserProfile& profile)
 {
     for (const auto& item : profile.Items())

@@ -195,8 +195,7 @@ std::string StoryExplorer::Restore(size_t state)
     Watch();
     for (const std::string& item : startItems)
         texts->lead.LedBefore(item);
-    for (const std::wstring& text : target.read)
-        texts->lead.Read(text, true); // read and judged on the way there
+    texts->Recall(target.seen); // read and judged on the way there
     if (std::string failure = Settle(); !failure.empty())
         return failure;
     live = KeyNow() == graph.Key(state) ? state : SIZE_MAX;
@@ -240,6 +239,10 @@ std::string StoryExplorer::Settle()
         std::string failure = Run({{"do", "updates"}, {"count", "1"}});
         if (!OnLocation())
         {
+            // What follows the chapter's end (the story's last scenes, the next chapter) is not
+            // the chapter's to play.
+            if (AtEnd())
+                return "";
             const std::string level = Folded(probe.LevelPath());
             const auto play = BoardPlay(level);
             if (!play)
@@ -405,7 +408,7 @@ size_t StoryExplorer::Record(size_t from, const std::string& label, bool& added)
         reached.findList = board->FindList();
     reached.path = from == SIZE_MAX ? "start" : states[from].path + ", " + label;
     reached.items = driver.Probe().Inventory();
-    reached.read = texts->lead.ReadTexts();
+    reached.seen = texts->Remembered();
     if (state == 0)
         states[0] = std::move(reached);
     else

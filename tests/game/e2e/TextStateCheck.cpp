@@ -75,6 +75,12 @@ void TextStateCheck::ReadPlaces(const Vorn::DataManifest& manifest)
                 places[Vorn::LowerCaseCp1251(level.path)] = PlaceOf(title->second);
 }
 
+void TextStateCheck::Recall(const std::set<std::string>& held, const std::set<std::string>& levels)
+{
+    everHeld.insert(held.begin(), held.end());
+    visited.insert(levels.begin(), levels.end());
+}
+
 bool TextStateCheck::Holds(const Vorn::UserProfile& profile, const std::string& fact,
                            std::string& problem)
 {
@@ -139,7 +145,7 @@ void TextStateCheck::Look(const GameProbe& probe)
         hereLevel = Vorn::LowerCaseCp1251(level);
         const auto place = places.find(hereLevel);
         here = place == places.end() ? L"" : place->second;
-        visited.insert(here);
+        visited.insert(hereLevel);
         NoteOpenZones(probe, *profile);
         CheckNewestNote(*profile);
     }
@@ -202,10 +208,12 @@ void TextStateCheck::CheckNamesSomethingToDo(int noteId, const Vorn::UserProfile
                 return;
             names = true;
         }
+    // A place name several locations share ("Shed" of "Shed, outside" and "Shed, inside") is
+    // left once each of them is.
     for (const auto& [path, place] : places)
         if (Vorn::ThingNames::Names(text, place))
         {
-            if (!visited.count(place) || place == here)
+            if (!visited.count(path) || path == hereLevel)
                 return;
             names = true;
         }

@@ -58,6 +58,9 @@ public:
     TextStateCheck(const Vorn::DataManifest& manifest, const Vorn::CGameApp& app);
 
     void Look(const GameProbe& probe);
+    // What an earlier watch of the same play saw: the items held and the locations (lower-case
+    // paths) stood on.
+    void Recall(const std::set<std::string>& held, const std::set<std::string>& levels);
     // Each problem once, in the order found.
     const std::vector<std::string>& Problems() const { return problems; }
 
@@ -131,7 +134,7 @@ private:
     std::set<std::string> everHeld;
     std::set<std::string> heldAsNewestCame;     // everHeld as the newest note came
     std::map<std::string, std::wstring> places; // a location's place name, by its lower-case path
-    std::set<std::wstring> visited;             // the places stood on
+    std::set<std::string> visited;              // the locations stood on, lower-case paths
     std::wstring here;                          // the place stood on now
     std::string hereLevel;                      // and its lower-case path
     std::string namesJudged; // the note, place and items the newest note's names were judged with

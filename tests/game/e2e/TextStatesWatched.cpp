@@ -155,6 +155,23 @@ std::vector<std::string> TextStatesWatched::Problems() const
     return all;
 }
 
+void TextStatesWatched::Recall(const Memory& memory)
+{
+    for (const std::wstring& text : memory.read)
+    {
+        lead.Read(text, true);
+        read.insert(text);
+    }
+    for (const std::string& item : memory.held)
+    {
+        lead.Held(item);
+        everHeld.insert(item);
+    }
+    stoodOn.insert(memory.levels.begin(), memory.levels.end());
+    check.Recall(memory.held, memory.levels);
+    shownTexts.Recall(memory.held, memory.levels);
+}
+
 void TextStatesWatched::Look()
 {
     const GameProbe& probe = driver.Probe();
@@ -194,7 +211,10 @@ void TextStatesWatched::Look()
     notes.Look(noteIds, [profile](const std::string& fact) { return Holds(*profile, fact); });
     shownTexts.Look(probe, *profile);
     if (probe.BoardKind() == Vorn::LevelTypeText(Vorn::LevelType::Xo))
+    {
+        stoodOn.insert(Vorn::LowerCaseCp1251(probe.LevelPath()));
         LookAtLocations(probe, *profile, noteIds, appeared);
+    }
     else
         LookAtOpened(probe);
 }

@@ -50,6 +50,17 @@ public:
     TextStatesWatched(const TextStatesWatched&) = delete;
     TextStatesWatched& operator=(const TextStatesWatched&) = delete;
 
+    // What the watch has seen of the play that the save does not keep.
+    struct Memory
+    {
+        std::set<std::wstring> read;  // the messages and notes read
+        std::set<std::string> held;   // the items held
+        std::set<std::string> levels; // the locations stood on, lower-case paths
+    };
+    Memory Remembered() const { return {read, everHeld, stoodOn}; }
+    // Goes on from what an earlier watch of the same play saw, its texts read and judged then.
+    void Recall(const Memory& memory);
+
     // The problems of the checks that judge any order of play (all but the leads and the ways
     // back), each once.
     std::vector<std::string> Problems() const;
@@ -102,7 +113,8 @@ private:
     std::set<std::pair<std::string, std::wstring>> messages; // shown at the last look
     std::set<std::wstring> read;                             // every message and note so far
     std::set<std::string> everHeld;
-    std::string lastLevel; // the location at the last look, and its zones then
+    std::set<std::string> stoodOn; // the locations, lower-case paths
+    std::string lastLevel;         // the location at the last look, and its zones then
     std::vector<GameProbe::Zone> lastZones;
     std::string noteState;    // the story state the newest note was last judged in
     std::string noteLevel;    // and the location
