@@ -140,7 +140,9 @@ std::string StoryExplorer::Run(const StepSpec& spec)
 
 void StoryExplorer::Watch()
 {
-    texts = std::make_unique<TextStatesWatched>(driver, scenario, true,
+    if (!facts)
+        facts = std::make_shared<const StoryFacts>(scenario, driver.App());
+    texts = std::make_unique<TextStatesWatched>(driver, scenario, facts, true,
                                                 TextStatesWatched::Looks::AfterEachStep);
 }
 

@@ -116,7 +116,8 @@ private:
     StoryGraph graph;
     std::vector<State> states;
     std::vector<std::string> startItems;
-    size_t live = SIZE_MAX; // the state the running game is in
+    size_t live = SIZE_MAX;                  // the state the running game is in
+    std::shared_ptr<const StoryFacts> facts; // read once for the watch of every state
     std::unique_ptr<TextStatesWatched> texts;
     std::unique_ptr<TextLayoutCheck> layout;
     std::set<std::string> told;

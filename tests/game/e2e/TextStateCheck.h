@@ -56,6 +56,9 @@ class TextStateCheck
 {
 public:
     TextStateCheck(const Vorn::DataManifest& manifest, const Vorn::CGameApp& app);
+    // titles: each location's title on the screen, by lower-case path (StoryBoards::TitlesOf).
+    TextStateCheck(const Vorn::DataManifest& manifest, const Vorn::CGameApp& app,
+                   const std::map<std::string, std::string>& titles);
 
     void Look(const GameProbe& probe);
     // What an earlier watch of the same play saw: the items held and the locations (lower-case
@@ -110,7 +113,6 @@ private:
                              const std::wstring& place, const std::vector<std::wstring>& others);
     static std::string AsIfToFetch(const std::wstring& called, const std::wstring& place);
     bool Used(const std::string& item, const Vorn::UserProfile& profile) const;
-    void ReadPlaces(const Vorn::DataManifest& manifest);
     void NoteOpenZones(const GameProbe& probe, const Vorn::UserProfile& profile);
     std::string Note(int id) const;
     void Report(const std::string& problem);

@@ -15,6 +15,7 @@
 #include "game/services/CDialog.h"
 
 #include <functional>
+#include <memory>
 #include <set>
 #include <string>
 #include <utility>
@@ -22,6 +23,18 @@
 
 namespace VornTest
 {
+
+// What the watches of a story read of its manifest and data before they look: read once, it
+// serves every watch of a run.
+struct StoryFacts
+{
+    StoryFacts(const Scenario& scenario, const Vorn::CGameApp& app);
+
+    Vorn::LintManifest manifest;
+    StoryBoards boards;
+    SentPlaceCheck::Names placeNames;
+    ThingWordsCheck thingWords; // nothing judged yet
+};
 
 // The story's texts agree with its state: while a game is played, no object shows a text the
 // sample data ties to a span of the story outside that span (a text written for a state the
@@ -46,6 +59,9 @@ public:
     };
     TextStatesWatched(GameDriver& driver, Scenario& scenario, bool leads,
                       Looks looks = Looks::EveryUpdate);
+    // With the story's facts read before (for many watches of one game).
+    TextStatesWatched(GameDriver& driver, Scenario& scenario,
+                      std::shared_ptr<const StoryFacts> facts, bool leads, Looks looks);
     ~TextStatesWatched();
     TextStatesWatched(const TextStatesWatched&) = delete;
     TextStatesWatched& operator=(const TextStatesWatched&) = delete;
@@ -67,7 +83,8 @@ public:
 
     GameDriver& driver;
     Scenario* scenario = nullptr;
-    Vorn::LintManifest manifest;
+    std::shared_ptr<const StoryFacts> facts;
+    const Vorn::LintManifest& manifest;
     TextStateCheck check;
     StoryLeadCheck lead;
     WayBackCheck waysBack; // with leads: the game's whole history is known
@@ -75,7 +92,7 @@ public:
     SentPlaceCheck::Names placeNames;
     SentPlaceCheck sentPlaces;
     ThingWordsCheck thingWords;
-    StoryBoards boards;
+    const StoryBoards& boards;
     ShownTextsCheck shownTexts;
 
 private:
