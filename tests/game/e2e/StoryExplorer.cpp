@@ -4,6 +4,7 @@
 
 #include "framework/core/Strings.h"
 #include "game/app/CGameApp.h"
+#include "game/boards/base/CBaseBoard.h"
 #include "game/boards/location/CXoBoard.h"
 #include "game/services/CDialog.h"
 #include "game/services/GameGlobals.h"
@@ -304,10 +305,16 @@ std::vector<StoryExplorer::Move> StoryExplorer::Moves()
             moves.push_back(
                 {"click " + zone.name, {{{"do", "click_zone"}, {"name", zone.name}}}, zone.name});
     const GameProbe::LocationView location = probe.Location();
+    // An item kept out of the bar (it goes to the notepad) is clicked: it never reaches the bar.
+    const std::vector<std::string>& keptOut = Vorn::CBaseBoard::ItemsKeptOutOfTheBar();
     for (const std::string& item : location.terrainItems)
         if (const GameProbe::BoardObject* object = probe.FindObject(item);
             object && object->visible)
-            moves.push_back({"pick up " + item, {{{"do", "pick_up"}, {"item", item}}}, ""});
+            moves.push_back({"pick up " + item,
+                             {std::find(keptOut.begin(), keptOut.end(), item) == keptOut.end()
+                                  ? StepSpec{{"do", "pick_up"}, {"item", item}}
+                                  : StepSpec{{"do", "click"}, {"object", item}}},
+                             ""});
     for (const GameProbe::FindLine& line : location.findList)
         for (const auto& [name, clicked] : line.targets)
             if (!clicked)
@@ -349,6 +356,8 @@ std::string StoryExplorer::Play(size_t from, const Move& move)
                                        {{"do", "expect_dialog"},
                                         {"id", std::to_string(dialog)},
                                         {"updates", std::to_string(kCloseUpUpdates)}},
+                                       // The item bar takes clicks once the dialog has opened.
+                                       {{"do", "updates"}, {"count", std::to_string(kZoomUpdates)}},
                                        use},
                                       ""});
     }
@@ -392,7 +401,14 @@ std::string StoryExplorer::KeyNow() const
 bool StoryExplorer::AtEnd() const
 {
     const Vorn::UserProfile* profile = driver.Probe().ActiveProfile();
-    return endState && profile && ProfileState::HoldsAtLeast(*profile, *endState);
+    if (!endState || !profile)
+        return false;
+    // A chapter that ends on a scene (no location) ends as the game shows it, whichever way led
+    // there.
+    if (!OnLocation() &&
+        Folded(driver.Probe().LevelPath()) == Folded(endState->AttributeValue("level")))
+        return true;
+    return ProfileState::HoldsAtLeast(*profile, *endState);
 }
 
 size_t StoryExplorer::Record(size_t from, const std::string& label, bool& added)

@@ -30,8 +30,8 @@ namespace VornTest
 // moves on from as it comes back is left unexplored (counted). After each move the texts are judged
 // against the state (TextStatesWatched, StoryLeadCheck), and at each new state a few frames are
 // drawn for the layout check. From every state the chapter's end (a state that holds all its end
-// state asks for; the search goes no further from there) must stay reachable within the explored
-// graph.
+// state asks for, or the scene it ends on; the search goes no further from there) must stay
+// reachable within the explored graph. An item kept out of the bar is picked up by a click.
 class StoryExplorer
 {
 public:
