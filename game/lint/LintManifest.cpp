@@ -59,10 +59,11 @@ const LintManifest::Zone* LintManifest::FindZone(const std::string& name) const
 std::vector<const LintManifest::Label*> LintManifest::LabelsOf(const std::string& picture) const
 {
     std::vector<const Label*> found;
-    // Asked for every object of every level: compared in place, without a copy of each path.
+    // Asked for every object of every level: compared in place, without a copy of each path,
+    // the start first (most labels differ there).
     for (const Label& label : labels)
-        if (!label.frameNumber && LintPicture::StemLength(label.picture) == picture.size() &&
-            label.picture.starts_with(picture))
+        if (!label.frameNumber && label.picture.starts_with(picture) &&
+            LintPicture::StemLength(label.picture) == picture.size())
             found.push_back(&label);
     return found;
 }

@@ -93,6 +93,13 @@ std::string ShownTextsCheck::StateKey(const GameProbe& probe,
     return key;
 }
 
+void ShownTextsCheck::Recall(const std::set<std::string>& held, const std::set<std::string>& levels)
+{
+    everHeld.insert(held.begin(), held.end());
+    visited.insert(levels.begin(), levels.end());
+    stateKey.clear();
+}
+
 void ShownTextsCheck::Look(const GameProbe& probe, const Vorn::UserProfile& profile)
 {
     for (const auto& item : profile.Items())
@@ -192,13 +199,11 @@ void ShownTextsCheck::ReadNames(const Vorn::UserProfile& profile)
                 things[key].levels.insert(Vorn::LowerCaseCp1251(board.level));
             }
         }
-    for (const auto& declared : manifest.levels)
-        if (declared.type == Vorn::LevelTypeText(Vorn::LevelType::Xo))
-            for (const auto* title : manifest.LabelsOf(Vorn::PlaceNames::Backdrop(declared.path)))
-            {
-                auto& known = forms["place:" + Vorn::LowerCaseCp1251(declared.path)];
-                known.insert(known.begin(), Wide(Vorn::PlaceNames::Head(title->text)));
-            }
+    for (const auto& [path, title] : boards.Titles())
+    {
+        auto& known = forms["place:" + path];
+        known.insert(known.begin(), Wide(Vorn::PlaceNames::Head(title)));
+    }
     for (const auto& [key, nameForms] : forms)
     {
         ClauseCheck::Name& name = names.emplace_back();

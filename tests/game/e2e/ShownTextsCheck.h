@@ -37,6 +37,9 @@ public:
                     const StoryBoards& boards);
 
     void Look(const GameProbe& probe, const Vorn::UserProfile& profile);
+    // What an earlier watch of the same play saw: the items held and the locations (lower-case
+    // paths) stood on.
+    void Recall(const std::set<std::string>& held, const std::set<std::string>& levels);
     // Each problem once, in the order found.
     const std::vector<std::string>& Problems() const { return problems; }
 

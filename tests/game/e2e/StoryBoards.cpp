@@ -1,8 +1,11 @@
 #include "StoryBoards.h"
 
+#include "framework/core/Strings.h"
 #include "game/app/CGameApp.h"
 #include "game/boards/base/BoardObjectBudget.h"
 #include "game/boards/base/LevelFile.h"
+#include "game/lint/LintPicture.h"
+#include "game/lint/PlaceNames.h"
 #include "game/services/ParseXmlFile.h"
 #include "game/story/LevelType.h"
 #include "game/story/UserProfile.h"
@@ -22,7 +25,23 @@ bool Listed(const std::vector<std::string>& names, const std::string& name)
 
 } // namespace
 
+std::map<std::string, std::string> StoryBoards::TitlesOf(const Vorn::DataManifest& manifest)
+{
+    std::map<std::string, std::string> labels; // by picture, without its extension
+    for (const Vorn::DataManifest::Label& label : manifest.labels)
+        if (!label.frameNumber)
+            labels.emplace(Vorn::LintPicture::WithoutExtension(label.picture), label.text);
+    std::map<std::string, std::string> found;
+    for (const Vorn::DataManifest::Level& level : manifest.levels)
+        if (level.type == Vorn::LevelTypeText(Vorn::LevelType::Xo))
+            if (const auto title = labels.find(Vorn::PlaceNames::Backdrop(level.path));
+                title != labels.end())
+                found.emplace(Vorn::LowerCaseCp1251(level.path), title->second);
+    return found;
+}
+
 StoryBoards::StoryBoards(const Vorn::LintManifest& manifest, const Vorn::CGameApp& app)
+    : titles(TitlesOf(manifest))
 {
     for (const Vorn::LintManifest::Level& level : manifest.levels)
     {

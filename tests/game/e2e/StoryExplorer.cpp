@@ -4,6 +4,7 @@
 
 #include "framework/core/Strings.h"
 #include "game/app/CGameApp.h"
+#include "game/boards/base/CBaseBoard.h"
 #include "game/boards/location/CXoBoard.h"
 #include "game/services/CDialog.h"
 #include "game/services/GameGlobals.h"
@@ -140,7 +141,9 @@ std::string StoryExplorer::Run(const StepSpec& spec)
 
 void StoryExplorer::Watch()
 {
-    texts = std::make_unique<TextStatesWatched>(driver, scenario, true,
+    if (!facts)
+        facts = std::make_shared<const StoryFacts>(scenario, driver.App());
+    texts = std::make_unique<TextStatesWatched>(driver, scenario, facts, true,
                                                 TextStatesWatched::Looks::AfterEachStep);
 }
 
@@ -195,8 +198,7 @@ std::string StoryExplorer::Restore(size_t state)
     Watch();
     for (const std::string& item : startItems)
         texts->lead.LedBefore(item);
-    for (const std::wstring& text : target.read)
-        texts->lead.Read(text, true); // read and judged on the way there
+    texts->Recall(target.seen); // read and judged on the way there
     if (std::string failure = Settle(); !failure.empty())
         return failure;
     live = KeyNow() == graph.Key(state) ? state : SIZE_MAX;
@@ -240,6 +242,10 @@ std::string StoryExplorer::Settle()
         std::string failure = Run({{"do", "updates"}, {"count", "1"}});
         if (!OnLocation())
         {
+            // What follows the chapter's end (the story's last scenes, the next chapter) is not
+            // the chapter's to play.
+            if (AtEnd())
+                return "";
             const std::string level = FoldedPath(probe.LevelPath());
             const auto play = BoardPlay(level);
             if (!play)
@@ -299,10 +305,16 @@ std::vector<StoryExplorer::Move> StoryExplorer::Moves()
             moves.push_back(
                 {"click " + zone.name, {{{"do", "click_zone"}, {"name", zone.name}}}, zone.name});
     const GameProbe::LocationView location = probe.Location();
+    // An item kept out of the bar (it goes to the notepad) is clicked: it never reaches the bar.
+    const std::vector<std::string>& keptOut = Vorn::CBaseBoard::ItemsKeptOutOfTheBar();
     for (const std::string& item : location.terrainItems)
         if (const GameProbe::BoardObject* object = probe.FindObject(item);
             object && object->visible)
-            moves.push_back({"pick up " + item, {{{"do", "pick_up"}, {"item", item}}}, ""});
+            moves.push_back({"pick up " + item,
+                             {std::find(keptOut.begin(), keptOut.end(), item) == keptOut.end()
+                                  ? StepSpec{{"do", "pick_up"}, {"item", item}}
+                                  : StepSpec{{"do", "click"}, {"object", item}}},
+                             ""});
     for (const GameProbe::FindLine& line : location.findList)
         for (const auto& [name, clicked] : line.targets)
             if (!clicked)
@@ -344,6 +356,8 @@ std::string StoryExplorer::Play(size_t from, const Move& move)
                                        {{"do", "expect_dialog"},
                                         {"id", std::to_string(dialog)},
                                         {"updates", std::to_string(kCloseUpUpdates)}},
+                                       // The item bar takes clicks once the dialog has opened.
+                                       {{"do", "updates"}, {"count", std::to_string(kZoomUpdates)}},
                                        use},
                                       ""});
     }
@@ -387,7 +401,14 @@ std::string StoryExplorer::KeyNow() const
 bool StoryExplorer::AtEnd() const
 {
     const Vorn::UserProfile* profile = driver.Probe().ActiveProfile();
-    return endState && profile && ProfileState::HoldsAtLeast(*profile, *endState);
+    if (!endState || !profile)
+        return false;
+    // A chapter that ends on a scene (no location) ends as the game shows it, whichever way led
+    // there.
+    if (!OnLocation() &&
+        FoldedPath(driver.Probe().LevelPath()) == FoldedPath(endState->AttributeValue("level")))
+        return true;
+    return ProfileState::HoldsAtLeast(*profile, *endState);
 }
 
 size_t StoryExplorer::Record(size_t from, const std::string& label, bool& added)
@@ -405,7 +426,7 @@ size_t StoryExplorer::Record(size_t from, const std::string& label, bool& added)
         reached.findList = board->FindList();
     reached.path = from == SIZE_MAX ? "start" : states[from].path + ", " + label;
     reached.items = driver.Probe().Inventory();
-    reached.read = texts->lead.ReadTexts();
+    reached.seen = texts->Remembered();
     if (state == 0)
         states[0] = std::move(reached);
     else

@@ -25,11 +25,13 @@ namespace VornTest
 // and found items are closed, a close-up shows its item or answers a click, and a board that is
 // no location (a comic, a mini-game) is played by the walkthrough's steps for it. A state is
 // restored by reading its save into the running game and going to its level, its board's find
-// list remembered as a visit to the main menu keeps it; a state the game moves on from as it comes
-// back is left unexplored (counted). After each move the texts are judged against the state
-// (TextStatesWatched, StoryLeadCheck), and at each new state a few frames are drawn for the layout
-// check. From every state the chapter's end (a state that holds all its end state asks for; the
-// search goes no further from there) must stay reachable within the explored graph.
+// list remembered as a visit to the main menu keeps it, and the text checks go on from what they
+// saw on the way to it (the texts read, the items held, the locations stood on); a state the game
+// moves on from as it comes back is left unexplored (counted). After each move the texts are judged
+// against the state (TextStatesWatched, StoryLeadCheck), and at each new state a few frames are
+// drawn for the layout check. From every state the chapter's end (a state that holds all its end
+// state asks for, or the scene it ends on; the search goes no further from there) must stay
+// reachable within the explored graph. An item kept out of the bar is picked up by a click.
 class StoryExplorer
 {
 public:
@@ -76,7 +78,7 @@ private:
         std::string path;                          // the moves that first reached it
         std::vector<Move> moves;
         std::vector<std::string> items;
-        std::set<std::wstring> read; // the texts read on the way to it
+        TextStatesWatched::Memory seen; // what the watch saw on the way to it
         bool movesKnown = false;
     };
 
@@ -114,7 +116,8 @@ private:
     StoryGraph graph;
     std::vector<State> states;
     std::vector<std::string> startItems;
-    size_t live = SIZE_MAX; // the state the running game is in
+    size_t live = SIZE_MAX;                  // the state the running game is in
+    std::shared_ptr<const StoryFacts> facts; // read once for the watch of every state
     std::unique_ptr<TextStatesWatched> texts;
     std::unique_ptr<TextLayoutCheck> layout;
     std::set<std::string> told;

@@ -36,8 +36,6 @@ public:
                   bool kept = false);
     // Each problem once, in the order found.
     const std::vector<std::string>& Problems() const { return problems; }
-    // The texts read so far.
-    const std::set<std::wstring>& ReadTexts() const { return read; }
 
 private:
     bool UsedThere(const Vorn::LintManifest::Item& item, const std::string& zone) const;

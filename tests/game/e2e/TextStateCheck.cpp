@@ -1,9 +1,10 @@
 #include "TextStateCheck.h"
 
+#include "StoryBoards.h"
+
 #include "framework/core/Strings.h"
 #include "game/app/CGameApp.h"
 #include "game/boards/location/CXoBoard.h"
-#include "game/lint/LintPicture.h"
 #include "game/lint/PlaceNames.h"
 #include "game/lint/ThingNames.h"
 #include "game/story/InventoryItemRecord.h"
@@ -37,6 +38,12 @@ std::wstring PlaceOf(const std::string& title)
 } // namespace
 
 TextStateCheck::TextStateCheck(const Vorn::DataManifest& manifest, const Vorn::CGameApp& app)
+    : TextStateCheck(manifest, app, StoryBoards::TitlesOf(manifest))
+{
+}
+
+TextStateCheck::TextStateCheck(const Vorn::DataManifest& manifest, const Vorn::CGameApp& app,
+                               const std::map<std::string, std::string>& titles)
     : app(app)
 {
     for (const Vorn::DataManifest::Item& item : manifest.items)
@@ -59,20 +66,14 @@ TextStateCheck::TextStateCheck(const Vorn::DataManifest& manifest, const Vorn::C
             noteAsks[state.id].push_back(fact);
         spans[app.GetText(state.id)] = {state.id, state.since, state.until};
     }
-    ReadPlaces(manifest);
+    for (const auto& [path, title] : titles)
+        places[path] = PlaceOf(title);
 }
 
-void TextStateCheck::ReadPlaces(const Vorn::DataManifest& manifest)
+void TextStateCheck::Recall(const std::set<std::string>& held, const std::set<std::string>& levels)
 {
-    std::map<std::string, std::string> titles; // by picture, without its extension
-    for (const Vorn::DataManifest::Label& label : manifest.labels)
-        if (!label.frameNumber)
-            titles.emplace(Vorn::LintPicture::WithoutExtension(label.picture), label.text);
-    for (const Vorn::DataManifest::Level& level : manifest.levels)
-        if (level.type == Vorn::LevelTypeText(Vorn::LevelType::Xo))
-            if (const auto title = titles.find(Vorn::PlaceNames::Backdrop(level.path));
-                title != titles.end())
-                places[Vorn::LowerCaseCp1251(level.path)] = PlaceOf(title->second);
+    everHeld.insert(held.begin(), held.end());
+    visited.insert(levels.begin(), levels.end());
 }
 
 bool TextStateCheck::Holds(const Vorn::UserProfile& profile, const std::string& fact,
@@ -139,7 +140,7 @@ void TextStateCheck::Look(const GameProbe& probe)
         hereLevel = Vorn::LowerCaseCp1251(level);
         const auto place = places.find(hereLevel);
         here = place == places.end() ? L"" : place->second;
-        visited.insert(here);
+        visited.insert(hereLevel);
         NoteOpenZones(probe, *profile);
         CheckNewestNote(*profile);
     }
@@ -202,10 +203,12 @@ void TextStateCheck::CheckNamesSomethingToDo(int noteId, const Vorn::UserProfile
                 return;
             names = true;
         }
+    // A place name several locations share ("Shed" of "Shed, outside" and "Shed, inside") is
+    // left once each of them is.
     for (const auto& [path, place] : places)
         if (Vorn::ThingNames::Names(text, place))
         {
-            if (!visited.count(place) || place == here)
+            if (!visited.count(path) || path == hereLevel)
                 return;
             names = true;
         }

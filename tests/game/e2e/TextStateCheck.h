@@ -56,8 +56,14 @@ class TextStateCheck
 {
 public:
     TextStateCheck(const Vorn::DataManifest& manifest, const Vorn::CGameApp& app);
+    // titles: each location's title on the screen, by lower-case path (StoryBoards::TitlesOf).
+    TextStateCheck(const Vorn::DataManifest& manifest, const Vorn::CGameApp& app,
+                   const std::map<std::string, std::string>& titles);
 
     void Look(const GameProbe& probe);
+    // What an earlier watch of the same play saw: the items held and the locations (lower-case
+    // paths) stood on.
+    void Recall(const std::set<std::string>& held, const std::set<std::string>& levels);
     // Each problem once, in the order found.
     const std::vector<std::string>& Problems() const { return problems; }
 
@@ -107,7 +113,6 @@ private:
                              const std::wstring& place, const std::vector<std::wstring>& others);
     static std::string AsIfToFetch(const std::wstring& called, const std::wstring& place);
     bool Used(const std::string& item, const Vorn::UserProfile& profile) const;
-    void ReadPlaces(const Vorn::DataManifest& manifest);
     void NoteOpenZones(const GameProbe& probe, const Vorn::UserProfile& profile);
     std::string Note(int id) const;
     void Report(const std::string& problem);
@@ -131,7 +136,7 @@ private:
     std::set<std::string> everHeld;
     std::set<std::string> heldAsNewestCame;     // everHeld as the newest note came
     std::map<std::string, std::wstring> places; // a location's place name, by its lower-case path
-    std::set<std::wstring> visited;             // the places stood on
+    std::set<std::string> visited;              // the locations stood on, lower-case paths
     std::wstring here;                          // the place stood on now
     std::string hereLevel;                      // and its lower-case path
     std::string namesJudged; // the note, place and items the newest note's names were judged with

@@ -4,7 +4,9 @@
 #include "ShownTextsCheck.h"
 #include "StoryBoards.h"
 #include "TextStateCheck.h"
+#include "TextStatesWatched.h"
 
+#include "framework/core/Strings.h"
 #include "game/app/CGameApp.h"
 #include "game/boards/base/CBaseBoard.h"
 #include "game/lint/LintManifest.h"
@@ -339,7 +341,8 @@ TEST_F(TextStateEndToEndTest, ANoteComingAfterWhatItAsksForCouldBeDoneIsAProblem
 
 // The newest note outlives its ask once each item it names is used and each place it names (a
 // location's title) is left. Note 6001 names the crow bar, the road and the shelf; the player
-// looks at the road, maybe uses the crow bar and goes down into the dust hole, and looks again.
+// looks at the road, maybe uses the crow bar and goes down into the dust hole, and looks again. A
+// name two locations share is left once both are.
 TEST_F(TextStateEndToEndTest, ANewestNoteWhoseItemsAreUsedAndPlacesLeftIsAProblem)
 {
     Vorn::UserProfile* player = driver.App().GetProfileManager()->GetActiveProfile();
@@ -363,19 +366,27 @@ TEST_F(TextStateEndToEndTest, ANewestNoteWhoseItemsAreUsedAndPlacesLeftIsAProble
         bool itemDeclared;
         bool used;
         bool left;
-        bool shelfDeclared;
+        const char* shelfTitle; // the shelf's location declared with that title
         std::vector<std::string> problems;
+        bool shelfStoodOn = false;
     } cases[] = {
-        {true, false, true, false, {}},          // the crow bar still to use
-        {true, true, false, false, {}},          // the road, stood on now
-        {true, true, true, false, {outlived}},   // the crow bar used, the road left
-        {true, true, true, true, {}},            // the shelf, never stood on
-        {false, false, true, false, {outlived}}, // the road left, no item known
+        {true, false, true, nullptr, {}},          // the crow bar still to use
+        {true, true, false, nullptr, {}},          // the road, stood on now
+        {true, true, true, nullptr, {outlived}},   // the crow bar used, the road left
+        {true, true, true, "Shelf", {}},           // the shelf, never stood on
+        {false, false, true, nullptr, {outlived}}, // the road left, no item known
+        // The road's name shared by a location never stood on, or stood on and left too.
+        {true, true, true, "Road, shelf end", {}},
+        {true, true, true, "Road, shelf end", {outlived}, true},
+    };
+    const auto go = [&](const char* level)
+    {
+        driver.App().ChangeLevel(level);
+        return driver.UpdateUntil([&] { return driver.Probe().LevelPath() == level; }, 1000);
     };
     for (const auto& c : cases)
     {
-        driver.App().ChangeLevel(kRoad);
-        ASSERT_TRUE(driver.UpdateUntil([&] { return driver.Probe().LevelPath() == kRoad; }, 1000));
+        ASSERT_TRUE(go(kRoad));
         if (!player->HasItem("crow_bar"))
             player->AddItem(std::make_unique<Vorn::InventoryItemRecord>(crowBar), false);
         Vorn::DataManifest manifest;
@@ -384,22 +395,26 @@ TEST_F(TextStateEndToEndTest, ANewestNoteWhoseItemsAreUsedAndPlacesLeftIsAProble
                 {.name = "crow_bar", .called = "crow bar", .usedAt = {"start_crow_bar_game"}});
         place(manifest, kRoad, "Road");
         place(manifest, kDustHole, "Dust hole");
-        if (c.shelfDeclared)
-            place(manifest, kShelf, "Shelf");
+        if (c.shelfTitle)
+            place(manifest, kShelf, c.shelfTitle);
         manifest.textStates.push_back({.id = 6001, .done = "flag:have_payment"});
         VornTest::TextStateCheck check(manifest, driver.App());
         check.Look(driver.Probe());
         if (c.used)
             player->RemoveItem("crow_bar");
+        if (c.shelfStoodOn)
+        {
+            ASSERT_TRUE(go(kShelf));
+            check.Look(driver.Probe());
+        }
         if (c.left)
         {
-            driver.App().ChangeLevel(kDustHole);
-            ASSERT_TRUE(
-                driver.UpdateUntil([&] { return driver.Probe().LevelPath() == kDustHole; }, 1000));
+            ASSERT_TRUE(go(kDustHole));
         }
         check.Look(driver.Probe());
         EXPECT_EQ(check.Problems(), c.problems)
-            << c.itemDeclared << c.used << c.left << c.shelfDeclared;
+            << c.itemDeclared << c.used << c.left << (c.shelfTitle ? c.shelfTitle : "")
+            << c.shelfStoodOn;
     }
 }
 
@@ -534,6 +549,48 @@ TEST_F(TextStateEndToEndTest, AMessageLeftOnTheScreenAfterItsProblemIsSolvedIsAP
     EXPECT_NE(check.Problems()[0].find("names the crow bar, used, as still to do"),
               std::string::npos)
         << check.Problems()[0];
+}
+
+// A watch that goes on from what an earlier watch of the same play saw judges the texts as that
+// one would: the crow bar, used up, was held (found, not "never taken"), and the dust hole was
+// stood on (met, not "yet to" be met).
+TEST_F(TextStateEndToEndTest, AWatchGoingOnFromAnEarlierOneJudgesWhatItSaw)
+{
+    VornTest::Scenario scenario(driver, VORN_SAMPLE_SCENARIO, VORN_SAMPLE_MANIFEST);
+    driver.App().GetProfileManager()->GetActiveProfile()->RemoveItem("crow_bar");
+    const std::string dustHole = Vorn::LowerCaseCp1251(kDustHole);
+    const struct
+    {
+        const wchar_t* message;
+        VornTest::TextStatesWatched::Memory seen;
+        bool faultyWithout; // the problem is found without the memory, not with it
+        const char* problem;
+    } cases[] = {
+        {L"The crow bar found at home forced the box.",
+         {{}, {"crow_bar"}, {}},
+         true,
+         "names the crow bar, never taken, as found"},
+        {L"The dust hole is yet to be seen.",
+         {{}, {}, {dustHole}},
+         false,
+         "names the Dust hole, met already, as met later"},
+    };
+    for (const auto& c : cases)
+        for (const bool recalled : {false, true})
+        {
+            VornTest::TextStatesWatched watch(driver, scenario, false);
+            if (recalled)
+                watch.Recall(c.seen);
+            driver.App().GetBoard()->ShowPanelMessage(c.message);
+            driver.Update();
+            std::string problems;
+            for (const std::string& problem : watch.Problems())
+                problems += problem + "\n";
+            const bool found = problems.find(c.problem) != std::string::npos;
+            EXPECT_EQ(found, recalled != c.faultyWithout)
+                << Vorn::Platform::WideToUtf8(c.message) << (recalled ? " recalled\n" : "\n")
+                << problems;
+        }
 }
 
 // Faults of each kind the checks judge, planted on the road as chapter 2 starts (the crow bar in

@@ -3,7 +3,6 @@
 #include "framework/core/Strings.h"
 #include "game/app/CGameApp.h"
 #include "game/lint/LintPicture.h"
-#include "game/lint/PlaceNames.h"
 #include "game/lint/ThingNames.h"
 #include "game/story/InventoryItemRecord.h"
 #include "game/story/LevelType.h"
@@ -58,28 +57,26 @@ std::map<std::string, std::wstring> ZonesCalled(const Vorn::LintManifest& manife
 }
 
 // A location's title on the screen, by lower-case path.
-std::map<std::string, std::wstring> PlaceTitles(const Vorn::LintManifest& manifest)
+std::map<std::string, std::wstring> PlaceTitles(const StoryBoards& boards)
 {
     std::map<std::string, std::wstring> titles;
-    for (const auto& level : manifest.levels)
-        if (level.type == "xo")
-            for (const auto* label : manifest.LabelsOf(Vorn::PlaceNames::Backdrop(level.path)))
-                titles.emplace(Vorn::LowerCaseCp1251(level.path), WatchedWide(label->text));
+    for (const auto& [path, title] : boards.Titles())
+        titles.emplace(path, WatchedWide(title));
     return titles;
 }
 
 // A location's title as texts name it (its head, before a comma or a colon), by lower-case path.
-std::map<std::string, std::wstring> PlacesCalled(const Vorn::LintManifest& manifest)
+std::map<std::string, std::wstring> PlacesCalled(const StoryBoards& boards)
 {
-    std::map<std::string, std::wstring> places = PlaceTitles(manifest);
+    std::map<std::string, std::wstring> places = PlaceTitles(boards);
     for (auto& [path, title] : places)
         title = title.substr(0, title.find_first_of(L",:"));
     return places;
 }
 
-SentPlaceCheck::Names SentPlaceNames(const Vorn::LintManifest& manifest)
+SentPlaceCheck::Names SentPlaceNames(const Vorn::LintManifest& manifest, const StoryBoards& boards)
 {
-    SentPlaceCheck::Names names{ZonesCalled(manifest), PlacesCalled(manifest), {}};
+    SentPlaceCheck::Names names{ZonesCalled(manifest), PlacesCalled(boards), {}};
     for (const auto& item : manifest.items)
         names.things.push_back(WatchedWide(item.called));
     for (const auto& [zone, called] : names.zones)
@@ -104,24 +101,39 @@ ShownLabels(const Vorn::LintManifest& manifest)
     return shown;
 }
 
-ThingWordsCheck ThingWords(const Vorn::LintManifest& manifest)
+ThingWordsCheck ThingWords(const Vorn::LintManifest& manifest, const StoryBoards& boards)
 {
     std::vector<std::pair<std::wstring, std::wstring>> items;
     for (const auto& item : manifest.items)
         if (!item.foundAt.empty())
             items.emplace_back(WatchedWide(item.called), WatchedWide(item.foundAt));
     auto labels = ShownLabels(manifest);
-    auto shared = ThingWordsCheck::SharedPlaces(items, PlaceTitles(manifest), labels);
+    auto shared = ThingWordsCheck::SharedPlaces(items, PlaceTitles(boards), labels);
     return ThingWordsCheck(ZonesCalled(manifest), std::move(labels), std::move(shared));
 }
 
 } // namespace
 
+StoryFacts::StoryFacts(const Scenario& scenario, const Vorn::CGameApp& app)
+    : manifest(ManifestOf(scenario)), boards(manifest, app),
+      placeNames(SentPlaceNames(manifest, boards)), thingWords(ThingWords(manifest, boards))
+{
+}
+
 TextStatesWatched::TextStatesWatched(GameDriver& driver, Scenario& scenario, bool leads,
                                      Looks looks)
-    : driver(driver), manifest(ManifestOf(scenario)), check(manifest, driver.App()), lead(manifest),
-      notes(NoteAsks(manifest)), placeNames(SentPlaceNames(manifest)), sentPlaces(placeNames),
-      thingWords(ThingWords(manifest)), boards(manifest, driver.App()),
+    : TextStatesWatched(driver, scenario,
+                        std::make_shared<const StoryFacts>(scenario, driver.App()), leads, looks)
+{
+}
+
+TextStatesWatched::TextStatesWatched(GameDriver& driver, Scenario& scenario,
+                                     std::shared_ptr<const StoryFacts> facts, bool leads,
+                                     Looks looks)
+    : driver(driver), facts(std::move(facts)), manifest(this->facts->manifest),
+      check(manifest, driver.App(), this->facts->boards.Titles()), lead(manifest),
+      notes(NoteAsks(manifest)), placeNames(this->facts->placeNames), sentPlaces(placeNames),
+      thingWords(this->facts->thingWords), boards(this->facts->boards),
       shownTexts(manifest, driver.App(), boards)
 {
     const bool afterSteps = looks == Looks::AfterEachStep;
@@ -153,6 +165,23 @@ std::vector<std::string> TextStatesWatched::Problems() const
                              &shownTexts.Problems()})
         all.insert(all.end(), more->begin(), more->end());
     return all;
+}
+
+void TextStatesWatched::Recall(const Memory& memory)
+{
+    for (const std::wstring& text : memory.read)
+    {
+        lead.Read(text, true);
+        read.insert(text);
+    }
+    for (const std::string& item : memory.held)
+    {
+        lead.Held(item);
+        everHeld.insert(item);
+    }
+    stoodOn.insert(memory.levels.begin(), memory.levels.end());
+    check.Recall(memory.held, memory.levels);
+    shownTexts.Recall(memory.held, memory.levels);
 }
 
 void TextStatesWatched::Look()
@@ -194,7 +223,10 @@ void TextStatesWatched::Look()
     notes.Look(noteIds, [profile](const std::string& fact) { return Holds(*profile, fact); });
     shownTexts.Look(probe, *profile);
     if (probe.BoardKind() == Vorn::LevelTypeText(Vorn::LevelType::Xo))
+    {
+        stoodOn.insert(Vorn::LowerCaseCp1251(probe.LevelPath()));
         LookAtLocations(probe, *profile, noteIds, appeared);
+    }
     else
         LookAtOpened(probe);
 }

@@ -15,6 +15,7 @@
 #include "game/services/CDialog.h"
 
 #include <functional>
+#include <memory>
 #include <set>
 #include <string>
 #include <utility>
@@ -22,6 +23,18 @@
 
 namespace VornTest
 {
+
+// What the watches of a story read of its manifest and data before they look: read once, it
+// serves every watch of a run.
+struct StoryFacts
+{
+    StoryFacts(const Scenario& scenario, const Vorn::CGameApp& app);
+
+    Vorn::LintManifest manifest;
+    StoryBoards boards;
+    SentPlaceCheck::Names placeNames;
+    ThingWordsCheck thingWords; // nothing judged yet
+};
 
 // The story's texts agree with its state: while a game is played, no object shows a text the
 // sample data ties to a span of the story outside that span (a text written for a state the
@@ -46,9 +59,23 @@ public:
     };
     TextStatesWatched(GameDriver& driver, Scenario& scenario, bool leads,
                       Looks looks = Looks::EveryUpdate);
+    // With the story's facts read before (for many watches of one game).
+    TextStatesWatched(GameDriver& driver, Scenario& scenario,
+                      std::shared_ptr<const StoryFacts> facts, bool leads, Looks looks);
     ~TextStatesWatched();
     TextStatesWatched(const TextStatesWatched&) = delete;
     TextStatesWatched& operator=(const TextStatesWatched&) = delete;
+
+    // What the watch has seen of the play that the save does not keep.
+    struct Memory
+    {
+        std::set<std::wstring> read;  // the messages and notes read
+        std::set<std::string> held;   // the items held
+        std::set<std::string> levels; // the locations stood on, lower-case paths
+    };
+    Memory Remembered() const { return {read, everHeld, stoodOn}; }
+    // Goes on from what an earlier watch of the same play saw, its texts read and judged then.
+    void Recall(const Memory& memory);
 
     // The problems of the checks that judge any order of play (all but the leads and the ways
     // back), each once.
@@ -56,7 +83,8 @@ public:
 
     GameDriver& driver;
     Scenario* scenario = nullptr;
-    Vorn::LintManifest manifest;
+    std::shared_ptr<const StoryFacts> facts;
+    const Vorn::LintManifest& manifest;
     TextStateCheck check;
     StoryLeadCheck lead;
     WayBackCheck waysBack; // with leads: the game's whole history is known
@@ -64,7 +92,7 @@ public:
     SentPlaceCheck::Names placeNames;
     SentPlaceCheck sentPlaces;
     ThingWordsCheck thingWords;
-    StoryBoards boards;
+    const StoryBoards& boards;
     ShownTextsCheck shownTexts;
 
 private:
@@ -102,7 +130,8 @@ private:
     std::set<std::pair<std::string, std::wstring>> messages; // shown at the last look
     std::set<std::wstring> read;                             // every message and note so far
     std::set<std::string> everHeld;
-    std::string lastLevel; // the location at the last look, and its zones then
+    std::set<std::string> stoodOn; // the locations, lower-case paths
+    std::string lastLevel;         // the location at the last look, and its zones then
     std::vector<GameProbe::Zone> lastZones;
     std::string noteState;    // the story state the newest note was last judged in
     std::string noteLevel;    // and the location
