@@ -88,9 +88,10 @@ private:
     void RunFoundItemExtras(FlyingItemRecord& flight);
     void DrawFeeder(Graphics& graphics);
     void ShowMessage(int textId);
-    // The answer to an item the close-up does not take (or none); the laser box adds what it
-    // still lacks.
-    void RefuseItem(int textId);
+    // The answer to an item the close-up does not take (or none): that the bar holds one it
+    // takes, or the text; the laser box adds a mirror at hand, or says in a message which
+    // mirrors lie elsewhere.
+    void RefuseItem(int textId, const std::vector<std::string>& takes);
     std::string HeldItemName() const;
     // The item-use script at the point, the held item dropped, the click sound unless an
     // item was used, and the miss mark where an item offered was not.

@@ -475,7 +475,7 @@ void CIncreaseDialog::UseHeldItem(int px, int py)
     const std::string held = HeldItemName();
     if (std::find(use->items.begin(), use->items.end(), held) == use->items.end())
     {
-        RefuseItem(use->message);
+        RefuseItem(use->message, {use->items.begin(), use->items.end()});
         return;
     }
     kCloseUpScriptCoverage.Fire(static_cast<size_t>(use - ItemUses().begin()));
@@ -595,21 +595,24 @@ CIncreaseDialog::MissingMirrors CIncreaseDialog::FindMissingMirrors() const
     return missing;
 }
 
-void CIncreaseDialog::RefuseItem(int textId)
+void CIncreaseDialog::RefuseItem(int textId, const std::vector<std::string>& takes)
 {
     CBaseBoard* board = Board();
     if (closeUpPath != kLaserBarrier || !board)
     {
-        ShowMessage(textId);
+        if (!board || !board->SayItemInBarFits(takes))
+            ShowMessage(textId);
         return;
     }
+    // The panel holds one line: a mirror at hand is said there; the list of those lying
+    // elsewhere, with where each lies, goes into a message to read.
     const MissingMirrors missing = FindMissingMirrors();
     std::wstring text = Host().GetText(textId);
-    if (!missing.elsewhere.empty())
-        text += L" " + missing.elsewhere;
-    else if (missing.atHand)
+    if (missing.atHand)
         text += L" " + Host().GetText(kMirrorsAtHandText);
     board->ShowPanelMessage(text);
+    if (!missing.atHand && !missing.elsewhere.empty())
+        board->ShowMessage(missing.elsewhere, nullptr);
 }
 
 bool CIncreaseDialog::PlaceMirror(const std::string& mirror, int px, int py)

@@ -170,6 +170,9 @@ public:
     // Zone scripts: for a locked zone and for any other (the zone under the mouse).
     void ActivateLockedZone();
     void ActivateZone();
+    // What a click on a locked zone says: that the item it needs is in the bar, or why it is
+    // shut.
+    std::wstring WhyShut(const ZoneRecord& zone) const;
 
     // The crow-bar game over the letter box (the board keeps running).
     virtual void OpenCrowBarDialog();
@@ -322,8 +325,13 @@ private:
     void UseItemOnZone(const ZoneRecord& zone);
     // The panel says what a zone clicked without its item wants; false when nothing does.
     bool SayWhatTheZoneWants(const ZoneRecord& zone);
+    void SayWhyTheZoneIsShut(const ZoneRecord& zone);
     void OpenZoneByName(const ZoneRecord& zone);
     void Transfer(const ZoneRecord& zone);
+    // The dust hole's skunk: what drives it off, and what it says while it is in the way.
+    static constexpr const char* kSkunkItem = "aromatizator";
+    static constexpr int kSkunkText = 400;
+    void SaySkunkIsInTheWay();
     void DriveSkunkAway();
     void PutTaurusToSleep();
     void BreakFan();

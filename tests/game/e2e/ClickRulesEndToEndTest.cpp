@@ -9,6 +9,7 @@
 #include "game/boards/base/CBaseBoard.h"
 #include "game/boards/base/CDrawableObject.h"
 #include "game/boards/base/CZoomDialog.h"
+#include "game/boards/base/PanelMessage.h"
 #include "game/boards/location/CXoBoard.h"
 #include "game/boards/minigames/CLaserLockBoard.h"
 #include "game/boards/minigames/CPuzzleBoard.h"
@@ -18,10 +19,12 @@
 #include "game/dialogs/CInGameDialog.h"
 #include "game/dialogs/NotepadButton.h"
 #include "game/services/CDialog.h"
+#include "game/services/GameTextFormat.h"
 #include "game/services/MissMark.h"
 #include "game/story/InventoryItemRecord.h"
 #include "game/story/ProfileManager.h"
 #include "game/story/UserProfile.h"
+#include "platform/system/TextEncoding.h"
 
 #include <gtest/gtest.h>
 
@@ -498,6 +501,55 @@ TEST_F(ClickRulesTest, APhotoPieceLiesWhereThePointerCarriesItAndNeverOverTheBut
     ASSERT_FALSE(onAPiece(empty));
     ThroughTheWindow(RightClick(empty));
     EXPECT_TRUE(MarkAt(BoardMark(), empty)) << "the right click got no answer";
+}
+
+// A place turned down while the item it needs lies in the bar names that item, not where it is
+// found: an item zone, a locked zone whose item is used beside it, the skunk, and the close-ups
+// of the telescope and the back door.
+TEST_F(ClickRulesTest, ARefusalWhileTheItemItNeedsIsInTheBarNamesTheItem)
+{
+    StartGame();
+    const struct
+    {
+        const char* level;
+        const char* zone;
+        const char* item;
+        int label;
+    } cases[] = {
+        {kStableOutside, "to_use_stairs", "stairs", 3012},
+        {kStableOutside, "window_to_attic", "stairs", 3012},
+        {kDustHole, "to_use_aromatizator", "aromatizator", 1113},
+        {kAttic, "telescope", "telescope_lens", 3208},
+        {kHoldingAlley, "to_back_entrance", "back_entrance_key", 3425},
+    };
+    Vorn::CGameApp& app = driver.App();
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(std::string(c.level) + " " + c.zone);
+        player.Reset();
+        auto item = std::make_unique<Vorn::InventoryItemRecord>(c.label);
+        item->name = c.item;
+        item->text = app.GetText(c.label);
+        Player().AddItem(std::move(item), false);
+        ASSERT_TRUE(player.Arrive(c.level));
+        Point zone{-1, -1};
+        for (const VornTest::GameProbe::Zone& shown : driver.Probe().Zones())
+            if (shown.name == c.zone && shown.enabled)
+                zone = {shown.x + shown.width / 2, shown.y + shown.height / 2};
+        ASSERT_GE(zone.x, 0) << "no such zone on";
+        player.ClickAndSettle(zone);
+        if (app.FindDialog(Vorn::CDialog::kIncreaseDialog))
+        {
+            const VornTest::GameProbe::CloseUpView view =
+                driver.Probe().CloseUp(Vorn::CDialog::kIncreaseDialog);
+            player.ClickAndSettle({view.x + view.width / 2, view.y + view.height / 2});
+        }
+        const Vorn::PanelMessage* panel = app.GetBoard()->GetPanelMessage();
+        ASSERT_TRUE(panel) << "nothing said";
+        EXPECT_EQ(Vorn::Platform::WideToUtf8(panel->text),
+                  Vorn::Platform::WideToUtf8(Vorn::FormatTextWithString(
+                      app.GetText(Vorn::CBaseBoard::kItemInBarFitsText), app.GetText(c.label))));
+    }
 }
 
 } // namespace
