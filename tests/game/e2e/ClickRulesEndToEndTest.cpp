@@ -10,6 +10,7 @@
 #include "game/boards/base/CBaseBoard.h"
 #include "game/boards/base/CDrawableObject.h"
 #include "game/boards/base/CZoomDialog.h"
+#include "game/boards/base/FlyingItemRecord.h"
 #include "game/boards/location/CXoBoard.h"
 #include "game/boards/minigames/CLaserLockBoard.h"
 #include "game/boards/minigames/CPuzzleBoard.h"
@@ -426,6 +427,38 @@ TEST_F(ClickRulesTest, AnItemsLabelCoversNoSignNorButtonShown)
                     << thing.height;
             }
         }
+    }
+}
+
+// A click on the notes' book while the found-item box shows closes the box as its OK does, as a
+// click anywhere else: the item is kept and its story goes on (the stairs lead into the stable),
+// and the notes do not open over it.
+TEST_F(ClickRulesTest, TheBookClickedOverAFoundItemBoxClosesItAsItsOkDoes)
+{
+    StartGame();
+    for (const Point at : {kBook, Point{700, 100}})
+    {
+        SCOPED_TRACE(at.x);
+        player.Reset();
+        Player().SetFlag(Vorn::NotepadButton::kHaveNotepadFlag, "yes");
+        ASSERT_TRUE(player.Arrive("data/levels/level_8_stall/level_8_stall.xml"));
+        auto flight = std::make_unique<Vorn::FlyingItemRecord>();
+        flight->item = std::make_unique<Vorn::InventoryItemRecord>(3000);
+        flight->item->name = "stairs";
+        flight->item->imagePath = "images/interface/icons/stairs";
+        flight->x = flight->targetX = 500;
+        flight->y = flight->targetY = 400;
+        flight->dialogFirst = true;
+        flight->dialogText = L"The stairs";
+        driver.App().GetBoard()->SetFlyingItem(std::move(flight));
+        ASSERT_TRUE(player.UpdateUntil(
+            [&] { return driver.App().FindDialog(Vorn::CDialog::kFoundItemDialog); }));
+        Wait(60); // its opening
+        ThroughTheWindow(QuickPlayer::Click(at), 5);
+        EXPECT_FALSE(driver.App().FindDialog(Vorn::CDialog::kCpcDialog));
+        EXPECT_TRUE(
+            player.UpdateUntil([&] { return driver.Probe().LevelPath() == kStableInside; }));
+        EXPECT_TRUE(Player().HasItem("stairs"));
     }
 }
 
