@@ -162,6 +162,12 @@ void CIncreaseDialog::UseOpeningItem()
     EndClick(px, py, true);
 }
 
+bool CIncreaseDialog::TakesOpeningItem(const std::string& item) const
+{
+    const ToolForFoundItem* rule = itemTaken ? nullptr : ToolFor(foundItem.FirstName());
+    return (rule && item == rule->tool) || TakesItem(closeUpPath, item);
+}
+
 void CIncreaseDialog::TakeFoundItem()
 {
     itemTaken = true;

@@ -33,7 +33,8 @@ public:
     // frames in order): centred on the frame.
     static std::vector<std::pair<int, int>> MirrorIconSpots(int width, int height);
 
-    // The close-up's item-use script, in the story's state now, acts on the item.
+    // The close-up's item-use script, in the story's state now, acts on the item (none in a
+    // state whose work is done).
     static bool TakesItem(const std::string& closeUpPath, const std::string& item);
     // Opens the close-up of a spot over the board, which keeps running.
     static CInGameDialog* Open(CBaseBoard& board, const std::string& closeUpPath);
@@ -53,6 +54,8 @@ public:
     void UseHeldItem(int px, int py);
     // The zoom-out starts (and the lantern, when ready, is handed over).
     void StartClosing() override;
+    // The item is used on the found item lying in the close-up or by its item-use script.
+    bool TakesOpeningItem(const std::string& item) const override;
 
     const std::string& GetCloseUpPath() const { return closeUpPath; }
     const std::string& GetPicturePath() const { return picturePath; }

@@ -228,24 +228,31 @@ void CXoBoard::UseItemOnLockedZone(const ZoneRecord& zone)
 
 void CXoBoard::OpenCrowBarDialog()
 {
-    UseHeldItemOn(CInGameDialog::OpenOver(
-        *this, std::make_unique<CCrowBarGameDialog>(CCrowBarGameDialog::kLetterBox), false));
+    OpenForClick(std::make_unique<CCrowBarGameDialog>(CCrowBarGameDialog::kLetterBox));
 }
 
 void CXoBoard::OpenIncreaseDialog(const std::string& closeUpPath)
 {
-    UseHeldItemOn(CIncreaseDialog::Open(*this, closeUpPath));
+    OpenForClick(std::make_unique<CIncreaseDialog>(closeUpPath));
 }
 
 void CXoBoard::OpenRepairMowerDialog(const std::string& levelPath)
 {
-    UseHeldItemOn(CRepairLownMower::Open(*this, levelPath));
+    OpenForClick(std::make_unique<CRepairLownMower>(levelPath));
 }
 
-void CXoBoard::UseHeldItemOn(CInGameDialog* dialog)
+void CXoBoard::OpenForClick(std::unique_ptr<CInGameDialog> dialog)
 {
-    if (dialog && GetHeldItem())
-        dialog->UseHeldItemOnceOpen(Host().MouseX(), Host().MouseY());
+    const InventoryItemRecord* held = GetHeldItem();
+    const int x = Host().MouseX(), y = Host().MouseY();
+    if (held && !dialog->TakesOpeningItem(held->name))
+    {
+        RefuseHeldItem(x, y);
+        return;
+    }
+    CInGameDialog* shown = CInGameDialog::OpenOver(*this, std::move(dialog), false);
+    if (held)
+        shown->UseHeldItemOnceOpen(x, y);
 }
 
 void CXoBoard::ActivateZone()
