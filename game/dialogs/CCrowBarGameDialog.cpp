@@ -241,8 +241,8 @@ void CCrowBarGameDialog::OpenBox()
     state = kOpen;
     StoryServices& story = Host().Story();
     // Harmless when the crow bar is already gone.
-    if (story.HasItem("crow_bar"))
-        story.RemoveItem("crow_bar");
+    if (story.HasItem(kCrowBarItem))
+        story.RemoveItem(kCrowBarItem);
     if (closeUpPath != kLetterBox)
         return;
     story.AddLevelObject({kRoad, kBoxWithPayment, 174, 428, 5});
@@ -295,7 +295,7 @@ void CCrowBarGameDialog::MouseDown(int32_t px, int32_t py, int clickCount)
 void CCrowBarGameDialog::ClickClosedBox(int px, int py)
 {
     CBaseBoard* board = Board();
-    if (board && board->GetHeldItem() && board->GetHeldItem()->name == "crow_bar")
+    if (board && board->GetHeldItem() && board->GetHeldItem()->name == kCrowBarItem)
         state = kGame;
     else if (board && board->GetHeldItem())
     {
@@ -304,6 +304,11 @@ void CCrowBarGameDialog::ClickClosedBox(int px, int py)
         ShowMiss(px, py);
     }
     PlayOnce(kGameClickSound);
+}
+
+bool CCrowBarGameDialog::TakesOpeningItem(const std::string& item) const
+{
+    return state == kClosed && item == kCrowBarItem;
 }
 
 void CCrowBarGameDialog::UseOpeningItem()

@@ -24,6 +24,7 @@ public:
     };
     static constexpr const char* kLetterBox =
         "data/levels/level_4_letter_box/level_4_letter_box.xml";
+    static constexpr const char* kCrowBarItem = "crow_bar";
     static constexpr float kBandTop = 109;
     static constexpr float kBandBottom = 163;
     static constexpr float kCooldown = 1;
@@ -51,6 +52,8 @@ public:
     void TakeFoundItem();
     // As the game ends: a game won while its done message shows counts as won.
     void KeepAtEnd();
+    // The crow bar, while the box is shut.
+    bool TakesOpeningItem(const std::string& item) const override;
 
     int GetState() const { return state; }
     float GetTravellerPosition() const { return position; }

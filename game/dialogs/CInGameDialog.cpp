@@ -101,6 +101,14 @@ DialogButton* CInGameDialog::GetButton(int id) const
     return nullptr;
 }
 
+std::vector<Rect> CInGameDialog::ButtonRects() const
+{
+    std::vector<Rect> rects;
+    for (const auto& button : buttons)
+        rects.emplace_back(button->x, button->y, button->width, button->height);
+    return rects;
+}
+
 void CInGameDialog::PlaceCloseButton()
 {
     if (DialogButton* button = GetButton(kCloseButtonId))

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "framework/core/Rect.h"
 #include "game/services/CDialog.h"
 #include "game/services/DialogZoom.h"
 #include "game/services/MissMark.h"
@@ -78,7 +79,12 @@ public:
     // (unless it is no longer held). An item the dialog turns down is marked where that click
     // was made, with the words every refused item gets.
     void UseHeldItemOnceOpen(int atX, int atY);
+    // The item a click opening the dialog holds has a use in it now (a dialog that takes no
+    // item has none for any).
+    virtual bool TakesOpeningItem(const std::string& /*item*/) const { return false; }
     DialogButton* GetButton(int id) const;
+    // Where its buttons lie on the screen (shown or drawn into its snapshot).
+    std::vector<Rect> ButtonRects() const;
     const ButtonWidget* GetHoveredBarButton() const { return hoveredBarButton; }
     // The mark of a turned-down click, in screen coordinates.
     const MissMark& GetMissMark() const { return missMark; }

@@ -141,6 +141,13 @@ void CRepairLownMower::MouseDown(int32_t px, int32_t py, int clickCount)
         ClickInForm(px, py);
 }
 
+bool CRepairLownMower::TakesOpeningItem(const std::string& item) const
+{
+    return std::any_of(slots.begin(), slots.end(),
+                       [&](const RepairPartSlot& slot)
+                       { return !slot.fitted && slot.itemName == item; });
+}
+
 void CRepairLownMower::UseOpeningItem()
 {
     ClickInForm(width / 2, height / 2);

@@ -54,6 +54,8 @@ public:
     void StartClosing() override;
 
     bool IsRepaired() const { return repaired; }
+    // A part not fitted yet.
+    bool TakesOpeningItem(const std::string& item) const override;
     const std::vector<RepairPartSlot>& GetSlots() const { return slots; }
 
 protected:

@@ -155,8 +155,9 @@ struct ZoneEntry
     const LintManifest::Level* level = nullptr;
     std::string name;
     int x1 = 0, y1 = 0, x2 = 0, y2 = 0;
-    int text = 0, lockedText = 0;
-    bool underAnother = false; // its middle lies in a zone listed before it
+    int text = 0, lockedText = 0, noItemText = 0;
+    std::string itemName, openedBy; // the item it takes; the item that opens it elsewhere
+    bool underAnother = false;      // its middle lies in a zone listed before it
 
     bool Holds(int x, int y) const { return x >= x1 && x < x2 && y >= y1 && y < y2; }
 };
@@ -184,6 +185,9 @@ std::vector<ZoneEntry> Zones(DataLint& lint)
                 zone.y2;
             zone.text = std::atoi(element.AttributeValue("text").c_str());
             zone.lockedText = std::atoi(element.AttributeValue("locked_text").c_str());
+            zone.noItemText = std::atoi(element.AttributeValue("no_item_text").c_str());
+            zone.itemName = element.AttributeValue("item_name");
+            zone.openedBy = element.AttributeValue("opened_by");
             const int x = (zone.x1 + zone.x2) / 2, y = (zone.y1 + zone.y2) / 2;
             zone.underAnother =
                 std::any_of(zones.begin() + static_cast<long>(levelStart), zones.end(),
@@ -538,6 +542,14 @@ void StoryTextLint::PlacesOfItemsHoldEitherWay(DataLint& lint)
             leftOut.insert(note.id);
     for (const GivenItem& item : GivenItems(lint))
         leftOut.insert({item.text, item.itemText});
+    // A zone's refusal is never read while the item it takes, or the one that opens it, is in
+    // the bar: the game names that item there instead.
+    std::map<int, std::set<std::string>> swappedWhileHeld;
+    for (const ZoneEntry& zone : Zones(lint))
+        for (const int refusal : {zone.lockedText, zone.noItemText})
+            for (const std::string* item : {&zone.itemName, &zone.openedBy})
+                if (refusal && !item->empty())
+                    swappedWhileHeld[refusal].insert(*item);
     for (const auto& [id, text] : lint.Texts().All())
     {
         const bool asks = SaysWhatItWants(text) || ThingNames::Names(text, L"lacks") ||
@@ -559,6 +571,8 @@ void StoryTextLint::PlacesOfItemsHoldEitherWay(DataLint& lint)
         for (const LintManifest::Item& item : manifest.items)
         {
             const std::wstring called = Platform::Utf8ToWide(item.called);
+            if (swappedWhileHeld[id].count(item.name))
+                continue;
             if (!item.foundAt.empty() && fetches(called, Platform::Utf8ToWide(item.foundAt)))
                 lint.Fail("the text " + std::to_string(id) + " " + Quoted(text) + " names the " +
                           item.called + " and where it lies (" + item.foundAt +

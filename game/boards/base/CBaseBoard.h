@@ -50,6 +50,8 @@ public:
     static constexpr const char* kClickSound = "sounds/game/button_click";
     static constexpr const char* kHoverSound = "sounds/game/button_enter";
     // Render queues drawn, lowest first; 255 is never drawn, -255 never hit.
+    // "The item bar holds what it needs: %s.", the item's label in it.
+    static constexpr int kItemInBarFitsText = 227;
     static constexpr int kFirstQueue = -255;
     static constexpr int kLastQueue = 254;
     static constexpr int kEmitterCapacity = 100;
@@ -189,8 +191,16 @@ public:
         return box;
     }
 
+    // One of the game's dialogs over the board is open: the board's zones take no click.
+    bool DialogHoldsClicks() const;
+
     // The sliding help panel.
     void ShowPanelMessage(const std::wstring& text);
+    // What a place turned down says while an item it needs lies in the item bar: the item's
+    // label, instead of where the item is found. Empty when the bar holds none of them.
+    std::wstring ItemInBarFits(const std::vector<std::string>& items) const;
+    // That text on the panel; false when there is none.
+    bool SayItemInBarFits(const std::vector<std::string>& items);
     // What the message on the panel answered is done: it slides out now.
     void EndPanelMessage();
     void DrawPanelMessage(Graphics& graphics);
@@ -235,8 +245,8 @@ protected:
     // What the board's files may still make; every reader of them takes from it.
     BoardObjectBudget& ObjectBudget() { return objectBudget; }
     void SetNextLevelPath(const std::string& path) { nextLevelPath = path; }
-    // Whether zones answer at (x, y) at all: not while one of the game's dialogs over the board
-    // is open; derived boards add places of their own.
+    // Whether zones answer at (x, y) at all: not while a dialog over the board holds the clicks
+    // (DialogHoldsClicks); derived boards add places of their own.
     virtual bool ZonesAnswerAt(int x, int y) const;
     // The board's own simple particle emitters (drawn where each board's order puts them).
     void DrawSimpleEmitters(Graphics& graphics);

@@ -17,7 +17,9 @@
 #include "game/services/AmbientSound.h"
 #include "game/services/CDialog.h"
 #include "game/services/GameGlobals.h"
+#include "game/services/GameTextFormat.h"
 #include "game/services/ScreenFader.h"
+#include "game/story/InventoryItemRecord.h"
 #include "game/story/LevelNames.h"
 #include "game/story/ScriptCoverage.h"
 #include "game/story/StoryServices.h"
@@ -168,14 +170,19 @@ const ZoneRecord* CBaseBoard::PickZone(const std::vector<ZoneRecord>& zones, int
     return picked;
 }
 
-bool CBaseBoard::ZonesAnswerAt(int /*x*/, int /*y*/) const
+bool CBaseBoard::DialogHoldsClicks() const
 {
     BoardHost& host = Host();
     for (const int id : {CDialog::kCrowBarGameDialog, CDialog::kIncreaseDialog,
                          CDialog::kRepairLawnMowerDialog, CDialog::kCpcDialog})
         if (host.FindDialog(id))
-            return false;
-    return true;
+            return true;
+    return false;
+}
+
+bool CBaseBoard::ZonesAnswerAt(int /*x*/, int /*y*/) const
+{
+    return !DialogHoldsClicks();
 }
 
 const ZoneRecord* CBaseBoard::ZoneAt(int x, int y, const std::function<void(int)>& setCursor) const
@@ -336,6 +343,22 @@ void CBaseBoard::KeyDown(uint32_t key)
 void CBaseBoard::ShowPanelMessage(const std::wstring& text)
 {
     panelMessage = std::make_unique<PanelMessage>(text, panelMessage.get());
+}
+
+std::wstring CBaseBoard::ItemInBarFits(const std::vector<std::string>& items) const
+{
+    for (const auto& held : Host().Story().GetItems())
+        if (std::find(items.begin(), items.end(), held->name) != items.end())
+            return FormatTextWithString(Host().GetText(kItemInBarFitsText), held->text);
+    return {};
+}
+
+bool CBaseBoard::SayItemInBarFits(const std::vector<std::string>& items)
+{
+    const std::wstring text = ItemInBarFits(items);
+    if (!text.empty())
+        ShowPanelMessage(text);
+    return !text.empty();
 }
 
 void CBaseBoard::EndPanelMessage()

@@ -105,6 +105,7 @@ ZoneRecord ReadZone(const XmlNode& element, const LevelFile::TextLookup& text)
     }
     if (const XmlAttribute* id = element.FindAttribute("no_item_text"))
         zone.noItemText = text(IntOf(id->value));
+    zone.openedBy = element.AttributeValue("opened_by");
     zone.sound = element.AttributeValue("sound");
     return zone;
 }

@@ -44,6 +44,8 @@ struct ZoneRecord
     // Said when a zone that accepts an item is clicked without it, where the game has no
     // word of its own for that item.
     std::wstring noItemText;
+    // The item that opens a locked zone where it is used elsewhere (a way's sign, a shut door).
+    std::string openedBy;
 };
 
 } // namespace Vorn

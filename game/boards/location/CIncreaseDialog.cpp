@@ -126,7 +126,8 @@ void CIncreaseDialog::MouseDown(int32_t px, int32_t py, int clickCount)
         const ToolForFoundItem* rule = ToolFor(foundItem.FirstName());
         if (rule && HeldItemName() != rule->tool)
         {
-            ShowMessage(rule->textWithout);
+            if (!Board() || !Board()->SayItemInBarFits({rule->tool}))
+                ShowMessage(rule->textWithout);
             kCloseUpCoverage.Fire(rule->row);
         }
         else
@@ -142,9 +143,9 @@ void CIncreaseDialog::EndClick(int px, int py, bool offersItem)
         board->DropHeldItem();
     if (clickSound)
         PlayOnce(kGameClickSound);
-    // The close-up had no use for the item it was shown.
+    // The close-up had no use for the item it was shown: marked and said, as on a location.
     if (clickSound && offersItem)
-        ShowMiss(px, py);
+        ShowMiss(px, py, Host().GetText(MissMark::kItemRefusedText));
 }
 
 void CIncreaseDialog::UseOpeningItem()
@@ -159,6 +160,12 @@ void CIncreaseDialog::UseOpeningItem()
     clickSound = true;
     const auto [px, py] = OpeningItemSpot();
     EndClick(px, py, true);
+}
+
+bool CIncreaseDialog::TakesOpeningItem(const std::string& item) const
+{
+    const ToolForFoundItem* rule = itemTaken ? nullptr : ToolFor(foundItem.FirstName());
+    return (rule && item == rule->tool) || TakesItem(closeUpPath, item);
 }
 
 void CIncreaseDialog::TakeFoundItem()

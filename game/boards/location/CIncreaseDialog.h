@@ -33,7 +33,8 @@ public:
     // frames in order): centred on the frame.
     static std::vector<std::pair<int, int>> MirrorIconSpots(int width, int height);
 
-    // The close-up's item-use script, in the story's state now, acts on the item.
+    // The close-up's item-use script, in the story's state now, acts on the item (none in a
+    // state whose work is done).
     static bool TakesItem(const std::string& closeUpPath, const std::string& item);
     // Opens the close-up of a spot over the board, which keeps running.
     static CInGameDialog* Open(CBaseBoard& board, const std::string& closeUpPath);
@@ -53,6 +54,8 @@ public:
     void UseHeldItem(int px, int py);
     // The zoom-out starts (and the lantern, when ready, is handed over).
     void StartClosing() override;
+    // The item is used on the found item lying in the close-up or by its item-use script.
+    bool TakesOpeningItem(const std::string& item) const override;
 
     const std::string& GetCloseUpPath() const { return closeUpPath; }
     const std::string& GetPicturePath() const { return picturePath; }
@@ -88,9 +91,10 @@ private:
     void RunFoundItemExtras(FlyingItemRecord& flight);
     void DrawFeeder(Graphics& graphics);
     void ShowMessage(int textId);
-    // The answer to an item the close-up does not take (or none); the laser box adds what it
-    // still lacks.
-    void RefuseItem(int textId);
+    // The answer to an item the close-up does not take (or none): that the bar holds one it
+    // takes, or the text; the laser box adds a mirror at hand, or says in a message which
+    // mirrors lie elsewhere.
+    void RefuseItem(int textId, const std::vector<std::string>& takes);
     std::string HeldItemName() const;
     // The item-use script at the point, the held item dropped, the click sound unless an
     // item was used, and the miss mark where an item offered was not.

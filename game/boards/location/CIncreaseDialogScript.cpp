@@ -306,6 +306,33 @@ const DoneAnswer kDoneAnswers[] = {
     {kApparat, {"prints_compared", "true"}, 1211},
 };
 
+// What answers a click onto the close-up in the story's state now: its done answer, else the
+// item use of that state, else nothing (the close-up takes no item).
+struct Answer
+{
+    const DoneAnswer* done = nullptr;
+    const ItemUse* use = nullptr;
+};
+
+Answer AnswerNow(const std::string& closeUpPath, const StoryServices& story)
+{
+    const auto done = std::find_if(std::begin(kDoneAnswers), std::end(kDoneAnswers),
+                                   [&](const DoneAnswer& line) {
+                                       return closeUpPath == line.closeUp && line.when.Holds(story);
+                                   });
+    if (done != std::end(kDoneAnswers))
+        return {done, nullptr};
+    const auto use = std::find_if(
+        ItemUses().begin(), ItemUses().end(),
+        [&](const ItemUse& line) { return closeUpPath == line.closeUp && line.when.Holds(story); });
+    return {nullptr, use != ItemUses().end() ? &*use : nullptr};
+}
+
+bool Uses(const ItemUse& use, const std::string& item)
+{
+    return std::find(use.items.begin(), use.items.end(), item) != use.items.end();
+}
+
 // A mirror slot of the laser barrier: empty while its flag is unset, else the flag holds
 // the mirror's item name.
 // A mirror's frame: where a click places it, and where its icon is drawn centred.
@@ -445,40 +472,28 @@ std::vector<int> CIncreaseDialog::AskTextIds()
 
 bool CIncreaseDialog::TakesItem(const std::string& closeUpPath, const std::string& item)
 {
-    const StoryServices& story = BoardHost::Current().Story();
-    return std::any_of(ItemUses().begin(), ItemUses().end(),
-                       [&](const ItemUse& line)
-                       {
-                           return closeUpPath == line.closeUp && line.when.Holds(story) &&
-                                  std::find(line.items.begin(), line.items.end(), item) !=
-                                      line.items.end();
-                       });
+    const Answer answer = AnswerNow(closeUpPath, BoardHost::Current().Story());
+    return answer.use && Uses(*answer.use, item);
 }
 
 void CIncreaseDialog::UseHeldItem(int px, int py)
 {
-    const StoryServices& story = Host().Story();
-    const auto done = std::find_if(std::begin(kDoneAnswers), std::end(kDoneAnswers),
-                                   [&](const DoneAnswer& line) {
-                                       return closeUpPath == line.closeUp && line.when.Holds(story);
-                                   });
-    if (done != std::end(kDoneAnswers))
+    const Answer answer = AnswerNow(closeUpPath, Host().Story());
+    if (answer.done)
     {
-        ShowMessage(done->message);
+        ShowMessage(answer.done->message);
         return;
     }
-    const auto use = std::find_if(
-        ItemUses().begin(), ItemUses().end(),
-        [&](const ItemUse& line) { return closeUpPath == line.closeUp && line.when.Holds(story); });
-    if (use == ItemUses().end())
+    const ItemUse* use = answer.use;
+    if (!use)
         return;
     const std::string held = HeldItemName();
-    if (std::find(use->items.begin(), use->items.end(), held) == use->items.end())
+    if (!Uses(*use, held))
     {
-        RefuseItem(use->message);
+        RefuseItem(use->message, {use->items.begin(), use->items.end()});
         return;
     }
-    kCloseUpScriptCoverage.Fire(static_cast<size_t>(use - ItemUses().begin()));
+    kCloseUpScriptCoverage.Fire(static_cast<size_t>(use - ItemUses().data()));
     bool used = true;
     for (const Step& step : use->steps)
         used = RunStep(step, held, px, py) && used;
@@ -595,21 +610,24 @@ CIncreaseDialog::MissingMirrors CIncreaseDialog::FindMissingMirrors() const
     return missing;
 }
 
-void CIncreaseDialog::RefuseItem(int textId)
+void CIncreaseDialog::RefuseItem(int textId, const std::vector<std::string>& takes)
 {
     CBaseBoard* board = Board();
     if (closeUpPath != kLaserBarrier || !board)
     {
-        ShowMessage(textId);
+        if (!board || !board->SayItemInBarFits(takes))
+            ShowMessage(textId);
         return;
     }
+    // The panel holds one line: a mirror at hand is said there; the list of those lying
+    // elsewhere, with where each lies, goes into a message to read.
     const MissingMirrors missing = FindMissingMirrors();
     std::wstring text = Host().GetText(textId);
-    if (!missing.elsewhere.empty())
-        text += L" " + missing.elsewhere;
-    else if (missing.atHand)
+    if (missing.atHand)
         text += L" " + Host().GetText(kMirrorsAtHandText);
     board->ShowPanelMessage(text);
+    if (!missing.atHand && !missing.elsewhere.empty())
+        board->ShowMessage(missing.elsewhere, nullptr);
 }
 
 bool CIncreaseDialog::PlaceMirror(const std::string& mirror, int px, int py)

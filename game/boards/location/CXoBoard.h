@@ -130,6 +130,16 @@ public:
     // tooltip showing and of the boxes given.
     Rect PlaceMissReason(const Rect& box, int atX, int atY,
                          const std::vector<Rect>& clearOf) const override;
+    // Where an item label's backing goes, on the screen and covering none of the things shown:
+    // where given (above the item's slot), else right over the slot's top (slotTop), else at
+    // either height beside a thing, nearest the given place first; where given when none is
+    // free.
+    static Rect PlaceItemLabel(const Rect& back, int slotTop, const std::vector<Rect>& things);
+    // What an item label keeps clear of: the pictures shown, and the buttons of the dialogs
+    // over the board that show the bar's labels.
+    std::vector<Rect> ItemLabelObstacles() const;
+    // The backing of the item label drawn last (empty for none).
+    const Rect& ShownItemLabel() const { return shownItemLabel; }
     // Where a zone's tooltip text starts (its baseline) from the mouse, by the zone's cursor.
     static std::pair<int, int> ZoneTooltipOffset(int cursor, int textWidth);
     // Where a tooltip starting at x starts instead while an item is held: its text and backing
@@ -170,6 +180,9 @@ public:
     // Zone scripts: for a locked zone and for any other (the zone under the mouse).
     void ActivateLockedZone();
     void ActivateZone();
+    // What a click on a locked zone says: that the item it needs is in the bar, or why it is
+    // shut.
+    std::wstring WhyShut(const ZoneRecord& zone) const;
 
     // The crow-bar game over the letter box (the board keeps running).
     virtual void OpenCrowBarDialog();
@@ -177,8 +190,10 @@ public:
     virtual void OpenIncreaseDialog(const std::string& closeUpPath);
     // The mower repair (the board keeps running).
     virtual void OpenRepairMowerDialog(const std::string& levelPath);
-    // A dialog opened by a click with an item held takes that click as the item's use.
-    void UseHeldItemOn(CInGameDialog* dialog);
+    // Opens the dialog over the board (which keeps running) for a click at the mouse. With an
+    // item held the dialog takes that click as the item's use; an item it has no use for is
+    // turned down there instead, and nothing opens.
+    void OpenForClick(std::unique_ptr<CInGameDialog> dialog);
     // An item held on the way here is kept for this level, when the way led here.
     void TakeCarriedItem();
     // The item held on the way here goes to the close-up here that uses it, as a click on its
@@ -322,8 +337,13 @@ private:
     void UseItemOnZone(const ZoneRecord& zone);
     // The panel says what a zone clicked without its item wants; false when nothing does.
     bool SayWhatTheZoneWants(const ZoneRecord& zone);
+    void SayWhyTheZoneIsShut(const ZoneRecord& zone);
     void OpenZoneByName(const ZoneRecord& zone);
     void Transfer(const ZoneRecord& zone);
+    // The dust hole's skunk: what drives it off, and what it says while it is in the way.
+    static constexpr const char* kSkunkItem = "aromatizator";
+    static constexpr int kSkunkText = 400;
+    void SaySkunkIsInTheWay();
     void DriveSkunkAway();
     void PutTaurusToSleep();
     void BreakFan();
@@ -366,7 +386,8 @@ private:
     std::unique_ptr<StartHelpPanel> startHelp;
     std::vector<float> badClicks;
     bool shaking = false;
-    Rect shownTooltip; // the backing of the tooltip drawn last frame (empty for none)
+    Rect shownTooltip;   // the backing of the tooltip drawn last frame (empty for none)
+    Rect shownItemLabel; // the backing of the item label drawn last frame (empty for none)
     std::unique_ptr<CDrawableObject> cursorObject;
     // The board's mouse position less the system pointer's, taken as the shake starts; none
     // while the pointer is off the window (it is then left where it is).

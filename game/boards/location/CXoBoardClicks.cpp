@@ -185,7 +185,7 @@ void CXoBoard::ClickObject(float x, float y)
     {
         PlayOnce(kWrongClickSound);
         ShowMiss(static_cast<int>(x), static_cast<int>(y));
-        ShowPanelMessage(Host().GetText(400));
+        SaySkunkIsInTheWay();
         kXoClickCoverage.Fire(kDustHoleClickRow);
         return;
     }
@@ -335,7 +335,7 @@ void CXoBoard::RefuseHeldItem(int x, int y)
     // A held item passes over plain zones: a locked one still says why it is shut.
     const ZoneRecord* zone = PickZone(Zones(), x, y, false, [](int) {});
     if (zone && zone->locked && !zone->lockedText.empty())
-        ShowPanelMessage(zone->lockedText);
+        SayWhyTheZoneIsShut(*zone);
 }
 
 // ---------------------------------------------------------------------------

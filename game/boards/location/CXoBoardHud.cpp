@@ -10,6 +10,7 @@
 #include "framework/widgets/WidgetManager.h"
 #include "game/boards/base/BoardHost.h"
 #include "game/boards/base/FlyingItemRecord.h"
+#include "game/dialogs/CInGameDialog.h"
 #include "game/services/CDialog.h"
 #include "game/services/GameGlobals.h"
 #include "game/services/HudBar.h"
@@ -116,6 +117,9 @@ constexpr float kFlyingToBarX = 10;
 constexpr float kLabelY = 640;
 constexpr float kLabelBackX = kFirstSlotX - CXoBoard::kTextBackLeft;
 constexpr float kLabelBackY = kLabelY - CXoBoard::kItemLabelBackAbove;
+// The dialogs over the board whose buttons an item label keeps clear of.
+constexpr int kDialogsWithBarLabels[] = {CDialog::kCrowBarGameDialog, CDialog::kIncreaseDialog,
+                                         CDialog::kRepairLawnMowerDialog};
 constexpr float kStickersCounterY = 720;
 
 bool HandsOverToInventory(const std::string& level)
@@ -496,9 +500,50 @@ void CXoBoard::DrawInventoryHud(Graphics& graphics)
     DrawPanelMessage(graphics);
 }
 
+Rect CXoBoard::PlaceItemLabel(const Rect& back, int slotTop, const std::vector<Rect>& things)
+{
+    const int rows[] = {back.y, slotTop - back.height};
+    // Its own column first, then beside each thing, nearest the column first; on the screen.
+    std::vector<int> columns = {back.x};
+    for (const Rect& thing : things)
+        columns.insert(columns.end(),
+                       {thing.x + thing.width + kTooltipEdge, thing.x - back.width - kTooltipEdge});
+    for (int& column : columns)
+        column = std::clamp(column, kTooltipEdge, gScreenWidth - kTooltipEdge - back.width);
+    std::stable_sort(columns.begin(), columns.end(),
+                     [&](int a, int b) { return std::abs(a - back.x) < std::abs(b - back.x); });
+    const auto free = [&](const Rect& placed)
+    {
+        return std::none_of(things.begin(), things.end(),
+                            [&](const Rect& thing)
+                            {
+                                const Rect both = placed.Intersection(thing);
+                                return both.width > 0 && both.height > 0;
+                            });
+    };
+    for (int column : columns)
+        for (int row : rows)
+            if (const Rect placed(column, row, back.width, back.height); free(placed))
+                return placed;
+    return Rect(columns.front(), back.y, back.width, back.height);
+}
+
+std::vector<Rect> CXoBoard::ItemLabelObstacles() const
+{
+    std::vector<Rect> things = TooltipObstacles();
+    for (int id : kDialogsWithBarLabels)
+        if (const auto* dialog = dynamic_cast<const CInGameDialog*>(Host().FindDialog(id)))
+        {
+            const std::vector<Rect> buttons = dialog->ButtonRects();
+            things.insert(things.end(), buttons.begin(), buttons.end());
+        }
+    return things;
+}
+
 void CXoBoard::DrawInventoryLabels(Graphics& graphics)
 {
     ResetItemShiftsUnlessFlying();
+    shownItemLabel = {};
     ImageFont* font = Host().SimpleFont();
     if (!font)
         return;
@@ -508,6 +553,8 @@ void CXoBoard::DrawInventoryLabels(Graphics& graphics)
     BoardHost& host = Host();
     const InventoryItemRecord* underPointer = InventoryItemAt(host.MouseX(), host.MouseY());
     const float drop = gHudSlideOffset + inventoryPanelDrop;
+    const Image* backLeft = host.GetImage(std::string(kHudTextBackPictures) + "left", false);
+    const int backHeight = backLeft ? backLeft->Height() : font->Height();
     const auto& items = host.Story().GetItems();
     for (size_t i = 0; i < items.size(); ++i)
     {
@@ -516,14 +563,20 @@ void CXoBoard::DrawInventoryLabels(Graphics& graphics)
             continue;
         const int alpha = static_cast<int>(std::min(item.x * 255, 255.0f));
         const float slot = inventoryScroll + static_cast<float>(i) + item.y;
+        const int textWidth = font->MeasureText(item.text);
+        const Rect above(static_cast<int>(slot * kSlotWidth + kLabelBackX),
+                         static_cast<int>(kLabelBackY + drop), textWidth + kTextBackExtra,
+                         backHeight);
+        shownItemLabel =
+            PlaceItemLabel(above, static_cast<int>(kSlotY + drop), ItemLabelObstacles());
+        const Rect& back = shownItemLabel;
         graphics.SetTintImages(true);
         graphics.SetDrawColor(Color(255, 255, 255, alpha));
-        DrawHudTextBack(graphics, slot * kSlotWidth + kLabelBackX, kLabelBackY + drop,
-                        static_cast<float>(font->MeasureText(item.text) + kTextBackExtra));
+        DrawHudTextBack(graphics, static_cast<float>(back.x), static_cast<float>(back.y),
+                        static_cast<float>(back.width));
         graphics.SetTintImages(false);
         graphics.SetDrawColor(Color(0, 0, 0, alpha));
-        graphics.DrawText(item.text, static_cast<int>(slot * kSlotWidth + kFirstSlotX),
-                          static_cast<int>(kLabelY + drop));
+        graphics.DrawText(item.text, back.x + kTextBackLeft, back.y + kItemLabelBackAbove);
     }
 }
 

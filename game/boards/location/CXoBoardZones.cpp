@@ -183,8 +183,19 @@ void CXoBoard::ActivateLockedZone()
     {
         if (GetHeldItem())
             ShowItemRefused(Host().MouseX(), Host().MouseY());
-        ShowPanelMessage(zone->lockedText);
+        SayWhyTheZoneIsShut(*zone);
     }
+}
+
+std::wstring CXoBoard::WhyShut(const ZoneRecord& zone) const
+{
+    const std::wstring held = ItemInBarFits({zone.itemName, zone.openedBy});
+    return held.empty() ? zone.lockedText : held;
+}
+
+void CXoBoard::SayWhyTheZoneIsShut(const ZoneRecord& zone)
+{
+    ShowPanelMessage(WhyShut(zone));
 }
 
 void CXoBoard::UseItemOnLockedZone(const ZoneRecord& zone)
@@ -217,24 +228,31 @@ void CXoBoard::UseItemOnLockedZone(const ZoneRecord& zone)
 
 void CXoBoard::OpenCrowBarDialog()
 {
-    UseHeldItemOn(CInGameDialog::OpenOver(
-        *this, std::make_unique<CCrowBarGameDialog>(CCrowBarGameDialog::kLetterBox), false));
+    OpenForClick(std::make_unique<CCrowBarGameDialog>(CCrowBarGameDialog::kLetterBox));
 }
 
 void CXoBoard::OpenIncreaseDialog(const std::string& closeUpPath)
 {
-    UseHeldItemOn(CIncreaseDialog::Open(*this, closeUpPath));
+    OpenForClick(std::make_unique<CIncreaseDialog>(closeUpPath));
 }
 
 void CXoBoard::OpenRepairMowerDialog(const std::string& levelPath)
 {
-    UseHeldItemOn(CRepairLownMower::Open(*this, levelPath));
+    OpenForClick(std::make_unique<CRepairLownMower>(levelPath));
 }
 
-void CXoBoard::UseHeldItemOn(CInGameDialog* dialog)
+void CXoBoard::OpenForClick(std::unique_ptr<CInGameDialog> dialog)
 {
-    if (dialog && GetHeldItem())
-        dialog->UseHeldItemOnceOpen(Host().MouseX(), Host().MouseY());
+    const InventoryItemRecord* held = GetHeldItem();
+    const int x = Host().MouseX(), y = Host().MouseY();
+    if (held && !dialog->TakesOpeningItem(held->name))
+    {
+        RefuseHeldItem(x, y);
+        return;
+    }
+    CInGameDialog* shown = CInGameDialog::OpenOver(*this, std::move(dialog), false);
+    if (held)
+        shown->UseHeldItemOnceOpen(x, y);
 }
 
 void CXoBoard::ActivateZone()
@@ -264,25 +282,29 @@ void CXoBoard::ActivateZone()
 
 bool CXoBoard::SayWhatTheZoneWants(const ZoneRecord& zone)
 {
-    bool said = false;
+    std::wstring said;
+    std::vector<std::string> wanted = {zone.itemName};
     for (const WrongItemText& entry : kWrongItemTexts)
         if (zone.itemName == entry.item)
         {
-            ShowPanelMessage(Host().GetText(entry.text));
+            said = Host().GetText(entry.text);
             kZoneCoverage.Fire(WrongItemRow(entry));
-            said = true;
         }
     if (GetLevelPath() == kDustHoleLevel &&
         Host().Story().GetFlag("skunk") == StoryServices::kNoFlag)
     {
-        ShowPanelMessage(Host().GetText(400));
+        said = Host().GetText(kSkunkText);
+        wanted.push_back(kSkunkItem);
         kZoneCoverage.Fire(kDustHoleTextRow);
-        said = true;
     }
-    if (said || zone.noItemText.empty())
-        return said;
-    ShowPanelMessage(zone.noItemText);
-    return true;
+    if (said.empty())
+        said = zone.noItemText;
+    // An item it wants lying in the bar is named instead of where one is found.
+    if (const std::wstring held = ItemInBarFits(wanted); !held.empty())
+        said = held;
+    if (!said.empty())
+        ShowPanelMessage(said);
+    return !said.empty();
 }
 
 bool CXoBoard::SaysWhatItemZonesWant(const std::string& level, const std::string& itemName)
@@ -391,7 +413,7 @@ void CXoBoard::UseItemOnZone(const ZoneRecord& zone)
         story.RemoveItem("stairs");
         story.UnlockZone("window_to_attic");
     }
-    else if (item == "aromatizator")
+    else if (item == kSkunkItem)
     {
         kZoneCoverage.Fire(ItemZoneRow(item));
         DriveSkunkAway();
@@ -449,6 +471,12 @@ void CXoBoard::FadeAwayObject(CDrawableObject* object, const std::vector<std::st
     object->FadeOut(kZoneFadeRate);
 }
 
+void CXoBoard::SaySkunkIsInTheWay()
+{
+    if (!SayItemInBarFits({kSkunkItem}))
+        ShowPanelMessage(Host().GetText(kSkunkText));
+}
+
 void CXoBoard::DriveSkunkAway()
 {
     StoryServices& story = Host().Story();
@@ -458,7 +486,7 @@ void CXoBoard::DriveSkunkAway()
     Host().Sounds().PlaySound("sounds/levels/level_5_dust_hole/hide_skunk", false);
     for (const char* part : {"skunk_body", "skunk_tail", "skunk_head"})
         FadeAwayObject(FindObject(part), {GetLevelPath(), kSteelMirrorLevel});
-    story.RemoveItem("aromatizator");
+    story.RemoveItem(kSkunkItem);
     story.SetFlag("skunk", "no");
 }
 

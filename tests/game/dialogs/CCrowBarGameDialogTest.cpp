@@ -207,11 +207,12 @@ TEST_F(CrowBarTest, TheItemTheOpeningClickHeldIsSetToTheBoxOnceItHasOpened)
         CCrowBarGameDialog* dialog = owned.get();
         host.AddDialog(Vorn::CDialog::kCrowBarGameDialog, owned.release());
         Hold(item);
+        const bool crowBar = std::string(item) == "crow_bar";
+        EXPECT_EQ(dialog->TakesOpeningItem(item), crowBar) << item;
         dialog->UseHeldItemOnceOpen(30, 40);
         dialog->Update();
         EXPECT_EQ(dialog->GetState(), CCrowBarGameDialog::kClosed) << item;
         Step(*dialog, 51);
-        const bool crowBar = std::string(item) == "crow_bar";
         EXPECT_EQ(dialog->GetState(),
                   crowBar ? CCrowBarGameDialog::kGame : CCrowBarGameDialog::kClosed)
             << item;
@@ -224,6 +225,7 @@ TEST_F(CrowBarTest, TheItemTheOpeningClickHeldIsSetToTheBoxOnceItHasOpened)
             EXPECT_EQ(dialog->GetMissMark().Y(), 40);
             EXPECT_EQ(dialog->GetMissMark().Reason(), L"text 226");
         }
+        EXPECT_EQ(dialog->TakesOpeningItem("crow_bar"), !crowBar) << "the box is shut until set to";
         host.dialogs.clear();
     }
 }

@@ -96,12 +96,15 @@ TEST_F(MowerTest, ThePartTheOpeningClickHeldIsFittedOnceTheRepairHasOpened)
     CRepairLownMower::Open(*board, CRepairLownMower::kMowerLevel);
     auto* dialog = Find<CRepairLownMower>(Vorn::CDialog::kRepairLawnMowerDialog);
     ASSERT_TRUE(dialog);
+    EXPECT_FALSE(dialog->TakesOpeningItem("hammer"));
+    EXPECT_TRUE(dialog->TakesOpeningItem("bicycle_chain"));
     dialog->UseHeldItemOnceOpen(100, 600);
     dialog->Update();
     EXPECT_TRUE(host.story.log.empty()) << "nothing is fitted while it opens";
     Step(*dialog, 51);
     EXPECT_THAT(host.story.log, testing::Contains("remove bicycle_chain"));
     EXPECT_FALSE(board->GetHeldItem());
+    EXPECT_FALSE(dialog->TakesOpeningItem("bicycle_chain")) << "a part is fitted once";
 }
 
 TEST_F(MowerTest, TheRepairedMowerClosesAfterThreeAndAHalfSecondsAndDrivesOff)

@@ -84,14 +84,14 @@ bool AtItsPlace(const std::wstring& clause, const ClauseCheck::Name& name)
            !ThingNames::Names(clause, kFound);
 }
 
-std::vector<Rule> Rules(bool judgeHeld)
+std::vector<Rule> Rules(ClauseCheck::Held held)
 {
-    const bool held = judgeHeld;
+    using Held = ClauseCheck::Held;
     return {
         [held](const std::wstring& clause, const ClauseCheck::Name& name) -> std::string
         {
-            if (!held || !name.item || !name.held ||
-                ThingNames::Names(clause, ThingNames::kNotTakenYet))
+            if (held == Held::Unjudged || !name.item || !name.held ||
+                (held == Held::Hedged && ThingNames::Names(clause, ThingNames::kNotTakenYet)))
                 return "";
             return Says(clause, kAway) || SaysNone(clause, name) || AtItsPlace(clause, name)
                        ? "in the bar, as missing or elsewhere"
@@ -158,7 +158,7 @@ ClauseCheck::Named(const std::wstring& clause, const std::vector<Name>& names)
 }
 
 std::vector<std::string> ClauseCheck::Judge(const std::wstring& text,
-                                            const std::vector<Name>& names, bool held)
+                                            const std::vector<Name>& names, Held held)
 {
     std::vector<std::string> found;
     const std::vector<Rule> rules = Rules(held);

@@ -9,8 +9,8 @@ namespace VornTest
 // The rule that a text on the screen agrees with the story's state clause by clause
 // (ThingNames::Clauses). A clause that names an item in the bar
 // as missing, as lying elsewhere (beside the place where it lies, or with words such as "lies"
-// or "fetch") or as still to come is a problem, unless the clause says so only "if not taken
-// yet"; so is one that names an item used, or a thing whose use is done, as still to do, one
+// or "fetch") or as still to come is a problem, unless a note's clause says so only "if not
+// taken yet"; so is one that names an item used, or a thing whose use is done, as still to do, one
 // that names a thing or place the player has met as met "later", and one that speaks of an item
 // as found before it was ever taken. A name is read by every form the screen shows for it and by
 // its head noun after "the" or an owner's word ("the key"); such a short form that several names
@@ -36,10 +36,15 @@ public:
         std::wstring place{}; // where an item lies, as the texts name it
     };
 
-    // held: whether to judge items in the bar (not in the found-item box, which shows the item
-    // as it is taken).
+    // How a text is judged for the items in the bar.
+    enum class Held
+    {
+        Unjudged, // the found-item box, which shows the item as it is taken
+        Hedged,   // a note, written once and kept: "if not taken yet" covers its clause
+        Judged,   // a text shown for the state now: the bar is known, no hedge covers it
+    };
     static std::vector<std::string> Judge(const std::wstring& text, const std::vector<Name>& names,
-                                          bool held = true);
+                                          Held held = Held::Judged);
     // The refusal of the thing named shut; openers: the items that open it.
     static std::vector<std::string> JudgeRefusal(const std::wstring& text,
                                                  const std::vector<Name>& names,

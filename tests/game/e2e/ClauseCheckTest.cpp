@@ -100,10 +100,8 @@ TEST(ClauseCheckTest, AClauseNamesNothingAwayOrToDoThatIsHeldOrDone)
         {L"Look for an oil can in the shed.", true},
         {L"The oil can rests in the boathouse.", true},
         {L"The oil can fits here.", false},
-        // "if not taken yet" covers its own clause only.
-        {L"The oil can lies in the boathouse, if not taken yet.", false},
-        {L"The whistle lies in the orchard, if not taken yet; the oil can rests in the boathouse.",
-         true},
+        // Shown now, with the oil can in the bar: the hedge covers nothing.
+        {L"The oil can lies in the boathouse, if not taken yet.", true},
         // A used item, by a short form only it has in the story's items met here.
         {L"Open the gate first with the ledger.", true},
         {L"The sundial turns, once the ledger is read.", true},
@@ -128,7 +126,26 @@ TEST(ClauseCheckTest, AClauseNamesNothingAwayOrToDoThatIsHeldOrDone)
 
 TEST(ClauseCheckTest, TheFoundItemBoxIsNotJudgedForTheItemInTheBar)
 {
-    EXPECT_TRUE(ClauseCheck::Judge(L"An oil can from the boathouse.", Story(), false).empty());
+    EXPECT_TRUE(
+        ClauseCheck::Judge(L"An oil can from the boathouse.", Story(), ClauseCheck::Held::Unjudged)
+            .empty());
+}
+
+// A note stays as it was written: "if not taken yet" covers its own clause only.
+TEST(ClauseCheckTest, ANoteMayHedgeWhereAnItemLies)
+{
+    const struct
+    {
+        const wchar_t* text;
+        bool faulty;
+    } cases[] = {
+        {L"The oil can lies in the boathouse, if not taken yet.", false},
+        {L"The whistle lies in the orchard, if not taken yet; the oil can rests in the boathouse.",
+         true},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(!ClauseCheck::Judge(c.text, Story(), ClauseCheck::Held::Hedged).empty(), c.faulty)
+            << Vorn::Platform::WideToUtf8(c.text);
 }
 
 TEST(ClauseCheckTest, ARefusalNamesWhatOpensTheShutThing)

@@ -3,12 +3,15 @@
 #include "QuickPlayer.h"
 #include "game/story/LevelNames.h"
 
+#include "framework/core/Strings.h"
 #include "framework/widgets/ButtonWidget.h"
 #include "framework/widgets/WidgetManager.h"
 #include "game/app/CGameApp.h"
 #include "game/boards/base/CBaseBoard.h"
 #include "game/boards/base/CDrawableObject.h"
 #include "game/boards/base/CZoomDialog.h"
+#include "game/boards/base/FlyingItemRecord.h"
+#include "game/boards/base/PanelMessage.h"
 #include "game/boards/location/CXoBoard.h"
 #include "game/boards/minigames/CLaserLockBoard.h"
 #include "game/boards/minigames/CPuzzleBoard.h"
@@ -18,10 +21,12 @@
 #include "game/dialogs/CInGameDialog.h"
 #include "game/dialogs/NotepadButton.h"
 #include "game/services/CDialog.h"
+#include "game/services/GameTextFormat.h"
 #include "game/services/MissMark.h"
 #include "game/story/InventoryItemRecord.h"
 #include "game/story/ProfileManager.h"
 #include "game/story/UserProfile.h"
+#include "platform/system/TextEncoding.h"
 
 #include <gtest/gtest.h>
 
@@ -308,6 +313,158 @@ TEST_F(ClickRulesTest, TheBookClickedUnderACloseUpIsTurnedDownOverIt)
     EXPECT_FALSE(BoardMark().Showing()) << "a mark under the close-up";
 }
 
+// An item dropped on a place whose close-up has no use for it is turned down there with the red
+// cross and its words, and opens nothing: the player stays on the location, the item back in the
+// bar. One the close-up takes opens it and is used there.
+TEST_F(ClickRulesTest, AnItemDroppedWhereItsCloseUpHasNoUseForItOpensNothing)
+{
+    StartGame();
+    struct Drop
+    {
+        const char* level;
+        const char* zone;
+        const char* item;
+        bool taken;
+    };
+    const Drop drops[] = {
+        {kStableOutside, "to_lawn_mower_tank", "palmatogram", false},
+        {kStableOutside, "to_use_stairs", "palmatogram", false},
+        {kAttic, "telescope", "palmatogram", false},
+        {kAttic, "telescope", "telescope_lens", true},
+    };
+    for (const Drop& drop : drops)
+    {
+        SCOPED_TRACE(std::string(drop.zone) + " with " + drop.item);
+        player.Reset();
+        auto item = std::make_unique<Vorn::InventoryItemRecord>(3000);
+        item->name = drop.item;
+        item->imagePath = std::string("images/interface/icons/") + drop.item;
+        Player().AddItem(std::move(item), false);
+        ASSERT_TRUE(player.Arrive(drop.level));
+        Point zone;
+        for (const VornTest::GameProbe::Zone& shown : driver.Probe().Zones())
+            if (shown.name == drop.zone)
+                zone = {shown.x + shown.width / 2, shown.y + shown.height / 2};
+        driver.App().GetBoard()->HoldItem(Player().Items().back().get());
+        ThroughTheWindow(QuickPlayer::Click(zone), 60);
+        const Vorn::Dialog* closeUp = driver.App().FindDialog(Vorn::CDialog::kIncreaseDialog);
+        EXPECT_FALSE(driver.App().GetBoard()->GetHeldItem());
+        if (drop.taken)
+        {
+            EXPECT_TRUE(closeUp) << "the close-up does not open";
+            EXPECT_FALSE(Player().HasItem(drop.item)) << "the item is not used";
+            continue;
+        }
+        EXPECT_FALSE(closeUp) << "the close-up opens over the refusal";
+        EXPECT_TRUE(MarkAt(BoardMark(), zone)) << "no red cross";
+        EXPECT_EQ(BoardMark().Reason(), driver.App().GetText(Vorn::CXoBoard::kItemRefusedText));
+        EXPECT_TRUE(Player().HasItem(drop.item));
+    }
+}
+
+// The label of an item under the pointer lies above the bar, on the screen, and covers neither a
+// sign on the location (the way to the farm yard on the house steps) nor the close button of the
+// close-up over it (the laser box), whichever slot it belongs to.
+TEST_F(ClickRulesTest, AnItemsLabelCoversNoSignNorButtonShown)
+{
+    StartGame();
+    struct Place
+    {
+        const char* level;
+        const char* closeUpZone; // "" for the location itself
+    };
+    for (const Place& place :
+         {Place{kHouseSteps, ""}, Place{kSecretShedWithLaserBarrier, "to_laser_barrier"}})
+    {
+        SCOPED_TRACE(place.level);
+        player.Reset();
+        for (const char* name :
+             {"silver_mirror", "copper_mirror", "steel_mirror", "scrap", "matches", "canister"})
+        {
+            auto item = std::make_unique<Vorn::InventoryItemRecord>(3000);
+            item->name = name;
+            item->text = L"the " + Vorn::WidenString(name) + L" to read";
+            item->imagePath = std::string("images/interface/icons/") + name;
+            Player().AddItem(std::move(item), false);
+        }
+        std::vector<Vorn::Rect> shown;
+        if (*place.closeUpZone)
+        {
+            ASSERT_TRUE(OpenCloseUp(place.level, place.closeUpZone));
+            const Vorn::ButtonWidget* close =
+                driver.Probe().FindButton(Vorn::CDialog::kIncreaseDialog, 1);
+            ASSERT_TRUE(close);
+            shown.emplace_back(close->x, close->y, close->width, close->height);
+        }
+        else
+        {
+            ASSERT_TRUE(player.Arrive(place.level));
+            for (const VornTest::GameProbe::BoardObject& object : driver.Probe().BoardObjects())
+                if (object.visible && object.width < 1024)
+                    shown.emplace_back(object.x, object.y, object.width, object.height);
+        }
+        // The bar rises under a pointer at the screen's bottom.
+        driver.MoveMouse(300, 767);
+        for (int i = 0; i < 150; ++i)
+            driver.Update();
+        const auto* board = dynamic_cast<const Vorn::CXoBoard*>(driver.App().GetBoard());
+        ASSERT_TRUE(board);
+        for (const VornTest::GameProbe::InventorySlot& slot : driver.Probe().InventorySlots())
+        {
+            if (!slot.shown)
+                continue;
+            SCOPED_TRACE(slot.name);
+            // Off the items onto the bar's rim, the last label goes; then onto the item.
+            driver.MoveMouse(slot.x + 43, slot.y - 10);
+            ASSERT_TRUE(driver.UpdateUntil([&] { return board->ShownItemLabel().width == 0; }, 30));
+            driver.MoveMouse(slot.x + 43, slot.y + 43);
+            ASSERT_TRUE(driver.UpdateUntil([&] { return board->ShownItemLabel().width > 0; }, 300));
+            const Vorn::Rect label = board->ShownItemLabel();
+            EXPECT_TRUE(label.Intersection(Vorn::Rect(0, 0, 1024, 768)) == label) << "off screen";
+            EXPECT_LE(label.y + label.height, slot.y) << "over the item";
+            for (const Vorn::Rect& thing : shown)
+            {
+                const Vorn::Rect both = label.Intersection(thing);
+                EXPECT_FALSE(both.width > 0 && both.height > 0)
+                    << "covers " << thing.x << "," << thing.y << " " << thing.width << "x"
+                    << thing.height;
+            }
+        }
+    }
+}
+
+// A click on the notes' book while the found-item box shows closes the box as its OK does, as a
+// click anywhere else: the item is kept and its story goes on (the stairs lead into the stable),
+// and the notes do not open over it.
+TEST_F(ClickRulesTest, TheBookClickedOverAFoundItemBoxClosesItAsItsOkDoes)
+{
+    StartGame();
+    for (const Point at : {kBook, Point{700, 100}})
+    {
+        SCOPED_TRACE(at.x);
+        player.Reset();
+        Player().SetFlag(Vorn::NotepadButton::kHaveNotepadFlag, "yes");
+        ASSERT_TRUE(player.Arrive("data/levels/level_8_stall/level_8_stall.xml"));
+        auto flight = std::make_unique<Vorn::FlyingItemRecord>();
+        flight->item = std::make_unique<Vorn::InventoryItemRecord>(3000);
+        flight->item->name = "stairs";
+        flight->item->imagePath = "images/interface/icons/stairs";
+        flight->x = flight->targetX = 500;
+        flight->y = flight->targetY = 400;
+        flight->dialogFirst = true;
+        flight->dialogText = L"The stairs";
+        driver.App().GetBoard()->SetFlyingItem(std::move(flight));
+        ASSERT_TRUE(player.UpdateUntil(
+            [&] { return driver.App().FindDialog(Vorn::CDialog::kFoundItemDialog); }));
+        Wait(60); // its opening
+        ThroughTheWindow(QuickPlayer::Click(at), 5);
+        EXPECT_FALSE(driver.App().FindDialog(Vorn::CDialog::kCpcDialog));
+        EXPECT_TRUE(
+            player.UpdateUntil([&] { return driver.Probe().LevelPath() == kStableInside; }));
+        EXPECT_TRUE(Player().HasItem("stairs"));
+    }
+}
+
 // A right click puts back what is held; with nothing held it is turned down with the red cross
 // and moves nothing: on the laser lock, on a parked mirror and on one placed in the grid.
 TEST_F(ClickRulesTest, ARightClickPutsBackTheHeldMirrorOrIsTurnedDown)
@@ -498,6 +655,55 @@ TEST_F(ClickRulesTest, APhotoPieceLiesWhereThePointerCarriesItAndNeverOverTheBut
     ASSERT_FALSE(onAPiece(empty));
     ThroughTheWindow(RightClick(empty));
     EXPECT_TRUE(MarkAt(BoardMark(), empty)) << "the right click got no answer";
+}
+
+// A place turned down while the item it needs lies in the bar names that item, not where it is
+// found: an item zone, a locked zone whose item is used beside it, the skunk, and the close-ups
+// of the telescope and the back door.
+TEST_F(ClickRulesTest, ARefusalWhileTheItemItNeedsIsInTheBarNamesTheItem)
+{
+    StartGame();
+    const struct
+    {
+        const char* level;
+        const char* zone;
+        const char* item;
+        int label;
+    } cases[] = {
+        {kStableOutside, "to_use_stairs", "stairs", 3012},
+        {kStableOutside, "window_to_attic", "stairs", 3012},
+        {kDustHole, "to_use_aromatizator", "aromatizator", 1113},
+        {kAttic, "telescope", "telescope_lens", 3208},
+        {kHoldingAlley, "to_back_entrance", "back_entrance_key", 3425},
+    };
+    Vorn::CGameApp& app = driver.App();
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(std::string(c.level) + " " + c.zone);
+        player.Reset();
+        auto item = std::make_unique<Vorn::InventoryItemRecord>(c.label);
+        item->name = c.item;
+        item->text = app.GetText(c.label);
+        Player().AddItem(std::move(item), false);
+        ASSERT_TRUE(player.Arrive(c.level));
+        Point zone{-1, -1};
+        for (const VornTest::GameProbe::Zone& shown : driver.Probe().Zones())
+            if (shown.name == c.zone && shown.enabled)
+                zone = {shown.x + shown.width / 2, shown.y + shown.height / 2};
+        ASSERT_GE(zone.x, 0) << "no such zone on";
+        player.ClickAndSettle(zone);
+        if (app.FindDialog(Vorn::CDialog::kIncreaseDialog))
+        {
+            const VornTest::GameProbe::CloseUpView view =
+                driver.Probe().CloseUp(Vorn::CDialog::kIncreaseDialog);
+            player.ClickAndSettle({view.x + view.width / 2, view.y + view.height / 2});
+        }
+        const Vorn::PanelMessage* panel = app.GetBoard()->GetPanelMessage();
+        ASSERT_TRUE(panel) << "nothing said";
+        EXPECT_EQ(Vorn::Platform::WideToUtf8(panel->text),
+                  Vorn::Platform::WideToUtf8(Vorn::FormatTextWithString(
+                      app.GetText(Vorn::CBaseBoard::kItemInBarFitsText), app.GetText(c.label))));
+    }
 }
 
 } // namespace

@@ -472,7 +472,10 @@ std::vector<GameProbe::ShownText> GameProbe::ShownTexts() const
         comic && !comic->Phrases().empty())
         shown.push_back(
             {"the comic line", comic->Phrases()[static_cast<size_t>(comic->CurrentPhrase())].text});
-    if (!dynamic_cast<const Vorn::CXoBoard*>(board))
+    // Under a dialog that holds the clicks no zone answers: neither tooltips nor locked texts
+    // show.
+    const auto* xo = dynamic_cast<const Vorn::CXoBoard*>(board);
+    if (!xo || xo->DialogHoldsClicks())
         return shown;
     // A zone without an item lying wholly inside an earlier one that takes every click made
     // without an item is never reached: neither its tooltip nor its locked text shows.
@@ -492,7 +495,7 @@ std::vector<GameProbe::ShownText> GameProbe::ShownTexts() const
         if (!zone.text.empty())
             shown.push_back({"the tooltip of zone " + zone.name, zone.text, false});
         if (zone.locked)
-            shown.push_back({"the locked text of zone " + zone.name, zone.lockedText, false});
+            shown.push_back({"the locked text of zone " + zone.name, xo->WhyShut(zone), false});
     }
     return shown;
 }

@@ -210,7 +210,7 @@ public:
     int FramedPanels() const;
     // The texts of the open message, help and found-item dialogs, the help panel, the reason
     // beside a miss mark, the current comic line, and on a location the tooltips and locked texts
-    // of its enabled zones.
+    // of its enabled zones (none while a dialog over it holds the clicks).
     std::vector<ShownText> ShownTexts() const;
     // The current board's looping level sounds, as the board keeps their paths.
     std::vector<std::string> LevelSounds() const;

@@ -8,6 +8,10 @@
 #include "game/boards/base/CBaseBoard.h"
 #include "game/boards/base/PanelMessage.h"
 #include "game/boards/base/ZoneRecord.h"
+#include "game/services/GameTextFormat.h"
+#include "game/story/InventoryItemRecord.h"
+#include "game/story/ProfileManager.h"
+#include "game/story/UserProfile.h"
 #include "platform/system/TextEncoding.h"
 
 #include <algorithm>
@@ -66,6 +70,18 @@ bool Read(GameDriver& driver, const std::wstring& text)
     return PanelText(driver) == text && seen();
 }
 
+// The label of the named item when it lies in the bar, else "".
+std::wstring HeldLabel(GameDriver& driver, const std::string& item)
+{
+    const Vorn::UserProfile* profile = driver.App().GetProfileManager()->GetActiveProfile();
+    if (item.empty() || !profile)
+        return {};
+    for (const auto& held : profile->Items())
+        if (held->name == item)
+            return held->text;
+    return {};
+}
+
 } // namespace
 
 std::string ExpectPanel(Scenario& s, const Vorn::XmlNode& step)
@@ -81,6 +97,9 @@ std::string ExpectPanel(Scenario& s, const Vorn::XmlNode& step)
     std::istringstream words(ids);
     for (int id = 0; words >> id;)
         wanted += (wanted.empty() ? L"" : L" ") + driver.App().GetText(id);
+    if (const std::wstring held = HeldLabel(driver, step.AttributeValue("held")); !held.empty())
+        wanted = Vorn::FormatTextWithString(
+            driver.App().GetText(Vorn::CBaseBoard::kItemInBarFitsText), held);
     if (PanelText(driver) != wanted &&
         !driver.UpdateUntil([&] { return PanelText(driver) == wanted; }, IntOf(step, "updates", 1)))
         return "the help panel shows \"" + Vorn::Platform::WideToUtf8(PanelText(driver)) +

@@ -21,6 +21,7 @@ namespace
 {
 
 using Vorn::ThingNames;
+using Held = ClauseCheck::Held;
 
 // The small words a tooltip starts with before the name of its thing or place.
 constexpr const wchar_t* kLeading[] = {L"the",  L"a",     L"an",      L"to",  L"up", L"down",
@@ -122,14 +123,15 @@ void ShownTextsCheck::Look(const GameProbe& probe, const Vorn::UserProfile& prof
     }
     for (const GameProbe::ShownText& shown : probe.ShownTexts())
         if (shown.source != kComicLine)
-            Judge(shown.source, shown.text, shown.source != kFoundItemDialog);
+            Judge(shown.source, shown.text,
+                  shown.source == kFoundItemDialog ? Held::Unjudged : Held::Judged);
     for (const GameProbe::BoardObject& object : probe.BoardObjects())
         if (object.visible)
             for (const auto* label : LabelsOf(object.picture))
-                Judge("the label of " + object.picture, Wide(label->text), true);
+                Judge("the label of " + object.picture, Wide(label->text), Held::Judged);
     if (const auto& notes = profile.GetCpcNotes(); !notes.empty())
         Judge("the newest note " + std::to_string(notes.back().noteId),
-              app.GetText(notes.back().noteId), true);
+              app.GetText(notes.back().noteId), Held::Hedged);
     if (location)
         JudgeRefusals(probe);
 }
@@ -229,7 +231,7 @@ void ShownTextsCheck::ReadNames(const Vorn::UserProfile& profile)
     }
 }
 
-void ShownTextsCheck::Judge(const std::string& source, const std::wstring& text, bool held)
+void ShownTextsCheck::Judge(const std::string& source, const std::wstring& text, Held held)
 {
     if (text.empty() || !judged.insert(text).second)
         return;

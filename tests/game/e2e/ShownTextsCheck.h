@@ -54,7 +54,7 @@ private:
         std::set<std::string> levels;
     };
     void ReadNames(const Vorn::UserProfile& profile);
-    void Judge(const std::string& source, const std::wstring& text, bool held);
+    void Judge(const std::string& source, const std::wstring& text, ClauseCheck::Held held);
     void JudgeRefusals(const GameProbe& probe);
     void JudgeRefusal(const std::string& source, const std::wstring& text,
                       const std::vector<const GameProbe::Zone*>& shut,

@@ -39,6 +39,8 @@ constexpr int kItemDialogs[] = {Vorn::CDialog::kIncreaseDialog,
                                 Vorn::CDialog::kRepairLawnMowerDialog};
 // Updates a close-up takes to zoom open and show its item.
 constexpr int kZoomUpdates = 60;
+// Where a right click puts a held item back: the middle of the location.
+constexpr int kPutBackX = 512, kPutBackY = 300;
 
 std::string FoldedPath(const std::string& path)
 {
@@ -333,6 +335,12 @@ std::string StoryExplorer::Play(size_t from, const Move& move)
 {
     const GameProbe& probe = driver.Probe();
     const std::string level = probe.LevelPath();
+    // A move starts with empty hands: an item a refusal left held is put back first.
+    if (!probe.Location().heldItem.empty())
+    {
+        driver.RightClick(kPutBackX, kPutBackY);
+        driver.Update();
+    }
     for (const StepSpec& spec : move.steps)
         if (std::string failure = Run(spec); !failure.empty() && !move.mayBeRefused)
             return failure;

@@ -644,6 +644,13 @@ TEST_F(DataLintTest, EachBrokenRuleIsReported)
          "<item name='key' called='rusty key' used_at='door' found_at='barn'/>"
          "<item name='can' called='tin can' used_at='door' found_at='shed'/>",
          "names the rusty key and where it lies (barn) as still to fetch"},
+        // A shut zone's refusal is swapped while the item that opens it is held, not another.
+        {"<text id='9'>The gate is locked: the tin can from the shed would open it.</text>"
+         "<item name='key' called='rusty key' used_at='door' found_at='barn'/>"
+         "<item name='can' called='tin can' used_at='door' found_at='shed'/>"
+         "<level path='data/levels/a.xml'><zone name='gate' rect='0 0 9 9' opened_by='key' "
+         "locked_text='9'/></level>",
+         "names the tin can and where it lies (shed) as still to fetch"},
         {"<text id='5'>Rusty key</text><item name='key' called='rusty key'/>"
          "<level path='data/levels/a.xml'><find_list><FoundItem name='key' text='5' "
          "item_text='5'/></find_list></level>",

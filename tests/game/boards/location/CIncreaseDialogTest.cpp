@@ -269,6 +269,18 @@ TEST_F(IncreaseDialogTest, TheSilverMirrorNeedsTheScrewdriver)
     EXPECT_FALSE(board->GetHeldItem());
     EXPECT_TRUE(Played("sounds/game/game_click"));
 
+    // Beside the mirror the item is marked and said to do nothing, as on a location.
+    Hold("hammer");
+    dialog->MouseDown(300, 300, 1);
+    EXPECT_TRUE(dialog->GetMissMark().Showing());
+    EXPECT_EQ(dialog->GetMissMark().Reason(), L"text 226");
+
+    // With the screwdriver in the bar, the mirror says so instead of where one lies.
+    Pocket({"screwdriver"});
+    Hold("hammer");
+    dialog->MouseDown(120, 70, 1);
+    EXPECT_EQ(Panel(), "text 227");
+
     Hold("screwdriver");
     dialog->MouseDown(120, 70, 1);
     ASSERT_TRUE(board->GetFlyingItem());
@@ -489,7 +501,8 @@ TEST_F(IncreaseDialogTest, ItemUseTable)
         EXPECT_TRUE(Played("sounds/game/game_click")) << test.closeUp;
         EXPECT_TRUE(dialog->GetMissMark().Showing()) << test.closeUp;
         host.sounds.log.clear();
-        for (int step = 0; step < 300; ++step)
+        // The mark and the words beside it, read.
+        for (int step = 0; step < 1000 && dialog->GetMissMark().Showing(); ++step)
             dialog->Update();
         ASSERT_FALSE(dialog->GetMissMark().Showing()) << test.closeUp;
 
@@ -611,7 +624,7 @@ TEST_F(IncreaseDialogTest, TheWrongItemMessagesFollowTheStoryState)
         {"data/levels/level_8_apparat/level_8_apparat.xml",
          {"lampa_in_apparat=true", "palmatogram_in_apparat=true", "prints_compared=true"},
          "text 1211"},
-        {kLaserBarrier, {}, "text 5602 text 3660 text 3661; text 3662; text 3663; text 3664."},
+        {kLaserBarrier, {}, "text 5602"},
         {kCloseUp, {}, ""},
     };
     for (const Case& test : cases)
@@ -759,14 +772,14 @@ TEST_F(IncreaseDialogTest, TheLaserBoxSaysOnlyWhichMirrorsItLacks)
          {"1=mirror_from_wing", "2=copper_mirror", "4=steel_mirror"},
          {},
          "",
-         "text 5602 text 3660 text 3662.",
-         ""},
+         "text 5602",
+         "text 3660 text 3662."},
         {"empty hand, two lie elsewhere",
          {"1=silver_mirror", "2=copper_mirror"},
          {},
          "",
-         "text 5602 text 3660 text 3661; text 3663.",
-         ""},
+         "text 5602",
+         "text 3660 text 3661; text 3663."},
         {"empty hand, the last one at hand",
          {"1=mirror_from_wing", "2=copper_mirror", "4=steel_mirror"},
          {"silver_mirror"},
@@ -777,7 +790,7 @@ TEST_F(IncreaseDialogTest, TheLaserBoxSaysOnlyWhichMirrorsItLacks)
          {"1=mirror_from_wing", "2=copper_mirror"},
          {"silver_mirror", "rusty_key"},
          "rusty_key",
-         "text 5602 text 3660 text 3663.",
+         "text 5602 text 3666",
          ""},
         {"the third placed, the last one elsewhere",
          {"1=mirror_from_wing", "2=copper_mirror"},
