@@ -130,33 +130,27 @@ function(vorn_bench name)
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} benchmark::benchmark)
 endfunction()
 
-# Fuzz builds (clang): every library gets coverage instrumentation beside the sanitizers.
-# A build that also runs the sanitized tests (CI's one build) counts edges only: tracing
-# every comparison would slow the tests several times over. A build for fuzzing alone traces
-# them too, which lets the fuzzer solve compared values.
+# Fuzz builds (clang). A build for fuzzing alone instruments every library for the fuzzer
+# (edge counters and traced comparisons). CI's one build, which also runs the sanitized tests,
+# only builds the fuzz targets: its libraries go without coverage, which would slow every
+# compile and every test, and only the targets' own code is instrumented.
 if(VORN_BUILD_FUZZ)
-  if(VORN_SANITIZE)
-    set(VORN_EDGE_COUNTERS inline-8bit-counters,pc-table)
-    add_compile_options(-fsanitize-coverage=${VORN_EDGE_COUNTERS})
-  else()
+  if(NOT VORN_SANITIZE)
     add_compile_options(-fsanitize=fuzzer-no-link)
   endif()
   add_custom_target(vorn_fuzz_targets)
 endif()
 
 # Compile options of a helper program that must start and end quickly: no sanitizers, no
-# coverage counters.
+# coverage instrumentation.
 set(VORN_UNINSTRUMENTED -fno-sanitize=all)
-if(VORN_EDGE_COUNTERS)
-  list(APPEND VORN_UNINSTRUMENTED -fno-sanitize-coverage=${VORN_EDGE_COUNTERS})
-endif()
 
 # vorn_fuzz(<name> SOURCES ... [LIBS ...]): a libFuzzer program, part of vorn_fuzz_targets,
 # with the shared set-up of fuzz/FuzzSetUp.cpp (its own LLVMFuzzerInitialize).
 function(vorn_fuzz name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES} ${PROJECT_SOURCE_DIR}/fuzz/FuzzSetUp.cpp)
-  target_compile_options(${name} PRIVATE ${VORN_WARNINGS})
+  target_compile_options(${name} PRIVATE ${VORN_WARNINGS} -fsanitize=fuzzer)
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} vorn_platform_system)
   target_link_options(${name} PRIVATE -fsanitize=fuzzer)
   add_dependencies(vorn_fuzz_targets ${name})

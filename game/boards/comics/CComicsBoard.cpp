@@ -35,6 +35,9 @@ struct SceneAction
     const char* name = "";  // flag, zone or the deleted object's level
     const char* value = ""; // flag value or the deleted object's image
     int note = 0;
+    // A note that asks for a step the player may have taken first is left out once the flag
+    // saying so is "yes": the note that step gave stays the newest.
+    const char* doneFlag = "";
 };
 
 struct Scene
@@ -66,7 +69,7 @@ const std::vector<Scene>& Scenes()
         {LevelNames::kCowShedComic,
          {{A::EnableZone, "to_farm_yard_from_cow_shed"},
           {A::SetFlag, "farmer_end_eat_combicorm", StoryServices::kYes},
-          {A::Note, "", "", 6015},
+          {A::Note, "", "", 6015, "air_trunc_fun_broken"},
           {A::DeleteObject, LevelNames::kCowShed,
            "images/levels/level_20_cow_shed/farmer_eating"}}},
     };
@@ -96,7 +99,8 @@ void Apply(StoryServices& story, const SceneAction& action)
         story.SetFlag(action.name, action.value);
         break;
     case A::Note:
-        story.AddNote("", action.note);
+        if (!*action.doneFlag || story.GetFlag(action.doneFlag) != StoryServices::kYes)
+            story.AddNote("", action.note);
         break;
     case A::DisableZone:
         story.DisableZone(action.name);

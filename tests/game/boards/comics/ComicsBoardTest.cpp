@@ -265,6 +265,20 @@ TEST_F(ComicsBoardTest, ScenesChangeTheStoryAsTheyOpen)
                                      "scene: level_20_cow_shed"}));
 }
 
+// The fan stopped before the farmer has eaten: the cow shed's scene leaves out the note that
+// sends the player to stop it.
+TEST_F(ComicsBoardTest, TheCowShedSceneSendsNoMoreToTheFanOnceItStands)
+{
+    const char* scene = "data/comics/level_20_cow_shed/level_20_cow_shed.xml";
+    host.story.profile.SetFlag("air_trunc_fun_broken", "yes");
+    data.Write(scene, "<level/>");
+    CComicsBoard board(scene, {});
+    EXPECT_EQ(host.story.log,
+              (std::vector<std::string>{"enable to_farm_yard_from_cow_shed",
+                                        "flag farmer_end_eat_combicorm=yes",
+                                        "delete images/levels/level_20_cow_shed/farmer_eating"}));
+}
+
 // A scene file's "Note" children add their notes as the scene opens, after the changes the
 // scene table makes; they are no phrases, and a misspelt or empty one adds nothing.
 TEST_F(ComicsBoardTest, AScenesOwnNotesAreAddedAsItOpens)
