@@ -237,6 +237,7 @@ void CGameApp::KeepProgressAtEnd()
     if (board)
     {
         keepingAtEnd = true;
+        board->GiveFoundItemAtEnd();
         board->KeepAtEnd();
         keepingAtEnd = false;
     }

@@ -114,6 +114,9 @@ public:
     // The game ends (before the last save): what the player did here counts as done or is
     // remembered as for the main menu. Nothing by default.
     virtual void KeepAtEnd() {}
+    // The found item the player is being given (its box showing or flying to the bar) is
+    // given now, and its story runs, as the game ends.
+    void GiveFoundItemAtEnd();
 
     // The profile's changes, matched by exact name (objects by level path, case folded).
     void ApplyDisabledZones();
@@ -296,6 +299,7 @@ private:
     std::string nextLevelPath;
     std::unique_ptr<PanelMessage> panelMessage;
     std::unique_ptr<FlyingItemRecord> flyingItem;
+    bool givingAtEnd = false; // the found item is given as the game ends
     float dimmerAlpha = 0;
     std::vector<std::unique_ptr<AmbientSound>> levelSounds;
     bool replaced = false;

@@ -170,7 +170,9 @@ std::vector<std::string> ArrivalCoverageRowNames()
 
 const ScriptCoverage::Rows kArrivalCoverage("arrival", ArrivalCoverageRowNames());
 
-void RunArrivalAction(CBaseBoard& board, const ArrivalAction& action, bool force)
+// switches: the switch is taken (not when the board is going away, but as the game ends, when
+// it becomes the level kept).
+void RunArrivalAction(CBaseBoard& board, const ArrivalAction& action, bool force, bool switches)
 {
     BoardHost& host = BoardHost::Current();
     StoryServices& story = host.Story();
@@ -183,7 +185,7 @@ void RunArrivalAction(CBaseBoard& board, const ArrivalAction& action, bool force
         story.EnableZone(action.name);
         break;
     case ArrivalAction::Switch:
-        if (!force)
+        if (switches)
             story.ChangeLevel(action.name);
         break;
     case ArrivalAction::Note:
@@ -270,6 +272,15 @@ void CBaseBoard::OnFoundItemArrived(bool force)
         }
     }
     RunArrival(*flight, name, force);
+}
+
+void CBaseBoard::GiveFoundItemAtEnd()
+{
+    if (auto* box = dynamic_cast<CFoundItemDialog*>(Host().FindDialog(CDialog::kFoundItemDialog)))
+        box->LetItemFly(*this);
+    givingAtEnd = true;
+    OnFoundItemArrived(true);
+    givingAtEnd = false;
 }
 
 bool CBaseBoard::FlightWaitsForDialog() const
@@ -362,7 +373,7 @@ void CBaseBoard::RunArrival(FlyingItemRecord& flight, const std::string& name, b
         if (name != row.item)
             continue;
         for (const ArrivalAction& action : row.actions)
-            RunArrivalAction(*this, action, force);
+            RunArrivalAction(*this, action, force, !force || givingAtEnd);
         kArrivalCoverage.Fire(name);
         return;
     }

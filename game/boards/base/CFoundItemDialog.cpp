@@ -48,6 +48,11 @@ void CFoundItemDialog::OnClosing()
     if (!board)
         return;
     board->SetPaused(false);
+    LetItemFly(*board);
+}
+
+void CFoundItemDialog::LetItemFly(CBaseBoard& board)
+{
     // Without an item there is nothing to fly.
     if (!flyOnClose || !item)
         return;
@@ -58,7 +63,7 @@ void CFoundItemDialog::OnClosing()
     flight->x = static_cast<float>(x + width / 2 - pictureWidth / 2);
     flight->y = static_cast<float>(y + 200 - pictureHeight / 2);
     FlightTarget(flight->item->name, flight->targetX, flight->targetY);
-    board->SetFlyingItem(std::move(flight));
+    board.SetFlyingItem(std::move(flight));
 }
 
 } // namespace Vorn

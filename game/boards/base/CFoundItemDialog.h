@@ -5,6 +5,7 @@
 namespace Vorn
 {
 
+class CBaseBoard;
 struct InventoryItemRecord;
 
 // An item the player has found: its picture pinned with a paper clip and a text. Pressing OK
@@ -25,6 +26,9 @@ public:
     // Cleared for an item that has already arrived.
     void SetFlyOnClose(bool fly) { flyOnClose = fly; }
     bool FliesOnClose() const { return flyOnClose; }
+
+    // The item, if it flies on close, leaves the dialog flying to the board's bar.
+    void LetItemFly(CBaseBoard& board);
 
     // Where an item of that name flies to.
     static void FlightTarget(const std::string& itemName, float& x, float& y);

@@ -252,6 +252,10 @@ void CXoBoard::RestoreRememberedProgress()
             entry.strikeProgress = remembered->strikeProgress;
         }
     }
+    // A list remembered complete has handed out its reward: the step that completes a list
+    // gives it.
+    if (!findList.empty() && IsFindListComplete())
+        foundItems.clear();
 }
 
 const FindListEntry* CXoBoard::TakeRememberedLine(const FindListEntry& entry,

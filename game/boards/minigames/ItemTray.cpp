@@ -98,15 +98,12 @@ ButtonWidget* ItemTray::ArrowButton(int id) const
 void ItemTray::AddSlot(const std::string& imagePath)
 {
     slots.push_back(std::make_unique<SuitcaseItemSlot>(imagePath));
-    places.push_back(slots.back().get());
 }
 
 void ItemTray::RemoveSlotNamed(const std::string& iconName)
 {
-    const auto named = [&](const SuitcaseItemSlot* slot)
-    { return slot && slot != held && slot->Object().GetName() == iconName; };
-    std::erase_if(places, named);
-    std::erase_if(slots, [&](const auto& slot) { return named(slot.get()); });
+    std::erase_if(slots, [&](const auto& slot)
+                  { return slot.get() != held && slot->Object().GetName() == iconName; });
 }
 
 FloatPoint ItemTray::PlaceCentre(int place) const
@@ -118,17 +115,16 @@ FloatPoint ItemTray::PlaceCentre(int place) const
 
 void ItemTray::Layout()
 {
-    for (size_t i = 0; i < places.size(); ++i)
-        if (places[i])
-        {
-            const FloatPoint centre = PlaceCentre(static_cast<int>(i));
-            places[i]->SetTrayPosition(centre.x, centre.y);
-        }
+    for (size_t i = 0; i < slots.size(); ++i)
+    {
+        const FloatPoint centre = PlaceCentre(static_cast<int>(i));
+        slots[i]->SetTrayPosition(centre.x, centre.y);
+    }
 }
 
 bool ItemTray::ArrowAtItsEnd(int id) const
 {
-    const float last = static_cast<float>(kVisiblePlaces - static_cast<int>(places.size()));
+    const float last = static_cast<float>(kVisiblePlaces - static_cast<int>(slots.size()));
     return (id == kLeftArrowId && scrollTarget >= 0) ||
            (id == kRightArrowId && scrollTarget <= std::min(last, 0.0f));
 }
@@ -141,7 +137,7 @@ void ItemTray::ScrollLeft()
 void ItemTray::ScrollRight()
 {
     scrollTarget = std::max(scrollTarget - 1,
-                            static_cast<float>(kVisiblePlaces - static_cast<int>(places.size())));
+                            static_cast<float>(kVisiblePlaces - static_cast<int>(slots.size())));
 }
 
 void ItemTray::StepScroll()
@@ -154,7 +150,7 @@ void ItemTray::StepScroll()
         Layout();
         return;
     }
-    const int count = static_cast<int>(places.size());
+    const int count = static_cast<int>(slots.size());
     if (count > kVisiblePlaces)
         scrollTarget = std::clamp(scrollTarget, static_cast<float>(kVisiblePlaces - count), 0.0f);
 }
@@ -318,9 +314,9 @@ void ItemTray::Fill(CDrawableObject& contour, SuitcaseItemSlot* slot)
 {
     filled.push_back(contour.GetName());
     PlaceItem(contour);
-    // The other icons keep their places: the placed one leaves a gap.
-    std::replace(places.begin(), places.end(), slot, static_cast<SuitcaseItemSlot*>(nullptr));
+    // The icons to its right move up one place at once.
     std::erase_if(slots, [&](const auto& kept) { return kept.get() == slot; });
+    Layout();
 }
 
 void ItemTray::FillAgain(const std::vector<std::string>& contours)
@@ -365,10 +361,10 @@ void ItemTray::Draw(Graphics& graphics, FloatPoint& anchor, bool tilesAlways) co
             graphics.DrawImageAtFloat(
                 tile, anchor.x - static_cast<float>(tile->Width() / 2 - i * tile->Width()),
                 anchor.y - static_cast<float>(tile->Height() / 2));
-    if (tile && !places.empty())
+    if (tile && !slots.empty())
         DrawPlaceTiles(graphics, *tile);
-    if (!places.empty())
-        anchor = PlaceCentre(static_cast<int>(places.size()) - 1);
+    if (!slots.empty())
+        anchor = PlaceCentre(static_cast<int>(slots.size()) - 1);
     // Icons show only between the pick edges, never under the scroll arrows.
     graphics.SaveState();
     graphics.NarrowClip(static_cast<int>(kPickLeft), 0, static_cast<int>(kPickRight - kPickLeft),
@@ -383,10 +379,10 @@ void ItemTray::Draw(Graphics& graphics, FloatPoint& anchor, bool tilesAlways) co
 
 void ItemTray::DrawPlaceTiles(Graphics& graphics, Image& tile) const
 {
-    const int count = static_cast<int>(places.size());
+    const int count = static_cast<int>(slots.size());
     const auto halfWidth = static_cast<float>(tile.Width() / 2);
     const auto top = kTrayY - static_cast<float>(tile.Height() / 2);
-    // A tile under each place, gaps too, and more beyond the first and the last.
+    // A tile under each place, and more beyond the first and the last.
     for (int i = -kExtraTiles; i < count + kExtraTiles; ++i)
     {
         const int place = std::clamp(i, 0, count - 1);

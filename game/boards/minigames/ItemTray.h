@@ -30,9 +30,9 @@ struct ItemTrayStyle
 
 // The item tray of the packing and dressing boards, with the outlines its icons fill: a row of
 // icons at the bottom of the screen, nine places visible, scrolled with eased steps; an icon is
-// carried on the mouse and dropped onto its outline, leaving its place empty ("<base>_contour" for
-// "<base>_icon"). The outlines come in layers (their render queue); the next layer starts when the
-// current one is full, and a layer without outlines means the board is solved.
+// carried on the mouse and dropped onto its outline ("<base>_contour" for "<base>_icon"), and the
+// icons to its right move up. The outlines come in layers (their render queue); the next layer
+// starts when the current one is full, and a layer without outlines means the board is solved.
 class ItemTray
 {
 public:
@@ -75,9 +75,9 @@ public:
     bool ArrowAtItsEnd(int id) const;
     ButtonWidget* ArrowButton(int id) const;
 
-    // Icons, in tray order, each in a place of its own.
+    // Icons, in tray order.
     void AddSlot(const std::string& imagePath);
-    // Removes and deletes the slot whose icon has that name, with its place.
+    // Removes and deletes the slot whose icon has that name.
     void RemoveSlotNamed(const std::string& iconName);
     void Layout();
     void ScrollLeft();
@@ -145,8 +145,6 @@ private:
     std::unique_ptr<ButtonWidget> leftButton;
     std::unique_ptr<ButtonWidget> rightButton;
     std::vector<std::unique_ptr<SuitcaseItemSlot>> slots;
-    // The row's places, left to right; a placed icon leaves its place empty (null).
-    std::vector<SuitcaseItemSlot*> places;
     float scrollTarget = 0;
     float scrollPosition = 0;
     SuitcaseItemSlot* held = nullptr;

@@ -16,6 +16,7 @@
 #include "game/services/GameGlobals.h"
 #include "game/services/ParseXmlFile.h"
 #include "game/story/KeptProgressFile.h"
+#include "game/story/LevelNames.h"
 #include "game/story/ProfileManager.h"
 #include "game/story/UserProfile.h"
 #include "platform/system/ShutdownRequest.h"
@@ -27,6 +28,7 @@
 #include <filesystem>
 #include <set>
 #include <string_view>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -342,6 +344,57 @@ TEST_P(WonEndsTest, ALetterBoxForcedStaysOpen)
 
 INSTANTIATE_TEST_SUITE_P(Ends, WonEndsTest, ::testing::Values(End::WindowClosed, End::Signal),
                          EndName);
+
+// The desk's stickers found, the game ends while the sticker with the code is being given:
+// its box shows, or it flies to the bar. The next start goes on where the story went with it
+// given: in the room with the safe, the sticker in the bar once, and it opens the safe.
+class RewardEndTest : public KeptProgressEndToEndTest,
+                      public ::testing::WithParamInterface<std::tuple<End, bool>>
+{
+};
+
+TEST_P(RewardEndTest, AListsRewardBeingGivenIsGivenOnce)
+{
+    const auto [end, flying] = GetParam();
+    SeedSave("chapter_1_flat");
+    driver.Start();
+    ASSERT_EQ(scenario.Run({"resume_chapter_1_flat"}), "");
+    ASSERT_EQ(Do(std::string("<step do=\"change_level\" level=\"") +
+                 Vorn::LevelNames::kHeroRoomStickers + "\"/>"),
+              "");
+    ASSERT_EQ(Do(R"(<step do="close_dialog" id="1"/>)"), "") << "the desk's intro";
+    ASSERT_EQ(Do(R"(<step do="collect"/>)"), "");
+    const auto boxShows = [&]
+    {
+        const std::vector<int> ids = driver.Probe().OpenDialogIds();
+        return std::find(ids.begin(), ids.end(), Vorn::CDialog::kFoundItemDialog) != ids.end();
+    };
+    ASSERT_TRUE(driver.UpdateUntil(boxShows, 1000));
+    if (flying)
+    {
+        ASSERT_EQ(Do(R"(<step do="close_dialog" id="0"/>)"), "");
+        ASSERT_TRUE(driver.Probe().Location().itemFlying);
+    }
+    EndGame(end);
+    ASSERT_FALSE(HasFailure());
+
+    PlayOnAt(Vorn::LevelNames::kHeroRoomWithSeif);
+    ASSERT_FALSE(HasFailure());
+    const std::vector<std::string> items = driver.Probe().Inventory();
+    EXPECT_EQ(std::count(items.begin(), items.end(), "sticker_with_code"), 1);
+    EXPECT_EQ(Do(R"(<step do="click_zone" name="to_seif"/>)"), "");
+    EXPECT_EQ(Do(R"(<step do="use_item" item="sticker_with_code" closeup="1"/>)"), "");
+    EXPECT_EQ(Player().GetFlag("seif_opened"), "yes");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ends, RewardEndTest,
+    ::testing::Combine(::testing::Values(End::WindowClosed, End::Signal), ::testing::Bool()),
+    [](const ::testing::TestParamInfo<std::tuple<End, bool>>& info)
+    {
+        return std::string(std::get<0>(info.param) == End::Signal ? "Signal" : "WindowClosed") +
+               (std::get<1>(info.param) ? "Flying" : "BoxShows");
+    });
 
 // The dressing boards keep their worn pieces as the suitcase keeps its packed ones.
 class DressUpEndTest : public KeptProgressEndToEndTest,

@@ -73,6 +73,13 @@ protected:
         board.MouseDown(toX, toY, 1);
     }
     static std::string Name(const Vorn::SuitcaseItemSlot& slot) { return slot.Object().GetName(); }
+    // The icon in a place of the tray as shown (0 the first), "" for none.
+    static std::string IconInPlace(const ItemTray& tray, int place)
+    {
+        const Vorn::SuitcaseItemSlot* slot =
+            tray.FindSlotAt(110 + static_cast<float>(place) * 100.3f, 717);
+        return slot ? Name(*slot) : "";
+    }
 };
 
 TEST_F(SuitcaseBoardTest, TheTrayHoldsSixteenIconsAHundredPointThreePixelsApart)
@@ -190,9 +197,8 @@ TEST_F(SuitcaseBoardTest, DropsFillTheOutlineTheIconOverlapsElseGoBack)
         const auto& slots = board->Tray().Slots();
         ASSERT_EQ(slots.size(), c.placed ? 15u : 16u);
         EXPECT_EQ(Name(*slots[1]), c.placed ? "deodorant_icon" : "camera_icon");
-        // The camera back in its place, or the deodorant still in its own beside the gap.
-        EXPECT_FLOAT_EQ(slots[1]->Object().GetPosition().x,
-                        c.placed ? kCameraSlotX + 100.3f : kCameraSlotX);
+        // The camera back in its place, or the deodorant moved up into it.
+        EXPECT_FLOAT_EQ(slots[1]->Object().GetPosition().x, kCameraSlotX);
     }
 }
 
@@ -220,32 +226,35 @@ TEST_F(SuitcaseBoardTest, ClicksThatDoNothingAndClicksThatSwapTheCarriedIcon)
     EXPECT_EQ(Played("sounds/game/xo_click_wrong"), 1) << "nothing carried, no sound";
 }
 
-TEST_F(SuitcaseBoardTest, APlacedIconLeavesAGapWhereTheOthersStayAndTheTrayKeepsItsLength)
+TEST_F(SuitcaseBoardTest, ThePlaceOfAPackedIconIsTakenByTheIconsToItsRight)
 {
-    Picture(ItemTray::kTileImage, 100, 90);
     auto board = MakeBoard();
     ItemTray& tray = board->Tray();
     Carry(*board, kCameraSlotX, 717, 330, 230);
     ASSERT_TRUE(board->FindObject("camera"));
-    // A click where the camera was picks nothing; the others are where they were seen.
-    EXPECT_FALSE(tray.FindSlotAt(kCameraSlotX, 717));
-    const Vorn::SuitcaseItemSlot* next = tray.FindSlotAt(kCameraSlotX + 100.3f, 717);
-    ASSERT_TRUE(next);
-    EXPECT_EQ(Name(*next), "deodorant_icon");
-    EXPECT_EQ(Name(*tray.FindSlotAt(110, 717)), "binoculars_icon");
+    // Every place shown holds an icon: the deodorant in the camera's, the tenth in the ninth.
+    EXPECT_EQ(IconInPlace(tray, 1), "deodorant_icon");
+    for (int place = 0; place < ItemTray::kVisiblePlaces; ++place)
+        EXPECT_NE(IconInPlace(tray, place), "") << place;
+    EXPECT_EQ(IconInPlace(tray, 8), "pocket_pc_icon");
+}
 
-    // The gap keeps its tile under it.
-    Vorn::MemoryImage screen;
-    screen.Allocate(1024, 768);
-    Vorn::Graphics graphics(&screen);
-    Vorn::FloatPoint anchor{};
-    tray.Draw(graphics, anchor, false);
-    EXPECT_NE(screen.ArgbPixels()[717 * 1024 + static_cast<int>(kCameraSlotX)], 0u);
-
-    // Sixteen places still: the last icon scrolls into the ninth.
+TEST_F(SuitcaseBoardTest, ARowScrolledToItsEndComesBackOnePlaceWhenAnIconLeaves)
+{
+    auto board = MakeBoard();
+    ItemTray& tray = board->Tray();
     for (int i = 0; i < 10; ++i)
         tray.ScrollRight();
-    EXPECT_EQ(tray.ScrollTarget(), -7);
+    ASSERT_EQ(tray.ScrollTarget(), -7);
+    while (tray.ScrollPosition() != tray.ScrollTarget())
+        tray.StepScroll();
+    Carry(*board, 110 + 1 * 100.3f, 717, 530, 230); // the phone, in the second place
+    ASSERT_TRUE(board->FindObject("phone"));
+    for (int i = 0; i < 1000 && (tray.ScrollTarget() != -6 || tray.ScrollPosition() != -6); ++i)
+        tray.StepScroll();
+    EXPECT_EQ(tray.ScrollTarget(), -6);
+    EXPECT_EQ(tray.ScrollPosition(), -6);
+    EXPECT_EQ(IconInPlace(tray, 8), "toothpaste_icon");
 }
 
 TEST_F(SuitcaseBoardTest, FullLayersShowTheNextAndTheLastOneWinsTheBoard)
@@ -253,13 +262,13 @@ TEST_F(SuitcaseBoardTest, FullLayersShowTheNextAndTheLastOneWinsTheBoard)
     auto board = MakeBoard();
     Carry(*board, kCameraSlotX, 717, 330, 230);
     EXPECT_FALSE(board->FindObject("socks_contour")->IsVisible());
-    Carry(*board, 110 + 8 * 100.3f, 717, 530, 230); // the phone, in its own place
+    Carry(*board, 110 + 7 * 100.3f, 717, 530, 230); // the phone, moved up one place
     ASSERT_TRUE(board->FindObject("phone"));
     EXPECT_TRUE(board->FindObject("socks_contour")->IsVisible());
     EXPECT_EQ(board->Tray().Layer(), 2);
     EXPECT_FALSE(board->Tray().IsSolved());
     ItemTray& tray = board->Tray();
-    for (int i = 0; i < 5; ++i)
+    for (int i = 0; i < 3; ++i)
         tray.ScrollRight();
     while (tray.ScrollPosition() != tray.ScrollTarget())
         tray.StepScroll();
