@@ -18,6 +18,7 @@
 #include "game/story/StoryServices.h"
 
 #include <algorithm>
+#include <string_view>
 #include <vector>
 
 namespace Vorn
@@ -357,6 +358,9 @@ constexpr const char* kMirrors[] = {"mirror_from_wing", "silver_mirror", "steel_
 constexpr int kMissingMirrorsText = 3660;
 constexpr int kMirrorWhereTexts[] = {3661, 3662, 3663, 3664};
 constexpr int kMirrorsAtHandText = 3666;
+// The steel mirror once the accounts have opened its way down: where it lies, without the
+// accounts.
+constexpr int kSteelMirrorWayOpenText = 3667;
 constexpr const char* kMirrorIconFolder = "images/interface/mirror_icons_on_increase/";
 
 bool IsMirror(const std::string& name)
@@ -600,10 +604,16 @@ CIncreaseDialog::MissingMirrors CIncreaseDialog::FindMissingMirrors() const
         if (placed)
             continue;
         if (story.HasItem(kMirrors[i]))
+        {
             missing.atHand = true;
-        else
-            missing.elsewhere +=
-                (missing.elsewhere.empty() ? L" " : L"; ") + host.GetText(kMirrorWhereTexts[i]);
+            continue;
+        }
+        const auto& enabled = story.GetEnabledZones();
+        const bool wayOpen =
+            std::string_view(kMirrors[i]) == "steel_mirror" &&
+            std::find(enabled.begin(), enabled.end(), CBaseBoard::kSteelMirrorWay) != enabled.end();
+        missing.elsewhere += (missing.elsewhere.empty() ? L" " : L"; ") +
+                             host.GetText(wayOpen ? kSteelMirrorWayOpenText : kMirrorWhereTexts[i]);
     }
     if (!missing.elsewhere.empty())
         missing.elsewhere = host.GetText(kMissingMirrorsText) + missing.elsewhere + L".";

@@ -830,6 +830,22 @@ TEST_F(IncreaseDialogTest, TheLaserBoxSaysOnlyWhichMirrorsItLacks)
     }
 }
 
+// Once the accounts have opened the steel mirror's way down, the box no longer sends to them.
+TEST_F(IncreaseDialogTest, TheLaserBoxSaysTheSteelMirrorsWayIsOpen)
+{
+    data.Write(kLaserBarrier, "<c back='images/barrier'/>");
+    SetFlags({"laser_barrier_slot_1=mirror_from_wing", "laser_barrier_slot_2=copper_mirror",
+              "laser_barrier_slot_4=silver_mirror"});
+    host.story.profile.EnableZone(Vorn::CBaseBoard::kSteelMirrorWay);
+    CIncreaseDialog* dialog = Open(kLaserBarrier);
+    ASSERT_TRUE(dialog);
+    dialog->MouseDown(90, 330, 1);
+    const auto* message =
+        dynamic_cast<Vorn::CZoomDialog*>(host.FindDialog(Vorn::CDialog::kHelpDialog));
+    ASSERT_TRUE(message);
+    EXPECT_EQ(message->GetText(), L"text 3660 text 3667.");
+}
+
 TEST_F(IncreaseDialogTest, OnlyTheFourMirrorsHaveIcons)
 {
     data.Write(kLaserBarrier, "<c/>");
