@@ -424,11 +424,11 @@ TEST_P(RewardEndTest, AListsRewardBeingGivenIsGivenOnce)
     EXPECT_EQ(Player().GetFlag("seif_opened"), "yes");
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Ends, RewardEndTest,
-    ::testing::Combine(::testing::Values(End::WindowClosed, End::Signal),
-                       ::testing::Values(Giving::Striking, Giving::BoxShows, Giving::Flying)),
-    GivingName);
+INSTANTIATE_TEST_SUITE_P(Ends, RewardEndTest,
+                         ::testing::Combine(::testing::Values(End::WindowClosed, End::Signal),
+                                            ::testing::Values(Giving::Striking, Giving::BoxShows,
+                                                              Giving::Flying)),
+                         GivingName);
 // Escape does nothing while the box shows: it has the keys.
 INSTANTIATE_TEST_SUITE_P(Menu, RewardEndTest,
                          ::testing::Combine(::testing::Values(End::MenuPlay),
@@ -463,9 +463,9 @@ TEST_P(TapedPhotoLeaveTest, ThePhotoIsTakenOnce)
     const PhotoLeave& leave = GetParam();
     StartMiniGame("data/levels/level_8_photo_glue/level_8_photo_glue.xml");
     ASSERT_FALSE(HasFailure());
-    for (const char* drag : {R"(from="116 488" to="450 723" steps="20")",
-                             R"(from="880 256" to="116 317" steps="30")",
-                             R"(from="507 720" to="877 530" steps="20")"})
+    for (const char* drag :
+         {R"(from="116 488" to="450 723" steps="20")", R"(from="880 256" to="116 317" steps="30")",
+          R"(from="507 720" to="877 530" steps="20")"})
         ASSERT_EQ(Do(std::string("<step do=\"drag\" ") + drag + "/>"), "");
     ASSERT_EQ(Do(R"(<step do="close_message" updates="300"/>)"), "");
     ASSERT_EQ(Do(std::string("<step do=\"wait_level\" level=\"") + Vorn::LevelNames::kAtticTable +
@@ -497,14 +497,14 @@ TEST_P(TapedPhotoLeaveTest, ThePhotoIsTakenOnce)
 
 INSTANTIATE_TEST_SUITE_P(
     Leaves, TapedPhotoLeaveTest,
-    ::testing::Values(
-        PhotoLeave{"Way", End::WindowClosed, R"(<step do="click_zone" name="go_attic"/>)"},
-        PhotoLeave{"MenuButton", End::WindowClosed,
-                   "<step do=\"click_button\" id=\"" +
-                       std::to_string(Vorn::CXoBoard::kMenuButton) + "\"/>"},
-        PhotoLeave{"MenuPlay", End::MenuPlay, ""},
-        PhotoLeave{"WindowClosed", End::WindowClosed, ""},
-        PhotoLeave{"Signal", End::Signal, ""}),
+    ::testing::Values(PhotoLeave{"Way", End::WindowClosed,
+                                 R"(<step do="click_zone" name="go_attic"/>)"},
+                      PhotoLeave{"MenuButton", End::WindowClosed,
+                                 "<step do=\"click_button\" id=\"" +
+                                     std::to_string(Vorn::CXoBoard::kMenuButton) + "\"/>"},
+                      PhotoLeave{"MenuPlay", End::MenuPlay, ""},
+                      PhotoLeave{"WindowClosed", End::WindowClosed, ""},
+                      PhotoLeave{"Signal", End::Signal, ""}),
     [](const ::testing::TestParamInfo<PhotoLeave>& info) { return info.param.name; });
 
 // The dressing boards keep their worn pieces as the suitcase keeps its packed ones.
