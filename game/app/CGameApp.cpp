@@ -670,7 +670,7 @@ void CGameApp::KeepLevelAtEnd(const std::string& levelPath)
 void CGameApp::LetBoardGo(const std::string& levelPath)
 {
     board->OnLeave();
-    if (!SamePath(levelPath, kMainMenuLevel))
+    if (!SamePath(levelPath, kMainMenuLevel) || !CBaseBoard::IsPlayersLevel(board->GetLevelPath()))
         return;
     keepingAtEnd = true;
     board->GiveFoundItemNow();

@@ -357,6 +357,9 @@ private:
     void OpenServerRoomDoor();
     void SwitchOffLaser();
     void RunBlender();
+    bool BlenderHoldsSeeds() const;
+    // The seeds in the laboratory's blender become gruel.
+    void PourGruel();
     // Opens the found-item dialog, which sends the item into the inventory when it closes.
     void OfferItem(std::unique_ptr<InventoryItemRecord> item, Image* image,
                    const std::wstring& text);

@@ -124,7 +124,10 @@ void CXoBoard::UpdateStrikeThrough()
 
 void CXoBoard::OnLeave()
 {
+    // What waits for the fade-in, or for a time after it, is not left waiting for a visit.
     TakeTapedPhoto();
+    if (BlenderHoldsSeeds())
+        PourGruel();
 }
 
 void CXoBoard::TakeTapedPhoto()

@@ -27,6 +27,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <ostream>
 #include <set>
 #include <string_view>
 #include <tuple>
@@ -435,20 +436,41 @@ INSTANTIATE_TEST_SUITE_P(Menu, RewardEndTest,
                                             ::testing::Values(Giving::Striking, Giving::Flying)),
                          GivingName);
 
-// The torn photo taped, the attic table takes the taped photo once the screen has faded in.
-// A player who leaves the table while it fades has the photo all the same, once: its flag and
-// note are there, and the table holds it no more.
-struct PhotoLeave
+// A way the player leaves a board: a step of the board, or an end or the menu's Play.
+struct Leave
 {
     const char* name;
     End end;          // how the game ends, or the menu is played on from
-    std::string step; // else this step leaves the table
+    std::string step; // else this step leaves the board
 };
 
-class TapedPhotoLeaveTest : public KeptProgressEndToEndTest,
-                            public ::testing::WithParamInterface<PhotoLeave>
+std::string LeaveName(const ::testing::TestParamInfo<Leave>& info)
+{
+    return info.param.name;
+}
+
+void PrintTo(const Leave& leave, std::ostream* out)
+{
+    *out << leave.name;
+}
+
+class LeaveTest : public KeptProgressEndToEndTest, public ::testing::WithParamInterface<Leave>
 {
 protected:
+    // The player leaves the level the way of the test and is back at it.
+    void LeaveAndComeBack(const std::string& level)
+    {
+        const Leave& leave = GetParam();
+        if (leave.step.empty())
+        {
+            LeaveAndPlayOnAt(leave.end, level);
+            return;
+        }
+        ASSERT_EQ(Do(leave.step), "");
+        ASSERT_NE(driver.Probe().LevelPath(), level);
+        ASSERT_EQ(Do("<step do=\"change_level\" level=\"" + level + "\"/>"), "");
+    }
+
     int Notes(int id)
     {
         const auto& notes = Player().GetCpcNotes();
@@ -456,11 +478,21 @@ protected:
                                               [&](const Vorn::CpcNoteRecord& note)
                                               { return note.noteId == id; }));
     }
+
+    bool Shows(const std::string& object) const
+    {
+        const GameProbe::BoardObject* found = driver.Probe().FindObject(object);
+        return found && found->visible;
+    }
 };
+
+// The torn photo taped, the attic table takes the taped photo once the screen has faded in.
+// A player who leaves the table while it fades has the photo all the same, once: its flag and
+// note are there, and the table holds it no more.
+using TapedPhotoLeaveTest = LeaveTest;
 
 TEST_P(TapedPhotoLeaveTest, ThePhotoIsTakenOnce)
 {
-    const PhotoLeave& leave = GetParam();
     StartMiniGame("data/levels/level_8_photo_glue/level_8_photo_glue.xml");
     ASSERT_FALSE(HasFailure());
     for (const char* drag :
@@ -473,21 +505,11 @@ TEST_P(TapedPhotoLeaveTest, ThePhotoIsTakenOnce)
               "");
     ASSERT_FALSE(driver.Probe().FadedIn());
     ASSERT_EQ(Player().GetFlag("photo_with_scotch"), Vorn::UserProfile::kNoFlag);
-    if (!leave.step.empty())
-    {
-        ASSERT_EQ(Do(leave.step), "");
-        ASSERT_NE(driver.Probe().LevelPath(), Vorn::LevelNames::kAtticTable);
-        ASSERT_EQ(Do(std::string("<step do=\"change_level\" level=\"") +
-                     Vorn::LevelNames::kAtticTable + "\"/>"),
-                  "");
-    }
-    else
-        LeaveAndPlayOnAt(leave.end, Vorn::LevelNames::kAtticTable);
+    LeaveAndComeBack(Vorn::LevelNames::kAtticTable);
     ASSERT_FALSE(HasFailure());
     EXPECT_EQ(Player().GetFlag("photo_with_scotch"), "yes");
     EXPECT_EQ(Notes(6006), 1);
-    const GameProbe::BoardObject* photo = driver.Probe().FindObject("photo_with_scotch");
-    EXPECT_TRUE(!photo || !photo->visible);
+    EXPECT_FALSE(Shows("photo_with_scotch"));
     ASSERT_TRUE(driver.UpdateUntil([&] { return driver.Probe().FadedIn(); }, 300));
     for (int i = 0; i < 100; ++i)
         driver.Update();
@@ -497,15 +519,47 @@ TEST_P(TapedPhotoLeaveTest, ThePhotoIsTakenOnce)
 
 INSTANTIATE_TEST_SUITE_P(
     Leaves, TapedPhotoLeaveTest,
-    ::testing::Values(PhotoLeave{"Way", End::WindowClosed,
-                                 R"(<step do="click_zone" name="go_attic"/>)"},
-                      PhotoLeave{"MenuButton", End::WindowClosed,
-                                 "<step do=\"click_button\" id=\"" +
-                                     std::to_string(Vorn::CXoBoard::kMenuButton) + "\"/>"},
-                      PhotoLeave{"MenuPlay", End::MenuPlay, ""},
-                      PhotoLeave{"WindowClosed", End::WindowClosed, ""},
-                      PhotoLeave{"Signal", End::Signal, ""}),
-    [](const ::testing::TestParamInfo<PhotoLeave>& info) { return info.param.name; });
+    ::testing::Values(Leave{"Way", End::WindowClosed, R"(<step do="click_zone" name="go_attic"/>)"},
+                      Leave{"MenuButton", End::WindowClosed,
+                            "<step do=\"click_button\" id=\"" +
+                                std::to_string(Vorn::CXoBoard::kMenuButton) + "\"/>"},
+                      Leave{"MenuPlay", End::MenuPlay, ""},
+                      Leave{"WindowClosed", End::WindowClosed, ""},
+                      Leave{"Signal", End::Signal, ""}),
+    LeaveName);
+
+// The feed put into the combine, its note tells of the corn cocktail the blender makes of it
+// two seconds later. A player who leaves before finds the cocktail there on coming back.
+using BlenderLeaveTest = LeaveTest;
+
+TEST_P(BlenderLeaveTest, TheGruelIsThereOnComingBack)
+{
+    SeedSave("chapter_8_laboratory");
+    driver.Start();
+    ASSERT_EQ(scenario.Run({"resume_chapter_8_laboratory"}), "");
+    for (
+        const char* step :
+        {R"(<step do="change_level" level="data/levels/level_22_warehouse_with_corn/level_22_warehouse_with_corn.xml"/>)",
+         R"(<step do="collect"/>)", R"(<step do="close_dialog" id="0"/>)",
+         R"(<step do="wait_level" level="data/levels/level_22_laboratory/level_22_laboratory.xml" updates="1000"/>)",
+         R"(<step do="click_zone" name="to_combain_empty"/>)",
+         R"(<step do="expect_dialog" id="3" updates="100"/>)", R"(<step do="updates" count="60"/>)",
+         R"(<step do="use_item" item="feed" closeup="1"/>)",
+         R"(<step do="expect_dialog" id="3" open="0" updates="200"/>)"})
+        ASSERT_EQ(Do(step), "") << step;
+    ASSERT_TRUE(Shows("blender_with_seeds"));
+    LeaveAndComeBack(Vorn::LevelNames::kLaboratory);
+    ASSERT_FALSE(HasFailure());
+    EXPECT_TRUE(Shows("blender_with_gruel"));
+    EXPECT_FALSE(Shows("blender_with_seeds"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Leaves, BlenderLeaveTest,
+    ::testing::Values(Leave{"Way", End::WindowClosed,
+                            R"(<step do="click_zone" name="go_server_room"/>)"},
+                      Leave{"Signal", End::Signal, ""}),
+    LeaveName);
 
 // The dressing boards keep their worn pieces as the suitcase keeps its packed ones.
 class DressUpEndTest : public KeptProgressEndToEndTest,
