@@ -9,6 +9,7 @@
 #include "Scenario.h"
 
 #include "game/app/CGameApp.h"
+#include "game/boards/location/CXoBoard.h"
 #include "game/boards/minigames/CLaserLockBoard.h"
 #include "game/dialogs/CCrowBarGameDialog.h"
 #include "game/frontend/CMainMenu.h"
@@ -26,6 +27,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <ostream>
 #include <set>
 #include <string_view>
 #include <tuple>
@@ -55,6 +57,7 @@ enum class End
     WindowClosed, // Alt+F4
     Signal,       // SIGTERM
     MenuExit,     // Escape to the main menu, then its Exit button
+    MenuPlay,     // no end: Escape to the main menu, then its Play button in the same run
 };
 
 class KeptProgressEndToEndTest : public VornTest::EndToEndTest
@@ -81,6 +84,7 @@ protected:
 
     void EndGame(End end)
     {
+        ASSERT_NE(end, End::MenuPlay) << "the game goes on";
         if (end == End::MenuExit)
         {
             driver.PressKey(Vorn::Platform::VKey::Escape);
@@ -107,6 +111,25 @@ protected:
         ASSERT_EQ(Do(R"(<step do="wait_loading"/>)"), "");
         ASSERT_EQ(Do(R"(<step do="wait_level" level="data/levels/mainmenu.xml" updates="3000"/>)"),
                   "");
+        ASSERT_EQ(Do("<step do=\"click_button\" id=\"" + std::to_string(Vorn::CMainMenu::kPlayId) +
+                     "\"/>"),
+                  "");
+        ASSERT_EQ(Do("<step do=\"wait_level\" level=\"" + level + "\" updates=\"100\"/>"), "");
+    }
+
+    // The player leaves and plays on at the level: the game ends and starts again, or the
+    // menu's Play leads back into the story.
+    void LeaveAndPlayOnAt(End end, const std::string& level)
+    {
+        if (end != End::MenuPlay)
+        {
+            EndGame(end);
+            ASSERT_FALSE(HasFailure());
+            PlayOnAt(level);
+            return;
+        }
+        driver.PressKey(Vorn::Platform::VKey::Escape);
+        ASSERT_EQ(Do(R"(<step do="wait_level" level="data/levels/mainmenu.xml"/>)"), "");
         ASSERT_EQ(Do("<step do=\"click_button\" id=\"" + std::to_string(Vorn::CMainMenu::kPlayId) +
                      "\"/>"),
                   "");
@@ -203,7 +226,7 @@ class EndsTest : public KeptProgressEndToEndTest, public ::testing::WithParamInt
 
 std::string EndName(const ::testing::TestParamInfo<End>& info)
 {
-    static const char* const kNames[] = {"WindowClosed", "Signal", "MenuExit"};
+    static const char* const kNames[] = {"WindowClosed", "Signal", "MenuExit", "MenuPlay"};
     return kNames[static_cast<int>(info.param)];
 }
 
@@ -345,17 +368,32 @@ TEST_P(WonEndsTest, ALetterBoxForcedStaysOpen)
 INSTANTIATE_TEST_SUITE_P(Ends, WonEndsTest, ::testing::Values(End::WindowClosed, End::Signal),
                          EndName);
 
-// The desk's stickers found, the game ends while the sticker with the code is being given:
-// its box shows, or it flies to the bar. The next start goes on where the story went with it
-// given: in the room with the safe, the sticker in the bar once, and it opens the safe.
+// The desk's stickers found, the player leaves while the sticker with the code is on its way:
+// the last sticker's line is still being struck through, its box shows, or it flies to the
+// bar. Played on, the story goes on where it went with the sticker given: in the room with the
+// safe, the sticker in the bar once, and it opens the safe.
+enum class Giving
+{
+    Striking,
+    BoxShows,
+    Flying,
+};
+
 class RewardEndTest : public KeptProgressEndToEndTest,
-                      public ::testing::WithParamInterface<std::tuple<End, bool>>
+                      public ::testing::WithParamInterface<std::tuple<End, Giving>>
 {
 };
 
+std::string GivingName(const ::testing::TestParamInfo<std::tuple<End, Giving>>& info)
+{
+    static const char* const kGivings[] = {"Striking", "BoxShows", "Flying"};
+    return EndName({std::get<0>(info.param), info.index}) +
+           kGivings[static_cast<int>(std::get<1>(info.param))];
+}
+
 TEST_P(RewardEndTest, AListsRewardBeingGivenIsGivenOnce)
 {
-    const auto [end, flying] = GetParam();
+    const auto [end, giving] = GetParam();
     SeedSave("chapter_1_flat");
     driver.Start();
     ASSERT_EQ(scenario.Run({"resume_chapter_1_flat"}), "");
@@ -369,16 +407,16 @@ TEST_P(RewardEndTest, AListsRewardBeingGivenIsGivenOnce)
         const std::vector<int> ids = driver.Probe().OpenDialogIds();
         return std::find(ids.begin(), ids.end(), Vorn::CDialog::kFoundItemDialog) != ids.end();
     };
-    ASSERT_TRUE(driver.UpdateUntil(boxShows, 1000));
-    if (flying)
+    if (giving == Giving::Striking)
+        ASSERT_FALSE(boxShows());
+    else
+        ASSERT_TRUE(driver.UpdateUntil(boxShows, 1000));
+    if (giving == Giving::Flying)
     {
         ASSERT_EQ(Do(R"(<step do="close_dialog" id="0"/>)"), "");
         ASSERT_TRUE(driver.Probe().Location().itemFlying);
     }
-    EndGame(end);
-    ASSERT_FALSE(HasFailure());
-
-    PlayOnAt(Vorn::LevelNames::kHeroRoomWithSeif);
+    LeaveAndPlayOnAt(end, Vorn::LevelNames::kHeroRoomWithSeif);
     ASSERT_FALSE(HasFailure());
     const std::vector<std::string> items = driver.Probe().Inventory();
     EXPECT_EQ(std::count(items.begin(), items.end(), "sticker_with_code"), 1);
@@ -387,14 +425,141 @@ TEST_P(RewardEndTest, AListsRewardBeingGivenIsGivenOnce)
     EXPECT_EQ(Player().GetFlag("seif_opened"), "yes");
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Ends, RewardEndTest,
-    ::testing::Combine(::testing::Values(End::WindowClosed, End::Signal), ::testing::Bool()),
-    [](const ::testing::TestParamInfo<std::tuple<End, bool>>& info)
+INSTANTIATE_TEST_SUITE_P(Ends, RewardEndTest,
+                         ::testing::Combine(::testing::Values(End::WindowClosed, End::Signal),
+                                            ::testing::Values(Giving::Striking, Giving::BoxShows,
+                                                              Giving::Flying)),
+                         GivingName);
+// Escape does nothing while the box shows: it has the keys.
+INSTANTIATE_TEST_SUITE_P(Menu, RewardEndTest,
+                         ::testing::Combine(::testing::Values(End::MenuPlay),
+                                            ::testing::Values(Giving::Striking, Giving::Flying)),
+                         GivingName);
+
+// A way the player leaves a board: a step of the board, or an end or the menu's Play.
+struct Leave
+{
+    const char* name;
+    End end;          // how the game ends, or the menu is played on from
+    std::string step; // else this step leaves the board
+};
+
+std::string LeaveName(const ::testing::TestParamInfo<Leave>& info)
+{
+    return info.param.name;
+}
+
+void PrintTo(const Leave& leave, std::ostream* out)
+{
+    *out << leave.name;
+}
+
+class LeaveTest : public KeptProgressEndToEndTest, public ::testing::WithParamInterface<Leave>
+{
+protected:
+    // The player leaves the level the way of the test and is back at it.
+    void LeaveAndComeBack(const std::string& level)
     {
-        return std::string(std::get<0>(info.param) == End::Signal ? "Signal" : "WindowClosed") +
-               (std::get<1>(info.param) ? "Flying" : "BoxShows");
-    });
+        const Leave& leave = GetParam();
+        if (leave.step.empty())
+        {
+            LeaveAndPlayOnAt(leave.end, level);
+            return;
+        }
+        ASSERT_EQ(Do(leave.step), "");
+        ASSERT_NE(driver.Probe().LevelPath(), level);
+        ASSERT_EQ(Do("<step do=\"change_level\" level=\"" + level + "\"/>"), "");
+    }
+
+    int Notes(int id)
+    {
+        const auto& notes = Player().GetCpcNotes();
+        return static_cast<int>(std::count_if(notes.begin(), notes.end(),
+                                              [&](const Vorn::CpcNoteRecord& note)
+                                              { return note.noteId == id; }));
+    }
+
+    bool Shows(const std::string& object) const
+    {
+        const GameProbe::BoardObject* found = driver.Probe().FindObject(object);
+        return found && found->visible;
+    }
+};
+
+// The torn photo taped, the attic table takes the taped photo once the screen has faded in.
+// A player who leaves the table while it fades has the photo all the same, once: its flag and
+// note are there, and the table holds it no more.
+using TapedPhotoLeaveTest = LeaveTest;
+
+TEST_P(TapedPhotoLeaveTest, ThePhotoIsTakenOnce)
+{
+    StartMiniGame("data/levels/level_8_photo_glue/level_8_photo_glue.xml");
+    ASSERT_FALSE(HasFailure());
+    for (const char* drag :
+         {R"(from="116 488" to="450 723" steps="20")", R"(from="880 256" to="116 317" steps="30")",
+          R"(from="507 720" to="877 530" steps="20")"})
+        ASSERT_EQ(Do(std::string("<step do=\"drag\" ") + drag + "/>"), "");
+    ASSERT_EQ(Do(R"(<step do="close_message" updates="300"/>)"), "");
+    ASSERT_EQ(Do(std::string("<step do=\"wait_level\" level=\"") + Vorn::LevelNames::kAtticTable +
+                 "\" updates=\"300\"/>"),
+              "");
+    ASSERT_FALSE(driver.Probe().FadedIn());
+    ASSERT_EQ(Player().GetFlag("photo_with_scotch"), Vorn::UserProfile::kNoFlag);
+    LeaveAndComeBack(Vorn::LevelNames::kAtticTable);
+    ASSERT_FALSE(HasFailure());
+    EXPECT_EQ(Player().GetFlag("photo_with_scotch"), "yes");
+    EXPECT_EQ(Notes(6006), 1);
+    EXPECT_FALSE(Shows("photo_with_scotch"));
+    ASSERT_TRUE(driver.UpdateUntil([&] { return driver.Probe().FadedIn(); }, 300));
+    for (int i = 0; i < 100; ++i)
+        driver.Update();
+    EXPECT_FALSE(driver.Probe().Location().itemFlying) << "taken again";
+    EXPECT_EQ(Notes(6006), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Leaves, TapedPhotoLeaveTest,
+    ::testing::Values(Leave{"Way", End::WindowClosed, R"(<step do="click_zone" name="go_attic"/>)"},
+                      Leave{"MenuButton", End::WindowClosed,
+                            "<step do=\"click_button\" id=\"" +
+                                std::to_string(Vorn::CXoBoard::kMenuButton) + "\"/>"},
+                      Leave{"MenuPlay", End::MenuPlay, ""},
+                      Leave{"WindowClosed", End::WindowClosed, ""},
+                      Leave{"Signal", End::Signal, ""}),
+    LeaveName);
+
+// The feed put into the combine, its note tells of the corn cocktail the blender makes of it
+// two seconds later. A player who leaves before finds the cocktail there on coming back.
+using BlenderLeaveTest = LeaveTest;
+
+TEST_P(BlenderLeaveTest, TheGruelIsThereOnComingBack)
+{
+    SeedSave("chapter_8_laboratory");
+    driver.Start();
+    ASSERT_EQ(scenario.Run({"resume_chapter_8_laboratory"}), "");
+    for (
+        const char* step :
+        {R"(<step do="change_level" level="data/levels/level_22_warehouse_with_corn/level_22_warehouse_with_corn.xml"/>)",
+         R"(<step do="collect"/>)", R"(<step do="close_dialog" id="0"/>)",
+         R"(<step do="wait_level" level="data/levels/level_22_laboratory/level_22_laboratory.xml" updates="1000"/>)",
+         R"(<step do="click_zone" name="to_combain_empty"/>)",
+         R"(<step do="expect_dialog" id="3" updates="100"/>)", R"(<step do="updates" count="60"/>)",
+         R"(<step do="use_item" item="feed" closeup="1"/>)",
+         R"(<step do="expect_dialog" id="3" open="0" updates="200"/>)"})
+        ASSERT_EQ(Do(step), "") << step;
+    ASSERT_TRUE(Shows("blender_with_seeds"));
+    LeaveAndComeBack(Vorn::LevelNames::kLaboratory);
+    ASSERT_FALSE(HasFailure());
+    EXPECT_TRUE(Shows("blender_with_gruel"));
+    EXPECT_FALSE(Shows("blender_with_seeds"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Leaves, BlenderLeaveTest,
+    ::testing::Values(Leave{"Way", End::WindowClosed,
+                            R"(<step do="click_zone" name="go_server_room"/>)"},
+                      Leave{"Signal", End::Signal, ""}),
+    LeaveName);
 
 // The dressing boards keep their worn pieces as the suitcase keeps its packed ones.
 class DressUpEndTest : public KeptProgressEndToEndTest,
