@@ -1,7 +1,8 @@
 // What a player did that the profile file does not hold, kept from one end of the game to the
 // next start: the finds of a find list, a won mini-game whose done text still shows, the
 // pieces put in place on the photo puzzle, the outlines filled in the suitcase, the mirrors set
-// in the laser lock, the stones sorted and the tears taped.
+// in the laser lock, the stones sorted and the tears taped; and a won game whose done text shows
+// leads on once, whatever the player presses meanwhile.
 #include "ClickAnswer.h"
 #include "EndToEndFixture.h"
 #include "GameDriver.h"
@@ -11,6 +12,7 @@
 #include "game/app/CGameApp.h"
 #include "game/boards/location/CXoBoard.h"
 #include "game/boards/minigames/CLaserLockBoard.h"
+#include "game/boards/minigames/CSortOfGoafBoard.h"
 #include "game/dialogs/CCrowBarGameDialog.h"
 #include "game/frontend/CMainMenu.h"
 #include "game/services/CDialog.h"
@@ -660,5 +662,168 @@ INSTANTIATE_TEST_SUITE_P(
                                  {R"(<step do="drag" from="507 720" to="877 530" steps="20"/>)"},
                                  "data/levels/level_8_attic_table/level_8_attic_table.xml"}),
     [](const ::testing::TestParamInfo<PlacedCase>& info) { return info.param.name; });
+
+// A game won and its done text showing, the player presses Escape and the game's menu button:
+// the text keeps the keys, and the click beside it closes it, so nothing leaves. Closed, the
+// text leads on where the win leads, the win counted once: the menu's Play then goes on from
+// there, not back into the game.
+struct DoneTextCase
+{
+    const char* name;
+    const char* walkthrough; // a new player plays the game it starts; else it resumes a chapter
+    std::vector<std::string> win;  // with a chapter resumed: the steps that win its game
+    int menuButton;                // the board's button to the main menu, 0 when none
+    std::vector<std::string> then; // with a chapter resumed: the steps after the text shows
+    const char* flag;              // set as the win counts; null when the game sets none
+};
+
+void PrintTo(const DoneTextCase& game, std::ostream* out)
+{
+    *out << game.name;
+}
+
+class DoneTextLeaveTest : public KeptProgressEndToEndTest,
+                          public ::testing::WithParamInterface<DoneTextCase>
+{
+protected:
+    // The walkthrough's steps: those after its rules up to the done text win the game (put
+    // into win); those after close the text and lead on (put into then).
+    void SplitWalkthrough(std::string& level, std::vector<const Vorn::XmlNode*>& win,
+                          std::vector<const Vorn::XmlNode*>& then) const
+    {
+        bool rulesClosed = false, textShows = false;
+        for (const Vorn::XmlNode* step : scenario.StepsOf(GetParam().walkthrough))
+        {
+            const std::string kind = step->AttributeValue("do");
+            if (kind == "change_level")
+                level = step->AttributeValue("level");
+            if (kind.rfind("expect_", 0) == 0 || kind == "wait_loading" || kind == "change_level")
+                continue;
+            if (!rulesClosed)
+            {
+                rulesClosed = kind == "close_message";
+                continue;
+            }
+            textShows = textShows || kind == "close_message" || kind.rfind("wait_", 0) == 0;
+            (textShows ? then : win).push_back(step);
+        }
+    }
+
+    bool TextShows() const
+    {
+        const std::vector<int> ids = driver.Probe().OpenDialogIds();
+        return std::find(ids.begin(), ids.end(), Vorn::CDialog::kHelpDialog) != ids.end();
+    }
+
+    // The win counted: its flag set, and a mini-game is the player's level no more.
+    void ExpectWinCounted(const std::string& level)
+    {
+        const DoneTextCase& game = GetParam();
+        if (game.flag)
+        {
+            EXPECT_EQ(Player().GetFlag(game.flag), "yes");
+        }
+        if (game.win.empty())
+        {
+            EXPECT_NE(Player().GetCurrentLevel(), level);
+        }
+    }
+};
+
+TEST_P(DoneTextLeaveTest, TheWinLeadsOnOnce)
+{
+    const DoneTextCase& game = GetParam();
+    std::string level;
+    std::vector<const Vorn::XmlNode*> win, then;
+    std::vector<std::unique_ptr<Vorn::XmlNode>> own;
+    if (game.win.empty())
+    {
+        SplitWalkthrough(level, win, then);
+        ASSERT_FALSE(win.empty());
+        StartMiniGame(level);
+    }
+    else
+    {
+        SeedSave(game.walkthrough);
+        driver.Start();
+        ASSERT_EQ(scenario.Run({std::string("resume_") + game.walkthrough}), "");
+        level = driver.Probe().LevelPath();
+        for (const auto* steps : {&game.win, &game.then})
+            for (const std::string& xml : *steps)
+            {
+                own.push_back(Vorn::ParseXmlText(xml));
+                ASSERT_NE(own.back(), nullptr) << xml;
+                (steps == &game.win ? win : then).push_back(own.back().get());
+            }
+    }
+    ASSERT_FALSE(HasFailure());
+    for (const Vorn::XmlNode* step : win)
+        ASSERT_EQ(scenario.RunStep(*step), "");
+    ASSERT_TRUE(driver.UpdateUntil([&] { return TextShows(); }, 1000)) << "the done text";
+    const std::string shown = driver.Probe().LevelPath();
+    if (game.flag)
+    {
+        ASSERT_EQ(Player().GetFlag(game.flag), Vorn::UserProfile::kNoFlag);
+    }
+
+    driver.PressKey(Vorn::Platform::VKey::Escape);
+    EXPECT_EQ(driver.Probe().LevelPath(), shown);
+    EXPECT_TRUE(TextShows()) << "Escape closed the text";
+    bool closedByClick = false;
+    if (game.menuButton)
+    {
+        closedByClick = true;
+        // The click lands beside the text, which closes as by its OK button.
+        ASSERT_EQ(Do("<step do=\"click_button\" id=\"" + std::to_string(game.menuButton) + "\"/>"),
+                  "");
+        EXPECT_TRUE(driver.UpdateUntil([&] { return !TextShows(); }, 300));
+        EXPECT_EQ(driver.Probe().LevelPath(), shown);
+    }
+
+    for (const Vorn::XmlNode* step : then)
+    {
+        const std::string kind = step->AttributeValue("do");
+        if (closedByClick && (kind == "close_message" || kind == "close_dialog"))
+        {
+            closedByClick = false;
+            continue;
+        }
+        ASSERT_EQ(scenario.RunStep(*step), "");
+    }
+    ExpectWinCounted(level);
+    LeaveAndPlayOnAt(End::MenuPlay, Player().GetCurrentLevel());
+    ExpectWinCounted(level);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Games, DoneTextLeaveTest,
+    ::testing::Values(
+        DoneTextCase{"MexicanDressUp", "mexican_dress_up_play", {}, 0, {}, nullptr},
+        DoneTextCase{"TexanDressUp", "texas_dress_up_play", {}, 0, {}, nullptr},
+        DoneTextCase{"Suitcase", "suitcase_play", {}, 0, {}, nullptr},
+        DoneTextCase{"PhotoPuzzle", "photo_puzzle_play", {}, 0, {}, nullptr},
+        DoneTextCase{"GluePhoto", "glue_photo_play", {}, 0, {}, nullptr},
+        DoneTextCase{"CompareHandprints", "compare_palmatogram_play", {}, 0, {}, nullptr},
+        DoneTextCase{"Shooting", "shooting_play", {}, 0, {}, nullptr},
+        DoneTextCase{"Balance", "balance_play", {}, 0, {}, nullptr},
+        DoneTextCase{"LawnMower", "lawn_mower_play", {}, 0, {}, "need_note_dlg"},
+        DoneTextCase{"LaserLock", "laser_lock_play", {}, 0, {}, "laser_rays_disabled"},
+        DoneTextCase{"SortStones",
+                     "sort_stones_play",
+                     {},
+                     Vorn::CSortOfGoafBoard::kMenuButton,
+                     {},
+                     "goaf_sorted"},
+        DoneTextCase{"DecodeRecords", "decode_records_play", {}, 0, {}, "need_found_code_dlg"},
+        DoneTextCase{"CrowBar",
+                     "chapter_2_farm",
+                     {R"(<step do="use_item" item="crow_bar" zone="start_crow_bar_game"/>)",
+                      R"(<step do="crow_bar_game" until="won"/>)"},
+                     Vorn::CXoBoard::kMenuButton,
+                     {R"(<step do="close_dialog" id="1"/>)", R"(<step do="updates" count="5"/>)",
+                      R"(<step do="click_button" dialog="2" id="1"/>)",
+                      R"(<step do="expect_dialog" id="2" open="0" updates="300"/>)"},
+                     "letter_box_broken"}),
+    [](const ::testing::TestParamInfo<DoneTextCase>& info) { return info.param.name; });
 
 } // namespace
