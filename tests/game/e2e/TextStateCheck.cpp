@@ -57,8 +57,11 @@ TextStateCheck::TextStateCheck(const Vorn::DataManifest& manifest, const Vorn::C
     for (const Vorn::DataManifest::Level& level : manifest.levels)
         for (const Vorn::DataManifest::Zone& zone : level.zones)
             if (!zone.called.empty())
+            {
                 zonesCalled.emplace(zone.name, ZoneAt{Vorn::Platform::Utf8ToWide(zone.called),
                                                       Vorn::LowerCaseCp1251(level.path)});
+                zoneNames.push_back(Vorn::Platform::Utf8ToWide(zone.called));
+            }
     for (const Vorn::DataManifest::TextState& state : manifest.textStates)
     {
         std::istringstream asks(state.done);
@@ -353,7 +356,7 @@ void TextStateCheck::CheckExplainsWhatIsOpen(int noteId, const Vorn::UserProfile
                 at != zonesCalled.end() && at->second.level != hereLevel &&
                 std::find(opened.begin(), opened.end(), zone) != opened.end() &&
                 Vorn::ThingNames::Names(text, usedItems[name]) &&
-                Vorn::ThingNames::Names(text, at->second.called))
+                Vorn::ThingNames::NamesItem(text, at->second.called, zoneNames))
                 Report("the newest " + Note(noteId) + " tells how the " +
                        Vorn::Platform::WideToUtf8(usedItems[name]) + " is used at the " +
                        Vorn::Platform::WideToUtf8(at->second.called) + ", done already");

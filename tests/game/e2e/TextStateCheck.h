@@ -105,7 +105,7 @@ private:
     // The newest note names an item taken since it came beside where it lies, as if to fetch.
     void CheckSendsToFetchTaken(int noteId, const Vorn::UserProfile& profile);
     // The newest note, read away from the zone an item is used at (<zone called>), names both
-    // once that zone is off.
+    // (the zone by its name or its head noun) once that zone is off.
     void CheckExplainsWhatIsOpen(int noteId, const Vorn::UserProfile& profile);
     // Whether the text names the item beside the place where it lies, neither as the item found
     // there nor "if not taken yet": it reads as an ask to fetch it.
@@ -133,6 +133,7 @@ private:
         std::string level;   // lower-case path of the location it is on
     };
     std::map<std::string, ZoneAt> zonesCalled; // the zones with a name in the texts, by name
+    std::vector<std::wstring> zoneNames;       // what the texts call every zone
     std::set<std::string> everHeld;
     std::set<std::string> heldAsNewestCame;     // everHeld as the newest note came
     std::map<std::string, std::wstring> places; // a location's place name, by its lower-case path

@@ -617,6 +617,7 @@ TEST_F(TextStateEndToEndTest, PlantedFaultsOfEachKindAreFoundAndSoundTextsPass)
         const char* held = ""; // an item held besides the crow bar
         bool note = false;
         bool useCrowBar = false;
+        const char* opened = ""; // a zone off once the text is read
     } cases[] = {
         {"\"if not taken yet\" covers its own clause only",
          L"A hand print waits in the cowshed, if not taken yet; the crow bar rests on the shelf.",
@@ -642,6 +643,10 @@ TEST_F(TextStateEndToEndTest, PlantedFaultsOfEachKindAreFoundAndSoundTextsPass)
         {"the newest note asking for what is done", L"Pry the box with the crow bar.",
          L"The box gave way.", "appears when the crow bar it names is already used", "", true,
          true},
+        {"the newest note naming a step done elsewhere, its zone by the head noun",
+         L"Snip the padlock with the cutting pliers.", L"The way to the lamp is clear now.",
+         "tells how the cutting pliers is used at the garage padlock, done already", "", true,
+         false, "to_garage_door"},
     };
     int noteId = 6090; // each note planted comes as a note of its own, declaring no ask
     const auto problemsWith = [&](const auto& c, const wchar_t* text)
@@ -660,6 +665,8 @@ TEST_F(TextStateEndToEndTest, PlantedFaultsOfEachKindAreFoundAndSoundTextsPass)
         states.Look(driver.Probe());
         if (c.useCrowBar)
             player->RemoveItem("crow_bar");
+        if (*c.opened)
+            player->DisableZone(c.opened);
         if (c.note)
         {
             Plant(noteId, text);
@@ -669,6 +676,8 @@ TEST_F(TextStateEndToEndTest, PlantedFaultsOfEachKindAreFoundAndSoundTextsPass)
         states.Look(driver.Probe());
         if (*c.held)
             player->RemoveItem(c.held);
+        if (*c.opened)
+            player->EnableZone(c.opened);
         if (!player->HasItem("crow_bar"))
             player->AddItem(std::make_unique<Vorn::InventoryItemRecord>(crowBar), false);
         // The problems of this text alone.
