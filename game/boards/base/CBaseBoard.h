@@ -202,8 +202,8 @@ public:
 
     // The sliding help panel.
     void ShowPanelMessage(const std::wstring& text);
-    // What a place turned down says while an item it needs lies in the item bar: the item's
-    // label, instead of where the item is found. Empty when the bar holds none of them.
+    // What a place turned down says while items it needs lie in the item bar: their labels, in
+    // the bar's order, instead of where they are found. Empty when the bar holds none of them.
     std::wstring ItemInBarFits(const std::vector<std::string>& items) const;
     // That text on the panel; false when there is none.
     bool SayItemInBarFits(const std::vector<std::string>& items);
