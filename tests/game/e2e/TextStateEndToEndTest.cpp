@@ -617,7 +617,7 @@ TEST_F(TextStateEndToEndTest, PlantedFaultsOfEachKindAreFoundAndSoundTextsPass)
         const char* held = ""; // an item held besides the crow bar
         bool note = false;
         bool useCrowBar = false;
-        const char* opened = ""; // a zone off once the text is read
+        const char* opened = ""; // a zone off once the note is read
     } cases[] = {
         {"\"if not taken yet\" covers its own clause only",
          L"A hand print waits in the cowshed, if not taken yet; the crow bar rests on the shelf.",
@@ -652,7 +652,11 @@ TEST_F(TextStateEndToEndTest, PlantedFaultsOfEachKindAreFoundAndSoundTextsPass)
     const auto problemsWith = [&](const auto& c, const wchar_t* text)
     {
         VornTest::ShownTextsCheck shown(manifest, driver.App(), boards);
-        VornTest::TextStateCheck states(manifest, driver.App());
+        // A note read once a zone is off declares an ask: the newest note's names are judged.
+        Vorn::DataManifest declared = *scenario.Manifest();
+        if (*c.opened)
+            declared.textStates.push_back({.id = noteId, .done = "flag:planted_ask"});
+        VornTest::TextStateCheck states(declared, driver.App());
         if (*c.held)
         {
             auto item = std::make_unique<Vorn::InventoryItemRecord>();
