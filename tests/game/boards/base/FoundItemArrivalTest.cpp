@@ -146,7 +146,8 @@ TEST_F(ArrivalTest, ADialogFirstItemShowsItsDialogThenRunsItsRowAfterItCloses)
     board->Update();
     EXPECT_EQ(host.story.log,
               (Strings{"add rusty_key", "disable to_cupboard_on_steps_rusty_keys",
-                       "switch data/levels/Level_10_house_steps/Level_10_house_steps.xml"}));
+                       "switch data/levels/Level_10_house_steps/Level_10_house_steps.xml",
+                       "enable cupboard_drawer_searched"}));
 
     host.story.log.clear();
     board->SetFlyingItem(Flight("photo_with_scotch", 0, true));
