@@ -36,6 +36,24 @@ int QuietIoError(void*)
 
 std::atomic<bool> gWaiting{false};
 
+// Another client may destroy the program's window (as xdotool's windowclose does): the next
+// request on it, or on the window manager's frame around it, fails, and the X library's
+// default handler ends the process there. Such a failure closes the program as its window's
+// close box does instead; other errors go to the handler set before.
+using ErrorHandler = int (*)(Display*, XErrorEvent*);
+using SetErrorHandler = ErrorHandler (*)(ErrorHandler);
+ErrorHandler gOtherErrors = nullptr;
+
+int WindowGone(Display* display, XErrorEvent* error)
+{
+    if (error->error_code == BadWindow || error->error_code == BadDrawable)
+    {
+        DisplayLossWatch::MarkLost();
+        return 0;
+    }
+    return gOtherErrors != nullptr ? gOtherErrors(display, error) : 0;
+}
+
 // Returning, instead of exiting as the library would, leaves the connection dead; calls on it
 // return at once from then on, except a wait for the server's answer, which would spin for
 // good: the process ends there instead.
@@ -71,10 +89,14 @@ void DisplayLossWatch::Watch(SDL_Window* window)
         reinterpret_cast<SetIoErrorExitHandler>(dlsym(library, "XSetIOErrorExitHandler"));
     auto setIo = reinterpret_cast<SetIoErrorHandler>(dlsym(library, "XSetIOErrorHandler"));
     auto sync = reinterpret_cast<Sync>(dlsym(library, "XSync"));
-    if (setExit != nullptr && setIo != nullptr && sync != nullptr)
+    auto setErrors = reinterpret_cast<SetErrorHandler>(dlsym(library, "XSetErrorHandler"));
+    if (setExit != nullptr && setIo != nullptr && sync != nullptr && setErrors != nullptr)
     {
         setIo(QuietIoError);
         setExit(info.info.x11.display, KeepRunning, nullptr);
+        // SDL puts its own handler back when its video system closes: set again each time.
+        if (const ErrorHandler before = setErrors(WindowGone); before != WindowGone)
+            gOtherErrors = before;
         gDisplay = info.info.x11.display;
         gSync = sync;
     }

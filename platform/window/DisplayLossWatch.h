@@ -6,8 +6,9 @@ namespace Vorn::Platform
 {
 
 // Notices when the X server drops the program's connection (its window killed from outside,
-// as xkill does) and keeps the X library from ending the process there, so that the program
-// can close as it does when its window is closed. Without X, or with an X library too old to
+// as xkill does) or another client destroys one of its windows, and keeps the X library from
+// ending the process there, so that the program can close as it does when its window is
+// closed. Without X, or with an X library too old to
 // be kept from exiting, it does nothing.
 class DisplayLossWatch
 {

@@ -668,6 +668,53 @@ TEST(SdlWindowSystemTest, ALostConnectionNeverLeavesTheProgramWaitingToShowOrHid
 namespace
 {
 
+// As xdotool's windowclose does: another client destroys the window.
+void DestroyFromOutside(WindowHandle handle)
+{
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    void* x11 = dlopen("libX11.so.6", RTLD_LAZY | RTLD_NOLOAD);
+    if (handle == 0 || x11 == nullptr || !SDL_GetWindowWMInfo(SDL_GetWindowFromID(handle), &info))
+        std::_Exit(2);
+    using Open = void* (*)(const char*);
+    using OnWindow = int (*)(void*, unsigned long);
+    using Sync = int (*)(void*, int);
+    using Close = int (*)(void*);
+    void* other = reinterpret_cast<Open>(dlsym(x11, "XOpenDisplay"))(nullptr);
+    if (other == nullptr)
+        std::_Exit(2);
+    reinterpret_cast<OnWindow>(dlsym(x11, "XDestroyWindow"))(other, info.info.x11.window);
+    reinterpret_cast<Sync>(dlsym(x11, "XSync"))(other, 0);
+    reinterpret_cast<Close>(dlsym(x11, "XCloseDisplay"))(other);
+}
+
+} // namespace
+
+TEST(SdlWindowSystemTest, AWindowDestroyedByAnotherClientIsClosedAsByItsCloseBox)
+{
+    if (!OnAnXServer())
+        GTEST_SKIP() << "no X display";
+    // The X library's own handler would end the process at the program's next request on the
+    // window ("BadWindow").
+    EXPECT_EXIT(
+        {
+            auto windows = MakeSdlWindowSystem();
+            const WindowHandle handle = SmallWindow(*windows);
+            DestroyFromOutside(handle);
+            SDL_SetWindowTitle(SDL_GetWindowFromID(handle), "asked of a window gone");
+            DisplayLossWatch::Check();
+            WindowMessage message;
+            bool closed = false;
+            while (!closed && windows->PeekMessage(message))
+                closed = message.message == Msg::Close && message.window == handle;
+            std::_Exit(closed ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
+}
+
+namespace
+{
+
 // A small window with a renderer, raised, on an X server: the dummy driver gives no window
 // the mouse.
 class SdlMouseWindow : public ::testing::Test
