@@ -6,13 +6,19 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <iterator>
 #include <sstream>
+#include <vector>
 
 namespace VornTest
 {
 
 namespace
 {
+
+// How the lines of a note and of an item start.
+constexpr char kNoteLine[] = "note ";
+constexpr char kItemLine[] = "item ";
 
 std::string Folded(const std::string& path)
 {
@@ -57,7 +63,7 @@ std::multiset<std::string> ProfileState::Of(const Vorn::UserProfile& profile)
     for (const auto& [name, value] : profile.Flags())
         lines.insert("flag " + name + "=" + value);
     for (const auto& item : profile.Items())
-        lines.insert("item " + item->name + " " + Folded(item->imagePath) + " " +
+        lines.insert(kItemLine + item->name + " " + Folded(item->imagePath) + " " +
                      std::to_string(item->textId));
     for (const std::string& zone : profile.UnlockedZones())
         lines.insert("zone unlocked " + zone);
@@ -68,7 +74,7 @@ std::multiset<std::string> ProfileState::Of(const Vorn::UserProfile& profile)
     for (const auto& locked : profile.LockedZones())
         lines.insert("locked " + locked.zone + " " + std::to_string(locked.textId));
     for (const auto& note : profile.GetCpcNotes())
-        lines.insert("note " + std::to_string(note.noteId) + " " +
+        lines.insert(kNoteLine + std::to_string(note.noteId) + " " +
                      (note.key.empty() ? std::string("empty") : note.key));
     for (const auto& object : profile.AddedObjects())
         lines.insert(PlacedLine("added", object.level, object.image,
@@ -91,7 +97,7 @@ std::multiset<std::string> ProfileState::Of(const Vorn::XmlNode& state)
             lines.insert("flag " + Attr(*entry, "name", "empty") + "=" +
                          Attr(*entry, "value", "empty"));
         else if (kind == "item")
-            lines.insert("item " + Attr(*entry, "name", "empty") + " " +
+            lines.insert(kItemLine + Attr(*entry, "name", "empty") + " " +
                          Folded(Attr(*entry, "image", "")) + " " +
                          std::to_string(std::atoi(Attr(*entry, "text", "-1").c_str())));
         else if (kind == "zone")
@@ -101,7 +107,7 @@ std::multiset<std::string> ProfileState::Of(const Vorn::XmlNode& state)
             lines.insert("locked " + Attr(*entry, "zone", "empty_zone") + " " +
                          std::to_string(std::atoi(Attr(*entry, "text", "0").c_str())));
         else if (kind == "note")
-            lines.insert("note " + std::to_string(std::atoi(Attr(*entry, "id", "0").c_str())) +
+            lines.insert(kNoteLine + std::to_string(std::atoi(Attr(*entry, "id", "0").c_str())) +
                          " " + Attr(*entry, "key", "empty"));
         else if (kind == "added" || kind == "deleted")
             lines.insert(PlacedLine(
@@ -139,11 +145,22 @@ std::string ProfileState::Compare(const Vorn::UserProfile& profile, const Vorn::
            Xml(profile);
 }
 
-bool ProfileState::HoldsAtLeast(const Vorn::UserProfile& profile, const Vorn::XmlNode& state)
+std::multiset<std::string> ProfileState::DoneAtEnd(const std::multiset<std::string>& end)
 {
-    const std::multiset<std::string> held = Of(profile);
-    const std::multiset<std::string> wanted = Of(state);
-    return std::includes(held.begin(), held.end(), wanted.begin(), wanted.end());
+    std::multiset<std::string> done;
+    std::copy_if(end.begin(), end.end(), std::inserter(done, done.end()),
+                 [](const std::string& line)
+                 { return line.rfind(kNoteLine, 0) != 0 && line.rfind(kItemLine, 0) != 0; });
+    return done;
+}
+
+size_t ProfileState::HeldOf(const std::multiset<std::string>& held,
+                            const std::multiset<std::string>& done)
+{
+    std::vector<std::string> both;
+    std::set_intersection(held.begin(), held.end(), done.begin(), done.end(),
+                          std::back_inserter(both));
+    return both.size();
 }
 
 std::string ProfileState::Xml(const Vorn::UserProfile& profile)
