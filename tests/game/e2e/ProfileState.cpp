@@ -6,9 +6,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <iterator>
 #include <sstream>
-#include <vector>
 
 namespace VornTest
 {
@@ -16,9 +14,7 @@ namespace VornTest
 namespace
 {
 
-// How the lines of a note and of an item start.
 constexpr char kNoteLine[] = "note ";
-constexpr char kItemLine[] = "item ";
 
 std::string Folded(const std::string& path)
 {
@@ -63,7 +59,7 @@ std::multiset<std::string> ProfileState::Of(const Vorn::UserProfile& profile)
     for (const auto& [name, value] : profile.Flags())
         lines.insert("flag " + name + "=" + value);
     for (const auto& item : profile.Items())
-        lines.insert(kItemLine + item->name + " " + Folded(item->imagePath) + " " +
+        lines.insert("item " + item->name + " " + Folded(item->imagePath) + " " +
                      std::to_string(item->textId));
     for (const std::string& zone : profile.UnlockedZones())
         lines.insert("zone unlocked " + zone);
@@ -97,7 +93,7 @@ std::multiset<std::string> ProfileState::Of(const Vorn::XmlNode& state)
             lines.insert("flag " + Attr(*entry, "name", "empty") + "=" +
                          Attr(*entry, "value", "empty"));
         else if (kind == "item")
-            lines.insert(kItemLine + Attr(*entry, "name", "empty") + " " +
+            lines.insert("item " + Attr(*entry, "name", "empty") + " " +
                          Folded(Attr(*entry, "image", "")) + " " +
                          std::to_string(std::atoi(Attr(*entry, "text", "-1").c_str())));
         else if (kind == "zone")
@@ -145,22 +141,9 @@ std::string ProfileState::Compare(const Vorn::UserProfile& profile, const Vorn::
            Xml(profile);
 }
 
-std::multiset<std::string> ProfileState::DoneAtEnd(const std::multiset<std::string>& end)
+bool ProfileState::IsNote(const std::string& line)
 {
-    std::multiset<std::string> done;
-    std::copy_if(end.begin(), end.end(), std::inserter(done, done.end()),
-                 [](const std::string& line)
-                 { return line.rfind(kNoteLine, 0) != 0 && line.rfind(kItemLine, 0) != 0; });
-    return done;
-}
-
-size_t ProfileState::HeldOf(const std::multiset<std::string>& held,
-                            const std::multiset<std::string>& done)
-{
-    std::vector<std::string> both;
-    std::set_intersection(held.begin(), held.end(), done.begin(), done.end(),
-                          std::back_inserter(both));
-    return both.size();
+    return line.rfind(kNoteLine, 0) == 0;
 }
 
 std::string ProfileState::Xml(const Vorn::UserProfile& profile)

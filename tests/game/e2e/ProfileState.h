@@ -26,14 +26,8 @@ public:
     // its lines), else the lines that differ followed by the profile as a <profile_state>.
     static std::string Compare(const Vorn::UserProfile& profile, const Vorn::XmlNode& state);
 
-    // The lines of a chapter's end that say what was done there: all but its notes and items.
-    // Which notes are written depends on the order of play (a note that would send to what is
-    // done already is not written), and an item the end holds may be used already, ahead of
-    // the story (a mower part fitted, a mirror put in its frame).
-    static std::multiset<std::string> DoneAtEnd(const std::multiset<std::string>& end);
-    // How many of the lines done at an end the lines held hold, each as often as the end has it.
-    static size_t HeldOf(const std::multiset<std::string>& held,
-                         const std::multiset<std::string>& done);
+    // Whether the line is a note's.
+    static bool IsNote(const std::string& line);
 
     // The profile as a <profile_state of="end"> element in the sample's syntax.
     static std::string Xml(const Vorn::UserProfile& profile);

@@ -118,13 +118,9 @@ int ItemDialogOpen(const GameProbe& probe)
 StoryExplorer::StoryExplorer(GameDriver& driver, Scenario& scenario, std::string chapter,
                              std::string savePath, std::string startSave)
     : driver(driver), scenario(scenario), chapter(std::move(chapter)),
-      savePath(std::move(savePath)), steps(scenario.StepsOf(this->chapter))
+      savePath(std::move(savePath)), steps(scenario.StepsOf(this->chapter)),
+      end(steps, ChapterEnd::StateOf(scenario.StepsOf(Scenario::Chapters().back())))
 {
-    for (const Vorn::XmlNode* step : steps)
-        if (step->AttributeValue("do") == "expect_state")
-            endState = step;
-    if (endState)
-        doneAtEnd = ProfileState::DoneAtEnd(ProfileState::Of(*endState));
     states.push_back({});
     states.back().save = std::move(startSave);
 }
@@ -411,19 +407,14 @@ std::string StoryExplorer::KeyNow() const
 size_t StoryExplorer::Progress() const
 {
     const Vorn::UserProfile* profile = driver.Probe().ActiveProfile();
-    return profile ? ProfileState::HeldOf(ProfileState::Of(*profile), doneAtEnd) : 0;
+    return profile ? end.Progress(ProfileState::Of(*profile)) : 0;
 }
 
 bool StoryExplorer::AtEnd() const
 {
-    if (!endState || !driver.Probe().ActiveProfile())
-        return false;
-    // A chapter that ends on a scene (no location) ends as the game shows it, whichever way led
-    // there.
-    if (!OnLocation() &&
-        FoldedPath(driver.Probe().LevelPath()) == FoldedPath(endState->AttributeValue("level")))
-        return true;
-    return Progress() == doneAtEnd.size();
+    const Vorn::UserProfile* profile = driver.Probe().ActiveProfile();
+    return profile &&
+           end.Reached(FoldedPath(driver.Probe().LevelPath()), ProfileState::Of(*profile));
 }
 
 size_t StoryExplorer::Record(size_t from, const std::string& label, bool& added)
@@ -528,7 +519,7 @@ StoryExplorer::Outcome StoryExplorer::Explore(const Bounds& bounds)
 {
     outcome = {};
     bounded = false;
-    if (!endState)
+    if (!end.Defined())
         outcome.problems.push_back(chapter + " defines no end state");
     if (const std::string failure = Start(); !failure.empty())
     {

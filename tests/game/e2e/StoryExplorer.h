@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ChapterEnd.h"
 #include "Scenario.h"
 #include "StoryFrontier.h"
 #include "StoryGraph.h"
@@ -31,9 +32,9 @@ namespace VornTest
 // read, the items held, the locations stood on); a state the game moves on from as it comes back is
 // left unexplored (counted). After each move the texts are judged against the state
 // (TextStatesWatched, StoryLeadCheck), and at each new state a few frames are drawn for the layout
-// check. From every state the chapter's end (a state that holds all its end state asks to be done,
-// ProfileState::DoneAtEnd, or the scene it ends on; the search goes no further from there) must
-// stay reachable within the explored graph. An item kept out of the bar is picked up by a click.
+// check. From every state the chapter's end (ChapterEnd; the search goes no further from there)
+// must stay reachable within the explored graph. An item kept out of the bar is picked up by
+// a click.
 class StoryExplorer
 {
 public:
@@ -117,8 +118,7 @@ private:
     std::string chapter;
     std::string savePath;
     std::vector<const Vorn::XmlNode*> steps;
-    const Vorn::XmlNode* endState = nullptr;
-    std::multiset<std::string> doneAtEnd; // its lines that say what was done
+    ChapterEnd end;
     StoryGraph graph;
     std::vector<State> states;
     std::vector<std::string> startItems;
