@@ -15,32 +15,32 @@ namespace
 using VornTest::ChapterEnd;
 using VornTest::ProfileState;
 
-using Attributes = std::vector<std::pair<const char*, const char*>>;
+using StepAttributes = std::vector<std::pair<const char*, const char*>>;
 
-struct Entry
+struct StateEntry
 {
     const char* kind;
-    Attributes attributes;
+    StepAttributes attributes;
 };
 
-const Entry kFanBroken = {"flag", {{"name", "air_trunc_fun_broken"}, {"value", "yes"}}};
-const Entry kStoppedFanNote = {"note", {{"id", "6015"}}};
-const Entry kFanDeleted = {"deleted",
-                           {{"level", "data/levels/level_21_air_trunk/level_21_air_trunk.xml"},
-                            {"image", "images/levels/level_21_air_trunk/fun"}}};
-const Entry kScrap = {"item", {{"name", "scrap"}, {"image", "scrap_icon"}, {"text", "3001"}}};
-const Entry kDustHoleOpen = {"zone", {{"list", "enabled"}, {"name", "to_dust_hole"}}};
-const Entry kDustHoleShut = {"zone", {{"list", "disabled"}, {"name", "to_dust_hole"}}};
+const StateEntry kFanBroken = {"flag", {{"name", "air_trunc_fun_broken"}, {"value", "yes"}}};
+const StateEntry kStoppedFanNote = {"note", {{"id", "6015"}}};
+const StateEntry kFanDeleted = {"deleted",
+                                {{"level", "data/levels/level_21_air_trunk/level_21_air_trunk.xml"},
+                                 {"image", "images/levels/level_21_air_trunk/fun"}}};
+const StateEntry kScrap = {"item", {{"name", "scrap"}, {"image", "scrap_icon"}, {"text", "3001"}}};
+const StateEntry kDustHoleOpen = {"zone", {{"list", "enabled"}, {"name", "to_dust_hole"}}};
+const StateEntry kDustHoleShut = {"zone", {{"list", "disabled"}, {"name", "to_dust_hole"}}};
 
-constexpr char kYard[] = "data/levels/yard.xml";
-constexpr char kAttic[] = "data/levels/attic.xml";
-constexpr char kServerRoom[] = "data/levels/server_room.xml";
+constexpr char kEndYard[] = "data/levels/yard.xml";
+constexpr char kEndAttic[] = "data/levels/attic.xml";
+constexpr char kEndServerRoom[] = "data/levels/server_room.xml";
 
 // Walkthrough steps, their last an end state holding the entries.
 class Walkthrough
 {
 public:
-    Walkthrough& Step(const Attributes& attributes)
+    Walkthrough& Step(const StepAttributes& attributes)
     {
         nodes.push_back(std::make_unique<Vorn::XmlNode>("step"));
         for (const auto& [name, value] : attributes)
@@ -48,10 +48,10 @@ public:
         return *this;
     }
     Walkthrough& Wait(const char* level) { return Step({{"do", "wait_level"}, {"level", level}}); }
-    Walkthrough& End(const char* level, const std::vector<Entry>& entries)
+    Walkthrough& End(const char* level, const std::vector<StateEntry>& entries)
     {
         Step({{"do", "expect_state"}, {"level", level}});
-        for (const Entry& entry : entries)
+        for (const StateEntry& entry : entries)
         {
             Vorn::XmlNode* child = nodes.back()->AddChild(entry.kind);
             for (const auto& [name, value] : entry.attributes)
@@ -72,10 +72,10 @@ private:
     std::vector<std::unique_ptr<Vorn::XmlNode>> nodes;
 };
 
-std::multiset<std::string> Lines(const std::vector<Entry>& entries)
+std::multiset<std::string> LinesOf(const std::vector<StateEntry>& entries)
 {
     Walkthrough state;
-    state.End(kYard, entries);
+    state.End(kEndYard, entries);
     return state.EndLines();
 }
 
@@ -83,7 +83,7 @@ struct EndCase
 {
     const char* what;
     const char* level;
-    std::vector<Entry> held;
+    std::vector<StateEntry> held;
     size_t progress;
     bool reached;
 };
@@ -95,39 +95,40 @@ struct EndCase
 TEST(ChapterEndTest, AnEndOnAPlaceComeToBeforeAsksForWhatWasDoneForGood)
 {
     Walkthrough chapter;
-    chapter.Wait(kAttic).Wait(kYard).Wait(kAttic).End(
-        kAttic, {kFanBroken, kStoppedFanNote, kFanDeleted, kFanDeleted, kScrap, kDustHoleOpen});
+    chapter.Wait(kEndAttic).Wait(kEndYard).Wait(kEndAttic).End(
+        kEndAttic, {kFanBroken, kStoppedFanNote, kFanDeleted, kFanDeleted, kScrap, kDustHoleOpen});
     Walkthrough story;
-    story.End(kServerRoom, {kDustHoleShut, kFanDeleted, kStoppedFanNote, kFanBroken, kFanDeleted});
+    story.End(kEndServerRoom,
+              {kDustHoleShut, kFanDeleted, kStoppedFanNote, kFanBroken, kFanDeleted});
     const ChapterEnd end(chapter.Steps(), story.Steps().back());
     ASSERT_TRUE(end.Defined());
     const std::vector<EndCase> cases = {
         {"every line, and more",
-         kYard,
+         kEndYard,
          {kScrap, kFanDeleted, kStoppedFanNote, kFanBroken, kFanDeleted, kDustHoleOpen},
          3,
          true},
         {"the note not written, the item and the place used ahead",
-         kAttic,
+         kEndAttic,
          {kFanDeleted, kFanBroken, kFanDeleted, kDustHoleShut},
          3,
          true},
         {"a flag of another value",
-         kAttic,
+         kEndAttic,
          {{"flag", {{"name", "air_trunc_fun_broken"}, {"value", "no"}}}, kFanDeleted, kFanDeleted},
          2,
          false},
         {"an object deleted once where the end has it twice",
-         kAttic,
+         kEndAttic,
          {kFanBroken, kFanDeleted},
          2,
          false},
-        {"nothing", kAttic, {}, 0, false},
+        {"nothing", kEndAttic, {}, 0, false},
     };
     for (const EndCase& c : cases)
     {
         SCOPED_TRACE(c.what);
-        const std::multiset<std::string> held = Lines(c.held);
+        const std::multiset<std::string> held = LinesOf(c.held);
         EXPECT_EQ(end.Progress(held), c.progress);
         EXPECT_EQ(end.Reached(c.level, held), c.reached);
     }
@@ -139,24 +140,24 @@ TEST(ChapterEndTest, AnEndOnAPlaceComeToBeforeAsksForWhatWasDoneForGood)
 TEST(ChapterEndTest, AnEndOnAPlaceFirstComeToAtTheEndIsReachedByComingThere)
 {
     Walkthrough chapter;
-    chapter.Wait(kYard)
-        .Wait(kAttic)
-        .Wait(kServerRoom)
-        .End(kServerRoom, {kFanBroken, kDustHoleOpen});
+    chapter.Wait(kEndYard)
+        .Wait(kEndAttic)
+        .Wait(kEndServerRoom)
+        .End(kEndServerRoom, {kFanBroken, kDustHoleOpen});
     const ChapterEnd end(chapter.Steps(), nullptr);
-    const std::multiset<std::string> held = Lines({kFanBroken});
-    EXPECT_TRUE(end.Reached(kServerRoom, held));
-    EXPECT_FALSE(end.Reached(kAttic, held));
-    EXPECT_TRUE(end.Reached(kAttic, Lines({kFanBroken, kDustHoleOpen})));
+    const std::multiset<std::string> held = LinesOf({kFanBroken});
+    EXPECT_TRUE(end.Reached(kEndServerRoom, held));
+    EXPECT_FALSE(end.Reached(kEndAttic, held));
+    EXPECT_TRUE(end.Reached(kEndAttic, LinesOf({kFanBroken, kDustHoleOpen})));
 }
 
 TEST(ChapterEndTest, AWalkthroughWithoutAnEndStateHasNoEnd)
 {
     Walkthrough chapter;
-    chapter.Wait(kYard);
+    chapter.Wait(kEndYard);
     const ChapterEnd end(chapter.Steps(), nullptr);
     EXPECT_FALSE(end.Defined());
-    EXPECT_FALSE(end.Reached(kYard, {}));
+    EXPECT_FALSE(end.Reached(kEndYard, {}));
 }
 
 } // namespace
