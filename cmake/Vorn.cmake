@@ -42,32 +42,44 @@ endfunction()
 # cores.
 set(VORN_TEST_TIMEOUT 3600)
 
-# vorn_test(<name> [SOURCES ...] [LIBS ...] [OPTIMISED] [EACH_TEST [COSTS regex seconds ...]])
+# The options of the test harness's own code in the sanitized build: the code that drives the
+# game and checks what it shows is not what is under test, so it goes without the sanitizers
+# (they would double its compile and run time); the game's libraries it drives keep them.
+set(VORN_HARNESS_OPTIONS -O1 -fno-sanitize=address,undefined)
+
+# vorn_harness(<target>): a target of harness code (see VORN_HARNESS_OPTIONS).
+function(vorn_harness target)
+  if(VORN_SANITIZE)
+    target_compile_options(${target} PRIVATE ${VORN_HARNESS_OPTIONS})
+  endif()
+endfunction()
+
+# vorn_test(<name> [SOURCES ...] [LIBS ...] [HARNESS] [EACH_TEST [COSTS regex seconds ...]])
 # One GoogleTest program (every .cpp of the folder unless SOURCES names them),
-# registered with ctest as one test (EACH_TEST: each test case as one). OPTIMISED: the
-# program's own code does much work (the story's checks), so the sanitized build optimises it
-# as it does the libraries. COSTS gives the
+# registered with ctest as one test (EACH_TEST: each test case as one). HARNESS: the
+# program's own code drives the game and does much work (the story's checks): the sanitized
+# build optimises it and leaves it without the sanitizers (VORN_HARNESS_OPTIONS). COSTS gives the
 # seconds the test cases whose names match take in CI (the first match counts): ctest starts
 # the costliest first, so the last ones to end are short and every core stays busy to the end.
 include(GoogleTest)
 
 # GoogleTest's headers, precompiled once for every test program of the sanitized build (CI's):
 # made with the options the programs have, so each of them takes it as it is. The programs are
-# unoptimised but for the OPTIMISED ones, which share a copy made at -O1.
-function(vorn_test_headers target level)
+# unoptimised but for the HARNESS ones, which share a copy made with the harness's options.
+function(vorn_test_headers target)
   if(TARGET ${target})
     return()
   endif()
   set(source ${CMAKE_BINARY_DIR}/${target}.cpp)
   file(CONFIGURE OUTPUT ${source} CONTENT "// GoogleTest's headers, precompiled.\n")
   add_library(${target} OBJECT ${source})
-  target_compile_options(${target} PRIVATE ${VORN_WARNINGS} ${level})
+  target_compile_options(${target} PRIVATE ${VORN_WARNINGS} ${ARGN})
   target_link_libraries(${target} PRIVATE GTest::gtest GTest::gmock)
   target_precompile_headers(${target} PRIVATE <gtest/gtest.h> <gmock/gmock.h>)
 endfunction()
 
 function(vorn_test name)
-  cmake_parse_arguments(ARG "EACH_TEST;OPTIMISED" "" "SOURCES;LIBS;COSTS" ${ARGN})
+  cmake_parse_arguments(ARG "EACH_TEST;HARNESS" "" "SOURCES;LIBS;COSTS" ${ARGN})
   if(NOT ARG_SOURCES)
     file(GLOB ARG_SOURCES CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   endif()
@@ -80,9 +92,10 @@ function(vorn_test name)
   # The code under test is in the libraries, optimised as the sanitizers need; the tests' own
   # code is compiled a third faster unoptimised.
   if(VORN_SANITIZE)
-    if(ARG_OPTIMISED)
-      vorn_test_headers(vorn_test_headers_optimised -O1)
-      target_precompile_headers(${name} REUSE_FROM vorn_test_headers_optimised)
+    if(ARG_HARNESS)
+      vorn_test_headers(vorn_test_headers_harness ${VORN_HARNESS_OPTIONS})
+      target_precompile_headers(${name} REUSE_FROM vorn_test_headers_harness)
+      vorn_harness(${name})
     else()
       vorn_test_headers(vorn_test_headers -O0)
       target_precompile_headers(${name} REUSE_FROM vorn_test_headers)

@@ -237,7 +237,8 @@ void CGameApp::KeepProgressAtEnd()
     if (board)
     {
         keepingAtEnd = true;
-        board->GiveFoundItemAtEnd();
+        board->OnLeave();
+        board->GiveFoundItemNow();
         board->KeepAtEnd();
         keepingAtEnd = false;
     }
@@ -625,6 +626,8 @@ void CGameApp::ChangeLevel(const std::string& levelPath)
     LevelType type = LevelType::Xo;
     if (RefusesLevel(levelPath, type))
         return;
+    if (board)
+        LetBoardGo(levelPath);
     const std::string level = StoryRedirects::Apply(levelPath, story);
     const std::vector<std::string> playing =
         board ? board->GetPlayingLevelSounds() : std::vector<std::string>();
@@ -662,6 +665,18 @@ void CGameApp::KeepLevelAtEnd(const std::string& levelPath)
     const std::string level = StoryRedirects::Apply(levelPath, story);
     if (CBaseBoard::IsPlayersLevel(level))
         profile->SetCurrentLevel(level);
+}
+
+void CGameApp::LetBoardGo(const std::string& levelPath)
+{
+    board->OnLeave();
+    if (!SamePath(levelPath, kMainMenuLevel) || !CBaseBoard::IsPlayersLevel(board->GetLevelPath()))
+        return;
+    keepingAtEnd = true;
+    board->GiveFoundItemNow();
+    keepingAtEnd = false;
+    if (profiles)
+        profiles->Save();
 }
 
 bool CGameApp::RefusesLevel(const std::string& levelPath, LevelType& type)

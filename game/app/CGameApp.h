@@ -237,6 +237,9 @@ private:
     // A switch asked for as the game ends (or once a signal asks it to) is not shown: its level
     // becomes the player's.
     void KeepLevelAtEnd(const std::string& levelPath);
+    // The board gives way to the level: what waits for its fade-in is done; for the main menu
+    // the found item being given is given, and the level it leads to is where Play goes on.
+    void LetBoardGo(const std::string& levelPath);
     // The framework's and the players' progress.
     std::vector<std::string> OwnFiles() override;
     void ReplaceBoard(CBaseBoard* next);
@@ -258,7 +261,9 @@ private:
     AnimatedCursors cursors;
     std::unique_ptr<ProfileManager> profiles;
     std::unique_ptr<KeptProgressFile> keptProgress;
-    bool keepingAtEnd = false; // the board keeps what the player did as the game ends
+    // The board keeps what the player did as the game ends or the menu takes over: a switch
+    // only sets the player's level.
+    bool keepingAtEnd = false;
     std::unique_ptr<Platform::ParticleEngine> particleEngine;
     std::unique_ptr<MP_Manager> particleManager;
     ProfileStory story;

@@ -201,16 +201,27 @@ void CRepairLownMower::ShowPartsHint()
     CBaseBoard* board = Board();
     if (!board)
         return;
-    // Each part fitted, then each part still missing.
+    // Each part fitted, then the parts missing that the item bar holds, then where each other
+    // missing part is found.
+    std::vector<std::wstring> texts;
+    std::vector<std::string> inBar;
+    std::vector<std::wstring> elsewhere;
+    for (size_t i = 0; i < slots.size(); ++i)
+    {
+        const PartSpec& part = kParts[i];
+        if (slots[i].fitted)
+            texts.push_back(Host().GetText(part.fittedText));
+        else if (board->ItemInBarFits({part.itemName}).empty())
+            elsewhere.push_back(Host().GetText(part.hintText));
+        else
+            inBar.push_back(part.itemName);
+    }
+    if (!inBar.empty())
+        texts.push_back(board->ItemInBarFits(inBar));
+    texts.insert(texts.end(), elsewhere.begin(), elsewhere.end());
     std::wstring hint;
-    for (const bool fitted : {true, false})
-        for (size_t i = 0; i < slots.size(); ++i)
-            if (slots[i].fitted == fitted)
-            {
-                const PartSpec& part = kParts[i];
-                hint += (hint.empty() ? L"" : L" ") +
-                        Host().GetText(fitted ? part.fittedText : part.hintText);
-            }
+    for (const std::wstring& text : texts)
+        hint += (hint.empty() ? L"" : L" ") + text;
     board->ShowPanelMessage(hint);
 }
 

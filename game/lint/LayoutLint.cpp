@@ -115,13 +115,12 @@ LintPicture FirstCell(const std::string& picture)
     const int down = side ? std::max(1, std::atoi(side->AttributeValue("rows", "1").c_str())) : 1;
     if (pixels.Empty() || (across == 1 && down == 1))
         return pixels;
-    LintPicture cell;
-    cell.width = pixels.width / across;
-    cell.height = pixels.height / down;
-    for (int y = 0; y < cell.height; ++y)
-        for (int x = 0; x < cell.width; ++x)
-            cell.argb.push_back(pixels.At(x, y));
-    return cell;
+    const int width = pixels.width / across, height = pixels.height / down;
+    std::vector<uint32_t> cell;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            cell.push_back(pixels.At(x, y));
+    return {width, height, std::move(cell)};
 }
 
 Placed PlaceAt(const std::string& picture, int x, int y, const Rect& clip = kLayoutScreen)
@@ -811,13 +810,12 @@ std::vector<std::vector<Placed>> CloseUpExtras(DataLint& lint, const std::string
     if (FoldedPicture(file) == "data/levels/level_20_cow_shed_feeder/level_20_cow_shed_feeder")
     {
         Placed cell = PlaceAt("images/levels/level_20_cow_shed_feeder/mehanizm", 163, 144);
-        LintPicture first;
-        first.width = 231;
-        first.height = 249;
-        for (int y = 0; y < first.height; ++y)
-            for (int x = 0; x < first.width; ++x)
-                first.argb.push_back(cell.pixels.Inside(x, y) ? cell.pixels.At(x, y) : 0);
-        cell.pixels = std::move(first);
+        constexpr int kCellWidth = 231, kCellHeight = 249;
+        std::vector<uint32_t> first;
+        for (int y = 0; y < kCellHeight; ++y)
+            for (int x = 0; x < kCellWidth; ++x)
+                first.push_back(cell.pixels.Inside(x, y) ? cell.pixels.At(x, y) : 0);
+        cell.pixels = LintPicture(kCellWidth, kCellHeight, std::move(first));
         choices.push_back({std::move(cell)});
     }
     if (FoldedPicture(file) == "data/levels/level_18_laser_barrier/level_18_laser_barrier")

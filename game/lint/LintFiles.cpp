@@ -89,6 +89,13 @@ LintFiles* LintFiles::Current()
 
 bool LintFiles::Exists(const std::string& path) const
 {
+    if (const auto known = existing.find(path); known != existing.end())
+        return known->second;
+    return existing[path] = Finds(path);
+}
+
+bool LintFiles::Finds(const std::string& path) const
+{
     std::vector<std::string> names;
     if (!PlainNames(path, names))
         return Platform::PathResolver::Shared().Find(path, Platform::PathSource::Data).has_value();

@@ -8,6 +8,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace Vorn
@@ -55,14 +56,17 @@ private:
     // A file a picture of that path may be read from exists: the picture, with its extension or
     // with each one it is tried with, or its alpha mask.
     bool Readable(const std::string& path) const;
+    // Whether the file or folder exists, looked up in the listing (Exists remembers it).
+    bool Finds(const std::string& path) const;
 
     struct Folder
     {
         std::set<std::string> names;
         std::map<std::string, std::string> byFolded; // folded -> first name
     };
-    std::map<std::string, Folder> folders; // by path ("" for the data folder)
-    std::vector<std::string> files;        // regular files as listed, sorted
+    std::map<std::string, Folder> folders;                  // by path ("" for the data folder)
+    std::vector<std::string> files;                         // regular files as listed, sorted
+    mutable std::unordered_map<std::string, bool> existing; // paths asked for, by Exists
     std::map<std::string, LintPicture> pictures;
     std::map<std::string, std::unique_ptr<Font>> fonts;
     LintFiles* outer;

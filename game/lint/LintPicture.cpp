@@ -9,6 +9,20 @@
 namespace Vorn
 {
 
+LintPicture::LintPicture(int width, int height, std::vector<uint32_t> argb)
+    : width(width), height(height), argb(std::make_shared<std::vector<uint32_t>>(std::move(argb)))
+{
+}
+
+uint32_t* LintPicture::Bits()
+{
+    if (!argb)
+        return nullptr;
+    if (argb.use_count() > 1)
+        argb = std::make_shared<std::vector<uint32_t>>(*argb);
+    return argb->data();
+}
+
 LintPicture LintPicture::Load(const std::string& path)
 {
     if (LintFiles* files = LintFiles::Current())
@@ -18,14 +32,10 @@ LintPicture LintPicture::Load(const std::string& path)
 
 LintPicture LintPicture::Read(const std::string& path)
 {
-    LintPicture picture;
     if (const auto image = ImageLib::GetImage(path, true))
-    {
-        picture.width = image->mWidth;
-        picture.height = image->mHeight;
-        picture.argb.assign(image->GetBits(), image->GetBits() + image->PixelCount());
-    }
-    return picture;
+        return {image->mWidth, image->mHeight,
+                std::vector<uint32_t>(image->GetBits(), image->GetBits() + image->PixelCount())};
+    return {};
 }
 
 std::string LintPicture::WithoutExtension(const std::string& path)

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -10,7 +11,7 @@ namespace Vorn
 {
 
 // A picture's pixels (0xAARRGGBB, rows from the top) as the lint reads them; empty when it
-// does not load.
+// does not load. Copies share the pixels (the lint hands the same pictures to many rules).
 struct LintPicture
 {
     // A colour's red, green and blue, each 0 to 255.
@@ -32,13 +33,21 @@ struct LintPicture
     static double ColourDistance(const Rgb& a, const Rgb& b);
     static double ColourDistance(uint32_t a, uint32_t b);
 
-    bool Empty() const { return argb.empty(); }
+    LintPicture() = default;
+    // width * height pixels, rows from the top.
+    LintPicture(int width, int height, std::vector<uint32_t> argb);
+
+    bool Empty() const { return !argb || argb->empty(); }
     bool Inside(int x, int y) const { return x >= 0 && y >= 0 && x < width && y < height; }
-    uint32_t At(int x, int y) const { return argb[static_cast<size_t>(y) * width + x]; }
+    uint32_t At(int x, int y) const { return (*argb)[static_cast<size_t>(y) * width + x]; }
     bool Seen(int x, int y) const { return Inside(x, y) && At(x, y) >> 24 >= kSeenAlpha; }
+    // The pixels to change in place; pixels shared with a copy are copied first.
+    uint32_t* Bits();
 
     int width = 0, height = 0;
-    std::vector<uint32_t> argb;
+
+private:
+    std::shared_ptr<std::vector<uint32_t>> argb;
 };
 
 } // namespace Vorn

@@ -471,10 +471,11 @@ Pixels BlankScreen()
 void Paint(Pixels& scene, const Layer& layer)
 {
     const Pixels& picture = layer.pixels;
+    uint32_t* bits = scene.Bits();
     for (int y = 0; y < picture.height; ++y)
         for (int x = 0; x < picture.width; ++x)
             if (picture.Seen(x, y) && scene.Inside(layer.left + x, layer.top + y))
-                scene.argb[size_t(layer.top + y) * kPictureScreenWidth + layer.left + x] =
+                bits[size_t(layer.top + y) * kPictureScreenWidth + layer.left + x] =
                     picture.At(x, y);
 }
 
@@ -745,16 +746,13 @@ std::string ZonesOffAt(const LevelState& shown, int x, int y)
 
 void PictureLint::LabelsFitAndStandOut(DataLint& lint)
 {
-    std::map<std::string, Pixels> pictures;
     for (const LintManifest::Label& label : lint.GetManifest().labels)
     {
-        auto known = pictures.find(label.picture);
-        if (known == pictures.end())
-            known = pictures.emplace(label.picture, Load(label.picture)).first;
-        if (known->second.Empty())
+        const Pixels picture = Load(label.picture);
+        if (picture.Empty())
             lint.Fail(label.picture + ": the picture of a label does not load");
         else
-            LabelFitsAndStandsOut(lint, known->second, label);
+            LabelFitsAndStandsOut(lint, picture, label);
     }
 }
 

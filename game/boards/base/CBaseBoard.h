@@ -114,9 +114,12 @@ public:
     // The game ends (before the last save): what the player did here counts as done or is
     // remembered as for the main menu. Nothing by default.
     virtual void KeepAtEnd() {}
-    // The found item the player is being given (its box showing or flying to the bar) is
-    // given now, and its story runs, as the game ends.
-    void GiveFoundItemAtEnd();
+    // The board gives way to another level, or the game ends: what it waits for the screen's
+    // fade-in to do is done now. Nothing by default.
+    virtual void OnLeave() {}
+    // The found item the player is being given (a reward earned, its box showing or flying to
+    // the bar) is given now, and its story runs, as the game ends or the main menu takes over.
+    void GiveFoundItemNow();
 
     // The profile's changes, matched by exact name (objects by level path, case folded).
     void ApplyDisabledZones();
@@ -199,8 +202,8 @@ public:
 
     // The sliding help panel.
     void ShowPanelMessage(const std::wstring& text);
-    // What a place turned down says while an item it needs lies in the item bar: the item's
-    // label, instead of where the item is found. Empty when the bar holds none of them.
+    // What a place turned down says while items it needs lie in the item bar: their labels, in
+    // the bar's order, instead of where they are found. Empty when the bar holds none of them.
     std::wstring ItemInBarFits(const std::vector<std::string>& items) const;
     // That text on the panel; false when there is none.
     bool SayItemInBarFits(const std::vector<std::string>& items);
@@ -237,6 +240,9 @@ public:
     // Moves on what flies while a screen over the board pauses it: a flight never waits for
     // what opens over it (what it brings is given once the board goes on).
     virtual void UpdateFlightsWhilePaused();
+    // A reward earned whose box waits for an animation to end flies at once instead (for
+    // GiveFoundItemNow). Nothing by default.
+    virtual void FlyEarnedReward() {}
 
     // The level switch has replaced this board: handlers that switched level stop there, and
     // the board is deleted after the update.
@@ -299,7 +305,7 @@ private:
     std::string nextLevelPath;
     std::unique_ptr<PanelMessage> panelMessage;
     std::unique_ptr<FlyingItemRecord> flyingItem;
-    bool givingAtEnd = false; // the found item is given as the game ends
+    bool givingNow = false; // the found item is given as the game ends or the menu takes over
     float dimmerAlpha = 0;
     std::vector<std::unique_ptr<AmbientSound>> levelSounds;
     bool replaced = false;

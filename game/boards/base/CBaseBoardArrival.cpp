@@ -170,8 +170,8 @@ std::vector<std::string> ArrivalCoverageRowNames()
 
 const ScriptCoverage::Rows kArrivalCoverage("arrival", ArrivalCoverageRowNames());
 
-// switches: the switch is taken (not when the board is going away, but as the game ends, when
-// it becomes the level kept).
+// switches: the switch is taken (not when the board is going away, but as the game ends or the
+// menu takes over, when it becomes the level kept).
 void RunArrivalAction(CBaseBoard& board, const ArrivalAction& action, bool force, bool switches)
 {
     BoardHost& host = BoardHost::Current();
@@ -274,13 +274,15 @@ void CBaseBoard::OnFoundItemArrived(bool force)
     RunArrival(*flight, name, force);
 }
 
-void CBaseBoard::GiveFoundItemAtEnd()
+void CBaseBoard::GiveFoundItemNow()
 {
     if (auto* box = dynamic_cast<CFoundItemDialog*>(Host().FindDialog(CDialog::kFoundItemDialog)))
         box->LetItemFly(*this);
-    givingAtEnd = true;
+    givingNow = true;
     OnFoundItemArrived(true);
-    givingAtEnd = false;
+    FlyEarnedReward();
+    OnFoundItemArrived(true);
+    givingNow = false;
 }
 
 bool CBaseBoard::FlightWaitsForDialog() const
@@ -373,7 +375,7 @@ void CBaseBoard::RunArrival(FlyingItemRecord& flight, const std::string& name, b
         if (name != row.item)
             continue;
         for (const ArrivalAction& action : row.actions)
-            RunArrivalAction(*this, action, force, !force || givingAtEnd);
+            RunArrivalAction(*this, action, force, !force || givingNow);
         kArrivalCoverage.Fire(name);
         return;
     }

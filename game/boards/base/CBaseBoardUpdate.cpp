@@ -347,10 +347,15 @@ void CBaseBoard::ShowPanelMessage(const std::wstring& text)
 
 std::wstring CBaseBoard::ItemInBarFits(const std::vector<std::string>& items) const
 {
-    for (const auto& held : Host().Story().GetItems())
-        if (std::find(items.begin(), items.end(), held->name) != items.end())
-            return FormatTextWithString(Host().GetText(kItemInBarFitsText), held->text);
-    return {};
+    std::wstring labels;
+    bool held = false;
+    for (const auto& item : Host().Story().GetItems())
+        if (std::find(items.begin(), items.end(), item->name) != items.end())
+        {
+            labels += (held ? L", " : L"") + item->text;
+            held = true;
+        }
+    return held ? FormatTextWithString(Host().GetText(kItemInBarFitsText), labels) : L"";
 }
 
 bool CBaseBoard::SayItemInBarFits(const std::vector<std::string>& items)

@@ -96,6 +96,8 @@ public:
     void DrawHeldItem(Graphics& graphics) override;
     void RememberLevel() override;
     void KeepAtEnd() override;
+    void OnLeave() override;
+    void FlyEarnedReward() override;
     void AddedToManager(WidgetManager* manager) override;
     void RemovedFromManager(WidgetManager* manager) override;
     void ButtonReleased(int id) override;
@@ -118,8 +120,8 @@ public:
     // Turns a clicked on-terrain item into an inventory item flying to the bar; false when no
     // terrain item has that name.
     bool PickUpTerrainItem(const std::string& name);
-    // The reward of a complete list.
-    void GrantFoundItem();
+    // The reward of a complete list: its box opens, or (flying) it flies at once.
+    void GrantFoundItem(bool flying);
 
     // Hint tooltips of the zones under the mouse.
     void DrawZoneTooltips(Graphics& graphics);
@@ -277,6 +279,10 @@ protected:
     void UpdateWrongClicks();
     void UpdateStrikeThrough();
     void GrantRewardWhenComplete();
+    // The list's reward is handed out once: its zone locked, the reward given.
+    void GrantReward(bool flying);
+    // On the attic table, once the glue board has put it there, the taped photo is picked up.
+    void TakeTapedPhoto();
     // The story's timed scripts; the dialog scripts (true when one acted: the step ends).
     void RunTimedScripts();
     bool RunDialogScripts();
@@ -351,6 +357,9 @@ private:
     void OpenServerRoomDoor();
     void SwitchOffLaser();
     void RunBlender();
+    bool BlenderHoldsSeeds() const;
+    // The seeds in the laboratory's blender become gruel.
+    void PourGruel();
     // Opens the found-item dialog, which sends the item into the inventory when it closes.
     void OfferItem(std::unique_ptr<InventoryItemRecord> item, Image* image,
                    const std::wstring& text);

@@ -90,13 +90,23 @@ void CXoBoard::SwitchOffLaser()
 
 void CXoBoard::RunBlender()
 {
-    const CDrawableObject* seeds = FindObject("blender_with_seeds");
-    if (!seeds || !seeds->IsVisible())
+    if (!BlenderHoldsSeeds())
         return;
     float& timer = Host().ScriptRun().blenderTimer;
     timer += gUpdateStep;
-    if (timer <= kBlenderTime)
-        return;
+    if (timer > kBlenderTime)
+        PourGruel();
+}
+
+bool CXoBoard::BlenderHoldsSeeds() const
+{
+    const CDrawableObject* seeds =
+        GetLevelPath() == kLaboratoryLevel ? FindObject("blender_with_seeds") : nullptr;
+    return seeds && seeds->IsVisible();
+}
+
+void CXoBoard::PourGruel()
+{
     kXoScriptsCoverage.Fire(kBlenderRow);
     const std::string images = kLaboratoryImages;
     StoryServices& story = Host().Story();

@@ -7,6 +7,7 @@
 #include "framework/widgets/ButtonWidget.h"
 #include "game/boards/base/BoardHost.h"
 #include "game/boards/base/CDrawableObject.h"
+#include "game/boards/base/FlyingItemRecord.h"
 #include "game/boards/location/StartHelpPanel.h"
 #include "game/dialogs/NotepadButton.h"
 #include "game/effects/MP_Emitter.h"
@@ -78,12 +79,8 @@ void CXoBoard::Update()
     if (NotepadButton* notepad = host.Notepad())
         notepad->Update();
     cursorObject->Update();
-    if (GetLevelPath() == kAtticTableLevel)
-    {
-        const CDrawableObject* photo = FindObject(kTapedPhoto);
-        if (photo && photo->IsVisible() && ScreenFader::Instance().GetAlpha() == 0)
-            PickUpTerrainItem(kTapedPhoto);
-    }
+    if (ScreenFader::Instance().GetAlpha() == 0)
+        TakeTapedPhoto();
     if (ScreenFader::Instance().GetAlpha() < kScriptsFadeLimit)
     {
         RunTimedScripts();
@@ -125,17 +122,48 @@ void CXoBoard::UpdateStrikeThrough()
         }
 }
 
+void CXoBoard::OnLeave()
+{
+    // What waits for the fade-in, or for a time after it, is not left waiting for a visit.
+    TakeTapedPhoto();
+    if (BlenderHoldsSeeds())
+        PourGruel();
+}
+
+void CXoBoard::TakeTapedPhoto()
+{
+    if (GetLevelPath() != kAtticTableLevel)
+        return;
+    const CDrawableObject* photo = FindObject(kTapedPhoto);
+    if (photo && photo->IsVisible())
+        PickUpTerrainItem(kTapedPhoto);
+}
+
 void CXoBoard::GrantRewardWhenComplete()
 {
-    if (!IsFindListComplete() || foundItems.empty())
+    if (IsFindListComplete())
+        GrantReward(false);
+}
+
+void CXoBoard::FlyEarnedReward()
+{
+    // Every line found: only the strike-through is left to wait for.
+    if (std::all_of(findList.begin(), findList.end(),
+                    [](const FindListEntry& entry) { return entry.done; }))
+        GrantReward(true);
+}
+
+void CXoBoard::GrantReward(bool flying)
+{
+    if (foundItems.empty())
         return;
     if (!lockAfterCollectZone.empty())
         Host().Story().LockZone(lockAfterCollectZone, lockAfterCollectTextId);
-    GrantFoundItem();
+    GrantFoundItem(flying);
     foundItems.clear();
 }
 
-void CXoBoard::GrantFoundItem()
+void CXoBoard::GrantFoundItem(bool flying)
 {
     if (foundItems.empty())
         return;
@@ -146,6 +174,8 @@ void CXoBoard::GrantFoundItem()
         StoryServices& story = host.Story();
         story.SetFlag("have_detector", StoryServices::kYes);
         story.SetFlag("special_action", "need_suitcase_board");
+        if (flying)
+            return;
         OnItemAdded(kDetector);
         OpenHelpDialog(host.GetText(kDetectorHelpText), host.GetImage(kSuitcaseSticker, true));
         return;
@@ -155,6 +185,13 @@ void CXoBoard::GrantFoundItem()
     item->name = reward.name;
     item->imagePath = reward.itemImagePath;
     item->image = reward.itemImage;
+    if (flying)
+    {
+        auto flight = std::make_unique<FlyingItemRecord>();
+        flight->item = std::move(item);
+        SetFlyingItem(std::move(flight));
+        return;
+    }
     OfferItem(std::move(item), reward.image, reward.text);
 }
 

@@ -80,6 +80,14 @@ TEST_F(MowerTest, PartsFitInAnyOrderAndTheHintNamesEveryPartMissing)
         EXPECT_EQ(Panel(), test.hint);
         EXPECT_FALSE(board->GetHeldItem());
     }
+    // A missing part in the item bar is not sent for where it is found.
+    auto tank = std::make_unique<Vorn::InventoryItemRecord>();
+    tank->name = "lawn_mower_tank";
+    host.story.profile.AddItem(std::move(tank), false);
+    Hold("hammer");
+    dialog->MouseDown(300, 300, 1);
+    EXPECT_EQ(Panel(), "text 6205 text 227 text 6201");
+
     Fit(*dialog, "lawn_mower_tank", 1, 1);
     Hold("hammer");
     dialog->MouseDown(300, 300, 1);

@@ -81,6 +81,15 @@ public:
         at = {found->HitX(), found->HitY()};
         return true;
     }
+    // The middle of the enabled zone of that name on the board; (-1, -1) when there is none.
+    Point ZoneCentre(const std::string& name) const
+    {
+        Point at{-1, -1};
+        for (const VornTest::GameProbe::Zone& shown : driver.Probe().Zones())
+            if (shown.name == name && shown.enabled)
+                at = {shown.x + shown.width / 2, shown.y + shown.height / 2};
+        return at;
+    }
     bool Visible(const std::string& object) const
     {
         const VornTest::GameProbe::BoardObject* found = driver.Probe().FindObject(object);
@@ -149,10 +158,7 @@ public:
     {
         if (!player.Arrive(level))
             return nullptr;
-        Point zone;
-        for (const VornTest::GameProbe::Zone& shown : driver.Probe().Zones())
-            if (shown.name == name)
-                zone = {shown.x + shown.width / 2, shown.y + shown.height / 2};
+        const Point zone = ZoneCentre(name);
         ThroughTheWindow(RightClick(zone), 5);
         EXPECT_TRUE(MarkAt(driver.App().GetBoard()->GetMissMark(), zone))
             << "no red cross on the location";
@@ -341,10 +347,7 @@ TEST_F(ClickRulesTest, AnItemDroppedWhereItsCloseUpHasNoUseForItOpensNothing)
         item->imagePath = std::string("images/interface/icons/") + drop.item;
         Player().AddItem(std::move(item), false);
         ASSERT_TRUE(player.Arrive(drop.level));
-        Point zone;
-        for (const VornTest::GameProbe::Zone& shown : driver.Probe().Zones())
-            if (shown.name == drop.zone)
-                zone = {shown.x + shown.width / 2, shown.y + shown.height / 2};
+        const Point zone = ZoneCentre(drop.zone);
         driver.App().GetBoard()->HoldItem(Player().Items().back().get());
         ThroughTheWindow(QuickPlayer::Click(zone), 60);
         const Vorn::Dialog* closeUp = driver.App().FindDialog(Vorn::CDialog::kIncreaseDialog);
@@ -686,10 +689,7 @@ TEST_F(ClickRulesTest, ARefusalWhileTheItemItNeedsIsInTheBarNamesTheItem)
         item->text = app.GetText(c.label);
         Player().AddItem(std::move(item), false);
         ASSERT_TRUE(player.Arrive(c.level));
-        Point zone{-1, -1};
-        for (const VornTest::GameProbe::Zone& shown : driver.Probe().Zones())
-            if (shown.name == c.zone && shown.enabled)
-                zone = {shown.x + shown.width / 2, shown.y + shown.height / 2};
+        const Point zone = ZoneCentre(c.zone);
         ASSERT_GE(zone.x, 0) << "no such zone on";
         player.ClickAndSettle(zone);
         if (app.FindDialog(Vorn::CDialog::kIncreaseDialog))

@@ -1,7 +1,8 @@
 // What a player did that the profile file does not hold, kept from one end of the game to the
 // next start: the finds of a find list, a won mini-game whose done text still shows, the
 // pieces put in place on the photo puzzle, the outlines filled in the suitcase, the mirrors set
-// in the laser lock, the stones sorted and the tears taped.
+// in the laser lock, the stones sorted and the tears taped; and a won game whose done text shows
+// leads on once, whatever the player presses meanwhile.
 #include "ClickAnswer.h"
 #include "EndToEndFixture.h"
 #include "GameDriver.h"
@@ -9,7 +10,9 @@
 #include "Scenario.h"
 
 #include "game/app/CGameApp.h"
+#include "game/boards/location/CXoBoard.h"
 #include "game/boards/minigames/CLaserLockBoard.h"
+#include "game/boards/minigames/CSortOfGoafBoard.h"
 #include "game/dialogs/CCrowBarGameDialog.h"
 #include "game/frontend/CMainMenu.h"
 #include "game/services/CDialog.h"
@@ -26,6 +29,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <ostream>
 #include <set>
 #include <string_view>
 #include <tuple>
@@ -55,6 +59,7 @@ enum class End
     WindowClosed, // Alt+F4
     Signal,       // SIGTERM
     MenuExit,     // Escape to the main menu, then its Exit button
+    MenuPlay,     // no end: Escape to the main menu, then its Play button in the same run
 };
 
 class KeptProgressEndToEndTest : public VornTest::EndToEndTest
@@ -81,6 +86,7 @@ protected:
 
     void EndGame(End end)
     {
+        ASSERT_NE(end, End::MenuPlay) << "the game goes on";
         if (end == End::MenuExit)
         {
             driver.PressKey(Vorn::Platform::VKey::Escape);
@@ -107,6 +113,25 @@ protected:
         ASSERT_EQ(Do(R"(<step do="wait_loading"/>)"), "");
         ASSERT_EQ(Do(R"(<step do="wait_level" level="data/levels/mainmenu.xml" updates="3000"/>)"),
                   "");
+        ASSERT_EQ(Do("<step do=\"click_button\" id=\"" + std::to_string(Vorn::CMainMenu::kPlayId) +
+                     "\"/>"),
+                  "");
+        ASSERT_EQ(Do("<step do=\"wait_level\" level=\"" + level + "\" updates=\"100\"/>"), "");
+    }
+
+    // The player leaves and plays on at the level: the game ends and starts again, or the
+    // menu's Play leads back into the story.
+    void LeaveAndPlayOnAt(End end, const std::string& level)
+    {
+        if (end != End::MenuPlay)
+        {
+            EndGame(end);
+            ASSERT_FALSE(HasFailure());
+            PlayOnAt(level);
+            return;
+        }
+        driver.PressKey(Vorn::Platform::VKey::Escape);
+        ASSERT_EQ(Do(R"(<step do="wait_level" level="data/levels/mainmenu.xml"/>)"), "");
         ASSERT_EQ(Do("<step do=\"click_button\" id=\"" + std::to_string(Vorn::CMainMenu::kPlayId) +
                      "\"/>"),
                   "");
@@ -203,7 +228,7 @@ class EndsTest : public KeptProgressEndToEndTest, public ::testing::WithParamInt
 
 std::string EndName(const ::testing::TestParamInfo<End>& info)
 {
-    static const char* const kNames[] = {"WindowClosed", "Signal", "MenuExit"};
+    static const char* const kNames[] = {"WindowClosed", "Signal", "MenuExit", "MenuPlay"};
     return kNames[static_cast<int>(info.param)];
 }
 
@@ -345,17 +370,32 @@ TEST_P(WonEndsTest, ALetterBoxForcedStaysOpen)
 INSTANTIATE_TEST_SUITE_P(Ends, WonEndsTest, ::testing::Values(End::WindowClosed, End::Signal),
                          EndName);
 
-// The desk's stickers found, the game ends while the sticker with the code is being given:
-// its box shows, or it flies to the bar. The next start goes on where the story went with it
-// given: in the room with the safe, the sticker in the bar once, and it opens the safe.
+// The desk's stickers found, the player leaves while the sticker with the code is on its way:
+// the last sticker's line is still being struck through, its box shows, or it flies to the
+// bar. Played on, the story goes on where it went with the sticker given: in the room with the
+// safe, the sticker in the bar once, and it opens the safe.
+enum class Giving
+{
+    Striking,
+    BoxShows,
+    Flying,
+};
+
 class RewardEndTest : public KeptProgressEndToEndTest,
-                      public ::testing::WithParamInterface<std::tuple<End, bool>>
+                      public ::testing::WithParamInterface<std::tuple<End, Giving>>
 {
 };
 
+std::string GivingName(const ::testing::TestParamInfo<std::tuple<End, Giving>>& info)
+{
+    static const char* const kGivings[] = {"Striking", "BoxShows", "Flying"};
+    return EndName({std::get<0>(info.param), info.index}) +
+           kGivings[static_cast<int>(std::get<1>(info.param))];
+}
+
 TEST_P(RewardEndTest, AListsRewardBeingGivenIsGivenOnce)
 {
-    const auto [end, flying] = GetParam();
+    const auto [end, giving] = GetParam();
     SeedSave("chapter_1_flat");
     driver.Start();
     ASSERT_EQ(scenario.Run({"resume_chapter_1_flat"}), "");
@@ -369,16 +409,16 @@ TEST_P(RewardEndTest, AListsRewardBeingGivenIsGivenOnce)
         const std::vector<int> ids = driver.Probe().OpenDialogIds();
         return std::find(ids.begin(), ids.end(), Vorn::CDialog::kFoundItemDialog) != ids.end();
     };
-    ASSERT_TRUE(driver.UpdateUntil(boxShows, 1000));
-    if (flying)
+    if (giving == Giving::Striking)
+        ASSERT_FALSE(boxShows());
+    else
+        ASSERT_TRUE(driver.UpdateUntil(boxShows, 1000));
+    if (giving == Giving::Flying)
     {
         ASSERT_EQ(Do(R"(<step do="close_dialog" id="0"/>)"), "");
         ASSERT_TRUE(driver.Probe().Location().itemFlying);
     }
-    EndGame(end);
-    ASSERT_FALSE(HasFailure());
-
-    PlayOnAt(Vorn::LevelNames::kHeroRoomWithSeif);
+    LeaveAndPlayOnAt(end, Vorn::LevelNames::kHeroRoomWithSeif);
     ASSERT_FALSE(HasFailure());
     const std::vector<std::string> items = driver.Probe().Inventory();
     EXPECT_EQ(std::count(items.begin(), items.end(), "sticker_with_code"), 1);
@@ -387,14 +427,141 @@ TEST_P(RewardEndTest, AListsRewardBeingGivenIsGivenOnce)
     EXPECT_EQ(Player().GetFlag("seif_opened"), "yes");
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Ends, RewardEndTest,
-    ::testing::Combine(::testing::Values(End::WindowClosed, End::Signal), ::testing::Bool()),
-    [](const ::testing::TestParamInfo<std::tuple<End, bool>>& info)
+INSTANTIATE_TEST_SUITE_P(Ends, RewardEndTest,
+                         ::testing::Combine(::testing::Values(End::WindowClosed, End::Signal),
+                                            ::testing::Values(Giving::Striking, Giving::BoxShows,
+                                                              Giving::Flying)),
+                         GivingName);
+// Escape does nothing while the box shows: it has the keys.
+INSTANTIATE_TEST_SUITE_P(Menu, RewardEndTest,
+                         ::testing::Combine(::testing::Values(End::MenuPlay),
+                                            ::testing::Values(Giving::Striking, Giving::Flying)),
+                         GivingName);
+
+// A way the player leaves a board: a step of the board, or an end or the menu's Play.
+struct Leave
+{
+    const char* name;
+    End end;          // how the game ends, or the menu is played on from
+    std::string step; // else this step leaves the board
+};
+
+std::string LeaveName(const ::testing::TestParamInfo<Leave>& info)
+{
+    return info.param.name;
+}
+
+void PrintTo(const Leave& leave, std::ostream* out)
+{
+    *out << leave.name;
+}
+
+class LeaveTest : public KeptProgressEndToEndTest, public ::testing::WithParamInterface<Leave>
+{
+protected:
+    // The player leaves the level the way of the test and is back at it.
+    void LeaveAndComeBack(const std::string& level)
     {
-        return std::string(std::get<0>(info.param) == End::Signal ? "Signal" : "WindowClosed") +
-               (std::get<1>(info.param) ? "Flying" : "BoxShows");
-    });
+        const Leave& leave = GetParam();
+        if (leave.step.empty())
+        {
+            LeaveAndPlayOnAt(leave.end, level);
+            return;
+        }
+        ASSERT_EQ(Do(leave.step), "");
+        ASSERT_NE(driver.Probe().LevelPath(), level);
+        ASSERT_EQ(Do("<step do=\"change_level\" level=\"" + level + "\"/>"), "");
+    }
+
+    int Notes(int id)
+    {
+        const auto& notes = Player().GetCpcNotes();
+        return static_cast<int>(std::count_if(notes.begin(), notes.end(),
+                                              [&](const Vorn::CpcNoteRecord& note)
+                                              { return note.noteId == id; }));
+    }
+
+    bool Shows(const std::string& object) const
+    {
+        const GameProbe::BoardObject* found = driver.Probe().FindObject(object);
+        return found && found->visible;
+    }
+};
+
+// The torn photo taped, the attic table takes the taped photo once the screen has faded in.
+// A player who leaves the table while it fades has the photo all the same, once: its flag and
+// note are there, and the table holds it no more.
+using TapedPhotoLeaveTest = LeaveTest;
+
+TEST_P(TapedPhotoLeaveTest, ThePhotoIsTakenOnce)
+{
+    StartMiniGame("data/levels/level_8_photo_glue/level_8_photo_glue.xml");
+    ASSERT_FALSE(HasFailure());
+    for (const char* drag :
+         {R"(from="116 488" to="450 723" steps="20")", R"(from="880 256" to="116 317" steps="30")",
+          R"(from="507 720" to="877 530" steps="20")"})
+        ASSERT_EQ(Do(std::string("<step do=\"drag\" ") + drag + "/>"), "");
+    ASSERT_EQ(Do(R"(<step do="close_message" updates="300"/>)"), "");
+    ASSERT_EQ(Do(std::string("<step do=\"wait_level\" level=\"") + Vorn::LevelNames::kAtticTable +
+                 "\" updates=\"300\"/>"),
+              "");
+    ASSERT_FALSE(driver.Probe().FadedIn());
+    ASSERT_EQ(Player().GetFlag("photo_with_scotch"), Vorn::UserProfile::kNoFlag);
+    LeaveAndComeBack(Vorn::LevelNames::kAtticTable);
+    ASSERT_FALSE(HasFailure());
+    EXPECT_EQ(Player().GetFlag("photo_with_scotch"), "yes");
+    EXPECT_EQ(Notes(6006), 1);
+    EXPECT_FALSE(Shows("photo_with_scotch"));
+    ASSERT_TRUE(driver.UpdateUntil([&] { return driver.Probe().FadedIn(); }, 300));
+    for (int i = 0; i < 100; ++i)
+        driver.Update();
+    EXPECT_FALSE(driver.Probe().Location().itemFlying) << "taken again";
+    EXPECT_EQ(Notes(6006), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Leaves, TapedPhotoLeaveTest,
+    ::testing::Values(Leave{"Way", End::WindowClosed, R"(<step do="click_zone" name="go_attic"/>)"},
+                      Leave{"MenuButton", End::WindowClosed,
+                            "<step do=\"click_button\" id=\"" +
+                                std::to_string(Vorn::CXoBoard::kMenuButton) + "\"/>"},
+                      Leave{"MenuPlay", End::MenuPlay, ""},
+                      Leave{"WindowClosed", End::WindowClosed, ""},
+                      Leave{"Signal", End::Signal, ""}),
+    LeaveName);
+
+// The feed put into the combine, its note tells of the corn cocktail the blender makes of it
+// two seconds later. A player who leaves before finds the cocktail there on coming back.
+using BlenderLeaveTest = LeaveTest;
+
+TEST_P(BlenderLeaveTest, TheGruelIsThereOnComingBack)
+{
+    SeedSave("chapter_8_laboratory");
+    driver.Start();
+    ASSERT_EQ(scenario.Run({"resume_chapter_8_laboratory"}), "");
+    for (
+        const char* step :
+        {R"(<step do="change_level" level="data/levels/level_22_warehouse_with_corn/level_22_warehouse_with_corn.xml"/>)",
+         R"(<step do="collect"/>)", R"(<step do="close_dialog" id="0"/>)",
+         R"(<step do="wait_level" level="data/levels/level_22_laboratory/level_22_laboratory.xml" updates="1000"/>)",
+         R"(<step do="click_zone" name="to_combain_empty"/>)",
+         R"(<step do="expect_dialog" id="3" updates="100"/>)", R"(<step do="updates" count="60"/>)",
+         R"(<step do="use_item" item="feed" closeup="1"/>)",
+         R"(<step do="expect_dialog" id="3" open="0" updates="200"/>)"})
+        ASSERT_EQ(Do(step), "") << step;
+    ASSERT_TRUE(Shows("blender_with_seeds"));
+    LeaveAndComeBack(Vorn::LevelNames::kLaboratory);
+    ASSERT_FALSE(HasFailure());
+    EXPECT_TRUE(Shows("blender_with_gruel"));
+    EXPECT_FALSE(Shows("blender_with_seeds"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Leaves, BlenderLeaveTest,
+    ::testing::Values(Leave{"Way", End::WindowClosed,
+                            R"(<step do="click_zone" name="go_server_room"/>)"},
+                      Leave{"Signal", End::Signal, ""}),
+    LeaveName);
 
 // The dressing boards keep their worn pieces as the suitcase keeps its packed ones.
 class DressUpEndTest : public KeptProgressEndToEndTest,
@@ -495,5 +662,168 @@ INSTANTIATE_TEST_SUITE_P(
                                  {R"(<step do="drag" from="507 720" to="877 530" steps="20"/>)"},
                                  "data/levels/level_8_attic_table/level_8_attic_table.xml"}),
     [](const ::testing::TestParamInfo<PlacedCase>& info) { return info.param.name; });
+
+// A game won and its done text showing, the player presses Escape and the game's menu button:
+// the text keeps the keys, and the click beside it closes it, so nothing leaves. Closed, the
+// text leads on where the win leads, the win counted once: the menu's Play then goes on from
+// there, not back into the game.
+struct DoneTextCase
+{
+    const char* name;
+    const char* walkthrough; // a new player plays the game it starts; else it resumes a chapter
+    std::vector<std::string> win;  // with a chapter resumed: the steps that win its game
+    int menuButton;                // the board's button to the main menu, 0 when none
+    std::vector<std::string> then; // with a chapter resumed: the steps after the text shows
+    const char* flag;              // set as the win counts; null when the game sets none
+};
+
+void PrintTo(const DoneTextCase& game, std::ostream* out)
+{
+    *out << game.name;
+}
+
+class DoneTextLeaveTest : public KeptProgressEndToEndTest,
+                          public ::testing::WithParamInterface<DoneTextCase>
+{
+protected:
+    // The walkthrough's steps: those after its rules up to the done text win the game (put
+    // into win); those after close the text and lead on (put into then).
+    void SplitWalkthrough(std::string& level, std::vector<const Vorn::XmlNode*>& win,
+                          std::vector<const Vorn::XmlNode*>& then) const
+    {
+        bool rulesClosed = false, textShows = false;
+        for (const Vorn::XmlNode* step : scenario.StepsOf(GetParam().walkthrough))
+        {
+            const std::string kind = step->AttributeValue("do");
+            if (kind == "change_level")
+                level = step->AttributeValue("level");
+            if (kind.rfind("expect_", 0) == 0 || kind == "wait_loading" || kind == "change_level")
+                continue;
+            if (!rulesClosed)
+            {
+                rulesClosed = kind == "close_message";
+                continue;
+            }
+            textShows = textShows || kind == "close_message" || kind.rfind("wait_", 0) == 0;
+            (textShows ? then : win).push_back(step);
+        }
+    }
+
+    bool TextShows() const
+    {
+        const std::vector<int> ids = driver.Probe().OpenDialogIds();
+        return std::find(ids.begin(), ids.end(), Vorn::CDialog::kHelpDialog) != ids.end();
+    }
+
+    // The win counted: its flag set, and a mini-game is the player's level no more.
+    void ExpectWinCounted(const std::string& level)
+    {
+        const DoneTextCase& game = GetParam();
+        if (game.flag)
+        {
+            EXPECT_EQ(Player().GetFlag(game.flag), "yes");
+        }
+        if (game.win.empty())
+        {
+            EXPECT_NE(Player().GetCurrentLevel(), level);
+        }
+    }
+};
+
+TEST_P(DoneTextLeaveTest, TheWinLeadsOnOnce)
+{
+    const DoneTextCase& game = GetParam();
+    std::string level;
+    std::vector<const Vorn::XmlNode*> win, then;
+    std::vector<std::unique_ptr<Vorn::XmlNode>> own;
+    if (game.win.empty())
+    {
+        SplitWalkthrough(level, win, then);
+        ASSERT_FALSE(win.empty());
+        StartMiniGame(level);
+    }
+    else
+    {
+        SeedSave(game.walkthrough);
+        driver.Start();
+        ASSERT_EQ(scenario.Run({std::string("resume_") + game.walkthrough}), "");
+        level = driver.Probe().LevelPath();
+        for (const auto* steps : {&game.win, &game.then})
+            for (const std::string& xml : *steps)
+            {
+                own.push_back(Vorn::ParseXmlText(xml));
+                ASSERT_NE(own.back(), nullptr) << xml;
+                (steps == &game.win ? win : then).push_back(own.back().get());
+            }
+    }
+    ASSERT_FALSE(HasFailure());
+    for (const Vorn::XmlNode* step : win)
+        ASSERT_EQ(scenario.RunStep(*step), "");
+    ASSERT_TRUE(driver.UpdateUntil([&] { return TextShows(); }, 1000)) << "the done text";
+    const std::string shown = driver.Probe().LevelPath();
+    if (game.flag)
+    {
+        ASSERT_EQ(Player().GetFlag(game.flag), Vorn::UserProfile::kNoFlag);
+    }
+
+    driver.PressKey(Vorn::Platform::VKey::Escape);
+    EXPECT_EQ(driver.Probe().LevelPath(), shown);
+    EXPECT_TRUE(TextShows()) << "Escape closed the text";
+    bool closedByClick = false;
+    if (game.menuButton)
+    {
+        closedByClick = true;
+        // The click lands beside the text, which closes as by its OK button.
+        ASSERT_EQ(Do("<step do=\"click_button\" id=\"" + std::to_string(game.menuButton) + "\"/>"),
+                  "");
+        EXPECT_TRUE(driver.UpdateUntil([&] { return !TextShows(); }, 300));
+        EXPECT_EQ(driver.Probe().LevelPath(), shown);
+    }
+
+    for (const Vorn::XmlNode* step : then)
+    {
+        const std::string kind = step->AttributeValue("do");
+        if (closedByClick && (kind == "close_message" || kind == "close_dialog"))
+        {
+            closedByClick = false;
+            continue;
+        }
+        ASSERT_EQ(scenario.RunStep(*step), "");
+    }
+    ExpectWinCounted(level);
+    LeaveAndPlayOnAt(End::MenuPlay, Player().GetCurrentLevel());
+    ExpectWinCounted(level);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Games, DoneTextLeaveTest,
+    ::testing::Values(
+        DoneTextCase{"MexicanDressUp", "mexican_dress_up_play", {}, 0, {}, nullptr},
+        DoneTextCase{"TexanDressUp", "texas_dress_up_play", {}, 0, {}, nullptr},
+        DoneTextCase{"Suitcase", "suitcase_play", {}, 0, {}, nullptr},
+        DoneTextCase{"PhotoPuzzle", "photo_puzzle_play", {}, 0, {}, nullptr},
+        DoneTextCase{"GluePhoto", "glue_photo_play", {}, 0, {}, nullptr},
+        DoneTextCase{"CompareHandprints", "compare_palmatogram_play", {}, 0, {}, nullptr},
+        DoneTextCase{"Shooting", "shooting_play", {}, 0, {}, nullptr},
+        DoneTextCase{"Balance", "balance_play", {}, 0, {}, nullptr},
+        DoneTextCase{"LawnMower", "lawn_mower_play", {}, 0, {}, "need_note_dlg"},
+        DoneTextCase{"LaserLock", "laser_lock_play", {}, 0, {}, "laser_rays_disabled"},
+        DoneTextCase{"SortStones",
+                     "sort_stones_play",
+                     {},
+                     Vorn::CSortOfGoafBoard::kMenuButton,
+                     {},
+                     "goaf_sorted"},
+        DoneTextCase{"DecodeRecords", "decode_records_play", {}, 0, {}, "need_found_code_dlg"},
+        DoneTextCase{"CrowBar",
+                     "chapter_2_farm",
+                     {R"(<step do="use_item" item="crow_bar" zone="start_crow_bar_game"/>)",
+                      R"(<step do="crow_bar_game" until="won"/>)"},
+                     Vorn::CXoBoard::kMenuButton,
+                     {R"(<step do="close_dialog" id="1"/>)", R"(<step do="updates" count="5"/>)",
+                      R"(<step do="click_button" dialog="2" id="1"/>)",
+                      R"(<step do="expect_dialog" id="2" open="0" updates="300"/>)"},
+                     "letter_box_broken"}),
+    [](const ::testing::TestParamInfo<DoneTextCase>& info) { return info.param.name; });
 
 } // namespace

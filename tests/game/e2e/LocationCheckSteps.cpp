@@ -82,21 +82,35 @@ std::wstring HeldLabel(GameDriver& driver, const std::string& item)
     return {};
 }
 
+// A text of the panel by its id, or "bar:item+item" for the item bar's text naming those items
+// (as the bar holds them).
+std::wstring PanelPart(GameDriver& driver, const std::string& word)
+{
+    if (word.rfind("bar:", 0) != 0)
+        return driver.App().GetText(std::atoi(word.c_str()));
+    std::wstring labels;
+    std::istringstream items(word.substr(4));
+    for (std::string item; std::getline(items, item, '+');)
+        labels += (labels.empty() ? L"" : L", ") + HeldLabel(driver, item);
+    return Vorn::FormatTextWithString(driver.App().GetText(Vorn::CBaseBoard::kItemInBarFitsText),
+                                      labels);
+}
+
 } // namespace
 
 std::string ExpectPanel(Scenario& s, const Vorn::XmlNode& step)
 {
     GameDriver& driver = s.Driver();
     const std::string ids = step.AttributeValue("text");
-    if (std::atoi(ids.c_str()) == 0)
+    if (ids.empty() || ids == "0")
         return PanelText(driver).empty()
                    ? ""
                    : "the help panel shows \"" + Vorn::Platform::WideToUtf8(PanelText(driver)) +
                          "\", not nothing";
     std::wstring wanted;
     std::istringstream words(ids);
-    for (int id = 0; words >> id;)
-        wanted += (wanted.empty() ? L"" : L" ") + driver.App().GetText(id);
+    for (std::string word; words >> word;)
+        wanted += (wanted.empty() ? L"" : L" ") + PanelPart(driver, word);
     if (const std::wstring held = HeldLabel(driver, step.AttributeValue("held")); !held.empty())
         wanted = Vorn::FormatTextWithString(
             driver.App().GetText(Vorn::CBaseBoard::kItemInBarFitsText), held);

@@ -11,10 +11,10 @@ namespace VornTest
 
 // <step do="expect_panel" text="N ..." updates="U"/>: within U updates (default 1) the board's
 // sliding help panel shows the text with id N (several ids: their texts one after another,
-// a space between; held="item": while that item lies in the bar, the panel names it there
-// instead); the step then waits while a player reads it (slid in,
-// a second standing) and, while the layout check watches, until the check has looked at it at rest.
-// text="0": the panel shows no message now.
+// a space between; "bar:a+b" for the text naming items a and b in the item bar; held="item":
+// while that item lies in the bar, the panel names it there instead); the step then waits while a
+// player reads it (slid in, a second standing) and, while the layout check watches, until the check
+// has looked at it at rest. text="0": the panel shows no message now.
 std::string ExpectPanel(Scenario& s, const Vorn::XmlNode& step);
 // <step do="wait_flight" updates="U"/>: within U updates (default 1000) a flying found item
 // has arrived (at the inventory or the notepad) and none flies any more.
