@@ -14,6 +14,8 @@ namespace VornTest
 namespace
 {
 
+constexpr char kNoteLine[] = "note ";
+
 std::string Folded(const std::string& path)
 {
     return Vorn::LowerCaseCp1251(path);
@@ -68,7 +70,7 @@ std::multiset<std::string> ProfileState::Of(const Vorn::UserProfile& profile)
     for (const auto& locked : profile.LockedZones())
         lines.insert("locked " + locked.zone + " " + std::to_string(locked.textId));
     for (const auto& note : profile.GetCpcNotes())
-        lines.insert("note " + std::to_string(note.noteId) + " " +
+        lines.insert(kNoteLine + std::to_string(note.noteId) + " " +
                      (note.key.empty() ? std::string("empty") : note.key));
     for (const auto& object : profile.AddedObjects())
         lines.insert(PlacedLine("added", object.level, object.image,
@@ -101,7 +103,7 @@ std::multiset<std::string> ProfileState::Of(const Vorn::XmlNode& state)
             lines.insert("locked " + Attr(*entry, "zone", "empty_zone") + " " +
                          std::to_string(std::atoi(Attr(*entry, "text", "0").c_str())));
         else if (kind == "note")
-            lines.insert("note " + std::to_string(std::atoi(Attr(*entry, "id", "0").c_str())) +
+            lines.insert(kNoteLine + std::to_string(std::atoi(Attr(*entry, "id", "0").c_str())) +
                          " " + Attr(*entry, "key", "empty"));
         else if (kind == "added" || kind == "deleted")
             lines.insert(PlacedLine(
@@ -139,11 +141,9 @@ std::string ProfileState::Compare(const Vorn::UserProfile& profile, const Vorn::
            Xml(profile);
 }
 
-bool ProfileState::HoldsAtLeast(const Vorn::UserProfile& profile, const Vorn::XmlNode& state)
+bool ProfileState::IsNote(const std::string& line)
 {
-    const std::multiset<std::string> held = Of(profile);
-    const std::multiset<std::string> wanted = Of(state);
-    return std::includes(held.begin(), held.end(), wanted.begin(), wanted.end());
+    return line.rfind(kNoteLine, 0) == 0;
 }
 
 std::string ProfileState::Xml(const Vorn::UserProfile& profile)

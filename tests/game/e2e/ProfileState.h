@@ -26,9 +26,8 @@ public:
     // its lines), else the lines that differ followed by the profile as a <profile_state>.
     static std::string Compare(const Vorn::UserProfile& profile, const Vorn::XmlNode& state);
 
-    // Whether the profile holds at least every line of the state, on any level: what a
-    // chapter's end asks for is done, whatever else the player did or wherever they stand.
-    static bool HoldsAtLeast(const Vorn::UserProfile& profile, const Vorn::XmlNode& state);
+    // Whether the line is a note's.
+    static bool IsNote(const std::string& line);
 
     // The profile as a <profile_state of="end"> element in the sample's syntax.
     static std::string Xml(const Vorn::UserProfile& profile);

@@ -118,11 +118,9 @@ int ItemDialogOpen(const GameProbe& probe)
 StoryExplorer::StoryExplorer(GameDriver& driver, Scenario& scenario, std::string chapter,
                              std::string savePath, std::string startSave)
     : driver(driver), scenario(scenario), chapter(std::move(chapter)),
-      savePath(std::move(savePath)), steps(scenario.StepsOf(this->chapter))
+      savePath(std::move(savePath)), steps(scenario.StepsOf(this->chapter)),
+      end(steps, ChapterEnd::StateOf(scenario.StepsOf(Scenario::Chapters().back())))
 {
-    for (const Vorn::XmlNode* step : steps)
-        if (step->AttributeValue("do") == "expect_state")
-            endState = step;
     states.push_back({});
     states.back().save = std::move(startSave);
 }
@@ -406,17 +404,17 @@ std::string StoryExplorer::KeyNow() const
     return key;
 }
 
+size_t StoryExplorer::Progress() const
+{
+    const Vorn::UserProfile* profile = driver.Probe().ActiveProfile();
+    return profile ? end.Progress(ProfileState::Of(*profile)) : 0;
+}
+
 bool StoryExplorer::AtEnd() const
 {
     const Vorn::UserProfile* profile = driver.Probe().ActiveProfile();
-    if (!endState || !profile)
-        return false;
-    // A chapter that ends on a scene (no location) ends as the game shows it, whichever way led
-    // there.
-    if (!OnLocation() &&
-        FoldedPath(driver.Probe().LevelPath()) == FoldedPath(endState->AttributeValue("level")))
-        return true;
-    return ProfileState::HoldsAtLeast(*profile, *endState);
+    return profile &&
+           end.Reached(FoldedPath(driver.Probe().LevelPath()), ProfileState::Of(*profile));
 }
 
 size_t StoryExplorer::Record(size_t from, const std::string& label, bool& added)
@@ -434,6 +432,7 @@ size_t StoryExplorer::Record(size_t from, const std::string& label, bool& added)
         reached.findList = board->FindList();
     reached.path = from == SIZE_MAX ? "start" : states[from].path + ", " + label;
     reached.items = driver.Probe().Inventory();
+    reached.progress = Progress();
     reached.seen = texts->Remembered();
     if (state == 0)
         states[0] = std::move(reached);
@@ -462,7 +461,7 @@ size_t StoryExplorer::Record(size_t from, const std::string& label, bool& added)
     return state;
 }
 
-bool StoryExplorer::ExploreMoves(size_t state, const Bounds& bounds, std::vector<size_t>& queue)
+bool StoryExplorer::ExploreMoves(size_t state, const Bounds& bounds, StoryFrontier& frontier)
 {
     const std::string here =
         "the state at " + states[state].level + " reached by " + states[state].path;
@@ -511,7 +510,7 @@ bool StoryExplorer::ExploreMoves(size_t state, const Bounds& bounds, std::vector
         const size_t reached = Record(state, move.label, added);
         Harvest(where);
         if (added && !graph.Explored(reached))
-            queue.push_back(reached);
+            frontier.Add(reached, states[reached].progress);
     }
     return true;
 }
@@ -520,7 +519,7 @@ StoryExplorer::Outcome StoryExplorer::Explore(const Bounds& bounds)
 {
     outcome = {};
     bounded = false;
-    if (!endState)
+    if (!end.Defined())
         outcome.problems.push_back(chapter + " defines no end state");
     if (const std::string failure = Start(); !failure.empty())
     {
@@ -528,14 +527,18 @@ StoryExplorer::Outcome StoryExplorer::Explore(const Bounds& bounds)
         return outcome;
     }
     bool added = false;
-    std::vector<size_t> queue = {Record(SIZE_MAX, "start", added)};
-    for (size_t next = 0; next < queue.size() && !bounded; ++next)
+    StoryFrontier frontier;
+    const size_t start = Record(SIZE_MAX, "start", added);
+    if (!graph.Explored(start))
+        frontier.Add(start, states[start].progress);
+    while (!frontier.Empty() && !bounded)
     {
         if (bounds.states && outcome.explored >= bounds.states)
             break;
+        const size_t state = frontier.Take();
         ++outcome.explored;
-        if (ExploreMoves(queue[next], bounds, queue))
-            graph.MarkExplored(queue[next]);
+        if (ExploreMoves(state, bounds, frontier))
+            graph.MarkExplored(state);
     }
     const StoryGraph::Verdict verdict = graph.Judge();
     for (size_t state : verdict.deadEnds)

@@ -1,6 +1,8 @@
 #pragma once
 
+#include "ChapterEnd.h"
 #include "Scenario.h"
+#include "StoryFrontier.h"
 #include "StoryGraph.h"
 #include "TextLayoutCheck.h"
 #include "TextStatesWatched.h"
@@ -17,21 +19,22 @@
 namespace VornTest
 {
 
-// Explores a chapter's story by what the running game accepts, breadth first from the chapter's
-// start save. A state is what the save holds and the current level (with the finds of its find
-// list); in each state the moves are asked of the game: every enabled zone clicked, every held
-// item used on every zone that takes one and in every close-up a zone opens, every item lying
-// there picked up, every find-list object clicked. What a move opens is played through: messages
-// and found items are closed, a close-up shows its item or answers a click, and a board that is
-// no location (a comic, a mini-game) is played by the walkthrough's steps for it. A state is
-// restored by reading its save into the running game and going to its level, its board's find
-// list remembered as a visit to the main menu keeps it, and the text checks go on from what they
-// saw on the way to it (the texts read, the items held, the locations stood on); a state the game
-// moves on from as it comes back is left unexplored (counted). After each move the texts are judged
-// against the state (TextStatesWatched, StoryLeadCheck), and at each new state a few frames are
-// drawn for the layout check. From every state the chapter's end (a state that holds all its end
-// state asks for, or the scene it ends on; the search goes no further from there) must stay
-// reachable within the explored graph. An item kept out of the bar is picked up by a click.
+// Explores a chapter's story by what the running game accepts from the chapter's start save, the
+// states done furthest toward the end first, breadth first among equals (StoryFrontier). A state is
+// what the save holds and the current level (with the finds of its find list); in each state the
+// moves are asked of the game: every enabled zone clicked, every held item used on every zone that
+// takes one and in every close-up a zone opens, every item lying there picked up, every find-list
+// object clicked. What a move opens is played through: messages and found items are closed, a
+// close-up shows its item or answers a click, and a board that is no location (a comic, a
+// mini-game) is played by the walkthrough's steps for it. A state is restored by reading its save
+// into the running game and going to its level, its board's find list remembered as a visit to the
+// main menu keeps it, and the text checks go on from what they saw on the way to it (the texts
+// read, the items held, the locations stood on); a state the game moves on from as it comes back is
+// left unexplored (counted). After each move the texts are judged against the state
+// (TextStatesWatched, StoryLeadCheck), and at each new state a few frames are drawn for the layout
+// check. From every state the chapter's end (ChapterEnd; the search goes no further from there)
+// must stay reachable within the explored graph. An item kept out of the bar is picked up by
+// a click.
 class StoryExplorer
 {
 public:
@@ -78,6 +81,7 @@ private:
         std::string path;                          // the moves that first reached it
         std::vector<Move> moves;
         std::vector<std::string> items;
+        size_t progress = 0;            // lines done at the end that it holds
         TextStatesWatched::Memory seen; // what the watch saw on the way to it
         bool movesKnown = false;
     };
@@ -98,13 +102,15 @@ private:
     std::string Play(size_t from, const Move& move);
     // Plays the state's moves, each from the state, queueing the new states reached; true when
     // every move was tried.
-    bool ExploreMoves(size_t state, const Bounds& bounds, std::vector<size_t>& queue);
+    bool ExploreMoves(size_t state, const Bounds& bounds, StoryFrontier& frontier);
     // The state the game shows now, added to the graph when new; npos when it fails.
     size_t Record(size_t from, const std::string& label, bool& added);
     // Where the walkthrough puts the item in a dialog (a frame of it), "" for its middle.
     std::string DialogPoint(const std::string& item) const;
     std::string KeyNow() const;
     bool OnLocation() const;
+    // How many of the lines done at the chapter's end the game's profile holds.
+    size_t Progress() const;
     bool AtEnd() const;
 
     GameDriver& driver;
@@ -112,7 +118,7 @@ private:
     std::string chapter;
     std::string savePath;
     std::vector<const Vorn::XmlNode*> steps;
-    const Vorn::XmlNode* endState = nullptr;
+    ChapterEnd end;
     StoryGraph graph;
     std::vector<State> states;
     std::vector<std::string> startItems;
