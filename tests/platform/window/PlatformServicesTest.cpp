@@ -605,14 +605,22 @@ TEST(SdlWindowSystemTest, TheWatchFollowsTheConnectionOfAVideoSystemStartedAgain
 namespace
 {
 
-// As xkill does: the server drops the connection of the window's client.
-void KillConnectionOf(WindowHandle handle)
+// The X library SDL loaded, and the window's display and X window in info; a child process
+// without them ends (status 2).
+void* X11Of(WindowHandle handle, SDL_SysWMinfo& info)
 {
-    SDL_SysWMinfo info;
     SDL_VERSION(&info.version);
     void* x11 = dlopen("libX11.so.6", RTLD_LAZY | RTLD_NOLOAD);
     if (handle == 0 || x11 == nullptr || !SDL_GetWindowWMInfo(SDL_GetWindowFromID(handle), &info))
         std::_Exit(2);
+    return x11;
+}
+
+// As xkill does: the server drops the connection of the window's client.
+void KillConnectionOf(WindowHandle handle)
+{
+    SDL_SysWMinfo info;
+    void* x11 = X11Of(handle, info);
     using KillClient = int (*)(void*, unsigned long);
     reinterpret_cast<KillClient>(dlsym(x11, "XKillClient"))(info.info.x11.display,
                                                             info.info.x11.window);
@@ -672,10 +680,7 @@ namespace
 void DestroyFromOutside(WindowHandle handle)
 {
     SDL_SysWMinfo info;
-    SDL_VERSION(&info.version);
-    void* x11 = dlopen("libX11.so.6", RTLD_LAZY | RTLD_NOLOAD);
-    if (handle == 0 || x11 == nullptr || !SDL_GetWindowWMInfo(SDL_GetWindowFromID(handle), &info))
-        std::_Exit(2);
+    void* x11 = X11Of(handle, info);
     using Open = void* (*)(const char*);
     using OnWindow = int (*)(void*, unsigned long);
     using Sync = int (*)(void*, int);
