@@ -102,6 +102,7 @@ CGameApp::CGameApp(Platform::WindowSystem* windowSystem)
              },
              [this](const std::string& level) { ChangeLevel(level); }})
 {
+    ResetGameGlobals();
     secondName = "Pellum";
     productName = "Tavik";
     productVersion = "1.0";
@@ -138,6 +139,7 @@ CGameApp::~CGameApp()
     }
     notepad.reset();
     gParticleManager = nullptr;
+    gParticleGraphics = nullptr;
     particleManager.reset();
     particleEngine.reset();
     ScreenFader::Destroy();
