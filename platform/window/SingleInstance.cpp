@@ -208,12 +208,17 @@ std::string PathOfOpenFolder(int fd)
     return now.string();
 }
 
-// Opens and locks the folder; -1 when it cannot be opened or another holds it.
-int LockFolder(const std::string& path)
+// Opens and locks the folder; -1, with the reason in why, when it cannot be opened or another
+// holds it.
+int LockFolder(const std::string& path, std::string& why)
 {
-    const int fd = open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NOFOLLOW);
-    if (fd >= 0 && flock(fd, LOCK_EX | LOCK_NB) != 0)
+    const int fd = open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        why = std::strerror(errno);
+    else if (flock(fd, LOCK_EX | LOCK_NB) != 0)
     {
+        why = errno == EWOULDBLOCK ? "another copy of the game plays on the folder now there"
+                                   : std::strerror(errno);
         close(fd);
         return -1;
     }
@@ -453,30 +458,33 @@ std::string SingleInstance::SaveFolderNow(const std::string& asked)
     const std::string saved = "this run's players and progress are saved in ";
     const bool made = stat(savePath.c_str(), &there) != 0;
     left.push_back(saveFolderNow);
-    if (TakeSaveFolder(savePath))
+    std::string why;
+    if (TakeSaveFolder(savePath, why))
+    {
         WarningOutput::Write(happened + "; " + saved +
                              (made ? savePath + ", made again" : "the folder now at " + savePath));
-    else if (!movedTo.empty())
+        return saveFolderNow;
+    }
+    const std::string refused = happened + "; " + savePath + " cannot be used (" + why + "), so ";
+    if (!movedTo.empty())
     {
         saveFolderNow = movedTo;
-        WarningOutput::Write(happened + "; another copy of the game plays on the folder now at " +
-                             savePath + ", so " + saved + movedTo);
+        WarningOutput::Write(refused + saved + movedTo);
     }
     else if (const std::string rescue = TakeRescueFolder(); !rescue.empty())
-        WarningOutput::Write(happened + "; another copy of the game plays on the folder now at " +
-                             savePath + ", so " + saved + rescue + " (put its files in " +
-                             savePath + " to play on with them)");
+        WarningOutput::Write(refused + saved + rescue + " (put its files in " + savePath +
+                             " to play on with them)");
     else
         return {};
     return saveFolderNow;
 }
 
-bool SingleInstance::TakeSaveFolder(const std::string& path)
+bool SingleInstance::TakeSaveFolder(const std::string& path, std::string& why)
 {
     std::error_code error;
     if (std::filesystem::create_directories(path, error))
         std::filesystem::permissions(path, std::filesystem::perms::owner_all, error);
-    const int fd = LockFolder(path);
+    const int fd = LockFolder(path, why);
     if (fd < 0)
         return false;
     ReleaseLockedFolder(folderFd);
@@ -498,7 +506,8 @@ std::string SingleInstance::TakeRescueFolder()
                 continue;
             return {};
         }
-        if (TakeSaveFolder(rescue))
+        std::string why;
+        if (TakeSaveFolder(rescue, why))
             return rescue;
     }
     return {};

@@ -77,9 +77,9 @@ private:
     void Listen();
     // Locks the save folder's path in the runtime folder; false when another copy holds it.
     bool LockPath();
-    // Locks the folder at path (made when missing) as the save folder; false when it cannot be
-    // locked or another copy holds it.
-    bool TakeSaveFolder(const std::string& path);
+    // Locks the folder at path (made when missing) as the save folder; false, with the reason in
+    // why, when it cannot be locked or another copy holds it.
+    bool TakeSaveFolder(const std::string& path, std::string& why);
     // A new folder beside the save folder's path, locked; empty when none can be made.
     std::string TakeRescueFolder();
 

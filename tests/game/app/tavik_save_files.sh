@@ -189,7 +189,7 @@ for change in moved deleted; do
     where=$FOLDER.moved
     [ $change = moved ] || where=$FOLDER.rescued
     [ "$(text_of "$where/save.dat")" = "$bob_saved" ] || fail "$change: Bob is not saved in $where"
-    [ "$(grep -cF "another copy of the game plays on the folder now at $FOLDER, so this run's players and progress are saved in $where" \
+    [ "$(grep -cF "$FOLDER cannot be used (another copy of the game plays on the folder now there), so this run's players and progress are saved in $where" \
         "$WORK/first-$change-beside.log")" -eq 1 ] || fail "$change: no one line says where Bob is"
     PID=$OTHER
     end_by_sigterm "other-$change"

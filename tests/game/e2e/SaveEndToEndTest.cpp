@@ -223,6 +223,8 @@ TEST_F(SaveEndToEndTest, ASaveFolderMovedReplacedOrDeletedInPlayLosesNothing)
     const fs::path folder = SavePath().parent_path();
     const fs::path moved = folder.string() + ".moved";
     const fs::path rescued = folder.string() + ".rescued";
+    const std::string heldThere = " cannot be used (another copy of the game plays on the folder "
+                                  "now there), so this run's players and progress are saved in ";
     const struct
     {
         const char* what;
@@ -245,14 +247,11 @@ TEST_F(SaveEndToEndTest, ASaveFolderMovedReplacedOrDeletedInPlayLosesNothing)
              "at " +
              folder.string()},
         {"moved and replaced by another copy's", true, true, true, moved,
-         " was moved to " + moved.string() +
-             " while the game ran; another copy of the game plays on the folder now at " +
-             folder.string() + ", so this run's players and progress are saved in " +
+         " was moved to " + moved.string() + " while the game ran; " + folder.string() + heldThere +
              moved.string()},
         {"deleted and replaced by another copy's", false, true, true, rescued,
-         " was deleted while the game ran; another copy of the game plays on the folder now at " +
-             folder.string() + ", so this run's players and progress are saved in " +
-             rescued.string() + " (put its files in " + folder.string() + " to play on with them)"},
+         " was deleted while the game ran; " + folder.string() + heldThere + rescued.string() +
+             " (put its files in " + folder.string() + " to play on with them)"},
     };
     for (const auto& c : cases)
     {
