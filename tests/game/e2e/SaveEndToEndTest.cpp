@@ -19,6 +19,7 @@
 #include <fstream>
 #include <functional>
 #include <sys/file.h>
+#include <sys/inotify.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -305,6 +306,40 @@ TEST_F(SaveEndToEndTest, ASaveFolderMovedReplacedOrDeletedInPlayLosesNothing)
         for (const fs::path& made : {folder, moved, rescued})
             fs::remove_all(made);
     }
+}
+
+// The settings file is written once at a first start, with every value the start sets, and
+// once at the end, with every value (each write makes one temporary file beside it).
+TEST_F(SaveEndToEndTest, TheSettingsFileIsWrittenOnceAtAFirstStartAndOnceAtTheEnd)
+{
+    const fs::path folder = fs::path(home) / "config" / "Tavik";
+    fs::create_directories(folder);
+    const int watch = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    ASSERT_GE(watch, 0);
+    ASSERT_GE(inotify_add_watch(watch, folder.c_str(), IN_CREATE), 0);
+    const auto writes = [&]
+    {
+        int count = 0;
+        alignas(inotify_event) char events[4096];
+        for (ssize_t got; (got = ::read(watch, events, sizeof(events))) > 0;)
+            for (char* at = events; at < events + got;
+                 at += sizeof(inotify_event) + reinterpret_cast<inotify_event*>(at)->len)
+                count += std::string(reinterpret_cast<inotify_event*>(at)->name)
+                             .starts_with("registry.tmp");
+        return count;
+    };
+    driver.Start();
+    driver.Update();
+    EXPECT_EQ(writes(), 1) << "at the start";
+    EXPECT_NE(ReadFile(folder / "registry").find("InProgress\t4\t01000000"), std::string::npos);
+    driver.Quit();
+    EXPECT_EQ(writes(), 1) << "at the end";
+    const std::string settings = ReadFile(folder / "registry");
+    for (const char* value :
+         {"MusicVolume", "SfxVolume", "Muted", "ScreenMode", "PreferredX", "PreferredY",
+          "CustomCursors", "InProgress\t4\t00000000", "WaitForVSync"})
+        EXPECT_NE(settings.find(value), std::string::npos) << value;
+    ::close(watch);
 }
 
 // Level files written into the data folder for one test, removed after it.
