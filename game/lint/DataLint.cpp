@@ -18,8 +18,10 @@
 #include "game/lint/LintPicture.h"
 #include "game/lint/LocationLint.h"
 #include "game/lint/MiniGameLint.h"
+#include "game/lint/OpenerLint.h"
 #include "game/lint/PictureLint.h"
 #include "game/lint/StoryTextLint.h"
+#include "game/lint/StoryWordsLint.h"
 #include "game/lint/TooltipLint.h"
 #include "game/services/DataFile.h"
 #include "game/services/GameTextLines.h"
@@ -477,6 +479,8 @@ const std::vector<DataLint::Rule>& DataLint::Rules()
         {"things there are on the screen", StoryTextLint::ThingsThereAreOnTheScreen},
         {"things at places are shown", StoryTextLint::ThingsAtPlacesAreShown},
         {"closed ways are said", StoryTextLint::ClosedWaysAreSaid},
+        {"refusals name their openers", OpenerLint::RefusalsNameTheirOpeners},
+        {"words are shown or listed", StoryWordsLint::WordsAreShownOrListed},
     };
     return rules;
 }

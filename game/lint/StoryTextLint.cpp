@@ -95,15 +95,6 @@ std::map<std::string, std::vector<std::string>> LabelsByPicture(const LintManife
     return labels;
 }
 
-// What the texts call each item.
-std::vector<std::wstring> ItemNames(const LintManifest& manifest)
-{
-    std::vector<std::wstring> names;
-    for (const LintManifest::Item& item : manifest.items)
-        names.push_back(Platform::Utf8ToWide(item.called));
-    return names;
-}
-
 bool HasLetters(const std::string& text)
 {
     const std::wstring wide = Platform::Utf8ToWide(text);
@@ -156,8 +147,8 @@ struct ZoneEntry
     std::string name;
     int x1 = 0, y1 = 0, x2 = 0, y2 = 0;
     int text = 0, lockedText = 0, noItemText = 0;
-    std::string itemName, openedBy; // the item it takes; the item that opens it elsewhere
-    bool underAnother = false;      // its middle lies in a zone listed before it
+    std::string itemName;      // the item it takes
+    bool underAnother = false; // its middle lies in a zone listed before it
 
     bool Holds(int x, int y) const { return x >= x1 && x < x2 && y >= y1 && y < y2; }
 };
@@ -187,7 +178,6 @@ std::vector<ZoneEntry> Zones(DataLint& lint)
             zone.lockedText = std::atoi(element.AttributeValue("locked_text").c_str());
             zone.noItemText = std::atoi(element.AttributeValue("no_item_text").c_str());
             zone.itemName = element.AttributeValue("item_name");
-            zone.openedBy = element.AttributeValue("opened_by");
             const int x = (zone.x1 + zone.x2) / 2, y = (zone.y1 + zone.y2) / 2;
             zone.underAnother =
                 std::any_of(zones.begin() + static_cast<long>(levelStart), zones.end(),
@@ -494,7 +484,7 @@ void StoryTextLint::PassingStatesAreTied(DataLint& lint)
 void StoryTextLint::ItemsSayWhereTheyLie(DataLint& lint)
 {
     const LintManifest& manifest = lint.GetManifest();
-    const std::vector<std::wstring> names = ItemNames(manifest);
+    const std::vector<std::wstring> names = ThingNames::ItemNames(manifest);
     const std::vector<ZoneEntry> zones = Zones(lint);
     const std::vector<std::string>& keptOut = CBaseBoard::ItemsKeptOutOfTheBar();
     for (const GivenItem& item : GivenItems(lint))
@@ -535,21 +525,20 @@ void StoryTextLint::ItemsSayWhereTheyLie(DataLint& lint)
 void StoryTextLint::PlacesOfItemsHoldEitherWay(DataLint& lint)
 {
     const LintManifest& manifest = lint.GetManifest();
-    const std::vector<std::wstring> names = ItemNames(manifest);
+    const std::vector<std::wstring> names = ThingNames::ItemNames(manifest);
     std::set<int> leftOut; // notes and found texts
     for (const LintManifest::TextState& note : manifest.textStates)
         if (!note.done.empty())
             leftOut.insert(note.id);
     for (const GivenItem& item : GivenItems(lint))
         leftOut.insert({item.text, item.itemText});
-    // A zone's refusal is never read while the item it takes, or the one that opens it, is in
-    // the bar: the game names that item there instead.
+    // A zone's refusal is never read while the item it takes is in the bar: the game names that
+    // item there instead. One that opens it is used elsewhere: the refusal still shows.
     std::map<int, std::set<std::string>> swappedWhileHeld;
     for (const ZoneEntry& zone : Zones(lint))
         for (const int refusal : {zone.lockedText, zone.noItemText})
-            for (const std::string* item : {&zone.itemName, &zone.openedBy})
-                if (refusal && !item->empty())
-                    swappedWhileHeld[refusal].insert(*item);
+            if (refusal && !zone.itemName.empty())
+                swappedWhileHeld[refusal].insert(zone.itemName);
     for (const auto& [id, text] : lint.Texts().All())
     {
         const bool asks = SaysWhatItWants(text) || ThingNames::Names(text, L"lacks") ||

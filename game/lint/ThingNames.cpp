@@ -1,6 +1,7 @@
 #include "game/lint/ThingNames.h"
 
 #include "framework/core/Strings.h"
+#include "platform/system/TextEncoding.h"
 
 #include <algorithm>
 #include <cwctype>
@@ -35,6 +36,14 @@ std::wstring MakeWords(const std::wstring& text)
 constexpr size_t kWordsKept = 1 << 16;
 
 } // namespace
+
+std::vector<std::wstring> ThingNames::ItemNames(const LintManifest& manifest)
+{
+    std::vector<std::wstring> names;
+    for (const LintManifest::Item& item : manifest.items)
+        names.push_back(Platform::Utf8ToWide(item.called));
+    return names;
+}
 
 std::wstring ThingNames::Words(const std::wstring& text)
 {

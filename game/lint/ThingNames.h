@@ -1,5 +1,7 @@
 #pragma once
 
+#include "game/lint/LintManifest.h"
+
 #include <string>
 #include <vector>
 
@@ -30,6 +32,8 @@ public:
     // Whether the words (Words) name the head noun as a thing: after "the" or an owner's word
     // ("his", "its" ...), or as their first word ("Tank missing").
     static bool NamesHeadNoun(const std::wstring& words, const std::wstring& head);
+    // What the texts call each item.
+    static std::vector<std::wstring> ItemNames(const LintManifest& manifest);
     // Whether the text names the item: by its name, or by its head noun when none of the other
     // names shares that head noun or ends with it.
     static bool NamesItem(const std::wstring& text, const std::wstring& name,
