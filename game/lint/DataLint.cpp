@@ -20,6 +20,7 @@
 #include "game/lint/MiniGameLint.h"
 #include "game/lint/OpenerLint.h"
 #include "game/lint/PictureLint.h"
+#include "game/lint/PlaceLinksLint.h"
 #include "game/lint/StoryTextLint.h"
 #include "game/lint/StoryWordsLint.h"
 #include "game/lint/TooltipLint.h"
@@ -481,6 +482,7 @@ const std::vector<DataLint::Rule>& DataLint::Rules()
         {"closed ways are said", StoryTextLint::ClosedWaysAreSaid},
         {"refusals name their openers", OpenerLint::RefusalsNameTheirOpeners},
         {"words are shown or listed", StoryWordsLint::WordsAreShownOrListed},
+        {"places set beyond others are linked", PlaceLinksLint::PlacesSetBeyondOthersAreLinked},
     };
     return rules;
 }

@@ -636,21 +636,6 @@ constexpr const wchar_t* kNotThings[] = {L"found",    L"left",  L"lies", L"lie",
 // The longest name read before the place ("the old feed trough in the barn").
 constexpr size_t kLongestThing = 3;
 
-template <size_t N> bool IsOneOf(const std::wstring& word, const wchar_t* const (&words)[N])
-{
-    return std::any_of(std::begin(words), std::end(words),
-                       [&](const wchar_t* w) { return word == w; });
-}
-
-std::vector<std::wstring> WordList(const std::wstring& text)
-{
-    std::vector<std::wstring> words;
-    std::wistringstream in(ThingNames::Words(text));
-    for (std::wstring word; in >> word;)
-        words.push_back(word);
-    return words;
-}
-
 // A word with a plural's "s" folded.
 std::wstring FoldedWord(const std::wstring& word)
 {
@@ -659,7 +644,7 @@ std::wstring FoldedWord(const std::wstring& word)
 
 void AddWords(std::set<std::wstring>& words, const std::string& text)
 {
-    for (const std::wstring& word : WordList(Platform::Utf8ToWide(text)))
+    for (const std::wstring& word : ThingNames::WordList(Platform::Utf8ToWide(text)))
         words.insert(FoldedWord(word));
 }
 
@@ -710,12 +695,13 @@ std::wstring ThingSetAt(const std::vector<std::wstring>& words, size_t at)
     size_t before = at;
     if (before > 0 && words[before - 1] == L"the")
         --before;
-    if (before < 2 || !IsOneOf(words[before - 1], kAtPlace))
+    if (before < 2 || !ThingNames::IsOneOf(words[before - 1], kAtPlace))
         return L"";
     const size_t end = before - 1; // the word after the thing's name
     for (size_t start = end; start > 0 && end - start <= kLongestThing; --start)
-        if (IsOneOf(words[start - 1], kArticles))
-            return start < end && !IsOneOf(words[end - 1], kNotThings) ? words[end - 1] : L"";
+        if (ThingNames::IsOneOf(words[start - 1], kArticles))
+            return start < end && !ThingNames::IsOneOf(words[end - 1], kNotThings) ? words[end - 1]
+                                                                                   : L"";
     return L"";
 }
 
@@ -729,7 +715,7 @@ ThingsSetAtPlaces(const std::vector<std::wstring>& words,
     std::vector<std::pair<std::wstring, std::wstring>> set;
     for (const auto& [head, shown] : places)
     {
-        const std::vector<std::wstring> place = WordList(head);
+        const std::vector<std::wstring> place = ThingNames::WordList(head);
         for (size_t at = 0; at + place.size() <= words.size(); ++at)
         {
             if (!std::equal(place.begin(), place.end(), words.begin() + static_cast<long>(at)))
@@ -737,9 +723,9 @@ ThingsSetAtPlaces(const std::vector<std::wstring>& words,
             if (const std::wstring thing = ThingSetAt(words, at); !thing.empty())
                 set.emplace_back(head, thing);
             // The place's own thing: "the stable's tool corner".
-            if (const size_t after = at + place.size(); after + 1 < words.size() &&
-                                                        words[after] == L"s" &&
-                                                        !IsOneOf(words[after + 1], kNotThings))
+            if (const size_t after = at + place.size();
+                after + 1 < words.size() && words[after] == L"s" &&
+                !ThingNames::IsOneOf(words[after + 1], kNotThings))
                 set.emplace_back(head, words[after + 1]);
         }
     }
@@ -759,7 +745,8 @@ void StoryTextLint::ThingsAtPlacesAreShown(DataLint& lint)
         AddWords(named, Platform::WideToUtf8(head));
     for (const auto& [id, text] : lint.Texts().All())
         for (const std::wstring& clause : ThingNames::Clauses(text))
-            for (const auto& [place, thing] : ThingsSetAtPlaces(WordList(clause), shown))
+            for (const auto& [place, thing] :
+                 ThingsSetAtPlaces(ThingNames::WordList(clause), shown))
                 if (!shown.at(place).count(FoldedWord(thing)) && !named.count(FoldedWord(thing)))
                     lint.Fail("the text " + std::to_string(id) + " " + Quoted(text) + " names a " +
                               Platform::WideToUtf8(thing) + " at the " +

@@ -107,6 +107,13 @@ std::vector<std::wstring> WordsOf(const std::wstring& text)
     return words;
 }
 
+bool IsPronoun(const std::wstring& word)
+{
+    static const wchar_t* const kPronouns[] = {L"it", L"they", L"he", L"she", L"them", L"you"};
+    return std::any_of(std::begin(kPronouns), std::end(kPronouns),
+                       [&](const wchar_t* w) { return word == w; });
+}
+
 // The longest name, in words that are no function words, read as a thing's name.
 constexpr size_t kLongestName = 3;
 
@@ -119,6 +126,9 @@ public:
     {
         for (const std::vector<std::wstring>& run : WordRuns(name))
         {
+            // A run that speaks of a thing ("it needs feed") is no name.
+            if (std::any_of(run.begin(), run.end(), IsPronoun))
+                continue;
             std::vector<std::wstring> words;
             std::copy_if(run.begin(), run.end(), std::back_inserter(words),
                          [](const std::wstring& w) { return !IsFunctionWord(w); });
@@ -198,10 +208,12 @@ void AddShownWords(DataLint& lint, Dictionary& shown, ThingPairs& names)
         lint, "xo_objects",
         [&](const LintManifest::Level&, const XmlNode& element)
         {
-            if (element.name == "Object" || element.name == "FoundItem")
-                for (const char* text : {"text", "item_text"})
-                    if (const XmlAttribute* id = element.FindAttribute(text))
-                        shown.Add(lint.Texts().Lookup(std::atoi(id->value.c_str())));
+            // A list line, and an item's label in the bar (its found text is a story text).
+            const char* shownText = element.name == "Object"      ? "text"
+                                    : element.name == "FoundItem" ? "item_text"
+                                                                  : nullptr;
+            if (const XmlAttribute* id = shownText ? element.FindAttribute(shownText) : nullptr)
+                shown.Add(lint.Texts().Lookup(std::atoi(id->value.c_str())));
         });
 }
 

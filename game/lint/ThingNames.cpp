@@ -45,6 +45,15 @@ std::vector<std::wstring> ThingNames::ItemNames(const LintManifest& manifest)
     return names;
 }
 
+std::vector<std::wstring> ThingNames::WordList(const std::wstring& text)
+{
+    std::vector<std::wstring> words;
+    std::wistringstream in(Words(text));
+    for (std::wstring word; in >> word;)
+        words.push_back(word);
+    return words;
+}
+
 std::wstring ThingNames::Words(const std::wstring& text)
 {
     thread_local std::unordered_map<std::wstring, std::wstring> known;

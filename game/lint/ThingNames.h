@@ -2,6 +2,8 @@
 
 #include "game/lint/LintManifest.h"
 
+#include <algorithm>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -16,6 +18,15 @@ class ThingNames
 public:
     // The text's words in lower case, each with one space before and after.
     static std::wstring Words(const std::wstring& text);
+    // The text's words (Words) one by one.
+    static std::vector<std::wstring> WordList(const std::wstring& text);
+    // Whether the word is one of the list's.
+    template <size_t N>
+    static bool IsOneOf(const std::wstring& word, const wchar_t* const (&words)[N])
+    {
+        return std::any_of(std::begin(words), std::end(words),
+                           [&](const wchar_t* w) { return word == w; });
+    }
     // Whether the text names it; never for an empty name.
     static bool Names(const std::wstring& text, const std::wstring& name);
     // Whether the name is the text's last words: the text qualifies it ("open safe" of "safe"),

@@ -1552,10 +1552,12 @@ std::string StoryWithTexts(const std::map<int, std::string>& planted)
         {30, "An old rope, for the well."},
         {31, "The well"},
         {32, "The well wants a rope."},
+        {33, "Back to the yard"},
+        {34, "The shed lies beyond the yard, and the pond past the yard."},
     };
     for (const auto& [id, text] : planted)
         texts[id] = text;
-    std::string chapter = "<words>opens, shut, win, wants, hides, bet</words>";
+    std::string chapter = "<words>opens, shut, win, wants, hides, bet, lies</words>";
     for (const auto& [id, text] : texts)
         chapter += "<text id='" + std::to_string(id) + "'>" + text + "</text>";
     const std::string comic =
@@ -1591,11 +1593,18 @@ std::string StoryWithTexts(const std::map<int, std::string>& planted)
            comic +
            "' type='comics' label='After the shooting'/>"
            "<level path='data/comics/bet.xml' type='comics' label='The bet' next_level='" +
-           comic + "'/>";
+           comic +
+           "'/>"
+           "<level path='data/levels/shed.xml' label='Shed'><zone name='shed_to_yard' "
+           "rect='0 0 100 100' cursor='left' transfert_to='data/levels/yard.xml' text='33'/>"
+           "</level><level path='data/levels/pond.xml' label='Pond'><zone name='pond_to_yard' "
+           "rect='0 0 100 100' cursor='left' transfert_to='data/levels/yard.xml' text='33'/>"
+           "</level>";
 }
 
 constexpr const char* kStoryWordRules[] = {"names nothing that opens it", "which does not open it",
-                                           "uses words that no screen shows"};
+                                           "uses words that no screen shows",
+                                           "no way leads between those places"};
 
 TEST_F(DataLintTest, RefusalsNamingTheirOpenersInShownWordsPass)
 {
@@ -1606,7 +1615,8 @@ TEST_F(DataLintTest, RefusalsNamingTheirOpenersInShownWordsPass)
 
 // Faults planted in the story's texts, in words of their own: a refusal naming nothing that
 // opens the shut thing (an item or a comic scene opens it), one naming an item that does not
-// open it, and things or places called by words no screen shows.
+// open it, things or places called by words no screen shows, and a place set beyond another
+// that no way links it to.
 TEST_F(DataLintTest, RefusalsAndWordsThatTheDataDoesNotBearOutAreReported)
 {
     const struct
@@ -1634,6 +1644,12 @@ TEST_F(DataLintTest, RefusalsAndWordsThatTheDataDoesNotBearOutAreReported)
         {32, "The well is dry; the bull drinks bourbon instead.", "\"bourbon\", \"bull\""},
         {20, "A brass key: it opens the rear door.", "hold: \"rear door\""},
         {32, "Water for the trough comes from the well.", "\"trough\""},
+        {34, "The pond lies beyond the shed.",
+         "34 \"The pond lies beyond the shed.\" says \"pond lies beyond the shed\", but no way "
+         "leads between those places"},
+        {32, "The well wants a rope: ask at the shed, past the pond.",
+         "says \"shed past the pond\""},
+        {30, "An old rope from the pond behind the shed.", "says \"pond behind the shed\""},
     };
     for (const auto& plant : plants)
     {
