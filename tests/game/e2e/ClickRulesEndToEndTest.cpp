@@ -60,6 +60,16 @@ public:
         driver.Update();
     }
     Vorn::UserProfile& Player() { return *driver.App().GetProfileManager()->GetActiveProfile(); }
+    // A new player with the item in the bar (by its name and label) arrives at the level.
+    void ArriveHolding(const char* level, const char* name, int label)
+    {
+        player.Reset();
+        auto item = std::make_unique<Vorn::InventoryItemRecord>(label);
+        item->name = name;
+        item->text = driver.App().GetText(label);
+        Player().AddItem(std::move(item), false);
+        ASSERT_TRUE(player.Arrive(level));
+    }
     // The flat without its start help, the drawer open (the key lies in it).
     bool ArriveAtTheFlat()
     {
@@ -661,8 +671,7 @@ TEST_F(ClickRulesTest, APhotoPieceLiesWhereThePointerCarriesItAndNeverOverTheBut
 }
 
 // A place turned down while the item it needs lies in the bar names that item, not where it is
-// found: an item zone, a locked zone whose item is used beside it, the skunk, and the close-ups
-// of the telescope and the back door.
+// found: an item zone, the skunk, and the close-ups of the telescope and the back door.
 TEST_F(ClickRulesTest, ARefusalWhileTheItemItNeedsIsInTheBarNamesTheItem)
 {
     StartGame();
@@ -674,7 +683,6 @@ TEST_F(ClickRulesTest, ARefusalWhileTheItemItNeedsIsInTheBarNamesTheItem)
         int label;
     } cases[] = {
         {kStableOutside, "to_use_stairs", "stairs", 3012},
-        {kStableOutside, "window_to_attic", "stairs", 3012},
         {kDustHole, "to_use_aromatizator", "aromatizator", 1113},
         {kAttic, "telescope", "telescope_lens", 3208},
         {kHoldingAlley, "to_back_entrance", "back_entrance_key", 3425},
@@ -683,12 +691,7 @@ TEST_F(ClickRulesTest, ARefusalWhileTheItemItNeedsIsInTheBarNamesTheItem)
     for (const auto& c : cases)
     {
         SCOPED_TRACE(std::string(c.level) + " " + c.zone);
-        player.Reset();
-        auto item = std::make_unique<Vorn::InventoryItemRecord>(c.label);
-        item->name = c.item;
-        item->text = app.GetText(c.label);
-        Player().AddItem(std::move(item), false);
-        ASSERT_TRUE(player.Arrive(c.level));
+        ASSERT_NO_FATAL_FAILURE(ArriveHolding(c.level, c.item, c.label));
         const Point zone = ZoneCentre(c.zone);
         ASSERT_GE(zone.x, 0) << "no such zone on";
         player.ClickAndSettle(zone);
@@ -703,6 +706,47 @@ TEST_F(ClickRulesTest, ARefusalWhileTheItemItNeedsIsInTheBarNamesTheItem)
         EXPECT_EQ(Vorn::Platform::WideToUtf8(panel->text),
                   Vorn::Platform::WideToUtf8(Vorn::FormatTextWithString(
                       app.GetText(Vorn::CBaseBoard::kItemInBarFitsText), app.GetText(c.label))));
+    }
+}
+
+// A thing that does not take the item in the bar never says the bar holds what it needs (the
+// item used there does nothing): a shut place opened by an item used elsewhere gives its locked
+// text, and a find-list thing behind the skunk the skunk's text.
+TEST_F(ClickRulesTest, AThingThatDoesNotTakeTheItemInTheBarNeverSaysTheBarHoldsIt)
+{
+    StartGame();
+    const struct
+    {
+        const char* level;
+        const char* zone;   // or empty for the object
+        const char* object; // a find-list thing
+        const char* item;
+        int label, text;
+    } cases[] = {
+        {kStableOutside, "window_to_attic", "", "stairs", 3012, 3003},
+        {kGarageOutside, "lamp_shelf_shut", "", "cutting_pliers", 3017, 3237},
+        {kSecretShedInside, "to_underground", "", "thin_whisky_bottle", 3329, 3605},
+        {kLaboratory, "to_combain_empty", "", "feed", 3817, 3891},
+        {"data/levels/level_22_room_with_converter/level_22_room_with_converter.xml",
+         "converter_shut", "", "ventilation_part", 3810, 3851},
+        {kDustHole, "", "wheel_1", "aromatizator", 1113, 400},
+    };
+    Vorn::CGameApp& app = driver.App();
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(std::string(c.level) + " " + c.zone + c.object);
+        ASSERT_NO_FATAL_FAILURE(ArriveHolding(c.level, c.item, c.label));
+        Point at = ZoneCentre(c.zone);
+        if (!*c.zone)
+        {
+            ASSERT_TRUE(Centre(c.object, at)) << "no such object on";
+        }
+        ASSERT_GE(at.x, 0) << "no such zone on";
+        player.ClickAndSettle(at);
+        const Vorn::PanelMessage* panel = app.GetBoard()->GetPanelMessage();
+        ASSERT_TRUE(panel) << "nothing said";
+        EXPECT_EQ(Vorn::Platform::WideToUtf8(panel->text),
+                  Vorn::Platform::WideToUtf8(app.GetText(c.text)));
     }
 }
 
