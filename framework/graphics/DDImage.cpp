@@ -250,11 +250,11 @@ size_t DDImage::CopyBytes() const
 
 void DDImage::FreeSoftwareCaches()
 {
-    // The surface goes once the pixels are in memory; made again from them when next drawn.
-    if (surface && !bits && !(colorTable && colorIndices))
-        ArgbPixels();
-    TakeSurfaceCopy();
     MemoryImage::FreeSoftwareCaches();
+    // With the pixels in memory again, a surface that only copies them goes too (made again
+    // when next drawn); one attached, locked or holding the only pixels stays.
+    if (TakeSurfaceCopy())
+        NoteCopies();
 }
 
 void DDImage::FreeAllButSurface()

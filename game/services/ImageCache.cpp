@@ -265,7 +265,8 @@ bool ImageCache::DropCopies(const MemoryImage* keep)
             if (auto* memory = dynamic_cast<MemoryImage*>(entry.image.get()))
             {
                 const uint64_t before = entry.copyBytes;
-                memory->FreeAllCaches();
+                memory->FreeSoftwareCaches();
+                memory->FreeTextures();
                 // A copy that cannot go now (a locked surface) is passed over.
                 if (entry.copyBytes < before)
                     return true;
