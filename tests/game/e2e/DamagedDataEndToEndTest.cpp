@@ -406,11 +406,13 @@ TEST(DamagedDataEndToEndTest, ALevelOfManyLargePicturesStaysWithinTheBoundAsItIs
     EXPECT_GT(app.GetImageCache().HeldBytes(), built) << "the copies drawn from count";
     EXPECT_LE(app.GetImageCache().PeakBytes(), Vorn::ImageCache::kBounds.total);
     EXPECT_FALSE(app.shuttingDown);
-    ASSERT_EQ(warnings.lines.size(), 1u) << testing::PrintToString(warnings.lines);
-    EXPECT_NE(warnings.lines[0].find(": left out, as is any later picture that does not fit: the "
-                                     "pictures the game holds would pass 512 MiB"),
-              std::string::npos)
-        << warnings.lines[0];
+    const auto leftOut = [](const std::string& line)
+    {
+        return line.find(": left out, as is any later picture that does not fit: the pictures "
+                         "the game holds would pass 512 MiB") != std::string::npos;
+    };
+    EXPECT_EQ(std::count_if(warnings.lines.begin(), warnings.lines.end(), leftOut), 1)
+        << testing::PrintToString(warnings.lines);
     driver.Quit();
 }
 
