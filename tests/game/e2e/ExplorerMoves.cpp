@@ -21,6 +21,15 @@ constexpr int kOpenUpdates = 100;
 constexpr int kZoomUpdates = 60;
 // Off the bottom-right corner of the screen, where the hint button (or its corner) sits.
 constexpr int kCornerInset = 4;
+// A held item keeps the bar up from there down, and the notes' book lies in the bottom-left
+// corner: a click there is no click on the location.
+constexpr int kBarTop = 642;
+constexpr int kBookSize = 200;
+
+bool UnderTheHud(int x, int y)
+{
+    return y >= kBarTop || (x < kBookSize && y >= Vorn::gScreenHeight - kBookSize);
+}
 
 std::string Folded(const std::string& path)
 {
@@ -140,7 +149,8 @@ void ExplorerMoves::OfferItems(const GameProbe& probe, const std::vector<std::st
     {
         std::set<std::pair<int, int>> points; // places over one point take the same click
         for (const Place& place : places)
-            if (!takesItems(place) && points.insert({place.x, place.y}).second &&
+            if (!takesItems(place) && !UnderTheHud(place.x, place.y) &&
+                points.insert({place.x, place.y}).second &&
                 First("offer " + item + " " + level + " " + place.label))
                 moves.push_back(
                     {"offer " + item + " " + place.label,
@@ -167,7 +177,7 @@ void ExplorerMoves::FindInFlight(const GameProbe& probe, std::vector<ExplorerMov
         {"find " + free[1] + " while " + free[0] + " flies",
          {{{"do", "collect"}, {"object", free[0]}}, {{"do", "collect"}, {"object", free[1]}}},
          "",
-         true,
+         false,
          true});
 }
 
