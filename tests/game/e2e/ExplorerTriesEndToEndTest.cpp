@@ -36,7 +36,7 @@ protected:
 
 // A fault planted in the words the game answers a try with, beside the story's way, is found by
 // the explorer: on the road as chapter 2 starts, with nothing to find there, the hint corner's
-// words send the player to fetch the crow bar that is in the bar.
+// words name the crow bar, which is in the bar, as missing.
 TEST_F(ExplorerTriesEndToEndTest, AFaultInTheAnswerToATryBesideTheWayIsFound)
 {
     // The layout check reads the software screen, chosen at the start.
@@ -49,7 +49,7 @@ TEST_F(ExplorerTriesEndToEndTest, AFaultInTheAnswerToATryBesideTheWayIsFound)
         {
             const_cast<Vorn::GameTexts&>(driver.App().GetTexts())
                 .Parse(std::to_wstring(kNoHintText) +
-                       L" No hint here: fetch the crow bar from the shelf at home.\n");
+                       L" No hint here. Crow bar missing (shelf, at home).\n");
         });
     StoryExplorer::Bounds bounds;
     bounds.states = 1;
