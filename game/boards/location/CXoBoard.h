@@ -139,8 +139,8 @@ public:
     // item), else right over the item, else a row or two higher, else shifted beside a thing,
     // nearest the middle first; centred at the given height when none is free.
     static Rect PlaceItemLabel(const Rect& back, const Rect& item, const std::vector<Rect>& things);
-    // What an item label keeps clear of: the pictures shown, and the buttons of the dialogs
-    // over the board that show the bar's labels.
+    // What an item label keeps clear of: the pictures shown, or, under a dialog that shows the
+    // bar's labels, that dialog's buttons.
     std::vector<Rect> ItemLabelObstacles() const;
     // The backing of the item label drawn last (empty for none).
     const Rect& ShownItemLabel() const { return shownItemLabel; }

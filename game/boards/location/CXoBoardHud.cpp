@@ -550,14 +550,11 @@ Rect CXoBoard::PlaceItemLabel(const Rect& back, const Rect& item, const std::vec
 
 std::vector<Rect> CXoBoard::ItemLabelObstacles() const
 {
-    std::vector<Rect> things = TooltipObstacles();
+    // Over a dialog the location's pictures lie hidden: only the dialog's buttons count.
     for (int id : kDialogsWithBarLabels)
         if (const auto* dialog = dynamic_cast<const CInGameDialog*>(Host().FindDialog(id)))
-        {
-            const std::vector<Rect> buttons = dialog->ButtonRects();
-            things.insert(things.end(), buttons.begin(), buttons.end());
-        }
-    return things;
+            return dialog->ButtonRects();
+    return TooltipObstacles();
 }
 
 void CXoBoard::DrawInventoryLabels(Graphics& graphics)

@@ -188,8 +188,11 @@ public:
                     onZone = onZone ||
                              Vorn::Rect(zone.x - 4, zone.y - 4, zone.width + 8, zone.height + 8)
                                  .Contains(x, y);
+                const Vorn::CDrawableObject* object =
+                    board->FindObjectAt(static_cast<float>(x), static_cast<float>(y), true);
+                // The location's picture behind everything is the bare background.
                 if (!onZone && !outside.Contains(x, y) &&
-                    !board->FindObjectAt(static_cast<float>(x), static_cast<float>(y), true))
+                    (!object || object->GetFrameWidth() >= 1024))
                     return {x, y};
             }
         return {-1, -1};
@@ -770,8 +773,9 @@ TEST_F(ClickRulesTest, ALeftClickThatTakesNothingIsTurnedDown)
         SCOPED_TRACE(c.what);
         player.Reset();
         Player().SetFlag("have_detector", "yes");
+        Player().SetFlag(Vorn::NotepadButton::kHaveNotepadFlag, "no_flag");
         Point at = c.at;
-        const Vorn::MissMark* mark = &BoardMark();
+        const Vorn::MissMark* mark = nullptr;
         if (*c.closeUpZone)
         {
             const Vorn::CInGameDialog* closeUp = OpenCloseUp(kStableOutside, c.closeUpZone);
@@ -787,6 +791,7 @@ TEST_F(ClickRulesTest, ALeftClickThatTakesNothingIsTurnedDown)
             ASSERT_TRUE(driver.Probe().Location().findList.empty());
             if (at.x < 0)
                 at = BarePoint();
+            mark = &BoardMark();
         }
         ASSERT_GE(at.x, 0) << "no bare point";
         ThroughTheWindow(QuickPlayer::Click(at), 5);
