@@ -36,7 +36,7 @@ std::string Folded(const std::string& path)
     return Vorn::LowerCaseCp1251(path);
 }
 
-std::string Point(int x, int y)
+std::string PointText(int x, int y)
 {
     return std::to_string(x) + " " + std::to_string(y);
 }
@@ -100,9 +100,10 @@ std::vector<ExplorerMove> ExplorerMoves::OnLocation(const GameProbe& probe,
     if (First("hint " + level + (unfound ? " to find" : " nothing to find")))
         moves.push_back(
             {unfound ? "the hint" : "the hint corner with nothing to find",
-             {unfound ? ExplorerMove::StepSpec{{"do", "hint"}}
-                      : ExplorerMove::StepSpec{{"do", "click"},
-                                               {"at", Point(Vorn::gScreenWidth - kCornerInset,
+             {unfound
+                  ? ExplorerMove::StepSpec{{"do", "hint"}}
+                  : ExplorerMove::StepSpec{{"do", "click"},
+                                           {"at", PointText(Vorn::gScreenWidth - kCornerInset,
                                                             Vorn::gScreenHeight - kCornerInset)}}},
              "",
              false,
@@ -154,7 +155,7 @@ void ExplorerMoves::OfferItems(const GameProbe& probe, const std::vector<std::st
                 First("offer " + item + " " + level + " " + place.label))
                 moves.push_back(
                     {"offer " + item + " " + place.label,
-                     {{{"do", "offer_item"}, {"item", item}, {"at", Point(place.x, place.y)}}},
+                     {{{"do", "offer_item"}, {"item", item}, {"at", PointText(place.x, place.y)}}},
                      "",
                      false,
                      true});
