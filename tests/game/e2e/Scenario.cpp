@@ -2,7 +2,6 @@
 
 #include "BoardCheckSteps.h"
 #include "CloseUpCheckSteps.h"
-#include "ExplorerSteps.h"
 #include "GameDriver.h"
 #include "GlueShootingSteps.h"
 #include "LocationCheckSteps.h"
@@ -604,7 +603,6 @@ const std::map<std::string, Scenario::Step>& Scenario::Steps()
         CloseUpCheckSteps::AddTo(all);
         StoryCheckSteps::AddTo(all);
         ScreenCheckSteps::AddTo(all);
-        ExplorerSteps::AddTo(all);
         return all;
     }();
     return steps;

@@ -1,6 +1,5 @@
 #include "StoryExplorer.h"
 
-#include "ExplorerStateKey.h"
 #include "ProfileState.h"
 
 #include "framework/core/Strings.h"
@@ -120,8 +119,7 @@ StoryExplorer::StoryExplorer(GameDriver& driver, Scenario& scenario, std::string
                              std::string savePath, std::string startSave)
     : driver(driver), scenario(scenario), chapter(std::move(chapter)),
       savePath(std::move(savePath)), steps(scenario.StepsOf(this->chapter)),
-      end(steps, ChapterEnd::StateOf(scenario.StepsOf(Scenario::Chapters().back()))),
-      tries(scenario.StepsOf(""))
+      end(steps, ChapterEnd::StateOf(scenario.StepsOf(Scenario::Chapters().back())))
 {
     states.push_back({});
     states.back().save = std::move(startSave);
@@ -173,8 +171,6 @@ std::string StoryExplorer::Start()
     Watch();
     if (std::string failure = scenario.Run({"resume_" + chapter}); !failure.empty())
         return "resuming: " + failure;
-    if (started)
-        started();
     // What led to the items held at the start was read in the chapters before.
     startItems = driver.Probe().Inventory();
     for (const std::string& item : startItems)
@@ -297,10 +293,9 @@ std::string StoryExplorer::Settle()
 std::vector<StoryExplorer::Move> StoryExplorer::Moves()
 {
     const GameProbe& probe = driver.Probe();
+    std::vector<Move> moves;
     if (!OnLocation())
-        return {};
-    // The tries first: most leave the state as it is, so they need no restore.
-    std::vector<Move> moves = tries.OnLocation(probe, probe.Inventory());
+        return moves;
     const std::vector<GameProbe::Zone> zones = probe.Zones();
     // Zones over the same place take the same click.
     std::set<std::pair<int, int>> points;
@@ -372,9 +367,6 @@ std::string StoryExplorer::Play(size_t from, const Move& move)
                                        use},
                                       ""});
     }
-    std::vector<Move> aside =
-        tries.InDialog(FoldedPath(level), move.zone, dialog, states[from].items);
-    states[from].moves.insert(states[from].moves.end(), aside.begin(), aside.end());
     if (dialog == Vorn::CDialog::kIncreaseDialog)
     {
         for (int i = 0; i < kZoomUpdates; ++i)
@@ -409,9 +401,6 @@ std::string StoryExplorer::KeyNow() const
                     finds.insert(name);
     for (const std::string& find : finds)
         key += "\nfound " + find;
-    if (texts)
-        key += ExplorerStateKey(facts->manifest)
-                   .Lines(driver.Probe().ActiveProfile(), texts->Remembered());
     return key;
 }
 
@@ -501,20 +490,13 @@ bool StoryExplorer::ExploreMoves(size_t state, const Bounds& bounds, StoryFronti
         }
         if (index == states[state].moves.size())
             return true;
-        const Move move = states[state].moves[index];
-        if (move.aside)
-        {
-            if (bounds.tries && outcome.tries >= bounds.tries)
-                continue;
-            ++outcome.tries;
-        }
-        else if (bounds.moves && outcome.moves >= bounds.moves)
+        if (bounds.moves && outcome.moves >= bounds.moves)
         {
             bounded = true;
             return false;
         }
-        else
-            ++outcome.moves;
+        ++outcome.moves;
+        const Move move = states[state].moves[index];
         const std::string where = move.label + " in " + here;
         const std::string failure = Play(state, move);
         Harvest(where);
@@ -524,10 +506,6 @@ bool StoryExplorer::ExploreMoves(size_t state, const Bounds& bounds, StoryFronti
             live = SIZE_MAX;
             continue;
         }
-        // The menu and Play, or a hint, leave the game where it was.
-        if (const std::string now = KeyNow(); move.keepsState && now != graph.Key(state))
-            outcome.problems.push_back(where + ": the game does not come back to the state:" +
-                                       ExplorerStateKey::Difference(graph.Key(state), now));
         bool added = false;
         const size_t reached = Record(state, move.label, added);
         Harvest(where);

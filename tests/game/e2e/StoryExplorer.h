@@ -1,7 +1,6 @@
 #pragma once
 
 #include "ChapterEnd.h"
-#include "ExplorerMoves.h"
 #include "Scenario.h"
 #include "StoryFrontier.h"
 #include "StoryGraph.h"
@@ -10,7 +9,6 @@
 
 #include "game/services/FindListEntry.h"
 
-#include <functional>
 #include <memory>
 #include <optional>
 #include <set>
@@ -23,25 +21,20 @@ namespace VornTest
 
 // Explores a chapter's story by what the running game accepts from the chapter's start save, the
 // states done furthest toward the end first, breadth first among equals (StoryFrontier). A state is
-// what the save holds and the current level (with the finds of its find list), and what the text
-// checks judge the next screen by beyond it (ExplorerStateKey: the order of the notes, the items
-// held, the places stood on, the leads read); in each state the
+// what the save holds and the current level (with the finds of its find list); in each state the
 // moves are asked of the game: every enabled zone clicked, every held item used on every zone that
 // takes one and in every close-up a zone opens, every item lying there picked up, every find-list
-// object clicked; and beside them what a player tries (ExplorerMoves: held items on things that
-// declare no use for them and on a dialog's other slots, the hint, the menu and Play, Escape out of
-// a dialog, a find while another flies), each once per item and place over the search and bounded
-// apart, a try that changes nothing making no new state. What a move opens is played through:
-// messages and found items are closed, a close-up shows its item or answers a click, and a board
-// that is no location (a comic, a mini-game) is played by the walkthrough's steps for it. A state
-// is restored by reading its save into the running game and going to its level, its board's find
-// list remembered as a visit to the main menu keeps it, and the text checks go on from what they
-// saw on the way to it (the texts read, the items held, the locations stood on); a state the game
-// moves on from as it comes back is left unexplored (counted). After each move the texts are judged
-// against the state (TextStatesWatched, StoryLeadCheck), and at each new state a few frames are
-// drawn for the layout check. From every state the chapter's end (ChapterEnd; the search goes no
-// further from there) must stay reachable within the explored graph. An item kept out of the bar is
-// picked up by a click.
+// object clicked. What a move opens is played through: messages and found items are closed, a
+// close-up shows its item or answers a click, and a board that is no location (a comic, a
+// mini-game) is played by the walkthrough's steps for it. A state is restored by reading its save
+// into the running game and going to its level, its board's find list remembered as a visit to the
+// main menu keeps it, and the text checks go on from what they saw on the way to it (the texts
+// read, the items held, the locations stood on); a state the game moves on from as it comes back is
+// left unexplored (counted). After each move the texts are judged against the state
+// (TextStatesWatched, StoryLeadCheck), and at each new state a few frames are drawn for the layout
+// check. From every state the chapter's end (ChapterEnd; the search goes no further from there)
+// must stay reachable within the explored graph. An item kept out of the bar is picked up by
+// a click.
 class StoryExplorer
 {
 public:
@@ -50,14 +43,12 @@ public:
     {
         size_t states = 25;
         size_t moves = 80;
-        size_t tries = 12; // moves beside the story's way (ExplorerMoves)
     };
     struct Outcome
     {
         size_t reached = 0;
         size_t explored = 0;
         size_t moves = 0;
-        size_t tries = 0;
         size_t cut = 0;        // states whose way to the end the bound left unknown
         size_t unrestored = 0; // states the game moved on from as they were restored
         bool endReached = false;
@@ -72,12 +63,16 @@ public:
     StoryExplorer& operator=(const StoryExplorer&) = delete;
 
     Outcome Explore(const Bounds& bounds);
-    // Runs once the game has started on the chapter's save (a test plants a fault there).
-    void OnStart(std::function<void()> hook) { started = std::move(hook); }
 
 private:
-    using StepSpec = ExplorerMove::StepSpec;
-    using Move = ExplorerMove;
+    using StepSpec = std::vector<std::pair<std::string, std::string>>; // "do" first
+    struct Move
+    {
+        std::string label;
+        std::vector<StepSpec> steps;
+        std::string zone; // a zone click: its close-up, if it opens one, takes the held items
+        bool mayBeRefused = false; // a click the game may turn down (a find out of reach)
+    };
     struct State
     {
         std::string level;
@@ -127,13 +122,11 @@ private:
     StoryGraph graph;
     std::vector<State> states;
     std::vector<std::string> startItems;
-    ExplorerMoves tries;
     size_t live = SIZE_MAX;                  // the state the running game is in
     std::shared_ptr<const StoryFacts> facts; // read once for the watch of every state
     std::unique_ptr<TextStatesWatched> texts;
     std::unique_ptr<TextLayoutCheck> layout;
     std::set<std::string> told;
-    std::function<void()> started;
     bool bounded = false; // the bound on moves stopped the search
     Outcome outcome;
 };

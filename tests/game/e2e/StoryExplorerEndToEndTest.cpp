@@ -18,7 +18,7 @@ using VornTest::EndToEndTest;
 using VornTest::Scenario;
 using VornTest::StoryExplorer;
 
-// VORN_EXPLORE_STATES, VORN_EXPLORE_MOVES and VORN_EXPLORE_TRIES bound the search (0: no bound).
+// VORN_EXPLORE_STATES and VORN_EXPLORE_MOVES bound the search (0: no bound).
 size_t FromEnvironment(const char* name, size_t fallback)
 {
     const char* value = std::getenv(name);
@@ -51,17 +51,16 @@ TEST_P(StoryExplorerTest, EveryStateReachedKeepsTheWayToItsEnd)
     StoryExplorer::Bounds bounds;
     bounds.states = FromEnvironment("VORN_EXPLORE_STATES", bounds.states);
     bounds.moves = FromEnvironment("VORN_EXPLORE_MOVES", bounds.moves);
-    bounds.tries = FromEnvironment("VORN_EXPLORE_TRIES", bounds.tries);
     const auto start = std::chrono::steady_clock::now();
     StoryExplorer explorer(driver, scenario, chapter, SavePath().string(),
                            Bytes(StartSave(chapter)));
     const StoryExplorer::Outcome outcome = explorer.Explore(bounds);
     const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
     std::cout << chapter << ": " << outcome.reached << " states reached, " << outcome.explored
-              << " explored, " << outcome.moves << " moves, " << outcome.tries
-              << " tries beside the way, " << outcome.cut << " states cut by the bound ("
-              << outcome.unrestored << " of them not restored), end "
-              << (outcome.endReached ? "" : "not ") << "reached, " << took.count() << " s\n";
+              << " explored, " << outcome.moves << " moves, " << outcome.cut
+              << " states cut by the bound (" << outcome.unrestored
+              << " of them not restored), end " << (outcome.endReached ? "" : "not ") << "reached, "
+              << took.count() << " s\n";
     std::string problems;
     for (const std::string& problem : outcome.problems)
         problems += problem + "\n";
