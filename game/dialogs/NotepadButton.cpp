@@ -1,6 +1,5 @@
 #include "game/dialogs/NotepadButton.h"
 
-#include "framework/core/Color.h"
 #include "framework/graphics/Graphics.h"
 #include "framework/graphics/Image.h"
 #include "game/boards/base/BoardHost.h"
@@ -44,20 +43,10 @@ bool NotepadButton::Shown() const
     return BoardHost::Current().Story().GetFlag(kHaveNotepadFlag) == StoryServices::kYes;
 }
 
-bool NotepadButton::OnBookPicture(int x, int y) const
-{
-    const int bookHeight = offImage ? offImage->Height() : 0;
-    return x > 0 && x < kHoverRight && y > gScreenHeight - bookHeight;
-}
-
 bool NotepadButton::IsOnBook(int x, int y) const
 {
-    return Shown() && OnBookPicture(x, y);
-}
-
-bool NotepadButton::IsOnGreyedBook(int x, int y) const
-{
-    return !Shown() && OnBookPicture(x, y);
+    const int bookHeight = offImage ? offImage->Height() : 0;
+    return Shown() && x > 0 && x < kHoverRight && y > gScreenHeight - bookHeight;
 }
 
 bool NotepadButton::HoversAt(int x, int y) const
@@ -132,18 +121,11 @@ Image* NotepadButton::CurrentImage() const
 
 void NotepadButton::Draw(Graphics& graphics)
 {
-    const bool greyed = !Shown();
-    Image* image = greyed ? offImage : CurrentImage();
-    if (!image)
+    if (!Shown())
         return;
-    if (greyed)
-    {
-        // The notes' place, out of use till the notepad is found.
-        graphics.SetTintImages(true);
-        graphics.SetDrawColor(Color(255, 255, 255, kGreyedAlpha));
-    }
-    graphics.DrawImageAt(image, 0, gScreenHeight - image->Height());
-    graphics.SetTintImages(false);
+    Image* image = CurrentImage();
+    if (image)
+        graphics.DrawImageAt(image, 0, gScreenHeight - image->Height());
 }
 
 void NotepadButton::AddNote(const std::string& key, int noteId)

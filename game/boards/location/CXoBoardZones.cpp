@@ -180,12 +180,8 @@ void CXoBoard::ActivateLockedZone()
         UseItemOnLockedZone(*zone);
     else
     {
-        // A refused item goes back to the bar, as everywhere.
         if (GetHeldItem())
-        {
-            DropHeldItem();
             ShowItemRefused(Host().MouseX(), Host().MouseY());
-        }
         SayWhyTheZoneIsShut(*zone);
     }
 }
@@ -351,10 +347,7 @@ void CXoBoard::OpenZoneByName(const ZoneRecord& zone)
     {
         if (name == "telescope")
             kZoneCoverage.Fire(kTelescopeTransferRow);
-        // A closer look takes the held item along for what lies there; any other way out
-        // leaves it in the bar.
-        const InventoryItemRecord* held =
-            zone.cursor == ZoneRecord::kMagnifierCursor ? GetHeldItem() : nullptr;
+        const InventoryItemRecord* held = GetHeldItem();
         gCarriedItem = held ? CarriedItem{held->name, zone.target} : CarriedItem{};
         Transfer(zone);
     }
