@@ -545,22 +545,10 @@ bool SdlWindowSystem::Present(WindowHandle window)
     return true;
 }
 
-DesktopAnswer SdlWindowSystem::AnswerDesktop()
+void SdlWindowSystem::AnswerDesktop()
 {
-    size_t seen = 0;
-    {
-        std::lock_guard guard(postedLock);
-        seen = posted.size();
-    }
-    CollectMessages();
-    DesktopAnswer answer;
-    std::lock_guard guard(postedLock);
-    for (size_t i = seen; i < posted.size(); ++i)
-    {
-        answer.closeAsked |= posted[i].message == Msg::Close;
-        answer.repaintAsked |= posted[i].message == Msg::Paint;
-    }
-    return answer;
+    if (videoReady && !DisplayLossWatch::Lost())
+        SDL_PumpEvents();
 }
 
 bool SdlWindowSystem::ShowsMessageBoxes()

@@ -75,11 +75,7 @@ public:
         return screenSaverSettings;
     }
     Vorn::Platform::DesktopIdle GetDesktopIdle(WindowHandle) override { return desktopIdle; }
-    Vorn::Platform::DesktopAnswer AnswerDesktop() override
-    {
-        ++desktopAnswers;
-        return desktopAnswer;
-    }
+    void AnswerDesktop() override { ++desktopAnswers; }
     bool Present(WindowHandle) override
     {
         ++presents;
@@ -129,7 +125,6 @@ public:
     uint32_t timerPeriod = 0;
     int presents = 0;
     int desktopAnswers = 0;
-    Vorn::Platform::DesktopAnswer desktopAnswer; // what every answer of the desktop says
     int answer = 1;
     bool showsBoxes = false; // boxes are seen (a display), not printed
     int cursorX = 0, cursorY = 0;
