@@ -8,9 +8,9 @@
 namespace Vorn::Platform
 {
 
-CrashFile::CrashFile(const char* path, unsigned mode)
+CrashFile::CrashFile(const char* path)
 {
-    handle = CreateFileNoFollow(kWorkingFolder, path, mode);
+    handle = CreateFileNoFollow(path);
     if (handle < 0)
         Fail(errno);
 }

@@ -12,8 +12,7 @@ namespace Vorn::Platform
 class CrashFile
 {
 public:
-    // mode: the new file's permissions (0600 for what only its user may read).
-    explicit CrashFile(const char* path, unsigned mode = 0666);
+    explicit CrashFile(const char* path);
     ~CrashFile();
     CrashFile(const CrashFile&) = delete;
     CrashFile& operator=(const CrashFile&) = delete;
