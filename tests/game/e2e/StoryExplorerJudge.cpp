@@ -1,0 +1,269 @@
+// The story explorer's walk along the walkthrough and its judgement of every state reached.
+#include "StoryExplorer.h"
+
+#include <algorithm>
+
+namespace VornTest
+{
+
+namespace
+{
+
+// Moves a replay may play besides the walkthrough's own: the ways back to where it goes on.
+constexpr size_t kWaysBack = 40;
+
+std::string ValueOf(const std::vector<std::pair<std::string, std::string>>& spec,
+                    const std::string& name)
+{
+    for (const auto& [key, value] : spec)
+        if (key == name)
+            return value;
+    return "";
+}
+
+} // namespace
+
+std::string StoryExplorer::Where(size_t state) const
+{
+    return states[state].level + ", reached by: " + states[state].path;
+}
+
+size_t StoryExplorer::Bring(size_t state)
+{
+    if (live != state)
+    {
+        if (const std::string failure = Restore(state); !failure.empty())
+        {
+            outcome.problems.push_back("bringing back the state at " + Where(state) + ": " +
+                                       failure);
+            live = SIZE_MAX;
+            return SIZE_MAX;
+        }
+        // The game moved on from it by itself as it came back (a find list handed over): the way
+        // goes on from where it moved on to.
+        if (live != state)
+        {
+            ++outcome.unrestored;
+            bool added = false;
+            Record(state, "as the game comes back to it", added);
+        }
+    }
+    State& now = states[live];
+    if (!now.movesKnown)
+    {
+        now.moves = Moves();
+        now.movesKnown = true;
+    }
+    return live;
+}
+
+size_t StoryExplorer::SpineMove(size_t state, size_t spineIndex)
+{
+    std::vector<Move>& moves = states[state].moves;
+    for (size_t move = 0; move < moves.size(); ++move)
+        if (spine.Is(spineIndex, moves[move].steps))
+            return move;
+    // A use in a dialog is known once the dialog was opened, maybe in another state: it is a move
+    // here too while its zone takes a click and the item is held.
+    const std::vector<std::string>& items = states[state].items;
+    for (const State& other : states)
+        for (const Move& move : other.moves)
+            if (move.steps.size() > 1 && spine.Is(spineIndex, move.steps) &&
+                ZoneMove(state, ValueOf(move.steps.front(), "name")) != SIZE_MAX &&
+                std::find(items.begin(), items.end(), ValueOf(move.steps.back(), "item")) !=
+                    items.end())
+            {
+                moves.push_back(move);
+                return moves.size() - 1;
+            }
+    return SIZE_MAX;
+}
+
+size_t StoryExplorer::ZoneMove(size_t state, const std::string& zone) const
+{
+    const std::vector<Move>& moves = states[state].moves;
+    for (size_t move = 0; move < moves.size() && !zone.empty(); ++move)
+        if (moves[move].zone == zone)
+            return move;
+    return SIZE_MAX;
+}
+
+void StoryExplorer::LearnWay(size_t from, const Move& move, size_t reached)
+{
+    if (!move.zone.empty())
+        routes.Add(states[from].level, states[reached].level, move.zone);
+}
+
+size_t StoryExplorer::Step(size_t from, size_t index, bool& added)
+{
+    const Move move = states[from].moves[index]; // playing it may add moves to the state
+    const std::string where = move.label + " in the state at " + Where(from);
+    ++outcome.played;
+    const std::string failure = Play(from, move);
+    Harvest(where);
+    if (!failure.empty())
+    {
+        outcome.problems.push_back(where + ": " + failure);
+        live = SIZE_MAX;
+        return SIZE_MAX;
+    }
+    const size_t reached = Record(from, move.label, added);
+    Harvest(where);
+    LearnWay(from, move, reached);
+    return reached;
+}
+
+std::vector<size_t> StoryExplorer::WalkSpine()
+{
+    spineLevels.assign(spine.Size(), "");
+    std::vector<size_t> along = {0};
+    size_t state = 0;
+    for (size_t next = 0; next < spine.Size() && !graph.IsEnd(state); ++next)
+    {
+        if ((state = Bring(state)) == SIZE_MAX)
+            break;
+        // A move not offered is left to the judgement: the walkthrough then shows no way.
+        const size_t move = SpineMove(state, next);
+        if (move == SIZE_MAX)
+            continue;
+        spineLevels[next] = states[state].level;
+        bool added = false;
+        if ((state = Step(state, move, added)) == SIZE_MAX)
+            break;
+        if (added)
+        {
+            states[state].spineNext = next + 1;
+            along.push_back(state);
+        }
+    }
+    return along;
+}
+
+void StoryExplorer::ExploreSpine(const std::vector<size_t>& along, const Bounds& bounds,
+                                 StoryFrontier& frontier)
+{
+    const size_t chosen = bounds.states ? std::min(bounds.states, along.size()) : along.size();
+    for (size_t index = 0; index < chosen && !bounded; ++index)
+    {
+        const size_t state = along[index * along.size() / chosen];
+        if (graph.Explored(state))
+            continue;
+        ++outcome.explored;
+        if (ExploreMoves(state, bounds, frontier))
+            graph.MarkExplored(state);
+    }
+}
+
+bool StoryExplorer::Replay(size_t from)
+{
+    const std::vector<bool> known = graph.ReachingEnd();
+    size_t state = from;
+    size_t next = states[from].spineNext;
+    for (size_t played = 0; played <= spine.Size() + kWaysBack; ++played)
+    {
+        if ((state < known.size() && known[state]) || graph.IsEnd(state))
+            return true;
+        if ((state = Bring(state)) == SIZE_MAX)
+            return false;
+        size_t move = SIZE_MAX;
+        bool onward = false;
+        for (; next < spine.Size(); ++next)
+        {
+            if ((move = SpineMove(state, next)) != SIZE_MAX)
+            {
+                onward = true;
+                break;
+            }
+            // The level of the walkthrough's next move, by the ways taken so far.
+            const std::string& there = spineLevels[next];
+            if (!there.empty() && there != states[state].level &&
+                (move = ZoneMove(state, routes.FirstZone(states[state].level, there))) != SIZE_MAX)
+                break;
+            // Done already, or no longer offered.
+        }
+        if (move == SIZE_MAX)
+            return false;
+        next += onward;
+        bool added = false;
+        if ((state = Step(state, move, added)) == SIZE_MAX)
+            return false;
+    }
+    return false;
+}
+
+bool StoryExplorer::Search(size_t from, size_t bound)
+{
+    const Bounds unbounded{0, 0, 0};
+    StoryFrontier frontier;
+    frontier.Add(from, states[from].progress);
+    std::vector<bool> taken(states.size(), false);
+    for (size_t explored = 0; !frontier.Empty() && explored < bound;)
+    {
+        const size_t state = frontier.Take();
+        taken.resize(states.size(), false);
+        if (taken[state])
+            continue;
+        taken[state] = true;
+        if (!graph.Explored(state))
+        {
+            ++explored;
+            ++outcome.explored;
+            if (ExploreMoves(state, unbounded, frontier))
+                graph.MarkExplored(state);
+        }
+        if (graph.ReachingEnd()[from])
+            return true;
+        for (size_t after : graph.Next(state))
+            frontier.Add(after, states[after].progress);
+    }
+    return graph.ReachingEnd()[from];
+}
+
+void StoryExplorer::Judge(const Bounds& bounds)
+{
+    std::vector<bool> dead(states.size(), false);
+    // Explored with every state it leads to, and no way to the end among them.
+    for (size_t state : graph.Judge().deadEnds)
+    {
+        outcome.problems.push_back("no way to the chapter's end from " + Where(state));
+        dead[state] = true;
+    }
+    std::vector<bool> toEnd = graph.ReachingEnd();
+    for (size_t state = 0; state < states.size(); ++state)
+    {
+        toEnd.resize(states.size(), false);
+        dead.resize(states.size(), false);
+        if (toEnd[state] || dead[state])
+            continue;
+        const bool way = Replay(state) || Search(state, bounds.search);
+        toEnd = graph.ReachingEnd();
+        if (way)
+            continue;
+        // No way found: a dead end, and so is every state it leads to with none shown.
+        const std::vector<bool> after = graph.From(state);
+        dead.resize(states.size(), false);
+        size_t beyond = 0;
+        for (size_t other = 0; other < states.size(); ++other)
+            if (after[other] && !toEnd[other] && !dead[other])
+            {
+                dead[other] = true;
+                beyond += other != state;
+            }
+        outcome.problems.push_back("no way to the chapter's end found from " + Where(state) +
+                                   " (nor from the " + std::to_string(beyond) +
+                                   " states reached from it)");
+    }
+    toEnd = graph.ReachingEnd();
+    dead.resize(states.size(), false);
+    for (size_t state = 0; state < states.size(); ++state)
+        if (toEnd[state])
+            ++outcome.ways;
+        else if (dead[state])
+            ++outcome.deadEnds;
+        else
+            outcome.cut.push_back(Where(state));
+    for (const std::string& state : outcome.cut)
+        outcome.problems.push_back("not judged: " + state);
+}
+
+} // namespace VornTest
