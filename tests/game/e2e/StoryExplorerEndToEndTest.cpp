@@ -33,6 +33,20 @@ std::string Bytes(const std::filesystem::path& path)
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
+// The states reached and judged, and each state the bound left unjudged.
+void Print(const std::string& chapter, const StoryExplorer::Outcome& outcome, double seconds)
+{
+    std::cout << chapter << ": " << outcome.reached << " states reached, "
+              << outcome.ways + outcome.deadEnds << " judged (" << outcome.ways
+              << " with a way to the end shown, " << outcome.deadEnds << " dead ends), "
+              << outcome.explored << " explored by " << outcome.moves << " moves, "
+              << outcome.played << " moves played along the walkthrough and the ways shown, "
+              << outcome.unrestored << " moved on from as they came back, end "
+              << (outcome.endReached ? "" : "not ") << "reached, " << seconds << " s\n";
+    for (const std::string& state : outcome.cut)
+        std::cout << "  cut by the bound, not judged: " << state << "\n";
+}
+
 // Each chapter explored by what the game accepts from its save.dat fixture, in one game process
 // (the pictures decoded once): no move fails, the texts agree with every state reached and are
 // laid out well, and from every state reached a way to the chapter's end is shown. The states
@@ -58,15 +72,7 @@ TEST_P(StoryExplorerTest, EveryStateReachedKeepsTheWayToItsEnd)
                            Bytes(StartSave(chapter)));
     const StoryExplorer::Outcome outcome = explorer.Explore(bounds);
     const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
-    std::cout << chapter << ": " << outcome.reached << " states reached, "
-              << outcome.ways + outcome.deadEnds << " judged (" << outcome.ways
-              << " with a way to the end shown, " << outcome.deadEnds << " dead ends), "
-              << outcome.explored << " explored by " << outcome.moves << " moves, "
-              << outcome.played << " moves played along the walkthrough and the ways shown, "
-              << outcome.unrestored << " moved on from as they came back, end "
-              << (outcome.endReached ? "" : "not ") << "reached, " << took.count() << " s\n";
-    for (const std::string& state : outcome.cut)
-        std::cout << "  cut by the bound, not judged: " << state << "\n";
+    Print(chapter, outcome, took.count());
     std::string problems;
     for (const std::string& problem : outcome.problems)
         problems += problem + "\n";
@@ -111,16 +117,27 @@ protected:
 };
 
 // No way to the chapter's end from the start: every state reached is a dead end, told with the
-// path that led to it, and none is left unjudged.
+// path that led to it, and none is left unjudged. VORN_PLANT_CHAPTER, VORN_PLANT_FILE (under the
+// data folder) and VORN_PLANT_WORDS plant another dead end by hand.
 TEST_F(StoryExplorerDeadEndTest, AWayRemovedIsReportedAsADeadEnd)
 {
-    const std::string chapter = "chapter_2_farm";
-    ASSERT_NO_FATAL_FAILURE(Plant("data/levels/level_4_road_to_farm/level_4_road_to_farm_zones.xml",
-                                  "<zone name=\"go_farm_yard\""));
+    const auto chosen = [](const char* name, const char* fallback)
+    {
+        const char* value = std::getenv(name);
+        return std::string(value ? value : fallback);
+    };
+    const std::string chapter = chosen("VORN_PLANT_CHAPTER", "chapter_2_farm");
+    ASSERT_NO_FATAL_FAILURE(
+        Plant(chosen("VORN_PLANT_FILE",
+                     "data/levels/level_4_road_to_farm/level_4_road_to_farm_zones.xml"),
+              chosen("VORN_PLANT_WORDS", "<zone name=\"go_farm_yard\"")));
     Scenario scenario(driver, VORN_SAMPLE_SCENARIO, VORN_SAMPLE_MANIFEST);
     StoryExplorer explorer(driver, scenario, chapter, SavePath().string(),
                            Bytes(StartSave(chapter)));
+    const auto start = std::chrono::steady_clock::now();
     const StoryExplorer::Outcome outcome = explorer.Explore({});
+    Print(chapter, outcome,
+          std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
     EXPECT_FALSE(outcome.endReached);
     EXPECT_EQ(outcome.deadEnds, outcome.reached);
     EXPECT_EQ(outcome.ways, 0u);
