@@ -10,6 +10,7 @@
 #include <fstream>
 #include <iostream>
 #include <iterator>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -102,8 +103,10 @@ protected:
         return std::filesystem::path(testing::TempDir()) /
                ("tavik_planted_" + std::to_string(getpid()));
     }
-    // The sample data copied, the line of the file that holds the words cut out.
-    static void Plant(const std::string& file, const std::string& words)
+    // The sample data copied, the line of the file that holds the words cut out (or the words
+    // replaced by others).
+    static void Plant(const std::string& file, const std::string& words,
+                      const std::optional<std::string>& into)
     {
         std::filesystem::remove_all(Planted());
         std::filesystem::copy(kDataFolder, Planted(), std::filesystem::copy_options::recursive);
@@ -111,14 +114,18 @@ protected:
         const size_t at = text.find(words);
         ASSERT_NE(at, std::string::npos) << file << " does not hold " << words;
         const size_t start = text.rfind('\n', at) + 1; // npos + 1: the first line
-        text.erase(start, text.find('\n', at) - start);
+        if (into)
+            text.replace(at, words.size(), *into);
+        else
+            text.erase(start, text.find('\n', at) - start);
         std::ofstream(Planted() / file, std::ios::binary) << text;
     }
 };
 
 // No way to the chapter's end from the start: every state reached is a dead end, told with the
 // path that led to it, and none is left unjudged. VORN_PLANT_CHAPTER, VORN_PLANT_FILE (under the
-// data folder) and VORN_PLANT_WORDS plant another dead end by hand.
+// data folder), VORN_PLANT_WORDS and VORN_PLANT_INTO (what replaces the words, instead of cutting
+// their line) plant another dead end by hand.
 TEST_F(StoryExplorerDeadEndTest, AWayRemovedIsReportedAsADeadEnd)
 {
     const auto chosen = [](const char* name, const char* fallback)
@@ -127,10 +134,12 @@ TEST_F(StoryExplorerDeadEndTest, AWayRemovedIsReportedAsADeadEnd)
         return std::string(value ? value : fallback);
     };
     const std::string chapter = chosen("VORN_PLANT_CHAPTER", "chapter_2_farm");
-    ASSERT_NO_FATAL_FAILURE(
-        Plant(chosen("VORN_PLANT_FILE",
-                     "data/levels/level_4_road_to_farm/level_4_road_to_farm_zones.xml"),
-              chosen("VORN_PLANT_WORDS", "<zone name=\"go_farm_yard\"")));
+    ASSERT_NO_FATAL_FAILURE(Plant(
+        chosen("VORN_PLANT_FILE",
+               "data/levels/level_4_road_to_farm/level_4_road_to_farm_zones.xml"),
+        chosen("VORN_PLANT_WORDS", "<zone name=\"go_farm_yard\""),
+        std::getenv("VORN_PLANT_INTO") ? std::optional<std::string>(std::getenv("VORN_PLANT_INTO"))
+                                       : std::nullopt));
     Scenario scenario(driver, VORN_SAMPLE_SCENARIO, VORN_SAMPLE_MANIFEST);
     StoryExplorer explorer(driver, scenario, chapter, SavePath().string(),
                            Bytes(StartSave(chapter)));

@@ -76,7 +76,9 @@ size_t StoryExplorer::SpineMove(size_t state, size_t spineIndex)
                 moves.push_back(move);
                 return moves.size() - 1;
             }
-    return SIZE_MAX;
+    // An item used on a zone that asks for none does what the zone's click does (the crow bar
+    // on the letter box starts its game).
+    return ZoneMove(state, spine.UsedOn(spineIndex));
 }
 
 size_t StoryExplorer::ZoneMove(size_t state, const std::string& zone) const
@@ -183,10 +185,13 @@ bool StoryExplorer::Replay(size_t from)
         }
         if (move == SIZE_MAX)
             return false;
-        next += onward;
         bool added = false;
-        if ((state = Step(state, move, added)) == SIZE_MAX)
+        const size_t reached = Step(state, move, added);
+        if (reached == SIZE_MAX)
             return false;
+        // A way back that leads nowhere leaves the walkthrough's move to the next.
+        next += onward || reached == state;
+        state = reached;
     }
     return false;
 }
@@ -243,15 +248,19 @@ void StoryExplorer::Judge(const Bounds& bounds)
         const std::vector<bool> after = graph.From(state);
         dead.resize(states.size(), false);
         size_t beyond = 0;
+        size_t furthest = state;
         for (size_t other = 0; other < states.size(); ++other)
             if (after[other] && !toEnd[other] && !dead[other])
             {
                 dead[other] = true;
                 beyond += other != state;
+                if (states[other].progress > states[furthest].progress)
+                    furthest = other;
             }
-        outcome.problems.push_back("no way to the chapter's end found from " + Where(state) +
-                                   " (nor from the " + std::to_string(beyond) +
-                                   " states reached from it)");
+        outcome.problems.push_back(
+            "no way to the chapter's end found from " + Where(state) + " (nor from the " +
+            std::to_string(beyond) +
+            " states reached from it; the furthest toward the end: " + Where(furthest) + ")");
     }
     toEnd = graph.ReachingEnd();
     dead.resize(states.size(), false);

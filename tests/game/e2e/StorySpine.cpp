@@ -65,6 +65,12 @@ bool StorySpine::Is(size_t index, const std::vector<StepSpec>& move) const
            first.end();
 }
 
+std::string StorySpine::UsedOn(size_t index) const
+{
+    const Vorn::XmlNode& step = *moves[index].step;
+    return step.AttributeValue("do") == "use_item" ? step.AttributeValue("zone") : "";
+}
+
 std::string StorySpine::Describe(size_t index) const
 {
     std::string text;

@@ -25,6 +25,8 @@ public:
     // step says what the walkthrough's step says of each attribute it names, and a move that
     // opens a dialog first opens it by the zone the walkthrough clicked last.
     bool Is(size_t index, const std::vector<StepSpec>& move) const;
+    // The zone the step uses an item on, "" for a step of another kind.
+    std::string UsedOn(size_t index) const;
     // The walkthrough's step, as the report names it.
     std::string Describe(size_t index) const;
 

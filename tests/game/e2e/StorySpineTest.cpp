@@ -56,6 +56,8 @@ TEST(StorySpineTest, KnowsTheWalkthroughsMovesAmongTheMovesPlayed)
     ASSERT_EQ(spine.Size(), 7u);
     EXPECT_EQ(spine.Describe(0), "do=use_item item=crow_bar zone=letter_box");
     EXPECT_EQ(spine.Describe(6), "do=click object=note");
+    EXPECT_EQ(spine.UsedOn(0), "letter_box");
+    EXPECT_EQ(spine.UsedOn(4), "");
 
     const Spec openApparat = {{"do", "click_zone"}, {"name", "apparat"}};
     const Spec openShelf = {{"do", "click_zone"}, {"name", "shelf"}};
