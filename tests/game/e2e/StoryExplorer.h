@@ -135,6 +135,7 @@ private:
     // The move from the live state that is the walkthrough's move, or a zone's click; npos.
     size_t SpineMove(size_t state, size_t spineIndex);
     size_t ZoneMove(size_t state, const std::string& zone) const;
+    size_t FindMove(size_t state) const;
     // Plays the move from the live state and records the state reached; npos when it failed.
     size_t Step(size_t from, size_t move, bool& added);
     // Where a zone's click led from the level, for the ways back to the walkthrough.

@@ -90,6 +90,15 @@ size_t StoryExplorer::ZoneMove(size_t state, const std::string& zone) const
     return SIZE_MAX;
 }
 
+size_t StoryExplorer::FindMove(size_t state) const
+{
+    const std::vector<Move>& moves = states[state].moves;
+    for (size_t move = 0; move < moves.size(); ++move)
+        if (moves[move].steps.size() == 1 && ValueOf(moves[move].steps[0], "do") == "collect")
+            return move;
+    return SIZE_MAX;
+}
+
 void StoryExplorer::LearnWay(size_t from, const Move& move, size_t reached)
 {
     if (!move.zone.empty())
@@ -124,14 +133,19 @@ std::vector<size_t> StoryExplorer::WalkSpine()
     {
         if ((state = Bring(state)) == SIZE_MAX)
             break;
-        // A move not offered is left to the judgement: the walkthrough then shows no way.
-        const size_t move = SpineMove(state, next);
-        if (move == SIZE_MAX)
+        // A move not offered is left to the judgement: the walkthrough then shows no way. A find
+        // list the walkthrough finds by other steps is found by its finds.
+        size_t move = SpineMove(state, next);
+        const bool onward = move != SIZE_MAX;
+        if (!onward && (move = FindMove(state)) == SIZE_MAX)
             continue;
-        spineLevels[next] = states[state].level;
+        if (onward)
+            spineLevels[next] = states[state].level;
         bool added = false;
+        const size_t from = state;
         if ((state = Step(state, move, added)) == SIZE_MAX)
             break;
+        next -= !onward && state != from;
         if (added)
         {
             states[state].spineNext = next + 1;
@@ -180,6 +194,8 @@ bool StoryExplorer::Replay(size_t from)
             const std::string& there = spineLevels[next];
             if (!there.empty() && there != states[state].level &&
                 (move = ZoneMove(state, routes.FirstZone(states[state].level, there))) != SIZE_MAX)
+                break;
+            if ((move = FindMove(state)) != SIZE_MAX)
                 break;
             // Done already, or no longer offered.
         }
