@@ -58,7 +58,7 @@ class CGameApp : public VornAppBase,
                  public PointerGate
 {
 public:
-    static constexpr const char* kLoadScreenLevel = "data/levels/loadScreen.xml";
+    static constexpr const char* kLoadScreenLevel = LevelNames::kLoadScreen;
     static constexpr const char* kMainMenuLevel = LevelNames::kMainMenu;
     // The flat's television starts switched off and silent.
     static constexpr const char* kFlatLevel = LevelNames::kFlat;

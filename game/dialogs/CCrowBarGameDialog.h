@@ -2,6 +2,7 @@
 
 #include "game/dialogs/CInGameDialog.h"
 #include "game/dialogs/CloseUpFoundItem.h"
+#include "game/story/LevelNames.h"
 
 #include <string>
 #include <vector>
@@ -22,8 +23,7 @@ public:
         kOpen = 2,
         kTaken = 3
     };
-    static constexpr const char* kLetterBox =
-        "data/levels/level_4_letter_box/level_4_letter_box.xml";
+    static constexpr const char* kLetterBox = LevelNames::kLetterBox;
     static constexpr const char* kCrowBarItem = "crow_bar";
     static constexpr float kBandTop = 109;
     static constexpr float kBandBottom = 163;

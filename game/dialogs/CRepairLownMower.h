@@ -32,8 +32,7 @@ class CRepairLownMower : public CInGameDialog
 {
 public:
     static constexpr const char* kMowerLevel = LevelNames::kLawnMower;
-    static constexpr const char* kMowerInAction =
-        "data/levels/level_10_lawn_mower_in_action/level_10_lawn_mower_in_action.xml";
+    static constexpr const char* kMowerInAction = LevelNames::kLawnMowerInAction;
     static constexpr float kFinishDelay = 3.5f;
 
     // The texts of the parts, missing and fitted.

@@ -460,6 +460,7 @@ const std::vector<DataLint::Rule>& DataLint::Rules()
         {"the laser lock's parts say what they are", MiniGameLint::LaserLockPartsSayWhatTheyAre},
         {"dress-up pieces lie on the figure", MiniGameLint::DressUpPiecesLieOnTheFigure},
         {"loose puzzle pieces stay readable", MiniGameLint::LoosePuzzlePiecesStayReadable},
+        {"tray rules tell of later outlines", MiniGameLint::TrayRulesTellOfLaterOutlines},
         {"profile dialogs are laid out", LayoutLint::ProfileDialogsAreLaidOut},
         {"panels lie on the screen", LayoutLint::PanelsLieOnTheScreen},
         {"drifting pictures are scenery", LayoutLint::DriftingPicturesAreScenery},
@@ -477,6 +478,8 @@ const std::vector<DataLint::Rule>& DataLint::Rules()
         {"things there are on the screen", StoryTextLint::ThingsThereAreOnTheScreen},
         {"things at places are shown", StoryTextLint::ThingsAtPlacesAreShown},
         {"closed ways are said", StoryTextLint::ClosedWaysAreSaid},
+        {"notes speak to the player", StoryTextLint::NotesSpeakToThePlayer},
+        {"items asked for are the ones taken", StoryTextLint::ItemsAskedForAreTheOnesTaken},
     };
     return rules;
 }

@@ -28,6 +28,7 @@
 #include "game/lint/PlaceNames.h"
 #include "game/services/ParseXmlFile.h"
 #include "game/services/XmlNode.h"
+#include "game/story/LevelNames.h"
 #include "platform/particles/EmitterFile.h"
 #include "platform/system/TextEncoding.h"
 
@@ -807,7 +808,7 @@ std::map<std::string, std::shared_ptr<Platform::EmitterDefinition>> EmittersByNa
 std::vector<std::vector<Placed>> CloseUpExtras(DataLint& lint, const std::string& file)
 {
     std::vector<std::vector<Placed>> choices;
-    if (FoldedPicture(file) == "data/levels/level_20_cow_shed_feeder/level_20_cow_shed_feeder")
+    if (FoldedPicture(file) == FoldedPicture(LevelNames::kFeeder))
     {
         Placed cell = PlaceAt("images/levels/level_20_cow_shed_feeder/mehanizm", 163, 144);
         constexpr int kCellWidth = 231, kCellHeight = 249;
@@ -818,7 +819,7 @@ std::vector<std::vector<Placed>> CloseUpExtras(DataLint& lint, const std::string
         cell.pixels = LintPicture(kCellWidth, kCellHeight, std::move(first));
         choices.push_back({std::move(cell)});
     }
-    if (FoldedPicture(file) == "data/levels/level_18_laser_barrier/level_18_laser_barrier")
+    if (FoldedPicture(file) == FoldedPicture(LevelNames::kLaserBarrier))
         for (const std::string& icon : lint.FilesUnder("images/interface/mirror_icons_on_increase"))
         {
             choices.emplace_back();
@@ -835,7 +836,7 @@ std::vector<std::vector<Placed>> CloseUpExtras(DataLint& lint, const std::string
 // handle.
 std::vector<Placed> CloseUpUnderForm(const std::string& file)
 {
-    if (FoldedPicture(file) != "data/levels/level_10_lawn_mower/level_10_lawn_mower")
+    if (FoldedPicture(file) != FoldedPicture(LevelNames::kLawnMower))
         return {};
     constexpr const char* kMower = "images/levels/level_10_lawn_mower/";
     return {PlaceAt(std::string(kMower) + "tank", 258, 59),

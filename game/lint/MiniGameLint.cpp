@@ -4,8 +4,10 @@
 #include "framework/core/Paths.h"
 #include "framework/core/Strings.h"
 #include "game/boards/minigames/CDecodingRecordsBoard.h"
+#include "game/boards/minigames/CDressUpBoard.h"
 #include "game/boards/minigames/CLaserLockBoard.h"
 #include "game/boards/minigames/CLownMowerBoard.h"
+#include "game/boards/minigames/CSuitcaseBoard.h"
 #include "game/boards/minigames/ItemTray.h"
 #include "game/boards/minigames/PuzzlePiece.h"
 #include "game/dialogs/CCrowBarGameDialog.h"
@@ -14,6 +16,7 @@
 #include "game/lint/LintParts.h"
 #include "game/lint/LintPicture.h"
 #include "game/lint/LintRect.h"
+#include "game/lint/ThingNames.h"
 #include "game/services/XmlNode.h"
 #include "platform/system/TextEncoding.h"
 
@@ -405,6 +408,27 @@ void MiniGameLint::LoosePuzzlePiecesStayReadable(DataLint& lint)
                                   " is hard to read on the loose, shaded piece");
             }
         });
+}
+
+void MiniGameLint::TrayRulesTellOfLaterOutlines(DataLint& lint)
+{
+    const std::map<std::string, int> rulesByType = {{"suitcase", CSuitcaseBoard::kRulesText},
+                                                    {"dressup", CDressUpBoard::kRulesText}};
+    for (const LintManifest::Level& level : lint.GetManifest().levels)
+    {
+        const auto rules = rulesByType.find(level.type);
+        if (rules == rulesByType.end())
+            continue;
+        std::set<int> layers;
+        for (const LintManifest::Object& object : level.objects)
+            if (ItemTray::IsContourName(object.name))
+                layers.insert(object.queue);
+        const std::wstring said = lint.Texts().Lookup(rules->second);
+        if (layers.size() > 1 && !ThingNames::Names(said, L"more outlines"))
+            lint.Fail(level.path + ": its outlines come in " + std::to_string(layers.size()) +
+                      " layers, but its rules (text " + std::to_string(rules->second) +
+                      ") do not say that more outlines come");
+    }
 }
 
 } // namespace Vorn

@@ -18,6 +18,7 @@
 #include "game/lint/ThingNames.h"
 #include "game/services/ParseXmlFile.h"
 #include "game/services/XmlNode.h"
+#include "game/story/LevelNames.h"
 #include "game/story/LevelType.h"
 #include "platform/system/TextEncoding.h"
 
@@ -365,7 +366,7 @@ TextOnLevel BalanceHint(int textId)
 {
     return {"the hint line",
             {0x000000},
-            "data/levels/level_14_balance_calculating/level_14_balance_calculating.xml",
+            LevelNames::kBalanceCalculating,
             kPictureSimpleFont,
             textId,
             CBalanceCalculatingBoard::kHintCentreX,
@@ -378,7 +379,7 @@ const std::vector<TextOnLevel>& TextsOnLevels()
     static const std::vector<TextOnLevel> texts = {
         {"\"Loading...\"",
          {0x000000},
-         "data/levels/loadscreen.xml",
+         LevelNames::kLoadScreen,
          kPictureSimpleFont,
          230,
          kPictureScreenWidth / 2,
@@ -387,7 +388,7 @@ const std::vector<TextOnLevel>& TextsOnLevels()
         // Centred on the profiles button (253, 430, 300 wide); red while the mouse is on it.
         {"the greeting",
          {0xFAE8B8, 0xDF5046},
-         "data/levels/mainmenu.xml",
+         LevelNames::kMainMenu,
          kPictureSimpleFont,
          204,
          253 + 150,
@@ -395,7 +396,7 @@ const std::vector<TextOnLevel>& TextsOnLevels()
          455},
         {"the greeting",
          {0xFAE8B8, 0xDF5046},
-         "data/levels/mainmenu.xml",
+         LevelNames::kMainMenu,
          kPictureSimpleFont,
          205,
          253 + 150,
@@ -403,7 +404,7 @@ const std::vector<TextOnLevel>& TextsOnLevels()
          475},
         {"the greeting once the story is over",
          {0xFAE8B8, 0xDF5046},
-         "data/levels/mainmenu.xml",
+         LevelNames::kMainMenu,
          kPictureSimpleFont,
          CMainMenu::kStoryOverText,
          253 + 150,
@@ -411,8 +412,7 @@ const std::vector<TextOnLevel>& TextsOnLevels()
          475},
         {"\"Differences left\"",
          {0x000000},
-         "data/levels/level_8_attic_compare_palmatogram/"
-         "level_8_attic_compare_palmatogram_bottle_of_perfume.xml",
+         LevelNames::kAtticComparePalmatogramBottleOfPerfume,
          kPictureSimpleFont,
          1207,
          700,

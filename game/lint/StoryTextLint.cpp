@@ -800,4 +800,43 @@ void StoryTextLint::ClosedWaysAreSaid(DataLint& lint)
     }
 }
 
+void StoryTextLint::NotesSpeakToThePlayer(DataLint& lint)
+{
+    static const wchar_t* const kFirstPerson[] = {L"i", L"me", L"my", L"mine", L"myself"};
+    for (const LintManifest::TextState& state : lint.GetManifest().textStates)
+    {
+        if (state.done.empty())
+            continue;
+        const std::wstring text = lint.Texts().Lookup(state.id);
+        const auto word =
+            std::find_if(std::begin(kFirstPerson), std::end(kFirstPerson),
+                         [&](const wchar_t* w) { return ThingNames::Names(text, w); });
+        if (word != std::end(kFirstPerson))
+            lint.Fail("the note " + std::to_string(state.id) + " " + Quoted(text) +
+                      " speaks as the hero (\"" + Platform::WideToUtf8(*word) +
+                      "\"): the notes speak to the player (\"you\")");
+    }
+}
+
+void StoryTextLint::ItemsAskedForAreTheOnesTaken(DataLint& lint)
+{
+    const std::wstring example = L" such as ";
+    for (const LintManifest::Item& item : lint.GetManifest().items)
+    {
+        if (item.usedAt.empty() || item.called.empty())
+            continue;
+        const std::wstring called = Platform::Utf8ToWide(item.called);
+        for (const auto& [id, text] : lint.Texts().All())
+            for (const std::wstring& clause : ThingNames::Clauses(text))
+            {
+                const std::wstring words = ThingNames::Words(clause);
+                const size_t at = words.find(example);
+                if (at != std::wstring::npos && ThingNames::Names(words.substr(at), called))
+                    lint.Fail("text " + std::to_string(id) + " " + Quoted(text) + " offers the " +
+                              item.called + " as one thing of a kind (\"such as\"), but only " +
+                              "the " + item.called + " will do where it is used");
+            }
+    }
+}
+
 } // namespace Vorn

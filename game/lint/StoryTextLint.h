@@ -54,6 +54,12 @@ public:
     // A way the story takes away when an item arrives (its sign goes) is said to be done: the
     // found text of that item names the sign's place.
     static void ClosedWaysAreSaid(DataLint& lint);
+    // The notes (texts that declare what they ask for, done) speak to the player ("you"), never
+    // as the hero ("I", "my").
+    static void NotesSpeakToThePlayer(DataLint& lint);
+    // A text never offers an item that a place takes as one of a kind ("something shiny, such
+    // as the car mirror"): the place takes that item and no other.
+    static void ItemsAskedForAreTheOnesTaken(DataLint& lint);
 };
 
 } // namespace Vorn

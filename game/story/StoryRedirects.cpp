@@ -41,30 +41,24 @@ struct Redirect
 // The first matching row applies; its target is not tested again.
 constexpr Redirect kRedirects[] = {
     {LevelNames::kFarmYard, "has_dialog_whith_farmer", nullptr, nullptr, "has_dialog_whith_farmer",
-     "data/comics/level_6_farm_yard_dialog_with_farmer/level_6_farm_yard_dialog_with_farmer.xml",
-     nullptr, nullptr, 6003},
+     LevelNames::kFarmYardDialogWithFarmerComic, nullptr, nullptr, 6003},
     {LevelNames::kStableOutside, "has_dialog_whith_plumer", "have_payment", nullptr,
      "has_dialog_whith_plumer", LevelNames::kPlumberDialogComic, nullptr, "to_stall_stairs", 6005},
     {LevelNames::kBarTable, "farmer_dialog_1", nullptr, nullptr, "farmer_dialog_1",
-     "data/comics/level_12_bar_table_and_farmer_dialog_1/"
-     "level_12_bar_table_and_farmer_dialog_1.xml",
-     nullptr, nullptr, 0},
+     LevelNames::kBarTableAndFarmerDialog1Comic, nullptr, nullptr, 0},
     {LevelNames::kGarageOutside, "dialog_with_stableman", "photo_with_scotch", nullptr,
-     "dialog_with_stableman",
-     "data/comics/level_9_garage_outside_dialog_with_stableman/"
-     "level_9_garage_outside_dialog_with_stableman.xml",
-     nullptr, nullptr, 0},
+     "dialog_with_stableman", LevelNames::kGarageOutsideDialogWithStablemanComic, nullptr, nullptr,
+     0},
     {kCabinet, "dialog_with_farmet_in_cabinet", nullptr, nullptr, "dialog_with_farmet_in_cabinet",
-     "data/comics/level_14_farmer_house_cabinet_comics/level_14_farmer_house_cabinet_comics.xml",
-     nullptr, nullptr, 0},
+     LevelNames::kFarmerHouseCabinetComic, nullptr, nullptr, 0},
     {kCabinet, nullptr, nullptr, "drugs", nullptr, LevelNames::kCabinetComic3, "drugs",
      "to_farmer_room_back_entrance_key", 0},
     {LevelNames::kServerRoom, "dialog_with_scientist", nullptr, nullptr, "dialog_with_scientist",
-     "data/comics/Level_22_server_room_comics/Level_22_server_room.xml", nullptr, nullptr, 0},
+     LevelNames::kServerRoomComic, nullptr, nullptr, 0},
     {kBlockageWay, nullptr, "goaf_sorted", nullptr, nullptr, LevelNames::kUnblockedWay, nullptr,
      nullptr, 0},
-    {kBlockageWay, nullptr, nullptr, nullptr, nullptr,
-     "data/levels/level_21_sort_of_goaf/level_21_sort_of_goaf.xml", nullptr, nullptr, 0},
+    {kBlockageWay, nullptr, nullptr, nullptr, nullptr, LevelNames::kSortOfGoaf, nullptr, nullptr,
+     0},
 };
 
 // The coverage rows: each redirect by its number, level and target, then the note check.

@@ -64,4 +64,10 @@ build_case build no VORN_SANITIZE=0
 build_case build yes VORN_SANITIZE=0 -DVORN_BUILD_BENCH=OFF
 build_case build-sanitize yes VORN_SANITIZE=1
 
+# Only the targets named, as the game's start asks.
+: >"$LOG"
+(cd "$WORK" && VORN_TARGETS="tavik sample_data" VORN_SANITIZE=0 "$WORK/tree/scripts/build" >/dev/null 2>&1)
+grep -q "^cmake --build build .*--target tavik --target sample_data$" "$LOG" ||
+    fail "the targets named are not the ones built"
+
 exit $((failures > 0))

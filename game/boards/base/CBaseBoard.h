@@ -42,7 +42,7 @@ class CBaseBoard : public Widget, public ButtonListener
 {
 public:
     static constexpr const char* kMainMenuLevel = LevelNames::kMainMenu;
-    static constexpr const char* kLoadScreenLevel = "data/levels/loadscreen.xml";
+    static constexpr const char* kLoadScreenLevel = LevelNames::kLoadScreen;
     // The way down to the steel mirror: the farmer's accounts open it, the mirror's arrival
     // closes it.
     static constexpr const char* kSteelMirrorWay = "to_dust_hole_steel_mirror";

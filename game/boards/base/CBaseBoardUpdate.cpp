@@ -52,7 +52,7 @@ struct SpecialAction
 };
 
 constexpr SpecialAction kSpecialActions[] = {
-    {"need_suitcase_board", "data/levels/level_1_suitcase/level_1_suitcase.xml"},
+    {"need_suitcase_board", LevelNames::kSuitcase},
     {"need_level_2_hero_room_crow_bar", LevelNames::kHeroRoomCrowBar},
     {"after_note_on_wing", LevelNames::kRearYard},
 };

@@ -51,19 +51,17 @@ using A = SceneAction;
 const std::vector<Scene>& Scenes()
 {
     static const std::vector<Scene> scenes = {
-        {"data/levels/level_8_bar_telescope_view/level_8_bar_telescope_view.xml",
+        {LevelNames::kBarTelescopeView,
          {{A::SetFlag, "need_telescope_message", "true"},
           {A::Note, "", "", 6017},
           {A::DisableZone, "telescope"},
           {A::UnlockZone, "road_to_bar"}}},
-        {"data/comics/level_12_bar_table_and_farmer_dialog_3/"
-         "level_12_bar_table_and_farmer_dialog_3.xml",
+        {LevelNames::kBarTableAndFarmerDialog3Comic,
          {{A::EnableZone, "to_bar_counter_thin_whisky_bottle"},
           {A::EnableZone, "to_scarecrow_copper_mirror"},
           {A::UnlockZone, "to_farmer_house"},
           {A::DeleteObject, LevelNames::kBarTable, "images/persons/farmer_siting"}}},
-        {"data/comics/level_14_farmer_house_cabinet_comics_2/"
-         "level_14_farmer_house_cabinet_comics_2.xml",
+        {LevelNames::kFarmerHouseCabinetComic2,
          {{A::EnableZone, "to_farmer_room"}, {A::EnableZone, "farmer_help_zone"}}},
         {LevelNames::kCabinetComic3, {{A::DisableZone, "farmer_help_zone"}}},
         {LevelNames::kCowShedComic,

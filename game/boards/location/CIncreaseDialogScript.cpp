@@ -285,8 +285,7 @@ const std::vector<ItemUse>& ItemUses()
          {"bottle_of_perfume"},
          {Sound("sounds/levels/level_8_apparat/bottle_of_perfume"), Close(),
           Flag("prints_compared", "true"),
-          NextLevel("data/levels/level_8_attic_compare_palmatogram/"
-                    "level_8_attic_compare_palmatogram_bottle_of_perfume.xml"),
+          NextLevel(LevelNames::kAtticComparePalmatogramBottleOfPerfume),
           RemoveItem("bottle_of_perfume")},
          1208},
     };
@@ -714,7 +713,7 @@ void CIncreaseDialog::CloseFilledLaserBarrier()
             return;
     kCloseUpScriptCoverage.Fire(kBarrierClosedRow);
     StartClosing();
-    pendingLevel = "data/levels/level_18_laser_barrier_game/level_18_laser_barrier_game.xml";
+    pendingLevel = LevelNames::kLaserBarrierGame;
     story.DisableZone("to_laser_barrier");
     story.EnableZone("to_secret_shed_inside");
     story.DeleteLevelObject({LevelNames::kRearYard, "images/levels/level_16_rear_yard/laser"});

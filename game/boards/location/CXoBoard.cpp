@@ -32,8 +32,7 @@ namespace
 {
 
 constexpr const char* kFlatLevel = LevelNames::kFlat;
-constexpr const char* kUndergroundLevel =
-    "data/levels/level_20_underground/level_20_underground.xml";
+constexpr const char* kUndergroundLevel = LevelNames::kUnderground;
 constexpr int kUndergroundNote = 6014;
 
 // Zones whose emitter only shows while they are locked.

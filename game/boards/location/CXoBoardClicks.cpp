@@ -12,6 +12,7 @@
 #include "game/services/GameGlobals.h"
 #include "game/services/SoundPlayer.h"
 #include "game/story/InventoryItemRecord.h"
+#include "game/story/LevelNames.h"
 #include "game/story/ScriptCoverage.h"
 #include "game/story/StoryServices.h"
 
@@ -32,7 +33,7 @@ constexpr const char* kRightClickSound = "sounds/game/xo_click_right";
 constexpr const char* kWrongClickSound = "sounds/game/xo_click_wrong";
 constexpr const char* kTvSound = "sounds\\levels\\level_1_flat\\tv";
 
-constexpr const char* kPhotoGlueLevel = "data/levels/level_8_photo_glue/level_8_photo_glue.xml";
+constexpr const char* kPhotoGlueLevel = LevelNames::kPhotoGlue;
 
 constexpr float kListLeft = 266;
 constexpr float kListTop = 691;

@@ -45,15 +45,14 @@ constexpr CloseUpZone kCloseUpZones[] = {
     {"to_criminals_computer", LevelNames::kComputer},
     {"to_server_room_laser_barrier", LevelNames::kServerLaser},
     {"to_use_walking_stick", LevelNames::kFeeder},
-    {"to_combain_full",
-     "data/levels/level_22_laboratory_combain_full/level_22_laboratory_combain_full.xml"},
+    {"to_combain_full", LevelNames::kLaboratoryCombainFull},
     {"to_combain_empty", LevelNames::kCombainEmpty},
     {"to_cerosine_lantern", LevelNames::kLantern},
     {"to_cow_shed_door", LevelNames::kCowShedDoor},
     {"to_laser_barrier", LevelNames::kLaserBarrier},
     {"to_back_entrance", LevelNames::kBackEntrance},
-    {"to_lawn_mower_tank", "data/levels/level_8_lawn_mower_tank/level_8_lawn_mower_tank.xml"},
-    {"to_toilet_mirror", "data/levels/level_12_bar_toilet_mirror/level_12_bar_toilet_mirror.xml"},
+    {"to_lawn_mower_tank", LevelNames::kLawnMowerTank},
+    {"to_toilet_mirror", LevelNames::kBarToiletMirror},
     {"to_garage_door", LevelNames::kGarageDoor},
     {"apparat", LevelNames::kApparat},
 };
@@ -208,8 +207,7 @@ void CXoBoard::UseItemOnLockedZone(const ZoneRecord& zone)
         kZoneCoverage.Fire(LockedZoneRow("whisky_bottle"));
         story.RemoveItem("whisky_bottle");
         story.DisableZone("bar_table");
-        story.ChangeLevel("data/comics/level_12_bar_table_and_farmer_dialog_2/"
-                          "level_12_bar_table_and_farmer_dialog_2.xml");
+        story.ChangeLevel(LevelNames::kBarTableAndFarmerDialog2Comic);
     }
     else if (zone.itemName == "car_mirror")
     {
@@ -437,7 +435,7 @@ void CXoBoard::UseItemOnZone(const ZoneRecord& zone)
         story.UnlockZone("to_secret_way_lighting");
         story.AddNote("", kLitWayNote);
         story.AddLevelObject(
-            {"data/levels/level_20_underground_road_fork/level_20_underground_road_fork.xml",
+            {LevelNames::kUndergroundRoadFork,
              "images/levels/level_20_underground_road_fork/level_20_underground_road_fork_2", 0, 0,
              2});
         if (CDrawableObject* road = FindObject("level_20_underground_road_fork_2"))
@@ -454,9 +452,9 @@ void CXoBoard::UseItemOnZone(const ZoneRecord& zone)
         story.RemoveItem("ventilation_part");
         story.DisableZone("use_ventilation_part");
         story.EnableZone("to_use_corn_cob");
-        story.AddLevelObject(
-            {"data/levels/level_22_room_with_converter/level_22_room_with_converter.xml",
-             "images/levels/level_22_room_with_converter/ventilation_part", 282, 66, 3});
+        story.AddLevelObject({LevelNames::kRoomWithConverter,
+                              "images/levels/level_22_room_with_converter/ventilation_part", 282,
+                              66, 3});
     }
 }
 

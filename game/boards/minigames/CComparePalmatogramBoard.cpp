@@ -35,6 +35,7 @@ CComparePalmatogramBoard::CComparePalmatogramBoard(const std::string& levelPath,
     ReadBackgroundAndNextLevel();
     ApplyProfileState();
     CollectDifferences();
+    FindAgain(TakeRememberedPlaced());
     StoryServices& story = Host().Story();
     story.EnableZone("to_garage_inside");
     story.AddNote("", kNote);
@@ -55,6 +56,24 @@ void CComparePalmatogramBoard::CollectDifferences()
             Rect(static_cast<int>(centre.x - static_cast<float>(w / 2)),
                  static_cast<int>(centre.y - static_cast<float>(h / 2)), w, h);
     }
+}
+
+void CComparePalmatogramBoard::FindAgain(const std::vector<std::string>& names)
+{
+    for (const std::string& name : names)
+        if (differences.erase(name))
+            if (CDrawableObject* object = FindObject(name))
+                object->Show();
+}
+
+std::vector<std::string> CComparePalmatogramBoard::PlacedPieces() const
+{
+    std::vector<std::string> found;
+    for (CDrawableObject* object : Objects())
+        if (object->GetName().find(kDifferenceMark) != std::string::npos &&
+            !differences.count(object->GetName()))
+            found.push_back(object->GetName());
+    return found;
 }
 
 void CComparePalmatogramBoard::MouseDown(int32_t x, int32_t y, int clickCount)

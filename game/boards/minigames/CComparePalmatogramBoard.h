@@ -47,10 +47,14 @@ protected:
     bool WinPending() const override { return !finished && differences.empty(); }
     void CompleteWin() override { FinishOnce(); }
     void Skip() override;
+    // The differences found, by object name.
+    std::vector<std::string> PlacedPieces() const override;
 
 private:
     void FinishOnce();
     void CollectDifferences();
+    // The differences found when the level was left last are found again.
+    void FindAgain(const std::vector<std::string>& names);
     void Reveal(const std::string& name);
     void DrawCount(Graphics& graphics);
     void DrawDifferenceOutlines(Graphics& graphics);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "game/boards/minigames/CTrayBoard.h"
+#include "game/story/LevelNames.h"
 
 #include <string>
 #include <vector>
@@ -26,10 +27,8 @@ public:
     static constexpr float kFinishTime = 5.0f;
     static constexpr const char* kMexicanFolder = "images/levels/level_3_mexican_dress_up";
     static constexpr const char* kTexanFolder = "images/levels/level_12_texas_dress_up";
-    static constexpr const char* kMexicanLevel =
-        "data/levels/level_3_mexican_dress_up/level_3_mexican_dress_up.xml";
-    static constexpr const char* kTexanLevel =
-        "data/levels/level_12_texas_dress_up/level_12_texas_dress_up.xml";
+    static constexpr const char* kMexicanLevel = LevelNames::kMexicanDressUp;
+    static constexpr const char* kTexanLevel = LevelNames::kTexasDressUp;
 
     CDressUpBoard(const std::string& levelPath, const std::vector<std::string>& playingSounds);
     // The icons of the Mexican or the Texan tray, in tray order.

@@ -84,22 +84,36 @@ bool AtItsPlace(const std::wstring& clause, const ClauseCheck::Name& name)
            !ThingNames::Names(clause, kFound);
 }
 
+bool FromItsPlace(const std::wstring& clause, const ClauseCheck::Name& name)
+{
+    return std::any_of(name.forms.begin(), name.forms.end(),
+                       [&](const std::wstring& form)
+                       { return ClauseCheck::NamesByOrigin(clause, form, name.place); });
+}
+
 std::vector<Rule> Rules(ClauseCheck::Held held)
 {
     using Held = ClauseCheck::Held;
+    // A note's clause that says where an item lies "if not taken yet", or names it by where it
+    // comes from, holds whether the item is in the bar or used.
+    const auto hedged = [held](const std::wstring& clause, const ClauseCheck::Name& name)
+    {
+        return held == Held::Hedged &&
+               (ThingNames::Names(clause, ThingNames::kNotTakenYet) || FromItsPlace(clause, name));
+    };
     return {
-        [held](const std::wstring& clause, const ClauseCheck::Name& name) -> std::string
+        [held, hedged](const std::wstring& clause, const ClauseCheck::Name& name) -> std::string
         {
-            if (held == Held::Unjudged || !name.item || !name.held ||
-                (held == Held::Hedged && ThingNames::Names(clause, ThingNames::kNotTakenYet)))
+            if (held == Held::Unjudged || !name.item || !name.held || hedged(clause, name))
                 return "";
             return Says(clause, kAway) || SaysNone(clause, name) || AtItsPlace(clause, name)
                        ? "in the bar, as missing or elsewhere"
                        : "";
         },
-        [](const std::wstring& clause, const ClauseCheck::Name& name) -> std::string
+        [hedged](const std::wstring& clause, const ClauseCheck::Name& name) -> std::string
         {
-            if (!name.done || (name.item && ThingNames::Names(clause, ThingNames::kNotTakenYet)))
+            if (!name.done || (name.item && (ThingNames::Names(clause, ThingNames::kNotTakenYet) ||
+                                             hedged(clause, name))))
                 return "";
             const bool toDo =
                 name.item ? Says(clause, kAway) || AtItsPlace(clause, name) || Says(clause, kToDo)
@@ -120,6 +134,13 @@ std::vector<Rule> Rules(ClauseCheck::Held held)
 }
 
 } // namespace
+
+bool ClauseCheck::NamesByOrigin(const std::wstring& clause, const std::wstring& item,
+                                const std::wstring& place)
+{
+    return !place.empty() && ThingNames::Names(clause, item + L" from") &&
+           ThingNames::Names(clause, place) && !Says(clause, kAway) && !Says(clause, kToDo);
+}
 
 std::vector<std::vector<const ClauseCheck::Name*>>
 ClauseCheck::Named(const std::wstring& clause, const std::vector<Name>& names)

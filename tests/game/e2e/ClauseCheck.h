@@ -10,7 +10,8 @@ namespace VornTest
 // (ThingNames::Clauses). A clause that names an item in the bar
 // as missing, as lying elsewhere (beside the place where it lies, or with words such as "lies"
 // or "fetch") or as still to come is a problem, unless a note's clause says so only "if not
-// taken yet"; so is one that names an item used, or a thing whose use is done, as still to do, one
+// taken yet" or names it by where it comes from (NamesByOrigin); so is one that names an item
+// used, or a thing whose use is done, as still to do, one
 // that names a thing or place the player has met as met "later", and one that speaks of an item
 // as found before it was ever taken. A name is read by every form the screen shows for it and by
 // its head noun after "the" or an owner's word ("the key"); such a short form that several names
@@ -50,6 +51,11 @@ public:
                                                  const std::vector<Name>& names,
                                                  const std::vector<const Name*>& openers,
                                                  const std::wstring& shut);
+    // Whether the clause names the item by the place it comes from ("the ladder from the stall
+    // leads up"), asking nothing of it: words a note keeps true whether the item is in the bar,
+    // still at its place or used.
+    static bool NamesByOrigin(const std::wstring& clause, const std::wstring& item,
+                              const std::wstring& place);
     // The names the clause speaks of: by a form, or by a short form every name of it shares.
     static std::vector<std::vector<const Name*>> Named(const std::wstring& clause,
                                                        const std::vector<Name>& names);

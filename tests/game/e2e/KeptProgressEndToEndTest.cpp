@@ -623,10 +623,7 @@ TEST_P(PlacedEndTest, PiecesPutInPlaceStay)
         driver.Update();
     const std::vector<std::string> placed = Pieces();
     ASSERT_NE(placed, atStart) << "nothing was put in place";
-    EndGame(kept.end);
-    ASSERT_FALSE(HasFailure());
-
-    PlayOnAt(kept.level);
+    LeaveAndPlayOnAt(kept.end, kept.level);
     ASSERT_FALSE(HasFailure());
     EXPECT_EQ(Pieces(), placed);
     EXPECT_EQ(Do(R"(<step do="close_message" updates="60"/>)"), "") << "the rules";
@@ -660,7 +657,19 @@ INSTANTIATE_TEST_SUITE_P(
                                   R"(<step do="drag" from="880 256" to="116 317" steps="30"/>)"},
                                  End::WindowClosed,
                                  {R"(<step do="drag" from="507 720" to="877 530" steps="20"/>)"},
-                                 "data/levels/level_8_attic_table/level_8_attic_table.xml"}),
+                                 "data/levels/level_8_attic_table/level_8_attic_table.xml"},
+                      // The smudges found on the hand prints, left for the menu and played on.
+                      PlacedCase{"ComparePrints",
+                                 "data/levels/level_8_attic_compare_palmatogram/"
+                                 "level_8_attic_compare_palmatogram_bottle_of_perfume.xml",
+                                 {R"(<step do="click" object="selection_1"/>)",
+                                  R"(<step do="click" object="selection_2"/>)"},
+                                 End::MenuPlay,
+                                 {R"(<step do="click" object="selection_3"/>)",
+                                  R"(<step do="click" at="925 455"/>)",
+                                  R"(<step do="click" at="785 585"/>)",
+                                  R"(<step do="close_message" updates="200"/>)"},
+                                 "data/levels/level_8_attic/level_8_attic.xml"}),
     [](const ::testing::TestParamInfo<PlacedCase>& info) { return info.param.name; });
 
 // A game won and its done text showing, the player presses Escape and the game's menu button:

@@ -1,5 +1,6 @@
 #include "TextStateCheck.h"
 
+#include "ClauseCheck.h"
 #include "StoryBoards.h"
 
 #include "framework/core/Strings.h"
@@ -186,6 +187,7 @@ void TextStateCheck::CheckNewestNote(const Vorn::UserProfile& profile)
         CheckListsWhatIsTaken(id, profile);
         CheckSendsToFetchTaken(id, profile);
         CheckExplainsWhatIsOpen(id, profile);
+        CheckHedgesWhatIsHeld(id, profile);
     }
     namesJudged = judged;
 }
@@ -322,6 +324,7 @@ bool TextStateCheck::SendsToFetch(const std::wstring& text, const std::wstring& 
                            return Vorn::ThingNames::NamesItem(clause, called, others) &&
                                   Vorn::ThingNames::Names(clause, place) &&
                                   !Vorn::ThingNames::Names(clause, called + L" found") &&
+                                  !ClauseCheck::NamesByOrigin(clause, called, place) &&
                                   !Vorn::ThingNames::Names(clause, Vorn::ThingNames::kNotTakenYet);
                        });
 }
@@ -344,6 +347,22 @@ void TextStateCheck::CheckSendsToFetchTaken(int noteId, const Vorn::UserProfile&
                    Vorn::Platform::WideToUtf8(called) + " is " +
                    (profile.HasItem(name) ? "held" : "used") + ", but " +
                    AsIfToFetch(called, foundAt[name]));
+}
+
+void TextStateCheck::CheckHedgesWhatIsHeld(int noteId, const Vorn::UserProfile& profile)
+{
+    const std::wstring text = app.GetText(noteId);
+    // The hedge speaks of an item named in the note where its clause names the item's place
+    // ("the stall holds one, if not taken yet").
+    for (const std::wstring& clause : Vorn::ThingNames::Clauses(text))
+        if (Vorn::ThingNames::Names(clause, Vorn::ThingNames::kNotTakenYet))
+            for (const auto& [name, called] : usedItems)
+                if (profile.HasItem(name) && Vorn::ThingNames::NamesItem(text, called, itemNames) &&
+                    Vorn::ThingNames::Names(clause, foundAt[name]))
+                    Report("the newest " + Note(noteId) + " says \"" +
+                           Vorn::Platform::WideToUtf8(Vorn::ThingNames::kNotTakenYet) +
+                           "\" of the " + Vorn::Platform::WideToUtf8(called) +
+                           ", which is in the item bar");
 }
 
 void TextStateCheck::CheckExplainsWhatIsOpen(int noteId, const Vorn::UserProfile& profile)

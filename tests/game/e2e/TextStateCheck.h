@@ -51,7 +51,9 @@ namespace VornTest
 // before a comma) not yet left (never stood on, or stood on now); a newest note that names items or
 // places, each of them used or left, has outlived its ask (its done fact comes later than the ask).
 // A newest note that lists where several items lie ("Where each lies, if not taken yet: ..."), each
-// of them taken already, or lists one item that is held now, names as still to fetch what is done.
+// of them taken already, or lists one item that is held now, names as still to fetch what is done;
+// so does one that says "if not taken yet" of an item in the bar. A note names an item so that it
+// reads true either way by where it comes from ("the ladder from the stall").
 class TextStateCheck
 {
 public:
@@ -107,6 +109,9 @@ private:
     // The newest note, read away from the zone an item is used at (<zone called>), names both
     // (the zone by its name or its head noun) once that zone is off.
     void CheckExplainsWhatIsOpen(int noteId, const Vorn::UserProfile& profile);
+    // The newest note says "if not taken yet" of an item in the bar: a hedge the player can see
+    // is past.
+    void CheckHedgesWhatIsHeld(int noteId, const Vorn::UserProfile& profile);
     // Whether the text names the item beside the place where it lies, neither as the item found
     // there nor "if not taken yet": it reads as an ask to fetch it.
     static bool SendsToFetch(const std::wstring& text, const std::wstring& called,

@@ -54,6 +54,20 @@ protected:
             .Parse(std::to_wstring(id) + L" " + text + L"\n");
     }
 
+    // The crow bar, found on the shelf and used at the letter box, and the notes, each asking
+    // for the payment.
+    static Vorn::DataManifest CrowBarAndNotes(const std::vector<int>& notes)
+    {
+        Vorn::DataManifest manifest;
+        manifest.items.push_back({.name = "crow_bar",
+                                  .called = "crow bar",
+                                  .usedAt = {"start_crow_bar_game"},
+                                  .foundAt = "shelf"});
+        for (int id : notes)
+            manifest.textStates.push_back({.id = id, .done = "flag:have_payment"});
+        return manifest;
+    }
+
     // The problems a check with only this span of text 1101 finds at the road, the newest
     // note's ask declared done once the payment is taken (unless told otherwise).
     std::vector<std::string> ProblemsWith(const std::string& since, const std::string& until,
@@ -230,13 +244,7 @@ TEST_F(TextStateEndToEndTest, ANewestNoteOutlivedByAPickUpOrAnOpeningIsAProblem)
     ASSERT_TRUE(player);
     ASSERT_TRUE(player->HasItem("crow_bar"));
     const Vorn::InventoryItemRecord crowBar = *player->Items()[0];
-    Vorn::DataManifest manifest;
-    manifest.items.push_back({.name = "crow_bar",
-                              .called = "crow bar",
-                              .usedAt = {"start_crow_bar_game"},
-                              .foundAt = "shelf"});
-    for (int id : {6001, 6000, 1043})
-        manifest.textStates.push_back({.id = id, .done = "flag:have_payment"});
+    Vorn::DataManifest manifest = CrowBarAndNotes({6001, 6000, 1043});
     Plant(6000, L"Who robs the farm? The crow bar from the shelf at home would help.");
     const auto newest = [&](int id)
     {
@@ -290,6 +298,54 @@ TEST_F(TextStateEndToEndTest, ANewestNoteOutlivedByAPickUpOrAnOpeningIsAProblem)
             player->DisableZone("start_crow_bar_game");
         check.Look(driver.Probe());
         EXPECT_EQ(check.Problems(), c.problems) << c.note << c.used << c.opened << c.boxOn;
+    }
+}
+
+// The newest note that says "if not taken yet" of an item in the bar hedges what the player can
+// see is past; one that names the item by the place it comes from reads true either way, taken
+// after the note came or before. Note 6000 names the crow bar, held as chapter 2 starts.
+TEST_F(TextStateEndToEndTest, ANewestNoteHedgingAnItemInTheBarIsAProblem)
+{
+    Vorn::UserProfile* player = driver.App().GetProfileManager()->GetActiveProfile();
+    ASSERT_TRUE(player);
+    ASSERT_TRUE(player->HasItem("crow_bar"));
+    const Vorn::InventoryItemRecord crowBar = *player->Items()[0];
+    const Vorn::DataManifest manifest = CrowBarAndNotes({6001, 6000});
+    const struct
+    {
+        const wchar_t* note;
+        bool takenAfter; // the crow bar taken after the note came
+        std::vector<std::string> problems;
+    } cases[] = {
+        {L"Who robs the farm? The crow bar forces locks: the shelf at home has one, if not taken "
+         L"yet.",
+         false,
+         {"the newest note 6000 \"Who robs the farm? The crow bar forces locks: the shelf at home "
+          "has one, if not taken yet.\" says \"if not taken yet\" of the crow bar, which is in "
+          "the item bar"}},
+        {L"Who robs the farm? The crow bar forces locks, one on the shelf at home if not taken "
+         L"yet.",
+         true,
+         {"the newest note 6000 \"Who robs the farm? The crow bar forces locks, one on the shelf "
+          "at home if not taken yet.\" says \"if not taken yet\" of the crow bar, which is in "
+          "the item bar"}},
+        {L"Who robs the farm? The crow bar from the shelf at home forces locks.", false, {}},
+        {L"Who robs the farm? The crow bar from the shelf at home forces locks.", true, {}},
+    };
+    for (const auto& c : cases)
+    {
+        Plant(6000, c.note);
+        player->RemoveItem("crow_bar");
+        if (!c.takenAfter)
+            player->AddItem(std::make_unique<Vorn::InventoryItemRecord>(crowBar), false);
+        VornTest::TextStateCheck check(manifest, driver.App());
+        check.Look(driver.Probe());
+        player->AddCpcNote("", 6000);
+        check.Look(driver.Probe());
+        if (c.takenAfter)
+            player->AddItem(std::make_unique<Vorn::InventoryItemRecord>(crowBar), false);
+        check.Look(driver.Probe());
+        EXPECT_EQ(check.Problems(), c.problems) << Vorn::Platform::WideToUtf8(c.note);
     }
 }
 

@@ -540,6 +540,25 @@ TEST_F(DataLintTest, EachBrokenRuleIsReported)
          "called='cowshed door'/></level>",
          "data/levels/a.xml: the zone door is called \"cowshed door\", but neither its tooltip "
          "nor a label on it says so"},
+        // A suitcase whose second layer of outlines comes unannounced.
+        {"<text id='5510'>Pack the suitcase.</text><level path='data/levels/s.xml' "
+         "type='suitcase'><object picture='images/s/cup_contour' pos='0 0' size='9 9'/>"
+         "<object picture='images/s/hat_contour' pos='20 0' size='9 9' queue='2'/></level>",
+         "data/levels/s.xml: its outlines come in 2 layers, but its rules (text 5510) do not say "
+         "that more outlines come"},
+        // A note in the hero's words; a refusal offering the one item its place takes as one
+        // thing of a kind.
+        {"<text id='6000' done='flag:x'>My crow bar forces the box.</text>",
+         "the note 6000 \"My crow bar forces the box.\" speaks as the hero (\"my\"): the notes "
+         "speak to the player (\"you\")"},
+        {"<text id='6001' done='flag:x'>Tell me who robs the farm.</text>",
+         "the note 6001 \"Tell me who robs the farm.\" speaks as the hero (\"me\"): the notes "
+         "speak to the player (\"you\")"},
+        {"<text id='7'>It is sold for something shiny, such as the car mirror.</text>"
+         "<item name='car_mirror' called='car mirror' used_at='hook'/>",
+         "text 7 \"It is sold for something shiny, such as the car mirror.\" offers the car "
+         "mirror as one thing of a kind (\"such as\"), but only the car mirror will do where it "
+         "is used"},
         // An item whose arrival takes a way's sign away says its place is done.
         {"<text id='5'>A strong lamp for the apparatus.</text><text id='6'>Lamp</text>"
          "<item name='lampa' called='lamp'/><picture "
