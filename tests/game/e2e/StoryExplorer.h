@@ -135,6 +135,9 @@ private:
     // The move from the live state that is the walkthrough's move, or a zone's click; npos.
     size_t SpineMove(size_t state, size_t spineIndex);
     size_t ZoneMove(size_t state, const std::string& zone) const;
+    // The zone to click first from the state toward the level, its moves tried first when no
+    // way from its level is known; state becomes the state live after (npos when lost).
+    std::string WayTo(size_t& state, const std::string& level);
     size_t FindMove(size_t state) const;
     // Plays the move from the live state and records the state reached; npos when it failed.
     size_t Step(size_t from, size_t move, bool& added);

@@ -170,6 +170,21 @@ void StoryExplorer::ExploreSpine(const std::vector<size_t>& along, const Bounds&
     }
 }
 
+std::string StoryExplorer::WayTo(size_t& state, const std::string& level)
+{
+    std::string zone = routes.FirstZone(states[state].level, level);
+    if (!zone.empty() || graph.Explored(state))
+        return zone;
+    // No way known from here yet: trying the state's moves learns where its zones lead.
+    StoryFrontier unused;
+    ++outcome.explored;
+    if (ExploreMoves(state, Bounds{0, 0, 0}, unused))
+        graph.MarkExplored(state);
+    if ((state = Bring(state)) == SIZE_MAX)
+        return "";
+    return routes.FirstZone(states[state].level, level);
+}
+
 bool StoryExplorer::Replay(size_t from)
 {
     const std::vector<bool> known = graph.ReachingEnd();
@@ -192,9 +207,14 @@ bool StoryExplorer::Replay(size_t from)
             }
             // The level of the walkthrough's next move, by the ways taken so far.
             const std::string& there = spineLevels[next];
-            if (!there.empty() && there != states[state].level &&
-                (move = ZoneMove(state, routes.FirstZone(states[state].level, there))) != SIZE_MAX)
-                break;
+            if (!there.empty() && there != states[state].level)
+            {
+                const std::string zone = WayTo(state, there);
+                if (state == SIZE_MAX)
+                    return false;
+                if ((move = ZoneMove(state, zone)) != SIZE_MAX)
+                    break;
+            }
             if ((move = FindMove(state)) != SIZE_MAX)
                 break;
             // Done already, or no longer offered.
