@@ -134,6 +134,8 @@ private:
     size_t Bring(size_t state);
     // The move from the live state that is the walkthrough's move, or a zone's click; npos.
     size_t SpineMove(size_t state, size_t spineIndex);
+    // Whether the live game shows the zone (enabled) or the thing a click step names.
+    bool Shows(const StepSpec& click) const;
     size_t ZoneMove(size_t state, const std::string& zone) const;
     // The zone to click first from the state toward the level, its moves tried first when no
     // way from its level is known; state becomes the state live after (npos when lost).

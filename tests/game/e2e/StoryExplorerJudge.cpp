@@ -1,6 +1,9 @@
 // The story explorer's walk along the walkthrough and its judgement of every state reached.
 #include "StoryExplorer.h"
 
+#include "GameDriver.h"
+#include "GameProbe.h"
+
 #include <algorithm>
 
 namespace VornTest
@@ -76,9 +79,33 @@ size_t StoryExplorer::SpineMove(size_t state, size_t spineIndex)
                 moves.push_back(move);
                 return moves.size() - 1;
             }
+    // A click the moves leave out (a zone under another one, a thing of the board) is the
+    // walkthrough's own while the game shows what it clicks.
+    if (const StepSpec own = spine.Click(spineIndex); !own.empty() && Shows(own))
+    {
+        moves.push_back({"click " + own.back().second,
+                         {own},
+                         own.front().second == "click_zone" ? own.back().second : ""});
+        return moves.size() - 1;
+    }
     // An item used on a zone that asks for none does what the zone's click does (the crow bar
     // on the letter box starts its game).
     return ZoneMove(state, spine.UsedOn(spineIndex));
+}
+
+bool StoryExplorer::Shows(const StepSpec& click) const
+{
+    const GameProbe& probe = driver.Probe();
+    const std::string& name = click.back().second;
+    if (click.front().second != "click_zone")
+    {
+        const GameProbe::BoardObject* object = probe.FindObject(name);
+        return object && object->visible;
+    }
+    const std::vector<GameProbe::Zone> zones = probe.Zones();
+    return std::any_of(zones.begin(), zones.end(),
+                       [&](const GameProbe::Zone& zone)
+                       { return zone.enabled && zone.name == name; });
 }
 
 size_t StoryExplorer::ZoneMove(size_t state, const std::string& zone) const

@@ -65,6 +65,16 @@ bool StorySpine::Is(size_t index, const std::vector<StepSpec>& move) const
            first.end();
 }
 
+StorySpine::StepSpec StorySpine::Click(size_t index) const
+{
+    const Vorn::XmlNode& step = *moves[index].step;
+    const std::string kind = step.AttributeValue("do");
+    const char* names = kind == "click_zone" ? "name" : kind == "click" ? "object" : nullptr;
+    if (!names)
+        return {};
+    return {{"do", kind}, {names, step.AttributeValue(names)}};
+}
+
 std::string StorySpine::UsedOn(size_t index) const
 {
     const Vorn::XmlNode& step = *moves[index].step;

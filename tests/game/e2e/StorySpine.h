@@ -25,6 +25,9 @@ public:
     // step says what the walkthrough's step says of each attribute it names, and a move that
     // opens a dialog first opens it by the zone the walkthrough clicked last.
     bool Is(size_t index, const std::vector<StepSpec>& move) const;
+    // A step that clicks a zone or a thing by name, as a move's step ("do" and the name); empty
+    // for a step of another kind.
+    StepSpec Click(size_t index) const;
     // The zone the step uses an item on, "" for a step of another kind.
     std::string UsedOn(size_t index) const;
     // The walkthrough's step, as the report names it.
