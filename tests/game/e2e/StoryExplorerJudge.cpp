@@ -5,6 +5,7 @@
 #include "GameProbe.h"
 
 #include <algorithm>
+#include <numeric>
 
 namespace VornTest
 {
@@ -272,6 +273,9 @@ bool StoryExplorer::Search(size_t from, size_t bound)
         if (taken[state])
             continue;
         taken[state] = true;
+        // A state further on may go on by the walkthrough (the move that led to it was not its).
+        if (states[state].progress > states[from].progress && Replay(state))
+            return true;
         if (!graph.Explored(state))
         {
             ++explored;
@@ -296,9 +300,16 @@ void StoryExplorer::Judge(const Bounds& bounds)
         outcome.problems.push_back("no way to the chapter's end from " + Where(state));
         dead[state] = true;
     }
+    // The states furthest toward the end first: the ways shown from them shorten the others'.
+    std::vector<size_t> order(states.size());
+    std::iota(order.begin(), order.end(), size_t{0});
+    std::stable_sort(order.begin(), order.end(),
+                     [&](size_t one, size_t other)
+                     { return states[one].progress > states[other].progress; });
     std::vector<bool> toEnd = graph.ReachingEnd();
-    for (size_t state = 0; state < states.size(); ++state)
+    for (size_t at = 0; at < states.size(); ++at)
     {
+        const size_t state = at < order.size() ? order[at] : at;
         toEnd.resize(states.size(), false);
         dead.resize(states.size(), false);
         if (toEnd[state] || dead[state])
