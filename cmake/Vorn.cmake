@@ -111,10 +111,12 @@ function(vorn_test name)
       vorn_test_case_costs(${name} ${ARG_COSTS})
     endif()
   else()
-    add_test(NAME ${name} COMMAND ${name} --gtest_brief=1)
+    # A case skipped inside shows the whole program as skipped.
+    add_test(NAME ${name} COMMAND ${PROJECT_SOURCE_DIR}/tests/run_gtest.sh
+                                  $<TARGET_FILE:${name}> --gtest_brief=1)
     set_tests_properties(${name} PROPERTIES
       ENVIRONMENT "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy;VORN_TEST_FIXTURES=${PROJECT_SOURCE_DIR}/tests/fixtures"
-      TIMEOUT ${VORN_TEST_TIMEOUT})
+      TIMEOUT ${VORN_TEST_TIMEOUT} SKIP_RETURN_CODE 77)
   endif()
 endfunction()
 

@@ -18,8 +18,11 @@
 #include "game/lint/LintPicture.h"
 #include "game/lint/LocationLint.h"
 #include "game/lint/MiniGameLint.h"
+#include "game/lint/OpenerLint.h"
 #include "game/lint/PictureLint.h"
+#include "game/lint/PlaceLinksLint.h"
 #include "game/lint/StoryTextLint.h"
+#include "game/lint/StoryWordsLint.h"
 #include "game/lint/TooltipLint.h"
 #include "game/services/DataFile.h"
 #include "game/services/GameTextLines.h"
@@ -480,6 +483,9 @@ const std::vector<DataLint::Rule>& DataLint::Rules()
         {"closed ways are said", StoryTextLint::ClosedWaysAreSaid},
         {"notes speak to the player", StoryTextLint::NotesSpeakToThePlayer},
         {"items asked for are the ones taken", StoryTextLint::ItemsAskedForAreTheOnesTaken},
+        {"refusals name their openers", OpenerLint::RefusalsNameTheirOpeners},
+        {"words are shown or listed", StoryWordsLint::WordsAreShownOrListed},
+        {"places set beyond others are linked", PlaceLinksLint::PlacesSetBeyondOthersAreLinked},
     };
     return rules;
 }

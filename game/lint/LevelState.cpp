@@ -59,8 +59,8 @@ std::vector<std::string> WaysOut(DataLint& lint, const LintManifest::Level& leve
     const auto root = ParseXmlFile(level.path);
     if (!root)
         return ways;
-    if (const std::string next = root->AttributeValue("next_level"); !next.empty())
-        ways.push_back(LevelState::Folded(next));
+    if (const std::string next = LevelState::NextLevel(level.path); !next.empty())
+        ways.push_back(next);
     const std::string zones = root->AttributeValue("transfert_zones");
     if (LevelTypeOf(level.type) != LevelType::Xo || zones.empty())
         return ways;
@@ -80,6 +80,28 @@ std::vector<const LintManifest::State*> LevelState::States(const LintManifest& m
     for (const LintManifest::State& state : manifest.states)
         states.push_back(&state);
     return states;
+}
+
+std::vector<std::pair<const LintManifest::Level*, ZoneRecord>> LevelState::AllZones(DataLint& lint)
+{
+    std::vector<std::pair<const LintManifest::Level*, ZoneRecord>> all;
+    for (const LintManifest::Level& level : lint.GetManifest().levels)
+    {
+        const auto root = ParseXmlFile(level.path);
+        const std::string zones = root ? root->AttributeValue("transfert_zones") : "";
+        if (LevelTypeOf(level.type) != LevelType::Xo || zones.empty())
+            continue;
+        for (ZoneRecord& zone : ZonesIn(lint, zones, nullptr))
+            all.emplace_back(&level, std::move(zone));
+    }
+    return all;
+}
+
+std::string LevelState::NextLevel(const std::string& levelPath)
+{
+    const auto root = ParseXmlFile(levelPath);
+    const std::string next = root ? root->AttributeValue("next_level") : "";
+    return next.empty() ? "" : Folded(next);
 }
 
 std::string LevelState::Describe(const LintManifest::State* state)

@@ -6,6 +6,7 @@
 
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace Vorn
@@ -49,6 +50,10 @@ public:
     // A level's zones as the board reads them, turned off, on and unlocked as the state has.
     static std::vector<ZoneRecord> ZonesIn(DataLint& lint, const std::string& zonesFile,
                                            const LintManifest::State* state);
+    // Every location's zones as its file gives them, with their level.
+    static std::vector<std::pair<const LintManifest::Level*, ZoneRecord>> AllZones(DataLint& lint);
+    // The level a board goes on to by itself ("next_level"), folded; empty for none.
+    static std::string NextLevel(const std::string& levelPath);
 
     LevelState(DataLint& lint, const LintManifest::Level& level, const LintManifest::State* state);
 

@@ -95,15 +95,6 @@ std::map<std::string, std::vector<std::string>> LabelsByPicture(const LintManife
     return labels;
 }
 
-// What the texts call each item.
-std::vector<std::wstring> ItemNames(const LintManifest& manifest)
-{
-    std::vector<std::wstring> names;
-    for (const LintManifest::Item& item : manifest.items)
-        names.push_back(Platform::Utf8ToWide(item.called));
-    return names;
-}
-
 bool HasLetters(const std::string& text)
 {
     const std::wstring wide = Platform::Utf8ToWide(text);
@@ -156,8 +147,8 @@ struct ZoneEntry
     std::string name;
     int x1 = 0, y1 = 0, x2 = 0, y2 = 0;
     int text = 0, lockedText = 0, noItemText = 0;
-    std::string itemName, openedBy; // the item it takes; the item that opens it elsewhere
-    bool underAnother = false;      // its middle lies in a zone listed before it
+    std::string itemName;      // the item it takes
+    bool underAnother = false; // its middle lies in a zone listed before it
 
     bool Holds(int x, int y) const { return x >= x1 && x < x2 && y >= y1 && y < y2; }
 };
@@ -187,7 +178,6 @@ std::vector<ZoneEntry> Zones(DataLint& lint)
             zone.lockedText = std::atoi(element.AttributeValue("locked_text").c_str());
             zone.noItemText = std::atoi(element.AttributeValue("no_item_text").c_str());
             zone.itemName = element.AttributeValue("item_name");
-            zone.openedBy = element.AttributeValue("opened_by");
             const int x = (zone.x1 + zone.x2) / 2, y = (zone.y1 + zone.y2) / 2;
             zone.underAnother =
                 std::any_of(zones.begin() + static_cast<long>(levelStart), zones.end(),
@@ -494,7 +484,7 @@ void StoryTextLint::PassingStatesAreTied(DataLint& lint)
 void StoryTextLint::ItemsSayWhereTheyLie(DataLint& lint)
 {
     const LintManifest& manifest = lint.GetManifest();
-    const std::vector<std::wstring> names = ItemNames(manifest);
+    const std::vector<std::wstring> names = ThingNames::ItemNames(manifest);
     const std::vector<ZoneEntry> zones = Zones(lint);
     const std::vector<std::string>& keptOut = CBaseBoard::ItemsKeptOutOfTheBar();
     for (const GivenItem& item : GivenItems(lint))
@@ -535,21 +525,20 @@ void StoryTextLint::ItemsSayWhereTheyLie(DataLint& lint)
 void StoryTextLint::PlacesOfItemsHoldEitherWay(DataLint& lint)
 {
     const LintManifest& manifest = lint.GetManifest();
-    const std::vector<std::wstring> names = ItemNames(manifest);
+    const std::vector<std::wstring> names = ThingNames::ItemNames(manifest);
     std::set<int> leftOut; // notes and found texts
     for (const LintManifest::TextState& note : manifest.textStates)
         if (!note.done.empty())
             leftOut.insert(note.id);
     for (const GivenItem& item : GivenItems(lint))
         leftOut.insert({item.text, item.itemText});
-    // A zone's refusal is never read while the item it takes, or the one that opens it, is in
-    // the bar: the game names that item there instead.
+    // A zone's refusal is never read while the item it takes is in the bar: the game names that
+    // item there instead. One that opens it is used elsewhere: the refusal still shows.
     std::map<int, std::set<std::string>> swappedWhileHeld;
     for (const ZoneEntry& zone : Zones(lint))
         for (const int refusal : {zone.lockedText, zone.noItemText})
-            for (const std::string* item : {&zone.itemName, &zone.openedBy})
-                if (refusal && !item->empty())
-                    swappedWhileHeld[refusal].insert(*item);
+            if (refusal && !zone.itemName.empty())
+                swappedWhileHeld[refusal].insert(zone.itemName);
     for (const auto& [id, text] : lint.Texts().All())
     {
         const bool asks = SaysWhatItWants(text) || ThingNames::Names(text, L"lacks") ||
@@ -647,21 +636,6 @@ constexpr const wchar_t* kNotThings[] = {L"found",    L"left",  L"lies", L"lie",
 // The longest name read before the place ("the old feed trough in the barn").
 constexpr size_t kLongestThing = 3;
 
-template <size_t N> bool IsOneOf(const std::wstring& word, const wchar_t* const (&words)[N])
-{
-    return std::any_of(std::begin(words), std::end(words),
-                       [&](const wchar_t* w) { return word == w; });
-}
-
-std::vector<std::wstring> WordList(const std::wstring& text)
-{
-    std::vector<std::wstring> words;
-    std::wistringstream in(ThingNames::Words(text));
-    for (std::wstring word; in >> word;)
-        words.push_back(word);
-    return words;
-}
-
 // A word with a plural's "s" folded.
 std::wstring FoldedWord(const std::wstring& word)
 {
@@ -670,7 +644,7 @@ std::wstring FoldedWord(const std::wstring& word)
 
 void AddWords(std::set<std::wstring>& words, const std::string& text)
 {
-    for (const std::wstring& word : WordList(Platform::Utf8ToWide(text)))
+    for (const std::wstring& word : ThingNames::WordList(Platform::Utf8ToWide(text)))
         words.insert(FoldedWord(word));
 }
 
@@ -721,12 +695,13 @@ std::wstring ThingSetAt(const std::vector<std::wstring>& words, size_t at)
     size_t before = at;
     if (before > 0 && words[before - 1] == L"the")
         --before;
-    if (before < 2 || !IsOneOf(words[before - 1], kAtPlace))
+    if (before < 2 || !ThingNames::IsOneOf(words[before - 1], kAtPlace))
         return L"";
     const size_t end = before - 1; // the word after the thing's name
     for (size_t start = end; start > 0 && end - start <= kLongestThing; --start)
-        if (IsOneOf(words[start - 1], kArticles))
-            return start < end && !IsOneOf(words[end - 1], kNotThings) ? words[end - 1] : L"";
+        if (ThingNames::IsOneOf(words[start - 1], kArticles))
+            return start < end && !ThingNames::IsOneOf(words[end - 1], kNotThings) ? words[end - 1]
+                                                                                   : L"";
     return L"";
 }
 
@@ -740,7 +715,7 @@ ThingsSetAtPlaces(const std::vector<std::wstring>& words,
     std::vector<std::pair<std::wstring, std::wstring>> set;
     for (const auto& [head, shown] : places)
     {
-        const std::vector<std::wstring> place = WordList(head);
+        const std::vector<std::wstring> place = ThingNames::WordList(head);
         for (size_t at = 0; at + place.size() <= words.size(); ++at)
         {
             if (!std::equal(place.begin(), place.end(), words.begin() + static_cast<long>(at)))
@@ -748,9 +723,9 @@ ThingsSetAtPlaces(const std::vector<std::wstring>& words,
             if (const std::wstring thing = ThingSetAt(words, at); !thing.empty())
                 set.emplace_back(head, thing);
             // The place's own thing: "the stable's tool corner".
-            if (const size_t after = at + place.size(); after + 1 < words.size() &&
-                                                        words[after] == L"s" &&
-                                                        !IsOneOf(words[after + 1], kNotThings))
+            if (const size_t after = at + place.size();
+                after + 1 < words.size() && words[after] == L"s" &&
+                !ThingNames::IsOneOf(words[after + 1], kNotThings))
                 set.emplace_back(head, words[after + 1]);
         }
     }
@@ -770,7 +745,8 @@ void StoryTextLint::ThingsAtPlacesAreShown(DataLint& lint)
         AddWords(named, Platform::WideToUtf8(head));
     for (const auto& [id, text] : lint.Texts().All())
         for (const std::wstring& clause : ThingNames::Clauses(text))
-            for (const auto& [place, thing] : ThingsSetAtPlaces(WordList(clause), shown))
+            for (const auto& [place, thing] :
+                 ThingsSetAtPlaces(ThingNames::WordList(clause), shown))
                 if (!shown.at(place).count(FoldedWord(thing)) && !named.count(FoldedWord(thing)))
                     lint.Fail("the text " + std::to_string(id) + " " + Quoted(text) + " names a " +
                               Platform::WideToUtf8(thing) + " at the " +

@@ -39,7 +39,7 @@ public:
     // A place's answer that asks for an item and names where it lies may be read while the item
     // is in the bar: it says the place "if not taken yet" (or speaks of the item found there).
     // Notes are left out: the walkthrough checks them as they come; so is a zone's refusal for
-    // the item the zone takes or is opened by, which the game swaps while that item is held.
+    // the item the zone takes, which the game swaps while that item is held.
     static void PlacesOfItemsHoldEitherWay(DataLint& lint);
     // A found item's text says what the thing is for: it names a place where the item is used,
     // or, for an item used nowhere, says more than its name.

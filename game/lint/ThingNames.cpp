@@ -1,6 +1,7 @@
 #include "game/lint/ThingNames.h"
 
 #include "framework/core/Strings.h"
+#include "platform/system/TextEncoding.h"
 
 #include <algorithm>
 #include <cwctype>
@@ -35,6 +36,23 @@ std::wstring MakeWords(const std::wstring& text)
 constexpr size_t kWordsKept = 1 << 16;
 
 } // namespace
+
+std::vector<std::wstring> ThingNames::ItemNames(const LintManifest& manifest)
+{
+    std::vector<std::wstring> names;
+    for (const LintManifest::Item& item : manifest.items)
+        names.push_back(Platform::Utf8ToWide(item.called));
+    return names;
+}
+
+std::vector<std::wstring> ThingNames::WordList(const std::wstring& text)
+{
+    std::vector<std::wstring> words;
+    std::wistringstream in(Words(text));
+    for (std::wstring word; in >> word;)
+        words.push_back(word);
+    return words;
+}
 
 std::wstring ThingNames::Words(const std::wstring& text)
 {

@@ -1,5 +1,9 @@
 #pragma once
 
+#include "game/lint/LintManifest.h"
+
+#include <algorithm>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -14,6 +18,15 @@ class ThingNames
 public:
     // The text's words in lower case, each with one space before and after.
     static std::wstring Words(const std::wstring& text);
+    // The text's words (Words) one by one.
+    static std::vector<std::wstring> WordList(const std::wstring& text);
+    // Whether the word is one of the list's.
+    template <size_t N>
+    static bool IsOneOf(const std::wstring& word, const wchar_t* const (&words)[N])
+    {
+        return std::any_of(std::begin(words), std::end(words),
+                           [&](const wchar_t* w) { return word == w; });
+    }
     // Whether the text names it; never for an empty name.
     static bool Names(const std::wstring& text, const std::wstring& name);
     // Whether the name is the text's last words: the text qualifies it ("open safe" of "safe"),
@@ -30,6 +43,8 @@ public:
     // Whether the words (Words) name the head noun as a thing: after "the" or an owner's word
     // ("his", "its" ...), or as their first word ("Tank missing").
     static bool NamesHeadNoun(const std::wstring& words, const std::wstring& head);
+    // What the texts call each item.
+    static std::vector<std::wstring> ItemNames(const LintManifest& manifest);
     // Whether the text names the item: by its name, or by its head noun when none of the other
     // names shares that head noun or ends with it.
     static bool NamesItem(const std::wstring& text, const std::wstring& name,

@@ -18,4 +18,19 @@ std::vector<SoundInstance*> gFoundItemSoundPool;
 MP_Manager* gParticleManager = nullptr;
 Graphics* gParticleGraphics = nullptr;
 
+void ResetGameGlobals()
+{
+    gDeveloperMode = false;
+    gWorkingDirectory.clear();
+    gCursorPause = 0;
+    gInventoryScroll = 0;
+    gAutoStartLevel.clear();
+    gRememberedFindList.clear();
+    gRememberedPlaced.clear();
+    gHudSlideOffset = 0;
+    gDialSlideOffset = 0;
+    gSkipFrameComics = false;
+    gParticleGraphics = nullptr;
+}
+
 } // namespace Vorn

@@ -49,4 +49,8 @@ extern MP_Manager* gParticleManager;
 // The drawing context particles are drawn into; every board draw sets it.
 extern Graphics* gParticleGraphics;
 
+// Gives the values above that a game changes as it runs those of a fresh start: a game starts
+// with none of what an earlier game of the process left.
+void ResetGameGlobals();
+
 } // namespace Vorn

@@ -86,7 +86,7 @@ constexpr const char* kHouseStepsCapitalL =
 constexpr const char* kAlley =
     "data/levels/Level_11_alley_with_scarecrow/Level_11_alley_with_scarecrow.xml";
 
-constexpr const char* kLoadScreen = "data/levels/loadScreen.xml";
+constexpr const char* kLoadScreen = "data/levels/loadscreen.xml";
 constexpr const char* kBalanceCalculating =
     "data/levels/level_14_balance_calculating/level_14_balance_calculating.xml";
 constexpr const char* kDecodingRecords =

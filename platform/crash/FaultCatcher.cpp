@@ -4,7 +4,6 @@
 #include <csignal>
 #include <cstdlib>
 #include <exception>
-#include <sys/syscall.h>
 #include <ucontext.h>
 #include <unistd.h>
 
@@ -139,7 +138,7 @@ void FaultCatcher::Uninstall()
 
 uint64_t FaultCatcher::CurrentThreadId()
 {
-    return uint64_t(syscall(SYS_gettid));
+    return uint64_t(gettid());
 }
 
 uint32_t FaultCatcher::ExceptionCodeOf(int signal, int signalCode, uint64_t faultAddress,

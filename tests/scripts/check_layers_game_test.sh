@@ -1,10 +1,13 @@
 #!/usr/bin/env bash
 # The layer check over a copy of the project's own sources: the tree as it is passes, and an
 # include planted against the order of the game's folders, or a file opened by its path past the
-# data file opener, is reported at its line.
+# data file opener, is reported, the include at its line, the open in its file with its call.
+# Arguments: the check, the project's root and (optional) its build folder.
 set -u
 CHECK=$1
 ROOT=$2
+# The build of the project's tree, whose objects serve for the files the copy holds unchanged.
+BUILD=${3:-}
 WORK=$(mktemp -d)
 trap 'rm -rf "$WORK"' EXIT
 TREE=$WORK/tree
@@ -19,21 +22,16 @@ fail() {
     failures=$((failures + 1))
 }
 
-"$CHECK" "$TREE" 2>"$WORK/output" || fail "the project's own tree is refused: $(cat "$WORK/output")"
+"$CHECK" "$TREE" ${BUILD:+"$BUILD"} 2>"$WORK/output" || fail "the project's own tree is refused: $(cat "$WORK/output")"
 
+# Every include and open below is planted at the end of its own file of the copy at once, and one
+# run of the check must report each at its place and nothing else.
+PLANTED=()
 # plant <file> <header>: includes the header at the end of the file, which the check must then
-# report at that line, and only there.
+# report at that line.
 plant() {
-    local file=$TREE/$1 line output
-    cp "$file" "$WORK/saved"
-    printf '#include "%s"\n' "$2" >>"$file"
-    line=$(wc -l <"$file")
-    if output=$("$CHECK" "$TREE" 2>&1); then
-        fail "$1 including $2 passed"
-    elif ! grep -q "^$1:$line: " <<<"$output" || [ "$(grep -c "^game/\|^tools/" <<<"$output")" -ne 1 ]; then
-        fail "$1 including $2 should report $1:$line alone, got: $output"
-    fi
-    cp "$WORK/saved" "$file"
+    printf '#include "%s"\n' "$2" >>"$TREE/$1"
+    PLANTED+=("^$1:$(wc -l <"$TREE/$1"): ")
 }
 
 # Each game folder including the one above it, and the tools including the game.
@@ -49,28 +47,36 @@ plant game/frontend/CMainMenu.cpp game/app/CGameApp.h
 plant game/app/CGameApp.cpp game/lint/DataLint.h
 plant tools/PakTool.cpp game/services/XmlNode.h
 
-# plant_open <file> <call> <code>: a file opened by its path at the end of the file, which the
-# check must report at that line, naming the call, and report nothing else.
+# plant_open <file> <call> <code>: a function that opens a file by its path at the end of the file,
+# which the check must report for that file, naming the call.
 plant_open() {
-    local file=$TREE/$1 line output
-    cp "$file" "$WORK/saved"
-    printf '%s\n' "$3" >>"$file"
-    line=$(wc -l <"$file")
-    if output=$("$CHECK" "$TREE" 2>&1); then
-        fail "$1 with '$3' passed"
-    elif ! grep -q "^$1:$line: $2 " <<<"$output" ||
-        [ "$(grep -c "^[a-z]*/.*:[0-9]*: " <<<"$output")" -ne 1 ]; then
-        fail "$1 with '$3' should report $1:$line and $2 alone, got: $output"
-    fi
-    cp "$WORK/saved" "$file"
+    printf '%s\n' "$3" >>"$TREE/$1"
+    PLANTED+=("^$1: $2 ")
 }
 
 # The library calls that read by a path, in the places that read through the opener.
-plant_open platform/audio/Mp3Library.cpp mpg123_open 'mpg123_open(handle, path.c_str());'
-plant_open game/services/XmlNode.cpp LoadFile 'document.LoadFile(path.c_str());'
-plant_open framework/resources/LooseFile.cpp filebuf 'std::filebuf buffer;'
-plant_open platform/audio/SdlAudioDevice.cpp SDL_LoadWAV 'SDL_LoadWAV(path, &spec, &data, &size);'
-plant_open platform/display/SdlScreen.cpp SDL_LoadBMP 'SDL_Surface* icon = SDL_LoadBMP(path);'
+plant_open platform/audio/Mp3Library.cpp mpg123_open \
+    'int PlantedOpen(mpg123_handle* handle, const char* path) { return mpg123_open(handle, path); }'
+plant_open game/services/XmlNode.cpp fopen '#include <cstdio>
+std::FILE* PlantedOpen(const char* path) { return std::fopen(path, "rb"); }'
+plant_open framework/resources/LooseFile.cpp fstream '#include <fstream>
+bool PlantedOpen(const char* path) { std::filebuf buffer; return buffer.open(path, std::ios::in); }'
+plant_open platform/audio/SdlAudioDevice.cpp SDL_RWFromFile '#include <SDL.h>
+bool PlantedLoad(const char* path, SDL_AudioSpec* spec, Uint8** data, Uint32* size)
+{
+    return SDL_LoadWAV(path, spec, data, size) != nullptr;
+}'
+plant_open platform/display/SdlScreen.cpp SDL_RWFromFile '#include <SDL.h>
+SDL_Surface* PlantedIcon(const char* path) { return SDL_LoadBMP(path); }'
+
+if output=$("$CHECK" "$TREE" ${BUILD:+"$BUILD"} 2>&1); then
+    fail "the planted includes and opens passed"
+fi
+for expected in "${PLANTED[@]}"; do
+    grep -q "$expected" <<<"$output" || fail "should report $expected, got: $output"
+done
+[ "$(grep -c "^[a-z]*/[^ ]*: " <<<"$output")" -eq ${#PLANTED[@]} ] ||
+    fail "reported more than was planted: $output"
 
 [ $failures -eq 0 ] || exit 1
 echo "check-layers: the project's tree passes and every planted include and open is reported"

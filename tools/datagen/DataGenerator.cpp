@@ -50,6 +50,7 @@ constexpr std::pair<const char*, Handler> kHandlers[] = {
     {"closeup", &DataGenerator::Closeup},
     {"profile_state", &DataGenerator::ProfileState},
     {"item", &DataGenerator::Item},
+    {"words", &DataGenerator::Words},
 };
 
 std::string GeneratorAttribute(const TiXmlElement& element, const char* name,
@@ -279,6 +280,22 @@ void DataGenerator::Item(const TiXmlElement& element)
         return;
     }
     manifest.AddItem(item);
+}
+
+void DataGenerator::Words(const TiXmlElement& element)
+{
+    const char* text = element.GetText();
+    std::istringstream entries(text ? text : "");
+    for (std::string entry; std::getline(entries, entry, ',');)
+    {
+        std::string words;
+        for (const std::string& word : Vorn::DataManifestReader::Words(entry))
+            words += (words.empty() ? "" : " ") + word;
+        std::transform(words.begin(), words.end(), words.begin(),
+                       [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+        if (!words.empty())
+            manifest.AddWord(words);
+    }
 }
 
 void DataGenerator::Font(const TiXmlElement& element)

@@ -61,6 +61,8 @@ public:
     // texts name it; an item the code makes also names its "text", "item_text", "item_image"
     // and "image".
     void Item(const TiXmlElement& element);
+    // The story's reviewed words and phrases (<words>), comma-separated, in lower case.
+    void Words(const TiXmlElement& element);
 
     // Draws and writes one picture (path without extension) from an element's attributes:
     // "size", "kind" (object or background), "shape", "shape_box" (the box "x y w h" the shape

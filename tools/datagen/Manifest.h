@@ -29,6 +29,7 @@ public:
     }
     void AddState(const Vorn::DataManifest::State& state) { data.states.push_back(state); }
     void AddItem(const Vorn::DataManifest::Item& item) { data.items.push_back(item); }
+    void AddWord(const std::string& word) { data.words.push_back(word); }
 
     const Vorn::DataManifest& Data() const { return data; }
 

@@ -11,9 +11,9 @@ namespace Vorn
 // What the sample data generator made, for the data lint and the end-to-end checks: every file,
 // every sound, the words written on pictures and the shapes drawn onto them, per level its board
 // objects (with a point that hits each) and zones, the story spans of texts, the items, and the
-// objects and zones the chapters' states change. Read and written as "manifest.xml"
-// (DataManifestReader, DataManifestWriter). Every field has its initializer, so an entry may be
-// built naming only some.
+// objects and zones the chapters' states change, and the story's reviewed words. Read and written
+// as "manifest.xml" (DataManifestReader, DataManifestWriter). Every field has its initializer, so
+// an entry may be built naming only some.
 struct DataManifest
 {
     struct Object
@@ -115,6 +115,9 @@ struct DataManifest
     std::vector<Item> items{};
     std::vector<Level> levels{};
     std::vector<State> states{};
+    // The story's reviewed words: words and two-word names its texts may use that no screen
+    // shows, lower case.
+    std::vector<std::string> words{};
     bool operator==(const DataManifest&) const = default;
 };
 

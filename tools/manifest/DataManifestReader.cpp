@@ -233,6 +233,7 @@ const Readers<DataManifest> kEntryReaders = {
     {"item", [](Entry& e, DataManifest& m) { m.items.push_back(ReadItem(e)); }},
     {"level", ReadLevel},
     {"state", ReadState},
+    {"word", [](Entry& e, DataManifest& m) { m.words.push_back(e.Text("text")); }},
 };
 
 } // namespace

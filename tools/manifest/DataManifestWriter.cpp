@@ -159,6 +159,8 @@ std::string DataManifestWriter::Text(const DataManifest& manifest)
         WriteLevel(out, level);
     for (const DataManifest::State& state : manifest.states)
         WriteState(out, state);
+    for (const std::string& word : manifest.words)
+        Line(out, "  ", "word").Text("text", word).End();
     out << "</manifest>\n";
     return out.str();
 }

@@ -132,6 +132,16 @@ CComicsBoard::CComicsBoard(const std::string& levelPath,
     AddSceneNotes();
 }
 
+std::vector<std::pair<std::string, std::string>> CComicsBoard::ZonesOpened()
+{
+    std::vector<std::pair<std::string, std::string>> opened;
+    for (const Scene& scene : Scenes())
+        for (const SceneAction& action : scene.actions)
+            if (action.kind == A::UnlockZone || action.kind == A::DisableZone)
+                opened.emplace_back(scene.level, action.name);
+    return opened;
+}
+
 std::vector<std::string> CComicsBoard::SceneLevels()
 {
     std::vector<std::string> levels;

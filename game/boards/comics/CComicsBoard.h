@@ -4,6 +4,7 @@
 #include "game/boards/comics/ComicsPhrase.h"
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace Vorn
@@ -29,6 +30,8 @@ public:
     int CurrentPhrase() const { return current; }
     // The levels whose scenes change the story.
     static std::vector<std::string> SceneLevels();
+    // The zones the scenes open (unlock or turn off) as they show: the scene's level and the zone.
+    static std::vector<std::pair<std::string, std::string>> ZonesOpened();
 
 private:
     // The background, "next_level" and the "Phrase" and "Note" children of the level file.

@@ -180,15 +180,21 @@ void CXoBoard::ActivateLockedZone()
         UseItemOnLockedZone(*zone);
     else
     {
+        // A refused item goes back to the bar, as everywhere.
         if (GetHeldItem())
+        {
+            DropHeldItem();
             ShowItemRefused(Host().MouseX(), Host().MouseY());
+        }
         SayWhyTheZoneIsShut(*zone);
     }
 }
 
 std::wstring CXoBoard::WhyShut(const ZoneRecord& zone) const
 {
-    const std::wstring held = ItemInBarFits({zone.itemName, zone.openedBy});
+    // Only the zone that takes the item says the bar holds it: an item that opens it is used
+    // elsewhere, which the locked text names.
+    const std::wstring held = ItemInBarFits({zone.itemName});
     return held.empty() ? zone.lockedText : held;
 }
 
@@ -281,7 +287,6 @@ void CXoBoard::ActivateZone()
 bool CXoBoard::SayWhatTheZoneWants(const ZoneRecord& zone)
 {
     std::wstring said;
-    std::vector<std::string> wanted = {zone.itemName};
     for (const WrongItemText& entry : kWrongItemTexts)
         if (zone.itemName == entry.item)
         {
@@ -292,13 +297,12 @@ bool CXoBoard::SayWhatTheZoneWants(const ZoneRecord& zone)
         Host().Story().GetFlag("skunk") == StoryServices::kNoFlag)
     {
         said = Host().GetText(kSkunkText);
-        wanted.push_back(kSkunkItem);
         kZoneCoverage.Fire(kDustHoleTextRow);
     }
     if (said.empty())
         said = zone.noItemText;
-    // An item it wants lying in the bar is named instead of where one is found.
-    if (const std::wstring held = ItemInBarFits(wanted); !held.empty())
+    // The item it takes lying in the bar is named instead of where one is found.
+    if (const std::wstring held = ItemInBarFits({zone.itemName}); !held.empty())
         said = held;
     if (!said.empty())
         ShowPanelMessage(said);
@@ -347,7 +351,10 @@ void CXoBoard::OpenZoneByName(const ZoneRecord& zone)
     {
         if (name == "telescope")
             kZoneCoverage.Fire(kTelescopeTransferRow);
-        const InventoryItemRecord* held = GetHeldItem();
+        // A closer look takes the held item along for what lies there; any other way out
+        // leaves it in the bar.
+        const InventoryItemRecord* held =
+            zone.cursor == ZoneRecord::kMagnifierCursor ? GetHeldItem() : nullptr;
         gCarriedItem = held ? CarriedItem{held->name, zone.target} : CarriedItem{};
         Transfer(zone);
     }
@@ -471,8 +478,8 @@ void CXoBoard::FadeAwayObject(CDrawableObject* object, const std::vector<std::st
 
 void CXoBoard::SaySkunkIsInTheWay()
 {
-    if (!SayItemInBarFits({kSkunkItem}))
-        ShowPanelMessage(Host().GetText(kSkunkText));
+    // What was clicked does not take the air freshener: the text names the skunk that does.
+    ShowPanelMessage(Host().GetText(kSkunkText));
 }
 
 void CXoBoard::DriveSkunkAway()

@@ -104,7 +104,9 @@ std::vector<Rule> Rules(ClauseCheck::Held held)
     return {
         [held, hedged](const std::wstring& clause, const ClauseCheck::Name& name) -> std::string
         {
-            if (held == Held::Unjudged || !name.item || !name.held || hedged(clause, name))
+            // An item named by where it comes from is named truly in the bar too.
+            if (held == Held::Unjudged || !name.item || !name.held || hedged(clause, name) ||
+                FromItsPlace(clause, name))
                 return "";
             return Says(clause, kAway) || SaysNone(clause, name) || AtItsPlace(clause, name)
                        ? "in the bar, as missing or elsewhere"

@@ -2,8 +2,11 @@
 
 #include "GameDriver.h"
 
+#include "tests/platform/system/ScopedVariable.h"
+
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <unistd.h>
@@ -66,6 +69,8 @@ protected:
     }
 
     static constexpr const char* kDataFolder = VORN_SAMPLE_DATA;
+    // A test that asks for the software screen asks for its own games only.
+    const ScopedVariable screenshots{"VORN_E2E_SCREENSHOTS", std::getenv("VORN_E2E_SCREENSHOTS")};
     std::string home;
     VornTest::GameDriver driver;
 };

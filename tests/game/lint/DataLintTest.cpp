@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <unistd.h>
 
 namespace
@@ -1550,6 +1551,133 @@ TEST_F(DataLintTest, OnlyTheAtticTableMayWaitForItsTapedPhotoObject)
         Messages(chapter("data/levels/level_8_attic_table/level_8_attic_table.xml"));
     EXPECT_EQ(attic.find("no object"), std::string::npos) << attic;
     EXPECT_NE(Messages(chapter("data/levels/a.xml")).find("no object"), std::string::npos);
+}
+
+// A story whose refusals name what opens them and whose words the screens show or its word
+// list holds; each plant replaces one of its texts.
+std::string StoryWithTexts(const std::map<int, std::string>& planted)
+{
+    std::map<int, std::string> texts = {
+        {20, "A brass key: it opens the shed door."},
+        {21, "Brass key"},
+        {22, "The shed door"},
+        {23, "The shed door is shut: the brass key opens it."},
+        {24, "The farmer's door"},
+        {25, "The farmer's door is shut: win the bet first."},
+        {26, "The shed lock"},
+        {27, "The lock wants its key: the bucket hides one."},
+        {28, "Bucket"},
+        {29, "Old rope"},
+        {30, "An old rope, for the well."},
+        {31, "The well"},
+        {32, "The well wants a rope."},
+        {33, "Back to the yard"},
+        {34, "The shed lies beyond the yard, and the pond past the yard."},
+    };
+    for (const auto& [id, text] : planted)
+        texts[id] = text;
+    std::string chapter = "<words>opens, shut, win, wants, hides, bet, lies</words>";
+    for (const auto& [id, text] : texts)
+        chapter += "<text id='" + std::to_string(id) + "'>" + text + "</text>";
+    const std::string comic =
+        "data/comics/level_12_bar_table_and_farmer_dialog_3/level_12_bar_table_and_farmer_dialog_3"
+        ".xml";
+    return chapter +
+           "<picture path='images/y/key_icon' size='80 80' label='Brass key'/>"
+           "<picture path='images/y/key_big' size='200 160' label='Brass key'/>"
+           "<picture path='images/y/rope_icon' size='80 80' label='Old rope'/>"
+           "<picture path='images/y/rope_big' size='200 160' label='Old rope'/>"
+           "<item name='brass_key' called='brass key' used_at='shed_lock' found_at='Yard'/>"
+           "<item name='old_rope' called='old rope' used_at='well' found_at='Yard'/>"
+           "<level path='data/levels/yard.xml' label='Yard'>"
+           "<object picture='images/y/shed' pos='0 0' size='200 200' label='shed door'/>"
+           "<object picture='images/y/house' pos='300 0' size='200 200' label='house'/>"
+           "<object picture='images/y/sign' pos='300 300' size='200 60' label='rear yard'/>"
+           "<object picture='images/y/well' pos='600 300' size='200 200' label='well'/>"
+           "<object picture='images/y/bucket' pos='600 0' size='100 100' label='bucket'/>"
+           "<object picture='images/y/rope' pos='800 0' size='100 100' label='old rope'/>"
+           "<zone name='shed_lock' rect='0 210 200 260' cursor='interaction' text='26' "
+           "item_name='brass_key' no_item_text='27' called='shed lock'/>"
+           "<zone name='well' rect='600 300 800 500' cursor='interaction' text='31' "
+           "item_name='old_rope' no_item_text='32' called='well'/>"
+           "<zone name='shed_door' rect='0 0 200 200' cursor='poiter' text='22' "
+           "opened_by='brass_key' locked_text='23'/>"
+           "<zone name='to_farmer_house' rect='300 0 500 200' cursor='poiter' text='24' "
+           "locked_text='25'/>"
+           "<find_list><Object text='28' image='bucket'/><FoundItem name='brass_key' text='20' "
+           "item_text='21' item_image='images/y/key_icon' image='images/y/key_big'/></find_list>"
+           "<terrain_items><Item name='old_rope' text='30' item_text='29' "
+           "item_image='images/y/rope_icon' image='images/y/rope_big'/></terrain_items></level>"
+           "<level path='" +
+           comic +
+           "' type='comics' label='After the shooting'/>"
+           "<level path='data/comics/bet.xml' type='comics' label='The bet' next_level='" +
+           comic +
+           "'/>"
+           "<level path='data/levels/shed.xml' label='Shed'><zone name='shed_to_yard' "
+           "rect='0 0 100 100' cursor='left' transfert_to='data/levels/yard.xml' text='33'/>"
+           "</level><level path='data/levels/pond.xml' label='Pond'><zone name='pond_to_yard' "
+           "rect='0 0 100 100' cursor='left' transfert_to='data/levels/yard.xml' text='33'/>"
+           "</level>";
+}
+
+constexpr const char* kStoryWordRules[] = {"names nothing that opens it", "which does not open it",
+                                           "uses words that no screen shows",
+                                           "no way leads between those places"};
+
+TEST_F(DataLintTest, RefusalsNamingTheirOpenersInShownWordsPass)
+{
+    const std::string messages = Messages(StoryWithTexts({}));
+    for (const char* rule : kStoryWordRules)
+        EXPECT_EQ(messages.find(rule), std::string::npos) << rule << "\n" << messages;
+}
+
+// Faults planted in the story's texts, in words of their own: a refusal naming nothing that
+// opens the shut thing (an item or a comic scene opens it), one naming an item that does not
+// open it, things or places called by words no screen shows, and a place set beyond another
+// that no way links it to.
+TEST_F(DataLintTest, RefusalsAndWordsThatTheDataDoesNotBearOutAreReported)
+{
+    const struct
+    {
+        int id;
+        const char* text;
+        const char* message;
+    } plants[] = {
+        {23, "The shed door will not budge.",
+         "23 \"The shed door will not budge.\" of the shut "
+         "shed_door names nothing that opens it"},
+        {23, "Shut fast, and nobody about to open it.", "shed_door names nothing that opens it"},
+        {25, "The farmer's door is shut.", "to_farmer_house names nothing that opens it"},
+        {25, "Nobody answers at the farmer's door; come back later.",
+         "to_farmer_house names nothing that opens it (after the shooting"},
+        {23, "The shed door is shut: the old rope would pull it open.",
+         "shed_door names the old rope, which does not open it"},
+        {25, "The farmer's door is shut: bring him the old rope.",
+         "to_farmer_house names the old rope, which does not open it"},
+        {23, "Shut. An old rope might do it, or the brass key.",
+         "shed_door names the old rope, which does not open it"},
+        {20, "A brass key: it opens the barn.", "hold: \"barn\""},
+        {30, "An old rope, to tie up the glider.", "hold: \"glider\""},
+        {27, "The lock wants its key: it lies up in the hayloft.", "\"hayloft\""},
+        {32, "The well is dry; the bull drinks bourbon instead.", "\"bourbon\", \"bull\""},
+        {20, "A brass key: it opens the rear door.", "hold: \"rear door\""},
+        {32, "Water for the trough comes from the well.", "\"trough\""},
+        {34, "The pond lies beyond the shed.",
+         "34 \"The pond lies beyond the shed.\" says \"pond lies beyond the shed\", but no way "
+         "leads between those places"},
+        {32, "The well wants a rope: ask at the shed, past the pond.",
+         "says \"shed past the pond\""},
+        {30, "An old rope from the pond behind the shed.", "says \"pond behind the shed\""},
+    };
+    for (const auto& plant : plants)
+    {
+        SCOPED_TRACE(plant.text);
+        const std::string messages = Messages(StoryWithTexts({{plant.id, plant.text}}));
+        EXPECT_NE(messages.find(plant.message), std::string::npos) << messages;
+        // Whole words, by the text's id: never a piece of another text.
+        EXPECT_EQ(messages.find("names a "), std::string::npos) << messages;
+    }
 }
 
 } // namespace

@@ -18,10 +18,12 @@
 
 #include <chrono>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <grp.h>
 #include <iterator>
 #include <memory>
 #include <optional>
@@ -416,26 +418,37 @@ TEST(SingleInstanceTest, TheSaveFolderStaysLockedWhateverStandsAtTheLockFilesNam
 }
 
 // A save folder that is there but cannot be locked: the start says why in one line and does not
-// hold it (the program ends without writing there).
+// hold it (the program ends without writing there). The superuser opens any folder, so as root
+// the start runs in a child as another user, who owns the folder.
 TEST(SingleInstanceTest, AStartUnsureOfItsSaveFolderSaysWhy)
 {
-    if (geteuid() == 0)
-        GTEST_SKIP() << "the superuser opens any folder";
+    constexpr uid_t kOtherUser = 65534;
     TempFolder root;
     const std::filesystem::path save = root.Path() / "save";
     std::filesystem::create_directory(save);
     std::filesystem::permissions(save, std::filesystem::perms::owner_write |
                                            std::filesystem::perms::owner_exec);
-    WarningCapture warnings;
-    SingleInstance instance("Product", save.string());
-    EXPECT_EQ(instance.Acquire(), SingleInstance::Outcome::Unsure);
+    const int outcome = StatusInChild(
+        [&]
+        {
+            if (geteuid() == 0 &&
+                (chown(root.Path().c_str(), kOtherUser, kOtherUser) != 0 ||
+                 chown(save.c_str(), kOtherUser, kOtherUser) != 0 || setgroups(0, nullptr) != 0 ||
+                 setgid(kOtherUser) != 0 || setuid(kOtherUser) != 0))
+                return 3;
+            WarningCapture warnings;
+            SingleInstance instance("Product", save.string());
+            if (instance.Acquire() != SingleInstance::Outcome::Unsure)
+                return 1;
+            const std::string expected =
+                "cannot be sure that no other copy of the program plays on " + save.string() + " (";
+            for (const std::string& line : warnings.lines)
+                std::fprintf(stderr, "warning: %s\n", line.c_str());
+            return warnings.lines.size() == 1 && warnings.lines[0].rfind(expected, 0) == 0 ? 0 : 2;
+        });
     std::filesystem::permissions(save, std::filesystem::perms::owner_all);
-    ASSERT_EQ(warnings.lines.size(), 1u);
-    EXPECT_EQ(warnings.lines[0].rfind("cannot be sure that no other copy of the program plays on " +
-                                          save.string() + " (",
-                                      0),
-              0u)
-        << warnings.lines[0];
+    EXPECT_EQ(outcome, 0) << "1 the start held the folder, 2 it did not say why in one line, 3 it "
+                             "could not run as another user";
 }
 
 TEST(ShutdownSignalsTest, EverySignalThatEndsASessionIsOnlyNoted)
