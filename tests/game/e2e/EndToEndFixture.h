@@ -18,11 +18,12 @@ namespace VornTest
 class EndToEndTest : public ::testing::Test
 {
 protected:
-    EndToEndTest()
+    // dataFolder: the game's data, by default the build's sample data.
+    explicit EndToEndTest(const std::string& dataFolder = kDataFolder)
         : home((std::filesystem::path(testing::TempDir()) /
                 ("tavik_e2e_" + std::to_string(getpid())))
                    .string()),
-          driver(kDataFolder, home)
+          driver(dataFolder, home)
     {
         // Only the fresh-start tests look at the preload; the others load what they draw.
         driver.SetPreload(false);

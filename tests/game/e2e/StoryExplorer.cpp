@@ -119,7 +119,7 @@ StoryExplorer::StoryExplorer(GameDriver& driver, Scenario& scenario, std::string
                              std::string savePath, std::string startSave)
     : driver(driver), scenario(scenario), chapter(std::move(chapter)),
       savePath(std::move(savePath)), steps(scenario.StepsOf(this->chapter)),
-      end(steps, ChapterEnd::StateOf(scenario.StepsOf(Scenario::Chapters().back())))
+      end(steps, ChapterEnd::StateOf(scenario.StepsOf(Scenario::Chapters().back()))), spine(steps)
 {
     states.push_back({});
     states.back().save = std::move(startSave);
@@ -354,10 +354,14 @@ std::string StoryExplorer::Play(size_t from, const Move& move)
         dialog == Vorn::CDialog::kIncreaseDialog ? "1" : std::to_string(dialog);
     for (const std::string& item : states[from].items)
     {
+        const std::string label = "use " + item + " in the dialog of " + move.zone;
+        if (std::any_of(states[from].moves.begin(), states[from].moves.end(),
+                        [&](const Move& known) { return known.label == label; }))
+            continue;
         StepSpec use = {{"do", "use_item"}, {"item", item}, {"closeup", closeUp}};
         if (const std::string at = DialogPoint(item); !at.empty())
             use.push_back({"at", at});
-        states[from].moves.push_back({"use " + item + " in the dialog of " + move.zone,
+        states[from].moves.push_back({label,
                                       {{{"do", "click_zone"}, {"name", move.zone}},
                                        {{"do", "expect_dialog"},
                                         {"id", std::to_string(dialog)},
@@ -434,6 +438,8 @@ size_t StoryExplorer::Record(size_t from, const std::string& label, bool& added)
     reached.items = driver.Probe().Inventory();
     reached.progress = Progress();
     reached.seen = texts->Remembered();
+    if (from != SIZE_MAX)
+        reached.spineNext = states[from].spineNext;
     if (state == 0)
         states[0] = std::move(reached);
     else
@@ -509,6 +515,7 @@ bool StoryExplorer::ExploreMoves(size_t state, const Bounds& bounds, StoryFronti
         bool added = false;
         const size_t reached = Record(state, move.label, added);
         Harvest(where);
+        LearnWay(state, move, reached);
         if (added && !graph.Explored(reached))
             frontier.Add(reached, states[reached].progress);
     }
@@ -527,24 +534,18 @@ StoryExplorer::Outcome StoryExplorer::Explore(const Bounds& bounds)
         return outcome;
     }
     bool added = false;
+    Record(SIZE_MAX, "start", added);
     StoryFrontier frontier;
-    const size_t start = Record(SIZE_MAX, "start", added);
-    if (!graph.Explored(start))
-        frontier.Add(start, states[start].progress);
-    while (!frontier.Empty() && !bounded)
+    ExploreSpine(WalkSpine(), bounds, frontier);
+    // With no bound on the states, every state reached is explored.
+    while (!bounds.states && !frontier.Empty() && !bounded)
     {
-        if (bounds.states && outcome.explored >= bounds.states)
-            break;
         const size_t state = frontier.Take();
         ++outcome.explored;
         if (ExploreMoves(state, bounds, frontier))
             graph.MarkExplored(state);
     }
-    const StoryGraph::Verdict verdict = graph.Judge();
-    for (size_t state : verdict.deadEnds)
-        outcome.problems.push_back("no way to the chapter's end from " + states[state].level +
-                                   ", reached by: " + states[state].path);
-    outcome.cut = verdict.cut.size();
+    Judge(bounds);
     texts.reset();
     layout.reset();
     return outcome;

@@ -1,9 +1,11 @@
 #pragma once
 
 #include "ChapterEnd.h"
+#include "LevelRoutes.h"
 #include "Scenario.h"
 #include "StoryFrontier.h"
 #include "StoryGraph.h"
+#include "StorySpine.h"
 #include "TextLayoutCheck.h"
 #include "TextStatesWatched.h"
 
@@ -32,25 +34,35 @@ namespace VornTest
 // read, the items held, the locations stood on); a state the game moves on from as it comes back is
 // left unexplored (counted). After each move the texts are judged against the state
 // (TextStatesWatched, StoryLeadCheck), and at each new state a few frames are drawn for the layout
-// check. From every state the chapter's end (ChapterEnd; the search goes no further from there)
-// must stay reachable within the explored graph. An item kept out of the bar is picked up by
-// a click.
+// check. An item kept out of the bar is picked up by a click.
+//
+// The walkthrough's moves (StorySpine) are played first, from the start to the chapter's end
+// (ChapterEnd; no state is explored past it); then every move is tried from the states along it,
+// and with no bound from every state reached. Each state reached is judged: a way to the end is
+// shown from it (moves the game accepted that lead to an end state), found by playing on the
+// walkthrough's moves that still apply from where it left the walkthrough (going back to the
+// level of the next one by the ways taken so far) or, failing that, by a bounded search; a state
+// from which none is found is a dead end, and so is every state it leads to with no way shown.
 class StoryExplorer
 {
 public:
-    // 0: no bound.
+    // 0: no bound (states and moves); the search for a way is always bounded.
     struct Bounds
     {
-        size_t states = 25;
-        size_t moves = 80;
+        size_t states = 25; // states along the walkthrough every move is tried from, spread
+        size_t moves = 400; // moves tried from them
+        size_t search = 8;  // states a search for a way to the end explores
     };
     struct Outcome
     {
         size_t reached = 0;
         size_t explored = 0;
-        size_t moves = 0;
-        size_t cut = 0;        // states whose way to the end the bound left unknown
-        size_t unrestored = 0; // states the game moved on from as they were restored
+        size_t moves = 0;  // tried from the states explored
+        size_t played = 0; // along the walkthrough and the ways shown
+        size_t ways = 0;   // states a way to the end was shown from
+        size_t deadEnds = 0;
+        std::vector<std::string> cut; // states the bound left unjudged
+        size_t unrestored = 0;        // states the game moved on from as they were restored
         bool endReached = false;
         std::vector<std::string> problems;
     };
@@ -84,6 +96,7 @@ private:
         size_t progress = 0;            // lines done at the end that it holds
         TextStatesWatched::Memory seen; // what the watch saw on the way to it
         bool movesKnown = false;
+        size_t spineNext = 0; // the walkthrough's move after the one it left the walkthrough at
     };
 
     std::string Run(const StepSpec& spec);
@@ -105,6 +118,34 @@ private:
     bool ExploreMoves(size_t state, const Bounds& bounds, StoryFrontier& frontier);
     // The state the game shows now, added to the graph when new; npos when it fails.
     size_t Record(size_t from, const std::string& label, bool& added);
+    // Plays the walkthrough's moves from the start; the states along it.
+    std::vector<size_t> WalkSpine();
+    // Tries every move from states along the walkthrough, spread over it within the bound.
+    void ExploreSpine(const std::vector<size_t>& spineStates, const Bounds& bounds,
+                      StoryFrontier& frontier);
+    // Shows a way to the end, or reports a dead end, from every state reached.
+    void Judge(const Bounds& bounds);
+    // Plays on the walkthrough from the state; true when the end is reached.
+    bool Replay(size_t state);
+    // Explores from the state, the furthest toward the end first; true when the end is reached.
+    bool Search(size_t state, size_t bound);
+    // The state, live in the game with its moves known; the state the game moved on to as it
+    // came back (linked from it), or npos when it cannot be brought back.
+    size_t Bring(size_t state);
+    // The move from the live state that is the walkthrough's move, or a zone's click; npos.
+    size_t SpineMove(size_t state, size_t spineIndex);
+    // Whether the live game shows the zone (enabled) or the thing a click step names.
+    bool Shows(const StepSpec& click) const;
+    size_t ZoneMove(size_t state, const std::string& zone) const;
+    // The zone to click first from the state toward the level, its moves tried first when no
+    // way from its level is known; state becomes the state live after (npos when lost).
+    std::string WayTo(size_t& state, const std::string& level);
+    size_t FindMove(size_t state) const;
+    // Plays the move from the live state and records the state reached; npos when it failed.
+    size_t Step(size_t from, size_t move, bool& added);
+    // Where a zone's click led from the level, for the ways back to the walkthrough.
+    void LearnWay(size_t from, const Move& move, size_t reached);
+    std::string Where(size_t state) const;
     // Where the walkthrough puts the item in a dialog (a frame of it), "" for its middle.
     std::string DialogPoint(const std::string& item) const;
     std::string KeyNow() const;
@@ -119,6 +160,9 @@ private:
     std::string savePath;
     std::vector<const Vorn::XmlNode*> steps;
     ChapterEnd end;
+    StorySpine spine;
+    std::vector<std::string> spineLevels; // where each of its moves was played, "" when not
+    LevelRoutes routes;
     StoryGraph graph;
     std::vector<State> states;
     std::vector<std::string> startItems;

@@ -47,13 +47,18 @@ std::vector<bool> StoryGraph::Reached(std::vector<size_t> from, bool forward) co
     return reached;
 }
 
-StoryGraph::Verdict StoryGraph::Judge() const
+std::vector<bool> StoryGraph::ReachingEnd() const
 {
     std::vector<size_t> endStates;
     for (size_t state = 0; state < keys.size(); ++state)
         if (ends[state])
             endStates.push_back(state);
-    const std::vector<bool> reachEnd = Reached(endStates, false);
+    return Reached(endStates, false);
+}
+
+StoryGraph::Verdict StoryGraph::Judge() const
+{
+    const std::vector<bool> reachEnd = ReachingEnd();
     std::vector<size_t> unexplored;
     for (size_t state = 0; state < keys.size(); ++state)
         if (!explored[state])

@@ -20,6 +20,8 @@ public:
     const std::string& Key(size_t state) const { return keys[state]; }
     void Link(size_t from, size_t to);
     void MarkEnd(size_t state) { ends[state] = true; }
+    bool IsEnd(size_t state) const { return ends[state]; }
+    const std::vector<size_t>& Next(size_t state) const { return next[state]; }
     void MarkExplored(size_t state) { explored[state] = true; }
     bool Explored(size_t state) const { return explored[state]; }
 
@@ -29,6 +31,10 @@ public:
         std::vector<size_t> cut;
     };
     Verdict Judge() const;
+    // Whether a path leads from each state to an end state.
+    std::vector<bool> ReachingEnd() const;
+    // Whether a path from the state leads to each state (itself included).
+    std::vector<bool> From(size_t state) const { return Reached({state}, true); }
 
 private:
     // The states the given ones reach, themselves included, along the links or against them.

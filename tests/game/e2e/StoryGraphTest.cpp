@@ -77,6 +77,27 @@ TEST(StoryGraphTest, JudgesTheWayToTheEndFromEveryState)
     }
 }
 
+// A branch that ends nowhere: 0 leads to 1 and 2, 1 to the end 4, 2 on to 3, 3 back to 2.
+TEST(StoryGraphTest, FollowsTheLinksFromAStateAndToTheEnd)
+{
+    StoryGraph graph;
+    bool added = false;
+    for (int state = 0; state < 5; ++state)
+        graph.Add("state " + std::to_string(state), added);
+    for (const auto& [from, to] :
+         std::vector<std::pair<int, int>>{{0, 1}, {0, 2}, {2, 3}, {3, 2}, {1, 4}})
+        graph.Link(size_t(from), size_t(to));
+    graph.MarkEnd(4);
+    EXPECT_EQ(graph.ReachingEnd(), (std::vector<bool>{true, true, false, false, true}));
+    const std::vector<std::pair<size_t, std::vector<bool>>> from = {
+        {0, {true, true, true, true, true}},
+        {2, {false, false, true, true, false}},
+        {4, {false, false, false, false, true}},
+    };
+    for (const auto& [state, reached] : from)
+        EXPECT_EQ(graph.From(state), reached) << "from state " << state;
+}
+
 // A key seen before is the same state.
 TEST(StoryGraphTest, EqualKeysAreOneState)
 {
