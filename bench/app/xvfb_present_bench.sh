@@ -34,7 +34,7 @@ cleanup() {
 trap cleanup EXIT
 
 start_x() { # display number
-    Xvfb ":$1" -screen 0 1280x1024x24 -nolisten tcp >"$WORK/xvfb$1.log" 2>&1 &
+    Xvfb ":$1" -screen 0 1280x1024x24 -nolisten tcp -noreset >"$WORK/xvfb$1.log" 2>&1 &
     PIDS+=($!)
     for _ in $(seq 100); do
         DISPLAY=":$1" xdpyinfo >/dev/null 2>&1 && return 0

@@ -10,7 +10,7 @@ command -v Xvfb >/dev/null || { echo "skipped: no Xvfb"; exit 77; }
 
 XVFB=
 trap '[ -n "$XVFB" ] && kill "$XVFB" 2>/dev/null; cleanup' EXIT
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$WORK/display" 2>"$WORK/xvfb.out" &
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$WORK/display" 2>"$WORK/xvfb.log" &
 XVFB=$!
 wait_for test -s "$WORK/display" || fail "Xvfb did not start"
 export DISPLAY=":$(cat "$WORK/display")" SDL_VIDEODRIVER=x11

@@ -13,8 +13,10 @@ done
 
 XVFB=
 WM=
+# -noreset: the server stays as it is between starts; when its last client left, a reset
+# could refuse the next start its connection.
 trap '[ -n "$WM" ] && kill "$WM" 2>/dev/null; [ -n "$XVFB" ] && kill "$XVFB" 2>/dev/null; cleanup' EXIT
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$WORK/display" 2>"$WORK/xvfb.out" &
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$WORK/display" 2>"$WORK/xvfb.log" &
 XVFB=$!
 wait_for test -s "$WORK/display" || fail "Xvfb did not start"
 export DISPLAY=":$(cat "$WORK/display")" SDL_VIDEODRIVER=x11
@@ -39,7 +41,7 @@ shown() {
 # start_wm: starts openbox anew (the one before ended).
 start_wm() {
     [ -n "$WM" ] && { kill "$WM" 2>/dev/null; wait "$WM" 2>/dev/null; }
-    openbox --sm-disable >>"$WORK/wm.out" 2>&1 &
+    openbox --sm-disable >>"$WORK/openbox.log" 2>&1 &
     WM=$!
 }
 
@@ -51,7 +53,7 @@ for run in $(seq 0 15); do
     start_wm
     sleep "$(awk -v run="$run" 'BEGIN { print run * 0.01 }')"
     start_game "wm$run" "$DATA"
-    LIMIT=60 wait_for shown_or_ended && kill -0 "$PID" 2>/dev/null || fail "start $run, $((run * 10)) ms after the window manager: the window did not show"
+    LIMIT=60 wait_for shown_or_ended && kill -0 "$PID" 2>/dev/null || fail "start $run, $((run * 10)) ms after the window manager: the window did not show$(kill -0 "$XVFB" 2>/dev/null || echo " (Xvfb had ended)")"
     end_promptly "start $run, window shown"
 done
 
