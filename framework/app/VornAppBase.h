@@ -157,6 +157,10 @@ public:
     virtual void Init();
     virtual void Start();
     virtual void RequestShutdown();
+    // During long work on the main thread (a level's pictures): answers the desktop, shows the
+    // frame again where the window lost it, and once the window is closed asks long work to
+    // stop at its next step (the close itself waits in the queue, and ends the run as usual).
+    void AnswerDesktopWhileBusy();
     virtual void OnPreInit() {}
     virtual void OnBeforeDisplayInit() {}
     virtual void OnInitComplete() {}

@@ -5,6 +5,7 @@
 #include "framework/app/VornAppBaseDetail.h"
 #include "framework/core/DebugOutput.h"
 #include "platform/system/Clock.h"
+#include "platform/system/ShutdownRequest.h"
 #include "platform/window/VirtualKeys.h"
 
 namespace Vorn
@@ -50,6 +51,18 @@ int32_t VornAppBase::DefaultHandling(const DeferredMessage& message)
     if (altF4 || closeCommand)
         windowSystem->PostMessage({message.window, Msg::Close, 0, 0});
     return 0;
+}
+
+void VornAppBase::AnswerDesktopWhileBusy()
+{
+    const Platform::DesktopAnswer answer = windowSystem->AnswerDesktop();
+    if (answer.closeAsked)
+        ShutdownRequest::Raise();
+    if (answer.repaintAsked && initialised && !crashed)
+    {
+        NoteWindowPictureLost();
+        Redraw(nullptr);
+    }
 }
 
 int32_t VornAppBase::MainWindowProc(const DeferredMessage& message)

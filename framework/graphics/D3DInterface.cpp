@@ -123,6 +123,7 @@ void D3DInterface::ReleaseAll()
         if (grid)
             grid->Release(*this);
         delete grid;
+        image->NoteCopies();
     }
     FlushReleased();
     if (device)
@@ -138,6 +139,7 @@ bool D3DInterface::PrepareImage(MemoryImage* image)
     const bool made = grid == nullptr;
     if (made)
     {
+        image->RoomForCopy(image->PixelCount() * sizeof(uint32_t));
         grid = new TextureGrid;
         image->textureRecord = grid;
         CriticalLockGuard guard(display.lock);
@@ -145,6 +147,7 @@ bool D3DInterface::PrepareImage(MemoryImage* image)
     }
     const bool discard = image->discardPixels;
     const bool usable = grid->Ensure(*image, *this);
+    image->NoteCopies();
     // Only textures that were made can stand for the pixels.
     if (made && discard && usable)
         image->DiscardPixels();
@@ -165,6 +168,7 @@ void D3DInterface::ReleaseImage(MemoryImage* image)
         return;
     grid->Release(*this);
     delete grid;
+    image->NoteCopies();
 }
 
 bool D3DInterface::CopyTexturesToImage(MemoryImage* image)

@@ -109,6 +109,7 @@ DDImage::DDImage(DDInterface* owner)
 
 DDImage::~DDImage()
 {
+    copyRoom = nullptr;
     surface.reset();
     if (display)
         display->RemoveImage(this);
@@ -158,6 +159,13 @@ bool DDImage::CreateSurface()
 {
     if (surface)
         return true;
+    const bool made = MakeSurface();
+    NoteCopies();
+    return made;
+}
+
+bool DDImage::MakeSurface()
+{
     if (!display)
         return false;
     RecomputeAlphaFlags();
@@ -167,6 +175,7 @@ bool DDImage::CreateSurface()
     const uint32_t* pixels = ArgbPixels();
     if (!pixels)
         return false;
+    RoomForCopy(PixelCount() * sizeof(uint32_t));
     CriticalLockGuard guard(display->lock);
     if (Platform::Failed(display->CreatePictureSurface(width, height, videoMemory, surface)))
         return false;
@@ -221,6 +230,7 @@ void DDImage::DropSurface()
         surface->Unlock();
     lockCount = 0;
     surface.reset();
+    NoteCopies();
 }
 
 SurfacePtr DDImage::TakeSurfaceCopy()
@@ -229,6 +239,22 @@ SurfacePtr DDImage::TakeSurfaceCopy()
     if (!surface || attachedSurface || lockCount > 0 || !inMemory)
         return nullptr;
     return std::exchange(surface, nullptr);
+}
+
+size_t DDImage::CopyBytes() const
+{
+    const bool copied = surface && !attachedSurface;
+    return MemoryImage::CopyBytes() +
+           (copied ? size_t(surface->Height()) * size_t(std::max(surface->Pitch(), 0)) : 0);
+}
+
+void DDImage::FreeSoftwareCaches()
+{
+    MemoryImage::FreeSoftwareCaches();
+    // With the pixels in memory again, a surface that only copies them goes too (made again
+    // when next drawn); one attached, locked or holding the only pixels stays.
+    if (TakeSurfaceCopy())
+        NoteCopies();
 }
 
 void DDImage::FreeAllButSurface()

@@ -38,7 +38,8 @@ public:
     bool CreateSurface();
     void DropSurface();
     // The surface, taken from the image, when it only copies pixels the image keeps in
-    // memory (not attached, not locked); null, and the image unchanged, otherwise.
+    // memory (not attached, not locked); null, and the image unchanged, otherwise. The copy
+    // room still counts it until the image's copies change next.
     SurfacePtr TakeSurfaceCopy();
     // Frees the memory forms, but only while a surface holds the pixels.
     void FreeAllButSurface();
@@ -81,6 +82,9 @@ public:
                                const Rect& clip, const Color& color, BlendMode mode,
                                bool fastStretch) override;
 
+    // The memory copies and the surface (not one attached from the display).
+    size_t CopyBytes() const override;
+    void FreeSoftwareCaches() override;
     void DiscardPixels() override;
     void FreeAllCaches() override;
     void ReapplyStorageOptions() override;
@@ -114,6 +118,9 @@ public:
     bool TakesMemoryPath(bool strictKey);
 
 private:
+    // A new surface holding the pixels; the copy room is told by the caller, outside the
+    // display's lock.
+    bool MakeSurface();
     // A zeroed ARGB array of the image's size, stored as its pixels.
     uint32_t* EmptyBits();
     // The rasterizer's layout of the locked surface; known is false for other 16-bit layouts.

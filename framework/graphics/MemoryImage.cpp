@@ -13,6 +13,7 @@
 #include "framework/graphics/RunTable.h"
 #include "framework/graphics/SourcePixels.h"
 #include "framework/graphics/StretchBlit.h"
+#include "framework/graphics/TextureGrid.h"
 #include "framework/resources/PixelWords.h"
 #include "platform/system/MemoryPages.h"
 
@@ -205,6 +206,8 @@ MemoryImage::MemoryImage(const MemoryImage& other)
 
 MemoryImage::~MemoryImage()
 {
+    // Copies freed while the image goes are not told: its room forgets it whole.
+    copyRoom = nullptr;
     if (app)
         app->UnregisterImage(this);
 }
@@ -219,7 +222,9 @@ size_t MemoryImage::PixelCount() const
 size_t MemoryImage::CopyBytes() const
 {
     const size_t runs = (alphaRuns ? 1 : 0) + (additiveRuns ? 1 : 0);
-    return (displayPixels ? displayCount * sizeof(uint32_t) : 0) + runs * PixelCount();
+    const size_t textures =
+        textureRecord ? size_t(std::max<int64_t>(textureRecord->textureBytes, 0)) : 0;
+    return (displayPixels ? displayCount * sizeof(uint32_t) : 0) + runs * PixelCount() + textures;
 }
 
 void MemoryImage::NoteCopies()

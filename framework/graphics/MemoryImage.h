@@ -23,9 +23,9 @@ public:
     // Written after the last pixel so that neighbour reads with weight 0 stay inside.
     static constexpr uint32_t kGuardWord = 0x4BEEFADE;
     static constexpr int kPaletteSize = 256;
-    // The copies made to draw a picture in software take at most this much a pixel: the
-    // display-format pixels and two run tables.
-    static constexpr size_t kMostCopyBytesPerPixel = 6;
+    // The copies made to draw a picture take at most this much a pixel: the display-format
+    // pixels, two run tables and a display surface in software, or its textures in 3-D.
+    static constexpr size_t kMostCopyBytesPerPixel = 10;
 
     // Pixel rows start on a cache line so that wide loads of whole lines do not split.
     struct PixelsDelete
@@ -62,8 +62,13 @@ public:
 
     // width x height, 0 for an empty or negative size.
     size_t PixelCount() const;
-    // The bytes the display-format pixels and run tables take now.
-    size_t CopyBytes() const;
+    // The bytes the copies made to draw the image take now: display-format pixels, run tables,
+    // textures.
+    virtual size_t CopyBytes() const;
+    // Asks the copy room for room before a copy of that many bytes is made.
+    void RoomForCopy(size_t bytes);
+    // Tells the copy room what the copies take after they were made or dropped.
+    void NoteCopies();
 
     void FillRectangle(const Rect& rect, const Color& color, BlendMode mode) override;
     void ClearRectangle(const Rect& rect) override;
@@ -119,14 +124,8 @@ public:
     // The pixel layout handed to the triangle rasterizer when drawing into this image.
     RasterPixelFormat RasterFormat() const;
 
-protected:
-    // Tells the copy room what the copies take after they were made or dropped.
-    void NoteCopies();
-
 private:
     PixelArray NewBits() const;
-    // Asks the copy room for room before a copy of that many bytes is made.
-    void RoomForCopy(size_t bytes);
     // Horizontal and vertical lines are fills; true when the line was one.
     bool LineAsFill(double x1, double y1, double x2, double y2, const Color& color, BlendMode mode);
     void Stretch(Image* source, const Rect& destRect, const Rect& sourceRect, const Rect& clip,

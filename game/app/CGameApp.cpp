@@ -2,6 +2,7 @@
 
 #include "framework/app/FileChooserDialog.h"
 #include "framework/app/ModalDialogLoop.h"
+#include "framework/core/DebugOutput.h"
 #include "framework/core/Paths.h"
 #include "framework/core/Strings.h"
 #include "framework/graphics/DDImage.h"
@@ -37,6 +38,7 @@
 #include "game/story/ProfileManager.h"
 #include "game/story/StoryRedirects.h"
 #include "platform/particles/ParticleEngine.h"
+#include "platform/system/Clock.h"
 #include "platform/system/PathResolver.h"
 #include "platform/system/PlainFile.h"
 #include "platform/system/ShutdownRequest.h"
@@ -157,6 +159,10 @@ CGameApp::~CGameApp()
     for (const FontSlot& slot : kFonts)
         (this->*slot.font).reset();
     profiles.reset(); // writes the profile file one last time
+    if (Platform::ShutdownRequest::Raised())
+        DebugOutput::Write(
+            "Ended         = " + std::to_string(Platform::ShutdownRequest::MsSinceRaised()) +
+            " ms after the end was asked\r\n");
     music.Clear();
     ObjectHost::SetGameHost(nullptr);
     BoardHost::SetGameHost(nullptr);
@@ -513,11 +519,14 @@ void CGameApp::SetSoundVolume(const std::string& path, float volume)
 
 Image* CGameApp::DecodeImage(const std::string& path)
 {
-    Image* image = VornAppBase::LoadImageFromFile(path, true);
-    // A level's pictures load on the main thread: the desktop is answered between them.
+    return VornAppBase::LoadImageFromFile(path, true);
+}
+
+void CGameApp::BetweenPictures()
+{
+    // A level's pictures load on the main thread: the window answers between them.
     if (mainThreadId == std::thread::id() || std::this_thread::get_id() == mainThreadId)
-        GetWindowSystem().AnswerDesktop();
-    return image;
+        AnswerDesktopWhileBusy();
 }
 
 bool CGameApp::SideFileExists(const std::string& path)
@@ -631,6 +640,8 @@ void CGameApp::ChangeLevel(const std::string& levelPath)
     if (board)
         LetBoardGo(levelPath);
     const std::string level = StoryRedirects::Apply(levelPath, story);
+    const uint32_t started = Platform::TickCount();
+    DebugOutput::Write("Level switch  = " + level + "\r\n");
     const std::vector<std::string> playing =
         board ? board->GetPlayingLevelSounds() : std::vector<std::string>();
     if (type != LevelType::FrameComics)
@@ -654,6 +665,8 @@ void CGameApp::ChangeLevel(const std::string& levelPath)
     if (display)
         display->RetireSurfaceCopies();
     ReplaceBoard(next);
+    DebugOutput::Write("Level built   = " + std::to_string(Platform::TickCount() - started) +
+                       " ms\r\n");
 }
 
 void CGameApp::KeepLevelAtEnd(const std::string& levelPath)

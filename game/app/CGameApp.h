@@ -179,6 +179,7 @@ public:
 
     // Image cache host.
     Image* DecodeImage(const std::string& path) override;
+    void BetweenPictures() override;
     bool SideFileExists(const std::string& path) override;
     void ReportMissingImage(const std::string& path, const std::string& remark,
                             bool inFolder) override;

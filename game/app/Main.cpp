@@ -2,6 +2,7 @@
 #include "framework/diagnostics/CrashReporter.h"
 #include "framework/diagnostics/CrashReporterProcess.h"
 #include "game/app/CGameApp.h"
+#include "platform/system/MemoryPages.h"
 
 #include <memory>
 
@@ -11,6 +12,7 @@ int main(int argc, char** argv)
     if (Vorn::CrashReporterProcess::IsReporterRun(argc, argv))
         return Vorn::CrashReporterProcess::Run(argc, argv);
     Vorn::CrashReporter::Install();
+    Vorn::Platform::GiveLargeBlocksBack();
     auto app = std::make_unique<Vorn::CGameApp>();
     app->SetCommandLine(Vorn::CommandLine::Join(argc, argv));
     app->Init();

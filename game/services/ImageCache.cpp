@@ -1,5 +1,6 @@
 #include "game/services/ImageCache.h"
 
+#include "framework/core/DebugOutput.h"
 #include "framework/core/Paths.h"
 #include "framework/graphics/MemoryImage.h"
 #include "framework/resources/ImageLib.h"
@@ -15,6 +16,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <utility>
 
 namespace Vorn
 {
@@ -157,11 +159,15 @@ Image* ImageCache::Load(const std::string& path, bool report, bool ahead)
     // Once the program is asked to end nothing more is decoded, so that a level being loaded
     // does not hold up the end; such a picture is neither missing nor left out.
     if (Platform::ShutdownRequest::Raised())
+    {
+        TellStop();
         return nullptr;
+    }
 
     std::string remark;
     bool tooLarge = false;
     Image* image = IsDataPath(path) ? Decode(host, key, Room(ahead), remark, tooLarge) : nullptr;
+    host.BetweenPictures();
     if (image && !MakeRoom(DecodedBytes(*image), ahead))
     {
         delete image;
@@ -195,6 +201,7 @@ Image* ImageCache::Load(const std::string& path, bool report, bool ahead)
         CopiesChanged(*memory, 0, memory->CopyBytes());
     }
     heldBytes += entry.bytes;
+    NotePeak();
     ++loadedCount;
     ApplySideFile(*image, path);
     // Only now: a picture its side file takes alpha from may need room, which this one must
@@ -257,8 +264,12 @@ bool ImageCache::DropCopies(const MemoryImage* keep)
         if (entry.copyBytes > 0 && entry.image.get() != keep)
             if (auto* memory = dynamic_cast<MemoryImage*>(entry.image.get()))
             {
+                const uint64_t before = entry.copyBytes;
                 memory->FreeSoftwareCaches();
-                return true;
+                memory->FreeTextures();
+                // A copy that cannot go now (a locked surface) is passed over.
+                if (entry.copyBytes < before)
+                    return true;
             }
     return false;
 }
@@ -298,8 +309,18 @@ void ImageCache::CopiesChanged(MemoryImage& image, size_t, size_t now)
         {
             copyBytes = copyBytes - entry.copyBytes + now;
             entry.copyBytes = now;
+            NotePeak();
             return;
         }
+}
+
+void ImageCache::TellStop()
+{
+    if (std::exchange(stopTold, true))
+        return;
+    DebugOutput::Write("Pictures stop loading " +
+                       std::to_string(Platform::ShutdownRequest::MsSinceRaised()) +
+                       " ms after the end was asked\r\n");
 }
 
 void ImageCache::NoRoom(const std::string& key, const std::string& path, bool ahead)
@@ -353,6 +374,12 @@ uint64_t ImageCache::HeldBytes() const
 {
     std::lock_guard<std::recursive_mutex> guard(lock);
     return heldBytes + copyBytes;
+}
+
+uint64_t ImageCache::PeakBytes() const
+{
+    std::lock_guard<std::recursive_mutex> guard(lock);
+    return peakBytes;
 }
 
 int ImageCache::MissingCount() const

@@ -2,6 +2,7 @@
 
 #include "framework/graphics/CopyRoom.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cstdint>
 #include <deque>
@@ -27,7 +28,8 @@ class ImageCacheHost;
 // alpha from the grey level of another picture.
 //
 // What the pictures take is bounded, counted as their decoded pixels (4 bytes each) and the
-// copies made of them to be drawn in software: the preload fills the cache to a share of the
+// copies made of them to be drawn (display-format pixels, run tables and surfaces in software,
+// textures in 3-D): the preload fills the cache to a share of the
 // bound, and a picture loaded only ahead of time (never handed out) gives up its room when a
 // picture the game shows needs it. The copies of pictures not being drawn are dropped first
 // (made again when drawn), on the thread that draws; a picture is taken only while room stays
@@ -71,6 +73,8 @@ public:
     int MissingCount() const;
     // The bytes of the pictures held, decoded, and of their copies for drawing.
     uint64_t HeldBytes() const;
+    // The most HeldBytes has been.
+    uint64_t PeakBytes() const;
     // Deletes every picture.
     void Clear();
 
@@ -98,13 +102,17 @@ private:
     // giving up pictures loaded only ahead of time to make room for one that is shown.
     bool MakeRoom(uint64_t bytes, bool ahead);
     bool Fits(uint64_t bytes) const;
-    // Drops the copies of one picture other than keep; false when none has any.
+    // Drops the copies of one picture other than keep (its textures too); false when none
+    // could.
     bool DropCopies(const MemoryImage* keep);
     // Deletes the oldest picture that gives way; false when none does.
     bool GiveWay();
     bool OnDrawingThread() const;
     // A picture without room: not preloaded, or left out (told once a run).
     void NoRoom(const std::string& key, const std::string& path, bool ahead);
+    void NotePeak() { peakBytes = std::max(peakBytes, heldBytes + copyBytes); }
+    // Tells in the debug output, once, that pictures stopped loading for the end.
+    void TellStop();
     void ApplySideFile(Image& image, const std::string& path);
     // Tells the host about a missing picture the first time it is asked with a report.
     void Report(const std::string& key, const std::string& path);
@@ -125,8 +133,10 @@ private:
     uint64_t heldBytes = 0; // decoded
     uint64_t copyBytes = 0;
     uint64_t givingWayBytes = 0;
+    uint64_t peakBytes = 0;
     std::thread::id drawingThread;
     int notPreloaded = 0;
+    bool stopTold = false;
     std::atomic<int> loadedCount{0};
 };
 

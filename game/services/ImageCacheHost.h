@@ -16,6 +16,9 @@ public:
     // Decodes a picture by its extension-less path; the caller owns the result (null when
     // nothing decodes).
     virtual Image* DecodeImage(const std::string& path) = 0;
+    // Called after each picture decoded, on the thread that decoded it: on the main thread the
+    // window goes on answering between the pictures of a level.
+    virtual void BetweenPictures() {}
     // Whether a file exists loose or in the archive (an image's side file).
     virtual bool SideFileExists(const std::string& path) = 0;
     // Tells the user that a picture is missing; may be called from the loading thread. The

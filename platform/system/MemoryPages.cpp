@@ -1,6 +1,7 @@
 #include "platform/system/MemoryPages.h"
 
 #include <cstdint>
+#include <malloc.h>
 #include <sys/mman.h>
 #include <unistd.h>
 
@@ -21,6 +22,12 @@ void PrefaultPages(void* data, std::size_t bytes)
     (void)data;
     (void)bytes;
 #endif
+}
+
+void GiveLargeBlocksBack()
+{
+    // A fixed threshold: the allocator no longer raises it after each large block freed.
+    mallopt(M_MMAP_THRESHOLD, int(kOwnPagesFrom));
 }
 
 } // namespace Vorn::Platform

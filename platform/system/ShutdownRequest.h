@@ -1,6 +1,7 @@
 #pragma once
 
 #include <atomic>
+#include <cstdint>
 
 namespace Vorn::Platform
 {
@@ -13,6 +14,9 @@ class ShutdownRequest
 public:
     static void Raise();
     static bool Raised();
+    // Milliseconds of the monotonic clock since it was raised (real time, whatever clock the
+    // program's tests set); -1 when it is not.
+    static int64_t MsSinceRaised();
     // The flag itself, for a loop that takes a stop flag.
     static const std::atomic<bool>& Flag();
     // Forgets the request (tests).

@@ -545,10 +545,22 @@ bool SdlWindowSystem::Present(WindowHandle window)
     return true;
 }
 
-void SdlWindowSystem::AnswerDesktop()
+DesktopAnswer SdlWindowSystem::AnswerDesktop()
 {
-    if (videoReady && !DisplayLossWatch::Lost())
-        SDL_PumpEvents();
+    size_t seen = 0;
+    {
+        std::lock_guard guard(postedLock);
+        seen = posted.size();
+    }
+    CollectMessages();
+    DesktopAnswer answer;
+    std::lock_guard guard(postedLock);
+    for (size_t i = seen; i < posted.size(); ++i)
+    {
+        answer.closeAsked |= posted[i].message == Msg::Close;
+        answer.repaintAsked |= posted[i].message == Msg::Paint;
+    }
+    return answer;
 }
 
 bool SdlWindowSystem::ShowsMessageBoxes()

@@ -57,7 +57,7 @@ public:
     int ShowMessageBox(WindowHandle owner, const std::string& textUtf8,
                        const std::string& captionUtf8, uint32_t type) override;
     bool ShowsMessageBoxes() override;
-    void AnswerDesktop() override;
+    DesktopAnswer AnswerDesktop() override;
     std::string GetClipboardText() override;
     bool SetClipboardText(const std::string& textUtf8) override;
     bool OpenUrl(const std::string& url) override;

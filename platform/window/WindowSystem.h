@@ -92,6 +92,13 @@ struct DesktopIdle
     bool screenSaverRunning = false;
 };
 
+// What the desktop asked of the program's windows while it was busy.
+struct DesktopAnswer
+{
+    bool closeAsked = false;   // a window's close box, or the display gone
+    bool repaintAsked = false; // a window's picture was lost: show the frame again
+};
+
 // The windowing services the application object uses. One real implementation
 // over SDL; tests drive the application through a fake.
 class WindowSystem
@@ -146,9 +153,9 @@ public:
                                const std::string& captionUtf8, uint32_t type) = 0;
     // Whether ShowMessageBox shows a box on a display (rather than on the terminal).
     virtual bool ShowsMessageBoxes() { return false; }
-    // Answers the desktop (a window manager's ping, a redraw asked for) during long work on the
-    // main thread; the events stay queued for the program's next messages.
-    virtual void AnswerDesktop() {}
+    // Answers the desktop (a window manager's ping) during long work on the main thread and
+    // says what its events ask; they stay queued for the program's next messages.
+    virtual DesktopAnswer AnswerDesktop() { return {}; }
     virtual std::string GetClipboardText() = 0;
     virtual bool SetClipboardText(const std::string& textUtf8) = 0;
     virtual bool OpenUrl(const std::string& url) = 0;

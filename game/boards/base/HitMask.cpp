@@ -40,17 +40,18 @@ HitMask::HitMask(Image& picture, Image* hitPicture, uint8_t threshold)
     const uint32_t* pixels = source ? source->ArgbPixels() : nullptr;
     if (!pixels || width == 0 || height == 0)
         return;
-    hits.assign(static_cast<size_t>(width) * static_cast<size_t>(height), 0);
+    rowWords = (static_cast<size_t>(width) + 63) / 64;
+    hits.assign(rowWords * static_cast<size_t>(height), 0);
     const int sourceWidth = source->Width();
     const int rows = std::min(height, source->Height());
     const int columns = std::min(width, sourceWidth);
-    // Made for every picture a board shows: a row at a time, without index arithmetic per pixel.
+    // Made for every picture a board shows: a row at a time, 64 pixels to a word.
     for (int row = 0; row < rows; ++row)
     {
         const uint32_t* from = pixels + static_cast<size_t>(row) * static_cast<size_t>(sourceWidth);
-        uint8_t* to = hits.data() + static_cast<size_t>(row) * static_cast<size_t>(width);
-        std::transform(from, from + columns, to,
-                       [threshold](uint32_t pixel) { return (pixel >> 24) >= threshold; });
+        uint64_t* to = hits.data() + static_cast<size_t>(row) * rowWords;
+        for (int column = 0; column < columns; ++column)
+            to[column / 64] |= uint64_t((from[column] >> 24) >= threshold) << (column % 64);
     }
 }
 
@@ -63,7 +64,8 @@ bool HitMask::IsHit(int x, int y) const
 {
     if (hits.empty() || x < 0 || y < 0 || x >= width || y >= height)
         return false;
-    return hits[static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)] != 0;
+    const uint64_t word = hits[static_cast<size_t>(y) * rowWords + static_cast<size_t>(x) / 64];
+    return (word >> (x % 64) & 1) != 0;
 }
 
 } // namespace Vorn

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -9,7 +10,7 @@ namespace Vorn
 
 class Image;
 
-// Where a picture is hit: a byte per pixel of the picture, 1 where the hit picture (a
+// Where a picture is hit: a bit per pixel of the picture, 1 where the hit picture (a
 // "_trace" picture, or the picture itself) has an alpha byte of the threshold or more. One
 // mask is made per picture, hit picture and threshold, and shared by every holder while any
 // holds it, as the picture is; it belongs to the pictures' pixels as they were when it was
@@ -33,8 +34,10 @@ private:
     uint64_t hitStamp;
     int width;
     int height;
-    // Empty when the hit picture has no pixels to read: nothing is hit.
-    std::vector<uint8_t> hits;
+    size_t rowWords = 0;
+    // A row of bits per picture row, each started on a word; empty when the hit picture has no
+    // pixels to read: nothing is hit.
+    std::vector<uint64_t> hits;
 };
 
 } // namespace Vorn

@@ -75,7 +75,11 @@ public:
         return screenSaverSettings;
     }
     Vorn::Platform::DesktopIdle GetDesktopIdle(WindowHandle) override { return desktopIdle; }
-    void AnswerDesktop() override { ++desktopAnswers; }
+    Vorn::Platform::DesktopAnswer AnswerDesktop() override
+    {
+        ++desktopAnswers;
+        return desktopAnswer;
+    }
     bool Present(WindowHandle) override
     {
         ++presents;
@@ -125,6 +129,7 @@ public:
     uint32_t timerPeriod = 0;
     int presents = 0;
     int desktopAnswers = 0;
+    Vorn::Platform::DesktopAnswer desktopAnswer; // what every answer of the desktop says
     int answer = 1;
     bool showsBoxes = false; // boxes are seen (a display), not printed
     int cursorX = 0, cursorY = 0;

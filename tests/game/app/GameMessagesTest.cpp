@@ -6,6 +6,7 @@
 #include "game/app/CGameApp.h"
 #include "game/story/ProfileManager.h"
 #include "platform/system/MemoryRegistryStore.h"
+#include "platform/system/ShutdownRequest.h"
 #include "tests/framework/app/FakeWindowSystem.h"
 #include "tests/platform/system/FileModes.h"
 #include "tests/platform/system/TempFolder.h"
@@ -62,20 +63,32 @@ TEST(GameMessages, MissingPicturesAreToldOnceInALinePerReasonAndOnlyTheFirstIsAB
 
 // A level's pictures load on the main thread: the desktop is answered after each picture
 // decoded, so a long load does not leave the window unanswered; a picture held is not decoded
-// again.
+// again. Once the window is closed, the load stops at the next picture and the program is asked
+// to end.
 TEST(GameMessages, PicturesDecodedOnTheMainThreadAnswerTheDesktopBetweenThem)
 {
-    TempFolder folder;
-    const std::filesystem::path previous = std::filesystem::current_path();
-    std::filesystem::current_path(folder.Path());
-    VornTest::FakeWindowSystem windows;
-    WarningCapture warnings;
-    CGameApp app(&windows);
-    for (int frame = 0; frame < 2; ++frame)
-        for (const char* path : {"images/a", "images/b", "images/c"})
-            app.GetImage(path, false);
-    std::filesystem::current_path(previous);
-    EXPECT_EQ(windows.desktopAnswers, 3);
+    const struct
+    {
+        bool closeAsked;
+        int answers;
+    } cases[] = {{false, 3}, {true, 1}};
+    for (const auto& c : cases)
+    {
+        TempFolder folder;
+        const std::filesystem::path previous = std::filesystem::current_path();
+        std::filesystem::current_path(folder.Path());
+        VornTest::FakeWindowSystem windows;
+        windows.desktopAnswer.closeAsked = c.closeAsked;
+        WarningCapture warnings;
+        CGameApp app(&windows);
+        for (int frame = 0; frame < 2; ++frame)
+            for (const char* path : {"images/a", "images/b", "images/c"})
+                app.GetImage(path, false);
+        std::filesystem::current_path(previous);
+        EXPECT_EQ(windows.desktopAnswers, c.answers) << c.closeAsked;
+        EXPECT_EQ(Platform::ShutdownRequest::Raised(), c.closeAsked);
+        Platform::ShutdownRequest::Clear();
+    }
 }
 
 // A picture whose file was refused says why in its one line, and its box says the same.

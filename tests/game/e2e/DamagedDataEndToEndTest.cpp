@@ -1,19 +1,26 @@
 #include "GameDriver.h"
 #include "GameProbe.h"
 
+#include "framework/core/DebugOutput.h"
+#include "framework/resources/Image.h"
+#include "framework/resources/ImageLib.h"
 #include "framework/sound/DSoundManager.h"
 #include "game/app/CGameApp.h"
 #include "game/frontend/COptionsDialog.h"
 #include "game/services/GameTexts.h"
+#include "platform/system/ShutdownRequest.h"
+#include "platform/window/ShutdownSignals.h"
 #include "tests/platform/system/EventWait.h"
 #include "tests/platform/system/WarningCapture.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <mutex>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -300,6 +307,168 @@ TEST(DamagedDataEndToEndTest, ALevelsLargeSoundsStayWithinTheirBoundInOneLine)
     EXPECT_TRUE(driver.UpdateUntil([&] { return app.GetBoardType() == Vorn::LevelType::Xo; }, 100));
     EXPECT_FALSE(app.shuttingDown);
     driver.Quit();
+}
+
+// A location of count pictures of 2048 x 2048 (16 MiB each, decoded): one file, made here,
+// under count names, so that each is a picture of its own to the game.
+constexpr const char* kLargeLevel = "data/levels/large/large.xml";
+constexpr int kLargeSide = 2048;
+
+void AddLargeLevel(const fs::path& data, int count)
+{
+    fs::create_directories(data / "images/large");
+    fs::create_directories(data / "data/levels/large");
+    auto picture = ImageLib::Image::CreateUnset(kLargeSide, kLargeSide);
+    ASSERT_TRUE(picture);
+    for (size_t i = 0; i < picture->PixelCount(); ++i)
+        picture->GetBits()[i] = 0xFF000000u | uint32_t(i / kLargeSide % 256) << 16 | 0x5AA0;
+    ASSERT_TRUE(ImageLib::WritePng((data / "images/large/p0.png").string(), *picture));
+    std::ofstream background(data / "data/levels/large/large_background.xml");
+    background << "<background>";
+    for (int i = 0; i < count; ++i)
+    {
+        if (i > 0)
+            fs::create_hard_link(data / "images/large/p0.png",
+                                 data / ("images/large/p" + std::to_string(i) + ".png"));
+        background << "<Object image='images/large/p" << i << "' pos='" << i % 8 << " " << i / 8
+                   << "' render_queue='1'/>";
+    }
+    background << "</background>";
+    std::ofstream(data / kLargeLevel)
+        << "<level level_type='xo' background='data/levels/large/large_background.xml'/>";
+}
+
+// The game's debug lines, in order, while it lives.
+class DebugLines
+{
+public:
+    DebugLines()
+    {
+        previous = Vorn::DebugOutput::SetSink(
+            [this](const std::string& text)
+            {
+                const std::lock_guard<std::mutex> guard(mutex);
+                lines.push_back(text.substr(0, text.find_first_of("\r\n")));
+            });
+    }
+    ~DebugLines() { Vorn::DebugOutput::SetSink(std::move(previous)); }
+    DebugLines(const DebugLines&) = delete;
+    DebugLines& operator=(const DebugLines&) = delete;
+
+    void Add(const std::string& event)
+    {
+        const std::lock_guard<std::mutex> guard(mutex);
+        lines.push_back(event);
+    }
+    // From the first line that begins with the first start on, the lines that begin with one
+    // of the starts, in order, each cut to the start it has.
+    std::vector<std::string> Starting(const std::vector<std::string>& starts)
+    {
+        const std::lock_guard<std::mutex> guard(mutex);
+        std::vector<std::string> found;
+        for (const std::string& line : lines)
+            for (const std::string& start : starts)
+                if (line.rfind(start, 0) == 0 && (!found.empty() || start == starts.front()))
+                {
+                    found.push_back(start);
+                    break;
+                }
+        return found;
+    }
+
+private:
+    std::mutex mutex;
+    std::vector<std::string> lines;
+    Vorn::DebugOutput::Sink previous;
+};
+
+// A level whose pictures pass the bound (40 x 16 MiB, the bound 512 MiB): what the game counts
+// for its pictures, decoded and copied to be drawn, never passes the bound, though the pictures
+// are drawn; the copies made to draw them count; the pictures past the bound are left out in
+// one line, and the game goes on.
+TEST(DamagedDataEndToEndTest, ALevelOfManyLargePicturesStaysWithinTheBoundAsItIsDrawn)
+{
+    const DamagedData damaged([](const fs::path& data) { AddLargeLevel(data, 40); });
+    VornTest::GameDriver driver(damaged.Data().string(), damaged.Home());
+    driver.SetPreload(false);
+    WarningCapture warnings;
+    driver.Start();
+    Vorn::CGameApp& app = driver.App();
+    ASSERT_TRUE(driver.UpdateUntil([&] { return app.GetBoardType() == Vorn::LevelType::MainMenu; },
+                                   kStartUpdates));
+    app.ChangeLevel(kLargeLevel);
+    ASSERT_EQ(app.GetBoardType(), Vorn::LevelType::Xo);
+    const uint64_t built = app.GetImageCache().HeldBytes();
+    EXPECT_GE(built, uint64_t{384} << 20) << "most of the pictures are held";
+    for (int frame = 0; frame < 3; ++frame)
+        for (int update = 0; update < VornTest::GameDriver::kUpdatesPerDraw; ++update)
+            driver.Update();
+    EXPECT_GT(app.GetImageCache().HeldBytes(), built) << "the copies drawn from count";
+    EXPECT_LE(app.GetImageCache().PeakBytes(), Vorn::ImageCache::kBounds.total);
+    EXPECT_FALSE(app.shuttingDown);
+    const auto leftOut = [](const std::string& line)
+    {
+        return line.find(": left out, as is any later picture that does not fit: the pictures "
+                         "the game holds would pass 512 MiB") != std::string::npos;
+    };
+    EXPECT_EQ(std::count_if(warnings.lines.begin(), warnings.lines.end(), leftOut), 1)
+        << testing::PrintToString(warnings.lines);
+    driver.Quit();
+}
+
+// SIGTERM while a level's pictures load, after the first picture or halfway: the load stops at
+// the next picture (none is decoded after the signal), the level is built without the rest, the
+// game ends as every end does, and it tells when the loading stopped and when it ended, each
+// after how long since the signal.
+TEST(DamagedDataEndToEndTest, SigtermWhileALevelsPicturesLoadStopsTheLoadAtTheNextPicture)
+{
+    const DamagedData damaged([](const fs::path& data) { AddLargeLevel(data, 12); });
+    for (const int signalAfter : {1, 6})
+    {
+        VornTest::GameDriver driver(damaged.Data().string(), damaged.Home());
+        driver.SetPreload(false);
+        DebugLines events;
+        bool switching = false;
+        int decoded = 0;
+        driver.SetPictureObserver(
+            [&]
+            {
+                if (!switching)
+                    return;
+                events.Add("picture");
+                if (++decoded == signalAfter)
+                {
+                    events.Add("SIGTERM");
+                    std::raise(SIGTERM);
+                }
+            });
+        driver.Start();
+        Vorn::CGameApp& app = driver.App();
+        ASSERT_TRUE(driver.UpdateUntil(
+            [&] { return app.GetBoardType() == Vorn::LevelType::MainMenu; }, kStartUpdates));
+        switching = true;
+        app.ChangeLevel(kLargeLevel);
+        switching = false;
+        EXPECT_EQ(decoded, signalAfter);
+        for (int update = 0; update < 100 && !app.shuttingDown; ++update)
+            driver.RunMainLoopUntilUpdate();
+        EXPECT_TRUE(app.shuttingDown) << signalAfter;
+        driver.Quit();
+
+        std::vector<std::string> expected = {"Level switch  = " + std::string(kLargeLevel)};
+        expected.insert(expected.end(), size_t(signalAfter), "picture");
+        expected.insert(expected.end(), {"SIGTERM", "Pictures stop loading ",
+                                         "Level built   = ", "Ended         = "});
+        const std::vector<std::string> starts = {"Level switch  = " + std::string(kLargeLevel),
+                                                 "picture",
+                                                 "SIGTERM",
+                                                 "Pictures stop loading ",
+                                                 "Level built   = ",
+                                                 "Ended         = "};
+        EXPECT_EQ(events.Starting(starts), expected) << signalAfter;
+        Vorn::Platform::ShutdownSignals::Clear();
+        Vorn::Platform::ShutdownRequest::Clear();
+    }
 }
 
 } // namespace

@@ -15,9 +15,11 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <thread>
+#include <utility>
 
 namespace VornTest
 {
@@ -70,11 +72,22 @@ private:
 };
 
 // The game with its preload left out when the test asks (see SetPreload), and its pictures
-// kept for the next game when asked (see SetKeepPictures).
+// kept for the next game when asked (see SetKeepPictures), each picture decoded shown to the
+// test's observer (see SetPictureObserver).
 class DrivenGameApp : public Vorn::CGameApp
 {
 public:
-    DrivenGameApp(bool preload, bool keepPictures) : preload(preload), keepPictures(keepPictures) {}
+    DrivenGameApp(bool preload, bool keepPictures, std::function<void()> pictureObserver)
+        : preload(preload), keepPictures(keepPictures), pictureObserver(std::move(pictureObserver))
+    {
+    }
+
+    void BetweenPictures() override
+    {
+        if (pictureObserver)
+            pictureObserver();
+        CGameApp::BetweenPictures();
+    }
 
     void LoadingThreadWork() override
     {
@@ -93,6 +106,7 @@ public:
 private:
     const bool preload;
     const bool keepPictures;
+    const std::function<void()> pictureObserver;
 };
 
 } // namespace
@@ -122,7 +136,7 @@ GameDriver::~GameDriver()
 
 void GameDriver::Start(const std::vector<std::string>& arguments)
 {
-    app = std::make_unique<DrivenGameApp>(preload, keepPictures);
+    app = std::make_unique<DrivenGameApp>(preload, keepPictures, pictureObserver);
     probe = std::make_unique<GameProbe>(*app);
     app->windowed = true;
     app->waitForVSync = false;

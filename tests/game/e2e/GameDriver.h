@@ -46,6 +46,12 @@ public:
     // process that decoded it, instead of reading and decoding the file again. For tests that
     // start the same game many times.
     void SetKeepPictures(bool on) { keepPictures = on; }
+    // Called after each picture the game decodes, on the thread that decoded it, before the
+    // game answers the desktop (games started after this).
+    void SetPictureObserver(std::function<void()> observer)
+    {
+        pictureObserver = std::move(observer);
+    }
     // Ends the main loop as a closed window does and deletes the game (nothing once quit).
     void Quit();
     bool Running() const { return app != nullptr; }
@@ -141,6 +147,7 @@ private:
     int updates = 0;
     bool preload = true;
     bool keepPictures = false;
+    std::function<void()> pictureObserver;
     int updatesPerDraw = kUpdatesPerDraw;
     std::function<void(bool frameEnds)> frameObserver;
 };

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -70,6 +71,30 @@ TEST(HitMaskTest, HitsFollowTheThresholdAndTheHitPicturesOverlap)
     Image plain;
     plain.width = plain.height = 4;
     EXPECT_EQ(Hits(*HitMask::Of(&plain, nullptr, 1), 4, 1), std::vector<std::string>{"...."});
+}
+
+// Wide pictures: hits on either side of each 64-pixel word and at the row's end stay where
+// they are, and a row's bits never run into the next row.
+TEST(HitMaskTest, HitsOfWidePicturesStayInTheirColumnsAndRows)
+{
+    for (const int width : {64, 65, 130})
+    {
+        const std::vector<int> columns = {0, 62, 63, 64 % width, width - 2, width - 1};
+        const auto hit = [&](int x, int y)
+        { return y == 1 && std::count(columns.begin(), columns.end(), x) > 0; };
+        const auto picture = Picture(width, 3, [&](int x, int y) { return hit(x, y) ? 255u : 0u; });
+        const auto mask = HitMask::Of(picture.get(), nullptr, 16);
+        ASSERT_TRUE(mask);
+        std::vector<std::string> expected;
+        for (int y = 0; y < 3; ++y)
+        {
+            std::string row;
+            for (int x = 0; x <= width; ++x)
+                row += hit(x, y) ? '#' : '.';
+            expected.push_back(row);
+        }
+        EXPECT_EQ(Hits(*mask, width + 1, 3), expected) << width;
+    }
 }
 
 TEST(HitMaskTest, OneMaskPerPicturesAndThresholdWhileHeldAndNeverForOtherPixels)
