@@ -279,11 +279,17 @@ TEST_F(ImageCacheTest, PicturesShownStayAndOnesPastTheBoundAreLeftOutInOneLine)
 
 // The copies made to draw pictures in software count against the bound: the copies of other
 // pictures are dropped (made again when drawn), then pictures loaded only ahead of time give
-// way; a picture is taken only while the copies of the largest one still fit.
+// way; a picture is taken only while the most copies the largest one can have still fit.
 TEST_F(ImageCacheTest, CopiesForDrawingCountAgainstTheBound)
 {
-    constexpr uint64_t kCopyBytes = kPictureBytes / 4 * MemoryImage::kMostCopyBytesPerPixel;
-    ImageCache bounded(host, {6 * kPictureBytes, 6 * kPictureBytes});
+    // What draw makes: display-format pixels (4 bytes a pixel) and two run tables (1 each).
+    constexpr uint64_t kCopyBytes = kPictureBytes / 4 * 6;
+    constexpr uint64_t kMostCopyBytes = kPictureBytes / 4 * MemoryImage::kMostCopyBytesPerPixel;
+    constexpr uint64_t kBound = 4 * kPictureBytes + kMostCopyBytes;
+    static_assert(kBound == 130 && 3 * kPictureBytes + 2 * kCopyBytes <= kBound &&
+                      kBound < 4 * kPictureBytes + 2 * kCopyBytes,
+                  "two pictures' copies fit beside three pictures, not beside four");
+    ImageCache bounded(host, {kBound, kBound});
     Vorn::NativeDisplay display;
     display.SetMasks(32, 0xFF0000, 0xFF00, 0xFF);
     const auto draw = [&](Image* image)
@@ -292,7 +298,7 @@ TEST_F(ImageCacheTest, CopiesForDrawingCountAgainstTheBound)
         memory->DisplayFormatPixels(display);
         memory->AlphaRunTable();
         memory->AdditiveRunTable(display);
-        EXPECT_LE(bounded.HeldBytes(), 6 * kPictureBytes);
+        EXPECT_LE(bounded.HeldBytes(), kBound);
         return memory;
     };
     ASSERT_TRUE(bounded.Preload(Picture(host, "images/ahead")));
@@ -318,7 +324,7 @@ TEST_F(ImageCacheTest, CopiesForDrawingCountAgainstTheBound)
     EXPECT_EQ(warnings.lines,
               std::vector<std::string>{"images/e: left out, as is any later picture that "
                                        "does not fit: the pictures the game holds would pass "
-                                       "120 bytes"});
+                                       "130 bytes"});
     for (Image* image : {d, static_cast<Image*>(shown[0]), static_cast<Image*>(shown[1])})
         EXPECT_EQ(draw(image)->ArgbPixels()[0], 0xFF204060u);
     EXPECT_EQ(bounded.HeldBytes(), 4 * kPictureBytes + kCopyBytes);
