@@ -24,28 +24,25 @@ fail() {
 
 "$CHECK" "$TREE" ${BUILD:+"$BUILD"} 2>"$WORK/output" || fail "the project's own tree is refused: $(cat "$WORK/output")"
 
-# Every include and open below is planted at the end of its own file of the copy at once, and one
-# run of the check must report each at its place and nothing else.
+# Each run below plants its cases at the end of their own files of the copy at once, and must
+# report each at its place and nothing else. The opens come first, into few unity batches, so
+# that few sources are compiled again; the includes need no compiler.
 PLANTED=()
-# plant <file> <header>: includes the header at the end of the file, which the check must then
-# report at that line.
-plant() {
-    printf '#include "%s"\n' "$2" >>"$TREE/$1"
-    PLANTED+=("^$1:$(wc -l <"$TREE/$1"): ")
+# expect_planted <what> <check arguments...>: the check run on the copy reports what PLANTED
+# holds and nothing else.
+expect_planted() {
+    local what=$1 output
+    shift
+    if output=$("$CHECK" "$@" 2>&1); then
+        fail "the planted $what passed"
+    fi
+    for expected in "${PLANTED[@]}"; do
+        grep -q "$expected" <<<"$output" || fail "should report $expected, got: $output"
+    done
+    [ "$(grep -c "^[a-z]*/[^ ]*: " <<<"$output")" -eq ${#PLANTED[@]} ] ||
+        fail "reported more $what than was planted: $output"
+    PLANTED=()
 }
-
-# Each game folder including the one above it, and the tools including the game.
-plant game/services/GameMath.cpp game/story/UserProfile.h
-plant game/story/ProfileManager.cpp game/effects/WaterEffect.h
-plant game/effects/SimpleEmitter.cpp game/boards/base/CBaseBoard.h
-plant game/boards/base/CBaseBoardUpdate.cpp game/dialogs/CCpcDialog.h
-plant game/dialogs/CInGameDialog.cpp game/boards/comics/ComicsPhrase.h
-plant game/boards/comics/ComicsPhrase.cpp game/boards/location/CXoBoard.h
-plant game/boards/location/CXoBoard.cpp game/boards/minigames/MiniGameFrame.h
-plant game/boards/minigames/MiniGameFrame.cpp game/frontend/CMainMenu.h
-plant game/frontend/CMainMenu.cpp game/app/CGameApp.h
-plant game/app/CGameApp.cpp game/lint/DataLint.h
-plant tools/PakTool.cpp game/services/XmlNode.h
 
 # plant_open <file> <call> <code>: a function that opens a file by its path at the end of the file,
 # which the check must report for that file, naming the call.
@@ -69,14 +66,29 @@ bool PlantedLoad(const char* path, SDL_AudioSpec* spec, Uint8** data, Uint32* si
 plant_open platform/display/SdlScreen.cpp SDL_RWFromFile '#include <SDL.h>
 SDL_Surface* PlantedIcon(const char* path) { return SDL_LoadBMP(path); }'
 
-if output=$("$CHECK" "$TREE" ${BUILD:+"$BUILD"} 2>&1); then
-    fail "the planted includes and opens passed"
-fi
-for expected in "${PLANTED[@]}"; do
-    grep -q "$expected" <<<"$output" || fail "should report $expected, got: $output"
-done
-[ "$(grep -c "^[a-z]*/[^ ]*: " <<<"$output")" -eq ${#PLANTED[@]} ] ||
-    fail "reported more than was planted: $output"
+expect_planted opens "$TREE" ${BUILD:+"$BUILD"}
+
+# plant <file> <header>: includes the header at the end of the file, which the check must then
+# report at that line.
+plant() {
+    printf '#include "%s"\n' "$2" >>"$TREE/$1"
+    PLANTED+=("^$1:$(wc -l <"$TREE/$1"): ")
+}
+
+# Each game folder including the one above it, and the tools including the game.
+plant game/services/GameMath.cpp game/story/UserProfile.h
+plant game/story/ProfileManager.cpp game/effects/WaterEffect.h
+plant game/effects/SimpleEmitter.cpp game/boards/base/CBaseBoard.h
+plant game/boards/base/CBaseBoardUpdate.cpp game/dialogs/CCpcDialog.h
+plant game/dialogs/CInGameDialog.cpp game/boards/comics/ComicsPhrase.h
+plant game/boards/comics/ComicsPhrase.cpp game/boards/location/CXoBoard.h
+plant game/boards/location/CXoBoard.cpp game/boards/minigames/MiniGameFrame.h
+plant game/boards/minigames/MiniGameFrame.cpp game/frontend/CMainMenu.h
+plant game/frontend/CMainMenu.cpp game/app/CGameApp.h
+plant game/app/CGameApp.cpp game/lint/DataLint.h
+plant tools/PakTool.cpp game/services/XmlNode.h
+
+expect_planted includes --includes-only "$TREE"
 
 [ $failures -eq 0 ] || exit 1
 echo "check-layers: the project's tree passes and every planted include and open is reported"
