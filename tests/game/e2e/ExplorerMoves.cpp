@@ -5,6 +5,7 @@
 #include "game/services/CDialog.h"
 #include "game/services/GameGlobals.h"
 #include "game/story/LevelNames.h"
+#include "game/story/UserProfile.h"
 
 #include <algorithm>
 
@@ -71,6 +72,14 @@ bool Unfound(const GameProbe::LocationView& location)
                        });
 }
 
+// The skunk in the dust hole guards its list: the hint is turned down until it is driven off.
+bool SkunkGuardsTheList(const GameProbe& probe)
+{
+    const Vorn::UserProfile* profile = probe.ActiveProfile();
+    return Folded(probe.LevelPath()) == Folded(Vorn::CXoBoard::kDustHoleLevel) && profile &&
+           profile->GetFlag("skunk") == Vorn::UserProfile::kNoFlag;
+}
+
 } // namespace
 
 ExplorerMoves::ExplorerMoves(const std::vector<const Vorn::XmlNode*>& walkthrough)
@@ -104,12 +113,16 @@ std::vector<ExplorerMove> ExplorerMoves::OnLocation(const GameProbe& probe,
     // to find its corner answers a click.
     const bool button = probe.FindButton(-1, Vorn::CXoBoard::kHintButton) != nullptr;
     if (button && First("hint " + level))
-        moves.push_back({"the hint",
-                         {{{"do", "hint"}, {"updates", std::to_string(kHintRechargeUpdates)}}},
-                         "",
-                         false,
-                         true,
-                         true});
+        moves.push_back(
+            {"the hint",
+             {SkunkGuardsTheList(probe)
+                  ? ExplorerMove::StepSpec{{"do", "hint_refused"}}
+                  : ExplorerMove::StepSpec{{"do", "hint"},
+                                           {"updates", std::to_string(kHintRechargeUpdates)}}},
+             "",
+             false,
+             true,
+             true});
     else if (!Unfound(location) && First("hint corner " + level))
         moves.push_back({"the hint corner with nothing to find",
                          {{{"do", "click"},

@@ -30,8 +30,8 @@ bool NamedTogether(const std::set<std::wstring>& read, const std::string& thing,
 
 } // namespace
 
-std::string ExplorerStateKey::Lines(const Vorn::UserProfile* profile,
-                                    const TextStatesWatched::Memory& memory) const
+std::string ExplorerStateKey::StateLines(const Vorn::UserProfile* profile,
+                                         const TextStatesWatched::Memory& memory)
 {
     std::string key = "\nnotes in order:";
     if (profile)
@@ -40,7 +40,13 @@ std::string ExplorerStateKey::Lines(const Vorn::UserProfile* profile,
     key += "\never held:";
     for (const std::string& item : memory.held)
         key += " " + item;
-    key += "\nstood on:";
+    return key;
+}
+
+std::string ExplorerStateKey::Lines(const Vorn::UserProfile* profile,
+                                    const TextStatesWatched::Memory& memory) const
+{
+    std::string key = StateLines(profile, memory) + "\nstood on:";
     for (const std::string& level : memory.levels)
         key += " " + level;
     return key + Leads(memory.read);

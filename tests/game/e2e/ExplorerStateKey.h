@@ -25,6 +25,10 @@ public:
 
     std::string Lines(const Vorn::UserProfile* profile,
                       const TextStatesWatched::Memory& memory) const;
+    // The part that tells the explorer's states apart: the notes in order and the items ever
+    // held. The places stood on and the leads read grow with every walk, and the states with them.
+    static std::string StateLines(const Vorn::UserProfile* profile,
+                                  const TextStatesWatched::Memory& memory);
     // The lines of one key missing in the other, "-" and "+" before them.
     static std::string Difference(const std::string& before, const std::string& after);
 

@@ -403,9 +403,15 @@ std::string StoryExplorer::KeyNow() const
 {
     std::string key = GameKeyNow();
     if (texts)
-        key += ExplorerStateKey(facts->manifest)
-                   .Lines(driver.Probe().ActiveProfile(), texts->Remembered());
+        key += ExplorerStateKey::StateLines(driver.Probe().ActiveProfile(), texts->Remembered());
     return key;
+}
+
+std::string StoryExplorer::MemoryNow() const
+{
+    return texts ? GameKeyNow() + ExplorerStateKey(facts->manifest)
+                                      .Lines(driver.Probe().ActiveProfile(), texts->Remembered())
+                 : GameKeyNow();
 }
 
 std::string StoryExplorer::GameKeyNow() const
@@ -532,6 +538,7 @@ bool StoryExplorer::ExploreMoves(size_t state, const Bounds& bounds, StoryFronti
         else
             ++outcome.moves;
         const std::string where = move.label + " in " + here;
+        const std::string before = move.keepsState ? MemoryNow() : "";
         const std::string failure = Play(state, move);
         Harvest(where);
         if (!failure.empty())
@@ -541,9 +548,9 @@ bool StoryExplorer::ExploreMoves(size_t state, const Bounds& bounds, StoryFronti
             continue;
         }
         // The menu and Play, or a hint, leave the game where it was.
-        if (const std::string now = KeyNow(); move.keepsState && now != graph.Key(state))
+        if (const std::string now = MemoryNow(); move.keepsState && now != before)
             outcome.problems.push_back(where + ": the game does not come back to the state:" +
-                                       ExplorerStateKey::Difference(graph.Key(state), now));
+                                       ExplorerStateKey::Difference(before, now));
         bool added = false;
         const size_t reached = Record(state, move.label, added);
         Harvest(where);

@@ -26,9 +26,8 @@ namespace VornTest
 
 // Explores a chapter's story by what the running game accepts from the chapter's start save, the
 // states done furthest toward the end first, breadth first among equals (StoryFrontier). A state is
-// what the save holds and the current level (with the finds of its find list), and what the text
-// checks judge the next screen by beyond it (ExplorerStateKey: the order of the notes, the items
-// held, the places stood on, the leads read); in each state the
+// what the save holds and the current level (with the finds of its find list), the order of the
+// notes and the items ever held (ExplorerStateKey::StateLines); in each state the
 // moves are asked of the game: every enabled zone clicked, every held item used on every zone that
 // takes one and in every close-up a zone opens, every item lying there picked up, every find-list
 // object clicked; and beside them what a player tries (ExplorerMoves: held items on things that
@@ -48,9 +47,10 @@ namespace VornTest
 // (ChapterEnd; no state is explored past it); then every move is tried from the states along it,
 // and with no bound from every state reached. Each state reached is judged: a way to the end is
 // shown from it (moves the game accepted that lead to an end state), found by playing on the
-// walkthrough's moves that still apply from where it left the walkthrough (going back to the
-// level of the next one by the ways taken so far) or, failing that, by a bounded search; a state
-// from which none is found is a dead end, and so is every state it leads to with no way shown.
+// walkthrough's moves that still apply from where it left the walkthrough, or else from its start
+// (going back to the level of the next one by the ways taken so far) or, failing that, by a
+// bounded search; a state from which none is found is a dead end, and so is every state it leads
+// to with no way shown.
 class StoryExplorer
 {
 public:
@@ -133,6 +133,8 @@ private:
     void Judge(const Bounds& bounds);
     // Plays on the walkthrough from the state; true when the end is reached.
     bool Replay(size_t state);
+    // Plays on the walkthrough from its move at that index.
+    bool ReplayFrom(size_t state, size_t next);
     // Explores from the state, the furthest toward the end first; true when the end is reached.
     bool Search(size_t state, size_t bound);
     // The state, live in the game with its moves known; the state the game moved on to as it
@@ -157,6 +159,8 @@ private:
     std::string KeyNow() const;
     // The part of the key the game itself holds: the level, the save, the finds of its list.
     std::string GameKeyNow() const;
+    // The game key with all the text checks judge by (ExplorerStateKey::Lines).
+    std::string MemoryNow() const;
     // No bound on the states and moves of a search; the tries stay within theirs.
     Bounds Unbounded() const { return {0, 0, 0, tryBound}; }
     bool OnLocation() const;

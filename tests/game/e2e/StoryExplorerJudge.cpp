@@ -215,9 +215,16 @@ std::string StoryExplorer::WayTo(size_t& state, const std::string& level)
 
 bool StoryExplorer::Replay(size_t from)
 {
+    // A state that differs from the walkthrough's by the texts read may have been left by it
+    // elsewhere: what still applies of the whole walkthrough is played then.
+    return ReplayFrom(from, states[from].spineNext) ||
+           (states[from].spineNext > 0 && ReplayFrom(from, 0));
+}
+
+bool StoryExplorer::ReplayFrom(size_t from, size_t next)
+{
     const std::vector<bool> known = graph.ReachingEnd();
     size_t state = from;
-    size_t next = states[from].spineNext;
     for (size_t played = 0; played <= spine.Size() + kWaysBack; ++played)
     {
         if ((state < known.size() && known[state]) || graph.IsEnd(state))
