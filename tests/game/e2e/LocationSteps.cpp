@@ -286,7 +286,8 @@ void ItemPoint(const GameProbe::CloseUpView& view, int& x, int& y)
 // <step do="use_item" item="name" zone="z"/> or closeup="1": the mouse rests on the item's
 // slot of the inventory bar until the bar has risen, the item is picked up and clicked onto
 // the zone's centre or the middle of the open close-up's picture (closeup="N" with N > 1: of
-// the in-game dialog N, e.g. 4 for the mower repair; at="x y": that point of the dialog instead).
+// the in-game dialog N, e.g. 4 for the mower repair; at="x y": that point of the dialog instead;
+// at="x y" without closeup: that point of the screen).
 std::string UseItem(Scenario& s, const Vorn::XmlNode& step)
 {
     GameDriver& driver = s.Driver();
@@ -323,6 +324,8 @@ std::string UseItem(Scenario& s, const Vorn::XmlNode& step)
         x = view.x + px;
         y = view.y + py;
     }
+    else if (step.FindAttribute("at"))
+        std::istringstream(step.AttributeValue("at")) >> x >> y;
     else
     {
         const std::string name = step.AttributeValue("zone");

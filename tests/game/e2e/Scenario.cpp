@@ -2,6 +2,7 @@
 
 #include "BoardCheckSteps.h"
 #include "CloseUpCheckSteps.h"
+#include "ExplorerSteps.h"
 #include "GameDriver.h"
 #include "GlueShootingSteps.h"
 #include "LocationCheckSteps.h"
@@ -603,6 +604,7 @@ const std::map<std::string, Scenario::Step>& Scenario::Steps()
         CloseUpCheckSteps::AddTo(all);
         StoryCheckSteps::AddTo(all);
         ScreenCheckSteps::AddTo(all);
+        ExplorerSteps::AddTo(all);
         return all;
     }();
     return steps;

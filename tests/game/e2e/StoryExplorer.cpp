@@ -1,5 +1,6 @@
 #include "StoryExplorer.h"
 
+#include "ExplorerStateKey.h"
 #include "ProfileState.h"
 
 #include "framework/core/Strings.h"
@@ -119,7 +120,8 @@ StoryExplorer::StoryExplorer(GameDriver& driver, Scenario& scenario, std::string
                              std::string savePath, std::string startSave)
     : driver(driver), scenario(scenario), chapter(std::move(chapter)),
       savePath(std::move(savePath)), steps(scenario.StepsOf(this->chapter)),
-      end(steps, ChapterEnd::StateOf(scenario.StepsOf(Scenario::Chapters().back()))), spine(steps)
+      end(steps, ChapterEnd::StateOf(scenario.StepsOf(Scenario::Chapters().back()))), spine(steps),
+      tries(scenario.StepsOf(""))
 {
     states.push_back({});
     states.back().save = std::move(startSave);
@@ -171,6 +173,8 @@ std::string StoryExplorer::Start()
     Watch();
     if (std::string failure = scenario.Run({"resume_" + chapter}); !failure.empty())
         return "resuming: " + failure;
+    if (started)
+        started();
     // What led to the items held at the start was read in the chapters before.
     startItems = driver.Probe().Inventory();
     for (const std::string& item : startItems)
@@ -293,9 +297,10 @@ std::string StoryExplorer::Settle()
 std::vector<StoryExplorer::Move> StoryExplorer::Moves()
 {
     const GameProbe& probe = driver.Probe();
-    std::vector<Move> moves;
     if (!OnLocation())
-        return moves;
+        return {};
+    // The tries first: most leave the state as it is, so they need no restore.
+    std::vector<Move> moves = tries.OnLocation(probe, probe.Inventory());
     const std::vector<GameProbe::Zone> zones = probe.Zones();
     // Zones over the same place take the same click.
     std::set<std::pair<int, int>> points;
@@ -371,6 +376,9 @@ std::string StoryExplorer::Play(size_t from, const Move& move)
                                        use},
                                       ""});
     }
+    std::vector<Move> aside =
+        tries.InDialog(FoldedPath(level), move.zone, dialog, states[from].items);
+    states[from].moves.insert(states[from].moves.end(), aside.begin(), aside.end());
     if (dialog == Vorn::CDialog::kIncreaseDialog)
     {
         for (int i = 0; i < kZoomUpdates; ++i)
@@ -392,6 +400,21 @@ std::string StoryExplorer::DialogPoint(const std::string& item) const
 }
 
 std::string StoryExplorer::KeyNow() const
+{
+    std::string key = GameKeyNow();
+    if (texts)
+        key += ExplorerStateKey::StateLines(driver.Probe().ActiveProfile(), texts->Remembered());
+    return key;
+}
+
+std::string StoryExplorer::MemoryNow() const
+{
+    return texts ? GameKeyNow() + ExplorerStateKey(facts->manifest)
+                                      .Lines(driver.Probe().ActiveProfile(), texts->Remembered())
+                 : GameKeyNow();
+}
+
+std::string StoryExplorer::GameKeyNow() const
 {
     std::string key = FoldedPath(driver.Probe().LevelPath());
     if (const Vorn::UserProfile* profile = driver.Probe().ActiveProfile())
@@ -438,7 +461,11 @@ size_t StoryExplorer::Record(size_t from, const std::string& label, bool& added)
     reached.items = driver.Probe().Inventory();
     reached.progress = Progress();
     reached.seen = texts->Remembered();
-    if (from != SIZE_MAX)
+    // The game as a state before shows it (the texts read aside) goes on by the walkthrough
+    // from where that state is on it.
+    if (const auto [twin, first] = twins.emplace(GameKeyNow(), state); !first)
+        reached.spineNext = states[twin->second].spineNext;
+    else if (from != SIZE_MAX)
         reached.spineNext = states[from].spineNext;
     if (state == 0)
         states[0] = std::move(reached);
@@ -496,14 +523,22 @@ bool StoryExplorer::ExploreMoves(size_t state, const Bounds& bounds, StoryFronti
         }
         if (index == states[state].moves.size())
             return true;
-        if (bounds.moves && outcome.moves >= bounds.moves)
+        const Move move = states[state].moves[index];
+        if (move.aside)
+        {
+            if (bounds.tries && outcome.tries >= bounds.tries)
+                continue;
+            ++outcome.tries;
+        }
+        else if (bounds.moves && outcome.moves >= bounds.moves)
         {
             bounded = true;
             return false;
         }
-        ++outcome.moves;
-        const Move move = states[state].moves[index];
+        else
+            ++outcome.moves;
         const std::string where = move.label + " in " + here;
+        const std::string before = move.keepsState ? MemoryNow() : "";
         const std::string failure = Play(state, move);
         Harvest(where);
         if (!failure.empty())
@@ -512,6 +547,10 @@ bool StoryExplorer::ExploreMoves(size_t state, const Bounds& bounds, StoryFronti
             live = SIZE_MAX;
             continue;
         }
+        // The menu and Play, or a hint, leave the game where it was.
+        if (const std::string now = MemoryNow(); move.keepsState && now != before)
+            outcome.problems.push_back(where + ": the game does not come back to the state:" +
+                                       ExplorerStateKey::Difference(before, now));
         bool added = false;
         const size_t reached = Record(state, move.label, added);
         Harvest(where);
@@ -526,6 +565,7 @@ StoryExplorer::Outcome StoryExplorer::Explore(const Bounds& bounds)
 {
     outcome = {};
     bounded = false;
+    tryBound = bounds.tries;
     if (!end.Defined())
         outcome.problems.push_back(chapter + " defines no end state");
     if (const std::string failure = Start(); !failure.empty())

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ChapterEnd.h"
+#include "ExplorerMoves.h"
 #include "LevelRoutes.h"
 #include "Scenario.h"
 #include "StoryFrontier.h"
@@ -11,6 +12,8 @@
 
 #include "game/services/FindListEntry.h"
 
+#include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <set>
@@ -23,26 +26,31 @@ namespace VornTest
 
 // Explores a chapter's story by what the running game accepts from the chapter's start save, the
 // states done furthest toward the end first, breadth first among equals (StoryFrontier). A state is
-// what the save holds and the current level (with the finds of its find list); in each state the
+// what the save holds and the current level (with the finds of its find list), the order of the
+// notes and the items ever held (ExplorerStateKey::StateLines); in each state the
 // moves are asked of the game: every enabled zone clicked, every held item used on every zone that
 // takes one and in every close-up a zone opens, every item lying there picked up, every find-list
-// object clicked. What a move opens is played through: messages and found items are closed, a
-// close-up shows its item or answers a click, and a board that is no location (a comic, a
-// mini-game) is played by the walkthrough's steps for it. A state is restored by reading its save
-// into the running game and going to its level, its board's find list remembered as a visit to the
-// main menu keeps it, and the text checks go on from what they saw on the way to it (the texts
-// read, the items held, the locations stood on); a state the game moves on from as it comes back is
-// left unexplored (counted). After each move the texts are judged against the state
-// (TextStatesWatched, StoryLeadCheck), and at each new state a few frames are drawn for the layout
-// check. An item kept out of the bar is picked up by a click.
+// object clicked; and beside them what a player tries (ExplorerMoves: held items on things that
+// declare no use for them and on a dialog's other slots, the hint, the menu and Play, Escape out of
+// a dialog, a find while another flies), each once per item and place over the search and bounded
+// apart, a try that changes nothing making no new state. What a move opens is played through:
+// messages and found items are closed, a close-up shows its item or answers a click, and a board
+// that is no location (a comic, a mini-game) is played by the walkthrough's steps for it. A state
+// is restored by reading its save into the running game and going to its level, its board's find
+// list remembered as a visit to the main menu keeps it, and the text checks go on from what they
+// saw on the way to it (the texts read, the items held, the locations stood on); a state the game
+// moves on from as it comes back is left unexplored (counted). After each move the texts are judged
+// against the state (TextStatesWatched, StoryLeadCheck), and at each new state a few frames are
+// drawn for the layout check. An item kept out of the bar is picked up by a click.
 //
 // The walkthrough's moves (StorySpine) are played first, from the start to the chapter's end
 // (ChapterEnd; no state is explored past it); then every move is tried from the states along it,
 // and with no bound from every state reached. Each state reached is judged: a way to the end is
 // shown from it (moves the game accepted that lead to an end state), found by playing on the
-// walkthrough's moves that still apply from where it left the walkthrough (going back to the
-// level of the next one by the ways taken so far) or, failing that, by a bounded search; a state
-// from which none is found is a dead end, and so is every state it leads to with no way shown.
+// walkthrough's moves that still apply from where it left the walkthrough, or else from its start
+// (going back to the level of the next one by the ways taken so far) or, failing that, by a
+// bounded search; a state from which none is found is a dead end, and so is every state it leads
+// to with no way shown.
 class StoryExplorer
 {
 public:
@@ -52,12 +60,14 @@ public:
         size_t states = 25; // states along the walkthrough every move is tried from, spread
         size_t moves = 400; // moves tried from them
         size_t search = 8;  // states a search for a way to the end explores
+        size_t tries = 12;  // moves beside the story's way (ExplorerMoves), over the whole search
     };
     struct Outcome
     {
         size_t reached = 0;
         size_t explored = 0;
         size_t moves = 0;  // tried from the states explored
+        size_t tries = 0;  // beside the story's way, among them
         size_t played = 0; // along the walkthrough and the ways shown
         size_t ways = 0;   // states a way to the end was shown from
         size_t deadEnds = 0;
@@ -75,16 +85,12 @@ public:
     StoryExplorer& operator=(const StoryExplorer&) = delete;
 
     Outcome Explore(const Bounds& bounds);
+    // Runs once the game has started on the chapter's save (a test plants a fault there).
+    void OnStart(std::function<void()> hook) { started = std::move(hook); }
 
 private:
-    using StepSpec = std::vector<std::pair<std::string, std::string>>; // "do" first
-    struct Move
-    {
-        std::string label;
-        std::vector<StepSpec> steps;
-        std::string zone; // a zone click: its close-up, if it opens one, takes the held items
-        bool mayBeRefused = false; // a click the game may turn down (a find out of reach)
-    };
+    using StepSpec = ExplorerMove::StepSpec;
+    using Move = ExplorerMove;
     struct State
     {
         std::string level;
@@ -127,6 +133,8 @@ private:
     void Judge(const Bounds& bounds);
     // Plays on the walkthrough from the state; true when the end is reached.
     bool Replay(size_t state);
+    // Plays on the walkthrough from its move at that index.
+    bool ReplayFrom(size_t state, size_t next);
     // Explores from the state, the furthest toward the end first; true when the end is reached.
     bool Search(size_t state, size_t bound);
     // The state, live in the game with its moves known; the state the game moved on to as it
@@ -149,6 +157,12 @@ private:
     // Where the walkthrough puts the item in a dialog (a frame of it), "" for its middle.
     std::string DialogPoint(const std::string& item) const;
     std::string KeyNow() const;
+    // The part of the key the game itself holds: the level, the save, the finds of its list.
+    std::string GameKeyNow() const;
+    // The game key with all the text checks judge by (ExplorerStateKey::Lines).
+    std::string MemoryNow() const;
+    // No bound on the states and moves of a search; the tries stay within theirs.
+    Bounds Unbounded() const { return {0, 0, 0, tryBound}; }
     bool OnLocation() const;
     // How many of the lines done at the chapter's end the game's profile holds.
     size_t Progress() const;
@@ -165,13 +179,17 @@ private:
     LevelRoutes routes;
     StoryGraph graph;
     std::vector<State> states;
+    std::map<std::string, size_t> twins; // the first state of each game key
     std::vector<std::string> startItems;
+    ExplorerMoves tries;
     size_t live = SIZE_MAX;                  // the state the running game is in
     std::shared_ptr<const StoryFacts> facts; // read once for the watch of every state
     std::unique_ptr<TextStatesWatched> texts;
     std::unique_ptr<TextLayoutCheck> layout;
     std::set<std::string> told;
+    std::function<void()> started;
     bool bounded = false; // the bound on moves stopped the search
+    size_t tryBound = 0;  // of the whole search
     Outcome outcome;
 };
 

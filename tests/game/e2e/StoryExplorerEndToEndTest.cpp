@@ -21,7 +21,7 @@ using VornTest::EndToEndTest;
 using VornTest::Scenario;
 using VornTest::StoryExplorer;
 
-// VORN_EXPLORE_STATES and VORN_EXPLORE_MOVES bound the search (0: no bound).
+// VORN_EXPLORE_STATES, VORN_EXPLORE_MOVES and VORN_EXPLORE_TRIES bound the search (0: no bound).
 size_t FromEnvironment(const char* name, size_t fallback)
 {
     const char* value = std::getenv(name);
@@ -40,10 +40,11 @@ void Print(const std::string& chapter, const StoryExplorer::Outcome& outcome, do
     std::cout << chapter << ": " << outcome.reached << " states reached, "
               << outcome.ways + outcome.deadEnds << " judged (" << outcome.ways
               << " with a way to the end shown, " << outcome.deadEnds << " dead ends), "
-              << outcome.explored << " explored by " << outcome.moves << " moves, "
-              << outcome.played << " moves played along the walkthrough and the ways shown, "
-              << outcome.unrestored << " moved on from as they came back, end "
-              << (outcome.endReached ? "" : "not ") << "reached, " << seconds << " s\n";
+              << outcome.explored << " explored by " << outcome.moves << " moves and "
+              << outcome.tries << " tries beside the way, " << outcome.played
+              << " moves played along the walkthrough and the ways shown, " << outcome.unrestored
+              << " moved on from as they came back, end " << (outcome.endReached ? "" : "not ")
+              << "reached, " << seconds << " s\n";
     for (const std::string& state : outcome.cut)
         std::cout << "  cut by the bound, not judged: " << state << "\n";
 }
@@ -68,6 +69,7 @@ TEST_P(StoryExplorerTest, EveryStateReachedKeepsTheWayToItsEnd)
     StoryExplorer::Bounds bounds;
     bounds.states = FromEnvironment("VORN_EXPLORE_STATES", bounds.states);
     bounds.moves = FromEnvironment("VORN_EXPLORE_MOVES", bounds.moves);
+    bounds.tries = FromEnvironment("VORN_EXPLORE_TRIES", bounds.tries);
     const auto start = std::chrono::steady_clock::now();
     StoryExplorer explorer(driver, scenario, chapter, SavePath().string(),
                            Bytes(StartSave(chapter)));

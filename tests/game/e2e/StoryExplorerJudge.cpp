@@ -65,14 +65,14 @@ size_t StoryExplorer::SpineMove(size_t state, size_t spineIndex)
 {
     std::vector<Move>& moves = states[state].moves;
     for (size_t move = 0; move < moves.size(); ++move)
-        if (spine.Is(spineIndex, moves[move].steps))
+        if (!moves[move].aside && spine.Is(spineIndex, moves[move].steps))
             return move;
     // A use in a dialog is known once the dialog was opened, maybe in another state: it is a move
     // here too while its zone takes a click and the item is held.
     const std::vector<std::string>& items = states[state].items;
     for (const State& other : states)
         for (const Move& move : other.moves)
-            if (move.steps.size() > 1 && spine.Is(spineIndex, move.steps) &&
+            if (!move.aside && move.steps.size() > 1 && spine.Is(spineIndex, move.steps) &&
                 ZoneMove(state, ValueOf(move.steps.front(), "name")) != SIZE_MAX &&
                 std::find(items.begin(), items.end(), ValueOf(move.steps.back(), "item")) !=
                     items.end())
@@ -206,7 +206,7 @@ std::string StoryExplorer::WayTo(size_t& state, const std::string& level)
     // No way known from here yet: trying the state's moves learns where its zones lead.
     StoryFrontier unused;
     ++outcome.explored;
-    if (ExploreMoves(state, Bounds{0, 0, 0}, unused))
+    if (ExploreMoves(state, Unbounded(), unused))
         graph.MarkExplored(state);
     if ((state = Bring(state)) == SIZE_MAX)
         return "";
@@ -215,9 +215,16 @@ std::string StoryExplorer::WayTo(size_t& state, const std::string& level)
 
 bool StoryExplorer::Replay(size_t from)
 {
+    // A state that differs from the walkthrough's by the texts read may have been left by it
+    // elsewhere: what still applies of the whole walkthrough is played then.
+    return ReplayFrom(from, states[from].spineNext) ||
+           (states[from].spineNext > 0 && ReplayFrom(from, 0));
+}
+
+bool StoryExplorer::ReplayFrom(size_t from, size_t next)
+{
     const std::vector<bool> known = graph.ReachingEnd();
     size_t state = from;
-    size_t next = states[from].spineNext;
     for (size_t played = 0; played <= spine.Size() + kWaysBack; ++played)
     {
         if ((state < known.size() && known[state]) || graph.IsEnd(state))
@@ -262,7 +269,7 @@ bool StoryExplorer::Replay(size_t from)
 
 bool StoryExplorer::Search(size_t from, size_t bound)
 {
-    const Bounds unbounded{0, 0, 0};
+    const Bounds unbounded = Unbounded();
     StoryFrontier frontier;
     frontier.Add(from, states[from].progress);
     std::vector<bool> taken(states.size(), false);
