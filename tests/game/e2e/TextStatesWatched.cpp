@@ -374,13 +374,11 @@ void TextStatesWatched::Step(const Vorn::XmlNode& step, bool done)
         answered = false;
         dialogsBefore = driver.Probe().OpenDialogIds();
         itemsBefore = Items();
-        levelBefore = driver.Probe().LevelPath();
         return;
     }
     // Looks made only after steps see no message come and go within this wait: it watches too.
     driver.UpdateUntil([&] { return (answered = answered || NewMessage()) || !GivenBack(item); },
-                       driver.Probe().LevelPath() == levelBefore ? kAnswerUpdates
-                                                                 : kCarriedAnswerUpdates);
+                       kAnswerUpdates);
     lead.AfterUse(item, zone, answered, GivenBack(item));
 }
 

@@ -123,9 +123,6 @@ private:
 
     // Updates a refusal may take to show its words, or a use to take its item or open a dialog.
     static constexpr int kAnswerUpdates = 300;
-    // The same where the item went along a way to another location, which answers once it is
-    // there.
-    static constexpr int kCarriedAnswerUpdates = 1000;
     // The source of the found-item dialog's text (GameProbe::ShownTexts).
     static inline const std::string kFoundItemDialog =
         "dialog " + std::to_string(Vorn::CDialog::kFoundItemDialog);
@@ -144,7 +141,6 @@ private:
     bool answered = false;
     std::vector<int> dialogsBefore;    // open as the item was about to be used
     std::set<std::string> itemsBefore; // held then
-    std::string levelBefore;           // the location then
     Scenario* observed = nullptr;      // whose step observer this set
 };
 
