@@ -1,5 +1,6 @@
 #include "game/dialogs/NotepadButton.h"
 
+#include "framework/core/Color.h"
 #include "framework/graphics/Graphics.h"
 #include "framework/graphics/Image.h"
 #include "game/boards/base/BoardHost.h"
@@ -43,10 +44,20 @@ bool NotepadButton::Shown() const
     return BoardHost::Current().Story().GetFlag(kHaveNotepadFlag) == StoryServices::kYes;
 }
 
-bool NotepadButton::IsOnBook(int x, int y) const
+bool NotepadButton::OnBookPicture(int x, int y) const
 {
     const int bookHeight = offImage ? offImage->Height() : 0;
-    return Shown() && x > 0 && x < kHoverRight && y > gScreenHeight - bookHeight;
+    return x > 0 && x < kHoverRight && y > gScreenHeight - bookHeight;
+}
+
+bool NotepadButton::IsOnBook(int x, int y) const
+{
+    return Shown() && OnBookPicture(x, y);
+}
+
+bool NotepadButton::IsOnGreyedBook(int x, int y) const
+{
+    return !Shown() && OnBookPicture(x, y);
 }
 
 bool NotepadButton::HoversAt(int x, int y) const
@@ -121,11 +132,18 @@ Image* NotepadButton::CurrentImage() const
 
 void NotepadButton::Draw(Graphics& graphics)
 {
-    if (!Shown())
+    const bool greyed = !Shown();
+    Image* image = greyed ? offImage : CurrentImage();
+    if (!image)
         return;
-    Image* image = CurrentImage();
-    if (image)
-        graphics.DrawImageAt(image, 0, gScreenHeight - image->Height());
+    if (greyed)
+    {
+        // The notes' place, out of use till the notepad is found.
+        graphics.SetTintImages(true);
+        graphics.SetDrawColor(Color(255, 255, 255, kGreyedAlpha));
+    }
+    graphics.DrawImageAt(image, 0, gScreenHeight - image->Height());
+    graphics.SetTintImages(false);
 }
 
 void NotepadButton::AddNote(const std::string& key, int noteId)

@@ -20,6 +20,8 @@ public:
     static constexpr float kBlinkLit = 0.2f;
     static constexpr float kBlinkDuration = 4.0f;
     static constexpr int kHoverRight = 100;
+    // The book's opacity before the player has the notepad.
+    static constexpr int kGreyedAlpha = 80;
 
     NotepadButton();
 
@@ -41,12 +43,15 @@ public:
     Image* CurrentImage() const;
     // The point lies on the shown book.
     bool IsOnBook(int x, int y) const;
+    // The point lies on the greyed book, shown before the player has the notepad.
+    bool IsOnGreyedBook(int x, int y) const;
     // A left press on the shown book while a screen over the board has the focus: the notes
     // stay shut, and the press is turned down.
     bool PressedUnderScreen(int x, int y, int clickKind) const;
 
 private:
     bool Shown() const;
+    bool OnBookPicture(int x, int y) const;
     // The point lies on the shown book of a board that has the focus.
     bool HoversAt(int x, int y) const;
 

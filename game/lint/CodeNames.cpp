@@ -101,7 +101,7 @@ std::vector<int> CodeNames::TextIds()
 {
     std::vector<int> ids = {
         -1, 204, 205, CMainMenu::kStoryOverText, 210, 211, 212, 220, 221, 222, 224,
-        CXoBoard::kNoHintText, CXoBoard::kItemRefusedText, 230,
+        CXoBoard::kNoHintText, CXoBoard::kHintLabelText, CXoBoard::kItemRefusedText, 230,
         // the mini-games' rules, done texts and notes
         CSuitcaseBoard::kRulesText, CSuitcaseBoard::kDoneText, CDressUpBoard::kRulesText,
         CDressUpBoard::kMexicanDoneText, CDressUpBoard::kTexanDoneText, CDressUpBoard::kMexicanNote,

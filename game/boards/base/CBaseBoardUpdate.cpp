@@ -148,6 +148,7 @@ const ZoneRecord* CBaseBoard::PickZone(const std::vector<ZoneRecord>& zones, int
                                        bool holdsItem, const std::function<void(int)>& setCursor)
 {
     const ZoneRecord* picked = nullptr;
+    const ZoneRecord* wayOut = nullptr;
     for (const ZoneRecord& zone : zones)
     {
         if (!zone.enabled || !zone.rect.Contains(x, y))
@@ -166,6 +167,14 @@ const ZoneRecord* CBaseBoard::PickZone(const std::vector<ZoneRecord>& zones, int
         }
         else if (holdsItem && zone.cursor == ZoneRecord::kMagnifierCursor)
             picked = &zone;
+        else if (holdsItem && !wayOut && !zone.target.empty())
+            wayOut = &zone;
+    }
+    // With an item in hand a way out still leads out, where no place takes the item.
+    if (!picked && wayOut)
+    {
+        setCursor(wayOut->cursor);
+        return wayOut;
     }
     return picked;
 }

@@ -53,6 +53,8 @@ public:
     static constexpr const char* kPhotoPiecesItem = "pieces_of_photo";
     // Said by a click on the help corner beside the inventory, where no hint button shows.
     static constexpr int kNoHintText = 225;
+    // The greyed hint button's label.
+    static constexpr int kHintLabelText = 228;
     static constexpr int kItemRefusedText = MissMark::kItemRefusedText;
     // The shake of the cursor after too many wrong clicks.
     static constexpr const char* kBadClicksAnimation = "data/animations/cursor/bad_clicks.anm";
@@ -132,13 +134,13 @@ public:
     // tooltip showing and of the boxes given.
     Rect PlaceMissReason(const Rect& box, int atX, int atY,
                          const std::vector<Rect>& clearOf) const override;
-    // Where an item label's backing goes, on the screen and covering none of the things shown:
-    // where given (above the item's slot), else right over the slot's top (slotTop), else at
-    // either height beside a thing, nearest the given place first; where given when none is
-    // free.
-    static Rect PlaceItemLabel(const Rect& back, int slotTop, const std::vector<Rect>& things);
-    // What an item label keeps clear of: the pictures shown, and the buttons of the dialogs
-    // over the board that show the bar's labels.
+    // Where an item label's backing goes: over its item (its middle on the item's cell), on the
+    // screen and covering none of the things shown: centred at the given height (above the
+    // item), else right over the item, else a row or two higher, else shifted beside a thing,
+    // nearest the middle first; centred at the given height when none is free.
+    static Rect PlaceItemLabel(const Rect& back, const Rect& item, const std::vector<Rect>& things);
+    // What an item label keeps clear of: the pictures shown, or, under a dialog that shows the
+    // bar's labels, that dialog's buttons.
     std::vector<Rect> ItemLabelObstacles() const;
     // The backing of the item label drawn last (empty for none).
     const Rect& ShownItemLabel() const { return shownItemLabel; }
@@ -297,6 +299,11 @@ private:
     void DrawDetectorDial(Graphics& graphics);
     // The hint button's charge bar and text while it recharges.
     void DrawHintCharge(Graphics& graphics);
+    // The text centred on the hint button's place, as its charging text.
+    void DrawOnHintButton(Graphics& graphics, const std::wstring& text, const Rect& button);
+    // Where the hint button is not shown (nothing to find, no detector yet) its place shows it
+    // greyed, with its label.
+    void DrawGreyedHint(Graphics& graphics);
     // Saves the drawing state and, beside the inventory, keeps what follows above its bar.
     void ClipDetectorAboveTheBar(Graphics& graphics) const;
     void TurnNeedle();

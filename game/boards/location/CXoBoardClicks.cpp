@@ -88,7 +88,9 @@ void CXoBoard::MouseDown(int32_t px, int32_t py, int clickKind)
     {
         if (notepad->Press(px, py, clickKind))
             return;
-        if (notepad->PressedUnderScreen(px, py, clickKind))
+        // The book under a screen, or greyed till the notepad is found, turns the press down.
+        if (notepad->PressedUnderScreen(px, py, clickKind) ||
+            (clickKind != kRightClick && notepad->IsOnGreyedBook(px, py)))
         {
             ShowMiss(px, py);
             return;
@@ -106,10 +108,10 @@ void CXoBoard::MouseDown(int32_t px, int32_t py, int clickKind)
         return;
     if (findList.empty())
         PlayOnce(kGameClickSound);
-    if (NothingToFind() && !GetHeldItem() && IsOnHelpCorner(px, py))
+    if (!ShowsHintButton() && !GetHeldItem() && IsOnHelpCorner(px, py))
     {
-        // The hint button sits there only while there is something to find.
-        ShowPanelMessage(Host().GetText(kNoHintText));
+        // The greyed hint button: with nothing to find here it says so.
+        ShowMiss(px, py, NothingToFind() ? Host().GetText(kNoHintText) : std::wstring());
         return;
     }
     const float x = static_cast<float>(px);
@@ -180,7 +182,11 @@ void CXoBoard::ClickObject(float x, float y)
 {
     CDrawableObject* object = FindObjectAt(x, y, true);
     if (!object)
+    {
+        // Bare background: nothing there takes the click.
+        ShowMiss(static_cast<int>(x), static_cast<int>(y));
         return;
+    }
     if (GetLevelPath() == kDustHoleLevel &&
         Host().Story().GetFlag("skunk") == StoryServices::kNoFlag)
     {
@@ -207,12 +213,13 @@ void CXoBoard::ClickObject(float x, float y)
                                      static_cast<float>(Host().MouseY()), false);
         return;
     }
+    // A wrong guess on a list is heard and counted; anywhere the click did nothing.
     if (!findList.empty())
     {
         PlayOnce(kWrongClickSound);
-        ShowMiss(static_cast<int>(x), static_cast<int>(y));
         badClicks.push_back(0);
     }
+    ShowMiss(static_cast<int>(x), static_cast<int>(y));
 }
 
 bool CXoBoard::Flying() const

@@ -275,15 +275,32 @@ void CXoBoard::DrawHintCharge(Graphics& graphics)
         const int width = static_cast<int>(charge->Width() * (1 - hintRecharge / kHintRecharge));
         graphics.DrawImagePart(charge, hint->x, hint->y, Rect(0, 0, width, charge->Height()));
     }
-    Font* font = hint->GetFont();
+    DrawOnHintButton(graphics, host.GetText(kRechargeText),
+                     Rect(hint->x, hint->y, hint->width, hint->height));
+}
+
+void CXoBoard::DrawOnHintButton(Graphics& graphics, const std::wstring& text, const Rect& button)
+{
+    ButtonWidget* hint = GetHudButton(kHintButton);
+    Font* font = hint ? hint->GetFont() : nullptr;
     if (!font)
         return;
-    const std::wstring text = host.GetText(kRechargeText);
     const int ascent = font->Ascent();
     graphics.SetTextFont(font);
     graphics.SetDrawColor(Color(0, 0, 0));
-    graphics.DrawText(text, hint->x + hint->width / 2 - font->MeasureText(text) / 2,
-                      hint->y + (hint->height - ascent / 6 - 1 + ascent) / 2);
+    graphics.DrawText(text, button.x + button.width / 2 - font->MeasureText(text) / 2,
+                      button.y + (button.height - ascent / 6 - 1 + ascent) / 2);
+}
+
+void CXoBoard::DrawGreyedHint(Graphics& graphics)
+{
+    const ButtonWidget* hint = GetHudButton(kHintButton);
+    Image* greyed = hint ? hint->disabledImage : nullptr;
+    if (!greyed || ShowsHintButton())
+        return;
+    graphics.DrawImageAt(greyed, kHintButtonX, kHintButtonY);
+    DrawOnHintButton(graphics, Host().GetText(kHintLabelText),
+                     Rect(kHintButtonX, kHintButtonY, greyed->Width(), greyed->Height()));
 }
 
 } // namespace Vorn

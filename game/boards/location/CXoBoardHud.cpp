@@ -108,6 +108,13 @@ constexpr float kSlotWidth = 101;
 constexpr float kFirstSlotX = 217;
 constexpr float kSlotY = 670;
 constexpr int kSlotSize = 86;
+constexpr int kItemBackLeft = 8;
+constexpr int kItemBackAbove = 4;
+// The bar's window: its six slots with their backings, between the arrows.
+constexpr int kBarWindowLeft = static_cast<int>(kFirstSlotX) - kItemBackLeft;
+constexpr int kBarWindowRight = static_cast<int>(kFirstSlotX) +
+                                (CXoBoard::kVisibleSlots - 1) * static_cast<int>(kSlotWidth) +
+                                kSlotSize + kItemBackLeft;
 constexpr float kArrowY = 699;
 constexpr int kRightArrowX = 830;
 constexpr int kLeftArrowX = 162;
@@ -403,6 +410,7 @@ void CXoBoard::DrawFindListHud(Graphics& graphics)
                              gScreenHeight - panel->Height() + static_cast<int>(gHudSlideOffset));
     if (help)
         graphics.DrawImageAt(help, gScreenWidth - help->Width(), gScreenHeight - help->Height());
+    DrawGreyedHint(graphics);
     DrawFindListText(graphics);
     DrawPanelMessage(graphics);
 }
@@ -483,35 +491,47 @@ void CXoBoard::DrawInventoryHud(Graphics& graphics)
     Image* itemBack = host.GetImage(kItemBack, true);
     const auto& items = host.Story().GetItems();
     const int y = InventorySlotTop();
+    // Only the bar's six slots show items: one scrolled out lies under no arrow.
+    graphics.SaveState();
+    graphics.NarrowClip(kBarWindowLeft, 0, kBarWindowRight - kBarWindowLeft, gScreenHeight);
     for (size_t i = 0; i < items.size(); ++i)
     {
         const int x = static_cast<int>(InventorySlotX(i));
         if (itemBack)
-            graphics.DrawImageAt(itemBack, x - 8, y - 4);
+            graphics.DrawImageAt(itemBack, x - kItemBackLeft, y - kItemBackAbove);
         if (items[i].get() != GetHeldItem() && items[i]->image)
             graphics.DrawImageAt(items[i]->image, x, y);
     }
+    graphics.RestoreState();
     if (book)
         graphics.DrawImageAt(book, 0, gScreenHeight - book->Height());
     if (Image* help = host.GetImage(kHelpCorner, true))
         graphics.DrawImageAt(help, gScreenWidth - help->Width(), gScreenHeight - help->Height());
+    DrawGreyedHint(graphics);
     if (Image* front = host.GetImage(kInventoryFront, true))
         graphics.DrawImageAt(front, left, gScreenHeight - front->Height() + static_cast<int>(drop));
     DrawPanelMessage(graphics);
 }
 
-Rect CXoBoard::PlaceItemLabel(const Rect& back, int slotTop, const std::vector<Rect>& things)
+Rect CXoBoard::PlaceItemLabel(const Rect& back, const Rect& item, const std::vector<Rect>& things)
 {
-    const int rows[] = {back.y, slotTop - back.height};
-    // Its own column first, then beside each thing, nearest the column first; on the screen.
-    std::vector<int> columns = {back.x};
+    // The label's middle stays over its own item, and the label on the screen.
+    const int screenRight = gScreenWidth - kTooltipEdge - back.width;
+    const int lowest = std::max(kTooltipEdge, item.x - back.width / 2);
+    const int highest = std::min(screenRight, item.x + item.width - 1 - back.width / 2);
+    const auto overItem = [&](int column)
+    { return lowest <= highest ? std::clamp(column, lowest, highest) : back.x; };
+    const int centred = overItem(item.x + item.width / 2 - back.width / 2);
+    // Centred first, then beside each thing, nearest the middle first.
+    std::vector<int> columns = {centred};
     for (const Rect& thing : things)
-        columns.insert(columns.end(),
-                       {thing.x + thing.width + kTooltipEdge, thing.x - back.width - kTooltipEdge});
-    for (int& column : columns)
-        column = std::clamp(column, kTooltipEdge, gScreenWidth - kTooltipEdge - back.width);
+        columns.insert(columns.end(), {overItem(thing.x + thing.width + kTooltipEdge),
+                                       overItem(thing.x - back.width - kTooltipEdge)});
     std::stable_sort(columns.begin(), columns.end(),
-                     [&](int a, int b) { return std::abs(a - back.x) < std::abs(b - back.x); });
+                     [&](int a, int b) { return std::abs(a - centred) < std::abs(b - centred); });
+    // Where given, right over the item, then a row or two higher.
+    const int rows[] = {back.y, item.y - back.height, back.y - back.height,
+                        back.y - 2 * back.height};
     const auto free = [&](const Rect& placed)
     {
         return std::none_of(things.begin(), things.end(),
@@ -525,19 +545,16 @@ Rect CXoBoard::PlaceItemLabel(const Rect& back, int slotTop, const std::vector<R
         for (int row : rows)
             if (const Rect placed(column, row, back.width, back.height); free(placed))
                 return placed;
-    return Rect(columns.front(), back.y, back.width, back.height);
+    return Rect(centred, back.y, back.width, back.height);
 }
 
 std::vector<Rect> CXoBoard::ItemLabelObstacles() const
 {
-    std::vector<Rect> things = TooltipObstacles();
+    // Over a dialog the location's pictures lie hidden: only the dialog's buttons count.
     for (int id : kDialogsWithBarLabels)
         if (const auto* dialog = dynamic_cast<const CInGameDialog*>(Host().FindDialog(id)))
-        {
-            const std::vector<Rect> buttons = dialog->ButtonRects();
-            things.insert(things.end(), buttons.begin(), buttons.end());
-        }
-    return things;
+            return dialog->ButtonRects();
+    return TooltipObstacles();
 }
 
 void CXoBoard::DrawInventoryLabels(Graphics& graphics)
@@ -567,8 +584,9 @@ void CXoBoard::DrawInventoryLabels(Graphics& graphics)
         const Rect above(static_cast<int>(slot * kSlotWidth + kLabelBackX),
                          static_cast<int>(kLabelBackY + drop), textWidth + kTextBackExtra,
                          backHeight);
-        shownItemLabel =
-            PlaceItemLabel(above, static_cast<int>(kSlotY + drop), ItemLabelObstacles());
+        const Rect cell(static_cast<int>(slot * kSlotWidth + kFirstSlotX),
+                        static_cast<int>(kSlotY + drop), kSlotSize, kSlotSize);
+        shownItemLabel = PlaceItemLabel(above, cell, ItemLabelObstacles());
         const Rect& back = shownItemLabel;
         graphics.SetTintImages(true);
         graphics.SetDrawColor(Color(255, 255, 255, alpha));

@@ -180,8 +180,12 @@ void CXoBoard::ActivateLockedZone()
         UseItemOnLockedZone(*zone);
     else
     {
+        // A refused item goes back to the bar, as everywhere.
         if (GetHeldItem())
+        {
+            DropHeldItem();
             ShowItemRefused(Host().MouseX(), Host().MouseY());
+        }
         SayWhyTheZoneIsShut(*zone);
     }
 }
@@ -347,7 +351,10 @@ void CXoBoard::OpenZoneByName(const ZoneRecord& zone)
     {
         if (name == "telescope")
             kZoneCoverage.Fire(kTelescopeTransferRow);
-        const InventoryItemRecord* held = GetHeldItem();
+        // A closer look takes the held item along for what lies there; any other way out
+        // leaves it in the bar.
+        const InventoryItemRecord* held =
+            zone.cursor == ZoneRecord::kMagnifierCursor ? GetHeldItem() : nullptr;
         gCarriedItem = held ? CarriedItem{held->name, zone.target} : CarriedItem{};
         Transfer(zone);
     }

@@ -15,6 +15,7 @@
 #include "game/boards/location/CXoBoard.h"
 #include "game/boards/minigames/CLaserLockBoard.h"
 #include "game/boards/minigames/CPuzzleBoard.h"
+#include "game/boards/minigames/CShootingBoard.h"
 #include "game/boards/minigames/PhotoPuzzle.h"
 #include "game/boards/minigames/PuzzlePiece.h"
 #include "game/dialogs/CCpcDialog.h"
@@ -47,6 +48,11 @@ constexpr const char* kLaserLockGame =
     "data/levels/level_18_laser_barrier_game/level_18_laser_barrier_game.xml";
 constexpr const char* kClickPhotoPuzzle =
     "data/levels/level_8_photo_puzzle/level_8_photo_puzzle.xml";
+constexpr const char* kShootingGame =
+    "data/levels/level_12_shoot_to_glasses/level_12_shoot_to_glasses.xml";
+constexpr const char* kFarmYard = "data/levels/level_6_farm_yard/level_6_farm_yard.xml";
+// The hint button's place in the bottom-right corner.
+constexpr Point kHintPlace{950, 745};
 // The book in the bottom-left corner.
 constexpr Point kBook{50, 760};
 
@@ -178,6 +184,37 @@ public:
         const auto* closeUp = dynamic_cast<const Vorn::CInGameDialog*>(
             driver.App().FindDialog(Vorn::CDialog::kIncreaseDialog));
         return closeUp && closeUp->IsOpen() ? closeUp : nullptr;
+    }
+    // A point of the board's picture above the bar where nothing lies: no zone, no object, outside
+    // the rectangle given; (-1, -1) when there is none.
+    Point BarePoint(const Vorn::Rect& outside = {})
+    {
+        const auto* board = dynamic_cast<const Vorn::CXoBoard*>(driver.App().GetBoard());
+        for (int y = 40; board && y < 600; y += 20)
+            for (int x = 20; x < 1004; x += 20)
+            {
+                bool onZone = false;
+                for (const VornTest::GameProbe::Zone& zone : driver.Probe().Zones())
+                    onZone = onZone ||
+                             Vorn::Rect(zone.x - 4, zone.y - 4, zone.width + 8, zone.height + 8)
+                                 .Contains(x, y);
+                const Vorn::CDrawableObject* object =
+                    board->FindObjectAt(static_cast<float>(x), static_cast<float>(y), true);
+                // The location's picture behind everything is the bare background.
+                if (!onZone && !outside.Contains(x, y) &&
+                    (!object || object->GetFrameWidth() >= 1024))
+                    return {x, y};
+            }
+        return {-1, -1};
+    }
+    // The item of that name from the bar in the hand.
+    void HoldNew(const char* name)
+    {
+        auto item = std::make_unique<Vorn::InventoryItemRecord>(3000);
+        item->name = name;
+        item->imagePath = std::string("images/interface/icons/") + name;
+        Player().AddItem(std::move(item), false);
+        driver.App().GetBoard()->HoldItem(Player().Items().back().get());
     }
     static std::vector<QuickPlayer::Event> RightClick(Point at)
     {
@@ -375,9 +412,9 @@ TEST_F(ClickRulesTest, AnItemDroppedWhereItsCloseUpHasNoUseForItOpensNothing)
     }
 }
 
-// The label of an item under the pointer lies above the bar, on the screen, and covers neither a
-// sign on the location (the way to the farm yard on the house steps) nor the close button of the
-// close-up over it (the laser box), whichever slot it belongs to.
+// The label of an item under the pointer lies above the bar, over that item, on the screen, and
+// covers neither a sign on the location (the way to the farm yard on the house steps) nor the
+// close button of the close-up over it (the laser box), whichever slot it belongs to.
 TEST_F(ClickRulesTest, AnItemsLabelCoversNoSignNorButtonShown)
 {
     StartGame();
@@ -435,6 +472,10 @@ TEST_F(ClickRulesTest, AnItemsLabelCoversNoSignNorButtonShown)
             const Vorn::Rect label = board->ShownItemLabel();
             EXPECT_TRUE(label.Intersection(Vorn::Rect(0, 0, 1024, 768)) == label) << "off screen";
             EXPECT_LE(label.y + label.height, slot.y) << "over the item";
+            // Above its own item, not beside it over another.
+            const int middle = label.x + label.width / 2;
+            EXPECT_TRUE(middle >= slot.x && middle < slot.x + 86)
+                << "its middle at " << middle << " is off its item at " << slot.x;
             for (const Vorn::Rect& thing : shown)
             {
                 const Vorn::Rect both = label.Intersection(thing);
@@ -747,6 +788,129 @@ TEST_F(ClickRulesTest, AThingThatDoesNotTakeTheItemInTheBarNeverSaysTheBarHoldsI
         ASSERT_TRUE(panel) << "nothing said";
         EXPECT_EQ(Vorn::Platform::WideToUtf8(panel->text),
                   Vorn::Platform::WideToUtf8(app.GetText(c.text)));
+    }
+}
+
+// A left click that takes nothing is turned down with the red cross where it was made, as a
+// right click there is: on the bare background of a location, beside an open close-up (its
+// cross drawn over the close-up), on the notes' book before the notepad is found and on the
+// hint button's place where there is nothing to find (which says why).
+TEST_F(ClickRulesTest, ALeftClickThatTakesNothingIsTurnedDown)
+{
+    StartGame();
+    struct Case
+    {
+        const char* what;
+        const char* closeUpZone; // "" for the location itself
+        Point at;                // (-1, -1): a bare point of the location
+        int reason;              // the text said beside the cross, -1 for none
+    };
+    const Case cases[] = {
+        {"the bare background", "", {-1, -1}, -1},
+        {"beside an open close-up", "to_lawn_mower_tank", {-1, -1}, -1},
+        {"the book before the notepad", "", kBook, -1},
+        {"the hint button's place with nothing to find", "", kHintPlace,
+         Vorn::CXoBoard::kNoHintText},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        player.Reset();
+        Player().SetFlag("have_detector", "yes");
+        Player().SetFlag(Vorn::NotepadButton::kHaveNotepadFlag, "no_flag");
+        Point at = c.at;
+        const Vorn::MissMark* mark = nullptr;
+        if (*c.closeUpZone)
+        {
+            const Vorn::CInGameDialog* closeUp = OpenCloseUp(kStableOutside, c.closeUpZone);
+            ASSERT_TRUE(closeUp);
+            const VornTest::GameProbe::CloseUpView view =
+                driver.Probe().CloseUp(Vorn::CDialog::kIncreaseDialog);
+            at = BarePoint(Vorn::Rect(view.x, view.y, view.width, view.height));
+            mark = &closeUp->GetMissMark();
+        }
+        else
+        {
+            ASSERT_TRUE(player.Arrive(kStableOutside));
+            ASSERT_TRUE(driver.Probe().Location().findList.empty());
+            if (at.x < 0)
+                at = BarePoint();
+            mark = &BoardMark();
+        }
+        ASSERT_GE(at.x, 0) << "no bare point";
+        ThroughTheWindow(QuickPlayer::Click(at), 5);
+        EXPECT_TRUE(MarkAt(*mark, at)) << "no red cross";
+        EXPECT_EQ(mark->Reason(), c.reason < 0 ? L"" : driver.App().GetText(c.reason));
+        EXPECT_FALSE(driver.App().FindDialog(Vorn::CDialog::kCpcDialog)) << "the notes opened";
+        EXPECT_EQ(driver.Probe().LevelPath(), Vorn::LowerCaseCp1251(kStableOutside));
+    }
+}
+
+// An item held is never left in the hand by a refusal: a place that turns it down puts it back
+// in the bar with the red cross, a locked one that wants another item too. A way out leads out
+// also with an item in the hand, which stays in the bar.
+TEST_F(ClickRulesTest, ARefusedItemGoesBackToTheBarAndAWayOutLeadsOut)
+{
+    StartGame();
+    struct Case
+    {
+        const char* what;
+        const char* refusing; // the place clicked first with the item, "" for none
+    };
+    const Case cases[] = {
+        {"after a locked place refused the item", "texas_dressup"},
+        {"with the item in the hand", ""},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        player.Reset();
+        ASSERT_TRUE(player.Arrive(kBarToilet));
+        HoldNew("palmatogram");
+        if (*c.refusing)
+        {
+            const Point place = ZoneCentre(c.refusing);
+            ASSERT_GE(place.x, 0);
+            ThroughTheWindow(QuickPlayer::Click(place), 5);
+            EXPECT_TRUE(MarkAt(BoardMark(), place)) << "no red cross";
+            EXPECT_FALSE(driver.App().GetBoard()->GetHeldItem()) << "the item stays in the hand";
+        }
+        const Point way = ZoneCentre("go_farm_yard");
+        ASSERT_GE(way.x, 0);
+        ThroughTheWindow(QuickPlayer::Click(way), 5);
+        EXPECT_TRUE(player.UpdateUntil(
+            [&] { return driver.Probe().LevelPath() == Vorn::LowerCaseCp1251(kFarmYard); }))
+            << "the way out did not lead out";
+        EXPECT_TRUE(Player().HasItem("palmatogram"));
+    }
+}
+
+// A click that closes a message closes only the message: the rules of the shooting match,
+// closed with a click in their box or beside it, fire no shot on the board behind.
+TEST_F(ClickRulesTest, AClickThatClosesTheRulesReachesNothingBehindThem)
+{
+    StartGame();
+    for (const bool inTheBox : {true, false})
+    {
+        SCOPED_TRACE(inTheBox ? "in the box" : "beside the box");
+        player.Reset();
+        ASSERT_TRUE(player.Arrive(kShootingGame));
+        ASSERT_TRUE(player.UpdateUntil(
+            [&] { return driver.App().FindDialog(Vorn::CDialog::kHelpDialog) != nullptr; }));
+        ASSERT_TRUE(player.Settle());
+        const Vorn::Dialog* rules = driver.App().FindDialog(Vorn::CDialog::kHelpDialog);
+        ASSERT_TRUE(rules);
+        const Point at = inTheBox ? Point{rules->x + rules->width / 2, rules->y + 30}
+                                  : Point{rules->x / 2, rules->y + rules->height + 40};
+        ThroughTheWindow(QuickPlayer::Click(at), 5);
+        ASSERT_TRUE(player.UpdateUntil(
+            [&] { return driver.App().FindDialog(Vorn::CDialog::kHelpDialog) == nullptr; }))
+            << "the rules stay";
+        Wait(100);
+        const auto* board = dynamic_cast<const Vorn::CShootingBoard*>(driver.App().GetBoard());
+        ASSERT_TRUE(board);
+        EXPECT_EQ(board->Cartridges(), Vorn::CShootingBoard::kClipSize) << "a shot was fired";
+        EXPECT_EQ(board->Misses(), 0);
     }
 }
 

@@ -182,9 +182,10 @@ TEST_F(BoardTest, TheZoneUnderTheMouseFollowsThePrecedenceRules)
     } cases[] = {
         {75, 75, false, "door", 5}, // two plain zones: the first in file order
         {120, 120, false, "door_too", 2},
-        {250, 50, false, "look", 6}, // the item zone is overtaken by a later plain zone
-        {250, 50, true, "look", 7},  // with an item: the item zone's cursor, the magnifier
-        {75, 75, true, nullptr, 0},  // plain zones ignore a held item
+        {250, 50, false, "look", 6},  // the item zone is overtaken by a later plain zone
+        {250, 50, true, "look", 7},   // with an item: the item zone's cursor, the magnifier
+        {75, 75, true, "door", 5},    // with an item a way out still leads out
+        {120, 120, true, nullptr, 0}, // a plain zone that leads nowhere ignores a held item
         {500, 500, false, nullptr, 0},
     };
     for (const Case& c : cases)

@@ -480,6 +480,8 @@ TEST_F(XoBoardTest, OnlyAFindCountsWhileAnItemFliesAndARightClickDropsTheHeldIte
     EXPECT_TRUE(board->WaitsForFlightAt(105, 105)) << "found already";
 }
 
+// The hint button's place shows it greyed where it does not work: a click there is turned down
+// with the cross, which says why where there is nothing to find.
 TEST_F(XoBoardTest, TheHelpCornerBesideTheInventorySaysWhyThereIsNoHint)
 {
     host.images["images/interface/hud/help_button"] =
@@ -490,17 +492,18 @@ TEST_F(XoBoardTest, TheHelpCornerBesideTheInventorySaysWhyThereIsNoHint)
         bool inventory;
         int x, y;
         const char* held;
-        std::string panel;
+        bool cross;
+        std::string reason;
         std::string level = kRoomLevel;
     };
     const std::string kDustHole = "data/levels/level_5_dust_hole/level_5_dust_hole.xml";
     const Case cases[] = {
-        {"the corner", true, 900, 700, "", "text 225"},
-        {"its last pixel", true, 1023, 767, "", "text 225"},
-        {"beside it", true, 895, 700, "", ""},
-        {"with an item held", true, 900, 700, "cup", ""},
-        {"in a search scene", false, 900, 700, "", ""},
-        {"before the search the skunk holds up", true, 900, 700, "", "", kDustHole},
+        {"the corner", true, 900, 700, "", true, "text 225"},
+        {"its last pixel", true, 1023, 767, "", true, "text 225"},
+        {"beside it", true, 895, 700, "", true, ""},
+        {"with an item held", true, 900, 700, "cup", true, "text 226"},
+        {"in a search scene", false, 900, 700, "", true, ""},
+        {"before the search the skunk holds up", true, 900, 700, "", true, "", kDustHole},
     };
     WriteLevel(kDustHole);
     for (const Case& test : cases)
@@ -515,7 +518,11 @@ TEST_F(XoBoardTest, TheHelpCornerBesideTheInventorySaysWhyThereIsNoHint)
         if (*test.held)
             board->HoldItem(&item);
         Click(*board, test.x, test.y);
-        EXPECT_EQ(Panel(*board), test.panel) << test.what;
+        const Vorn::MissMark& miss = board->GetMissMark();
+        EXPECT_EQ(miss.Showing(), test.cross) << test.what;
+        EXPECT_EQ(std::string(miss.Reason().begin(), miss.Reason().end()), test.reason)
+            << test.what;
+        EXPECT_EQ(Panel(*board), "") << test.what << ": the cross says it, not the panel";
     }
 }
 
@@ -564,8 +571,17 @@ TEST_F(XoBoardTest, ZoneClicksRunTheZoneScripts)
     };
     const Case cases[] = {
         {"plain zone", 25, "", "", {"switch data/b.xml"}, {}, "", {"play s/door"}},
-        // A held item passes over plain zones: it goes back, and a shut place says why.
-        {"plain zone, an item held", 25, "stairs", "", {}, {}, "", {}},
+        // A way out leads out with an item in hand, which stays in the bar.
+        {"plain zone, an item held",
+         25,
+         "stairs",
+         "",
+         {"switch data/b.xml"},
+         {},
+         "",
+         {"play s/door"}},
+        // Other plain zones pass a held item over: it goes back, and a shut place says why.
+        {"zone without a target, an item held", 475, "stairs", "", {}, {}, "", {}},
         {"locked plain zone, an item held", 525, "stairs", "", {}, {}, "text 7", {}},
         {"locked, nothing held", 75, "", "", {}, {}, "text 3", {}},
         {"locked, wrong item", 75, "stairs", "", {}, {}, "text 3", {}},

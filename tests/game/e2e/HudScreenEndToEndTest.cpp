@@ -1,0 +1,141 @@
+#include "EndToEndFixture.h"
+#include "GameDriver.h"
+#include "QuickPlayer.h"
+#include "ReviewPicture.h"
+
+#include "framework/core/Rect.h"
+#include "game/app/CGameApp.h"
+#include "game/boards/location/CXoBoard.h"
+#include "game/dialogs/NotepadButton.h"
+#include "game/story/InventoryItemRecord.h"
+#include "game/story/LevelNames.h"
+#include "game/story/ProfileManager.h"
+#include "game/story/UserProfile.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+namespace
+{
+
+using VornTest::QuickPlayer;
+using namespace Vorn::LevelNames;
+
+// Items with pictures of their own, in the order they enter the bar.
+constexpr const char* kItems[] = {"silver_mirror", "copper_mirror", "steel_mirror", "scrap",
+                                  "matches",       "canister",      "stairs",       "palmatogram"};
+
+// What the HUD shows, read from the software screen.
+class HudScreenTest : public VornTest::EndToEndTest
+{
+public:
+    void StartGame()
+    {
+        // The software screen is chosen at the start; each case runs in a process of its own.
+        setenv("VORN_E2E_SCREENSHOTS", VORN_STORY_SCREENSHOTS, 0);
+        driver.Start();
+        ASSERT_TRUE(driver.WaitForLoading());
+        driver.Update();
+    }
+    Vorn::UserProfile& Player() { return *driver.App().GetProfileManager()->GetActiveProfile(); }
+    // The location with the first count items in the bar, the bar raised under a pointer at the
+    // screen's foot, on none of them.
+    bool ArriveWithItems(const std::string& level, size_t count)
+    {
+        player.Reset();
+        for (size_t i = 0; i < count; ++i)
+        {
+            auto item = std::make_unique<Vorn::InventoryItemRecord>(3000);
+            item->name = kItems[i];
+            item->imagePath = std::string("images/interface/icons/") + kItems[i];
+            Player().AddItem(std::move(item), false);
+        }
+        if (!player.Arrive(level))
+            return false;
+        driver.MoveMouse(300, 767);
+        for (int i = 0; i < 150; ++i)
+            driver.Update();
+        return true;
+    }
+    // The pixels of that part of the screen, rows from the top.
+    std::vector<uint32_t> Part(const Vorn::Rect& part)
+    {
+        std::vector<uint32_t> screen, cut;
+        int width = 0, height = 0;
+        EXPECT_TRUE(driver.ScreenPixels(screen, width, height));
+        for (int y = part.y; y < part.y + part.height && y < height; ++y)
+            for (int x = part.x; x < part.x + part.width && x < width; ++x)
+                cut.push_back(screen[static_cast<size_t>(y * width + x)]);
+        return cut;
+    }
+    void Keep(const std::string& name)
+    {
+        EXPECT_EQ(VornTest::ReviewPicture::Take(driver, VORN_STORY_SCREENSHOTS, name), "");
+    }
+
+    QuickPlayer player{driver};
+};
+
+// The bar shows six items: a seventh or eighth lies in no part of the screen beside the six
+// slots (under the right arrow) until the bar is scrolled, and then the first ones leave the
+// left side just as cleanly.
+TEST_F(HudScreenTest, OnlyTheBarsSixSlotsShowItems)
+{
+    StartGame();
+    // Right of the sixth slot's backing, and left of the first one's, over the bar's height.
+    const Vorn::Rect right(816, 600, 1024 - 816, 168);
+    const Vorn::Rect left(0, 600, 209, 168);
+    ASSERT_TRUE(ArriveWithItems(kStableOutside, 6));
+    const std::vector<uint32_t> rightOfSix = Part(right);
+    const std::vector<uint32_t> leftOfSix = Part(left);
+    for (const size_t count : {7u, 8u})
+    {
+        SCOPED_TRACE(std::to_string(count) + " items");
+        ASSERT_TRUE(ArriveWithItems(kStableOutside, count));
+        EXPECT_TRUE(Part(right) == rightOfSix) << "an item lies beside the bar's six slots";
+        if (count == 7)
+            Keep("hud_seven_items");
+        // Scrolled to its end: the last item in the sixth slot, the first ones gone.
+        auto* board = dynamic_cast<Vorn::CXoBoard*>(driver.App().GetBoard());
+        ASSERT_TRUE(board);
+        for (size_t i = 6; i < count; ++i)
+            board->ButtonReleased(Vorn::CXoBoard::kRightArrow);
+        for (int i = 0; i < 60; ++i)
+            driver.Update();
+        const std::vector<VornTest::GameProbe::InventorySlot> slots =
+            driver.Probe().InventorySlots();
+        ASSERT_EQ(slots.size(), count);
+        EXPECT_TRUE(slots.back().shown) << "the last item is not in the bar";
+        EXPECT_TRUE(Part(left) == leftOfSix) << "an item lies left of the bar's first slot";
+    }
+}
+
+// The corners beside the bar show what belongs there also when it cannot be used: the notes'
+// book before the notepad is found, and the hint button where there is nothing to find, greyed
+// with its label; neither is a plain empty square.
+TEST_F(HudScreenTest, TheCornersShowTheirButtonsGreyedWhenOutOfUse)
+{
+    StartGame();
+    ASSERT_TRUE(ArriveWithItems(kStableOutside, 2));
+    Player().SetFlag(Vorn::NotepadButton::kHaveNotepadFlag, "no_flag");
+    Player().SetFlag("have_detector", "yes");
+    ASSERT_TRUE(driver.Probe().Location().findList.empty());
+    for (int i = 0; i < 60; ++i)
+        driver.Update();
+    const struct
+    {
+        const char* corner;
+        Vorn::Rect part;
+    } corners[] = {
+        {"the book", Vorn::Rect(0, 768 - 60, 64, 60)},
+        {"the hint button", Vorn::Rect(893, 723, 126, 45)},
+    };
+    for (const auto& corner : corners)
+        EXPECT_EQ(VornTest::ReviewPicture::Plainness(Part(corner.part)), "") << corner.corner;
+    Keep("hud_corners_out_of_use");
+}
+
+} // namespace
