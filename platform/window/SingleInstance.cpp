@@ -193,6 +193,14 @@ bool SameFile(const struct stat& a, const struct stat& b)
     return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }
 
+// Whether the path (not followed) names the open file.
+bool Names(const std::string& path, int fd)
+{
+    struct stat opened = {};
+    struct stat named = {};
+    return fstat(fd, &opened) == 0 && lstat(path.c_str(), &named) == 0 && SameFile(opened, named);
+}
+
 // Where the open folder is now; empty when it was deleted or cannot be told.
 std::string PathOfOpenFolder(int fd)
 {
@@ -264,7 +272,12 @@ SingleInstance::~SingleInstance()
     if (lockFd >= 0)
         Unlock(lockFd);
     if (pathLockFd >= 0)
+    {
+        // While still locked (see LockPath), and only the file this copy locked.
+        if (Names(pathLockPath, pathLockFd))
+            unlink(pathLockPath.c_str());
         Unlock(pathLockFd);
+    }
     if (folderFd >= 0)
         ReleaseLockedFolder(folderFd);
 }
@@ -421,19 +434,30 @@ bool SingleInstance::LockPath()
     char name[32];
     std::snprintf(name, sizeof(name), "-%016llx.lock", static_cast<unsigned long long>(hash));
     const std::string path = runtimeFolder + "/" + product + name;
-    const int fd = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
-    if (fd < 0)
-        return true; // the folder's own lock still holds
-    std::string why;
-    switch (LockWhole(fd, why))
+    // The holder removes the file as it ends: a file locked after that is named no more, and is
+    // tried again.
+    for (int attempt = 0; attempt < 8; ++attempt)
     {
-    case LockState::Locked:
-        pathLockFd = fd;
-        return true;
-    case LockState::HeldElsewhere:
-        return false;
-    case LockState::Failed:
-        return true;
+        const int fd = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+        if (fd < 0)
+            return true; // the folder's own lock still holds
+        std::string why;
+        switch (LockWhole(fd, why))
+        {
+        case LockState::Locked:
+            break;
+        case LockState::HeldElsewhere:
+            return false;
+        case LockState::Failed:
+            return true;
+        }
+        if (Names(path, fd))
+        {
+            pathLockFd = fd;
+            pathLockPath = path;
+            return true;
+        }
+        Unlock(fd);
     }
     return true;
 }

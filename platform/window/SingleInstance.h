@@ -75,7 +75,8 @@ private:
     // The socket the holder of the lock names in the lock file; empty when none.
     std::string WrittenSocketPath() const;
     void Listen();
-    // Locks the save folder's path in the runtime folder; false when another copy holds it.
+    // Locks the save folder's path in the runtime folder, by a file that goes with its holder;
+    // false when another copy holds it.
     bool LockPath();
     // Locks the folder at path (made when missing) as the save folder; false, with the reason in
     // why, when it cannot be locked or another copy holds it.
@@ -95,6 +96,7 @@ private:
     int folderFd = -1;
     int lockFd = -1;
     int pathLockFd = -1;
+    std::string pathLockPath;
     int listenFd = -1;
 };
 
