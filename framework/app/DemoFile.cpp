@@ -2,6 +2,8 @@
 
 #include "framework/core/Paths.h"
 #include "framework/resources/LooseFile.h"
+#include "platform/system/AtomicFile.h"
+#include "platform/system/PathResolver.h"
 #include "platform/system/RefusalCapture.h"
 
 #include <algorithm>
@@ -160,12 +162,13 @@ bool DemoFile::Write(const std::string& path) const
 {
     // The per-user folder may not exist yet; a recording is not lost for it.
     CreateDirectories(GetFileDir(path));
-    std::FILE* file = LooseFile::Open(path, "w+b");
-    if (file == nullptr)
+    const auto host = Platform::PathResolver::Shared().ForCreate(path);
+    if (!host)
         return false;
+    // Private, as the players' files are: a demo holds what was typed.
     const std::vector<uint8_t> bytes = Encode();
-    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
-    return std::fclose(file) == 0 && written;
+    return Platform::WriteOwnFileAtomically(
+        *host, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
 }
 
 bool DemoFile::Read(const std::string& path, const std::string& expectedVersion, std::string& error)

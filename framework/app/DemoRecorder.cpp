@@ -619,7 +619,7 @@ bool DemoRecorder::WriteDemoFileAfterCrash(const std::string& path, const Buffer
 {
     if (host == nullptr)
         return false;
-    Platform::CrashFile file(path.c_str());
+    Platform::CrashFile file(path.c_str(), 0600); // private, as every demo
     if (!file.IsOpen())
         return false;
     CrashFileSink sink(file);

@@ -151,6 +151,7 @@ void VornAppBase::DeleteRegistryValue(const std::wstring& name)
 
 void VornAppBase::SaveSettings()
 {
+    const RegistryStore::Changes changes(GetRegistryStore());
     WriteRegistryInt("MusicVolume", static_cast<int32_t>(musicVolume * 100));
     WriteRegistryInt("SfxVolume", static_cast<int32_t>(sfxVolume * 100));
     WriteRegistryInt("Muted", muteCount - autoMuteCount > 0 ? 1 : 0);

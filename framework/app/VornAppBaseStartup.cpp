@@ -59,6 +59,9 @@ void VornAppBase::Init()
     mainSystemThreadId = Platform::FaultCatcher::CurrentThreadId();
     if (shuttingDown)
         return;
+    // The settings the start writes (the run in progress, the 3-D verdict) reach the file at
+    // once, at its end.
+    const Platform::RegistryStore::Changes settingsChanges(GetRegistryStore());
 
     OnPreInit();
     LoadSettings();

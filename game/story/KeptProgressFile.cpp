@@ -80,6 +80,7 @@ public:
 
     KeptProgressFile::Players players;
     std::string problem;
+    std::vector<std::wstring> twice; // players listed more than once
 
 private:
     bool Fail(const std::string& what)
@@ -140,6 +141,9 @@ private:
         if (!open || !rest.empty() || progress.level.empty())
             return Fail("a player's block ends out of place");
         open = false;
+        if (players.contains(player) &&
+            std::find(twice.begin(), twice.end(), player) == twice.end())
+            twice.push_back(player);
         players[player] = std::move(progress);
         return true;
     }
@@ -174,8 +178,11 @@ void KeptProgressFile::Load()
     const auto result = file.Read(bytes, problem);
     if (result == Platform::UserStoreFile::ReadResult::Missing)
         return;
+    std::string note;
     if (result == Platform::UserStoreFile::ReadResult::Read)
-        players = Deserialize(bytes, problem);
+        players = Deserialize(bytes, problem, &note);
+    if (!note.empty())
+        file.Tell(note);
     if (!problem.empty())
         file.KeepAside(problem, "what was found on find lists and placed on mini-games before "
                                 "the last end is found anew; nothing else is lost");
@@ -236,7 +243,7 @@ std::string KeptProgressFile::Serialize(const Players& players)
 }
 
 KeptProgressFile::Players KeptProgressFile::Deserialize(const std::string& bytes,
-                                                        std::string& problem)
+                                                        std::string& problem, std::string* note)
 {
     std::istringstream in(bytes);
     std::string line;
@@ -249,6 +256,15 @@ KeptProgressFile::Players KeptProgressFile::Deserialize(const std::string& bytes
     if (reader.problem.empty())
         reader.Finish();
     problem = reader.problem;
+    if (note && problem.empty() && !reader.twice.empty())
+    {
+        std::string names;
+        for (const std::wstring& player : reader.twice)
+            names += (names.empty() ? "" : ", ") + Platform::WideToUtf8(player);
+        *note = (reader.twice.size() == 1 ? "a player is" : "players are") +
+                std::string(" listed more than once (") + names +
+                "); what was kept last for each is used";
+    }
     return problem.empty() ? std::move(reader.players) : Players{};
 }
 

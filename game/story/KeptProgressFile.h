@@ -44,8 +44,11 @@ public:
 
     // The file's bytes for the players (a value with a line break is left out with its board).
     static std::string Serialize(const Players& players);
-    // The players the bytes hold; empty with problem set when they do not read whole.
-    static Players Deserialize(const std::string& bytes, std::string& problem);
+    // The players the bytes hold; empty with problem set when they do not read whole. A player
+    // listed more than once is read from the last block (the one written last); note, when
+    // given, then names them.
+    static Players Deserialize(const std::string& bytes, std::string& problem,
+                               std::string* note = nullptr);
 
 private:
     Platform::UserStoreFile file;

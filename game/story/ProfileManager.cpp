@@ -136,12 +136,16 @@ bool ProfileManager::Save()
     if (file.Path().empty() || keepsFile)
         return false;
     std::string bytes = Serialize();
-    // The end of the game saves again what the last change saved.
-    if (settledBytes == bytes)
+    // The end of the game saves again what the last change saved: it is written again only
+    // when another program changed the file since.
+    if (settledBytes == bytes && (!settledWritten || file.AsLastKnown()))
         return settledWritten;
     bool written = false;
     bool settles = true; // the same bytes would meet the same end
-    if (file.Holds(bytes.size(), kMakeRoom))
+    if (bytes.empty())
+        // A store without players writes no empty file: none is left.
+        settles = written = file.Remove();
+    else if (file.Holds(bytes.size(), kMakeRoom))
     {
         if (const std::string why = WhyNotReadBack(bytes); !why.empty())
             file.RefuseSave(why);

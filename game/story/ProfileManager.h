@@ -45,7 +45,8 @@ public:
     // it was; the first failure is reported, through the host when there is one). Each save of
     // other bytes tries again, and so does one after a failed write once something changed
     // where the file lies (Platform::UserStoreFile); the bytes of the last save that was
-    // written or refused are not written or checked again.
+    // written or refused are not written or checked again, unless another program changed the
+    // file since it was written. A store without players leaves no file.
     bool Save();
     // From now on nothing is written (a demo played over the players' file).
     void KeepFileAsItIs() { keepsFile = true; }

@@ -8,9 +8,9 @@
 namespace Vorn::Platform
 {
 
-CrashFile::CrashFile(const char* path)
+CrashFile::CrashFile(const char* path, unsigned mode)
 {
-    handle = CreateFileNoFollow(path);
+    handle = CreateFileNoFollow(kWorkingFolder, path, mode);
     if (handle < 0)
         Fail(errno);
 }

@@ -12,7 +12,8 @@ namespace Vorn::Platform
 class CrashFile
 {
 public:
-    explicit CrashFile(const char* path);
+    // mode: the new file's permissions (0600 for what only its user may read).
+    explicit CrashFile(const char* path, unsigned mode = 0666);
     ~CrashFile();
     CrashFile(const CrashFile&) = delete;
     CrashFile& operator=(const CrashFile&) = delete;

@@ -31,10 +31,10 @@ bool ProcessGone(pid_t pid)
     return ::kill(pid, 0) != 0 && errno == ESRCH;
 }
 
-} // namespace
-
-bool WriteFileAtomically(const std::filesystem::path& path, std::string_view bytes,
-                         std::string* why)
+// Writes the private file durably in its folder with the replacer given.
+bool WriteInFolder(const std::filesystem::path& path, std::string_view bytes, std::string* why,
+                   bool (*replace)(int, const std::string&, std::string_view, unsigned, bool,
+                                   std::string*))
 {
     const std::filesystem::path folder = path.has_parent_path() ? path.parent_path() : ".";
     const int at = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -44,11 +44,25 @@ bool WriteFileAtomically(const std::filesystem::path& path, std::string_view byt
             *why = folder.string() + ": " + std::strerror(errno);
         return false;
     }
-    const bool written = ReplaceFileOrLinkIn(at, path.filename().string(), bytes, 0600, true, why);
+    const bool written = replace(at, path.filename().string(), bytes, 0600, true, why);
     if (written)
         ::fsync(at);
     ::close(at);
     return written;
+}
+
+} // namespace
+
+bool WriteFileAtomically(const std::filesystem::path& path, std::string_view bytes,
+                         std::string* why)
+{
+    return WriteInFolder(path, bytes, why, ReplaceFileOrLinkIn);
+}
+
+bool WriteOwnFileAtomically(const std::filesystem::path& path, std::string_view bytes,
+                            std::string* why)
+{
+    return WriteInFolder(path, bytes, why, ReplaceFileIn);
 }
 
 void RemoveStaleTemporaries(const std::filesystem::path& path)

@@ -15,6 +15,11 @@ namespace Vorn::Platform
 bool WriteFileAtomically(const std::filesystem::path& path, std::string_view bytes,
                          std::string* why = nullptr);
 
+// The same for a file that only the program writes (a demo): refused when a link or anything
+// else than a plain file stands at the name.
+bool WriteOwnFileAtomically(const std::filesystem::path& path, std::string_view bytes,
+                            std::string* why = nullptr);
+
 // Removes the temporary files that writers of the file left when they were killed in the
 // middle of a write: those of processes that no longer run.
 void RemoveStaleTemporaries(const std::filesystem::path& path);

@@ -3,6 +3,7 @@
 #include "platform/system/UserFolders.h"
 
 #include <sstream>
+#include <tuple>
 
 namespace Vorn::Platform
 {
@@ -179,9 +180,39 @@ MemoryRegistryStore::Entries FileRegistryStore::Parse(const std::string& text, s
     return result;
 }
 
+void FileRegistryStore::BeginChanges()
+{
+    ++held;
+}
+
+void FileRegistryStore::EndChanges()
+{
+    if (held == 0 || --held > 0 || !unheld)
+        return;
+    if (file.Write(Serialize(entries)))
+        fileHolds = true;
+    else
+        std::tie(entries, fileBytes) = std::move(*unheld);
+    unheld.reset();
+}
+
 bool FileRegistryStore::SaveOrUndo(const std::pair<std::string, std::string>& folded,
                                    std::optional<Entry> before, size_t newSize)
 {
+    if (held > 0)
+    {
+        if (!unheld)
+        {
+            unheld.emplace(entries, fileBytes);
+            // The entries before this change.
+            if (before)
+                unheld->first[folded] = *before;
+            else
+                unheld->first.erase(folded);
+        }
+        fileBytes = newSize;
+        return true;
+    }
     if (file.Write(Serialize(entries)))
     {
         fileBytes = newSize;

@@ -12,7 +12,8 @@ namespace Vorn::Platform
 
 // The settings store kept in one text file. The file is read once when the store
 // is made; every change rewrites it through a temporary file and a rename, so it
-// is never left half written. A write that changes nothing writes no file, and a
+// is never left half written; changes held together (BeginChanges) rewrite it once,
+// at their end. A write that changes nothing writes no file, and a
 // value that would make the file larger than the reader's bound is refused (the
 // file stays as it was, and the refusal is reported once).
 //
@@ -32,6 +33,10 @@ public:
     bool Write(const std::string& key, const std::string& name,
                const RegistryValue& value) override;
     bool Delete(const std::string& key, const std::string& name) override;
+    // The changes held are written at the end of the outermost pair; when that fails they are
+    // taken back, as a failed write is.
+    void BeginChanges() override;
+    void EndChanges() override;
 
     const std::string& GetPath() const { return file.Path(); }
 
@@ -57,6 +62,9 @@ private:
     UserStoreFile file;
     size_t fileBytes = 0;   // the size of the file that the entries make
     bool fileHolds = false; // the file on disk gives the entries when read
+    int held = 0;           // the depth of BeginChanges
+    // The entries and size the file holds, while changes are held.
+    std::optional<std::pair<Entries, size_t>> unheld;
 };
 
 } // namespace Vorn::Platform

@@ -243,6 +243,7 @@ namespace
 
 // Why the entry at the name may not be replaced, empty when it may: a plain file (or nothing)
 // always may; a link only with replaceLink (the link itself is replaced, never its target).
+// A refusal sets errno as CreateFileNoFollow does (ELOOP for a link).
 std::string ReplaceRefusal(int folder, const std::string& name, bool replaceLink)
 {
     struct stat status
@@ -251,8 +252,11 @@ std::string ReplaceRefusal(int folder, const std::string& name, bool replaceLink
     if (fstatat(folder, name.c_str(), &status, AT_SYMLINK_NOFOLLOW) != 0 ||
         S_ISREG(status.st_mode) || (replaceLink && S_ISLNK(status.st_mode)))
         return {};
-    return S_ISLNK(status.st_mode) ? name + " is a link, which is not followed"
-                                   : name + " is not a plain file";
+    const bool link = S_ISLNK(status.st_mode);
+    std::string refusal =
+        link ? name + " is a link, which is not followed" : name + " is not a plain file";
+    errno = link ? ELOOP : EEXIST;
+    return refusal;
 }
 
 bool Replace(int folder, const std::string& name, std::string_view data, unsigned mode,
@@ -273,8 +277,11 @@ bool Replace(int folder, const std::string& name, std::string_view data, unsigne
     }
     if (!ok)
     {
+        const int error = errno; // the failure's, for callers that tell it
         unlinkat(folder, temporary.c_str(), 0);
-        return Fail(why, reason);
+        Fail(why, reason);
+        errno = error;
+        return false;
     }
     return true;
 }

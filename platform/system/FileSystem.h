@@ -61,8 +61,8 @@ std::string ReadFileNoFollow(const std::filesystem::path& path, size_t maxBytes)
 // Writes the bytes under a temporary name ("<name>.tmp<process id>", made by the rule) in the
 // open folder, with the mode, and renames it over the name, so a reader sees the old file or
 // the new one whole; with durable the bytes reach the disk first. Refused when a link or
-// anything else than a plain file stands at the name. False, with the reason in why, when the
-// file could not be written.
+// anything else than a plain file stands at the name. False, with the reason in why and errno
+// (ELOOP for a link at the name), when the file could not be written.
 bool ReplaceFileIn(int folder, const std::string& name, std::string_view data, unsigned mode,
                    bool durable, std::string* why = nullptr);
 

@@ -50,6 +50,23 @@ public:
     // False when there was no such value or the change could not be stored.
     virtual bool Delete(const std::string& key, const std::string& name) = 0;
 
+    // Changes made between these two reach the store's file once, at the end (nested pairs
+    // count as one). A store without a file has nothing to hold.
+    virtual void BeginChanges() {}
+    virtual void EndChanges() {}
+    // Holds the store's changes for its lifetime (BeginChanges, EndChanges).
+    class Changes
+    {
+    public:
+        explicit Changes(RegistryStore& store) : store(store) { store.BeginChanges(); }
+        ~Changes() { store.EndChanges(); }
+        Changes(const Changes&) = delete;
+        Changes& operator=(const Changes&) = delete;
+
+    private:
+        RegistryStore& store;
+    };
+
     RegistryResult ReadDword(const std::string& key, const std::string& name, uint32_t& out);
     RegistryResult ReadString(const std::string& key, const std::string& name, std::string& out);
     RegistryResult ReadBinary(const std::string& key, const std::string& name,

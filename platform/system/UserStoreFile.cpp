@@ -3,6 +3,7 @@
 #include "platform/system/AtomicFile.h"
 #include "platform/system/PathResolver.h"
 #include "platform/system/PlainFile.h"
+#include "platform/system/SaveFolderPlace.h"
 #include "platform/system/WarningOutput.h"
 
 #include <cerrno>
@@ -135,7 +136,7 @@ bool UserStoreFile::Write(std::string_view bytes)
         TellSaveFailure("there is no folder for it");
         return false;
     }
-    if (!Holds(bytes.size()))
+    if (!Holds(bytes.size()) || !FollowFolder())
         return false;
     const size_t digest = Digest(bytes);
     // What failed fails again until something changes.
@@ -152,14 +153,59 @@ bool UserStoreFile::Write(std::string_view bytes)
     return true;
 }
 
+bool UserStoreFile::IsKnown(ReadResult now, const std::string& bytes) const
+{
+    if (!known)
+        return false;
+    return known->present ? now == ReadResult::Read && Digest(bytes) == known->digest
+                          : now == ReadResult::Missing;
+}
+
+bool UserStoreFile::AsLastKnown() const
+{
+    std::string bytes;
+    std::string problem;
+    return IsKnown(ReadFile(bytes, problem), bytes);
+}
+
+bool UserStoreFile::FollowFolder()
+{
+    const fs::path file(path);
+    const std::string folder = file.parent_path().string();
+    const std::string now = SaveFolderPlace::Now(folder);
+    if (now.empty())
+    {
+        TellSaveFailure("its folder " + folder +
+                        " was taken away while the program ran and no other could be made");
+        return false;
+    }
+    if (now != folder)
+        path = (fs::path(now) / file.filename()).string();
+    return true;
+}
+
+bool UserStoreFile::Remove()
+{
+    if (saveRefused || path.empty() || !FollowFolder() || !KeepChangedAside())
+        return false;
+    std::error_code error;
+    fs::remove(path, error);
+    if (error)
+    {
+        TellSaveFailure(path + " cannot be removed (" + error.message() + ")", kWriteAdvice);
+        return false;
+    }
+    known = Known{};
+    return true;
+}
+
 bool UserStoreFile::KeepChangedAside()
 {
     std::string bytes;
     std::string problem;
     const ReadResult now = known ? ReadFile(bytes, problem) : ReadResult::Missing;
     // A file taken away leaves nothing to keep.
-    if (now == ReadResult::Missing ||
-        (now == ReadResult::Read && known->present && Digest(bytes) == known->digest))
+    if (now == ReadResult::Missing || IsKnown(now, bytes))
         return true;
     const std::string aside = FreeAsideName(path, kChangedMark);
     if (aside.empty() || std::rename(path.c_str(), aside.c_str()) != 0)

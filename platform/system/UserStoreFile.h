@@ -60,6 +60,13 @@ public:
     // letter case aside (the program's paths find files so).
     static bool IsFileOf(const std::string& path, const std::filesystem::path& candidate);
 
+    // Whether the file is still what this run last read or wrote there (or still missing).
+    // False before the file was read or written: nothing is known of it.
+    bool AsLastKnown() const;
+    // Removes the file (a store that holds nothing writes no empty file); what another program
+    // put there since this run read or wrote it is kept aside first. True when no file is left.
+    bool Remove();
+
     // Tells what the reader of the file found that the user should know, in one line.
     void Tell(const std::string& what) const;
 
@@ -91,6 +98,12 @@ private:
     };
 
     ReadResult ReadFile(std::string& bytes, std::string& problem) const;
+    // Whether what the file's place holds now (a read's result and bytes) is what this run
+    // last knew there.
+    bool IsKnown(ReadResult now, const std::string& bytes) const;
+    // Follows the file when its folder was moved or replaced (Platform::SaveFolderPlace); false
+    // (reported) when there is no folder for it.
+    bool FollowFolder();
     // Keeps aside what another program put at the path since this run read or wrote it; false
     // (reported) when it cannot be kept aside.
     bool KeepChangedAside();

@@ -1,10 +1,13 @@
 #include "platform/window/SingleInstance.h"
 
+#include "platform/system/SaveFolderPlace.h"
 #include "platform/system/UserFolders.h"
 #include "platform/system/WarningOutput.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -177,6 +180,59 @@ void WriteWhole(int fd, const std::string& text)
     [[maybe_unused]] const int cut = ftruncate(fd, 0); // half a path names nothing
 }
 
+// The folder without a separator at its end.
+std::string Trimmed(std::string folder)
+{
+    while (folder.size() > 1 && folder.back() == '/')
+        folder.pop_back();
+    return folder;
+}
+
+bool SameFile(const struct stat& a, const struct stat& b)
+{
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+// Whether the path (not followed) names the open file.
+bool Names(const std::string& path, int fd)
+{
+    struct stat opened = {};
+    struct stat named = {};
+    return fstat(fd, &opened) == 0 && lstat(path.c_str(), &named) == 0 && SameFile(opened, named);
+}
+
+// Where the open folder is now; empty when it was deleted or cannot be told.
+std::string PathOfOpenFolder(int fd)
+{
+    struct stat status = {};
+    if (fstat(fd, &status) != 0 || status.st_nlink == 0)
+        return {};
+    std::error_code error;
+    const std::filesystem::path now =
+        std::filesystem::read_symlink("/proc/self/fd/" + std::to_string(fd), error);
+    struct stat there = {};
+    if (error || stat(now.c_str(), &there) != 0 || !SameFile(status, there))
+        return {};
+    return now.string();
+}
+
+// Opens and locks the folder; -1, with the reason in why, when it cannot be opened or another
+// holds it.
+int LockFolder(const std::string& path, std::string& why)
+{
+    const int fd = open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        why = std::strerror(errno);
+    else if (flock(fd, LOCK_EX | LOCK_NB) != 0)
+    {
+        why = errno == EWOULDBLOCK ? "another copy of the game plays on the folder now there"
+                                   : std::strerror(errno);
+        close(fd);
+        return -1;
+    }
+    return fd;
+}
+
 // what: why the program runs without the lock.
 void WarnUnchecked(const std::string& what)
 {
@@ -206,6 +262,8 @@ SingleInstance::SingleInstance(const std::string& productName, const std::string
 
 SingleInstance::~SingleInstance()
 {
+    if (!savePath.empty())
+        SaveFolderPlace::SetFinder(nullptr);
     if (listenFd >= 0)
     {
         close(listenFd);
@@ -213,6 +271,13 @@ SingleInstance::~SingleInstance()
     }
     if (lockFd >= 0)
         Unlock(lockFd);
+    if (pathLockFd >= 0)
+    {
+        // While still locked (see LockPath), and only the file this copy locked.
+        if (Names(pathLockPath, pathLockFd))
+            unlink(pathLockPath.c_str());
+        Unlock(pathLockFd);
+    }
     if (folderFd >= 0)
         ReleaseLockedFolder(folderFd);
 }
@@ -272,16 +337,23 @@ std::optional<SingleInstance::Outcome> SingleInstance::LockSaveFolder(const std:
     }
     folderFd = fd;
     RememberLockedFolder(fd);
+    savePath = saveFolderNow = Trimmed(save);
     // The lock file as well, for copies that lock only it; whatever stands at its name, the
-    // folder's lock holds.
+    // folder's lock holds. And the path's: a folder moved away or deleted while the first copy
+    // runs leaves the path to a new folder, which the first copy's lock does not cover.
     std::string fileWhy;
     if (const auto outcome = LockFileIn(save, fileWhy, false);
-        outcome && *outcome == Outcome::HeldByAnother)
+        (outcome && *outcome == Outcome::HeldByAnother) || !LockPath())
     {
         ReleaseLockedFolder(folderFd);
         folderFd = -1;
-        return outcome;
+        if (lockFd >= 0)
+            Unlock(lockFd);
+        lockFd = -1;
+        savePath.clear();
+        return Outcome::HeldByAnother;
     }
+    SaveFolderPlace::SetFinder([this](const std::string& asked) { return SaveFolderNow(asked); });
     Listen();
     return Outcome::Held;
 }
@@ -349,6 +421,120 @@ SingleInstance::Outcome SingleInstance::LockElsewhere(std::string& why)
     }
     WarnUnchecked("no lock file could be made or locked (" + why + ")");
     return Outcome::Held;
+}
+
+bool SingleInstance::LockPath()
+{
+    if (runtimeFolder.empty())
+        return true;
+    // FNV-1a of the path: the same name in every copy.
+    uint64_t hash = 14695981039346656037ull;
+    for (const unsigned char c : savePath)
+        hash = (hash ^ c) * 1099511628211ull;
+    char name[32];
+    std::snprintf(name, sizeof(name), "-%016llx.lock", static_cast<unsigned long long>(hash));
+    const std::string path = runtimeFolder + "/" + product + name;
+    // The holder removes the file as it ends: a file locked after that is named no more, and is
+    // tried again.
+    for (int attempt = 0; attempt < 8; ++attempt)
+    {
+        const int fd = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+        if (fd < 0)
+            return true; // the folder's own lock still holds
+        std::string why;
+        switch (LockWhole(fd, why))
+        {
+        case LockState::Locked:
+            break;
+        case LockState::HeldElsewhere:
+            return false;
+        case LockState::Failed:
+            return true;
+        }
+        if (Names(path, fd))
+        {
+            pathLockFd = fd;
+            pathLockPath = path;
+            return true;
+        }
+        Unlock(fd);
+    }
+    return true;
+}
+
+std::string SingleInstance::SaveFolderNow(const std::string& asked)
+{
+    const std::string wanted = Trimmed(asked);
+    if (folderFd < 0 || (wanted != savePath && wanted != saveFolderNow &&
+                         std::find(left.begin(), left.end(), wanted) == left.end()))
+        return asked;
+    struct stat held = {};
+    struct stat there = {};
+    if (fstat(folderFd, &held) != 0 ||
+        (stat(saveFolderNow.c_str(), &there) == 0 && SameFile(held, there)))
+        return saveFolderNow;
+    if (stat(savePath.c_str(), &there) == 0 && SameFile(held, there))
+        return saveFolderNow = savePath; // put back where it was
+    const std::string movedTo = PathOfOpenFolder(folderFd);
+    const std::string happened = "save folder " + saveFolderNow +
+                                 (movedTo.empty() ? " was deleted" : " was moved to " + movedTo) +
+                                 " while the game ran";
+    const std::string saved = "this run's players and progress are saved in ";
+    const bool made = stat(savePath.c_str(), &there) != 0;
+    left.push_back(saveFolderNow);
+    std::string why;
+    if (TakeSaveFolder(savePath, why))
+    {
+        WarningOutput::Write(happened + "; " + saved +
+                             (made ? savePath + ", made again" : "the folder now at " + savePath));
+        return saveFolderNow;
+    }
+    const std::string refused = happened + "; " + savePath + " cannot be used (" + why + "), so ";
+    if (!movedTo.empty())
+    {
+        saveFolderNow = movedTo;
+        WarningOutput::Write(refused + saved + movedTo);
+    }
+    else if (const std::string rescue = TakeRescueFolder(); !rescue.empty())
+        WarningOutput::Write(refused + saved + rescue + " (put its files in " + savePath +
+                             " to play on with them)");
+    else
+        return {};
+    return saveFolderNow;
+}
+
+bool SingleInstance::TakeSaveFolder(const std::string& path, std::string& why)
+{
+    std::error_code error;
+    if (std::filesystem::create_directories(path, error))
+        std::filesystem::permissions(path, std::filesystem::perms::owner_all, error);
+    const int fd = LockFolder(path, why);
+    if (fd < 0)
+        return false;
+    ReleaseLockedFolder(folderFd);
+    folderFd = fd;
+    RememberLockedFolder(fd);
+    saveFolderNow = path;
+    return true;
+}
+
+std::string SingleInstance::TakeRescueFolder()
+{
+    for (int n = 1; n < 100; ++n)
+    {
+        const std::string rescue = savePath + ".rescued" + (n > 1 ? "." + std::to_string(n) : "");
+        // Only a folder made now: one that is there may be another run's.
+        if (mkdir(rescue.c_str(), 0700) != 0)
+        {
+            if (errno == EEXIST)
+                continue;
+            return {};
+        }
+        std::string why;
+        if (TakeSaveFolder(rescue, why))
+            return rescue;
+    }
+    return {};
 }
 
 std::string SingleInstance::RuntimeSocketPath() const

@@ -135,3 +135,64 @@ for name in bound bound-again; do
     grep -a Filler "$REGISTRY" | cmp -s - "$WORK/filler" || fail "$name: values of the settings were lost"
 done
 echo "ok: a save.dat and a settings file at their bounds survive a start, its saves and a second start"
+
+# The save folder moved or deleted while a copy runs: a second copy on the folder's path ends at
+# once, and the first saves its players at its end where its next start reads them (never an
+# empty save.dat), said in one line.
+FOLDER="$WORK/data/Tavik"
+seed_bob() {
+    rm -rf "$FOLDER" "$FOLDER".*
+    mkdir -p "$FOLDER"
+    { printf '%s\n' active_user Bob; bob "12.5 -3"; } | iconv -f UTF-8 -t UTF-16LE >"$SAVE"
+}
+# start_copy <name> [env options]: starts a copy PID and waits until its main loop runs.
+start_copy() {
+    local name=$1
+    shift
+    env "$@" "$TAVIK" "-changedir=$DATA" 2>"$WORK/$name.log" &
+    PID=$!
+    wait_for grep -qs "Resource Loading Time" "$WORK/$name.log" || fail "$name: the game did not start"
+}
+# take_folder <moved|deleted>: what a user or a tool does to the save folder.
+take_folder() {
+    mv "$FOLDER" "$FOLDER.moved"
+    [ "$1" = moved ] || rm -rf "$FOLDER.moved"
+}
+bob_saved=$({ printf '%s\n' active_user Bob; bob "12.500000 -3.000000"; })
+for change in moved deleted; do
+    seed_bob
+    start_copy "first-$change"
+    take_folder $change
+    "$TAVIK" "-changedir=$DATA" 2>"$WORK/second-$change.log"
+    status=$?
+    [ $status -eq 0 ] && grep -q "another copy of the program is already running" \
+        "$WORK/second-$change.log" || fail "a second copy ran on the save folder $change ($status)"
+    end_by_sigterm "first-$change"
+    [ "$(text_of "$SAVE")" = "$bob_saved" ] || fail "$change: Bob is not saved at the folder's path"
+    [ "$(grep -c "save folder $FOLDER was .* while the game ran; this run's players and progress are saved in " \
+        "$WORK/first-$change.log")" -eq 1 ] || fail "$change: no one line for the save folder"
+done
+echo "ok: a save folder moved or deleted in play lets no second copy start, and its players are saved"
+
+# A second copy that shares no runtime folder with the first (su, ssh) plays on a new folder at
+# the path: the first saves in the folder it locked, where that is now, or in a new folder beside
+# the path, and touches nothing of the second's; the second, without players, writes no save.dat.
+for change in moved deleted; do
+    seed_bob
+    start_copy "first-$change-beside"
+    FIRST=$PID
+    take_folder $change
+    start_copy "other-$change" -u XDG_RUNTIME_DIR
+    OTHER=$PID
+    PID=$FIRST
+    end_by_sigterm "first-$change-beside"
+    where=$FOLDER.moved
+    [ $change = moved ] || where=$FOLDER.rescued
+    [ "$(text_of "$where/save.dat")" = "$bob_saved" ] || fail "$change: Bob is not saved in $where"
+    [ "$(grep -cF "$FOLDER cannot be used (another copy of the game plays on the folder now there), so this run's players and progress are saved in $where" \
+        "$WORK/first-$change-beside.log")" -eq 1 ] || fail "$change: no one line says where Bob is"
+    PID=$OTHER
+    end_by_sigterm "other-$change"
+    [ ! -e "$SAVE" ] || fail "$change: a save.dat without players was written in the second's folder"
+done
+echo "ok: beside a second copy on a new save folder, the first saves its players where it says"

@@ -2,6 +2,7 @@
 #include "GameDriver.h"
 #include "Scenario.h"
 
+#include "framework/core/Strings.h"
 #include "game/app/BoardFactory.h"
 #include "game/app/CGameApp.h"
 #include "game/boards/base/CBaseBoard.h"
@@ -13,9 +14,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <sys/file.h>
+#include <sys/inotify.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -117,6 +121,225 @@ TEST_F(SaveEndToEndTest, AReadOnlyUserFolderIsReportedOnceInPlay)
     EXPECT_EQ(warnings.lines.size(), 1u);
     EXPECT_TRUE(ReadFile(SavePath()) == before);
     fs::permissions(folder, fs::perms::owner_all, fs::perm_options::add);
+}
+
+// The players of a save file and their flag "saves_test", as lines; "missing" without a file.
+std::vector<std::wstring> PlayersIn(const fs::path& save)
+{
+    if (!fs::exists(save))
+        return {L"missing"};
+    Vorn::ProfileManager store(nullptr, "");
+    EXPECT_EQ(store.Deserialize(ReadFile(save)), "") << save;
+    std::vector<std::wstring> names = Players(store);
+    for (int i = 0; i < store.GetProfileCount(); ++i)
+        names.push_back(
+            store.GetProfileName(i) + L": " +
+            Vorn::WidenString(store.FindProfile(store.GetProfileName(i))->GetFlag("saves_test")));
+    return names;
+}
+
+// A save file holding one other player, Zed, as a backup or another copy may leave it.
+std::string ZedsSave()
+{
+    Vorn::ProfileManager store(nullptr, "");
+    store.AddProfile(L"Zed");
+    return store.Serialize();
+}
+
+// Puts the bytes in the file's place as a sync or backup tool does: written beside it, renamed
+// over it.
+void PutBack(const fs::path& save, const std::string& bytes)
+{
+    WriteFile(save.string() + ".sync", bytes);
+    fs::rename(save.string() + ".sync", save);
+}
+
+// A save.dat that another program put in the save's place after the game's last save (an
+// older one of the same player, one holding another player) is kept aside, readable, with one
+// line, at the next save, also when the game's own bytes did not change since (the end of the
+// game, a story change that changes nothing): the game's players and progress are saved in its
+// place. A save.dat deleted meanwhile is simply saved again.
+TEST_F(SaveEndToEndTest, ASaveDatPutBackAfterTheLastSaveLosesNoPlayer)
+{
+    const struct
+    {
+        const char* what;
+        bool older; // the game's own earlier save, else one of Zed alone
+        bool deleted;
+        bool atEnd; // else at a story change that changes nothing
+    } cases[] = {
+        {"another player's save put back, then the game ends", false, false, true},
+        {"the game's earlier save put back, then the game ends", true, false, true},
+        {"another player's save put back, then a change of nothing", false, false, false},
+        {"the save deleted, then the game ends", false, true, true},
+    };
+    for (const auto& c : cases)
+    {
+        SeedSave(kChapter);
+        const std::string earlier = ReadFile(SavePath());
+        const fs::path aside = SavePath().string() + ".changed";
+        VornTest::Scenario scenario(driver, VORN_SAMPLE_SCENARIO, VORN_SAMPLE_MANIFEST);
+        StartChapter(scenario);
+        driver.App().Story().SetFlag("saves_test", "played");
+        const std::vector<std::wstring> played = PlayersIn(SavePath());
+        ASSERT_NE(std::find(played.begin(), played.end(), played[0].substr(8) + L": played"),
+                  played.end())
+            << c.what;
+        const std::string other = c.older ? earlier : ZedsSave();
+        if (c.deleted)
+            fs::remove(SavePath());
+        else
+            PutBack(SavePath(), other);
+        WarningCapture warnings;
+        if (c.atEnd)
+            driver.Quit();
+        else
+            driver.App().Story().SetFlag("saves_test", "played");
+        EXPECT_EQ(PlayersIn(SavePath()), played) << c.what;
+        if (c.deleted)
+        {
+            EXPECT_FALSE(fs::exists(aside)) << c.what;
+            EXPECT_EQ(LinesWith(warnings, "progress"), 0) << c.what;
+        }
+        else
+        {
+            EXPECT_TRUE(ReadFile(aside) == other) << c.what;
+            EXPECT_EQ(LinesWith(warnings, "progress file " + SavePath().string() +
+                                              " was changed by another program"),
+                      1)
+                << c.what;
+        }
+        driver.Quit();
+        fs::remove_all(SavePath().parent_path());
+    }
+}
+
+// The save folder moved, replaced or deleted while the game runs: the game's players and
+// progress are saved at its path when no other copy holds the folder there (what another
+// program put there kept aside), else in the folder it locked, where that now is, else in a
+// new folder beside the path; one line says where. Nothing at the path that another copy holds
+// is touched.
+TEST_F(SaveEndToEndTest, ASaveFolderMovedReplacedOrDeletedInPlayLosesNothing)
+{
+    const fs::path folder = SavePath().parent_path();
+    const fs::path moved = folder.string() + ".moved";
+    const fs::path rescued = folder.string() + ".rescued";
+    const std::string heldThere = " cannot be used (another copy of the game plays on the folder "
+                                  "now there), so this run's players and progress are saved in ";
+    const struct
+    {
+        const char* what;
+        bool movedAway; // else deleted
+        bool replaced;  // a folder with Zed's save put at the path
+        bool held;      // that folder held by another copy
+        fs::path savedIn;
+        std::string told;
+    } cases[] = {
+        {"moved", true, false, false, folder,
+         " was moved to " + moved.string() +
+             " while the game ran; this run's players and progress are saved in " +
+             folder.string() + ", made again"},
+        {"deleted", false, false, false, folder,
+         " was deleted while the game ran; this run's players and progress are saved in " +
+             folder.string() + ", made again"},
+        {"moved and replaced", true, true, false, folder,
+         " was moved to " + moved.string() +
+             " while the game ran; this run's players and progress are saved in the folder now "
+             "at " +
+             folder.string()},
+        {"moved and replaced by another copy's", true, true, true, moved,
+         " was moved to " + moved.string() + " while the game ran; " + folder.string() + heldThere +
+             moved.string()},
+        {"deleted and replaced by another copy's", false, true, true, rescued,
+         " was deleted while the game ran; " + folder.string() + heldThere + rescued.string() +
+             " (put its files in " + folder.string() + " to play on with them)"},
+    };
+    for (const auto& c : cases)
+    {
+        SeedSave(kChapter);
+        VornTest::Scenario scenario(driver, VORN_SAMPLE_SCENARIO, VORN_SAMPLE_MANIFEST);
+        StartChapter(scenario);
+        driver.App().Story().SetFlag("saves_test", "before");
+        if (c.movedAway)
+            fs::rename(folder, moved);
+        else
+            fs::remove_all(folder);
+        int other = -1;
+        if (c.replaced)
+        {
+            fs::create_directories(folder);
+            WriteFile(SavePath(), ZedsSave());
+            if (c.held)
+            {
+                other = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+                ASSERT_EQ(::flock(other, LOCK_EX | LOCK_NB), 0) << c.what;
+            }
+        }
+        WarningCapture warnings;
+        driver.App().Story().SetFlag("saves_test", "after");
+        const std::vector<std::wstring> played = PlayersIn(c.savedIn / "save.dat");
+        driver.Quit();
+        EXPECT_EQ(PlayersIn(c.savedIn / "save.dat"), played) << c.what;
+        EXPECT_NE(std::find(played.begin(), played.end(), played[0].substr(8) + L": after"),
+                  played.end())
+            << c.what;
+        EXPECT_TRUE(fs::exists(c.savedIn / "kept.dat")) << c.what;
+        EXPECT_EQ(LinesWith(warnings, "save folder " + folder.string() + c.told), 1)
+            << c.what << "\n"
+            << (warnings.lines.empty() ? "" : warnings.lines[0]);
+        if (c.replaced)
+        {
+            const std::string zed = ZedsSave();
+            const fs::path zedsNow =
+                c.held ? SavePath() : fs::path(SavePath().string() + ".changed");
+            EXPECT_TRUE(ReadFile(zedsNow) == zed) << c.what;
+            EXPECT_EQ(warnings.lines.size(), c.held ? 1u : 2u) << c.what;
+        }
+        else
+            EXPECT_EQ(warnings.lines.size(), 1u) << c.what;
+        if (c.movedAway && c.savedIn != moved)
+        {
+            EXPECT_EQ(PlayersIn(moved / "save.dat")[1], played[1]) << "left as it was";
+        }
+        if (other >= 0)
+            ::close(other);
+        for (const fs::path& made : {folder, moved, rescued})
+            fs::remove_all(made);
+    }
+}
+
+// The settings file is written once at a first start, with every value the start sets, and
+// once at the end, with every value (each write makes one temporary file beside it).
+TEST_F(SaveEndToEndTest, TheSettingsFileIsWrittenOnceAtAFirstStartAndOnceAtTheEnd)
+{
+    const fs::path folder = fs::path(home) / "config" / "Tavik";
+    fs::create_directories(folder);
+    const int watch = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    ASSERT_GE(watch, 0);
+    ASSERT_GE(inotify_add_watch(watch, folder.c_str(), IN_CREATE), 0);
+    const auto writes = [&]
+    {
+        int count = 0;
+        alignas(inotify_event) char events[4096];
+        for (ssize_t got; (got = ::read(watch, events, sizeof(events))) > 0;)
+            for (char* at = events; at < events + got;
+                 at += sizeof(inotify_event) + reinterpret_cast<inotify_event*>(at)->len)
+                count += std::string(reinterpret_cast<inotify_event*>(at)->name)
+                             .starts_with("registry.tmp");
+        return count;
+    };
+    driver.Start();
+    driver.Update();
+    EXPECT_EQ(writes(), 1) << "at the start";
+    EXPECT_NE(ReadFile(folder / "registry").find("InProgress\t4\t01000000"), std::string::npos);
+    driver.Quit();
+    EXPECT_EQ(writes(), 1) << "at the end";
+    const std::string settings = ReadFile(folder / "registry");
+    for (const char* value :
+         {"MusicVolume", "SfxVolume", "Muted", "ScreenMode", "PreferredX", "PreferredY",
+          "CustomCursors", "InProgress\t4\t00000000", "WaitForVSync"})
+        EXPECT_NE(settings.find(value), std::string::npos) << value;
+    ::close(watch);
 }
 
 // Level files written into the data folder for one test, removed after it.

@@ -220,6 +220,48 @@ TEST_F(KeptProgressFileOnDiskTest, ADamagedFileIsKeptAsideWithOneLine)
     EXPECT_TRUE(again.Take(L"Anna"));
 }
 
+// A player listed more than once (two files joined by hand or by a tool): what was kept last
+// for each is used, and one line names them.
+TEST_F(KeptProgressFileOnDiskTest, APlayerListedTwiceIsToldInOneLine)
+{
+    KeptProgress first = ToolCorner();
+    first.findList.pop_back();
+    const std::string anna = KeptProgressFile::Serialize({{L"Anna", first}});
+    const std::string annaAgain = KeptProgressFile::Serialize({{L"Anna", ToolCorner()}});
+    const std::string ben = KeptProgressFile::Serialize({{L"Ben", ToolCorner()}});
+    const auto blocks = [](const std::string& file) { return file.substr(file.find('\n') + 1); };
+    const struct
+    {
+        std::string bytes;
+        const char* told; // empty: nothing is told
+    } cases[] = {
+        {anna + blocks(annaAgain), "a player is listed more than once (Anna)"},
+        {anna + blocks(ben) + blocks(annaAgain) + blocks(ben),
+         "players are listed more than once (Anna, Ben)"},
+        {anna + blocks(ben), ""},
+    };
+    for (const auto& c : cases)
+    {
+        Write(c.bytes);
+        WarningCapture warnings;
+        KeptProgressFile file(Path().string());
+        file.Load();
+        if (std::string(c.told).empty())
+            EXPECT_TRUE(warnings.lines.empty()) << c.bytes;
+        else
+        {
+            ASSERT_EQ(warnings.lines.size(), 1u) << c.bytes;
+            EXPECT_EQ(warnings.lines[0], "kept finds file " + Path().string() + ": " + c.told +
+                                             "; what was kept last for each is used");
+        }
+        const auto kept = file.Take(L"Anna");
+        ASSERT_TRUE(kept) << c.bytes;
+        EXPECT_EQ(Shown(*kept), Shown(std::string(c.told).empty() ? first : ToolCorner()));
+        EXPECT_TRUE(file.Take(L"Ben") || c.bytes.find("Ben") == std::string::npos);
+        EXPECT_FALSE(fs::exists(Path().string() + ".unreadable"));
+    }
+}
+
 TEST_F(KeptProgressFileOnDiskTest, AMissingFileIsAFirstStart)
 {
     WarningCapture warnings;

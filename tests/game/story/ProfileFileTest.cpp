@@ -1035,6 +1035,69 @@ TEST_F(ProfileFileOnDiskTest, AFileChangedOnDiskDuringPlayIsKeptAsideBeforeTheSa
     }
 }
 
+// A save of the same bytes as the last one (the end of the game) writes again when another
+// program changed the file since: what it put there is kept aside in one line and the store
+// saved; a file still as the last save left it is not written again.
+TEST_F(ProfileFileOnDiskTest, TheSameSaveWritesAgainOverAFileChangedSince)
+{
+    namespace fs = std::filesystem;
+    const std::string older = ThreePlayers(host);
+    const fs::path aside = folder / "save.dat.changed";
+    const struct
+    {
+        const char* what;
+        std::function<void()> change;
+        bool keptAside;
+    } cases[] = {
+        {"an older save put back", [&] { WriteFile(path, older); }, true},
+        {"deleted", [&] { fs::remove(path); }, false},
+        {"left alone", [] {}, false},
+    };
+    for (const auto& c : cases)
+    {
+        fs::remove(aside);
+        WriteFile(path, older);
+        ProfileManager store(&host, path.string());
+        ASSERT_TRUE(store.AddProfile(L"Dora")) << c.what;
+        const std::string saved = ReadFile(path);
+        const auto before = fs::last_write_time(path);
+        c.change();
+        WarningCapture warnings;
+        EXPECT_TRUE(store.Save()) << c.what;
+        EXPECT_TRUE(ReadFile(path) == saved) << c.what;
+        EXPECT_EQ(fs::exists(aside), c.keptAside) << c.what;
+        EXPECT_EQ(warnings.lines.size(), c.keptAside ? 1u : 0u) << c.what;
+        if (c.keptAside)
+        {
+            EXPECT_TRUE(ReadFile(aside) == older) << c.what;
+        }
+        if (std::string(c.what) == "left alone")
+        {
+            EXPECT_EQ(fs::last_write_time(path), before) << "not written again";
+        }
+    }
+}
+
+// A store without players writes no empty file: the file of the players deleted goes, and
+// none is made where there was none.
+TEST_F(ProfileFileOnDiskTest, AStoreWithoutPlayersLeavesNoFile)
+{
+    {
+        ProfileManager store(&host, path.string());
+        EXPECT_TRUE(store.Save());
+    }
+    EXPECT_FALSE(std::filesystem::exists(path));
+    WriteFile(path, ThreePlayers(host));
+    {
+        ProfileManager store(&host, path.string());
+        while (store.GetProfileCount() > 0)
+            store.DeleteProfile(store.GetProfileName(0));
+        EXPECT_TRUE(store.Save());
+    }
+    EXPECT_FALSE(std::filesystem::exists(path));
+    EXPECT_EQ(ProfileManager(&host, path.string()).GetProfileCount(), 0);
+}
+
 // A write that failed is not tried again with the same bytes until something changes where the
 // file lies. Each try makes a temporary file beside it, which the folder's watch counts. In a
 // process of its own: the file size limit makes the writes fail.

@@ -207,6 +207,58 @@ TEST(RegistryStoreTest, OnlyAChangedValueIsWritten)
     EXPECT_EQ(FileRegistryStore(path.string()).ReadDword("K", "A", dword), RegistryResult::Ok);
 }
 
+// Changes held together reach the file once, at the end of the outermost hold, with every
+// value; a hold whose write fails takes its changes back, as a failed write does.
+TEST(RegistryStoreTest, HeldChangesAreWrittenOnceAtTheirEnd)
+{
+    RegistryFolder folder;
+    std::filesystem::create_directories(folder.path);
+    const auto path = folder.path / "registry";
+    const auto onDisk = [&](const std::string& name)
+    {
+        uint32_t dword = 0;
+        return FileRegistryStore(path.string()).ReadDword(kKey, name, dword) == RegistryResult::Ok
+                   ? static_cast<int>(dword)
+                   : -1;
+    };
+    FileRegistryStore store(path.string());
+    ASSERT_TRUE(store.WriteDword(kKey, "Muted", 1));
+    {
+        const RegistryStore::Changes outer(store);
+        EXPECT_TRUE(store.WriteDword(kKey, "Muted", 0));
+        {
+            const RegistryStore::Changes inner(store);
+            for (int i = 0; i < 8; ++i)
+                EXPECT_TRUE(store.WriteDword(kKey, "Value" + std::to_string(i), i));
+            EXPECT_TRUE(store.Delete(kKey, "Value0"));
+        }
+        uint32_t dword = 9;
+        EXPECT_EQ(store.ReadDword(kKey, "Muted", dword), RegistryResult::Ok);
+        EXPECT_EQ(dword, 0u) << "the store reads what it holds";
+        EXPECT_EQ(onDisk("Muted"), 1) << "nothing written before the end";
+        EXPECT_EQ(onDisk("Value7"), -1);
+    }
+    EXPECT_EQ(onDisk("Muted"), 0);
+    EXPECT_EQ(onDisk("Value0"), -1);
+    EXPECT_EQ(onDisk("Value7"), 7);
+
+    std::filesystem::permissions(folder.path, std::filesystem::perms::owner_read |
+                                                  std::filesystem::perms::owner_exec);
+    WarningCapture warnings;
+    {
+        const RegistryStore::Changes held(store);
+        EXPECT_TRUE(store.WriteDword(kKey, "Muted", 1));
+        EXPECT_TRUE(store.WriteDword(kKey, "New", 1));
+    }
+    std::filesystem::permissions(folder.path, std::filesystem::perms::owner_all);
+    EXPECT_EQ(warnings.lines.size(), 1u);
+    uint32_t dword = 9;
+    EXPECT_EQ(store.ReadDword(kKey, "Muted", dword), RegistryResult::Ok);
+    EXPECT_EQ(dword, 0u) << "taken back";
+    EXPECT_EQ(store.ReadDword(kKey, "New", dword), RegistryResult::Missing);
+    EXPECT_EQ(onDisk("Value7"), 7);
+}
+
 // A file of exactly the bound: a value that keeps its size is saved, one that would make the
 // file larger is refused in one line and the file left as it was, so the next start reads
 // every value again.

@@ -16,6 +16,7 @@
 #include <dlfcn.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
@@ -415,6 +416,45 @@ TEST(SingleInstanceTest, TheSaveFolderStaysLockedWhateverStandsAtTheLockFilesNam
         EXPECT_TRUE(first.Poll()) << c.what;
         fs::permissions(save, fs::perms::owner_all);
     }
+}
+
+// The save folder's path stays locked while its copy runs, also when the folder itself is moved
+// away; the path's lock file goes with its holder, and one left by a killed copy stops no start.
+TEST(SingleInstanceTest, TheSaveFoldersPathStaysLockedWhileItsCopyRuns)
+{
+    namespace fs = std::filesystem;
+    TempFolder root;
+    const fs::path save = root.Path() / "save";
+    const fs::path run = root.Path() / "run";
+    fs::create_directory(run);
+    ScopedVariable runtime("XDG_RUNTIME_DIR", run.c_str());
+    const auto anotherStartRuns = [&]
+    { return StatusInChild([&] { return Holds(SingleInstance("Product", save.string())); }); };
+    {
+        SingleInstance first("Product", save.string());
+        ASSERT_TRUE(Holds(first));
+        fs::rename(save, root.Path() / "moved");
+        EXPECT_EQ(anotherStartRuns(), 0) << "a second copy runs on the moved folder's path";
+    }
+    EXPECT_TRUE(fs::is_empty(run));
+    EXPECT_EQ(anotherStartRuns(), 1);
+
+    // Killed while it holds the path: its destructor never runs.
+    EXPECT_EQ(StatusInChild(
+                  [&]
+                  {
+                      static SingleInstance killed("Product", save.string());
+                      return Holds(killed) ? 1 : 0;
+                  }),
+              1);
+    const auto lockFiles = [&]
+    {
+        return std::count_if(fs::directory_iterator(run), fs::directory_iterator(),
+                             [](const fs::directory_entry& entry)
+                             { return entry.path().extension() == ".lock"; });
+    };
+    ASSERT_EQ(lockFiles(), 1);
+    EXPECT_EQ(anotherStartRuns(), 1) << "a lock file left by a killed copy stops a start";
 }
 
 // A save folder that is there but cannot be locked: the start says why in one line and does not
