@@ -135,7 +135,9 @@ std::vector<ExplorerMove> ExplorerMoves::OnLocation(const GameProbe& probe,
     if (First("menu " + level))
         moves.push_back({"the main menu and Play", MenuAndPlay(level), "", false, true, true});
     FindInFlight(probe, moves);
-    OfferItems(probe, items, moves);
+    // While the bar shows the find list, no held item can be taken from it.
+    if (location.inventoryMode)
+        OfferItems(probe, items, moves);
     return moves;
 }
 

@@ -1,12 +1,15 @@
 #include "EndToEndFixture.h"
+#include "ExplorerMoves.h"
 #include "Scenario.h"
 #include "StoryExplorer.h"
 
+#include "framework/core/Strings.h"
 #include "game/app/CGameApp.h"
 #include "game/services/GameTexts.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -63,6 +66,40 @@ TEST_F(ExplorerTriesEndToEndTest, AFaultInTheAnswerToATryBesideTheWayIsFound)
               std::string::npos)
         << problems;
     EXPECT_NE(problems.find("the hint corner with nothing to find"), std::string::npos) << problems;
+}
+
+// A held item is offered on the things of a location only while the bar shows the items: where
+// it shows the find list (the cowshed's), no item can be taken from it.
+TEST_F(ExplorerTriesEndToEndTest, HeldItemsAreOfferedOnlyWhereTheBarShowsThem)
+{
+    SeedSave(kChapter);
+    driver.Start();
+    Scenario scenario(driver, VORN_SAMPLE_SCENARIO, VORN_SAMPLE_MANIFEST);
+    ASSERT_EQ(scenario.Run({std::string("resume_") + kChapter}), "");
+    ASSERT_FALSE(driver.Probe().Inventory().empty());
+    const struct
+    {
+        const char* level;
+        bool offered;
+    } cases[] = {
+        {"data/levels/level_4_road_to_farm/level_4_road_to_farm.xml", true},
+        {"data/levels/level_7_cowshed/level_7_cowshed.xml", false},
+    };
+    for (const auto& place : cases)
+    {
+        driver.App().ChangeLevel(place.level);
+        ASSERT_TRUE(driver.UpdateUntil(
+            [&] { return Vorn::LowerCaseCp1251(driver.Probe().LevelPath()) == place.level; }, 3000))
+            << place.level;
+        VornTest::ExplorerMoves tries(scenario.StepsOf(""));
+        const std::vector<VornTest::ExplorerMove> moves =
+            tries.OnLocation(driver.Probe(), driver.Probe().Inventory());
+        EXPECT_EQ(std::any_of(moves.begin(), moves.end(),
+                              [](const VornTest::ExplorerMove& move)
+                              { return move.label.rfind("offer ", 0) == 0; }),
+                  place.offered)
+            << place.level;
+    }
 }
 
 } // namespace
