@@ -134,10 +134,11 @@ std::vector<ExplorerMove> ExplorerMoves::OnLocation(const GameProbe& probe,
                          true});
     if (First("menu " + level))
         moves.push_back({"the main menu and Play", MenuAndPlay(level), "", false, true, true});
-    FindInFlight(probe, moves);
-    // While the bar shows the find list, no held item can be taken from it.
+    // The bar shows either the find list, whose objects are found, or the items, which are held.
     if (location.inventoryMode)
         OfferItems(probe, items, moves);
+    else
+        FindInFlight(probe, moves);
     return moves;
 }
 

@@ -28,8 +28,9 @@ struct ExplorerMove
 // What a player can try on a location beside what the story asks for, each at least once per
 // item and place over the whole search: every held item, while the bar shows the items, on every
 // thing that declares no use for it (a zone, a way, a board object, an object of the find list),
-// the hint button, the main menu and Play, and a find while another object flies; in a dialog a
-// zone opened, every held item on each of its slots the walkthrough uses, and Escape out of it.
+// the hint button, the main menu and Play, and, while the bar shows the find list, a find while
+// another object flies; in a dialog a zone opened, every held item on each of its slots the
+// walkthrough uses, and Escape out of it.
 class ExplorerMoves
 {
 public:

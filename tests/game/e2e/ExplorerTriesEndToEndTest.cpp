@@ -68,9 +68,10 @@ TEST_F(ExplorerTriesEndToEndTest, AFaultInTheAnswerToATryBesideTheWayIsFound)
     EXPECT_NE(problems.find("the hint corner with nothing to find"), std::string::npos) << problems;
 }
 
-// A held item is offered on the things of a location only while the bar shows the items: where
-// it shows the find list (the cowshed's), no item can be taken from it.
-TEST_F(ExplorerTriesEndToEndTest, HeldItemsAreOfferedOnlyWhereTheBarShowsThem)
+// A held item is offered on the things of a location only while the bar shows the items, and a
+// find while another flies is tried only while it shows the find list: the cowshed's list, and
+// the dust hole's hidden while the skunk guards it.
+TEST_F(ExplorerTriesEndToEndTest, TheTriesKeepToWhatTheBarShows)
 {
     SeedSave(kChapter);
     driver.Start();
@@ -81,9 +82,17 @@ TEST_F(ExplorerTriesEndToEndTest, HeldItemsAreOfferedOnlyWhereTheBarShowsThem)
     {
         const char* level;
         bool offered;
+        bool findInFlight;
     } cases[] = {
-        {"data/levels/level_4_road_to_farm/level_4_road_to_farm.xml", true},
-        {"data/levels/level_7_cowshed/level_7_cowshed.xml", false},
+        {"data/levels/level_4_road_to_farm/level_4_road_to_farm.xml", true, false},
+        {"data/levels/level_7_cowshed/level_7_cowshed.xml", false, true},
+        {"data/levels/level_5_dust_hole/level_5_dust_hole.xml", true, false},
+    };
+    const auto any = [](const std::vector<VornTest::ExplorerMove>& moves, const std::string& part)
+    {
+        return std::any_of(moves.begin(), moves.end(),
+                           [&](const VornTest::ExplorerMove& move)
+                           { return move.label.find(part) != std::string::npos; });
     };
     for (const auto& place : cases)
     {
@@ -94,11 +103,8 @@ TEST_F(ExplorerTriesEndToEndTest, HeldItemsAreOfferedOnlyWhereTheBarShowsThem)
         VornTest::ExplorerMoves tries(scenario.StepsOf(""));
         const std::vector<VornTest::ExplorerMove> moves =
             tries.OnLocation(driver.Probe(), driver.Probe().Inventory());
-        EXPECT_EQ(std::any_of(moves.begin(), moves.end(),
-                              [](const VornTest::ExplorerMove& move)
-                              { return move.label.rfind("offer ", 0) == 0; }),
-                  place.offered)
-            << place.level;
+        EXPECT_EQ(any(moves, "offer "), place.offered) << place.level;
+        EXPECT_EQ(any(moves, " flies"), place.findInFlight) << place.level;
     }
 }
 
