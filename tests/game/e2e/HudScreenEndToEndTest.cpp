@@ -4,8 +4,10 @@
 #include "ReviewPicture.h"
 
 #include "framework/core/Rect.h"
+#include "framework/widgets/ButtonWidget.h"
 #include "game/app/CGameApp.h"
 #include "game/boards/location/CXoBoard.h"
+#include "game/dialogs/CCpcDialog.h"
 #include "game/dialogs/NotepadButton.h"
 #include "game/story/InventoryItemRecord.h"
 #include "game/story/LevelNames.h"
@@ -136,6 +138,48 @@ TEST_F(HudScreenTest, TheCornersShowTheirButtonsGreyedWhenOutOfUse)
     for (const auto& corner : corners)
         EXPECT_EQ(VornTest::ReviewPicture::Plainness(Part(corner.part)), "") << corner.corner;
     Keep("hud_corners_out_of_use");
+}
+
+// The notes' Newer and Older buttons are greyed where no note lies that way: with one note
+// both, and a click on either is turned down as on any greyed button (the red cross, the page
+// and the open notes stay). A note that lands while the notes show makes Newer lead to it.
+TEST_F(HudScreenTest, NotesTurnOnlyWhereANoteLies)
+{
+    StartGame();
+    ASSERT_TRUE(ArriveWithItems(kStableOutside, 0));
+    Player().SetFlag(Vorn::NotepadButton::kHaveNotepadFlag, "yes");
+    Vorn::NotepadButton& notepad = *driver.App().GetNotepadButton();
+    notepad.AddNote("", 6000);
+    const VornTest::GameProbe& probe = driver.Probe();
+    const auto button = [&](int id) { return probe.FindButton(Vorn::CDialog::kCpcDialog, id); };
+    const auto notes = [&]
+    { return dynamic_cast<Vorn::CCpcDialog*>(driver.App().FindDialog(Vorn::CDialog::kCpcDialog)); };
+    ASSERT_TRUE(player.UpdateUntil([&] { return !driver.Busy(); }));
+    driver.Click(30, 740);
+    ASSERT_TRUE(player.UpdateUntil([&] { return notes() && notes()->IsOpen() && !driver.Busy(); }));
+    const Vorn::ButtonWidget* newer = button(Vorn::CCpcDialog::kPreviousButtonId);
+    ASSERT_NE(newer, nullptr);
+    Keep("notes_one_note");
+    for (const int id : {Vorn::CCpcDialog::kPreviousButtonId, Vorn::CCpcDialog::kNextButtonId})
+    {
+        SCOPED_TRACE(id == Vorn::CCpcDialog::kNextButtonId ? "Older" : "Newer");
+        const Vorn::ButtonWidget* turn = button(id);
+        ASSERT_NE(turn, nullptr);
+        EXPECT_TRUE(turn->disabled);
+        driver.Click(turn->x + turn->width / 2, turn->y + turn->height / 2);
+        ASSERT_TRUE(notes());
+        EXPECT_TRUE(notes()->IsOpen()) << "the click reached the notes behind the button";
+        EXPECT_TRUE(notes()->GetMissMark().Showing()) << "no red cross";
+        EXPECT_EQ(probe.NotesPage(), 0);
+    }
+    ASSERT_TRUE(player.UpdateUntil([&] { return !notes()->GetMissMark().Showing(); }));
+    const Vorn::Rect newerBox(newer->x, newer->y, newer->width, newer->height);
+    const std::vector<uint32_t> newerGreyed = Part(newerBox);
+    notepad.AddNote("", 6001);
+    driver.Update();
+    EXPECT_FALSE(newer->disabled) << "Newer leads to the note just come";
+    EXPECT_TRUE(button(Vorn::CCpcDialog::kNextButtonId)->disabled);
+    EXPECT_FALSE(Part(newerBox) == newerGreyed) << "Newer still looks greyed";
 }
 
 } // namespace
