@@ -114,6 +114,8 @@ void CCpcDialog::Compose(Graphics& graphics)
 
 void CCpcDialog::Update()
 {
+    // A note that comes while the notes show (its flight lands) opens the way to it.
+    DisableTurnsPastTheEnds();
     if (!StepWidget() || !StepOpenTimer())
         return;
     reveal = std::min(reveal + kRevealStep, 100.0f);

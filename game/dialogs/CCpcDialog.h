@@ -50,7 +50,8 @@ protected:
 private:
     int NoteCount() const;
     void TurnPage(int step);
-    // Newer on the newest note and Older on the oldest cannot act, and look so.
+    // Newer on the newest note and Older on the oldest cannot act, and look so; kept so as
+    // notes come.
     void DisableTurnsPastTheEnds();
 
     int page = -1;

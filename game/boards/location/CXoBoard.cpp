@@ -196,10 +196,10 @@ void CXoBoard::RunStartScripts()
 {
     StoryServices& story = Host().Story();
     const std::string& level = GetLevelPath();
-    if (level == kFlatLevel && story.GetFlag("start_help") == StoryServices::kNoFlag)
+    if (level == kFlatLevel && story.GetFlag(StartHelpPanel::kFlag) == StoryServices::kNoFlag)
     {
         startHelp = std::make_unique<StartHelpPanel>(Host());
-        story.SetFlag("start_help", "started");
+        story.SetFlag(StartHelpPanel::kFlag, "started");
         story.SetFlag("have_detector", StoryServices::kYes);
         kXoCoverage.Fire(kStartHelpRow);
     }

@@ -128,6 +128,9 @@ void CXoBoard::OnLeave()
     TakeTapedPhoto();
     if (BlenderHoldsSeeds())
         PourGruel();
+    // A start help left unread shows again at the next visit.
+    if (startHelp)
+        Host().Story().SetFlag(StartHelpPanel::kFlag, StoryServices::kNoFlag);
 }
 
 void CXoBoard::TakeTapedPhoto()

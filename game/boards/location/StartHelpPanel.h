@@ -21,6 +21,8 @@ public:
     static constexpr int kArrowFrames = 20;
     static constexpr float kFramesPerStep = 0.01f * 25;
     static constexpr int kTextId = 6100;
+    // The profile flag that marks the help as shown.
+    static constexpr const char* kFlag = "start_help";
     // How far below a comic's place the panel stands: under the level's title and above the
     // detector and hint button it points at.
     static constexpr int kTop = 420;

@@ -58,6 +58,16 @@ private:
 // three logos for about 17 s.
 constexpr int kStartUpdates = 6000;
 
+// Starts the game without the preload (the tests load what they draw) and runs it to the main
+// menu; false when it never shows.
+bool StartToTheMainMenu(VornTest::GameDriver& driver)
+{
+    driver.SetPreload(false);
+    driver.Start();
+    return driver.UpdateUntil(
+        [&] { return driver.App().GetBoardType() == Vorn::LevelType::MainMenu; }, kStartUpdates);
+}
+
 void CutInHalf(const fs::path& file)
 {
     std::ifstream in(file, std::ios::binary);
@@ -144,13 +154,8 @@ TEST(DamagedDataEndToEndTest, TextsThatCannotBeReadAreOneLineSayingWhyAndTheGame
         const DamagedData damaged([&](const fs::path& data)
                                   { Replace(data / Vorn::GameTexts::kPath, c.make); });
         VornTest::GameDriver driver(damaged.Data().string(), damaged.Home());
-        driver.SetPreload(false);
         WarningCapture warnings;
-        driver.Start();
-        EXPECT_TRUE(driver.UpdateUntil(
-            [&] { return driver.App().GetBoardType() == Vorn::LevelType::MainMenu; },
-            kStartUpdates))
-            << c.reason;
+        EXPECT_TRUE(StartToTheMainMenu(driver)) << c.reason;
         EXPECT_FALSE(driver.App().shuttingDown);
         EXPECT_EQ(driver.App().GetText(-1), L"");
         EXPECT_EQ(warnings.lines,
@@ -192,14 +197,10 @@ TEST(DamagedDataEndToEndTest, BoardFilesThatAreNoPlainFilesAreOneLineEachAndTheG
                 }
             });
         VornTest::GameDriver driver(damaged.Data().string(), damaged.Home());
-        driver.SetPreload(false);
         WarningCapture warnings;
-        driver.Start();
+        EXPECT_TRUE(StartToTheMainMenu(driver)) << replacement.what;
         Vorn::CGameApp& app = driver.App();
         const auto shows = [&](Vorn::LevelType type) { return app.GetBoardType() == type; };
-        EXPECT_TRUE(
-            driver.UpdateUntil([&] { return shows(Vorn::LevelType::MainMenu); }, kStartUpdates))
-            << replacement.what;
         app.ChangeLevel(Vorn::CGameApp::kFlatLevel);
         EXPECT_TRUE(driver.UpdateUntil([&] { return shows(Vorn::LevelType::Xo); }, 100))
             << replacement.what;
@@ -287,12 +288,9 @@ TEST(DamagedDataEndToEndTest, ALevelsLargeSoundsStayWithinTheirBoundInOneLine)
                    "background='data/levels/mainmenu_background.xml'/>";
         });
     VornTest::GameDriver driver(damaged.Data().string(), damaged.Home());
-    driver.SetPreload(false);
     WarningCapture warnings;
-    driver.Start();
+    ASSERT_TRUE(StartToTheMainMenu(driver));
     Vorn::CGameApp& app = driver.App();
-    ASSERT_TRUE(driver.UpdateUntil([&] { return app.GetBoardType() == Vorn::LevelType::MainMenu; },
-                                   kStartUpdates));
     auto* sounds = dynamic_cast<Vorn::DSoundManager*>(app.GetSoundManager());
     ASSERT_NE(sounds, nullptr);
     EXPECT_LE(sounds->LoadedBytes(), Vorn::DSoundManager::kBounds.loaded);
@@ -390,12 +388,9 @@ TEST(DamagedDataEndToEndTest, ALevelOfManyLargePicturesStaysWithinTheBoundAsItIs
 {
     const DamagedData damaged([](const fs::path& data) { AddLargeLevel(data, 40); });
     VornTest::GameDriver driver(damaged.Data().string(), damaged.Home());
-    driver.SetPreload(false);
     WarningCapture warnings;
-    driver.Start();
+    ASSERT_TRUE(StartToTheMainMenu(driver));
     Vorn::CGameApp& app = driver.App();
-    ASSERT_TRUE(driver.UpdateUntil([&] { return app.GetBoardType() == Vorn::LevelType::MainMenu; },
-                                   kStartUpdates));
     app.ChangeLevel(kLargeLevel);
     ASSERT_EQ(app.GetBoardType(), Vorn::LevelType::Xo);
     const uint64_t built = app.GetImageCache().HeldBytes();

@@ -4,11 +4,16 @@
 #include "ReviewPicture.h"
 
 #include "framework/core/Rect.h"
+#include "framework/widgets/ButtonWidget.h"
 #include "game/app/CGameApp.h"
+#include "game/boards/base/PanelMessage.h"
 #include "game/boards/location/CXoBoard.h"
+#include "game/dialogs/CCpcDialog.h"
 #include "game/dialogs/NotepadButton.h"
+#include "game/lint/LintManifest.h"
 #include "game/story/InventoryItemRecord.h"
 #include "game/story/LevelNames.h"
+#include "game/story/LevelType.h"
 #include "game/story/ProfileManager.h"
 #include "game/story/UserProfile.h"
 
@@ -136,6 +141,105 @@ TEST_F(HudScreenTest, TheCornersShowTheirButtonsGreyedWhenOutOfUse)
     for (const auto& corner : corners)
         EXPECT_EQ(VornTest::ReviewPicture::Plainness(Part(corner.part)), "") << corner.corner;
     Keep("hud_corners_out_of_use");
+}
+
+// The notes' Newer and Older buttons are greyed where no note lies that way: with one note
+// both, and a click on either is turned down as on any greyed button (the red cross, the page
+// and the open notes stay). A note that lands while the notes show makes Newer lead to it.
+TEST_F(HudScreenTest, NotesTurnOnlyWhereANoteLies)
+{
+    StartGame();
+    ASSERT_TRUE(ArriveWithItems(kStableOutside, 0));
+    Player().SetFlag(Vorn::NotepadButton::kHaveNotepadFlag, "yes");
+    Vorn::NotepadButton& notepad = *driver.App().GetNotepadButton();
+    notepad.AddNote("", 6000);
+    const VornTest::GameProbe& probe = driver.Probe();
+    const auto button = [&](int id) { return probe.FindButton(Vorn::CDialog::kCpcDialog, id); };
+    const auto notes = [&]
+    { return dynamic_cast<Vorn::CCpcDialog*>(driver.App().FindDialog(Vorn::CDialog::kCpcDialog)); };
+    ASSERT_TRUE(player.UpdateUntil([&] { return !driver.Busy(); }));
+    driver.Click(30, 740);
+    ASSERT_TRUE(player.UpdateUntil([&] { return notes() && notes()->IsOpen() && !driver.Busy(); }));
+    const Vorn::ButtonWidget* newer = button(Vorn::CCpcDialog::kPreviousButtonId);
+    ASSERT_NE(newer, nullptr);
+    Keep("notes_one_note");
+    for (const int id : {Vorn::CCpcDialog::kPreviousButtonId, Vorn::CCpcDialog::kNextButtonId})
+    {
+        SCOPED_TRACE(id == Vorn::CCpcDialog::kNextButtonId ? "Older" : "Newer");
+        const Vorn::ButtonWidget* turn = button(id);
+        ASSERT_NE(turn, nullptr);
+        EXPECT_TRUE(turn->disabled);
+        driver.Click(turn->x + turn->width / 2, turn->y + turn->height / 2);
+        ASSERT_TRUE(notes());
+        EXPECT_TRUE(notes()->IsOpen()) << "the click reached the notes behind the button";
+        EXPECT_TRUE(notes()->GetMissMark().Showing()) << "no red cross";
+        EXPECT_EQ(probe.NotesPage(), 0);
+    }
+    ASSERT_TRUE(player.UpdateUntil([&] { return !notes()->GetMissMark().Showing(); }));
+    const Vorn::Rect newerBox(newer->x, newer->y, newer->width, newer->height);
+    const std::vector<uint32_t> newerGreyed = Part(newerBox);
+    notepad.AddNote("", 6001);
+    driver.Update();
+    EXPECT_FALSE(newer->disabled) << "Newer leads to the note just come";
+    EXPECT_TRUE(button(Vorn::CCpcDialog::kNextButtonId)->disabled);
+    EXPECT_FALSE(Part(newerBox) == newerGreyed) << "Newer still looks greyed";
+}
+
+// What a player clicks on a location as it shows: its zones, the things on its find list, the
+// containers they lie in and the items lying about. Each with its box on the screen.
+std::vector<std::pair<std::string, Vorn::Rect>> ClickableThings(const VornTest::GameProbe& probe)
+{
+    std::vector<std::pair<std::string, Vorn::Rect>> things;
+    for (const VornTest::GameProbe::Zone& zone : probe.Zones())
+        things.emplace_back("zone " + zone.name,
+                            Vorn::Rect(zone.x, zone.y, zone.width, zone.height));
+    std::vector<std::string> objects = probe.Location().terrainItems;
+    for (const VornTest::GameProbe::FindLine& line : probe.Location().findList)
+        for (const auto& [name, clicked] : line.targets)
+        {
+            objects.push_back(name);
+            objects.push_back(probe.ContainerOf(name));
+        }
+    for (const std::string& name : objects)
+        if (const VornTest::GameProbe::BoardObject* object = probe.FindObject(name))
+            things.emplace_back("object " + name,
+                                Vorn::Rect(object->x, object->y, object->width, object->height));
+    return things;
+}
+
+// The message bar at the top of a location covers nothing a player clicks there: on every
+// location, no zone, thing to find, container or item lying about lies under the bar as it
+// shows in full.
+TEST_F(HudScreenTest, TheMessageBarCoversNothingToClick)
+{
+    StartGame();
+    Vorn::LintManifest manifest;
+    ASSERT_TRUE(manifest.Read(VORN_SAMPLE_MANIFEST));
+    int locations = 0;
+    for (const Vorn::LintManifest::Level& level : manifest.levels)
+    {
+        if (Vorn::LevelTypeOf(level.type) != Vorn::LevelType::Xo)
+            continue;
+        player.Reset();
+        // A location the story shows another one for is judged as it comes.
+        player.Arrive(level.path);
+        ++locations;
+        auto* board = dynamic_cast<Vorn::CXoBoard*>(driver.App().GetBoard());
+        ASSERT_NE(board, nullptr) << level.path << " shows no location";
+        const std::string shown = driver.Probe().LevelPath();
+        board->ShowPanelMessage(L"A message");
+        ASSERT_TRUE(player.UpdateUntil([&] { return board->GetPanelMessage()->Shown() >= 1.0f; }));
+        const Vorn::Rect bar = board->PanelBox();
+        ASSERT_GT(bar.width * bar.height, 0) << shown;
+        for (const auto& [name, box] : ClickableThings(driver.Probe()))
+        {
+            const Vorn::Rect covered = box.Intersection(bar);
+            EXPECT_FALSE(covered.width > 0 && covered.height > 0)
+                << shown << ": the bar covers " << name << " at " << box.x << "," << box.y << " "
+                << box.width << "x" << box.height;
+        }
+    }
+    EXPECT_GT(locations, 0);
 }
 
 } // namespace

@@ -106,17 +106,30 @@ protected:
         Vorn::gRememberedPlaced.clear();
     }
 
-    // Started again, the player plays on from the main menu; the board is the level's.
-    void PlayOnAt(const std::string& level)
+    // Started again, the game comes to the main menu.
+    void StartToTheMenu()
     {
         driver.Start();
         ASSERT_EQ(Do(R"(<step do="wait_loading"/>)"), "");
         ASSERT_EQ(Do(R"(<step do="wait_level" level="data/levels/mainmenu.xml" updates="3000"/>)"),
                   "");
+    }
+
+    // The menu's Play leads to the level.
+    void PlayFromTheMenu(const std::string& level)
+    {
         ASSERT_EQ(Do("<step do=\"click_button\" id=\"" + std::to_string(Vorn::CMainMenu::kPlayId) +
                      "\"/>"),
                   "");
         ASSERT_EQ(Do("<step do=\"wait_level\" level=\"" + level + "\" updates=\"100\"/>"), "");
+    }
+
+    // Started again, the player plays on from the main menu; the board is the level's.
+    void PlayOnAt(const std::string& level)
+    {
+        StartToTheMenu();
+        ASSERT_FALSE(HasFailure());
+        PlayFromTheMenu(level);
     }
 
     // The player leaves and plays on at the level: the game ends and starts again, or the
@@ -132,10 +145,7 @@ protected:
         }
         driver.PressKey(Vorn::Platform::VKey::Escape);
         ASSERT_EQ(Do(R"(<step do="wait_level" level="data/levels/mainmenu.xml"/>)"), "");
-        ASSERT_EQ(Do("<step do=\"click_button\" id=\"" + std::to_string(Vorn::CMainMenu::kPlayId) +
-                     "\"/>"),
-                  "");
-        ASSERT_EQ(Do("<step do=\"wait_level\" level=\"" + level + "\" updates=\"100\"/>"), "");
+        PlayFromTheMenu(level);
     }
 
     // A new player at the start of a mini-game.
@@ -299,6 +309,28 @@ TEST_P(EndsTest, OutlinesFilledInTheSuitcaseStayFilled)
     FillTwoOutlinesAndWinAfter(
         GetParam(), kSuitcase,
         "data/levels/level_2_hero_room_stickers/level_2_hero_room_stickers.xml");
+}
+
+// The flat's start help, left unread by an end, leaves no box on the main menu of the next
+// start and shows again when the player plays on in the flat.
+TEST_P(EndsTest, AnUnreadStartHelpShowsAgainInItsLevelAndNeverOnTheMenu)
+{
+    SeedSave("chapter_1_flat");
+    StartToTheMenu();
+    ASSERT_FALSE(HasFailure());
+    PlayFromTheMenu(Vorn::LevelNames::kFlat);
+    ASSERT_FALSE(HasFailure());
+    ASSERT_TRUE(driver.Probe().Location().startHelp);
+    EndGame(GetParam());
+    ASSERT_FALSE(HasFailure());
+    StartToTheMenu();
+    ASSERT_FALSE(HasFailure());
+    EXPECT_EQ(driver.Probe().OpenDialogIds(), std::vector<int>{});
+    for (const GameProbe::ShownText& shown : driver.Probe().ShownTexts())
+        ADD_FAILURE() << shown.source << " on the main menu";
+    PlayFromTheMenu(Vorn::LevelNames::kFlat);
+    ASSERT_FALSE(HasFailure());
+    EXPECT_TRUE(driver.Probe().Location().startHelp) << "the unread help is lost";
 }
 
 INSTANTIATE_TEST_SUITE_P(Ends, EndsTest,
