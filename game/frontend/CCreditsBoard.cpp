@@ -18,21 +18,6 @@
 namespace Vorn
 {
 
-namespace
-{
-
-// The black picture stretched over the screen at the alpha.
-void DrawBlack(Graphics& graphics, float alpha)
-{
-    graphics.SetTintImages(true);
-    graphics.SetDrawColor(Color(255, 255, 255, int(alpha)));
-    graphics.DrawImageScaled(ScreenFader::Instance().GetImage(), 0, 0, FrontEndHost::kScreenWidth,
-                             FrontEndHost::kScreenHeight);
-    graphics.SetTintImages(false);
-}
-
-} // namespace
-
 CCreditsBoard::CCreditsBoard(FrontEndHost& host, const std::string& levelPath,
                              const std::vector<std::string>& playingSounds)
     : CBaseBoard(levelPath, playingSounds, false), host(host)
@@ -107,7 +92,7 @@ void CCreditsBoard::Draw(Graphics& graphics)
 {
     CBaseBoard::Draw(graphics);
     graphics.TranslateBy(-graphics.TranslatedX(0), -graphics.TranslatedY(0));
-    DrawBlack(graphics, veilAlpha);
+    ScreenFader::Instance().DrawAt(graphics, veilAlpha);
     Font* font = host.SimpleFont();
     if (!font)
         return;
@@ -123,7 +108,7 @@ void CCreditsBoard::Draw(Graphics& graphics)
 void CCreditsBoard::DrawOverlay(Graphics& graphics)
 {
     if (ending)
-        DrawBlack(graphics, exitFadeAlpha);
+        ScreenFader::Instance().DrawAt(graphics, exitFadeAlpha);
 }
 
 } // namespace Vorn

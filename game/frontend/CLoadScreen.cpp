@@ -105,10 +105,7 @@ void CLoadScreen::Draw(Graphics& graphics)
     }
     if (currentLogo)
         graphics.DrawImageScaled(currentLogo, 0, 0, screenWidth, screenHeight);
-    graphics.SetTintImages(true);
-    graphics.SetDrawColor(Color(255, 255, 255, int(fadeAlpha)));
-    graphics.DrawImageScaled(ScreenFader::Instance().GetImage(), 0, 0, screenWidth, screenHeight);
-    graphics.SetTintImages(false);
+    ScreenFader::Instance().DrawAt(graphics, fadeAlpha);
 }
 
 } // namespace Vorn

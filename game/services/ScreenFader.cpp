@@ -51,10 +51,15 @@ void ScreenFader::Update()
 
 void ScreenFader::Draw(Graphics& graphics)
 {
-    if (alpha == 0)
+    DrawAt(graphics, alpha);
+}
+
+void ScreenFader::DrawAt(Graphics& graphics, float atAlpha) const
+{
+    if (atAlpha == 0)
         return;
     graphics.SetTintImages(true);
-    graphics.SetDrawColor(Color(255, 255, 255, static_cast<int32_t>(alpha)));
+    graphics.SetDrawColor(Color(255, 255, 255, static_cast<int32_t>(atAlpha)));
     graphics.DrawImageScaled(image.get(), 0, 0, gScreenWidth, gScreenHeight);
     graphics.SetTintImages(false);
 }

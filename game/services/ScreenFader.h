@@ -22,6 +22,8 @@ public:
     void Update();
     // The black picture stretched over the screen at the current alpha; nothing at 0.
     void Draw(Graphics& graphics);
+    // The same at the alpha given (a fade of the caller's own).
+    void DrawAt(Graphics& graphics, float atAlpha) const;
     float GetAlpha() const { return alpha; }
     MemoryImage* GetImage() const { return image.get(); }
 

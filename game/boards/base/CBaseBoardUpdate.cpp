@@ -304,13 +304,7 @@ void CBaseBoard::DrawOverlay(Graphics& graphics)
 {
     ScreenFader& fader = ScreenFader::Instance();
     fader.Draw(graphics);
-    if (dimmerAlpha > 0)
-    {
-        graphics.SetTintImages(true);
-        graphics.SetDrawColor(Color(255, 255, 255, static_cast<int>(dimmerAlpha)));
-        graphics.DrawImageScaled(fader.GetImage(), 0, 0, gScreenWidth, gScreenHeight);
-        graphics.SetTintImages(false);
-    }
+    fader.DrawAt(graphics, dimmerAlpha);
     missMark.Draw(graphics, Host().SimpleFont(),
                   [this](const Rect& box)
                   { return PlaceMissReason(box, missMark.X(), missMark.Y(), {}); });

@@ -32,22 +32,40 @@ fail() {
 # bench/app/tavik_run_bench.sh.
 LIMIT=${VORN_WAIT_LIMIT:-600}
 
+# A pipe nobody writes to: reading it with a time-out pauses a poll without starting a process
+# (each process started costs far more than the check itself).
+exec {POLL_PIPE}<> <(:)
+pause_poll() { read -r -t 0.05 -u "$POLL_PIPE" _ || true; }
+
 # wait_for <command...>: true once the command succeeds, false after LIMIT seconds.
 wait_for() {
     local deadline=$((SECONDS + LIMIT))
     while [ $SECONDS -lt $deadline ]; do
         "$@" && return 0
-        sleep 0.05
+        pause_poll
     done
     "$@"
 }
+
+# logged <text> <file>: whether a line of the file holds the text (checked by the shell itself).
+logged() {
+    local line
+    [ -f "$2" ] || return 1
+    while IFS= read -r line || [ -n "$line" ]; do
+        [[ $line == *"$1"* ]] && return 0
+    done <"$2"
+    return 1
+}
+
+# ended <pid>: whether the process has ended.
+ended() { ! kill -0 "$1" 2>/dev/null; }
 
 # end_by_sigterm <name> [signal]: ends the game PID with SIGTERM (or the signal named) and
 # expects it to end with status 0.
 end_by_sigterm() {
     local signal=${2:-TERM}
     kill "-$signal" "$PID"
-    wait_for bash -c "! kill -0 $PID 2>/dev/null" || fail "$1: SIG$signal did not end the game"
+    wait_for ended "$PID" || fail "$1: SIG$signal did not end the game"
     wait "$PID"
     local status=$?
     PID=
@@ -58,16 +76,17 @@ end_by_sigterm() {
 # second, measured by bench/app/tavik_run_bench.sh; this outer limit allows for a sanitized build
 # sharing its cores with the whole suite, and catches an end that never comes.
 END_LIMIT_MS=${VORN_SIGTERM_LIMIT_MS:-30000}
-now_ms() { date +%s%3N; }
+# The milliseconds since the epoch in NOW_MS, read by the shell itself.
+clock_ms() { NOW_MS=$((${EPOCHREALTIME/[.,]/} / 1000)); }
 
 # end_promptly <name> [statuses]: SIGTERM ends the game PID within END_LIMIT_MS, with status 0
 # (or one of the statuses given).
 end_promptly() {
-    local sent
-    sent=$(now_ms)
+    clock_ms
+    local deadline=$((NOW_MS + END_LIMIT_MS))
     kill -TERM "$PID"
-    while kill -0 "$PID" 2>/dev/null && [ $(($(now_ms) - sent)) -lt "$END_LIMIT_MS" ]; do
-        sleep 0.02
+    while ! ended "$PID" && clock_ms && [ "$NOW_MS" -lt "$deadline" ]; do
+        pause_poll
     done
     kill -0 "$PID" 2>/dev/null && fail "$1: SIGTERM did not end the game within $END_LIMIT_MS ms"
     wait "$PID"
@@ -88,7 +107,7 @@ sigterm_at() {
     local name="SIGTERM at $1 in $2"
     start_game sigterm "$2"
     if [ "$1" = menu ]; then
-        wait_for grep -q "Resource Loading Time" "$WORK/sigterm.log" || fail "$name: no preload"
+        wait_for logged "Resource Loading Time" "$WORK/sigterm.log" || fail "$name: no preload"
         sleep 2
         end_promptly "$name"
     else

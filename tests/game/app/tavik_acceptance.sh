@@ -43,7 +43,7 @@ wait_for listening || fail "the first copy did not start"
 "$TAVIK" 2>"$WORK/second.log"
 status=$?
 [ $status -eq 0 ] || fail "the second copy exited with $status"
-wait_for grep -q "Notified by a second copy" "$WORK/first.log" || fail "the first copy was not told"
+wait_for logged "Notified by a second copy" "$WORK/first.log" || fail "the first copy was not told"
 env -u XDG_RUNTIME_DIR "$TAVIK" 2>"$WORK/second-elsewhere.log"
 status=$?
 [ $status -eq 0 ] || fail "the second copy without a runtime folder exited with $status"
@@ -66,10 +66,10 @@ kill -0 "$PID" 2>/dev/null || fail "the first copy ended"
 
 # SIGTERM ends the run with status 0 and the settings saved. The run first preloads its
 # pictures, then runs its main loop for a while.
-wait_for grep -q "Resource Loading Time" "$WORK/first.log" || fail "the preload did not end"
+wait_for logged "Resource Loading Time" "$WORK/first.log" || fail "the preload did not end"
 sleep 1
 kill -TERM "$PID"
-wait_for bash -c "! kill -0 $PID 2>/dev/null" || fail "SIGTERM did not end the run"
+wait_for ended "$PID" || fail "SIGTERM did not end the run"
 wait "$PID"
 status=$?
 PID=
@@ -145,7 +145,7 @@ record() {
     cp -R "$WORK/data" "$WORK/before-$name"
     "$TAVIK" "-changedir=$WORK/game data" "$@" 2>"$WORK/$name.log" &
     PID=$!
-    wait_for grep -q "Resource Loading Time" "$WORK/$name.log" || fail "$* did not start"
+    wait_for logged "Resource Loading Time" "$WORK/$name.log" || fail "$* did not start"
     sleep 1
     kill -TERM "$PID"
     wait "$PID"
@@ -164,7 +164,7 @@ play() {
     XDG_DATA_HOME="$WORK/before-$name" "$TAVIK" "-changedir=$WORK/game data" "$@" \
         2>"$WORK/$name-play.log" &
     PID=$!
-    wait_for bash -c "! kill -0 $PID 2>/dev/null" || fail "$* did not end by itself"
+    wait_for ended "$PID" || fail "$* did not end by itself"
     wait "$PID"
     status=$?
     PID=

@@ -43,7 +43,7 @@ memory() { sed -n "s/^$1:[[:space:]]*\([0-9]*\) kB\$/\1/p" "/proc/$PID/status" 2
 # settled <log> <cap>: the preload has ended, or the game holds more than cap KB (0: no cap), so
 # that a walk that never ends fails before it fills the machine.
 settled() {
-    grep -qs "Resource Loading Time" "$1" && return 0
+    logged "Resource Loading Time" "$1" && return 0
     [ "$2" -gt 0 ] && [ "$(memory VmRSS)" -gt "$2" ]
 }
 

@@ -74,7 +74,8 @@ done
 mv "$WORK/load.png" "$WORK/game/$PICTURE"
 "$TAVIK" "-changedir=$WORK/game" 2>"$WORK/second.log" &
 PID=$!
-wait_for bash -c "grep -q 'Resource Loading Time' '$WORK/second.log' || ! kill -0 $PID 2>/dev/null"
+preloaded_or_ended() { logged "Resource Loading Time" "$WORK/second.log" || ended "$PID"; }
+wait_for preloaded_or_ended
 kill -0 "$PID" 2>/dev/null || fail "the start after the killed game ended at once"
 kill -TERM "$PID"
 wait "$PID"

@@ -16,7 +16,7 @@ run() {
     local name=$1
     "$TAVIK" "-changedir=$DATA" 2>"$WORK/$name.log" &
     PID=$!
-    wait_for grep -qs "Resource Loading Time" "$WORK/$name.log" || fail "$name: the game did not start"
+    wait_for logged "Resource Loading Time" "$WORK/$name.log" || fail "$name: the game did not start"
     end_by_sigterm "$name" "${2:-TERM}"
 }
 
@@ -151,7 +151,7 @@ start_copy() {
     shift
     env "$@" "$TAVIK" "-changedir=$DATA" 2>"$WORK/$name.log" &
     PID=$!
-    wait_for grep -qs "Resource Loading Time" "$WORK/$name.log" || fail "$name: the game did not start"
+    wait_for logged "Resource Loading Time" "$WORK/$name.log" || fail "$name: the game did not start"
 }
 # take_folder <moved|deleted>: what a user or a tool does to the save folder.
 take_folder() {

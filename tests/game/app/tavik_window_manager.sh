@@ -45,7 +45,7 @@ start_wm() {
     WM=$!
 }
 
-shown_or_ended() { shown || ! kill -0 "$PID" 2>/dev/null; }
+shown_or_ended() { shown || ended "$PID"; }
 
 # Sixteen starts spread over 0 to 0.15 s after the window manager's; the window shows within
 # a minute (however busy the machine), and the wait ends there rather than never.

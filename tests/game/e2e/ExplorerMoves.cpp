@@ -2,10 +2,12 @@
 
 #include "framework/core/Strings.h"
 #include "game/boards/location/CXoBoard.h"
+#include "game/frontend/CMainMenu.h"
 #include "game/services/CDialog.h"
 #include "game/services/GameGlobals.h"
 #include "game/story/LevelNames.h"
 #include "game/story/UserProfile.h"
+#include "platform/window/VirtualKeys.h"
 
 #include <algorithm>
 
@@ -15,8 +17,6 @@ namespace VornTest
 namespace
 {
 
-constexpr int kEscapeKey = 27;
-constexpr int kPlayButton = 1;
 constexpr int kWaitUpdates = 3000;
 // Updates a zone's click may take to open its dialog, and the dialog to zoom open.
 constexpr int kOpenUpdates = 100;
@@ -95,11 +95,11 @@ ExplorerMoves::ExplorerMoves(const std::vector<const Vorn::XmlNode*>& walkthroug
 
 std::vector<ExplorerMove::StepSpec> ExplorerMoves::MenuAndPlay(const std::string& level)
 {
-    return {{{"do", "key"}, {"vk", std::to_string(kEscapeKey)}},
+    return {{{"do", "key"}, {"vk", std::to_string(Vorn::Platform::VKey::Escape)}},
             {{"do", "wait_level"},
              {"level", Vorn::LevelNames::kMainMenu},
              {"updates", std::to_string(kWaitUpdates)}},
-            {{"do", "click_button"}, {"id", std::to_string(kPlayButton)}},
+            {{"do", "click_button"}, {"id", std::to_string(Vorn::CMainMenu::kPlayId)}},
             {{"do", "wait_level"}, {"level", level}, {"updates", std::to_string(kWaitUpdates)}}};
 }
 

@@ -3,7 +3,9 @@
 #include "GameDriver.h"
 
 #include "framework/core/Strings.h"
+#include "game/frontend/CMainMenu.h"
 #include "game/story/LevelNames.h"
+#include "platform/window/VirtualKeys.h"
 
 #include <algorithm>
 
@@ -15,8 +17,6 @@ namespace
 
 // Updates the game may take to answer an item offered.
 constexpr int kAnswerUpdates = 300;
-constexpr int kEscapeKey = 27;
-constexpr int kPlayButton = 1;
 // Updates the game may take to answer Escape, and to change its level.
 constexpr int kEscapeUpdates = 100;
 constexpr int kLevelUpdates = 3000;
@@ -78,7 +78,7 @@ std::string Escape(Scenario& s, const Vorn::XmlNode&)
     const std::string level = FoldedLevel(probe.LevelPath());
     const std::vector<int> dialogs = probe.OpenDialogIds();
     const std::string menu = FoldedLevel(Vorn::LevelNames::kMainMenu);
-    driver.PressKey(kEscapeKey);
+    driver.PressKey(Vorn::Platform::VKey::Escape);
     if (!driver.UpdateUntil([&] { return FoldedLevel(probe.LevelPath()) == menu; }, kEscapeUpdates))
     {
         if (FoldedLevel(probe.LevelPath()) != level || probe.OpenDialogIds() != dialogs)
@@ -86,7 +86,7 @@ std::string Escape(Scenario& s, const Vorn::XmlNode&)
         return "";
     }
     if (std::string failure =
-            RunSpec(s, {{"do", "click_button"}, {"id", std::to_string(kPlayButton)}});
+            RunSpec(s, {{"do", "click_button"}, {"id", std::to_string(Vorn::CMainMenu::kPlayId)}});
         !failure.empty())
         return "the main menu after Escape: " + failure;
     return RunSpec(
