@@ -10,6 +10,7 @@
 #include "game/story/LevelNames.h"
 #include "game/story/StoryServices.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
@@ -253,6 +254,22 @@ void CCrowBarGameDialog::KeepAtEnd()
 {
     if (state == kGame && points >= pointsNeeded)
         OpenBox();
+}
+
+std::vector<std::string> CCrowBarGameDialog::KeptPoints() const
+{
+    if (state != kGame || points >= pointsNeeded)
+        return {};
+    return std::vector<std::string>(static_cast<size_t>(points), kKeptPoint);
+}
+
+void CCrowBarGameDialog::RestorePoints(const std::vector<std::string>& kept)
+{
+    if (state != kClosed && state != kGame)
+        return;
+    const auto count = std::count(kept.begin(), kept.end(), kKeptPoint);
+    // A won game opens the box through its done message: kept points stay below the need.
+    points = std::min(static_cast<int>(count), pointsNeeded - 1);
 }
 
 void CCrowBarGameDialog::MouseDown(int32_t px, int32_t py, int clickCount)

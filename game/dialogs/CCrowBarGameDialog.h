@@ -34,6 +34,7 @@ public:
     // What the file may ask for; other values leave the defaults.
     static constexpr int kMaxPointsNeeded = 10;
     static constexpr float kMaxSpeed = 100;
+    static constexpr const char* kKeptPoint = "crow_bar_point";
 
     // The scale, the points, the game pictures by points and the letter box on the road.
     static std::vector<std::string> PicturePaths();
@@ -52,6 +53,10 @@ public:
     void TakeFoundItem();
     // As the game ends: a game won while its done message shows counts as won.
     void KeepAtEnd();
+    // The points of a game under way, one word each, kept while the board is left.
+    std::vector<std::string> KeptPoints() const;
+    // A game under way goes on from the points kept (of KeptPoints).
+    void RestorePoints(const std::vector<std::string>& kept);
     // The crow bar, while the box is shut.
     bool TakesOpeningItem(const std::string& item) const override;
 

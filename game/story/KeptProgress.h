@@ -10,7 +10,7 @@ namespace Vorn
 
 // What a player did on one board that the profile file does not hold: the finds of its find
 // list and what was put in place on its mini-game (puzzle pieces by their place in the puzzle
-// file, filled outlines by name).
+// file, filled outlines by name, one word per point of a crow-bar game left under way).
 struct KeptProgress
 {
     std::string level;

@@ -577,11 +577,18 @@ void CDrawableObject::UpdateCollect()
     y = collectTargetY;
     alpha -= 0.01f;
     if (alpha <= 0)
-    {
-        state = kDone;
-        alpha = 0;
-        ObjectHost::Current().OnCollectedObjectArrived(name);
-    }
+        EndCollect();
+}
+
+void CDrawableObject::EndCollect()
+{
+    if (state != kCollecting)
+        return;
+    x = collectTargetX;
+    y = collectTargetY;
+    state = kDone;
+    alpha = 0;
+    ObjectHost::Current().OnCollectedObjectArrived(name);
 }
 
 // ---------------------------------------------------------------------------

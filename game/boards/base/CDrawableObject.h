@@ -113,6 +113,8 @@ public:
     // Collecting: flies to the target once the collect animation has played, shrinking, and
     // fades there; then it is done (its board deletes it).
     void StartCollect(float targetX, float targetY);
+    // A collect flight still under way lands at once.
+    void EndCollect();
 
     // Whether the point lies on the object's current cell (alpha from kHitAlpha up); never
     // while it is not idle, hidden or fading out.

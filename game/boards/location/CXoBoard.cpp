@@ -101,9 +101,13 @@ CXoBoard::CXoBoard(const std::string& levelPath, const std::vector<std::string>&
     }
     cursorObject = std::make_unique<CDrawableObject>(kPointerCursor);
     if (gAutoStartLevel == GetLevelPath())
+    {
         RestoreRememberedProgress();
+        keptCrowBarPoints = std::move(gRememberedPlaced);
+    }
     gAutoStartLevel.clear();
     gRememberedFindList.clear();
+    gRememberedPlaced.clear();
 }
 
 CXoBoard::~CXoBoard()
@@ -278,6 +282,9 @@ const FindListEntry* CXoBoard::TakeRememberedLine(const FindListEntry& entry,
 void CXoBoard::RememberLevel()
 {
     gRememberedFindList = findList;
+    const auto* crowBar =
+        dynamic_cast<const CCrowBarGameDialog*>(Host().FindDialog(CDialog::kCrowBarGameDialog));
+    gRememberedPlaced = crowBar ? crowBar->KeptPoints() : keptCrowBarPoints;
     CBaseBoard::RememberLevel();
 }
 

@@ -376,7 +376,8 @@ private:
     void FadeAwayObject(CDrawableObject* object, const std::vector<std::string>& levels);
 
     std::vector<FindListEntry> findList;
-    std::vector<FoundItemRecord> foundItems; // the reward for a complete find list
+    std::vector<FoundItemRecord> foundItems;    // the reward for a complete find list
+    std::vector<std::string> keptCrowBarPoints; // of a crow-bar game left under way
     ObjectContainerMap containers;
     std::string itemCarriedIn; // held on the way here, used here once
     std::string lockAfterCollectZone;

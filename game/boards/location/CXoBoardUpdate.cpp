@@ -150,6 +150,9 @@ void CXoBoard::GrantRewardWhenComplete()
 
 void CXoBoard::FlyEarnedReward()
 {
+    // A thing on its way to its line is found: its flight ends here.
+    for (CDrawableObject* object : Objects())
+        object->EndCollect();
     // Every line found: only the strike-through is left to wait for.
     if (std::all_of(findList.begin(), findList.end(),
                     [](const FindListEntry& entry) { return entry.done; }))

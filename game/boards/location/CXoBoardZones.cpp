@@ -233,6 +233,12 @@ void CXoBoard::UseItemOnLockedZone(const ZoneRecord& zone)
 void CXoBoard::OpenCrowBarDialog()
 {
     OpenForClick(std::make_unique<CCrowBarGameDialog>(CCrowBarGameDialog::kLetterBox));
+    if (auto* crowBar =
+            dynamic_cast<CCrowBarGameDialog*>(Host().FindDialog(CDialog::kCrowBarGameDialog)))
+    {
+        crowBar->RestorePoints(keptCrowBarPoints);
+        keptCrowBarPoints.clear();
+    }
 }
 
 void CXoBoard::OpenIncreaseDialog(const std::string& closeUpPath)

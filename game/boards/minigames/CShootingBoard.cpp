@@ -106,7 +106,7 @@ void CShootingBoard::PlaySound(const char* name)
 
 void CShootingBoard::Update()
 {
-    if (!StepBoardAndFrame(finished))
+    if (!StepBoardAndFrame(finished) || !MatchStarted())
         return;
     if (restartRequested)
         Restart();
@@ -167,10 +167,21 @@ void CShootingBoard::MoveGlasses()
                   });
 }
 
+bool CShootingBoard::MatchStarted() const
+{
+    // The rules come first: nothing flies and nothing is fired before they have been read.
+    return frame.RulesShown() && !IsPaused();
+}
+
 void CShootingBoard::MouseDown(int32_t x, int32_t y, int clickCount)
 {
     if (hitsNeeded <= 0)
         return;
+    if (!MatchStarted())
+    {
+        ShowMiss(x, y);
+        return;
+    }
     if (clickCount == kRightClick)
         ButtonReleased(kReloadButton);
     else

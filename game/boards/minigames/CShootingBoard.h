@@ -82,6 +82,7 @@ protected:
 
 private:
     void FinishOnce();
+    bool MatchStarted() const;
     void StepSpawning();
     void MoveGlasses();
     void Shoot(int x, int y);

@@ -914,4 +914,30 @@ TEST_F(ClickRulesTest, AClickThatClosesTheRulesReachesNothingBehindThem)
     }
 }
 
+// A quick hand that clicks on from the scene before the match fires no shot before the match's
+// rules have shown: each click is turned down with the red cross, and no glass comes while the
+// rules are up.
+TEST_F(ClickRulesTest, NoShotIsFiredBeforeTheRulesOfTheMatch)
+{
+    StartGame();
+    player.Reset();
+    ASSERT_TRUE(player.Arrive(kShootingGame));
+    const auto board = [&]
+    { return dynamic_cast<const Vorn::CShootingBoard*>(driver.App().GetBoard()); };
+    const auto rulesUp = [&]
+    { return driver.App().FindDialog(Vorn::CDialog::kHelpDialog) != nullptr; };
+    const Point at{512, 420};
+    for (int click = 0; click < 100 && !rulesUp(); ++click)
+    {
+        ThroughTheWindow(QuickPlayer::Click(at), 3);
+        ASSERT_TRUE(board());
+        if (!rulesUp())
+            EXPECT_TRUE(MarkAt(BoardMark(), at)) << "click " << click << " was not turned down";
+    }
+    ASSERT_TRUE(rulesUp());
+    EXPECT_EQ(board()->Cartridges(), Vorn::CShootingBoard::kClipSize) << "a shot was fired";
+    Wait(600);
+    EXPECT_TRUE(board()->Glasses().empty()) << "glasses came while the rules were up";
+}
+
 } // namespace

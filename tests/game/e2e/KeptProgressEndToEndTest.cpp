@@ -402,12 +402,40 @@ TEST_P(WonEndsTest, ALetterBoxForcedStaysOpen)
 INSTANTIATE_TEST_SUITE_P(Ends, WonEndsTest, ::testing::Values(End::WindowClosed, End::Signal),
                          EndName);
 
+// The game ends with two of the letter box's three points scored in its crow-bar game: the game
+// opened again goes on from them, one strike more forces the box. (Escape goes to the game.)
+using UnderWayEndsTest = WonEndsTest;
+
+TEST_P(UnderWayEndsTest, ACrowBarGameGoesOnFromItsPoints)
+{
+    SeedSave("chapter_2_farm");
+    driver.Start();
+    ASSERT_EQ(scenario.Run({"resume_chapter_2_farm"}), "");
+    const auto game = [&] { return driver.Probe().CloseUp(Vorn::CDialog::kCrowBarGameDialog); };
+    ASSERT_EQ(Do(R"(<step do="use_item" item="crow_bar" zone="start_crow_bar_game"/>)"), "");
+    ASSERT_EQ(Do(R"(<step do="crow_bar_game" points="2"/>)"), "");
+    ASSERT_EQ(game().pointsNeeded, 3);
+    EndGame(GetParam());
+    ASSERT_FALSE(HasFailure());
+    PlayOnAt(kRoadToFarm);
+    ASSERT_FALSE(HasFailure());
+    ASSERT_EQ(Do(R"(<step do="use_item" item="crow_bar" zone="start_crow_bar_game"/>)"), "");
+    ASSERT_TRUE(driver.UpdateUntil([&] { return game().open; }, 100));
+    EXPECT_EQ(game().points, 2);
+    EXPECT_EQ(Do(R"(<step do="crow_bar_game"/>)"), "");
+    EXPECT_EQ(Player().GetFlag("letter_box_broken"), "yes");
+}
+
+INSTANTIATE_TEST_SUITE_P(Ends, UnderWayEndsTest, ::testing::Values(End::WindowClosed, End::Signal),
+                         EndName);
+
 // The desk's stickers found, the player leaves while the sticker with the code is on its way:
-// the last sticker's line is still being struck through, its box shows, or it flies to the
-// bar. Played on, the story goes on where it went with the sticker given: in the room with the
-// safe, the sticker in the bar once, and it opens the safe.
+// the last sticker still flies to its place, its line is still being struck through, its box
+// shows, or it flies to the bar. Played on, the story goes on where it went with the sticker
+// given: in the room with the safe, the sticker in the bar once, and it opens the safe.
 enum class Giving
 {
+    Landing,
     Striking,
     BoxShows,
     Flying,
@@ -420,7 +448,7 @@ class RewardEndTest : public KeptProgressEndToEndTest,
 
 std::string GivingName(const ::testing::TestParamInfo<std::tuple<End, Giving>>& info)
 {
-    static const char* const kGivings[] = {"Striking", "BoxShows", "Flying"};
+    static const char* const kGivings[] = {"Landing", "Striking", "BoxShows", "Flying"};
     return EndName({std::get<0>(info.param), info.index}) +
            kGivings[static_cast<int>(std::get<1>(info.param))];
 }
@@ -435,13 +463,22 @@ TEST_P(RewardEndTest, AListsRewardBeingGivenIsGivenOnce)
                  Vorn::LevelNames::kHeroRoomStickers + "\"/>"),
               "");
     ASSERT_EQ(Do(R"(<step do="close_dialog" id="1"/>)"), "") << "the desk's intro";
-    ASSERT_EQ(Do(R"(<step do="collect"/>)"), "");
+    if (giving == Giving::Landing)
+    {
+        const std::vector<GameProbe::FindLine> lines = driver.Probe().Location().findList;
+        for (const GameProbe::FindLine& line : lines)
+            for (const auto& target : line.targets)
+                ASSERT_EQ(Do("<step do=\"collect\" object=\"" + target.first + "\"/>"), "");
+        ASSERT_FALSE(driver.Probe().Location().findList.front().done) << "still flying";
+    }
+    else
+        ASSERT_EQ(Do(R"(<step do="collect"/>)"), "");
     const auto boxShows = [&]
     {
         const std::vector<int> ids = driver.Probe().OpenDialogIds();
         return std::find(ids.begin(), ids.end(), Vorn::CDialog::kFoundItemDialog) != ids.end();
     };
-    if (giving == Giving::Striking)
+    if (giving == Giving::Landing || giving == Giving::Striking)
         ASSERT_FALSE(boxShows());
     else
         ASSERT_TRUE(driver.UpdateUntil(boxShows, 1000));
@@ -461,13 +498,14 @@ TEST_P(RewardEndTest, AListsRewardBeingGivenIsGivenOnce)
 
 INSTANTIATE_TEST_SUITE_P(Ends, RewardEndTest,
                          ::testing::Combine(::testing::Values(End::WindowClosed, End::Signal),
-                                            ::testing::Values(Giving::Striking, Giving::BoxShows,
-                                                              Giving::Flying)),
+                                            ::testing::Values(Giving::Landing, Giving::Striking,
+                                                              Giving::BoxShows, Giving::Flying)),
                          GivingName);
 // Escape does nothing while the box shows: it has the keys.
 INSTANTIATE_TEST_SUITE_P(Menu, RewardEndTest,
                          ::testing::Combine(::testing::Values(End::MenuPlay),
-                                            ::testing::Values(Giving::Striking, Giving::Flying)),
+                                            ::testing::Values(Giving::Landing, Giving::Striking,
+                                                              Giving::Flying)),
                          GivingName);
 
 // A way the player leaves a board: a step of the board, or an end or the menu's Play.

@@ -362,7 +362,8 @@ std::string TakeCloseUpItem(Scenario& s, const Vorn::XmlNode&)
 
 // <step do="crow_bar_game"/>: the rules are closed, the crow bar strikes each time the
 // traveller is inside the band until the box opens, the success message is closed and the
-// item in the box is taken (until="won": the step ends as the success message shows).
+// item in the box is taken (until="won": the step ends as the success message shows;
+// points="N": it ends once the game holds N points).
 std::string CrowBarGame(Scenario& s, const Vorn::XmlNode& step)
 {
     GameDriver& driver = s.Driver();
@@ -376,9 +377,10 @@ std::string CrowBarGame(Scenario& s, const Vorn::XmlNode& step)
     const auto game = [&] { return probe.CloseUp(kCrowBarDialog); };
     if (!driver.UpdateUntil([&] { return game().state == kCrowBarGame; }, 100))
         return "the game does not start";
-    const int strikes = game().pointsNeeded;
-    for (int strike = 0; strike < strikes; ++strike)
+    const int target = IntOf(step, "points", game().pointsNeeded);
+    while (game().points < target)
     {
+        const int before = game().points;
         const auto inBand = [&]
         {
             const GameProbe::CloseUpView view = game();
@@ -389,9 +391,11 @@ std::string CrowBarGame(Scenario& s, const Vorn::XmlNode& step)
             return "the traveller never reaches the band";
         const GameProbe::CloseUpView view = game();
         driver.Click(view.x + view.width / 2, view.y + view.height / 2);
-        if (game().points != strike + 1)
+        if (game().points != before + 1)
             return "a strike inside the band did not score";
     }
+    if (target < game().pointsNeeded)
+        return "";
     if (step.AttributeValue("until") == "won")
         return driver.UpdateUntil([&] { return DialogOpen(s, kHelpDialog); }, 300)
                    ? ""
