@@ -1,11 +1,36 @@
 #include "game/services/CDialog.h"
 
+#include "framework/core/Color.h"
+#include "framework/graphics/Graphics.h"
+#include "framework/graphics/MemoryImage.h"
+#include "framework/widgets/WidgetManager.h"
+#include "game/services/GameGlobals.h"
+#include "game/services/ScreenFader.h"
+
 namespace Vorn
 {
 
 CDialog::CDialog(Image* formImage, int dialogId)
     : Dialog(formImage, nullptr, dialogId, true, L"", L"", L"", -1)
 {
+}
+
+void CDialog::DrawAll(ModalFlags& flags, Graphics& graphics)
+{
+    const float dim = DimBehind();
+    if (dim > 0 && manager != nullptr)
+    {
+        // The overlays under the dialog are drawn first, so that they are dimmed too.
+        if (manager->overlayFloor < priority)
+            manager->DrawQueuedOverlays(priority);
+        Graphics screen(graphics);
+        screen.TranslateBy(-screen.TranslatedX(0), -screen.TranslatedY(0));
+        screen.SetTintImages(true);
+        screen.SetDrawColor(Color(255, 255, 255, static_cast<int>(dim)));
+        screen.DrawImageScaled(ScreenFader::Instance().GetImage(), 0, 0, gScreenWidth,
+                               gScreenHeight);
+    }
+    Dialog::DrawAll(flags, graphics);
 }
 
 } // namespace Vorn
