@@ -172,4 +172,9 @@ void CCpcDialog::Open(CBaseBoard& board)
     OpenOver(board, std::make_unique<CCpcDialog>(), true);
 }
 
+float CCpcDialog::DimBehind() const
+{
+    return CBaseBoard::CurrentDimmerAlpha();
+}
+
 } // namespace Vorn

@@ -46,6 +46,7 @@ public:
 
 protected:
     void Compose(Graphics& graphics) override;
+    float DimBehind() const override;
 
 private:
     int NoteCount() const;

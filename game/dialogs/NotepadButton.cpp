@@ -19,6 +19,8 @@ namespace Vorn
 namespace
 {
 
+constexpr const char* kRead = "no";
+
 // The hover state of the previous step, for the hover sound.
 bool gNotepadWasHovered = false;
 
@@ -91,6 +93,8 @@ void NotepadButton::Update()
     BoardHost& host = BoardHost::Current();
     CBaseBoard* board = host.CurrentBoard();
     const bool boardFocused = board && host.IsFocusWidget(board);
+    if (!blinking && UnreadNote())
+        StartBlink();
     hovered = HoversAt(host.MouseX(), host.MouseY());
     if (hovered && !gNotepadWasHovered)
         host.Sounds().PlaySound(CBaseBoard::kHoverSound, false);
@@ -108,9 +112,33 @@ void NotepadButton::Update()
     clickTimer -= gUpdateStep;
     if (clickTimer >= 0)
         return;
+    OpenNotes();
+}
+
+void NotepadButton::OpenNotes()
+{
+    BoardHost& host = BoardHost::Current();
     blinking = false;
-    if (board)
+    if (UnreadNote())
+    {
+        host.ActiveProfile()->SetFlag(kUnreadNoteFlag, kRead);
+        host.SaveProfiles();
+    }
+    if (CBaseBoard* board = host.CurrentBoard())
         CCpcDialog::Open(*board);
+}
+
+bool NotepadButton::UnreadNote()
+{
+    const UserProfile* profile = BoardHost::Current().ActiveProfile();
+    return profile && profile->GetFlag(kUnreadNoteFlag) == StoryServices::kYes;
+}
+
+void NotepadButton::StartBlink()
+{
+    blinkPhase = 0;
+    blinkTime = 0;
+    blinking = true;
 }
 
 bool NotepadButton::IsLit() const
@@ -156,10 +184,9 @@ void NotepadButton::AddNote(const std::string& key, int noteId)
     if (std::any_of(notes.begin(), notes.end(),
                     [&](const auto& note) { return note.noteId == noteId; }))
         return;
-    blinkPhase = 0;
-    blinkTime = 0;
-    blinking = true;
+    StartBlink();
     profile->AddCpcNote(key, noteId);
+    profile->SetFlag(kUnreadNoteFlag, StoryServices::kYes);
     host.SaveProfiles();
 }
 

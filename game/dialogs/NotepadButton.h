@@ -15,6 +15,9 @@ class NotepadButton
 {
 public:
     static constexpr const char* kHaveNotepadFlag = "have_notepad";
+    // Set in the profile from a new note till the notes are opened, so that the book blinks
+    // again in a later run.
+    static constexpr const char* kUnreadNoteFlag = "unread_note";
     static constexpr float kClickDelay = 0.15f;
     static constexpr float kBlinkPeriod = 0.5f;
     static constexpr float kBlinkLit = 0.2f;
@@ -51,6 +54,11 @@ public:
 
 private:
     bool Shown() const;
+    // The active profile has a note not yet read.
+    static bool UnreadNote();
+    void StartBlink();
+    // Opens the notes and marks them read.
+    void OpenNotes();
     bool OnBookPicture(int x, int y) const;
     // The point lies on the shown book of a board that has the focus.
     bool HoversAt(int x, int y) const;

@@ -33,6 +33,12 @@ public:
     virtual bool IsClosing() = 0;
     // True while a click on the dialog does nothing (an animation runs).
     virtual bool IgnoresClicks() const { return false; }
+    // Everything drawn before the dialog, overlays too, is dimmed first by DimBehind.
+    void DrawAll(ModalFlags& flags, Graphics& graphics) override;
+
+protected:
+    // How much the screen under the dialog is darkened (0 none, 255 black).
+    virtual float DimBehind() const { return 0; }
 };
 
 } // namespace Vorn

@@ -158,6 +158,9 @@ public:
     const std::string& GetNextLevelPath() const { return nextLevelPath; }
     bool IsPaused() const { return paused; }
     float GetDimmerAlpha() const { return dimmerAlpha; }
+    // The current board's dimmer, which the boxes over it draw under themselves (0 without a
+    // board).
+    static float CurrentDimmerAlpha();
 
     // The zone under the mouse at (x, y): the first enabled zone there that takes no item (or
     // is locked) when no item is held, else the last there that takes an item; with an item

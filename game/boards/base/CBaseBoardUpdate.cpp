@@ -138,6 +138,12 @@ void CBaseBoard::UpdateDimmer()
         std::clamp(dimmerAlpha + (dialogShown ? kDimmerStep : -kDimmerStep), 0.0f, kDimmerMax);
 }
 
+float CBaseBoard::CurrentDimmerAlpha()
+{
+    const CBaseBoard* board = BoardHost::Current().CurrentBoard();
+    return board ? board->dimmerAlpha : 0;
+}
+
 void CBaseBoard::UpdatePanelMessage()
 {
     if (panelMessage && !panelMessage->Advance(gUpdateStep))
@@ -302,9 +308,7 @@ void CBaseBoard::DrawSimpleEmitters(Graphics& graphics)
 
 void CBaseBoard::DrawOverlay(Graphics& graphics)
 {
-    ScreenFader& fader = ScreenFader::Instance();
-    fader.Draw(graphics);
-    fader.DrawAt(graphics, dimmerAlpha);
+    ScreenFader::Instance().Draw(graphics);
     missMark.Draw(graphics, Host().SimpleFont(),
                   [this](const Rect& box)
                   { return PlaceMissReason(box, missMark.X(), missMark.Y(), {}); });

@@ -6,6 +6,7 @@
 #include "framework/widgets/DialogButton.h"
 #include "framework/widgets/WidgetManager.h"
 #include "game/boards/base/BoardHost.h"
+#include "game/boards/base/CBaseBoard.h"
 #include "game/services/GameGlobals.h"
 #include "game/services/SoundPlayer.h"
 
@@ -89,6 +90,11 @@ void CZoomDialog::Update()
     }
     OnClosed();
     host.RemoveDialog(this);
+}
+
+float CZoomDialog::DimBehind() const
+{
+    return CBaseBoard::CurrentDimmerAlpha();
 }
 
 void CZoomDialog::Draw(Graphics& graphics)

@@ -64,6 +64,7 @@ protected:
 
 private:
     void MakeSnapshot();
+    float DimBehind() const override;
 
     DialogZoom zoom;
     bool snapshotMade = false;

@@ -312,7 +312,9 @@ std::pair<int, int> CXoBoard::ZoneTooltipPlace(const TooltipPlacing& placing,
         {fromLeft, above},
         {toRight, above},
     };
-    const Rect screen(0, 0, gScreenWidth, gScreenHeight);
+    // Inside the screen with a margin.
+    const Rect screen(kTooltipEdge, kTooltipEdge, gScreenWidth - 2 * kTooltipEdge,
+                      gScreenHeight - 2 * kTooltipEdge);
     const auto free = [&](const std::pair<int, int>& place)
     {
         const Rect back(place.first - kTextBackLeft, place.second - kTooltipBackAbove, backWidth,
@@ -358,6 +360,10 @@ Rect CXoBoard::PlaceMissReason(const Rect& box, int atX, int atY,
     else if (picture != things.rend())
         around = *picture;
     things.insert(things.end(), clearOf.begin(), clearOf.end());
+    // The bar's buttons stay clear: the reason never covers a control.
+    for (const auto& button : hudButtons)
+        if (button->visible)
+            things.emplace_back(button->x, button->y, button->width, button->height);
     for (const Rect& shown : {shownTooltip, PanelBox()})
         if (shown.width > 0)
             things.push_back(shown);

@@ -28,7 +28,11 @@ void CTrayBoard::RemovedFromManager(WidgetManager* manager)
 bool CTrayBoard::StepTrayAndFrame()
 {
     if (!StepBoardAndFrame(finished))
+    {
+        // A box over the board (its rules, a message) or the window's loss takes it away.
+        tray.ReturnHeld();
         return false;
+    }
     tray.StepScroll();
     tray.UpdateSlots();
     return true;
@@ -36,9 +40,9 @@ bool CTrayBoard::StepTrayAndFrame()
 
 void CTrayBoard::DrawOverlay(Graphics& graphics)
 {
-    CBaseBoard::DrawOverlay(graphics);
     frame.DrawSkipProgress(graphics);
     tray.DrawHeld(graphics);
+    CBaseBoard::DrawOverlay(graphics);
 }
 
 void CTrayBoard::DeveloperWin()
@@ -54,6 +58,12 @@ void CTrayBoard::MouseMove(int32_t x, int32_t y)
 void CTrayBoard::MouseDown(int32_t x, int32_t y, int clickCount)
 {
     tray.MouseDown(x, y, clickCount);
+}
+
+void CTrayBoard::MouseUp(int32_t x, int32_t y, int buttonNum, int /*clickCount*/)
+{
+    if (buttonNum == 0)
+        tray.LeftMouseUp(x, y);
 }
 
 bool CTrayBoard::OwnButtonReleased(int id)

@@ -23,6 +23,8 @@ public:
     void DrawOverlay(Graphics& graphics) override;
     void MouseMove(int32_t x, int32_t y) override;
     void MouseDown(int32_t x, int32_t y, int clickCount) override;
+    using CMiniGameBoard::MouseUp;
+    void MouseUp(int32_t x, int32_t y, int buttonNum, int clickCount) override;
 
     ItemTray& Tray() { return tray; }
 
@@ -30,7 +32,7 @@ protected:
     bool WinPending() const override { return !finished && TrayWon(); }
     void CompleteWin() override { FinishOnce(); }
     // The base step, the frame's timers and the tray's; false when the board's own step must
-    // not run (inactive, paused or gone).
+    // not run (inactive, paused or gone), and then the carried icon goes back to the tray.
     bool StepTrayAndFrame();
     void DeveloperWin() override;
     // The scroll buttons; once the board has finished, the frame's buttons do nothing.

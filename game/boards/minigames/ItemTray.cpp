@@ -263,24 +263,9 @@ void ItemTray::RightClick()
 
 void ItemTray::LeftClick(int x, int y)
 {
-    const auto px = static_cast<float>(x), py = static_cast<float>(y);
-    SuitcaseItemSlot* slot = FindSlotAt(px, py);
-    CDrawableObject* contour = FindContourAt(px, py);
-    if (held)
-    {
-        const std::string base = CutAt(held->Object().GetName(), kIconSuffix);
-        CDrawableObject* target = board.FindObject(base + kTrayContourSuffix);
-        if (target && held->Object().Overlaps(*target))
-            return Succeed(*target);
-        if (contour)
-        {
-            if (CutAt(contour->GetName(), kTrayContourSuffix) == base)
-                return Succeed(*contour);
-            PlaySound(kWrongSound);
-            board.ShowMiss(x, y);
-            return ReturnHeld();
-        }
-    }
+    if (held && DropHeld(x, y))
+        return;
+    SuitcaseItemSlot* slot = FindSlotAt(static_cast<float>(x), static_cast<float>(y));
     PlaySound(kClickSound);
     ReturnHeld();
     if (!slot)
@@ -293,6 +278,32 @@ void ItemTray::LeftClick(int x, int y)
     held->BeginDrag();
     lastMouseX = x;
     lastMouseY = y;
+}
+
+void ItemTray::LeftMouseUp(int x, int y)
+{
+    if (held)
+        DropHeld(x, y);
+}
+
+bool ItemTray::DropHeld(int x, int y)
+{
+    const std::string base = CutAt(held->Object().GetName(), kIconSuffix);
+    CDrawableObject* target = board.FindObject(base + kTrayContourSuffix);
+    CDrawableObject* contour = FindContourAt(static_cast<float>(x), static_cast<float>(y));
+    if (!(target && held->Object().Overlaps(*target)))
+        target = contour;
+    if (!target)
+        return false;
+    if (CutAt(target->GetName(), kTrayContourSuffix) == base)
+    {
+        Succeed(*target);
+        return true;
+    }
+    PlaySound(kWrongSound);
+    board.ShowMiss(x, y);
+    ReturnHeld();
+    return true;
 }
 
 void ItemTray::ReturnHeld()

@@ -114,7 +114,12 @@ public:
 
     // Mouse: clicks (1 left, -1 right; others do nothing) and moves of the carried icon.
     void MouseDown(int x, int y, int clickCount);
+    // A left release over an outline drops the carried icon as a click there does; elsewhere
+    // the icon stays carried.
+    void LeftMouseUp(int x, int y);
     void MouseMove(int x, int y);
+    // The carried icon goes back to its place, without a sound.
+    void ReturnHeld();
 
     // The tiles (always, or only for an empty tray) around the anchor, the slots and the tray
     // frame; the carried icon is drawn by DrawHeld.
@@ -129,7 +134,9 @@ public:
 private:
     void LeftClick(int x, int y);
     void RightClick();
-    void ReturnHeld();
+    // Drops the carried icon where the pointer is: onto its outline, or refused on another;
+    // false when it lies over no outline.
+    bool DropHeld(int x, int y);
     // The carried icon fills the outline and leaves the tray.
     void Succeed(CDrawableObject& contour);
     // The outline takes the slot's icon, which leaves the tray.

@@ -84,6 +84,31 @@ TEST_F(NotepadTest, ANewNoteIsRecordedOnceAndLightsTheBookEightTimes)
     EXPECT_EQ(host.story.profile.GetCpcNotes().size(), 3u);
 }
 
+TEST_F(NotepadTest, ANoteStaysUnreadInALaterRunTillTheNotesAreOpened)
+{
+    // A later run: a new book over the same profile.
+    const auto blinksInALaterRun = [&]
+    {
+        NotepadButton later;
+        later.Update();
+        return later.IsBlinking();
+    };
+    EXPECT_FALSE(blinksInALaterRun()) << "a profile with no unread note";
+    notepad->AddNote("", 6000);
+    EXPECT_TRUE(blinksInALaterRun());
+
+    host.mouseX = 50;
+    host.mouseY = 740;
+    ASSERT_TRUE(notepad->Press(50, 740, 1));
+    const int savesBefore = host.saves;
+    for (int step = 0; step < 20; ++step)
+        notepad->Update();
+    ASSERT_FALSE(notepad->ClickPending());
+    EXPECT_FALSE(notepad->IsBlinking());
+    EXPECT_EQ(host.saves, savesBefore + 1) << "the notes read are written at once";
+    EXPECT_FALSE(blinksInALaterRun());
+}
+
 TEST_F(NotepadTest, TheBookIsHoveredInItsBandAndAPressOnItCountsOnce)
 {
     struct Case

@@ -932,7 +932,9 @@ TEST_F(ClickRulesTest, NoShotIsFiredBeforeTheRulesOfTheMatch)
         ThroughTheWindow(QuickPlayer::Click(at), 3);
         ASSERT_TRUE(board());
         if (!rulesUp())
+        {
             EXPECT_TRUE(MarkAt(BoardMark(), at)) << "click " << click << " was not turned down";
+        }
     }
     ASSERT_TRUE(rulesUp());
     EXPECT_EQ(board()->Cartridges(), Vorn::CShootingBoard::kClipSize) << "a shot was fired";

@@ -1,6 +1,7 @@
 #include "ProfileState.h"
 
 #include "framework/core/Strings.h"
+#include "game/dialogs/NotepadButton.h"
 #include "game/story/UserProfile.h"
 
 #include <algorithm>
@@ -56,8 +57,10 @@ std::string Attr(const Vorn::XmlNode& node, const char* name, const char* fallba
 std::multiset<std::string> ProfileState::Of(const Vorn::UserProfile& profile)
 {
     std::multiset<std::string> lines;
+    // Whether the notes were read is the book's look, not the story's state.
     for (const auto& [name, value] : profile.Flags())
-        lines.insert("flag " + name + "=" + value);
+        if (name != Vorn::NotepadButton::kUnreadNoteFlag)
+            lines.insert("flag " + name + "=" + value);
     for (const auto& item : profile.Items())
         lines.insert("item " + item->name + " " + Folded(item->imagePath) + " " +
                      std::to_string(item->textId));

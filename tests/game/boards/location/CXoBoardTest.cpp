@@ -1446,6 +1446,53 @@ TEST_F(XoBoardTest, TheReasonOfAMissKeepsClearOfThePicturesAsATooltipDoes)
     }
 }
 
+// By the bar the words of a turned-down click keep clear of its buttons and keep a margin
+// inside the screen.
+TEST_F(XoBoardTest, TheReasonOfAMissKeepsClearOfTheBarsButtonsAndInsideTheScreen)
+{
+    using Vorn::Rect;
+    Vorn::RecordingImage arrow(34, 59);
+    Vorn::RecordingImage hintButton(126, 45);
+    host.images["images/interface/hud/button_right"] = &arrow;
+    host.images["images/interface/hud/button_left"] = &arrow;
+    host.images["images/interface/hud/hint_button_on"] = &hintButton;
+    VornTest::TestWidgetHost widgetHost;
+    Vorn::WidgetManager manager(&widgetHost);
+    auto board = MakeBoard();
+    manager.AddWidget(board.get());
+    std::vector<Rect> buttons;
+    for (int id : {CXoBoard::kHintButton, CXoBoard::kRightArrow, CXoBoard::kLeftArrow})
+    {
+        const Vorn::ButtonWidget* button = board->GetHudButton(id);
+        ASSERT_TRUE(button);
+        buttons.emplace_back(button->x, button->y, button->width, button->height);
+    }
+    const Rect inside(4, 4, 1024 - 8, 768 - 8);
+    // A long reason left of a click on the hint's place, over the right arrow; one that would
+    // touch the screen's right edge.
+    const struct
+    {
+        const char* what;
+        int x, y;
+        Rect box;
+    } cases[] = {
+        {"over the right arrow", 1000, 740, Rect(380, 700, 600, 30)},
+        {"at the right edge", 700, 300, Rect(724, 270, 300, 30)},
+    };
+    for (const auto& c : cases)
+    {
+        const Rect placed = board->PlaceMissReason(c.box, c.x, c.y, {});
+        EXPECT_EQ(placed.Intersection(inside), placed) << c.what;
+        for (const Rect& button : buttons)
+        {
+            const Rect both = placed.Intersection(button);
+            EXPECT_FALSE(both.width > 0 && both.height > 0)
+                << c.what << ": over the button at " << button.x << " " << button.y;
+        }
+    }
+    manager.RemoveWidget(board.get());
+}
+
 // An item held on a way is used at the level it leads to, on the close-up there that takes it,
 // as a click with it on that close-up's zone would use it.
 TEST_F(XoBoardTest, AnItemHeldOnAWayIsUsedWhereItLeadsOnTheCloseUpThatTakesIt)

@@ -202,6 +202,54 @@ TEST_F(SuitcaseBoardTest, DropsFillTheOutlineTheIconOverlapsElseGoBack)
     }
 }
 
+TEST_F(SuitcaseBoardTest, ADragReleasedOverAnOutlineDropsThereElsewhereTheIconStaysCarried)
+{
+    struct Case
+    {
+        const char* what;
+        int toX, toY;
+        bool placed;
+        bool stillCarried;
+    };
+    const Case cases[] = {
+        {"released on its outline", 330, 230, true, false},
+        {"released on another outline", 530, 230, false, false},
+        {"released over nothing", 700, 400, false, true},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        auto board = MakeBoard();
+        board->MouseDown(static_cast<int>(kCameraSlotX), 717, 1);
+        board->MouseDrag(c.toX, c.toY);
+        board->MouseUp(c.toX, c.toY, 1);
+        EXPECT_EQ(board->FindObject("camera") != nullptr, c.placed);
+        EXPECT_EQ(board->Tray().Held() != nullptr, c.stillCarried);
+        EXPECT_EQ(board->GetMissMark().Showing(), !c.placed && !c.stillCarried);
+        // The next drag takes the binoculars; a camera packed stays packed.
+        board->MouseMove(110, 717);
+        board->MouseDown(110, 717, 1);
+        board->MouseUp(110, 717, 1);
+        ASSERT_TRUE(board->Tray().Held());
+        EXPECT_EQ(Name(*board->Tray().Held()), "binoculars_icon");
+        EXPECT_EQ(board->FindObject("camera") != nullptr, c.placed);
+    }
+}
+
+TEST_F(SuitcaseBoardTest, ABoxOverTheBoardSendsTheCarriedIconBack)
+{
+    auto board = MakeBoard();
+    board->MouseDown(static_cast<int>(kCameraSlotX), 717, 1);
+    board->MouseMove(600, 300);
+    ASSERT_TRUE(board->Tray().Held());
+    board->ButtonReleased(CSuitcaseBoard::kHintButton);
+    ASSERT_EQ(Message(), CSuitcaseBoard::kRulesText);
+    board->Update();
+    EXPECT_FALSE(board->Tray().Held());
+    EXPECT_FLOAT_EQ(board->Tray().Slots()[1]->Object().GetPosition().x, kCameraSlotX);
+    EXPECT_FLOAT_EQ(board->Tray().Slots()[1]->Object().GetPosition().y, 717);
+}
+
 TEST_F(SuitcaseBoardTest, ClicksThatDoNothingAndClicksThatSwapTheCarriedIcon)
 {
     auto board = MakeBoard();
