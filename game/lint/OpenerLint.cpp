@@ -60,24 +60,17 @@ void AddLeadingNames(DataLint& lint, const std::string& level, int steps,
 
 // The zones listed before the zone on its location that overlap it: while one of them is on,
 // it takes the click the zone's refusal would answer.
-struct Above
+// The zones listed before the zone on its location that overlap it: while one of them is on,
+// it takes the click the zone's refusal would answer.
+std::set<std::string> ZonesAbove(const std::vector<ZoneRecord>& zones, const ZoneRecord& zone)
 {
-    std::set<std::string> all;
-    std::set<std::string> open; // less the shut things: one turned on opens nothing
-};
-
-Above ZonesAbove(const std::vector<ZoneRecord>& zones, const ZoneRecord& zone)
-{
-    Above above;
+    std::set<std::string> above;
     for (const ZoneRecord& other : zones)
     {
         if (&other == &zone || other.name == zone.name)
             break;
-        if (!LintRect::Overlap(other.rect, zone.rect))
-            continue;
-        above.all.insert(other.name);
-        if (!other.locked || other.lockedText.empty())
-            above.open.insert(other.name);
+        if (LintRect::Overlap(other.rect, zone.rect))
+            above.insert(other.name);
     }
     return above;
 }
@@ -96,33 +89,23 @@ bool TurnsOff(const StoryChanges& changes, const std::string& cause,
                        });
 }
 
-// Whether the change ends the zone's refusal: it unlocks the zone or turns it off (but for good
-// with the way above it), turns on a zone above it, or sets the flag that ends the refusal's
-// span. changes: every change of the change's table.
+// Whether the change ends the zone's refusal: the fact that ends its span (until), or without
+// one, unlocking the zone or turning it off (but for good, with a way above it).
 bool Opens(const StoryChange& change, const StoryChanges& changes, const ZoneRecord& zone,
-           const Above& above, const std::string& until)
+           const std::set<std::string>& above, const std::string& until)
 {
-    // The refusal's span names what ends it.
     static const char* const kFacts[] = {"disabled:", "enabled:", "unlocked:", "flag:"};
     const std::string fact = kFacts[change.kind] + change.name;
     if (!until.empty())
         return until == fact || until == fact + "=" + change.value;
-    switch (change.kind)
-    {
-    case StoryChange::UnlockZone:
-        return change.name == zone.name;
-    case StoryChange::DisableZone:
-        return change.name == zone.name && !TurnsOff(changes, change.cause, above.open);
-    case StoryChange::EnableZone:
-        // One way at the spot swapped for the next: the spot was open already.
-        return above.open.count(change.name) > 0 && !TurnsOff(changes, change.cause, above.open);
-    case StoryChange::SetFlag:
+    if (change.name != zone.name)
         return false;
-    }
-    return false;
+    return change.kind == StoryChange::UnlockZone ||
+           (change.kind == StoryChange::DisableZone && !TurnsOff(changes, change.cause, above));
 }
 
-Openers OpenersOf(DataLint& lint, const ZoneRecord& zone, const Above& above, int lockedText)
+Openers OpenersOf(DataLint& lint, const ZoneRecord& zone, const std::set<std::string>& above,
+                  int lockedText)
 {
     Openers openers;
     for (const std::string* item : {&zone.openedBy, &zone.itemName})

@@ -15,12 +15,13 @@ class OpenerLint
 {
 public:
     // A shut zone's refusal (its locked text) names what opens it, by a word some screen shows
-    // for it. What opens it is what unlocks it or turns it off, turns on a zone listed before
-    // it at its spot, or sets the flag that ends the refusal's span (until "flag:"): the item
-    // that opens it or that it takes, an item whose arrival or use in a close-up does so (or
-    // ends the refusal, until "item:"), or a comic scene that does, named by the titles of that
-    // scene and of the boards that lead to it and the names of the zones that do. It names no
-    // item that opens nothing there. A zone nothing in the game's tables opens is not judged.
+    // for it. What opens it is what brings the fact that ends the refusal's span (until:
+    // a flag set, a zone turned off, on or unlocked, an item's arrival), or without a span, what
+    // unlocks the zone or turns it off (not for good, with the way above it): the item that
+    // opens it or that it takes, an item whose arrival or use in a close-up does so, or a comic
+    // scene that does, named by the titles of that scene and of the boards that lead to it and
+    // the names of the zones that do. It names no item that opens nothing there. A zone nothing
+    // in the game's tables opens, or one they turn on (a thing done), is not judged.
     static void RefusalsNameTheirOpeners(DataLint& lint);
     // The names of what opens the zone (one of the location's zones, in their order): the items
     // as the texts call them and the names of the scenes that open it.

@@ -98,6 +98,10 @@ std::vector<const Place*> Outermost(const std::map<size_t, const Place*>& named)
     return outer;
 }
 
+// Reviewed answers that name where the item they ask for lies, as the explorer wants of an ask,
+// though the place is shut at that point: the refusal of the shut way there says what opens it.
+constexpr int kReviewedAnswers[] = {552, 1204, 1603, 2200};
+
 // Whether the state holds a fact; unknown for a kind of fact it does not carry.
 enum class Fact
 {
@@ -257,13 +261,14 @@ void PlaceLinksLint::PlacesNamedCanBeReached(DataLint& lint)
         spans.emplace(span.id, &span);
     std::set<std::pair<int, std::wstring>> reported;
     const std::vector<const LintManifest::State*> states = LevelState::States(manifest);
-    for (size_t i = 0; i + 1 < states.size(); ++i)
+    for (size_t i = 0; i < states.size(); ++i)
     {
         const LintManifest::State* state = states[i];
         if (!state || state->level.empty())
             continue;
         const std::set<std::string> reached = LevelState::Reachable(lint, state, true);
-        const std::set<std::string> later = LevelState::Reachable(lint, states[i + 1], true);
+        const std::set<std::string> later =
+            i + 1 < states.size() ? LevelState::Reachable(lint, states[i + 1], true) : reached;
         const auto openers = WayOpeners(lint, reached, state);
         const auto out = [&](const std::string& level)
         { return !reached.count(level) && !later.count(level); };
@@ -275,7 +280,9 @@ void PlaceLinksLint::PlacesNamedCanBeReached(DataLint& lint)
             for (const std::wstring& text : AnswersAt(lint, level, state))
             {
                 const auto id = ids.find(text);
-                if (text.empty() || id == ids.end())
+                if (text.empty() || id == ids.end() ||
+                    std::count(std::begin(kReviewedAnswers), std::end(kReviewedAnswers),
+                               id->second))
                     continue;
                 if (const auto span = spans.find(id->second);
                     span != spans.end() && !InSpan(*span->second, state))
