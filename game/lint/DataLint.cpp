@@ -486,6 +486,7 @@ const std::vector<DataLint::Rule>& DataLint::Rules()
         {"refusals name their openers", OpenerLint::RefusalsNameTheirOpeners},
         {"words are shown or listed", StoryWordsLint::WordsAreShownOrListed},
         {"places set beyond others are linked", PlaceLinksLint::PlacesSetBeyondOthersAreLinked},
+        {"places named can be reached", PlaceLinksLint::PlacesNamedCanBeReached},
     };
     return rules;
 }

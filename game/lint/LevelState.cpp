@@ -116,7 +116,8 @@ std::string LevelState::Folded(const std::string& path)
     return folded;
 }
 
-std::set<std::string> LevelState::Reachable(DataLint& lint, const LintManifest::State* state)
+std::set<std::string> LevelState::Reachable(DataLint& lint, const LintManifest::State* state,
+                                            bool fromPlayer)
 {
     const auto& levels = lint.GetManifest().levels;
     std::set<std::string> ledTo;
@@ -129,9 +130,10 @@ std::set<std::string> LevelState::Reachable(DataLint& lint, const LintManifest::
         open[Folded(level.path)] = WaysOut(lint, level, state, true);
     }
     std::vector<std::string> next;
-    for (const LintManifest::Level& level : levels)
-        if (!ledTo.count(Folded(level.path)))
-            next.push_back(Folded(level.path));
+    if (!fromPlayer)
+        for (const LintManifest::Level& level : levels)
+            if (!ledTo.count(Folded(level.path)))
+                next.push_back(Folded(level.path));
     // The player stands there in the state, whether or not a way open in it leads there.
     if (state && !state->level.empty())
         next.push_back(Folded(state->level));

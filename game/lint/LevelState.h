@@ -45,7 +45,9 @@ public:
     // those no way of another level leads to (the code brings the player there), the one the
     // player stands in at the state, and those reached from them through ways open in the state
     // (a location's zone that is on and not locked, a board's next level).
-    static std::set<std::string> Reachable(DataLint& lint, const LintManifest::State* state);
+    // fromPlayer: only those reached from where the player stands, through ways open in it.
+    static std::set<std::string> Reachable(DataLint& lint, const LintManifest::State* state,
+                                           bool fromPlayer = false);
     static std::string Folded(const std::string& path);
     // A level's zones as the board reads them, turned off, on and unlocked as the state has.
     static std::vector<ZoneRecord> ZonesIn(DataLint& lint, const std::string& zonesFile,

@@ -1,13 +1,17 @@
 #include "game/lint/OpenerLint.h"
 
+#include "game/boards/base/CBaseBoard.h"
 #include "game/boards/comics/CComicsBoard.h"
+#include "game/boards/location/CIncreaseDialog.h"
 #include "game/lint/DataLint.h"
 #include "game/lint/LevelState.h"
+#include "game/lint/LintRect.h"
 #include "game/lint/PlaceNames.h"
 #include "game/lint/ThingNames.h"
 #include "platform/system/TextEncoding.h"
 
 #include <algorithm>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -54,21 +58,77 @@ void AddLeadingNames(DataLint& lint, const std::string& level, int steps,
     }
 }
 
-Openers OpenersOf(DataLint& lint, const ZoneRecord& zone, int lockedText)
+// The zones listed before the zone on its location that overlap it: while one of them is on,
+// it takes the click the zone's refusal would answer.
+// The zones listed before the zone on its location that overlap it: while one of them is on,
+// it takes the click the zone's refusal would answer.
+std::set<std::string> ZonesAbove(const std::vector<ZoneRecord>& zones, const ZoneRecord& zone)
+{
+    std::set<std::string> above;
+    for (const ZoneRecord& other : zones)
+    {
+        if (&other == &zone || other.name == zone.name)
+            break;
+        if (LintRect::Overlap(other.rect, zone.rect))
+            above.insert(other.name);
+    }
+    return above;
+}
+
+// Whether the cause turns off one of the zones: a thing closed for good loses its way and the
+// shut zone under it at once.
+bool TurnsOff(const StoryChanges& changes, const std::string& cause,
+              const std::set<std::string>& zones)
+{
+    return std::any_of(changes.begin(), changes.end(),
+                       [&](const StoryChange& change)
+                       {
+                           return change.cause == cause &&
+                                  change.kind == StoryChange::DisableZone &&
+                                  zones.count(change.name);
+                       });
+}
+
+// Whether the change ends the zone's refusal: the fact that ends its span (until), or without
+// one, unlocking the zone or turning it off (but for good, with a way above it).
+bool Opens(const StoryChange& change, const StoryChanges& changes, const ZoneRecord& zone,
+           const std::set<std::string>& above, const std::string& until)
+{
+    static const char* const kFacts[] = {"disabled:", "enabled:", "unlocked:", "flag:"};
+    const std::string fact = kFacts[change.kind] + change.name;
+    if (!until.empty())
+        return until == fact || until == fact + "=" + change.value;
+    if (change.name != zone.name)
+        return false;
+    return change.kind == StoryChange::UnlockZone ||
+           (change.kind == StoryChange::DisableZone && !TurnsOff(changes, change.cause, above));
+}
+
+Openers OpenersOf(DataLint& lint, const ZoneRecord& zone, const std::set<std::string>& above,
+                  int lockedText)
 {
     Openers openers;
     for (const std::string* item : {&zone.openedBy, &zone.itemName})
         if (!item->empty())
             openers.items.insert(*item);
-    const std::string arrival = "item:";
+    std::string until;
     for (const LintManifest::TextState& state : lint.GetManifest().textStates)
-        if (state.id == lockedText && state.until.rfind(arrival, 0) == 0)
-            openers.items.insert(state.until.substr(arrival.size()));
-    for (const auto& [scene, opened] : CComicsBoard::ZonesOpened())
-        if (opened == zone.name)
+        if (state.id == lockedText)
+            until = state.until;
+    const std::string arrival = "item:";
+    if (until.rfind(arrival, 0) == 0)
+        openers.items.insert(until.substr(arrival.size()));
+    for (const StoryChanges& byItem :
+         {CBaseBoard::ArrivalChanges(), CIncreaseDialog::ItemUseChanges()})
+        for (const StoryChange& change : byItem)
+            if (Opens(change, byItem, zone, above, until))
+                openers.items.insert(change.cause);
+    const StoryChanges scenes = CComicsBoard::SceneChanges();
+    for (const StoryChange& change : scenes)
+        if (Opens(change, scenes, zone, above, until))
         {
             std::set<std::string> seen;
-            AddLeadingNames(lint, scene, kStepsBack, openers.events, seen);
+            AddLeadingNames(lint, change.cause, kStepsBack, openers.events, seen);
         }
     return openers;
 }
@@ -120,39 +180,76 @@ std::string Listed(const Openers& openers, const LintManifest& manifest)
     return list;
 }
 
+// Whether the story's tables turn the zone on: a shut thing that comes once its work is done.
+bool TurnedOn(const std::string& zone)
+{
+    for (const StoryChanges& changes :
+         {CBaseBoard::ArrivalChanges(), CIncreaseDialog::ItemUseChanges(),
+          CComicsBoard::SceneChanges()})
+        for (const StoryChange& change : changes)
+            if (change.kind == StoryChange::EnableZone && change.name == zone)
+                return true;
+    return false;
+}
+
+// Reports a refusal that names an item that does not open its thing, or nothing that does.
+void Judge(DataLint& lint, const std::string& what, const std::wstring& refusal,
+           const Openers& openers, const std::vector<std::wstring>& names,
+           const std::vector<std::wstring>& shown)
+{
+    const LintManifest& manifest = lint.GetManifest();
+    bool named =
+        std::any_of(openers.events.begin(), openers.events.end(),
+                    [&](const std::wstring& name) { return ThingNames::Names(refusal, name); });
+    for (const LintManifest::Item& item : manifest.items)
+    {
+        if (!NamesItself(refusal, Platform::Utf8ToWide(item.called), names, shown))
+            continue;
+        if (openers.items.count(item.name))
+            named = true;
+        else
+            lint.Fail(what + " names the " + item.called + ", which does not open it");
+    }
+    if (!named)
+        lint.Fail(what + " names nothing that opens it (" + Listed(openers, manifest) + ")");
+}
+
 } // namespace
+
+std::vector<std::wstring> OpenerLint::OpenerNames(DataLint& lint,
+                                                  const std::vector<ZoneRecord>& zones,
+                                                  const ZoneRecord& zone)
+{
+    const Openers openers =
+        OpenersOf(lint, zone, ZonesAbove(zones, zone), TextId(lint, zone.lockedText));
+    std::vector<std::wstring> names(openers.events.begin(), openers.events.end());
+    for (const std::string& item : openers.items)
+        if (const LintManifest::Item* declared = lint.GetManifest().FindItem(item))
+            names.push_back(Platform::Utf8ToWide(declared->called));
+    return names;
+}
 
 void OpenerLint::RefusalsNameTheirOpeners(DataLint& lint)
 {
     const LintManifest& manifest = lint.GetManifest();
     const std::vector<std::wstring> names = ThingNames::ItemNames(manifest);
     const std::vector<std::wstring> shown = ShownNames(manifest);
-    for (const auto& [level, zone] : LevelState::AllZones(lint))
-    {
-        const std::wstring& refusal = zone.lockedText;
-        if (refusal.empty())
-            continue;
-        const int id = TextId(lint, refusal);
-        const Openers openers = OpenersOf(lint, zone, id);
-        if (openers.items.empty() && openers.events.empty())
-            continue;
-        const std::string what = level->path + ": the refusal " + std::to_string(id) + " \"" +
-                                 Platform::WideToUtf8(refusal) + "\" of the shut " + zone.name;
-        bool named =
-            std::any_of(openers.events.begin(), openers.events.end(),
-                        [&](const std::wstring& name) { return ThingNames::Names(refusal, name); });
-        for (const LintManifest::Item& item : manifest.items)
+    std::map<const LintManifest::Level*, std::vector<ZoneRecord>> byLevel;
+    for (auto& [level, zone] : LevelState::AllZones(lint))
+        byLevel[level].push_back(std::move(zone));
+    for (const auto& [level, zones] : byLevel)
+        for (const ZoneRecord& zone : zones)
         {
-            if (!NamesItself(refusal, Platform::Utf8ToWide(item.called), names, shown))
+            if (zone.lockedText.empty() || TurnedOn(zone.name))
                 continue;
-            if (openers.items.count(item.name))
-                named = true;
-            else
-                lint.Fail(what + " names the " + item.called + ", which does not open it");
+            const int id = TextId(lint, zone.lockedText);
+            const Openers openers = OpenersOf(lint, zone, ZonesAbove(zones, zone), id);
+            if (!openers.items.empty() || !openers.events.empty())
+                Judge(lint,
+                      level->path + ": the refusal " + std::to_string(id) + " \"" +
+                          Platform::WideToUtf8(zone.lockedText) + "\" of the shut " + zone.name,
+                      zone.lockedText, openers, names, shown);
         }
-        if (!named)
-            lint.Fail(what + " names nothing that opens it (" + Listed(openers, manifest) + ")");
-    }
 }
 
 } // namespace Vorn

@@ -7,6 +7,7 @@
 #include "game/boards/base/ZoneRecord.h"
 #include "game/services/MissMark.h"
 #include "game/story/LevelNames.h"
+#include "game/story/StoryChange.h"
 
 #include <functional>
 #include <memory>
@@ -220,6 +221,8 @@ public:
     static void ForgetHelpPanel();
     // The board objects the arrival of an item takes away, as item name and picture.
     static std::vector<std::pair<std::string, std::string>> ObjectsTakenOnArrival();
+    // The zones and flags the arrival of an item changes, by item name.
+    static StoryChanges ArrivalChanges();
     // The items whose arrival leaves them out of the item bar: the detector and the notepad
     // join the screen, the payment the pocket, the notes the notepad, the taped photo its table.
     static const std::vector<std::string>& ItemsKeptOutOfTheBar();

@@ -229,6 +229,22 @@ std::vector<std::pair<std::string, std::string>> CBaseBoard::ObjectsTakenOnArriv
     return taken;
 }
 
+StoryChanges CBaseBoard::ArrivalChanges()
+{
+    static const std::pair<ArrivalAction::Kind, StoryChange::Kind> kKinds[] = {
+        {ArrivalAction::Disable, StoryChange::DisableZone},
+        {ArrivalAction::Enable, StoryChange::EnableZone},
+        {ArrivalAction::Flag, StoryChange::SetFlag}};
+    StoryChanges changes;
+    for (const ArrivalRow& row : kArrivals)
+        for (const ArrivalAction& action : row.actions)
+            for (const auto& [kind, change] : kKinds)
+                if (action.kind == kind)
+                    changes.push_back(
+                        {row.item, change, action.name, action.value ? action.value : ""});
+    return changes;
+}
+
 const std::vector<std::string>& CBaseBoard::ItemsKeptOutOfTheBar()
 {
     static const std::vector<std::string> kept = {kDetector,   kNotepad,  kPayment,

@@ -132,14 +132,20 @@ CComicsBoard::CComicsBoard(const std::string& levelPath,
     AddSceneNotes();
 }
 
-std::vector<std::pair<std::string, std::string>> CComicsBoard::ZonesOpened()
+StoryChanges CComicsBoard::SceneChanges()
 {
-    std::vector<std::pair<std::string, std::string>> opened;
+    static const std::pair<SceneAction::Kind, StoryChange::Kind> kKinds[] = {
+        {A::DisableZone, StoryChange::DisableZone},
+        {A::EnableZone, StoryChange::EnableZone},
+        {A::UnlockZone, StoryChange::UnlockZone},
+        {A::SetFlag, StoryChange::SetFlag}};
+    StoryChanges changes;
     for (const Scene& scene : Scenes())
         for (const SceneAction& action : scene.actions)
-            if (action.kind == A::UnlockZone || action.kind == A::DisableZone)
-                opened.emplace_back(scene.level, action.name);
-    return opened;
+            for (const auto& [from, kind] : kKinds)
+                if (action.kind == from)
+                    changes.push_back({scene.level, kind, action.name, action.value});
+    return changes;
 }
 
 std::vector<std::string> CComicsBoard::SceneLevels()

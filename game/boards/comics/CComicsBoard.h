@@ -2,6 +2,7 @@
 
 #include "game/boards/base/CBaseBoard.h"
 #include "game/boards/comics/ComicsPhrase.h"
+#include "game/story/StoryChange.h"
 
 #include <string>
 #include <utility>
@@ -30,8 +31,8 @@ public:
     int CurrentPhrase() const { return current; }
     // The levels whose scenes change the story.
     static std::vector<std::string> SceneLevels();
-    // The zones the scenes open (unlock or turn off) as they show: the scene's level and the zone.
-    static std::vector<std::pair<std::string, std::string>> ZonesOpened();
+    // The zones and flags the scenes change as they show, by the scene's level.
+    static StoryChanges SceneChanges();
 
 private:
     // The background, "next_level" and the "Phrase" and "Note" children of the level file.

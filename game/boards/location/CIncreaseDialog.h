@@ -2,6 +2,7 @@
 
 #include "game/dialogs/CInGameDialog.h"
 #include "game/dialogs/CloseUpFoundItem.h"
+#include "game/story/StoryChange.h"
 
 #include <string>
 #include <utility>
@@ -24,11 +25,13 @@ public:
     // One action of the item-use script.
     struct Step;
 
-    // The texts the item-use script shows.
-    static std::vector<int> TextIds();
+    // The texts the item-use script shows: on the close-up of that path, or on every one.
+    static std::vector<int> TextIds(const std::string& closeUpPath = "");
     // What a close-up asks for in one of its states (the answer to any other item), where its
     // use leaves the close-up open to the player: a later state of it answers otherwise.
     static std::vector<int> AskTextIds();
+    // The zones and flags the item uses change, by the item used.
+    static StoryChanges ItemUseChanges();
     // Where the laser box draws a placed mirror's icon of that size in its frame (the four
     // frames in order): centred on the frame.
     static std::vector<std::pair<int, int>> MirrorIconSpots(int width, int height);

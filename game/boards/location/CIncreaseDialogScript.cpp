@@ -448,19 +448,40 @@ void CIncreaseDialog::ChoosePicture()
 // ---------------------------------------------------------------------------
 // Item use
 
-std::vector<int> CIncreaseDialog::TextIds()
+std::vector<int> CIncreaseDialog::TextIds(const std::string& closeUpPath)
 {
+    const auto of = [&](const char* closeUp)
+    { return closeUpPath.empty() || closeUpPath == closeUp; };
     std::vector<int> ids;
     for (const ItemUse& use : ItemUses())
     {
+        if (!of(use.closeUp))
+            continue;
         ids.push_back(use.message);
         for (const Step& step : use.steps)
             if (step.op == Op::Say)
                 ids.push_back(step.text);
     }
     for (const DoneAnswer& done : kDoneAnswers)
-        ids.push_back(done.message);
+        if (of(done.closeUp))
+            ids.push_back(done.message);
     return ids;
+}
+
+StoryChanges CIncreaseDialog::ItemUseChanges()
+{
+    static const std::pair<Op, StoryChange::Kind> kKinds[] = {
+        {Op::DisableZone, StoryChange::DisableZone},
+        {Op::EnableZone, StoryChange::EnableZone},
+        {Op::Flag, StoryChange::SetFlag}};
+    StoryChanges changes;
+    for (const ItemUse& use : ItemUses())
+        for (const Step& step : use.steps)
+            for (const auto& [op, kind] : kKinds)
+                if (step.op == op)
+                    for (const char* item : use.items)
+                        changes.push_back({item, kind, step.a, step.b});
+    return changes;
 }
 
 std::vector<int> CIncreaseDialog::AskTextIds()

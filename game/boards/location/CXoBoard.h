@@ -68,6 +68,10 @@ public:
     static std::vector<std::string> DialogZones();
     // The close-up file a zone of that name opens; null for a zone that opens none.
     static const char* CloseUpOf(const std::string& zone);
+    // The texts the close-ups or the game dialog a zone of that name opens may show, and the
+    // close-up files it may open.
+    static std::vector<int> DialogTextIds(const std::string& zone);
+    static std::vector<std::string> CloseUpsOf(const std::string& zone);
     // The game says itself why a zone of the level that accepts the item wants it when it is
     // clicked without; other such zones need a "no_item_text" of their own.
     static bool SaysWhatItemZonesWant(const std::string& level, const std::string& itemName);

@@ -160,6 +160,28 @@ const char* CXoBoard::CloseUpOf(const std::string& zone)
     return FindCloseUp(zone);
 }
 
+std::vector<std::string> CXoBoard::CloseUpsOf(const std::string& zone)
+{
+    if (const char* closeUp = FindCloseUp(zone))
+        return {closeUp};
+    if (zone == kTelescopeZone)
+        return {kTelescopeCloseUp};
+    if (zone == kSafeZone)
+        return {kOpenSafeCloseUp, kClosedSafeCloseUp};
+    return {};
+}
+
+std::vector<int> CXoBoard::DialogTextIds(const std::string& zone)
+{
+    if (zone == kMowerZone)
+        return CRepairLownMower::TextIds();
+    std::vector<int> ids;
+    for (const std::string& closeUp : CloseUpsOf(zone))
+        for (const int id : CIncreaseDialog::TextIds(closeUp))
+            ids.push_back(id);
+    return ids;
+}
+
 std::vector<std::string> CXoBoard::DialogZones()
 {
     std::vector<std::string> zones = {kCrowBarZone, kMowerZone, kTelescopeZone, kSafeZone};

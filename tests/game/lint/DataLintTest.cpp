@@ -1680,4 +1680,180 @@ TEST_F(DataLintTest, RefusalsAndWordsThatTheDataDoesNotBearOutAreReported)
     }
 }
 
+// The chapter's texts, each with the span it ends at (until), if any, then the rest.
+std::string Chapter(const std::map<int, std::string>& texts, const std::string& rest,
+                    const std::map<int, std::string>& until = {})
+{
+    std::string chapter = "<words>opens, shut, taken, breaks, guards, asks, cabinet, cocktail, "
+                          "lamp, sticker, wick, kerosene, canister, barrels, loft</words>";
+    for (const auto& [id, text] : texts)
+    {
+        const auto span = until.find(id);
+        chapter += "<text id='" + std::to_string(id) + "'" +
+                   (span == until.end() ? "" : " until='" + span->second + "'") + ">" + text +
+                   "</text>";
+    }
+    return chapter + rest;
+}
+
+// A way back to the yard from a level of that title.
+std::string Room(const std::string& path, const std::string& title)
+{
+    return "<level path='" + path + "' label='" + title + "'><zone name='back_" +
+           std::to_string(path.size()) +
+           "' rect='0 500 100 600' cursor='down' transfert_to='data/levels/yard.xml' text='39'/>"
+           "</level>";
+}
+
+// Four shut things at the yard, each opened by another kind of story change of the game's
+// tables: the lamp's arrival turns off the shelf's shut zone, the corn cocktail's use in the
+// laser close-up the table's locked way, the farmer's cabinet talk turns on his room's way (the
+// fact that ends the door's refusal), and the code sticker's use in the safe close-up sets the
+// flag that ends the safe's.
+std::string YardOfOpeners(const std::map<int, std::string>& planted)
+{
+    std::map<int, std::string> texts = {
+        {39, "Back to the yard"},
+        {40, "The shelf"},
+        {41, "The shelf stays shut until the lamp is taken."},
+        {42, "The table"},
+        {43, "The laser guards the table: a corn cocktail breaks it."},
+        {44, "The door"},
+        {45, "The door stays shut until the talk with the farmer."},
+        {46, "The safe"},
+        {47, "The safe is shut: the code sticker opens it."},
+    };
+    for (const auto& [id, text] : planted)
+        texts[id] = text;
+    return Chapter(texts,
+                   "<item name='lampa' called='lamp'/><item name='corn_coctail' "
+                   "called='corn cocktail'/><item name='sticker_with_code' called='code "
+                   "sticker'/><item name='brass_key' called='brass key'/>"
+                   "<level path='data/levels/yard.xml' label='Yard'>"
+                   "<zone name='lamp_shelf_shut' rect='0 0 100 100' cursor='poiter' text='40' "
+                   "locked_text='41'/>"
+                   "<zone name='to_scientist_table' rect='200 0 300 100' cursor='magnifier' "
+                   "transfert_to='data/levels/table.xml' text='42' locked_text='43'/>"
+                   "<zone name='to_farmer_room' rect='400 0 500 100' cursor='left' "
+                   "transfert_to='data/levels/room.xml' text='44' enabled='0'/>"
+                   "<zone name='door_shut' rect='400 0 500 100' cursor='poiter' text='44' "
+                   "locked_text='45'/>"
+                   "<zone name='safe_shut' rect='600 0 700 100' cursor='poiter' text='46' "
+                   "locked_text='47'/></level>" +
+                       Room("data/levels/table.xml", "Table") +
+                       Room("data/levels/room.xml", "Room") +
+                       "<level path='data/comics/level_14_farmer_house_cabinet_comics_2/"
+                       "level_14_farmer_house_cabinet_comics_2.xml' type='comics' "
+                       "label='Talk with the farmer'/>",
+                   {{45, "enabled:to_farmer_room"}, {47, "flag:seif_opened"}});
+}
+
+TEST_F(DataLintTest, RefusalsNamingOpenersOfEveryKindPass)
+{
+    const std::string messages = Messages(YardOfOpeners({}));
+    for (const char* rule : {"names nothing that opens it", "which does not open it"})
+        EXPECT_EQ(messages.find(rule), std::string::npos) << rule << "\n" << messages;
+}
+
+// Refusals of things an item's arrival, an item's use, a scene or a flag opens, in words of
+// their own: naming nothing that opens the thing, or an item that does not.
+TEST_F(DataLintTest, RefusalsMissingOpenersOfEveryKindAreReported)
+{
+    const struct
+    {
+        int id;
+        const char* text;
+        const char* message;
+    } plants[] = {
+        {41, "Nothing to look for on the shelf just now.",
+         "lamp_shelf_shut names nothing that opens it (lamp)"},
+        {41, "The shelf is locked: the brass key opens it.",
+         "lamp_shelf_shut names the brass key, which does not open it"},
+        {41, "Shut until a corn cocktail is mixed.",
+         "lamp_shelf_shut names the corn cocktail, which does not open it"},
+        {43, "The table is out of reach for now.",
+         "to_scientist_table names nothing that opens it (corn cocktail)"},
+        {43, "The laser guards the table: the lamp would blind it.",
+         "to_scientist_table names the lamp, which does not open it"},
+        {43, "Nobody gets to the table while the beam shines.",
+         "to_scientist_table names nothing that opens it"},
+        {45, "The door stays shut.", "door_shut names nothing that opens it (talk with the farmer"},
+        {45, "The door is locked: the brass key opens it.",
+         "door_shut names the brass key, which does not open it"},
+        {45, "The farmer's room is his own; knock later.", "door_shut names nothing that opens it"},
+        {47, "The safe is shut.", "safe_shut names nothing that opens it (code sticker)"},
+        {47, "The safe is shut: the lamp shows its dial.",
+         "safe_shut names the lamp, which does not open it"},
+        {47, "A heavy safe, locked tight.", "safe_shut names nothing that opens it"},
+    };
+    for (const auto& plant : plants)
+    {
+        SCOPED_TRACE(plant.text);
+        const std::string messages = Messages(YardOfOpeners({{plant.id, plant.text}}));
+        EXPECT_NE(messages.find(plant.message), std::string::npos) << messages;
+    }
+}
+
+// A state is kept when it changes something: the loft's way stays off.
+constexpr const char* kLoftShut = "<zone list='disabled' name='loft_ladder'/>";
+
+// The player stands in the yard, whose lantern close-up answers; the cellar lies behind a door
+// the brass key opens, the loft behind one no way reaches yet.
+std::string YardOfLantern(const std::string& answer)
+{
+    return Chapter({{39, "Back to the yard"},
+                    {48, "The lantern"},
+                    {49, "The cellar door"},
+                    {50, "The cellar door is locked: the brass key opens it."},
+                    {553, answer}},
+                   "<item name='brass_key' called='brass key'/>"
+                   "<level path='data/levels/yard.xml' label='Yard'>"
+                   "<zone name='to_cerosine_lantern' rect='0 0 100 100' cursor='magnifier' "
+                   "text='48'/>"
+                   "<zone name='cellar_door' rect='200 0 300 100' cursor='down' "
+                   "transfert_to='data/levels/cellar.xml' text='49' opened_by='brass_key' "
+                   "locked_text='50'/>"
+                   "<zone name='loft_ladder' rect='400 0 500 100' cursor='up' "
+                   "transfert_to='data/levels/loft.xml' text='49' enabled='0'/></level>" +
+                       Room("data/levels/cellar.xml", "Cellar") +
+                       Room("data/levels/loft.xml", "Loft, upstairs") +
+                       "<profile_state of='start' name='Tester' level='data/levels/yard.xml'>" +
+                       kLoftShut + "</profile_state>");
+}
+
+TEST_F(DataLintTest, AnswersNamingPlacesInReachOrWhatOpensThemPass)
+{
+    for (const char* answer : {"The wick is dry: the yard has kerosene somewhere.",
+                               "The wick is dry: the cellar has kerosene; the brass key opens "
+                               "the cellar door."})
+    {
+        const std::string messages = Messages(YardOfLantern(answer));
+        EXPECT_EQ(messages.find("which the player cannot reach"), std::string::npos)
+            << answer << "\n"
+            << messages;
+    }
+}
+
+// A close-up's answer sends the player to a place no way open reaches, named by its title, by
+// the head of its title or in another clause than what opens it.
+TEST_F(DataLintTest, AnswersSendingToPlacesOutOfReachAreReported)
+{
+    const struct
+    {
+        const char* text;
+        const char* message;
+    } plants[] = {
+        {"The wick is dry: the cellar has kerosene.", "names the cellar, which the player cannot"},
+        {"Kerosene for it waits down in the Cellar, by the barrels.", "names the cellar"},
+        {"The wick is dry. The loft keeps a canister.", "names the loft, which the player cannot"},
+        {"No kerosene: look in the Loft, upstairs.", "names the loft upstairs"},
+    };
+    for (const auto& plant : plants)
+    {
+        SCOPED_TRACE(plant.text);
+        const std::string messages = Messages(YardOfLantern(plant.text));
+        EXPECT_NE(messages.find(plant.message), std::string::npos) << messages;
+    }
+}
+
 } // namespace
