@@ -74,6 +74,14 @@ std::vector<std::string> CRepairLownMower::PicturePaths()
     return paths;
 }
 
+std::vector<CRepairLownMower::PartPlace> CRepairLownMower::PartPlaces()
+{
+    std::vector<PartPlace> places;
+    for (const PartSpec& part : kParts)
+        places.push_back({part.image, static_cast<int>(part.x), static_cast<int>(part.y)});
+    return places;
+}
+
 CRepairLownMower::CRepairLownMower(const std::string& levelPath)
     : CInGameDialog(kRepairLawnMowerDialog, kCloseUpForm, true), closeUpPath(levelPath)
 {
@@ -104,7 +112,7 @@ void CRepairLownMower::Compose(Graphics& graphics)
     BoardHost& host = Host();
     if (!picturePath.empty())
         if (Image* picture = host.GetImage(picturePath, true))
-            graphics.DrawImageAt(picture, 33, 12);
+            graphics.DrawImageAt(picture, kPictureX, kPictureY);
     for (const RepairPartSlot& slot : slots)
         if (slot.fitted && slot.image)
             graphics.DrawImageAt(slot.image, static_cast<int>(slot.x), static_cast<int>(slot.y));

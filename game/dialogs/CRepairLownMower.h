@@ -34,6 +34,18 @@ public:
     static constexpr const char* kMowerLevel = LevelNames::kLawnMower;
     static constexpr const char* kMowerInAction = LevelNames::kLawnMowerInAction;
     static constexpr float kFinishDelay = 3.5f;
+    // Where the mower's picture lies in the form.
+    static constexpr int kPictureX = 33;
+    static constexpr int kPictureY = 12;
+
+    // A part's picture and where it is drawn once fitted (form coordinates).
+    struct PartPlace
+    {
+        std::string image;
+        int x = 0;
+        int y = 0;
+    };
+    static std::vector<PartPlace> PartPlaces();
 
     // The texts of the parts, missing and fitted.
     static std::vector<int> TextIds();

@@ -3,6 +3,7 @@
 #include "framework/core/ContrastRatio.h"
 #include "framework/core/Paths.h"
 #include "framework/core/Strings.h"
+#include "game/boards/base/CBaseBoard.h"
 #include "game/boards/minigames/CDecodingRecordsBoard.h"
 #include "game/boards/minigames/CDressUpBoard.h"
 #include "game/boards/minigames/CLaserLockBoard.h"
@@ -11,12 +12,14 @@
 #include "game/boards/minigames/ItemTray.h"
 #include "game/boards/minigames/PuzzlePiece.h"
 #include "game/dialogs/CCrowBarGameDialog.h"
+#include "game/dialogs/CRepairLownMower.h"
 #include "game/lint/DataLint.h"
 #include "game/lint/LintBoardObject.h"
 #include "game/lint/LintParts.h"
 #include "game/lint/LintPicture.h"
 #include "game/lint/LintRect.h"
 #include "game/lint/ThingNames.h"
+#include "game/services/ParseXmlFile.h"
 #include "game/services/XmlNode.h"
 #include "platform/system/TextEncoding.h"
 
@@ -270,6 +273,95 @@ void MiniGameLint::CrowBarBandIsTheHitWindow(DataLint& lint)
     else if (drawn != hit)
         lint.Fail(std::string(kScale) + ": the target band is drawn on " + Text(drawn) +
                   ", but a click hits while the traveller's middle is on " + Text(hit));
+}
+
+void MiniGameLint::CrowBarGameSaysWhatItTakesAndGives(DataLint& lint)
+{
+    using Dialog = CCrowBarGameDialog;
+    const std::wstring rules = lint.Texts().Lookup(Dialog::kRulesText);
+    const std::wstring success = lint.Texts().Lookup(Dialog::kSuccessText);
+    const std::vector<std::wstring> names = ThingNames::ItemNames(lint.GetManifest());
+    for (const LintManifest::Item& item : lint.GetManifest().items)
+    {
+        const std::wstring called = Platform::Utf8ToWide(item.called);
+        if (item.name == Dialog::kCrowBarItem && !ThingNames::NamesItem(rules, called, names) &&
+            !ThingNames::NamesItem(success, called, names))
+            lint.Fail("the crow-bar game uses up the " + item.called + ", but neither its rules (" +
+                      std::to_string(Dialog::kRulesText) + ") nor its success text (" +
+                      std::to_string(Dialog::kSuccessText) + ") says so");
+    }
+    const std::vector<std::string>& kept = CBaseBoard::ItemsKeptOutOfTheBar();
+    LintParts::ForEachCloseUp(
+        lint,
+        [&](const std::string& file, const XmlNode& root)
+        {
+            const XmlNode* found = root.FindChild("FoundItem");
+            if (file != Dialog::kLetterBox || !found ||
+                std::find(kept.begin(), kept.end(), found->AttributeValue("name")) == kept.end())
+                return;
+            if (!ThingNames::Names(success, L"pocket"))
+                lint.Fail("the " + found->AttributeValue("name") +
+                          " from the crow-bar game stays out of the item bar, but its success "
+                          "text (" +
+                          std::to_string(Dialog::kSuccessText) +
+                          ") does not say it goes into "
+                          "the pocket");
+        });
+}
+
+void MiniGameLint::MowerShowsWhereEachPartGoes(DataLint& lint)
+{
+    using Dialog = CRepairLownMower;
+    const auto level = ParseXmlFile(Dialog::kMowerLevel);
+    const std::string backPath = level ? level->AttributeValue("back") : "";
+    const LintPicture back = backPath.empty() ? LintPicture() : LintPicture::Load(backPath);
+    if (back.Empty())
+        return;
+    // Under the part the mower's picture has one colour of its own (most of the part's pixels),
+    // which round it (within kRound of the part's box) it mostly has not.
+    constexpr int kRound = 4;
+    constexpr double kAlike = 30;
+    constexpr double kMost = 0.8, kFew = 0.2;
+    for (const Dialog::PartPlace& place : Dialog::PartPlaces())
+    {
+        const LintPicture part = LintPicture::Load(place.image);
+        if (part.Empty())
+            continue;
+        const int left = place.x - Dialog::kPictureX, top = place.y - Dialog::kPictureY;
+        std::map<uint32_t, int> under;
+        std::vector<uint32_t> round;
+        for (int v = -kRound; v < part.height + kRound; ++v)
+            for (int u = -kRound; u < part.width + kRound; ++u)
+                if (back.Inside(left + u, top + v))
+                {
+                    const uint32_t pixel = back.At(left + u, top + v) & 0xFFFFFF;
+                    if (part.Seen(u, v))
+                        ++under[pixel];
+                    else
+                        round.push_back(pixel);
+                }
+        if (under.empty() || round.empty())
+            continue;
+        const uint32_t colour =
+            std::max_element(under.begin(), under.end(),
+                             [](const auto& a, const auto& b) { return a.second < b.second; })
+                ->first;
+        int underCount = 0, alikeUnder = 0;
+        for (const auto& [pixel, n] : under)
+        {
+            underCount += n;
+            alikeUnder += LintPicture::ColourDistance(pixel, colour) < kAlike ? n : 0;
+        }
+        const auto alikeRound = std::count_if(
+            round.begin(), round.end(),
+            [&](uint32_t pixel) { return LintPicture::ColourDistance(pixel, colour) < kAlike; });
+        if (alikeUnder < kMost * underCount ||
+            alikeRound > kFew * static_cast<double>(round.size()))
+            lint.Fail(
+                backPath + ": the place of " + LintPicture::WithoutExtension(place.image) + " at " +
+                std::to_string(left) + " " + std::to_string(top) +
+                " does not show the part's shape: a player cannot tell which part goes there");
+    }
 }
 
 void MiniGameLint::DecodeKeyboardHasEveryLetter(DataLint& lint)

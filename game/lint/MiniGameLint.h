@@ -12,6 +12,15 @@ public:
     // The crow-bar scale draws its target band exactly where a click hits: the rows the
     // traveller's middle (its point) passes while a click counts, and no others.
     static void CrowBarBandIsTheHitWindow(DataLint& lint);
+    // The crow-bar game says what it takes and gives: its rules or its success text name the
+    // crow bar it uses up (it leaves the item bar whether the game began with it held or not),
+    // and the success text says that an item from the box kept out of the item bar goes into
+    // the pocket (no found-item box shows it).
+    static void CrowBarGameSaysWhatItTakesAndGives(DataLint& lint);
+    // The mower's close-up shows where each part goes in that part's own shape: the part's
+    // outline on the mower's picture stands out from what lies round it, so a player sees which
+    // place takes which part (a part fits wherever it is clicked and goes to its own place).
+    static void MowerShowsWhereEachPartGoes(DataLint& lint);
     // The decode board's keyboard has a key for every letter a guess may need: each letter of
     // its words and, for words in Latin letters, every letter from a to z.
     static void DecodeKeyboardHasEveryLetter(DataLint& lint);

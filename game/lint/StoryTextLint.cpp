@@ -4,6 +4,7 @@
 #include "game/boards/base/CBaseBoard.h"
 #include "game/boards/location/CIncreaseDialog.h"
 #include "game/boards/location/CXoBoard.h"
+#include "game/boards/location/StartHelpPanel.h"
 #include "game/lint/DataLint.h"
 #include "game/lint/LintParts.h"
 #include "game/lint/LintPicture.h"
@@ -113,6 +114,20 @@ bool SaysWhatItWants(const std::wstring& text)
                                             L"wants", L"asks for", L"might"};
     return std::any_of(std::begin(kWants), std::end(kWants),
                        [&](const wchar_t* word) { return ThingNames::Names(text, word); });
+}
+
+// The item named by where it comes from ("the ladder from the stall", "the key found in the
+// barn") is named truly whether it lies there, is in the bar or is used.
+bool NamesByOrigin(const std::wstring& text, const std::wstring& called, const std::wstring& place)
+{
+    const std::wstring head = ThingNames::HeadNoun(called);
+    for (const std::wstring& clause : ThingNames::Clauses(text))
+        for (const std::wstring& link : {L" from", L" found"})
+            if (ThingNames::Names(clause, place) &&
+                (ThingNames::Names(clause, called + link) ||
+                 (!head.empty() && ThingNames::Names(clause, head + link))))
+                return true;
+    return false;
 }
 
 // A text shown at a place until an item is used there, which says what the place wants, names
@@ -541,33 +556,53 @@ void StoryTextLint::PlacesOfItemsHoldEitherWay(DataLint& lint)
                 swappedWhileHeld[refusal].insert(zone.itemName);
     for (const auto& [id, text] : lint.Texts().All())
     {
+        // The game knows whether an item is taken: a text never leaves it to the player.
+        if (ThingNames::Names(text, ThingNames::kNotTakenYet))
+            lint.Fail("the text " + std::to_string(id) + " " + Quoted(text) + " says \"" +
+                      Platform::WideToUtf8(ThingNames::kNotTakenYet) +
+                      "\": name the item by where it comes from");
         const bool asks = SaysWhatItWants(text) || ThingNames::Names(text, L"lacks") ||
                           ThingNames::Names(text, L"may") || ThingNames::Names(text, L"sold for");
         if (leftOut.count(id) || !asks)
             continue;
-        // "if not taken yet" covers the clause it stands in.
-        const std::wstring& shown = text;
-        const auto fetches = [&](const std::wstring& called, const std::wstring& place)
-        {
-            for (const std::wstring& clause : ThingNames::Clauses(shown))
-                if (ThingNames::NamesItem(clause, called, names) &&
-                    ThingNames::Names(clause, place) &&
-                    !ThingNames::Names(clause, called + L" found") &&
-                    !ThingNames::Names(clause, ThingNames::kNotTakenYet))
-                    return true;
-            return false;
-        };
         for (const LintManifest::Item& item : manifest.items)
         {
             const std::wstring called = Platform::Utf8ToWide(item.called);
-            if (swappedWhileHeld[id].count(item.name))
+            const std::wstring place = Platform::Utf8ToWide(item.foundAt);
+            if (swappedWhileHeld[id].count(item.name) || place.empty() ||
+                !ThingNames::NamesItem(text, called, names) || !ThingNames::Names(text, place) ||
+                NamesByOrigin(text, called, place))
                 continue;
-            if (!item.foundAt.empty() && fetches(called, Platform::Utf8ToWide(item.foundAt)))
-                lint.Fail("the text " + std::to_string(id) + " " + Quoted(text) + " names the " +
-                          item.called + " and where it lies (" + item.foundAt +
-                          ") as still to fetch: a player may hold it then; say \"" +
-                          Platform::WideToUtf8(ThingNames::kNotTakenYet) + "\"");
+            lint.Fail("the text " + std::to_string(id) + " " + Quoted(text) + " names the " +
+                      item.called + " and where it lies (" + item.foundAt +
+                      "), which a player may have taken or used by then: name it by where it "
+                      "comes from (\"the " +
+                      item.called + " from the " + item.foundAt + "\")");
         }
+    }
+}
+
+void StoryTextLint::HintHelpNamesWhatTheScreenShows(DataLint& lint)
+{
+    static const char* const kShown[] = {"images/interface/hud/hint_button_over",
+                                         "images/interface/hud/hint_button_clicked",
+                                         "images/interface/hud/osnovanie"};
+    std::vector<std::wstring> reads;
+    for (const LintManifest::Label& label : lint.GetManifest().labels)
+        if (std::find(std::begin(kShown), std::end(kShown),
+                      LintPicture::WithoutExtension(label.picture)) != std::end(kShown) &&
+            HasLetters(label.text))
+            reads.push_back(Platform::Utf8ToWide(label.text));
+    for (const int id : {CBaseBoard::kDetectorHelpText, StartHelpPanel::kTextId})
+    {
+        const std::wstring text = lint.Texts().Lookup(id);
+        if (reads.empty() || text.empty() ||
+            std::any_of(reads.begin(), reads.end(),
+                        [&](const std::wstring& word) { return ThingNames::Names(text, word); }))
+            continue;
+        lint.Fail("the text " + std::to_string(id) + " " + Quoted(text) +
+                  " teaches the hint button but names it by no word it shows (" +
+                  Platform::WideToUtf8(reads.front()) + ")");
     }
 }
 

@@ -37,9 +37,11 @@ public:
     // item or the place where it lies.
     static void ItemsSayWhereTheyLie(DataLint& lint);
     // A place's answer that asks for an item and names where it lies may be read while the item
-    // is in the bar: it says the place "if not taken yet" (or speaks of the item found there).
-    // Notes are left out: the walkthrough checks them as they come; so is a zone's refusal for
-    // the item the zone takes, which the game swaps while that item is held.
+    // is in the bar or used: it names the item by where it comes from ("the ladder from the
+    // stall", "the key found in the barn"), which holds either way. Notes are left out: the
+    // walkthrough checks them as they come; so is a zone's refusal for the item the zone takes,
+    // which the game swaps while that item is held. No text says "if not taken yet": the game
+    // knows.
     static void PlacesOfItemsHoldEitherWay(DataLint& lint);
     // A found item's text says what the thing is for: it names a place where the item is used,
     // or, for an item used nowhere, says more than its name.
@@ -57,6 +59,9 @@ public:
     // The notes (texts that declare what they ask for, done) speak to the player ("you"), never
     // as the hero ("I", "my").
     static void NotesSpeakToThePlayer(DataLint& lint);
+    // The texts that teach the hint button (the help when the detector arrives, the start help)
+    // name it by a word it shows: the label of the button or of the base it stands on.
+    static void HintHelpNamesWhatTheScreenShows(DataLint& lint);
     // A text never offers an item that a place takes as one of a kind ("something shiny, such
     // as the car mirror"): the place takes that item and no other.
     static void ItemsAskedForAreTheOnesTaken(DataLint& lint);

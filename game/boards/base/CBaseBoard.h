@@ -53,6 +53,8 @@ public:
     // Render queues drawn, lowest first; 255 is never drawn, -255 never hit.
     // "The item bar holds what it needs: %s.", the item's label in it.
     static constexpr int kItemInBarFitsText = 227;
+    // The help that opens when the detector arrives: how its hint button is used.
+    static constexpr int kDetectorHelpText = 111;
     static constexpr int kFirstQueue = -255;
     static constexpr int kLastQueue = 254;
     static constexpr int kEmitterCapacity = 100;

@@ -371,7 +371,7 @@ void CBaseBoard::RunArrival(FlyingItemRecord& flight, const std::string& name, b
         if (force)
             return;
         OnItemAdded(kDetector);
-        OpenHelpDialog(host.GetText(111), host.GetImage(kStickerImage, true));
+        OpenHelpDialog(host.GetText(kDetectorHelpText), host.GetImage(kStickerImage, true));
         return;
     }
     if (name == kNotepad)

@@ -647,30 +647,62 @@ TEST_F(DataLintTest, EachBrokenRuleIsReported)
          "</text><item name='key' called='rusty key' used_at='door' found_at='barn'/>",
          "the text 9 \"The door is locked: a big old key would open it.\" of door says what it "
          "wants but names neither the rusty key used there nor where it lies (barn)"},
-        // A place's answer asking for an item names where it lies "if not taken yet": the
-        // item may be in the bar when it is read.
-        {"<text id='9'>The door is locked: the rusty key from the barn would open it.</text>"
-         "<item name='key' called='rusty key' used_at='door' found_at='barn'/>",
-         "the text 9 \"The door is locked: the rusty key from the barn would open it.\" names "
-         "the rusty key and where it lies (barn) as still to fetch: a player may hold it then; "
-         "say \"if not taken yet\""},
+        // The help that teaches the hint button names it as the screen shows it.
+        {"<picture path='images/interface/hud/hint_button_over' size='126 45' label='Hint'/>"
+         "<text id='111'>The detector shows where things are.</text>",
+         "the text 111 \"The detector shows where things are.\" teaches the hint button but "
+         "names it by no word it shows (Hint)"},
+        // Empty frames on the mower show places but not which part each takes.
+        {"<picture path='images/levels/level_10_lawn_mower/chain' size='140 60' shape='disc'/>"
+         "<picture path='images/levels/level_10_lawn_mower/back' size='503 480' shape='box' "
+         "colour='e04080' marks='frame 167 179 140 60 ffffff'/>"
+         "<closeup path='data/levels/level_10_lawn_mower/level_10_lawn_mower.xml' "
+         "back='images/levels/level_10_lawn_mower/back'/>",
+         "images/levels/level_10_lawn_mower/back: the place of "
+         "images/levels/level_10_lawn_mower/chain at 167 179 does not show the part's shape"},
+        // The crow-bar game takes the crow bar from the bar and gives what the box holds.
+        {"<text id='5511'>Click while the marker is on the green band.</text>"
+         "<text id='4952'>The box is open.</text><item name='crow_bar' called='crow bar'/>",
+         "the crow-bar game uses up the crow bar, but neither its rules (5511) nor its success "
+         "text (4952) says so"},
+        {"<text id='4952'>The crow bar forced the box: take the payment.</text>"
+         "<closeup path='data/levels/level_4_letter_box/level_4_letter_box.xml'>"
+         "<FoundItem name='payment' text='4952' item_text='4952'/></closeup>",
+         "the payment from the crow-bar game stays out of the item bar, but its success text "
+         "(4952) does not say it goes into the pocket"},
+        // A place's answer asking for an item names it by where it comes from: the item may be
+        // in the bar or used when it is read.
+        {"<text id='9'>The door is locked: the rusty key lies in the barn and would open it."
+         "</text><item name='key' called='rusty key' used_at='door' found_at='barn'/>",
+         "the text 9 \"The door is locked: the rusty key lies in the barn and would open it.\" "
+         "names the rusty key and where it lies (barn), which a player may have taken or used by "
+         "then: name it by where it comes from (\"the rusty key from the barn\")"},
         // An item named by its head noun is named.
-        {"<text id='9'>The door is locked: the key from the barn would open it.</text>"
+        {"<text id='9'>The door is locked: the key in the barn would open it.</text>"
          "<item name='key' called='rusty key' used_at='door' found_at='barn'/>",
-         "names the rusty key and where it lies (barn) as still to fetch"},
-        // It covers its own clause only.
-        {"<text id='9'>The gate is locked: the tin can lies in the shed, if not taken yet; the "
-         "rusty key from the barn would open it.</text>"
+         "names the rusty key and where it lies (barn), which a player may have taken"},
+        // However the place is hedged, in its own clause or another.
+        {"<text id='9'>The gate is locked: a tin can would open it; the shed has one, unless "
+         "you have it already.</text>"
+         "<item name='can' called='tin can' used_at='door' found_at='shed'/>",
+         "names the tin can and where it lies (shed), which a player may have taken"},
+        {"<text id='9'>The gate is locked: the tin can lies in the shed; the rusty key from the "
+         "barn would open it.</text>"
          "<item name='key' called='rusty key' used_at='door' found_at='barn'/>"
          "<item name='can' called='tin can' used_at='door' found_at='shed'/>",
-         "names the rusty key and where it lies (barn) as still to fetch"},
+         "names the tin can and where it lies (shed), which a player may have taken"},
+        // The game knows whether an item is taken: no text, note or answer, leaves it open.
+        {"<text id='9' done='flag:x'>The tin can lies in the shed, if not taken yet.</text>"
+         "<item name='can' called='tin can' used_at='door' found_at='shed'/>",
+         "the text 9 \"The tin can lies in the shed, if not taken yet.\" says \"if not taken "
+         "yet\": name the item by where it comes from"},
         // A shut zone's refusal is swapped while the item that opens it is held, not another.
-        {"<text id='9'>The gate is locked: the tin can from the shed would open it.</text>"
+        {"<text id='9'>The gate is locked: the tin can in the shed would open it.</text>"
          "<item name='key' called='rusty key' used_at='door' found_at='barn'/>"
          "<item name='can' called='tin can' used_at='door' found_at='shed'/>"
          "<level path='data/levels/a.xml'><zone name='gate' rect='0 0 9 9' opened_by='key' "
          "locked_text='9'/></level>",
-         "names the tin can and where it lies (shed) as still to fetch"},
+         "names the tin can and where it lies (shed), which a player may have taken"},
         {"<text id='5'>Rusty key</text><item name='key' called='rusty key'/>"
          "<level path='data/levels/a.xml'><find_list><FoundItem name='key' text='5' "
          "item_text='5'/></find_list></level>",
@@ -1497,6 +1529,21 @@ TEST_F(DataLintTest, AnAddedThingAnsweringAboutAnotherIsReported)
 // An item named alike on its label, found text, pictures and objects, used at a zone whose
 // tooltip names it; list lines named as their objects; a passing state tied to its span and a
 // place's answer while its own zone is off.
+// An item named by where it comes from reads true whether it lies there, is in the bar or is
+// used.
+TEST_F(DataLintTest, AnswersNamingItemsByWhereTheyComeFromPass)
+{
+    for (const char* text : {"The door is locked: the rusty key from the barn would open it.",
+                             "The door is locked: the key from the barn would open it.",
+                             "The door is locked: the rusty key found in the barn would open it."})
+    {
+        const std::string messages =
+            Messages("<text id='9'>" + std::string(text) +
+                     "</text><item name='key' called='rusty key' used_at='door' found_at='barn'/>");
+        EXPECT_EQ(messages.find("text 9"), std::string::npos) << messages;
+    }
+}
+
 TEST_F(DataLintTest, ThingsNamedAlikeAndPassingStatesTiedPass)
 {
     const std::string messages = Messages(
