@@ -122,7 +122,7 @@ bool NamesByOrigin(const std::wstring& text, const std::wstring& called, const s
 {
     const std::wstring head = ThingNames::HeadNoun(called);
     for (const std::wstring& clause : ThingNames::Clauses(text))
-        for (const std::wstring& link : {L" from", L" found"})
+        for (const wchar_t* link : {L" from", L" found"})
             if (ThingNames::Names(clause, place) &&
                 (ThingNames::Names(clause, called + link) ||
                  (!head.empty() && ThingNames::Names(clause, head + link))))
