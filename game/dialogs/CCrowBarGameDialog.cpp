@@ -8,6 +8,7 @@
 #include "game/services/ParseXmlFile.h"
 #include "game/story/InventoryItemRecord.h"
 #include "game/story/LevelNames.h"
+#include "game/story/MiniGameWins.h"
 #include "game/story/StoryServices.h"
 
 #include <algorithm>
@@ -247,7 +248,7 @@ void CCrowBarGameDialog::OpenBox()
     if (closeUpPath != kLetterBox)
         return;
     story.AddLevelObject({kRoad, kBoxWithPayment, 174, 428, 5});
-    story.SetFlag("letter_box_broken", StoryServices::kYes);
+    MiniGameWins::Apply(closeUpPath, story);
 }
 
 void CCrowBarGameDialog::KeepAtEnd()

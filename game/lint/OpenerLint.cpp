@@ -3,11 +3,14 @@
 #include "game/boards/base/CBaseBoard.h"
 #include "game/boards/comics/CComicsBoard.h"
 #include "game/boards/location/CIncreaseDialog.h"
+#include "game/boards/location/CXoBoard.h"
 #include "game/lint/DataLint.h"
 #include "game/lint/LevelState.h"
 #include "game/lint/LintRect.h"
 #include "game/lint/PlaceNames.h"
 #include "game/lint/ThingNames.h"
+#include "game/story/MiniGameWins.h"
+#include "game/story/StoryRedirects.h"
 #include "platform/system/TextEncoding.h"
 
 #include <algorithm>
@@ -39,9 +42,30 @@ void AddTitle(std::set<std::wstring>& names, const std::string& title)
     names.insert(Platform::Utf8ToWide(PlaceNames::Words(PlaceNames::Head(title))));
 }
 
-// The names of a scene and of what leads to it: the titles of the boards that go on to it by
-// themselves, and the names of the zones whose way leads to one of them.
-void AddLeadingNames(DataLint& lint, const std::string& level, int steps,
+// Whether a click on the zone leads straight to the level: by its way or the close-up it opens.
+bool LeadsTo(const LintManifest::Zone& zone, const std::string& folded)
+{
+    if (const char* closeUp = CXoBoard::CloseUpOf(zone.name))
+        return LevelState::Folded(closeUp) == folded;
+    return !zone.target.empty() && LevelState::Folded(zone.target) == folded;
+}
+
+// Whether the story's detours make the zone's way lead to the level.
+bool DetoursTo(const LintManifest::Zone& zone, const std::string& folded)
+{
+    if (zone.target.empty())
+        return false;
+    const std::vector<std::string> targets = StoryRedirects::Targets(zone.target);
+    return std::any_of(targets.begin(), targets.end(),
+                       [&](const std::string& target)
+                       { return LevelState::Folded(target) == folded; });
+}
+
+// The names of a scene or a game and of what leads to it: the titles of the boards that go on
+// to it by themselves, and the names of the zones that lead to one of them. withPlaces: also
+// the place it starts from, the location of a zone leading straight to it or the place a way
+// names that the story's detours make into it.
+void AddLeadingNames(DataLint& lint, const std::string& level, int steps, bool withPlaces,
                      std::set<std::wstring>& names, std::set<std::string>& seen)
 {
     const std::string folded = LevelState::Folded(level);
@@ -51,10 +75,17 @@ void AddLeadingNames(DataLint& lint, const std::string& level, int steps,
     for (const LintManifest::Level& other : lint.GetManifest().levels)
     {
         if (LevelState::NextLevel(other.path) == folded)
-            AddLeadingNames(lint, other.path, steps - 1, names, seen);
+            AddLeadingNames(lint, other.path, steps - 1, withPlaces, names, seen);
         for (const LintManifest::Zone& zone : other.zones)
-            if (!zone.called.empty() && LevelState::Folded(zone.target) == folded)
+        {
+            const bool straight = LeadsTo(zone, folded);
+            if (!straight && !DetoursTo(zone, folded))
+                continue;
+            if (!zone.called.empty())
                 names.insert(Platform::Utf8ToWide(zone.called));
+            if (withPlaces)
+                AddTitle(names, PlaceNames::LevelTitle(lint, straight ? other.path : zone.target));
+        }
     }
 }
 
@@ -123,13 +154,14 @@ Openers OpenersOf(DataLint& lint, const ZoneRecord& zone, const std::set<std::st
         for (const StoryChange& change : byItem)
             if (Opens(change, byItem, zone, above, until))
                 openers.items.insert(change.cause);
-    const StoryChanges scenes = CComicsBoard::SceneChanges();
-    for (const StoryChange& change : scenes)
-        if (Opens(change, scenes, zone, above, until))
-        {
-            std::set<std::string> seen;
-            AddLeadingNames(lint, change.cause, kStepsBack, openers.events, seen);
-        }
+    for (const auto& [events, withPlaces] :
+         {std::pair{CComicsBoard::SceneChanges(), false}, std::pair{MiniGameWins::Changes(), true}})
+        for (const StoryChange& change : events)
+            if (Opens(change, events, zone, above, until))
+            {
+                std::set<std::string> seen;
+                AddLeadingNames(lint, change.cause, kStepsBack, withPlaces, openers.events, seen);
+            }
     return openers;
 }
 
@@ -185,7 +217,7 @@ bool TurnedOn(const std::string& zone)
 {
     for (const StoryChanges& changes :
          {CBaseBoard::ArrivalChanges(), CIncreaseDialog::ItemUseChanges(),
-          CComicsBoard::SceneChanges()})
+          CComicsBoard::SceneChanges(), MiniGameWins::Changes()})
         for (const StoryChange& change : changes)
             if (change.kind == StoryChange::EnableZone && change.name == zone)
                 return true;

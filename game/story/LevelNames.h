@@ -105,6 +105,7 @@ constexpr const char* kLaserBarrierGame =
     "data/levels/level_18_laser_barrier_game/level_18_laser_barrier_game.xml";
 constexpr const char* kUnderground = "data/levels/level_20_underground/level_20_underground.xml";
 constexpr const char* kPhotoGlue = "data/levels/level_8_photo_glue/level_8_photo_glue.xml";
+constexpr const char* kPhotoPuzzle = "data/levels/level_8_photo_puzzle/level_8_photo_puzzle.xml";
 constexpr const char* kStall = "data/levels/level_8_stall/level_8_stall.xml";
 constexpr const char* kCupboardOnSteps =
     "data/levels/level_10_cupboard_on_steps/level_10_cupboard_on_steps.xml";

@@ -10,6 +10,7 @@
 #include "game/services/GameTextFormat.h"
 #include "game/services/GameTextLines.h"
 #include "game/services/SoundPlayer.h"
+#include "game/story/MiniGameWins.h"
 #include "game/story/StoryServices.h"
 
 #include <algorithm>
@@ -266,9 +267,8 @@ void CDecodingRecordsBoard::RunStoryActions()
 {
     finished = true;
     StoryServices& story = Host().Story();
-    story.SetFlag("need_found_code_dlg", StoryServices::kYes);
     story.RemoveItem("criminals_records");
-    story.EnableZone("to_warehouse_with_corn_cob");
+    MiniGameWins::Apply(GetLevelPath(), story);
     Finish();
 }
 

@@ -5,6 +5,7 @@
 #include "game/services/ParseXmlFile.h"
 #include "game/services/SamePath.h"
 #include "game/story/LevelNames.h"
+#include "game/story/MiniGameWins.h"
 #include "game/story/StoryServices.h"
 
 namespace Vorn
@@ -140,8 +141,7 @@ void CDressUpBoard::Finish()
     if (GetLevelPath() == kTexanLevel)
     {
         StoryServices& story = Host().Story();
-        story.UnlockZone("to_bar");
-        story.DisableZone("texas_dressup");
+        MiniGameWins::Apply(GetLevelPath(), story);
         story.DeleteLevelObject({kBarToilet, kOutfitOnHook});
         story.AddNote("", kTexanNote);
     }

@@ -6,6 +6,7 @@
 #include "game/boards/base/CDrawableObject.h"
 #include "game/services/GameGlobals.h"
 #include "game/services/SoundPlayer.h"
+#include "game/story/MiniGameWins.h"
 #include "game/story/StoryServices.h"
 
 #include <algorithm>
@@ -434,7 +435,7 @@ void CLaserLockBoard::RunStoryActions()
     finished = true;
     StoryServices& story = Host().Story();
     story.AddNote("", kNote);
-    story.SetFlag("laser_rays_disabled", StoryServices::kYes);
+    MiniGameWins::Apply(GetLevelPath(), story);
     Finish();
 }
 

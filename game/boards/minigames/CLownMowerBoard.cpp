@@ -12,6 +12,7 @@
 #include "game/services/ParseXmlFile.h"
 #include "game/services/SoundPlayer.h"
 #include "game/story/LevelNames.h"
+#include "game/story/MiniGameWins.h"
 #include "game/story/PlacedObjectRecord.h"
 #include "game/story/StoryServices.h"
 
@@ -409,7 +410,7 @@ void CLownMowerBoard::StepWinSequence()
 void CLownMowerBoard::RunStoryActions()
 {
     finished = true;
-    Host().Story().SetFlag("need_note_dlg", StoryServices::kYes);
+    MiniGameWins::Apply(GetLevelPath(), Host().Story());
     Finish();
 }
 

@@ -3,6 +3,7 @@
 #include "game/boards/base/BoardHost.h"
 #include "game/boards/base/LevelFile.h"
 #include "game/boards/minigames/PhotoPuzzle.h"
+#include "game/story/MiniGameWins.h"
 #include "game/story/PlacedObjectRecord.h"
 #include "game/story/StoryServices.h"
 
@@ -75,8 +76,7 @@ void CPuzzleBoard::RunStoryActions()
     story.RemoveItem("pieces_of_photo");
     story.AddLevelObject(
         PlacedObjectRecord{kAtticTableLevel, kPhotoOnTable, kPhotoX, kPhotoY, kPhotoLayer});
-    story.DisableZone("to_photo_puzzle");
-    story.EnableZone("to_photo_glue");
+    MiniGameWins::Apply(GetLevelPath(), story);
     story.AddNote("", kNote);
     story.ChangeLevel(kAtticTableLevel);
 }

@@ -9,6 +9,7 @@
 #include "game/dialogs/NotepadButton.h"
 #include "game/services/GameGlobals.h"
 #include "game/services/SoundPlayer.h"
+#include "game/story/MiniGameWins.h"
 #include "game/story/PlacedObjectRecord.h"
 #include "game/story/StoryServices.h"
 
@@ -168,9 +169,7 @@ void CSortOfGoafBoard::RunStoryActions()
     finished = true;
     StoryServices& story = Host().Story();
     story.DeleteLevelObject(PlacedObjectRecord{kBlockedWayLevel, "stones", 0, 0, kStonesLayer});
-    story.EnableZone("to_garage_scrap");
-    story.EnableZone("to_air_trunk");
-    story.SetFlag("goaf_sorted", StoryServices::kYes);
+    MiniGameWins::Apply(GetLevelPath(), story);
     Finish();
 }
 

@@ -701,7 +701,7 @@ TEST_F(TextStateEndToEndTest, PlantedFaultsOfEachKindAreFoundAndSoundTextsPass)
          true},
         {"the newest note naming a step done elsewhere, its zone by the head noun",
          L"Snip the padlock with the cutting pliers.", L"The way to the lamp is clear now.",
-         "tells how the cutting pliers is used at the garage padlock, done already", "", true,
+         "tells how the cutting pliers is used at the lamp shelf padlock, done already", "", true,
          false, "to_garage_door"},
     };
     int noteId = 6090; // each note planted comes as a note of its own, declaring no ask

@@ -1841,6 +1841,105 @@ TEST_F(DataLintTest, RefusalsMissingOpenersOfEveryKindAreReported)
     }
 }
 
+// Two shut things that mini-games' wins open, in two chapters: the way into the bar, which the
+// cowboy outfit's dress-up in the bar toilet unlocks, and the air trunk's way, which the stones
+// sorted in the stone passage (the game on the way there) turn on.
+std::string PlacesOfWins(const std::map<int, std::string>& planted)
+{
+    std::map<int, std::string> texts = {
+        {39, "Back to the yard"},
+        {60, "The bar"},
+        {61, "Nobody gets in dressed like that: the cowboy outfit on the hook would pass."},
+        {62, "The cowboy outfit"},
+        {63, "The air trunk"},
+        {64, "Stones block the way to the air trunk: sorted in the stone passage, they clear."},
+        {65, "The stone passage"},
+    };
+    for (const auto& [id, text] : planted)
+        texts[id] = text;
+    const std::string back = "<zone name='back_to_yard' rect='0 500 100 600' cursor='down' "
+                             "transfert_to='data/levels/yard.xml' text='39'/>";
+    return Chapter(
+        texts,
+        "<item name='brass_key' called='brass key'/>"
+        "<level path='data/levels/yard.xml' label='Yard'>"
+        "<zone name='to_toilet' rect='0 0 100 100' cursor='left' "
+        "transfert_to='data/levels/level_12_bar_toilet/level_12_bar_toilet.xml' text='60'/>"
+        "<zone name='to_sort_goaf' rect='200 0 300 100' cursor='up' "
+        "transfert_to='data/levels/level_21_blockage_way/level_21_blockage_way.xml' text='65' "
+        "called='stone passage'/>"
+        "<zone name='to_air_trunk' rect='400 0 500 100' cursor='right' "
+        "transfert_to='data/levels/level_21_air_trunk/level_21_air_trunk.xml' text='63' "
+        "enabled='0'/>"
+        "<zone name='air_trunk_shut' rect='400 0 500 100' cursor='right' text='63' "
+        "locked_text='64'/></level>"
+        "<level path='data/levels/level_12_bar_toilet/level_12_bar_toilet.xml' label='Bar toilet'>"
+        "<zone name='texas_dressup' rect='200 0 300 100' cursor='interaction' "
+        "transfert_to='data/levels/level_12_texas_dress_up/level_12_texas_dress_up.xml' "
+        "text='62' called='cowboy outfit'/>"
+        "<zone name='to_bar' rect='0 0 100 100' cursor='left' "
+        "transfert_to='data/levels/level_12_bar_table_and_farmer/"
+        "level_12_bar_table_and_farmer.xml' text='60' locked_text='61'/>" +
+            back + "</level>" +
+            Room("data/levels/level_12_texas_dress_up/level_12_texas_dress_up.xml",
+                 "Cowboy outfit") +
+            Room("data/levels/level_12_bar_table_and_farmer/level_12_bar_table_and_farmer.xml",
+                 "Bar table") +
+            Room("data/levels/level_21_blockage_way/level_21_blockage_way.xml", "Stone passage") +
+            Room("data/levels/level_21_blockage_way/level_21_unblocked_way.xml",
+                 "Stone passage, cleared") +
+            Room("data/levels/level_21_sort_of_goaf/level_21_sort_of_goaf.xml",
+                 "Sorting the stones") +
+            Room("data/levels/level_21_air_trunk/level_21_air_trunk.xml", "Air trunk"),
+        {{64, "enabled:to_air_trunk"}});
+}
+
+// A refusal of what a win opens names the game's thing, its title or its place.
+TEST_F(DataLintTest, RefusalsNamingTheGameThatOpensThemPass)
+{
+    const std::map<int, std::string> variants[] = {
+        {},
+        {{61, "Nobody gets in dressed like that: dress up in the bar toilet first."}},
+        {{64, "Stones block the way: sorting the stones would clear it."}},
+        {{64, "Stones block the way to the air trunk: the stone passage holds the answer."}},
+    };
+    for (const auto& planted : variants)
+    {
+        const std::string messages = Messages(PlacesOfWins(planted));
+        for (const char* rule : {"names nothing that opens it", "which does not open it"})
+            EXPECT_EQ(messages.find(rule), std::string::npos) << rule << "\n" << messages;
+    }
+}
+
+// Refusals of things a mini-game's win opens, in words of their own: naming nothing that opens
+// the thing, an item that does not, or the game that opens another thing.
+TEST_F(DataLintTest, RefusalsMissingTheGameThatOpensThemAreReported)
+{
+    const struct
+    {
+        int id;
+        const char* text;
+        const char* message;
+    } plants[] = {
+        {61, "Nobody gets in dressed like that.",
+         "to_bar names nothing that opens it (bar toilet, cowboy outfit)"},
+        {61, "Nobody gets in dressed like that: the brass key opens it.",
+         "to_bar names the brass key, which does not open it"},
+        {61, "The bar is shut until the stones are sorted in the stone passage.",
+         "to_bar names nothing that opens it"},
+        {64, "Stones block the way to the air trunk.",
+         "air_trunk_shut names nothing that opens it (sorting the stones, stone passage"},
+        {64, "Stones block the way: the cowboy outfit would clear them.",
+         "air_trunk_shut names nothing that opens it"},
+    };
+    for (const auto& plant : plants)
+    {
+        SCOPED_TRACE(plant.text);
+        const std::string messages = Messages(PlacesOfWins({{plant.id, plant.text}}));
+        EXPECT_NE(messages.find(plant.message), std::string::npos) << messages;
+    }
+}
+
 // A state is kept when it changes something: the loft's way stays off.
 constexpr const char* kLoftShut = "<zone list='disabled' name='loft_ladder'/>";
 

@@ -210,7 +210,7 @@ TEST_F(DecodingRecordsBoardTest, ASingleOrMissingWordNeverHangsAndTheSkipButtonS
         board->Update();
         EXPECT_EQ(Message(), CDecodingRecordsBoard::kDoneText);
         const std::vector<std::string> expected = {
-            "flag need_found_code_dlg=yes", "remove criminals_records",
+            "remove criminals_records", "flag need_found_code_dlg=yes",
             "enable to_warehouse_with_corn_cob", "switch data/levels/next.xml"};
         EXPECT_EQ(host.story.log, expected);
     }
