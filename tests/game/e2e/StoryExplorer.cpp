@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <optional>
 
 namespace VornTest
@@ -42,6 +43,8 @@ constexpr int kItemDialogs[] = {Vorn::CDialog::kIncreaseDialog,
 constexpr int kZoomUpdates = 60;
 // Where a right click puts a held item back: the middle of the location.
 constexpr int kPutBackX = 512, kPutBackY = 300;
+// The states explored between two lines on how far the whole exploration is.
+constexpr size_t kToldEvery = 100;
 
 std::string FoldedPath(const std::string& path)
 {
@@ -519,11 +522,16 @@ bool StoryExplorer::ExploreMoves(size_t state, const Bounds& bounds, StoryFronti
                 live = SIZE_MAX;
                 return false;
             }
-            // The game moved on from it by itself as it came back (a find list handed over):
-            // the state is left unexplored, counted as cut.
+            // The game moved on from it by itself as it came back (a find list handed over), as
+            // it does after the menu and Play: the state is left unexplored, the one the game
+            // moved on to is linked from it.
             if (live != state)
             {
                 ++outcome.unrestored;
+                bool added = false;
+                const size_t on = Record(state, "as the game comes back to it", added);
+                if (added && !graph.Explored(on))
+                    frontier.Add(on, states[on].progress);
                 return false;
             }
         }
@@ -604,6 +612,9 @@ StoryExplorer::Outcome StoryExplorer::Explore(const Bounds& bounds)
         ++outcome.explored;
         if (ExploreMoves(state, bounds, frontier))
             graph.MarkExplored(state);
+        if (outcome.explored % kToldEvery == 0)
+            std::cerr << chapter << ": " << outcome.reached << " states reached, "
+                      << outcome.explored << " explored" << std::endl;
     }
     Judge(bounds);
     texts.reset();
