@@ -522,16 +522,11 @@ bool StoryExplorer::ExploreMoves(size_t state, const Bounds& bounds, StoryFronti
                 live = SIZE_MAX;
                 return false;
             }
-            // The game moved on from it by itself as it came back (a find list handed over), as
-            // it does after the menu and Play: the state is left unexplored, the one the game
-            // moved on to is linked from it.
+            // The game moved on from it by itself as it came back (a find list handed over):
+            // the state is left unexplored, counted as cut.
             if (live != state)
             {
                 ++outcome.unrestored;
-                bool added = false;
-                const size_t on = Record(state, "as the game comes back to it", added);
-                if (added && !graph.Explored(on))
-                    frontier.Add(on, states[on].progress);
                 return false;
             }
         }
