@@ -5,6 +5,7 @@
 #include "framework/core/Strings.h"
 #include "game/frontend/CMainMenu.h"
 #include "game/story/LevelNames.h"
+#include "game/story/StoryRedirects.h"
 #include "platform/window/VirtualKeys.h"
 
 #include <algorithm>
@@ -32,10 +33,22 @@ bool Holds(const GameProbe& probe, const std::string& item)
     return std::find(inventory.begin(), inventory.end(), item) != inventory.end();
 }
 
+// Whether the story takes the item from the player as the game arrives at the level (the farmer
+// takes his pills as his cabinet is entered).
+bool TakenOnArrival(const std::string& item, const std::string& level)
+{
+    const std::vector<Vorn::StoryRedirects::Handover> handovers = Vorn::StoryRedirects::Handovers();
+    return std::any_of(handovers.begin(), handovers.end(),
+                       [&](const Vorn::StoryRedirects::Handover& handover) {
+                           return handover.item == item &&
+                                  FoldedLevel(handover.target) == FoldedLevel(level);
+                       });
+}
+
 // <step do="offer_item" item="name" at="x y"/>: the item is used at that point of the location
 // (use_item) where nothing declares a use for it. The game hands it back to the bar, or it opens
 // a dialog (a close-up takes what is used on it) or goes on to another level; the item is never
-// lost but to a dialog.
+// lost but to a dialog or to the one who takes it on the level gone to.
 std::string OfferItem(Scenario& s, const Vorn::XmlNode& step)
 {
     GameDriver& driver = s.Driver();
@@ -55,7 +68,7 @@ std::string OfferItem(Scenario& s, const Vorn::XmlNode& step)
     const std::string where = " offered at " + step.AttributeValue("at") + " on " + level;
     if (!driver.UpdateUntil(answered, kAnswerUpdates))
         return item + where + " is neither handed back nor taken by anything";
-    if (!opened && !Holds(probe, item))
+    if (!opened && !Holds(probe, item) && !TakenOnArrival(item, probe.LevelPath()))
         return item + where + " is lost: the inventory no longer holds it";
     return "";
 }

@@ -6,6 +6,10 @@
 #include "framework/core/Strings.h"
 #include "game/app/CGameApp.h"
 #include "game/services/GameTexts.h"
+#include "game/story/InventoryItemRecord.h"
+#include "game/story/LevelNames.h"
+#include "game/story/ProfileManager.h"
+#include "game/story/UserProfile.h"
 
 #include <gtest/gtest.h>
 
@@ -106,6 +110,43 @@ TEST_F(ExplorerTriesEndToEndTest, TheTriesKeepToWhatTheBarShows)
         EXPECT_EQ(any(moves, "offer "), place.offered) << place.level;
         EXPECT_EQ(any(moves, " flies"), place.findInFlight) << place.level;
     }
+}
+
+// An item offered through a way is used, not lost, when the story takes it on the level the way
+// leads to: the pills held as the farmer's cabinet is entered go to the farmer.
+TEST_F(ExplorerTriesEndToEndTest, AnItemTakenOnTheLevelAWayLeadsToIsNotLost)
+{
+    constexpr const char* kFarmerChapter = "chapter_6_farmer_house";
+    SeedSave(kFarmerChapter);
+    driver.Start();
+    Scenario scenario(driver, VORN_SAMPLE_SCENARIO, VORN_SAMPLE_MANIFEST);
+    ASSERT_EQ(scenario.Run({std::string("resume_") + kFarmerChapter}), "");
+    Vorn::UserProfile& player = *driver.App().GetProfileManager()->GetActiveProfile();
+    player.SetFlag("dialog_with_farmet_in_cabinet", "yes");
+    auto pills = std::make_unique<Vorn::InventoryItemRecord>();
+    pills->name = "drugs";
+    player.AddItem(std::move(pills), false);
+    driver.App().ChangeLevel(Vorn::LevelNames::kHoldingAlley);
+    ASSERT_TRUE(driver.UpdateUntil(
+        [&]
+        {
+            return Vorn::LowerCaseCp1251(driver.Probe().LevelPath()) ==
+                       Vorn::LevelNames::kHoldingAlley &&
+                   !driver.Busy();
+        },
+        3000));
+    const std::vector<VornTest::GameProbe::Zone> zones = driver.Probe().Zones();
+    const auto way = std::find_if(zones.begin(), zones.end(),
+                                  [](const VornTest::GameProbe::Zone& zone)
+                                  { return zone.name == "go_cabinet" && zone.enabled; });
+    ASSERT_NE(way, zones.end());
+    Vorn::XmlNode offer("step");
+    offer.AddAttribute("do", "offer_item");
+    offer.AddAttribute("item", "drugs");
+    offer.AddAttribute("at", std::to_string(way->x + way->width / 2) + " " +
+                                 std::to_string(way->y + way->height / 2));
+    EXPECT_EQ(scenario.RunStep(offer), "");
+    EXPECT_EQ(Vorn::LowerCaseCp1251(driver.Probe().LevelPath()), Vorn::LevelNames::kCabinetComic3);
 }
 
 } // namespace

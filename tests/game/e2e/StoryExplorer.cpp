@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <optional>
 
 namespace VornTest
@@ -42,6 +43,8 @@ constexpr int kItemDialogs[] = {Vorn::CDialog::kIncreaseDialog,
 constexpr int kZoomUpdates = 60;
 // Where a right click puts a held item back: the middle of the location.
 constexpr int kPutBackX = 512, kPutBackY = 300;
+// The states explored between two lines on how far the whole exploration is.
+constexpr size_t kToldEvery = 100;
 
 std::string FoldedPath(const std::string& path)
 {
@@ -309,6 +312,17 @@ std::vector<StoryExplorer::Move> StoryExplorer::Moves()
             points.insert({zone.x + zone.width / 2, zone.y + zone.height / 2}).second)
             moves.push_back(
                 {"click " + zone.name, {{{"do", "click_zone"}, {"name", zone.name}}}, zone.name});
+    // The walkthrough's own clicks the moves above leave out (a zone under another one, a thing
+    // of the board), while the game shows what they click.
+    for (size_t index = 0; index < spine.Size(); ++index)
+        if (const StepSpec own = spine.Click(index); !own.empty() && Shows(own))
+        {
+            const std::string label = "click " + own.back().second;
+            if (std::none_of(moves.begin(), moves.end(),
+                             [&](const Move& move) { return move.label == label; }))
+                moves.push_back(
+                    {label, {own}, own.front().second == "click_zone" ? own.back().second : ""});
+        }
     const GameProbe::LocationView location = probe.Location();
     // An item kept out of the bar (it goes to the notepad) is clicked: it never reaches the bar.
     const std::vector<std::string>& keptOut = Vorn::CBaseBoard::ItemsKeptOutOfTheBar();
@@ -506,7 +520,7 @@ bool StoryExplorer::ExploreMoves(size_t state, const Bounds& bounds, StoryFronti
             {
                 outcome.problems.push_back(here + ": " + failure);
                 live = SIZE_MAX;
-                return true;
+                return false;
             }
             // The game moved on from it by itself as it came back (a find list handed over):
             // the state is left unexplored, counted as cut.
@@ -551,6 +565,15 @@ bool StoryExplorer::ExploreMoves(size_t state, const Bounds& bounds, StoryFronti
         if (const std::string now = MemoryNow(); move.keepsState && now != before)
             outcome.problems.push_back(where + ": the game does not come back to the state:" +
                                        ExplorerStateKey::Difference(before, now));
+        // A try beside the way is judged once per item and place by its answer: it leads to no
+        // new state (a state known already is linked).
+        if (move.aside)
+        {
+            live = graph.Find(KeyNow());
+            if (live != SIZE_MAX)
+                graph.Link(state, live);
+            continue;
+        }
         bool added = false;
         const size_t reached = Record(state, move.label, added);
         Harvest(where);
@@ -584,6 +607,9 @@ StoryExplorer::Outcome StoryExplorer::Explore(const Bounds& bounds)
         ++outcome.explored;
         if (ExploreMoves(state, bounds, frontier))
             graph.MarkExplored(state);
+        if (outcome.explored % kToldEvery == 0)
+            std::cerr << chapter << ": " << outcome.reached << " states reached, "
+                      << outcome.explored << " explored" << std::endl;
     }
     Judge(bounds);
     texts.reset();

@@ -49,18 +49,19 @@ namespace VornTest
 // shown from it (moves the game accepted that lead to an end state), found by playing on the
 // walkthrough's moves that still apply from where it left the walkthrough, or else from its start
 // (going back to the level of the next one by the ways taken so far) or, failing that, by a
-// bounded search; a state from which none is found is a dead end, and so is every state it leads
-// to with no way shown.
+// search of the states it leads to. A state is a dead end only when that search has explored every
+// state it leads to and none reaches the end; a search stopped by its bound leaves the state
+// unjudged.
 class StoryExplorer
 {
 public:
-    // 0: no bound (states and moves); the search for a way is always bounded.
+    // 0: no bound.
     struct Bounds
     {
-        size_t states = 25; // states along the walkthrough every move is tried from, spread
-        size_t moves = 400; // moves tried from them
-        size_t search = 8;  // states a search for a way to the end explores
-        size_t tries = 12;  // moves beside the story's way (ExplorerMoves), over the whole search
+        size_t states = 25;   // states along the walkthrough every move is tried from, spread
+        size_t moves = 400;   // moves tried from them
+        size_t search = 2000; // states a search for a way explores before it gives up unjudged
+        size_t tries = 12;    // moves beside the story's way (ExplorerMoves), over the whole search
     };
     struct Outcome
     {
@@ -102,7 +103,15 @@ private:
         size_t progress = 0;            // lines done at the end that it holds
         TextStatesWatched::Memory seen; // what the watch saw on the way to it
         bool movesKnown = false;
-        size_t spineNext = 0; // the walkthrough's move after the one it left the walkthrough at
+        size_t spineNext = 0;  // the walkthrough's move after the one it left the walkthrough at
+        bool replayed = false; // the walkthrough was played on from it
+    };
+    // What a search for a way to the end found.
+    enum class Way
+    {
+        Shown,
+        None,     // every state reached from it explored, none reaching the end
+        Unjudged, // the bound stopped the search first
     };
 
     std::string Run(const StepSpec& spec);
@@ -131,12 +140,15 @@ private:
                       StoryFrontier& frontier);
     // Shows a way to the end, or reports a dead end, from every state reached.
     void Judge(const Bounds& bounds);
-    // Plays on the walkthrough from the state; true when the end is reached.
+    // Plays on the walkthrough from the state (once); true when the end is reached.
     bool Replay(size_t state);
     // Plays on the walkthrough from its move at that index.
     bool ReplayFrom(size_t state, size_t next);
-    // Explores from the state, the furthest toward the end first; true when the end is reached.
-    bool Search(size_t state, size_t bound);
+    // Explores the states the state leads to, the furthest toward the end first, until a way to
+    // the end is shown or none is left; bound: the states it may explore (0: no bound).
+    Way Search(size_t state, size_t bound);
+    // Whether every state the state leads to is explored.
+    bool Exhausted(size_t state) const;
     // The state, live in the game with its moves known; the state the game moved on to as it
     // came back (linked from it), or npos when it cannot be brought back.
     size_t Bring(size_t state);

@@ -122,6 +122,20 @@ protected:
             text.erase(start, text.find('\n', at) - start);
         std::ofstream(Planted() / file, std::ios::binary) << text;
     }
+    // The chapter explored on the planted data with the bounds CI uses, printed; its problems.
+    StoryExplorer::Outcome Explored(const std::string& chapter, std::string& problems)
+    {
+        Scenario scenario(driver, VORN_SAMPLE_SCENARIO, VORN_SAMPLE_MANIFEST);
+        StoryExplorer explorer(driver, scenario, chapter, SavePath().string(),
+                               Bytes(StartSave(chapter)));
+        const auto start = std::chrono::steady_clock::now();
+        const StoryExplorer::Outcome outcome = explorer.Explore({});
+        Print(chapter, outcome,
+              std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        for (const std::string& problem : outcome.problems)
+            problems += problem + "\n";
+        return outcome;
+    }
 };
 
 // No way to the chapter's end from the start: every state reached is a dead end, told with the
@@ -142,22 +156,30 @@ TEST_F(StoryExplorerDeadEndTest, AWayRemovedIsReportedAsADeadEnd)
         chosen("VORN_PLANT_WORDS", "<zone name=\"go_farm_yard\""),
         std::getenv("VORN_PLANT_INTO") ? std::optional<std::string>(std::getenv("VORN_PLANT_INTO"))
                                        : std::nullopt));
-    Scenario scenario(driver, VORN_SAMPLE_SCENARIO, VORN_SAMPLE_MANIFEST);
-    StoryExplorer explorer(driver, scenario, chapter, SavePath().string(),
-                           Bytes(StartSave(chapter)));
-    const auto start = std::chrono::steady_clock::now();
-    const StoryExplorer::Outcome outcome = explorer.Explore({});
-    Print(chapter, outcome,
-          std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    std::string problems;
+    const StoryExplorer::Outcome outcome = Explored(chapter, problems);
     EXPECT_FALSE(outcome.endReached);
     EXPECT_EQ(outcome.deadEnds, outcome.reached);
     EXPECT_EQ(outcome.ways, 0u);
     EXPECT_EQ(outcome.cut, std::vector<std::string>());
-    std::string problems;
-    for (const std::string& problem : outcome.problems)
-        problems += problem + "\n";
     EXPECT_NE(problems.find("no way to the chapter's end"), std::string::npos) << problems;
     EXPECT_NE(problems.find("reached by: start"), std::string::npos) << problems;
+}
+
+// What the walkthrough needs taken out where the story has another way on: no state is called a
+// dead end. Without the canister in the underground the lantern is never lit, and the chapter goes
+// on without it, through the air trunk and the garage's scrap on the fan.
+TEST_F(StoryExplorerDeadEndTest, AWayRoundWhatIsMissingIsNoDeadEnd)
+{
+    ASSERT_NO_FATAL_FAILURE(
+        Plant("data/levels/level_20_underground/level_20_underground_on_terrain_items.xml",
+              "<Item name=\"canister\"", std::nullopt));
+    std::string problems;
+    const StoryExplorer::Outcome outcome = Explored("chapter_7_underground", problems);
+    EXPECT_TRUE(outcome.endReached);
+    EXPECT_EQ(outcome.deadEnds, 0u);
+    EXPECT_EQ(outcome.ways, outcome.reached);
+    EXPECT_EQ(problems, "");
 }
 
 } // namespace

@@ -215,6 +215,10 @@ std::string StoryExplorer::WayTo(size_t& state, const std::string& level)
 
 bool StoryExplorer::Replay(size_t from)
 {
+    // Played on once: a second time goes the same way.
+    if (states[from].replayed)
+        return graph.ReachingEnd()[from];
+    states[from].replayed = true;
     // A state that differs from the walkthrough's by the texts read may have been left by it
     // elsewhere: what still applies of the whole walkthrough is played then.
     return ReplayFrom(from, states[from].spineNext) ||
@@ -267,13 +271,13 @@ bool StoryExplorer::ReplayFrom(size_t from, size_t next)
     return false;
 }
 
-bool StoryExplorer::Search(size_t from, size_t bound)
+StoryExplorer::Way StoryExplorer::Search(size_t from, size_t bound)
 {
     const Bounds unbounded = Unbounded();
     StoryFrontier frontier;
     frontier.Add(from, states[from].progress);
     std::vector<bool> taken(states.size(), false);
-    for (size_t explored = 0; !frontier.Empty() && explored < bound;)
+    for (size_t explored = 0; !frontier.Empty();)
     {
         const size_t state = frontier.Take();
         taken.resize(states.size(), false);
@@ -282,20 +286,33 @@ bool StoryExplorer::Search(size_t from, size_t bound)
         taken[state] = true;
         // A state further on may go on by the walkthrough (the move that led to it was not its).
         if (states[state].progress > states[from].progress && Replay(state))
-            return true;
+            return Way::Shown;
         if (!graph.Explored(state))
         {
+            if (bound && explored == bound)
+                return Way::Unjudged;
             ++explored;
             ++outcome.explored;
             if (ExploreMoves(state, unbounded, frontier))
                 graph.MarkExplored(state);
         }
         if (graph.ReachingEnd()[from])
-            return true;
+            return Way::Shown;
         for (size_t after : graph.Next(state))
             frontier.Add(after, states[after].progress);
     }
-    return graph.ReachingEnd()[from];
+    if (graph.ReachingEnd()[from])
+        return Way::Shown;
+    return Exhausted(from) ? Way::None : Way::Unjudged;
+}
+
+bool StoryExplorer::Exhausted(size_t state) const
+{
+    const std::vector<bool> after = graph.From(state);
+    for (size_t other = 0; other < after.size(); ++other)
+        if (after[other] && !graph.Explored(other))
+            return false;
+    return true;
 }
 
 void StoryExplorer::Judge(const Bounds& bounds)
@@ -321,11 +338,12 @@ void StoryExplorer::Judge(const Bounds& bounds)
         dead.resize(states.size(), false);
         if (toEnd[state] || dead[state])
             continue;
-        const bool way = Replay(state) || Search(state, bounds.search);
+        const Way way = Replay(state) ? Way::Shown : Search(state, bounds.search);
         toEnd = graph.ReachingEnd();
-        if (way)
+        // A state the search's bound stopped at is left unjudged.
+        if (way != Way::None)
             continue;
-        // No way found: a dead end, and so is every state it leads to with none shown.
+        // Every state it leads to explored and none reaching the end: they are all dead ends.
         const std::vector<bool> after = graph.From(state);
         dead.resize(states.size(), false);
         size_t beyond = 0;

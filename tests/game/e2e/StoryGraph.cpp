@@ -1,6 +1,7 @@
 #include "StoryGraph.h"
 
 #include <algorithm>
+#include <cstdint>
 
 namespace VornTest
 {
@@ -18,6 +19,12 @@ size_t StoryGraph::Add(const std::string& key, bool& added)
         explored.push_back(false);
     }
     return found->second;
+}
+
+size_t StoryGraph::Find(const std::string& key) const
+{
+    const auto found = byKey.find(key);
+    return found == byKey.end() ? SIZE_MAX : found->second;
 }
 
 void StoryGraph::Link(size_t from, size_t to)

@@ -16,6 +16,8 @@ class StoryGraph
 public:
     // The state of that key, added when new; new: whether it was.
     size_t Add(const std::string& key, bool& added);
+    // The state of that key, SIZE_MAX when there is none.
+    size_t Find(const std::string& key) const;
     size_t Size() const { return keys.size(); }
     const std::string& Key(size_t state) const { return keys[state]; }
     void Link(size_t from, size_t to);
