@@ -223,6 +223,8 @@ public:
 
     // HUD steps.
     void UpdateHudSlide();
+    // Under a box the bar goes on with the drop or rise it began, so it never halts half-way.
+    void FinishPanelDrop();
     void UpdateInventoryBar();
     void UpdateInventoryHover();
     // The inventory item whose slot the bar shows at (x, y), unless it is held; null for none.
@@ -407,6 +409,7 @@ private:
     int lockAfterCollectTextId = 0;
     bool inventoryMode = false;
     float inventoryPanelDrop = 0;
+    float panelDropStep = 0; // the drop's last move
     float inventoryScroll = 0;
     float mouseOverHudTime = 0;
     float mouseAboveHudTime = 0;

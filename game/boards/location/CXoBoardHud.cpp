@@ -278,6 +278,7 @@ void CXoBoard::UpdateHudSlide()
             inventoryMode = false;
     }
 
+    const float dropBefore = inventoryPanelDrop;
     if (!inventoryMode || GetFlyingItem())
         inventoryPanelDrop -= kDropStep;
     else
@@ -303,6 +304,14 @@ void CXoBoard::UpdateHudSlide()
             inventoryPanelDrop -= kDropStep;
     }
     inventoryPanelDrop = std::clamp(inventoryPanelDrop, 0.0f, kMaxDrop);
+    panelDropStep = inventoryPanelDrop - dropBefore;
+}
+
+void CXoBoard::FinishPanelDrop()
+{
+    inventoryPanelDrop = std::clamp(inventoryPanelDrop + panelDropStep, 0.0f, kMaxDrop);
+    if (inventoryPanelDrop <= 0 || inventoryPanelDrop >= kMaxDrop)
+        panelDropStep = 0;
 }
 
 void CXoBoard::UpdateInventoryBar()

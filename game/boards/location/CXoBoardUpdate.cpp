@@ -70,7 +70,10 @@ void CXoBoard::Update()
         hoveredObject = nullptr;
     BoardHost& host = Host();
     if (!host.HasFocus() || IsPaused())
+    {
+        FinishPanelDrop();
         return;
+    }
     UpdateWrongClicks();
     if (startHelp)
         startHelp->Update();
@@ -390,15 +393,23 @@ Rect CXoBoard::PlaceMissReason(const Rect& box, int atX, int atY,
                                const std::vector<Rect>& clearOf) const
 {
     std::vector<Rect> things = TooltipObstacles();
-    // Placed beside what was clicked: the zone there, else the picture on top, else the cross.
+    // Placed beside what was clicked: the bar and its corners, else the zone there, else the
+    // picture on top, else the cross.
     Rect around(atX - MissMark::kArm, atY - MissMark::kArm, 2 * MissMark::kArm, 2 * MissMark::kArm);
     const auto picture = std::find_if(things.rbegin(), things.rend(),
                                       [&](const Rect& thing) { return thing.Contains(atX, atY); });
-    if (const ZoneRecord* zone = ZoneAt(atX, atY))
+    const int hudTop = InventoryHudTop();
+    const Rect hud(kTooltipEdge, hudTop, gScreenWidth - 2 * kTooltipEdge, gScreenHeight - hudTop);
+    if (atY >= hudTop)
+        around = hud;
+    else if (const ZoneRecord* zone = ZoneAt(atX, atY))
         around = zone->rect;
     else if (picture != things.rend())
         around = *picture;
     things.insert(things.end(), clearOf.begin(), clearOf.end());
+    // Nor over the bar's items or the hint's corner.
+    if (hud.height > 0)
+        things.push_back(hud);
     // The bar's buttons stay clear: the reason never covers a control.
     for (const auto& button : hudButtons)
         if (button->visible)

@@ -19,6 +19,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -243,3 +244,49 @@ TEST_F(HudScreenTest, TheMessageBarCoversNothingToClick)
 }
 
 } // namespace
+
+// The hint's burst marks the object it points at without hiding it: all through the burst much
+// of the middle of that object stays as it was drawn before (sparks cross it now and then).
+TEST_F(HudScreenTest, TheHintsBurstLeavesWhatItMarksInSight)
+{
+    StartGame();
+    ASSERT_TRUE(ArriveWithItems(kFlat, 0));
+    Player().SetFlag("have_detector", "yes");
+    const VornTest::GameProbe& probe = driver.Probe();
+    int x = 0, y = 0;
+    ASSERT_TRUE(driver.UpdateUntil([&] { return probe.ButtonCentre(-1, 1, x, y); }, 3000));
+    driver.MoveMouse(x, y);
+    for (int i = 0; i < 60; ++i)
+        driver.Update();
+    const Vorn::Rect screen(0, 0, 1024, 768);
+    const std::vector<uint32_t> before = Part(screen);
+    driver.Click(x, y);
+    constexpr int kBurst = 3;
+    ASSERT_TRUE(driver.UpdateUntil([&] { return probe.Location().hintPhase == kBurst; }, 3000));
+    auto* board = dynamic_cast<Vorn::CXoBoard*>(driver.App().GetBoard());
+    ASSERT_TRUE(board);
+    const auto target = board->GetHintTarget();
+    // The middle of the object: 21 x 21 pixels round the point the hint flew to.
+    const int left = static_cast<int>(target.x) - 10, top = static_cast<int>(target.y) - 10;
+    // The fewest of those pixels seen in one frame of the burst.
+    constexpr int kPixels = 21 * 21;
+    int frames = 0, fewest = kPixels;
+    while (probe.Location().hintPhase == kBurst && frames < 3000)
+    {
+        const std::vector<uint32_t> now = Part(screen);
+        int seen = 0;
+        for (int row = top; row < top + 21; ++row)
+            for (int column = left; column < left + 21; ++column)
+            {
+                const size_t at = static_cast<size_t>(row * 1024 + column);
+                seen += now[at] == before[at];
+            }
+        fewest = std::min(fewest, seen);
+        if (++frames == 30)
+            Keep("hud_hint_burst");
+        driver.Update();
+    }
+    ASSERT_GT(frames, 0);
+    EXPECT_GT(fewest * 8, kPixels)
+        << "the burst hides the object at " << target.x << " " << target.y;
+}

@@ -830,6 +830,42 @@ TEST_F(XoBoardTest, AnInventoryItemUnderTheMouseIsHoveredAndAClickHoldsIt)
     EXPECT_EQ(board->GetInventoryPanelDrop(), 92);
 }
 
+// A box that opens while the bar drops away or rises pauses the board: the bar still ends its
+// move, so that it never shows cut off half-way under the box.
+TEST_F(XoBoardTest, TheBarEndsItsDropOrRiseUnderABox)
+{
+    data.Write("data/levels/room/xo.xml", "<xo/>");
+    auto board = MakeBoard();
+    ASSERT_TRUE(board->IsInventoryMode());
+    const struct
+    {
+        const char* what;
+        int mouseY;
+        float end;
+    } cases[] = {
+        {"dropping", 100, 92},
+        {"rising", 760, 0},
+    };
+    for (const auto& c : cases)
+    {
+        host.mouseX = 500;
+        host.mouseY = c.mouseY;
+        const auto halfWay = [&]
+        {
+            const float drop = board->GetInventoryPanelDrop();
+            return drop > 0 && drop < 92;
+        };
+        for (int step = 0; step < 1000 && !halfWay(); ++step)
+            board->Update();
+        ASSERT_TRUE(halfWay()) << c.what;
+        board->SetPaused(true);
+        for (int step = 0; step < 100; ++step)
+            board->Update();
+        EXPECT_EQ(board->GetInventoryPanelDrop(), c.end) << c.what;
+        board->SetPaused(false);
+    }
+}
+
 TEST_F(XoBoardTest, InTheCowShedOnlyAClickOnThePlaceSaysTheFarmerIsEating)
 {
     WriteLevel(CXoBoard::kCowShedLevel);
@@ -1464,16 +1500,20 @@ TEST_F(XoBoardTest, TheReasonOfAMissKeepsClearOfThePicturesAsATooltipDoes)
     }
 }
 
-// By the bar the words of a turned-down click keep clear of its buttons and keep a margin
-// inside the screen.
+// By the bar the words of a turned-down click keep clear of its buttons, its items and the
+// hint's corner, and keep a margin inside the screen.
 TEST_F(XoBoardTest, TheReasonOfAMissKeepsClearOfTheBarsButtonsAndInsideTheScreen)
 {
     using Vorn::Rect;
     Vorn::RecordingImage arrow(34, 59);
     Vorn::RecordingImage hintButton(126, 45);
+    Vorn::RecordingImage helpCorner(130, 110);
+    Vorn::RecordingImage barBack(784, 100);
     host.images["images/interface/hud/button_right"] = &arrow;
     host.images["images/interface/hud/button_left"] = &arrow;
     host.images["images/interface/hud/hint_button_on"] = &hintButton;
+    host.images["images/interface/hud/help_button"] = &helpCorner;
+    host.images["images/interface/hud/central_panel_1_backgr"] = &barBack;
     VornTest::TestWidgetHost widgetHost;
     Vorn::WidgetManager manager(&widgetHost);
     auto board = MakeBoard();
@@ -1485,9 +1525,11 @@ TEST_F(XoBoardTest, TheReasonOfAMissKeepsClearOfTheBarsButtonsAndInsideTheScreen
         ASSERT_TRUE(button);
         buttons.emplace_back(button->x, button->y, button->width, button->height);
     }
+    // The bar with its items and the hint's corner.
+    buttons.emplace_back(0, 768 - 110, 1024, 110);
     const Rect inside(4, 4, 1024 - 8, 768 - 8);
-    // A long reason left of a click on the hint's place, over the right arrow; one that would
-    // touch the screen's right edge.
+    // A long reason left of a click on the hint's place, over the right arrow; one over the
+    // bar's items; one that would touch the screen's right edge.
     const struct
     {
         const char* what;
@@ -1495,6 +1537,7 @@ TEST_F(XoBoardTest, TheReasonOfAMissKeepsClearOfTheBarsButtonsAndInsideTheScreen
         Rect box;
     } cases[] = {
         {"over the right arrow", 1000, 740, Rect(380, 700, 600, 30)},
+        {"over the bar's items", 1000, 700, Rect(300, 690, 700, 30)},
         {"at the right edge", 700, 300, Rect(724, 270, 300, 30)},
     };
     for (const auto& c : cases)
