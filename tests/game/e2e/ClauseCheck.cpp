@@ -91,6 +91,12 @@ bool FromItsPlace(const std::wstring& clause, const ClauseCheck::Name& name)
                        { return ClauseCheck::NamesByOrigin(clause, form, name.place); });
 }
 
+// A step that is not an item's use, done, named as still to take.
+bool StepDone(const std::wstring& clause, const ClauseCheck::Name& name)
+{
+    return !name.item && !name.done && name.stepDone && Says(clause, kThingToDo);
+}
+
 std::vector<Rule> Rules(ClauseCheck::Held held)
 {
     using Held = ClauseCheck::Held;
@@ -98,7 +104,7 @@ std::vector<Rule> Rules(ClauseCheck::Held held)
     // comes from, holds whether the item is in the bar or used.
     const auto hedged = [held](const std::wstring& clause, const ClauseCheck::Name& name)
     {
-        return held == Held::Hedged &&
+        return (held == Held::Hedged || held == Held::Arriving) &&
                (ThingNames::Names(clause, ThingNames::kNotTakenYet) || FromItsPlace(clause, name));
     };
     return {
@@ -184,9 +190,19 @@ std::vector<std::string> ClauseCheck::Judge(const std::wstring& text,
                                             const std::vector<Name>& names, Held held)
 {
     std::vector<std::string> found;
+    const auto report = [&](const std::wstring& clause, const Name& name, const std::string& says)
+    {
+        found.push_back("\"" + ClauseUtf8(text) + "\": \"" + ClauseUtf8(clause) + "\" names the " +
+                        ClauseUtf8(name.what) + ", " + says);
+    };
     const std::vector<Rule> rules = Rules(held);
     for (const std::wstring& clause : ThingNames::Clauses(text))
-        for (const auto& group : Named(clause, names))
+    {
+        const auto named = Named(clause, names);
+        // A clause that names one step done asks for it; beside others it may pass by it.
+        if (held == Held::Arriving && named.size() == 1 && StepDone(clause, *named.front().front()))
+            report(clause, *named.front().front(), "a step done already, as still to take");
+        for (const auto& group : named)
             for (const Rule& rule : rules)
             {
                 const std::string says = rule(clause, *group.front());
@@ -194,10 +210,9 @@ std::vector<std::string> ClauseCheck::Judge(const std::wstring& text,
                     std::all_of(group.begin(), group.end(),
                                 [&](const Name* name) { return !rule(clause, *name).empty(); });
                 if (!says.empty() && each)
-                    found.push_back("\"" + ClauseUtf8(text) + "\": \"" + ClauseUtf8(clause) +
-                                    "\" names the " + ClauseUtf8(group.front()->what) + ", " +
-                                    says);
+                    report(clause, *group.front(), says);
             }
+    }
     return found;
 }
 

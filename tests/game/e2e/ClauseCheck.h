@@ -18,7 +18,9 @@ namespace VornTest
 // share is a problem only when each of them is. A refusal of a shut thing names what opens it: one
 // of the items that open it, not used yet, with the place where it lies unless it is in the bar (or
 // all of them by their shared head noun, "four mirrors"); with no such item, an item not used yet,
-// or a thing or place away from where the player stands.
+// or a thing or place away from where the player stands. A note's clause that, as the note comes,
+// names one step done that is not an item's use (a place stood on, a thing opened, spoken to or
+// won) and nothing else, as still to take, is a problem too.
 class ClauseCheck
 {
 public:
@@ -29,10 +31,13 @@ public:
         std::vector<std::wstring> forms{}; // the words the screen shows for it
         std::wstring shortForm{};          // its head noun, read after "the"
         bool item = false;
-        bool held = false;    // an item in the bar
-        bool taken = false;   // an item ever held
-        bool done = false;    // an item used, or a thing whose use is done
-        bool met = false;     // a thing or place the player has stood before
+        bool held = false;  // an item in the bar
+        bool taken = false; // an item ever held
+        bool done = false;  // an item used, or a thing whose use is done
+        bool met = false;   // a thing or place the player has stood before
+        // A step that is not an item's use, done: a thing opened, spoken to or won (a zone of it
+        // the story switched off), a place stood on.
+        bool stepDone = false;
         bool here = false;    // a thing on the board the player stands on, or its place
         std::wstring place{}; // where an item lies, as the texts name it
     };
@@ -42,6 +47,7 @@ public:
     {
         Unjudged, // the found-item box, which shows the item as it is taken
         Hedged,   // a note, written once and kept: "if not taken yet" covers its clause
+        Arriving, // a note as it becomes the newest: hedged, and the steps it asks for judged
         Judged,   // a text shown for the state now: the bar is known, no hedge covers it
     };
     static std::vector<std::string> Judge(const std::wstring& text, const std::vector<Name>& names,

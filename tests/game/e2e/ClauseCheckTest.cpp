@@ -131,6 +131,41 @@ TEST(ClauseCheckTest, TheFoundItemBoxIsNotJudgedForTheItemInTheBar)
             .empty());
 }
 
+// A note, as it becomes the newest, asks for no step done already that is not an item's use: a
+// place stood on, a person spoken to, a game won, a thing opened. Kept notes are not judged so.
+TEST(ClauseCheckTest, ANoteComesAskingForNoStepDone)
+{
+    std::vector<Name> names(5);
+    names[0] = {.what = L"ferryman", .forms = {L"ferryman"}, .stepDone = true};
+    names[1] = {.what = L"lighthouse", .forms = {L"lighthouse"}, .met = true, .stepDone = true};
+    names[2] = {.what = L"sea chest", .forms = {L"sea chest"}, .stepDone = true};
+    names[3] = {.what = L"dice table", .forms = {L"dice table"}, .stepDone = true};
+    names[4] = {.what = L"boat shed", .forms = {L"boat shed"}};
+    const struct
+    {
+        const wchar_t* text;
+        bool faulty;
+    } cases[] = {
+        {L"The tide turns at dusk: the ferryman must still be asked about it.", true},
+        {L"Smoke on the cliff. You need to climb the lighthouse to see where it rises.", true},
+        {L"The sea chest must still be opened for the charts.", true},
+        {L"The dice table still waits for a winner.", true},
+        {L"The captain's log? You need the lighthouse keeper's word first: the lighthouse.", true},
+        {L"The boat shed may hold the charts.", false},
+        {L"The ferryman told you of the tide; the charts lie in the boat shed.", false},
+        {L"From the lighthouse you saw smoke over the boat shed.", false},
+        {L"The sea chest may hold the charts.", false},
+        {L"The boat shed lies past the lighthouse and still needs a lock.", false},
+    };
+    for (const auto& c : cases)
+    {
+        EXPECT_EQ(!ClauseCheck::Judge(c.text, names, ClauseCheck::Held::Arriving).empty(), c.faulty)
+            << Vorn::Platform::WideToUtf8(c.text);
+        EXPECT_TRUE(ClauseCheck::Judge(c.text, names, ClauseCheck::Held::Hedged).empty())
+            << Vorn::Platform::WideToUtf8(c.text);
+    }
+}
+
 // A note stays as it was written: "if not taken yet" covers its own clause only.
 TEST(ClauseCheckTest, ANoteMayHedgeWhereAnItemLies)
 {

@@ -31,7 +31,6 @@ constexpr const wchar_t* kLeading[] = {L"the",  L"a",     L"an",      L"to",  L"
 constexpr const wchar_t* kShutWords[] = {L"shut",   L"locked", L"in the way",
                                          L"has no", L"barred", L"stuck"};
 const std::string kFoundItemDialog = "dialog " + std::to_string(Vorn::CDialog::kFoundItemDialog);
-constexpr const char* kComicLine = "the comic line";
 constexpr const char* kPanel = "the help panel";
 constexpr const char* kLockedText = "the locked text of zone ";
 
@@ -129,9 +128,23 @@ void ShownTextsCheck::Look(const GameProbe& probe, const Vorn::UserProfile& prof
         if (object.visible)
             for (const auto* label : LabelsOf(object.picture))
                 Judge("the label of " + object.picture, Wide(label->text), Held::Judged);
-    if (const auto& notes = profile.GetCpcNotes(); !notes.empty())
-        Judge("the newest note " + std::to_string(notes.back().noteId),
-              app.GetText(notes.back().noteId), Held::Hedged);
+    // The steps a note asks for are judged as it comes, on a location where it is read; the
+    // newest note at the first look came before.
+    const auto& notes = profile.GetCpcNotes();
+    const int newest = notes.empty() ? 0 : notes.back().noteId;
+    const bool arriving = location && notesSeen && newest != newestNote;
+    if (location)
+    {
+        newestNote = newest;
+        notesSeen = true;
+    }
+    if (newest != 0)
+    {
+        if (arriving)
+            judged.erase(app.GetText(newest));
+        Judge("the newest note " + std::to_string(newest), app.GetText(newest),
+              arriving ? Held::Arriving : Held::Hedged);
+    }
     if (location)
         JudgeRefusals(probe);
 }
@@ -215,6 +228,10 @@ void ShownTextsCheck::ReadNames(const Vorn::UserProfile& profile)
         {
             name.done = std::any_of(thing->second.useZones.begin(), thing->second.useZones.end(),
                                     [&](const std::string& zone) { return disabled.count(zone); });
+            name.stepDone =
+                thing->second.useZones.empty() &&
+                std::any_of(thing->second.zones.begin(), thing->second.zones.end(),
+                            [&](const std::string& zone) { return disabled.count(zone); });
             for (const std::string& at : thing->second.levels)
             {
                 name.met = name.met || visited.count(at);
@@ -226,6 +243,7 @@ void ShownTextsCheck::ReadNames(const Vorn::UserProfile& profile)
             const std::string path = key.substr(6);
             name.met = visited.count(path) && path != level;
             name.here = path == level;
+            name.stepDone = visited.count(path);
         }
         nameKeys.push_back(key);
     }

@@ -43,6 +43,9 @@ public:
     // Each problem once, in the order found.
     const std::vector<std::string>& Problems() const { return problems; }
 
+    // The source of a comic's line (GameProbe::ShownTexts).
+    static constexpr const char* kComicLine = "the comic line";
+
     // A tooltip's words less its leading small words ("To the farm yard": "farm yard").
     static std::wstring Bare(const std::wstring& text);
 
@@ -78,6 +81,8 @@ private:
     std::vector<std::string> nameKeys; // each name's item or thing key
     std::map<std::string, Thing> things;
     std::string stateKey;
+    int newestNote = 0; // the newest note at the last look on a location (0: none)
+    bool notesSeen = false;
     std::set<std::wstring> judged; // texts judged in this state
     // The words on each picture, by the picture's path: asked for every object at every update.
     std::map<std::string, std::vector<const Vorn::LintManifest::Label*>> labelsOf;

@@ -112,11 +112,30 @@ ThingWordsCheck ThingWords(const Vorn::LintManifest& manifest, const StoryBoards
     return ThingWordsCheck(ZonesCalled(manifest), std::move(labels), std::move(shared));
 }
 
+std::map<std::string, std::vector<std::wstring>> UsedAt(const Vorn::LintManifest& manifest)
+{
+    std::map<std::string, std::vector<std::wstring>> usedAt;
+    for (const auto& item : manifest.items)
+        for (const std::string& zone : item.usedAt)
+            usedAt[zone].push_back(WatchedWide(item.called));
+    return usedAt;
+}
+
+PlaceReachCheck::Map PlacesOf(const Vorn::LintManifest& manifest, const StoryBoards& boards,
+                              const SentPlaceCheck::Names& names)
+{
+    std::vector<std::wstring> items;
+    for (const auto& item : manifest.items)
+        items.push_back(WatchedWide(item.called));
+    return PlaceReachCheck::PlacesOf(boards.In(Vorn::UserProfile(L"", false)), names, items);
+}
+
 } // namespace
 
 StoryFacts::StoryFacts(const Scenario& scenario, const Vorn::CGameApp& app)
     : manifest(ManifestOf(scenario)), boards(manifest, app),
-      placeNames(SentPlaceNames(manifest, boards)), thingWords(ThingWords(manifest, boards))
+      placeNames(SentPlaceNames(manifest, boards)), thingWords(ThingWords(manifest, boards)),
+      places(PlacesOf(manifest, boards, placeNames)), usedAt(UsedAt(manifest))
 {
 }
 
@@ -134,7 +153,7 @@ TextStatesWatched::TextStatesWatched(GameDriver& driver, Scenario& scenario,
       check(manifest, driver.App(), this->facts->boards.Titles()), lead(manifest),
       notes(NoteAsks(manifest)), placeNames(this->facts->placeNames), sentPlaces(placeNames),
       thingWords(this->facts->thingWords), boards(this->facts->boards),
-      shownTexts(manifest, driver.App(), boards)
+      shownTexts(manifest, driver.App(), boards), placeReach(this->facts->places)
 {
     const bool afterSteps = looks == Looks::AfterEachStep;
     if (!afterSteps)
@@ -162,7 +181,7 @@ std::vector<std::string> TextStatesWatched::Problems() const
 {
     std::vector<std::string> all = check.Problems();
     for (const auto* more : {&notes.Problems(), &sentPlaces.Problems(), &thingWords.Problems(),
-                             &shownTexts.Problems()})
+                             &shownTexts.Problems(), &placeReach.Problems()})
         all.insert(all.end(), more->begin(), more->end());
     return all;
 }
@@ -200,6 +219,7 @@ void TextStatesWatched::Look()
     }
     std::set<std::pair<std::string, std::wstring>> shown;
     std::vector<std::wstring> appeared; // messages judged in the state they appear in
+    std::vector<std::pair<std::string, std::wstring>> appearedFrom; // and where they show
     for (const auto& text : probe.ShownTexts())
         if (text.message)
         {
@@ -209,6 +229,7 @@ void TextStatesWatched::Look()
             if (!messages.count({text.source, text.text}))
             {
                 appeared.push_back(text.text);
+                appearedFrom.emplace_back(text.source, text.text);
                 answered = true;
             }
         }
@@ -222,6 +243,7 @@ void TextStatesWatched::Look()
     }
     notes.Look(noteIds, [profile](const std::string& fact) { return Holds(*profile, fact); });
     shownTexts.Look(probe, *profile);
+    JudgePlacesNamed(probe, *profile, noteIds, appearedFrom);
     if (probe.BoardKind() == Vorn::LevelTypeText(Vorn::LevelType::Xo))
     {
         stoodOn.insert(Vorn::LowerCaseCp1251(probe.LevelPath()));
@@ -254,6 +276,59 @@ void TextStatesWatched::LookAtOpened(const GameProbe& probe)
     const auto* item = manifest.FindItem(opener->wants);
     thingWords.LookAtOpened(probe.LevelPath(), *opener, shown,
                             item ? WatchedWide(item->called) : std::wstring());
+}
+
+void TextStatesWatched::JudgePlacesNamed(
+    const GameProbe& probe, const Vorn::UserProfile& profile, const std::vector<int>& noteIds,
+    const std::vector<std::pair<std::string, std::wstring>>& appeared)
+{
+    // Where the player stands: the location, or the one a close-up was opened from.
+    const bool onLocation = probe.BoardKind() == Vorn::LevelTypeText(Vorn::LevelType::Xo);
+    const std::string here = Vorn::LowerCaseCp1251(onLocation ? probe.LevelPath() : lastLevel);
+    std::string state = here + " " + std::to_string(stoodOn.size());
+    for (const size_t count :
+         {profile.DisabledZones().size(), profile.EnabledZones().size(),
+          profile.UnlockedZones().size(), profile.LockedZones().size(), noteIds.size()})
+        state += " " + std::to_string(count);
+    const bool changed = state != placesState;
+    if (here.empty() || (!changed && appeared.empty()))
+        return;
+    if (changed)
+    {
+        const std::vector<SentPlaceCheck::Board> now = boards.In(profile);
+        reach = {here, EverVisited(profile, now),
+                 PlaceReachCheck::WaysOf(now, placeNames, facts->usedAt)};
+        placesState = state;
+    }
+    // A comic's line is a person's speech, not the game's word to the player.
+    for (const auto& [source, text] : appeared)
+        if (source != ShownTextsCheck::kComicLine)
+            placeReach.Look(source, text, reach);
+    if (!changed)
+        return;
+    if (!noteIds.empty())
+        placeReach.Look("the newest note " + std::to_string(noteIds.back()),
+                        driver.App().GetText(noteIds.back()), reach);
+    if (onLocation)
+        for (const auto& shown : probe.ShownTexts())
+            if (!shown.message && shown.source.rfind("the locked text", 0) == 0)
+                placeReach.Look(shown.source + " on " + here, shown.text, reach);
+}
+
+std::set<std::string>
+TextStatesWatched::EverVisited(const Vorn::UserProfile& profile,
+                               const std::vector<SentPlaceCheck::Board>& now) const
+{
+    // Before this watch: where the save has finds taken or zones switched off.
+    std::set<std::string> visited = stoodOn;
+    for (const Vorn::PlacedObjectRecord& taken : profile.DeletedObjects())
+        visited.insert(Vorn::LowerCaseCp1251(taken.level));
+    const auto& off = profile.DisabledZones();
+    for (const SentPlaceCheck::Board& board : now)
+        for (const GameProbe::Zone& zone : board.zones)
+            if (std::find(off.begin(), off.end(), zone.name) != off.end())
+                visited.insert(Vorn::LowerCaseCp1251(board.level));
+    return visited;
 }
 
 bool TextStatesWatched::Holds(const Vorn::UserProfile& profile, const std::string& fact)

@@ -2,6 +2,7 @@
 
 #include "GameDriver.h"
 #include "NoteProgressCheck.h"
+#include "PlaceReachCheck.h"
 #include "Scenario.h"
 #include "SentPlaceCheck.h"
 #include "ShownTextsCheck.h"
@@ -15,6 +16,7 @@
 #include "game/services/CDialog.h"
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <set>
 #include <string>
@@ -34,6 +36,8 @@ struct StoryFacts
     StoryBoards boards;
     SentPlaceCheck::Names placeNames;
     ThingWordsCheck thingWords; // nothing judged yet
+    PlaceReachCheck::Map places;
+    std::map<std::string, std::vector<std::wstring>> usedAt; // items used at each zone
 };
 
 // The story's texts agree with its state: while a game is played, no object shows a text the
@@ -41,7 +45,9 @@ struct StoryFacts
 // story has left or not reached yet), the newest note asks for nothing done, and every
 // inventory label is the text of its item's text id, as it reads once the game is started again
 // (TextStateCheck); the notes only go forward (NoteProgressCheck); a place a text sends the player
-// to answers or says what opens it (SentPlaceCheck); a thing a text names shows those words on the
+// to answers or says what opens it (SentPlaceCheck); a refusal, a found item's text, a message
+// or the newest note names only places stood on or in reach, or says what opens the way
+// (PlaceReachCheck); a thing a text names shows those words on the
 // screen (ThingWordsCheck). With leads on (a game played from its start, whose every text the watch
 // has seen), each item is used where it is meant to be only after a text the player has read has
 // named it and the place, and used anywhere else it is answered with words (StoryLeadCheck). Every
@@ -94,6 +100,7 @@ public:
     ThingWordsCheck thingWords;
     const StoryBoards& boards;
     ShownTextsCheck shownTexts;
+    PlaceReachCheck placeReach;
 
 private:
     void Look();
@@ -117,6 +124,13 @@ private:
     // The places the newest note sends to, while it still asks for something.
     void JudgeNewestNote(const SentPlaceCheck::Board& here, const Vorn::UserProfile& profile,
                          const std::vector<int>& noteIds);
+    // The places the texts shown now and the newest note name can be reached (PlaceReachCheck).
+    void JudgePlacesNamed(const GameProbe& probe, const Vorn::UserProfile& profile,
+                          const std::vector<int>& noteIds,
+                          const std::vector<std::pair<std::string, std::wstring>>& appeared);
+    // The locations stood on, by this watch or as the save shows.
+    std::set<std::string> EverVisited(const Vorn::UserProfile& profile,
+                                      const std::vector<SentPlaceCheck::Board>& now) const;
     // The inventory is as it was, the item in hand again, and no dialog (a game, a found item)
     // has opened for it.
     bool GivenBack(const std::string& item) const;
@@ -138,6 +152,8 @@ private:
     std::string wordsJudged;  // the location and texts read the words were judged with
     std::string openedJudged; // the board opened from a location whose title was judged
     std::string lastZone;
+    std::string placesState; // the story state and location the places named were judged in
+    PlaceReachCheck::Reach reach;
     bool answered = false;
     std::vector<int> dialogsBefore;    // open as the item was about to be used
     std::set<std::string> itemsBefore; // held then
