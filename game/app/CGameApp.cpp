@@ -655,8 +655,9 @@ void CGameApp::ChangeLevel(const std::string& levelPath)
     {
         if (CDrawableObject* television = next->FindObject("telek"))
         {
+            // On at the start; a player who switched it kept that (the board restored it).
             television->ToggleOpen(false);
-            SetSoundVolume(kTelevisionSound, 0);
+            SetSoundVolume(kTelevisionSound, television->IsOpened() ? 0.0f : 1.0f);
         }
     }
     boardType = type;
@@ -778,6 +779,7 @@ void CGameApp::ForgetRememberedLevel()
         keptProgress->KeepRemembered(profiles->GetActiveUserName());
     gRememberedFindList.clear();
     gRememberedPlaced.clear();
+    gRememberedToggled.clear();
     gAutoStartLevel.clear();
 }
 

@@ -179,7 +179,10 @@ void CInGameDialog::RebuildImage()
 void CInGameDialog::BeginClosing()
 {
     if (CBaseBoard* board = Board())
+    {
         board->SetPaused(false);
+        board->EndPanelMessageAbout(this);
+    }
     zoom.StartClosing();
     ShowButtons(false);
 }

@@ -122,8 +122,12 @@ protected:
     void RenderImage();
     // A fresh snapshot, then the buttons shown.
     void RebuildImage();
-    // The zoom-out starts: the board runs again and the buttons hide.
+    // The zoom-out starts: the board runs again, the buttons hide and a message about the
+    // dialog on the board's panel goes.
     void BeginClosing();
+    // What the board's panel says now is about this dialog while it is open or opening (said as
+    // it closes, it is the board's).
+    const void* PanelTopic() { return IsClosing() ? nullptr : this; }
     // The widget step; false while the application is inactive (the dialog stands still).
     bool StepWidget();
     // One step of the open timer; true once the dialog is open, but not on the step that

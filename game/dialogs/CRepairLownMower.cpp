@@ -230,7 +230,7 @@ void CRepairLownMower::ShowPartsHint()
     std::wstring hint;
     for (const std::wstring& text : texts)
         hint += (hint.empty() ? L"" : L" ") + text;
-    board->ShowPanelMessage(hint);
+    board->ShowPanelMessage(hint, PanelTopic());
 }
 
 void CRepairLownMower::StartClosing()

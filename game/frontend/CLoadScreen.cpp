@@ -86,9 +86,17 @@ void CLoadScreen::Draw(Graphics& graphics)
 {
     graphics.SetDrawColor(Color(0, 0, 0));
     graphics.FillRectangle(0, 0, FrontEndHost::kScreenWidth, FrontEndHost::kScreenHeight);
-    CBaseBoard::Draw(graphics);
     const int screenWidth = FrontEndHost::kScreenWidth;
     const int screenHeight = FrontEndHost::kScreenHeight;
+    // A logo stands alone on black: the load screen comes after the logos, and what a logo
+    // leaves clear never shows its title or bar.
+    if (currentLogo)
+    {
+        graphics.DrawImageScaled(currentLogo, 0, 0, screenWidth, screenHeight);
+        ScreenFader::Instance().DrawAt(graphics, fadeAlpha);
+        return;
+    }
+    CBaseBoard::Draw(graphics);
     Image* emptyBar = host.GetImage(kEmptyBar, true);
     Image* fullBar = host.GetImage(kFullBar, true);
     const int barX = screenWidth / 2 - PictureWidth(emptyBar) / 2;
@@ -103,8 +111,6 @@ void CLoadScreen::Draw(Graphics& graphics)
         graphics.SetDrawColor(Color(0, 0, 0));
         graphics.DrawText(text, screenWidth / 2 - font->MeasureText(text) / 2, kTextY);
     }
-    if (currentLogo)
-        graphics.DrawImageScaled(currentLogo, 0, 0, screenWidth, screenHeight);
     ScreenFader::Instance().DrawAt(graphics, fadeAlpha);
 }
 

@@ -193,7 +193,7 @@ public:
         const int left = CXoBoard::TooltipInsideScreen(x + dx, textWidth);
         // The board takes the left piece's height for the backing's.
         const auto [start, row] = CXoBoard::ZoneTooltipPlace(
-            {zone.rect, x, y, left, dy, textWidth, pieces[0].height, 0}, things);
+            {zone.rect, x, y, left, dy, textWidth, pieces[0].height, 0, {}}, things);
         return Rect(start - CXoBoard::kTextBackLeft, row - CXoBoard::kTooltipBackAbove,
                     pieces[0].width + count * pieces[1].width + pieces[2].width, height);
     }

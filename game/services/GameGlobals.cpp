@@ -11,6 +11,7 @@ float gInventoryScroll = 0;
 std::string gAutoStartLevel;
 std::vector<FindListEntry> gRememberedFindList;
 std::vector<std::string> gRememberedPlaced;
+std::vector<std::string> gRememberedToggled;
 float gHudSlideOffset = 0;
 float gDialSlideOffset = 0;
 bool gSkipFrameComics = false;
@@ -27,6 +28,7 @@ void ResetGameGlobals()
     gAutoStartLevel.clear();
     gRememberedFindList.clear();
     gRememberedPlaced.clear();
+    gRememberedToggled.clear();
     gHudSlideOffset = 0;
     gDialSlideOffset = 0;
     gSkipFrameComics = false;

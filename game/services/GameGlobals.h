@@ -38,6 +38,8 @@ extern std::string gAutoStartLevel;
 extern std::vector<FindListEntry> gRememberedFindList;
 // What was put in place on that level's mini-game (KeptProgress).
 extern std::vector<std::string> gRememberedPlaced;
+// The things on that level the player opened or shut (KeptProgress).
+extern std::vector<std::string> gRememberedToggled;
 // Pixels the bottom HUD of a location is slid down during a mode switch (0 = in place).
 extern float gHudSlideOffset;
 // Pixels the detector of a location is slid down (0..250; hidden beside the inventory bar).

@@ -12,7 +12,8 @@ bool KeptProgress::HoldsAny() const
         return std::any_of(entry.targets.begin(), entry.targets.end(),
                            [](const FindTarget& target) { return target.clicked; });
     };
-    return !placed.empty() || std::any_of(findList.begin(), findList.end(), found);
+    return !placed.empty() || !toggled.empty() ||
+           std::any_of(findList.begin(), findList.end(), found);
 }
 
 } // namespace Vorn

@@ -30,7 +30,8 @@ bool Fits(const std::wstring& player, const KeptProgress& progress)
         for (const FindTarget& target : entry.targets)
             if (HasLineBreak(target.name))
                 return false;
-    return std::none_of(progress.placed.begin(), progress.placed.end(), HasLineBreak);
+    return std::none_of(progress.placed.begin(), progress.placed.end(), HasLineBreak) &&
+           std::none_of(progress.toggled.begin(), progress.toggled.end(), HasLineBreak);
 }
 
 char Bit(bool value)
@@ -53,6 +54,8 @@ void WriteProgress(std::ostringstream& out, const std::wstring& player,
     }
     for (const std::string& piece : progress.placed)
         out << "placed " << piece << '\n';
+    for (const std::string& thing : progress.toggled)
+        out << "toggled " << thing << '\n';
     out << "end\n";
 }
 
@@ -68,7 +71,8 @@ public:
         const std::string rest = space == std::string::npos ? "" : line.substr(space + 1);
         static const std::pair<const char*, bool (Reader::*)(const std::string&)> kLines[] = {
             {"player", &Reader::Player}, {"level", &Reader::Level},   {"entry", &Reader::Entry},
-            {"target", &Reader::Target}, {"placed", &Reader::Placed}, {"end", &Reader::End},
+            {"target", &Reader::Target}, {"placed", &Reader::Placed}, {"toggled", &Reader::Toggled},
+            {"end", &Reader::End},
         };
         for (const auto& [name, read] : kLines)
             if (word == name)
@@ -134,6 +138,13 @@ private:
         if (!open || rest.empty())
             return Fail("a placed piece out of place");
         progress.placed.push_back(rest);
+        return true;
+    }
+    bool Toggled(const std::string& rest)
+    {
+        if (!open || rest.empty())
+            return Fail("an opened or shut thing out of place");
+        progress.toggled.push_back(rest);
         return true;
     }
     bool End(const std::string& rest)
@@ -225,11 +236,13 @@ void KeptProgressFile::Recall(const std::wstring& player, const std::string& cur
     gAutoStartLevel = progress->level;
     gRememberedFindList = std::move(progress->findList);
     gRememberedPlaced = std::move(progress->placed);
+    gRememberedToggled = std::move(progress->toggled);
 }
 
 void KeptProgressFile::KeepRemembered(const std::wstring& player)
 {
-    Keep(player, KeptProgress{gAutoStartLevel, gRememberedFindList, gRememberedPlaced});
+    Keep(player,
+         KeptProgress{gAutoStartLevel, gRememberedFindList, gRememberedPlaced, gRememberedToggled});
 }
 
 std::string KeptProgressFile::Serialize(const Players& players)

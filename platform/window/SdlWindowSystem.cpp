@@ -132,6 +132,9 @@ void PointerInWindow(SDL_Window* native, int& x, int& y)
 SdlWindowSystem::SdlWindowSystem()
 {
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    // The click that gives the window the focus (the window manager's click to focus) is a
+    // click as well: X11 would drop one that comes right after the focus.
+    SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
     ShutdownSignals::Install();
 }
 

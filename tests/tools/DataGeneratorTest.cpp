@@ -220,7 +220,8 @@ TEST_F(DataGeneratorTest, ThePaperClipAndTheHaloLeaveTheirMiddleClear)
     }
 }
 
-// A button's state in which it cannot act is drawn in grey; its other states keep a colour.
+// A button's state in which it cannot act is drawn in grey and faded, plainly apart from its
+// other states, which keep a colour and stand solid.
 TEST_F(DataGeneratorTest, AButtonThatCannotActIsDrawnGrey)
 {
     ASSERT_EQ(Generate("<picture path='images/a/play' size='40 40' colour='20f060' "
@@ -242,7 +243,10 @@ TEST_F(DataGeneratorTest, AButtonThatCannotActIsDrawnGrey)
                                                    {"images/a/play_disabled.png", true},
                                                    {"images/a/play_inert.png", true}};
     for (const auto& [picture, greyed] : states)
+    {
         EXPECT_EQ(grey(middle(picture)), greyed) << picture << std::hex << " " << middle(picture);
+        EXPECT_EQ(middle(picture) >> 24 <= 0x80, greyed) << picture << " faded";
+    }
     std::filesystem::current_path(before);
 }
 

@@ -394,6 +394,18 @@ void Canvas::ScaleAlpha(int alpha)
         p = (p & 0x00FFFFFF) | (((p >> 24) * static_cast<uint32_t>(alpha) / 255) << 24);
 }
 
+void Canvas::ScaleAlphaOutside(int alpha, const Box& keep)
+{
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+        {
+            if (x >= keep.x && x < keep.x + keep.width && y >= keep.y && y < keep.y + keep.height)
+                continue;
+            uint32_t& p = pixels[Index(x, y)];
+            p = (p & 0x00FFFFFF) | (((p >> 24) * static_cast<uint32_t>(alpha) / 255) << 24);
+        }
+}
+
 std::unique_ptr<ImageLib::Image> Canvas::ToImage() const
 {
     auto image = ImageLib::Image::Create(width, height);

@@ -79,6 +79,8 @@ public:
                                               int maxSize, uint32_t behind);
     // Every pixel with the alpha scaled by alpha / 255.
     void ScaleAlpha(int alpha);
+    // The same outside the box, which stays as it is.
+    void ScaleAlphaOutside(int alpha, const Box& keep);
 
     bool WritePng(const std::string& path) const;
     bool WriteJpeg(const std::string& path) const;

@@ -77,8 +77,11 @@ bool HexColour(const std::string& text, uint32_t& colour)
     return true;
 }
 
-// A button state drawn in grey: the button cannot act.
+// A button state drawn in grey and faded (its label kept whole, to be read), as the game fades
+// the notes' book out of use: the button cannot act.
 constexpr int kGreyedVariant = -1;
+constexpr int kGreyedAlpha = 96;
+constexpr int kLabelRing = 2; // the pixels round a label that stay as drawn
 constexpr const char* kGreyedStates[] = {"disabled", "inert"};
 
 struct State
@@ -384,9 +387,16 @@ bool DataGenerator::MakePicture(const std::string& path, const TiXmlElement& ele
             !ClearOpening(canvas, element, path) || !DrawBand(canvas, element, file) ||
             !DrawMarks(canvas, element, file))
             return false;
-        DrawLabel(canvas, file, label,
-                  roomOr([&](int block) { return canvas.LabelRoom(shape, outline, block); }),
-                  std::clamp(h / 3, 8, 28), behindLabel(colour));
+        const Box text =
+            DrawLabel(canvas, file, label,
+                      roomOr([&](int block) { return canvas.LabelRoom(shape, outline, block); }),
+                      std::clamp(h / 3, 8, 28), behindLabel(colour));
+        if (variant == kGreyedVariant)
+            canvas.ScaleAlphaOutside(kGreyedAlpha,
+                                     text.width > 0 ? Box{text.x - kLabelRing, text.y - kLabelRing,
+                                                          text.width + 2 * kLabelRing,
+                                                          text.height + 2 * kLabelRing}
+                                                    : Box{});
     }
     if (across * down > 1 &&
         !WriteFile(path + ".xml", "<image cols=\"" + std::to_string(across) + "\" rows=\"" +
@@ -538,15 +548,19 @@ bool DataGenerator::ClearOpening(Canvas& canvas, const TiXmlElement& element,
     return true;
 }
 
-void DataGenerator::DrawLabel(Canvas& canvas, const std::string& file, const std::wstring& text,
-                              const Canvas::RoomFor& room, int maxSize, uint32_t behind)
+Box DataGenerator::DrawLabel(Canvas& canvas, const std::string& file, const std::wstring& text,
+                             const Canvas::RoomFor& room, int maxSize, uint32_t behind)
 {
     if (text.empty())
-        return;
-    if (const auto drawn = canvas.DrawFittedLabel(text, room, maxSize, behind))
-        manifest.AddLabel(file, Vorn::Platform::WideToUtf8(text), drawn->box, drawn->rgb, false);
-    else
+        return {};
+    const auto drawn = canvas.DrawFittedLabel(text, room, maxSize, behind);
+    if (!drawn)
+    {
         Fail("the label \"" + Vorn::Platform::WideToUtf8(text) + "\" does not fit " + file);
+        return {};
+    }
+    manifest.AddLabel(file, Vorn::Platform::WideToUtf8(text), drawn->box, drawn->rgb, false);
+    return drawn->box;
 }
 
 bool DataGenerator::WriteFile(const std::string& path, const std::string& text)

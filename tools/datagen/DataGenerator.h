@@ -97,8 +97,9 @@ private:
     // Clears the element's "opening" rectangle; false (with the error) when it is malformed.
     bool ClearOpening(Canvas& canvas, const TiXmlElement& element, const std::string& path);
     // The label fitted into the room and recorded in the manifest; an error when it cannot fit.
-    void DrawLabel(Canvas& canvas, const std::string& file, const std::wstring& text,
-                   const std::function<Box(int)>& room, int maxSize, uint32_t behind);
+    // The box its text covers (empty for none).
+    Box DrawLabel(Canvas& canvas, const std::string& file, const std::wstring& text,
+                  const std::function<Box(int)>& room, int maxSize, uint32_t behind);
     // A box attribute ("x y w h") inside a width x height picture (none without the
     // attribute); false (with the error) when it is malformed or reaches out of the picture.
     bool ReadBox(const TiXmlElement& element, const char* attribute, const std::string& path,

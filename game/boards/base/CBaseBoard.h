@@ -206,15 +206,17 @@ public:
     // One of the game's dialogs over the board is open: the board's zones take no click.
     bool DialogHoldsClicks() const;
 
-    // The sliding help panel.
-    void ShowPanelMessage(const std::wstring& text);
+    // The sliding help panel; about: the close-up the text speaks of, null for the board.
+    void ShowPanelMessage(const std::wstring& text, const void* about = nullptr);
     // What a place turned down says while items it needs lie in the item bar: their labels, in
     // the bar's order, instead of where they are found. Empty when the bar holds none of them.
     std::wstring ItemInBarFits(const std::vector<std::string>& items) const;
     // That text on the panel; false when there is none.
-    bool SayItemInBarFits(const std::vector<std::string>& items);
+    bool SayItemInBarFits(const std::vector<std::string>& items, const void* about = nullptr);
     // What the message on the panel answered is done: it slides out now.
     void EndPanelMessage();
+    // The close-up closes: a message about it slides out now (one about the board stays).
+    void EndPanelMessageAbout(const void* about);
     void DrawPanelMessage(Graphics& graphics);
     // Where the panel lies on the screen now (empty without a message).
     Rect PanelBox() const;

@@ -347,9 +347,10 @@ void CBaseBoard::KeyDown(uint32_t key)
 // ---------------------------------------------------------------------------
 // The help panel
 
-void CBaseBoard::ShowPanelMessage(const std::wstring& text)
+void CBaseBoard::ShowPanelMessage(const std::wstring& text, const void* about)
 {
     panelMessage = std::make_unique<PanelMessage>(text, panelMessage.get());
+    panelMessage->about = about;
 }
 
 std::wstring CBaseBoard::ItemInBarFits(const std::vector<std::string>& items) const
@@ -365,11 +366,11 @@ std::wstring CBaseBoard::ItemInBarFits(const std::vector<std::string>& items) co
     return held ? FormatTextWithString(Host().GetText(kItemInBarFitsText), labels) : L"";
 }
 
-bool CBaseBoard::SayItemInBarFits(const std::vector<std::string>& items)
+bool CBaseBoard::SayItemInBarFits(const std::vector<std::string>& items, const void* about)
 {
     const std::wstring text = ItemInBarFits(items);
     if (!text.empty())
-        ShowPanelMessage(text);
+        ShowPanelMessage(text, about);
     return !text.empty();
 }
 
@@ -377,6 +378,12 @@ void CBaseBoard::EndPanelMessage()
 {
     if (panelMessage)
         panelMessage->SlideOutNow();
+}
+
+void CBaseBoard::EndPanelMessageAbout(const void* about)
+{
+    if (panelMessage && about && panelMessage->about == about)
+        EndPanelMessage();
 }
 
 Image* CBaseBoard::HelpPanel() const

@@ -618,6 +618,15 @@ void CDrawableObject::ToggleOpen(bool withSound)
         openedUpChild->Hide();
 }
 
+void CDrawableObject::RestoreOpened(bool open)
+{
+    opened = open;
+    if (openedUpChild && open)
+        openedUpChild->Show();
+    else if (openedUpChild)
+        openedUpChild->Hide();
+}
+
 void CDrawableObject::StartCollect(float targetX, float targetY)
 {
     if (state != kIdle)

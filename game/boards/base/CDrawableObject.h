@@ -109,6 +109,8 @@ public:
 
     // Opening and closing: sounds from "sounds/open_objects/" when their ".ogg" files exist.
     void ToggleOpen(bool withSound);
+    // Takes a state kept from before: no sound, and the host is not told.
+    void RestoreOpened(bool open);
 
     // Collecting: flies to the target once the collect animation has played, shrinking, and
     // fades there; then it is done (its board deletes it).

@@ -10,7 +10,7 @@ namespace Vorn
 // The text of a board's sliding help panel: it slides in during its first second, stays
 // fully in view for its reading time and slides out during the next second, then is gone. A
 // message that replaces one on screen starts from where the panel is and gets its whole
-// reading time.
+// reading time. A message about a close-up over the board goes when the close-up closes.
 struct PanelMessage
 {
     static constexpr float kSlideIn = 1.0f;
@@ -30,6 +30,7 @@ struct PanelMessage
 
     float progress = 0; // seconds
     std::wstring text;
+    const void* about = nullptr; // the close-up it speaks of (only compared), null for the board
 
 private:
     float slideOutStart = kSlideIn + ReadingTime::kShortest;

@@ -126,7 +126,7 @@ void CIncreaseDialog::MouseDown(int32_t px, int32_t py, int clickCount)
         const ToolForFoundItem* rule = ToolFor(foundItem.FirstName());
         if (rule && HeldItemName() != rule->tool)
         {
-            if (!Board() || !Board()->SayItemInBarFits({rule->tool}))
+            if (!Board() || !Board()->SayItemInBarFits({rule->tool}, PanelTopic()))
                 ShowMessage(rule->textWithout);
             kCloseUpCoverage.Fire(rule->row);
         }
@@ -194,7 +194,7 @@ void CIncreaseDialog::StartClosing()
 void CIncreaseDialog::ShowMessage(int textId)
 {
     if (CBaseBoard* board = Board())
-        board->ShowPanelMessage(Host().GetText(textId));
+        board->ShowPanelMessage(Host().GetText(textId), PanelTopic());
 }
 
 std::string CIncreaseDialog::HeldItemName() const

@@ -666,7 +666,7 @@ void CIncreaseDialog::RefuseItem(int textId, const std::vector<std::string>& tak
     CBaseBoard* board = Board();
     if (closeUpPath != kLaserBarrier || !board)
     {
-        if (!board || !board->SayItemInBarFits(takes))
+        if (!board || !board->SayItemInBarFits(takes, PanelTopic()))
             ShowMessage(textId);
         return;
     }
@@ -676,7 +676,7 @@ void CIncreaseDialog::RefuseItem(int textId, const std::vector<std::string>& tak
     std::wstring text = Host().GetText(textId);
     if (missing.atHand)
         text += L" " + Host().GetText(kMirrorsAtHandText);
-    board->ShowPanelMessage(text);
+    board->ShowPanelMessage(text, PanelTopic());
     if (!missing.atHand && !missing.elsewhere.empty())
         board->ShowMessage(missing.elsewhere, nullptr);
 }
@@ -700,7 +700,7 @@ bool CIncreaseDialog::PlaceMirror(const std::string& mirror, int px, int py)
         if (board && !missing.elsewhere.empty())
             board->ShowMessage(missing.elsewhere, nullptr);
         else if (board && missing.atHand)
-            board->ShowPanelMessage(Host().GetText(kMirrorsAtHandText));
+            board->ShowPanelMessage(Host().GetText(kMirrorsAtHandText), PanelTopic());
         return true;
     }
     return false;

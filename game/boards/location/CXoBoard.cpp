@@ -102,12 +102,14 @@ CXoBoard::CXoBoard(const std::string& levelPath, const std::vector<std::string>&
     cursorObject = std::make_unique<CDrawableObject>(kPointerCursor);
     if (gAutoStartLevel == GetLevelPath())
     {
+        RestoreToggled();
         RestoreRememberedProgress();
         keptCrowBarPoints = std::move(gRememberedPlaced);
     }
     gAutoStartLevel.clear();
     gRememberedFindList.clear();
     gRememberedPlaced.clear();
+    gRememberedToggled.clear();
 }
 
 CXoBoard::~CXoBoard()
@@ -227,6 +229,29 @@ void CXoBoard::RunStartScripts()
     }
 }
 
+void CXoBoard::RestoreToggled()
+{
+    for (const std::string& name : gRememberedToggled)
+    {
+        CDrawableObject* object = FindObject(name);
+        if (!object || !object->HasOpenedImage() ||
+            std::find(toggled.begin(), toggled.end(), name) != toggled.end())
+            continue;
+        object->RestoreOpened(!object->IsOpened());
+        ShowContained(name, object->IsOpened());
+        toggled.push_back(name);
+    }
+}
+
+void CXoBoard::NoteToggled(const std::string& name)
+{
+    const auto found = std::find(toggled.begin(), toggled.end(), name);
+    if (found == toggled.end())
+        toggled.push_back(name);
+    else
+        toggled.erase(found);
+}
+
 void CXoBoard::RestoreRememberedProgress()
 {
     std::vector<bool> used(gRememberedFindList.size(), false);
@@ -285,6 +310,7 @@ void CXoBoard::RememberLevel()
     const auto* crowBar =
         dynamic_cast<const CCrowBarGameDialog*>(Host().FindDialog(CDialog::kCrowBarGameDialog));
     gRememberedPlaced = crowBar ? crowBar->KeptPoints() : keptCrowBarPoints;
+    gRememberedToggled = toggled;
     CBaseBoard::RememberLevel();
 }
 

@@ -148,6 +148,8 @@ public:
     std::vector<Rect> ItemLabelObstacles() const;
     // The backing of the item label drawn last (empty for none).
     const Rect& ShownItemLabel() const { return shownItemLabel; }
+    // The backing of the zone's tooltip drawn last (empty for none).
+    const Rect& ShownTooltip() const { return shownTooltip; }
     // Where a zone's tooltip text starts (its baseline) from the mouse, by the zone's cursor.
     static std::pair<int, int> ZoneTooltipOffset(int cursor, int textWidth);
     // Where a tooltip starting at x starts instead while an item is held: its text and backing
@@ -158,22 +160,33 @@ public:
     static int TooltipInsideScreen(int x, int textWidth);
     // A zone's tooltip to place: the zone, the mouse on it, the text's start beside the mouse
     // (offset, beside a held item and kept on the screen), the text's row offset from the mouse,
-    // the text's width, the backing's height and the held item's width (0 for none).
+    // the text's width, the backing's height, the held item's width (0 for none) and the room
+    // between the bars at the screen's top and foot (empty: the whole screen).
     struct TooltipPlacing
     {
         Rect zone;
         int mouseX = 0, mouseY = 0;
         int x = 0, dy = 0;
         int textWidth = 0, backHeight = 0, heldWidth = 0;
+        Rect room;
     };
     // Where a zone's tooltip text starts (its baseline), so that its backing lies on the screen
-    // and covers none of the things (boxes of the pictures shown, the screen-wide ones left
-    // out): beside the mouse when that is free, else beside the zone, kTooltipGap from it (clear
-    // of the cursor's picture): below it (under that place, then from the zone's left, then to
-    // its right edge), right of it, left of it, above it last (a title is often at the screen's
-    // top), each clear of a held item; beside the mouse when none is free.
+    // within the room and covers none of the things (boxes of the pictures shown, the
+    // screen-wide ones left out): beside the mouse when that is free, else beside the zone,
+    // kTooltipGap from it (clear of the cursor's picture): below it (under that place, then from
+    // the zone's left, then to its right edge), right of it, left of it, above it (a title is
+    // often at the screen's top), with below the mouse before the places above and above the
+    // mouse last, each clear of a held item. The first free place within kTooltipReach of the
+    // mouse but above it and below the title, else the first free one, else the first within the
+    // reach, else beside the mouse.
     static std::pair<int, int> ZoneTooltipPlace(const TooltipPlacing& placing,
                                                 const std::vector<Rect>& things);
+    // The room a tooltip takes: the screen between the message bar and the bar at the foot.
+    Rect TooltipRoom() const;
+    // How far a tooltip's backing may lie from the mouse, at its nearest.
+    static constexpr int kTooltipReach = 80;
+    // A location's title lies across the screen's top, above this row.
+    static constexpr int kTitleBottom = 70;
     // The reach of a cursor picture (64 pixels, centred on the mouse) from the mouse.
     static constexpr int kTooltipGap = 32;
     // The backing of a tooltip or an item label: from this far left of its text and above its
@@ -324,6 +337,10 @@ private:
     void ReadObjectsInContainers(const std::string& path);
     void RunStartScripts();
     void RestoreRememberedProgress();
+    // Opens or shuts again what the player opened or shut before leaving.
+    void RestoreToggled();
+    // An object the player opened or shut: kept changed from the start, or no longer.
+    void NoteToggled(const std::string& name);
     // The first remembered line not yet used that asks for the same objects, or null.
     static const FindListEntry* TakeRememberedLine(const FindListEntry& entry,
                                                    std::vector<bool>& used);
@@ -382,6 +399,7 @@ private:
     std::vector<FindListEntry> findList;
     std::vector<FoundItemRecord> foundItems;    // the reward for a complete find list
     std::vector<std::string> keptCrowBarPoints; // of a crow-bar game left under way
+    std::vector<std::string> toggled;           // opened or shut, changed from the start
     ObjectContainerMap containers;
     std::string itemCarriedIn; // held on the way here, used here once
     std::string lockAfterCollectZone;

@@ -209,6 +209,7 @@ void CXoBoard::ClickObject(float x, float y)
     if (object->HasOpenedImage())
     {
         object->ToggleOpen(true);
+        NoteToggled(name);
         hoveredObject = FindObjectAt(static_cast<float>(Host().MouseX()),
                                      static_cast<float>(Host().MouseY()), false);
         return;

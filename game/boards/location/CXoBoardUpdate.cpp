@@ -19,6 +19,7 @@
 #include "game/story/StoryServices.h"
 
 #include <algorithm>
+#include <functional>
 #include <iterator>
 #include <tuple>
 
@@ -301,6 +302,7 @@ std::pair<int, int> CXoBoard::ZoneTooltipPlace(const TooltipPlacing& placing,
     const int below = zone.y + zone.height + kTooltipGap + kTooltipBackAbove;
     const int above = zone.y - kTooltipGap - placing.backHeight + kTooltipBackAbove;
     // Right of the zone before left of it: a text left of it starts far away when it is long.
+    // The places above come last (the level's title is at the screen's top).
     const std::pair<int, int> places[] = {
         {placing.x, besideRow},
         {placing.x, below},
@@ -308,27 +310,64 @@ std::pair<int, int> CXoBoard::ZoneTooltipPlace(const TooltipPlacing& placing,
         {toRight, below},
         {sideways(zone.x + zone.width + kTooltipGap + kTextBackLeft), besideRow},
         {sideways(zone.x - kTooltipGap - backWidth + kTextBackLeft), besideRow},
+        {placing.x, placing.mouseY + kTooltipGap + kTooltipBackAbove},
         {placing.x, above},
         {fromLeft, above},
         {toRight, above},
+        {placing.x, placing.mouseY - kTooltipGap - placing.backHeight + kTooltipBackAbove},
     };
-    // Inside the screen with a margin.
+    const auto* const aboveFrom = std::begin(places) + 7;
+    // Inside the screen with a margin, between the bars.
     const Rect screen(kTooltipEdge, kTooltipEdge, gScreenWidth - 2 * kTooltipEdge,
                       gScreenHeight - 2 * kTooltipEdge);
+    const Rect room = placing.room.width > 0 ? screen.Intersection(placing.room) : screen;
+    const auto backAt = [&](const std::pair<int, int>& place)
+    {
+        return Rect(place.first - kTextBackLeft, place.second - kTooltipBackAbove, backWidth,
+                    placing.backHeight);
+    };
+    const auto inRoom = [&](const std::pair<int, int>& place)
+    { return backAt(place).Intersection(room) == backAt(place); };
+    const auto near = [&](const std::pair<int, int>& place)
+    {
+        const Rect back = backAt(place);
+        const int awayX =
+            std::max({back.x - placing.mouseX, placing.mouseX - (back.x + back.width), 0});
+        const int awayY =
+            std::max({back.y - placing.mouseY, placing.mouseY - (back.y + back.height), 0});
+        return inRoom(place) && awayX * awayX + awayY * awayY <= kTooltipReach * kTooltipReach;
+    };
     const auto free = [&](const std::pair<int, int>& place)
     {
-        const Rect back(place.first - kTextBackLeft, place.second - kTooltipBackAbove, backWidth,
-                        placing.backHeight);
+        const Rect back = backAt(place);
         const auto covers = [&](const Rect& thing)
         {
             const Rect both = back.Intersection(thing);
             return both.width > 0 && both.height > 0;
         };
-        return back.Intersection(screen) == back &&
-               std::none_of(things.begin(), things.end(), covers);
+        return inRoom(place) && std::none_of(things.begin(), things.end(), covers);
     };
-    const auto* found = std::find_if(std::begin(places), std::end(places), free);
-    return found != std::end(places) ? *found : places[0];
+    // A free place near the mouse, not above it nor on the title; else any free place; else one
+    // near the mouse.
+    if (const auto* found =
+            std::find_if(std::begin(places), aboveFrom,
+                         [&](const std::pair<int, int>& place)
+                         { return near(place) && free(place) && backAt(place).y >= kTitleBottom; });
+        found != aboveFrom)
+        return *found;
+    for (const auto& choice : {std::function<bool(const std::pair<int, int>&)>(free),
+                               std::function<bool(const std::pair<int, int>&)>(near)})
+        if (const auto* found = std::find_if(std::begin(places), std::end(places), choice);
+            found != std::end(places))
+            return *found;
+    return places[0];
+}
+
+Rect CXoBoard::TooltipRoom() const
+{
+    const Rect panel = PanelBox();
+    const int top = std::max(0, panel.y + panel.height);
+    return {0, top, gScreenWidth, std::max(0, InventoryHudTop() - top)};
 }
 
 std::vector<Rect> CXoBoard::TooltipObstacles() const
@@ -367,10 +406,16 @@ Rect CXoBoard::PlaceMissReason(const Rect& box, int atX, int atY,
     for (const Rect& shown : {shownTooltip, PanelBox()})
         if (shown.width > 0)
             things.push_back(shown);
-    const auto [x, y] =
-        ZoneTooltipPlace({around, atX, atY, box.x + kTextBackLeft, box.y + kTooltipBackAbove - atY,
-                          box.width - kTextBackExtra, box.height, 0},
-                         things);
+    const auto [x, y] = ZoneTooltipPlace({around,
+                                          atX,
+                                          atY,
+                                          box.x + kTextBackLeft,
+                                          box.y + kTooltipBackAbove - atY,
+                                          box.width - kTextBackExtra,
+                                          box.height,
+                                          0,
+                                          {}},
+                                         things);
     return {x - kTextBackLeft, y - kTooltipBackAbove, box.width, box.height};
 }
 
@@ -407,8 +452,9 @@ void CXoBoard::DrawZoneTooltips(Graphics& graphics)
             x = TooltipBesideHeldItem(x, width, host.MouseX(), heldWidth);
         x = TooltipInsideScreen(x, width);
         int y = 0;
-        std::tie(x, y) = ZoneTooltipPlace(
-            {zone.rect, host.MouseX(), host.MouseY(), x, dy, width, backHeight, heldWidth}, things);
+        std::tie(x, y) = ZoneTooltipPlace({zone.rect, host.MouseX(), host.MouseY(), x, dy, width,
+                                           backHeight, heldWidth, TooltipRoom()},
+                                          things);
         const int alpha = static_cast<int>(zone.highlight);
         graphics.SetTintImages(true);
         graphics.SetDrawColor(Color(255, 255, 255, alpha));

@@ -10,7 +10,9 @@
 #include "Scenario.h"
 
 #include "game/app/CGameApp.h"
+#include "game/boards/base/CDrawableObject.h"
 #include "game/boards/location/CXoBoard.h"
+#include "game/boards/location/StartHelpPanel.h"
 #include "game/boards/minigames/CLaserLockBoard.h"
 #include "game/boards/minigames/CSortOfGoafBoard.h"
 #include "game/dialogs/CCrowBarGameDialog.h"
@@ -29,6 +31,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <map>
 #include <ostream>
 #include <set>
 #include <string_view>
@@ -104,6 +107,7 @@ protected:
         Vorn::gAutoStartLevel.clear();
         Vorn::gRememberedFindList.clear();
         Vorn::gRememberedPlaced.clear();
+        Vorn::gRememberedToggled.clear();
     }
 
     // Started again, the game comes to the main menu.
@@ -335,6 +339,74 @@ TEST_P(EndsTest, AnUnreadStartHelpShowsAgainInItsLevelAndNeverOnTheMenu)
 
 INSTANTIATE_TEST_SUITE_P(Ends, EndsTest,
                          ::testing::Values(End::WindowClosed, End::Signal, End::MenuExit), EndName);
+
+using LeavesTest = EndsTest;
+
+// Every thing on the flat that opens and shuts (the drawer, the TV) changed by the player stays
+// as it was left, however the player leaves: drawn so again (its picture, the key lying in the
+// open drawer) and in the same state.
+TEST_P(LeavesTest, WhatThePlayerOpenedOrShutStaysSo)
+{
+    SeedSave("chapter_1_flat");
+    StartToTheMenu();
+    ASSERT_FALSE(HasFailure());
+    // Without the start help, which turns other clicks down.
+    driver.App().GetProfileManager()->GetActiveProfile()->SetFlag(Vorn::StartHelpPanel::kFlag,
+                                                                  "done");
+    PlayFromTheMenu(Vorn::LevelNames::kFlat);
+    ASSERT_FALSE(HasFailure());
+    const auto settle = [&]
+    {
+        ASSERT_TRUE(driver.UpdateUntil([&] { return !driver.Busy(); }, 3000));
+        driver.MoveMouse(1, 1);
+        for (int i = 0; i < 120; ++i)
+            driver.Update();
+    };
+    settle();
+    ASSERT_FALSE(HasFailure());
+    ASSERT_FALSE(driver.Probe().Location().startHelp);
+    std::map<std::string, bool> opened;
+    for (const Vorn::CDrawableObject* thing : driver.App().GetBoard()->Objects())
+        if (thing->HasOpenedImage())
+            opened[thing->GetName()] = !thing->IsOpened();
+    ASSERT_EQ(opened.size(), 2u) << "the drawer and the TV";
+    for (const auto& [name, open] : opened)
+    {
+        const GameProbe::BoardObject* thing = driver.Probe().FindObject(name);
+        ASSERT_NE(thing, nullptr) << name;
+        driver.Click(thing->HitX(), thing->HitY());
+        settle();
+        ASSERT_FALSE(HasFailure());
+    }
+    // Each thing as it is drawn: its state and the picture it shows (its opened one or not),
+    // and the key lying in the open drawer.
+    const auto states = [&]
+    {
+        std::map<std::string, bool> now;
+        for (const Vorn::CDrawableObject* thing : driver.App().GetBoard()->Objects())
+            if (thing->HasOpenedImage())
+            {
+                const bool drawnOpen = thing->GetCurrentImage() != thing->GetImage();
+                EXPECT_EQ(drawnOpen, thing->IsOpened()) << thing->GetName() << " drawn otherwise";
+                now[thing->GetName()] = thing->IsOpened();
+            }
+        const GameProbe::BoardObject* key = driver.Probe().FindObject("key");
+        now["key shows"] = key && key->visible;
+        return now;
+    };
+    opened["key shows"] = true;
+    ASSERT_EQ(states(), opened);
+    LeaveAndPlayOnAt(GetParam(), Vorn::LevelNames::kFlat);
+    ASSERT_FALSE(HasFailure());
+    settle();
+    ASSERT_FALSE(HasFailure());
+    EXPECT_EQ(states(), opened);
+}
+
+INSTANTIATE_TEST_SUITE_P(Leaves, LeavesTest,
+                         ::testing::Values(End::WindowClosed, End::Signal, End::MenuExit,
+                                           End::MenuPlay),
+                         EndName);
 
 class WonEndsTest : public KeptProgressEndToEndTest, public ::testing::WithParamInterface<End>
 {

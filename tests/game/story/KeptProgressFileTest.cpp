@@ -49,6 +49,8 @@ std::string Shown(const KeptProgress& progress)
     }
     for (const std::string& piece : progress.placed)
         text += " placed " + piece;
+    for (const std::string& thing : progress.toggled)
+        text += " toggled " + thing;
     return text;
 }
 
@@ -60,12 +62,16 @@ TEST(KeptProgressFileTest, ReadsBackWhatItWrites)
     KeptProgress laser;
     laser.level = "data/levels/level_18_laser_barrier_game/level_18_laser_barrier_game.xml";
     laser.placed = {"0 17", "3 42"}; // words with spaces
+    KeptProgress flat;
+    flat.level = "data/levels/level_1_flat/level_1_flat.xml";
+    flat.toggled = {"drawer", "telek"}; // nothing found, only opened and shut
     const KeptProgressFile::Players players = {
-        {L"Anna", ToolCorner()}, {L"J\u00f6rg van Dijk", puzzle}, {L"Zoe", laser}};
+        {L"Dora", flat}, {L"Anna", ToolCorner()}, {L"J\u00f6rg van Dijk", puzzle}, {L"Zoe", laser}};
     std::string problem;
     const auto back = KeptProgressFile::Deserialize(KeptProgressFile::Serialize(players), problem);
     EXPECT_EQ(problem, "");
-    ASSERT_EQ(back.size(), 3u);
+    ASSERT_EQ(back.size(), 4u);
+    EXPECT_EQ(Shown(back.at(L"Dora")), Shown(flat));
     EXPECT_EQ(Shown(back.at(L"Anna")), Shown(ToolCorner()));
     EXPECT_EQ(Shown(back.at(L"J\u00f6rg van Dijk")), Shown(puzzle));
     EXPECT_EQ(Shown(back.at(L"Zoe")), Shown(laser));
@@ -101,6 +107,8 @@ TEST(KeptProgressFileTest, DamagedBytesKeepNothing)
         head + "target 1 1 hammer\nend\n", // an object before its line
         head + "entry 0 0 0\ntarget 1 hammer\nend\n",
         head + "placed\nend\n",
+        head + "toggled\nend\n",
+        "tavik kept progress 1\ntoggled drawer\n",
         "tavik kept progress 1\nplaced 3\n",
         head + "level b.xml\nend\n",
         head + "player Ben\nend\n",
@@ -139,6 +147,7 @@ protected:
         Vorn::gAutoStartLevel.clear();
         Vorn::gRememberedFindList.clear();
         Vorn::gRememberedPlaced.clear();
+        Vorn::gRememberedToggled.clear();
     }
     fs::path Path() const { return folder / KeptProgressFile::kFileName; }
     void Write(const std::string& bytes) const { std::ofstream(Path(), std::ios::binary) << bytes; }
@@ -160,6 +169,7 @@ TEST_F(KeptProgressFileOnDiskTest, TheRememberedFindsComeBackAtTheSameLevelOnly)
         KeptProgressFile file(Path().string());
         Vorn::gAutoStartLevel = kStall;
         Vorn::gRememberedFindList = ToolCorner().findList;
+        Vorn::gRememberedToggled = {"cupboard"};
         file.KeepRemembered(L"Anna");
         ASSERT_TRUE(file.Save());
     }
@@ -170,7 +180,9 @@ TEST_F(KeptProgressFileOnDiskTest, TheRememberedFindsComeBackAtTheSameLevelOnly)
     file.Recall(L"Ben", kStall);
     EXPECT_EQ(Vorn::gAutoStartLevel, "");
     file.Recall(L"Anna", kStall);
-    EXPECT_EQ(Shown({Vorn::gAutoStartLevel, Vorn::gRememberedFindList, {}}), Shown(ToolCorner()));
+    EXPECT_EQ(Shown({Vorn::gAutoStartLevel, Vorn::gRememberedFindList, {}, {}}),
+              Shown(ToolCorner()));
+    EXPECT_EQ(Vorn::gRememberedToggled, std::vector<std::string>{"cupboard"});
     Forget();
     file.Recall(L"Anna", kStall);
     EXPECT_EQ(Vorn::gAutoStartLevel, "") << "recalled once";

@@ -1329,68 +1329,86 @@ TEST(XoBoardTooltip, LiesOnTheScreen)
 
 // A zone's tooltip stays beside the mouse where its backing covers no picture; else it goes
 // beside the zone, clear of the cursor: below it (under the tooltip's place, then from the zone's
-// left, then to its right edge), right of it, left of it, above it; back beside the mouse when
-// nothing is free on the screen. A held item keeps the places beside the zone clear of it.
-TEST(XoBoardTooltip, KeepsClearOfThePicturesShown)
+// left, then to its right edge), right of it, left of it, below the mouse, above the zone, above
+// the mouse; a free place near the mouse (not above it, where the title is) before one far from
+// it, and always between the bars at the screen's top and foot; back beside the mouse when
+// nothing is free.
+TEST(XoBoardTooltip, KeepsClearOfThePicturesShownAndNearTheMouse)
 {
     using Vorn::Rect;
-    // The zone from 300 to 500 across and 300 to 400 down; the mouse at 420 320 and the text
-    // 100 wide starting there, its backing 120 by 28 from 10 left and 19 above the baseline.
-    const Rect zone(300, 300, 200, 100), thing(300, 300, 200, 100);
-    const int below = 400 + 32 + 19, above = 300 - 32 - 28 + 19, leftX = 300 - 32 - 120 + 10,
-              rightX = 500 + 32 + 10;
-    const Rect underBelow(505, 440, 20, 10), belowLeft(300, 440, 10, 10),
-        belowRight(490, 440, 10, 10), leftSide(0, 300, 200, 30), rightSide(600, 300, 200, 30);
-    const std::vector<Rect> belowTaken = {thing, underBelow, belowLeft, belowRight};
-    const auto plus = [](std::vector<Rect> rects, std::initializer_list<Rect> more)
-    {
-        rects.insert(rects.end(), more);
-        return rects;
-    };
+    // The mouse at 420 320 and the text 100 wide starting there, its backing 120 by 28 from 10
+    // left and 19 above the baseline. A large zone from 300 to 500 across and 300 to 400 down,
+    // whose places below and beside lie out of reach; a small one from 380 to 480 and 300 to 340.
+    const Rect large(300, 300, 200, 100), small(380, 300, 100, 40), tall(380, 300, 60, 200);
+    const int belowSmall = 340 + 32 + 19, aboveZone = 300 - 32 - 28 + 19,
+              belowLarge = 400 + 32 + 19, rightOfTall = 440 + 32 + 10;
+    const Rect overTheZones(0, 200, 1024, 90);
     const struct
     {
         const char* what;
         Rect zone;
         int heldWidth;
         std::vector<Rect> things;
+        Rect room;
         std::pair<int, int> expected;
     } cases[] = {
-        {"nothing under it: at the mouse", zone, 0, {}, {420, 320}},
-        {"a picture away from it", zone, 0, {Rect(600, 300, 50, 50)}, {420, 320}},
-        {"on a picture: below the zone", zone, 0, {thing}, {420, below}},
-        {"below it from the zone's left", zone, 0, {thing, underBelow}, {310, below}},
-        {"below it to the zone's right edge",
-         zone,
+        {"nothing under it: at the mouse", large, 0, {}, {}, {420, 320}},
+        {"a picture away from it", large, 0, {Rect(600, 300, 50, 50)}, {}, {420, 320}},
+        {"on a picture: below a small zone", small, 0, {small}, {}, {420, belowSmall}},
+        {"below it taken: from the zone's left",
+         small,
          0,
-         {thing, underBelow, belowLeft},
-         {500 - 120 + 10, below}},
-        {"below taken: right of the zone, where the text starts beside it",
-         zone,
+         {small, Rect(505, 380, 20, 10)},
+         {},
+         {390, belowSmall}},
+        {"right of a zone beside the mouse", tall, 0, {tall, overTheZones}, {}, {rightOfTall, 320}},
+        {"nothing near but above: below a large zone, farther",
+         large,
          0,
-         belowTaken,
-         {rightX, 320}},
-        {"then left of it", zone, 0, plus(belowTaken, {rightSide}), {leftX, 320}},
-        {"then above it", zone, 0, plus(belowTaken, {leftSide, rightSide}), {420, above}},
-        {"nothing free: at the mouse",
-         zone,
-         0,
-         plus(belowTaken, {leftSide, rightSide, Rect(0, 250, 1024, 10)}),
-         {420, 320}},
-        {"a held item pushes the place beside the zone away",
-         zone,
+         {large},
+         {},
+         {420, belowLarge}},
+        {"a held item pushes the zone's sides away: below it from its left, farther",
+         small,
          300,
-         belowTaken,
-         {420 - 150 - 110, below}},
+         {small, Rect(400, 372, 20, 10)},
+         {},
+         {420 - 150 - 110, belowSmall}},
+        {"nothing free near the mouse: below the zone, farther",
+         large,
+         0,
+         {large, overTheZones},
+         {},
+         {420, belowLarge}},
+        {"nothing free at all: at the mouse",
+         large,
+         0,
+         {large, overTheZones, Rect(0, 290, 1024, 478)},
+         {},
+         {420, 320}},
         {"no room on the screen: at the mouse",
          Rect(100, 20, 200, 720),
          0,
          {Rect(0, 20, 1024, 720)},
+         {},
          {420, 320}},
+        {"the bar at the foot: above the zone",
+         small,
+         0,
+         {},
+         Rect(0, 0, 1024, 325),
+         {420, aboveZone}},
+        {"the message bar at the top: below the zone",
+         small,
+         0,
+         {},
+         Rect(0, 310, 1024, 458),
+         {420, belowSmall}},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(
-            CXoBoard::ZoneTooltipPlace({c.zone, 420, 320, 420, 0, 100, 28, c.heldWidth}, c.things),
-            c.expected)
+        EXPECT_EQ(CXoBoard::ZoneTooltipPlace(
+                      {c.zone, 420, 320, 420, 0, 100, 28, c.heldWidth, c.room}, c.things),
+                  c.expected)
             << c.what;
 }
 
