@@ -82,6 +82,9 @@ public:
     // The item a click opening the dialog holds has a use in it now (a dialog that takes no
     // item has none for any).
     virtual bool TakesOpeningItem(const std::string& /*item*/) const { return false; }
+    // What the dialog says to an item of its own that it cannot take yet: what it still lacks
+    // (empty for an item that has no use in it).
+    virtual std::wstring RefusalOf(const std::string& /*item*/) const { return {}; }
     DialogButton* GetButton(int id) const;
     // Where its buttons lie on the screen (shown or drawn into its snapshot).
     std::vector<Rect> ButtonRects() const;

@@ -489,6 +489,7 @@ const std::vector<DataLint::Rule>& DataLint::Rules()
         {"notes speak to the player", StoryTextLint::NotesSpeakToThePlayer},
         {"items asked for are the ones taken", StoryTextLint::ItemsAskedForAreTheOnesTaken},
         {"refusals name their openers", OpenerLint::RefusalsNameTheirOpeners},
+        {"close-up refusals name their openers", OpenerLint::CloseUpRefusalsNameTheirOpeners},
         {"words are shown or listed", StoryWordsLint::WordsAreShownOrListed},
         {"places set beyond others are linked", PlaceLinksLint::PlacesSetBeyondOthersAreLinked},
         {"places named can be reached", PlaceLinksLint::PlacesNamedCanBeReached},

@@ -284,4 +284,23 @@ void OpenerLint::RefusalsNameTheirOpeners(DataLint& lint)
         }
 }
 
+void OpenerLint::CloseUpRefusalsNameTheirOpeners(DataLint& lint)
+{
+    const LintManifest& manifest = lint.GetManifest();
+    const std::vector<std::wstring> names = ThingNames::ItemNames(manifest);
+    const std::vector<std::wstring> shown = ShownNames(manifest);
+    for (const CIncreaseDialog::ShutPlace& place : CIncreaseDialog::ShutPlaces())
+    {
+        if (!lint.Texts().All().count(place.refusal))
+            continue;
+        Openers openers;
+        openers.items.insert(place.items.begin(), place.items.end());
+        const std::wstring refusal = lint.Texts().Lookup(place.refusal);
+        Judge(lint,
+              place.closeUp + ": the refusal " + std::to_string(place.refusal) + " \"" +
+                  Platform::WideToUtf8(refusal) + "\" of the shut close-up",
+              refusal, openers, names, shown);
+    }
+}
+
 } // namespace Vorn

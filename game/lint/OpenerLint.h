@@ -25,6 +25,9 @@ public:
     // names no item that opens nothing there. A zone nothing in the game's tables opens, or one
     // they turn on (a thing done), is not judged.
     static void RefusalsNameTheirOpeners(DataLint& lint);
+    // A shut place opened in its close-up by an item (the use turns a zone off) answers there,
+    // until then, with words that name an item that opens it.
+    static void CloseUpRefusalsNameTheirOpeners(DataLint& lint);
     // The names of what opens the zone (one of the location's zones, in their order): the items
     // as the texts call them and the names of the scenes and games that open it.
     static std::vector<std::wstring>

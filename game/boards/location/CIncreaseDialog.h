@@ -30,6 +30,15 @@ public:
     // What a close-up asks for in one of its states (the answer to any other item), where its
     // use leaves the close-up open to the player: a later state of it answers otherwise.
     static std::vector<int> AskTextIds();
+    // A close-up that opens a shut place (an item use that turns a zone off): the words it
+    // answers with until then and the items that open it.
+    struct ShutPlace
+    {
+        std::string closeUp;
+        int refusal;
+        std::vector<std::string> items;
+    };
+    static std::vector<ShutPlace> ShutPlaces();
     // The zones and flags the item uses change, by the item used.
     static StoryChanges ItemUseChanges();
     // Where the laser box draws a placed mirror's icon of that size in its frame (the four
@@ -59,6 +68,8 @@ public:
     void StartClosing() override;
     // The item is used on the found item lying in the close-up or by its item-use script.
     bool TakesOpeningItem(const std::string& item) const override;
+    // The refusal of the use the close-up waits for, to an item a later use takes.
+    std::wstring RefusalOf(const std::string& item) const override;
 
     const std::string& GetCloseUpPath() const { return closeUpPath; }
     const std::string& GetPicturePath() const { return picturePath; }

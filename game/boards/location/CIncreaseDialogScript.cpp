@@ -494,10 +494,31 @@ std::vector<int> CIncreaseDialog::AskTextIds()
     return ids;
 }
 
+std::vector<CIncreaseDialog::ShutPlace> CIncreaseDialog::ShutPlaces()
+{
+    std::vector<ShutPlace> places;
+    for (const ItemUse& use : ItemUses())
+        if (std::any_of(use.steps.begin(), use.steps.end(),
+                        [](const Step& step) { return step.op == Op::DisableZone; }))
+            places.push_back({use.closeUp, use.message, {use.items.begin(), use.items.end()}});
+    return places;
+}
+
 bool CIncreaseDialog::TakesItem(const std::string& closeUpPath, const std::string& item)
 {
     const Answer answer = AnswerNow(closeUpPath, BoardHost::Current().Story());
     return answer.use && Uses(*answer.use, item);
+}
+
+std::wstring CIncreaseDialog::RefusalOf(const std::string& item) const
+{
+    const Answer answer = AnswerNow(closeUpPath, Host().Story());
+    const bool own = std::any_of(ItemUses().begin(), ItemUses().end(),
+                                 [&](const ItemUse& use)
+                                 { return closeUpPath == use.closeUp && Uses(use, item); });
+    if (!own || !answer.use || Uses(*answer.use, item))
+        return {};
+    return Host().GetText(answer.use->message);
 }
 
 void CIncreaseDialog::UseHeldItem(int px, int py)

@@ -279,7 +279,11 @@ void CXoBoard::OpenForClick(std::unique_ptr<CInGameDialog> dialog)
     const int x = Host().MouseX(), y = Host().MouseY();
     if (held && !dialog->TakesOpeningItem(held->name))
     {
+        // An item of the thing's own, before it is ready for it, hears what it still lacks.
+        const std::wstring refusal = dialog->RefusalOf(held->name);
         RefuseHeldItem(x, y);
+        if (!refusal.empty())
+            ShowPanelMessage(refusal);
         return;
     }
     CInGameDialog* shown = CInGameDialog::OpenOver(*this, std::move(dialog), false);

@@ -368,7 +368,8 @@ TEST_F(ClickRulesTest, TheBookClickedUnderACloseUpIsTurnedDownOverIt)
 
 // An item dropped on a place whose close-up has no use for it is turned down there with the red
 // cross and its words, and opens nothing: the player stays on the location, the item back in the
-// bar. One the close-up takes opens it and is used there.
+// bar. One the close-up takes opens it and is used there; one it takes only later (the hand
+// print before the apparatus has its lamp) also hears the close-up's refusal, what it lacks.
 TEST_F(ClickRulesTest, AnItemDroppedWhereItsCloseUpHasNoUseForItOpensNothing)
 {
     StartGame();
@@ -378,12 +379,15 @@ TEST_F(ClickRulesTest, AnItemDroppedWhereItsCloseUpHasNoUseForItOpensNothing)
         const char* zone;
         const char* item;
         bool taken;
+        int refusal; // said on the panel (0: not looked at)
     };
     const Drop drops[] = {
-        {kStableOutside, "to_lawn_mower_tank", "palmatogram", false},
-        {kStableOutside, "to_use_stairs", "palmatogram", false},
-        {kAttic, "telescope", "palmatogram", false},
-        {kAttic, "telescope", "telescope_lens", true},
+        {kStableOutside, "to_lawn_mower_tank", "palmatogram", false, 0},
+        {kStableOutside, "to_use_stairs", "palmatogram", false, 0},
+        {kAttic, "telescope", "palmatogram", false, 0},
+        {kAttic, "telescope", "telescope_lens", true, 0},
+        {kAttic, "apparat", "palmatogram", false, 1204},
+        {kAttic, "apparat", "bottle_of_perfume", false, 1204},
     };
     for (const Drop& drop : drops)
     {
@@ -409,6 +413,10 @@ TEST_F(ClickRulesTest, AnItemDroppedWhereItsCloseUpHasNoUseForItOpensNothing)
         EXPECT_TRUE(MarkAt(BoardMark(), zone)) << "no red cross";
         EXPECT_EQ(BoardMark().Reason(), driver.App().GetText(Vorn::CXoBoard::kItemRefusedText));
         EXPECT_TRUE(Player().HasItem(drop.item));
+        const Vorn::PanelMessage* panel = driver.App().GetBoard()->GetPanelMessage();
+        if (drop.refusal)
+            EXPECT_EQ(panel ? Vorn::Platform::WideToUtf8(panel->text) : "",
+                      Vorn::Platform::WideToUtf8(driver.App().GetText(drop.refusal)));
     }
 }
 

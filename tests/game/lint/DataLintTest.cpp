@@ -1940,6 +1940,44 @@ TEST_F(DataLintTest, RefusalsMissingTheGameThatOpensThemAreReported)
     }
 }
 
+// A shut place opened by an item used in its close-up (the garage door, the laser barrier in
+// the server room, the empty combine) answers there until then: its refusal names that item.
+TEST_F(DataLintTest, CloseUpRefusalsOfShutPlacesNameTheirOpeners)
+{
+    const std::string items =
+        "<item name='cutting_pliers' called='cutting pliers'/><item name='corn_coctail' "
+        "called='corn cocktail'/><item name='feed' called='feed'/><item name='lampa' "
+        "called='lamp'/><words>padlock, pliers, garage, door, locked, fast, beam, table, "
+        "blind, combine, empty, stands, holds, cut, feed</words>";
+    const struct
+    {
+        int id;
+        const char* text;
+        const char* message; // or empty where it passes
+    } cases[] = {
+        {1603, "The padlock holds the door: the cutting pliers cut it.", ""},
+        {1603, "The garage door is locked fast.",
+         "1603 \"The garage door is locked fast.\" of "
+         "the shut close-up names nothing that opens it "
+         "(cutting pliers)"},
+        {5607, "The beam guards the table: a corn cocktail breaks it.", ""},
+        {5607, "The beam guards the table: the lamp would blind it.",
+         "5607 \"The beam guards the table: the lamp would blind it.\" of the shut close-up "
+         "names the lamp, which does not open it"},
+        {5606, "The combine is empty: it takes feed.", ""},
+        {5606, "The combine stands empty.", "names nothing that opens it (feed)"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.text);
+        const std::string messages = Messages(Chapter({{c.id, c.text}}, items));
+        if (*c.message)
+            EXPECT_NE(messages.find(c.message), std::string::npos) << messages;
+        else
+            EXPECT_EQ(messages.find("of the shut close-up"), std::string::npos) << messages;
+    }
+}
+
 // A state is kept when it changes something: the loft's way stays off.
 constexpr const char* kLoftShut = "<zone list='disabled' name='loft_ladder'/>";
 
