@@ -415,8 +415,10 @@ TEST_F(ClickRulesTest, AnItemDroppedWhereItsCloseUpHasNoUseForItOpensNothing)
         EXPECT_TRUE(Player().HasItem(drop.item));
         const Vorn::PanelMessage* panel = driver.App().GetBoard()->GetPanelMessage();
         if (drop.refusal)
+        {
             EXPECT_EQ(panel ? Vorn::Platform::WideToUtf8(panel->text) : "",
                       Vorn::Platform::WideToUtf8(driver.App().GetText(drop.refusal)));
+        }
     }
 }
 
