@@ -780,6 +780,7 @@ void CGameApp::ForgetRememberedLevel()
     gRememberedFindList.clear();
     gRememberedPlaced.clear();
     gRememberedToggled.clear();
+    gRememberedFoundBox.reset();
     gAutoStartLevel.clear();
 }
 

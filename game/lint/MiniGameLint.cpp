@@ -5,7 +5,6 @@
 #include "framework/core/Strings.h"
 #include "game/boards/base/CBaseBoard.h"
 #include "game/boards/minigames/CDecodingRecordsBoard.h"
-#include "game/boards/minigames/CDressUpBoard.h"
 #include "game/boards/minigames/CLaserLockBoard.h"
 #include "game/boards/minigames/CLownMowerBoard.h"
 #include "game/boards/minigames/CSuitcaseBoard.h"
@@ -504,8 +503,8 @@ void MiniGameLint::LoosePuzzlePiecesStayReadable(DataLint& lint)
 
 void MiniGameLint::TrayRulesTellOfLaterOutlines(DataLint& lint)
 {
-    const std::map<std::string, int> rulesByType = {{"suitcase", CSuitcaseBoard::kRulesText},
-                                                    {"dressup", CDressUpBoard::kRulesText}};
+    // The dress-up shows every outline from the start: its layers only order the pieces.
+    const std::map<std::string, int> rulesByType = {{"suitcase", CSuitcaseBoard::kRulesText}};
     for (const LintManifest::Level& level : lint.GetManifest().levels)
     {
         const auto rules = rulesByType.find(level.type);

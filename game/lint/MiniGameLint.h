@@ -38,8 +38,9 @@ public:
     static void DressUpPiecesLieOnTheFigure(DataLint& lint);
     // A loose piece of the photo puzzle, drawn shaded, keeps its number readable.
     static void LoosePuzzlePiecesStayReadable(DataLint& lint);
-    // A tray board whose outlines come in layers (the render queues of its outlines) says in
-    // its rules that more outlines come: a piece whose outline is not shown yet is refused.
+    // A suitcase whose outlines come in layers (the render queues of its outlines) says in its
+    // rules that more outlines come: a piece whose outline is not shown yet is refused. (The
+    // dress-up shows every outline from the start; its layers only order the pieces worn.)
     static void TrayRulesTellOfLaterOutlines(DataLint& lint);
 };
 

@@ -12,6 +12,7 @@ std::string gAutoStartLevel;
 std::vector<FindListEntry> gRememberedFindList;
 std::vector<std::string> gRememberedPlaced;
 std::vector<std::string> gRememberedToggled;
+std::optional<FoundItemBox> gRememberedFoundBox;
 float gHudSlideOffset = 0;
 float gDialSlideOffset = 0;
 bool gSkipFrameComics = false;
@@ -29,6 +30,7 @@ void ResetGameGlobals()
     gRememberedFindList.clear();
     gRememberedPlaced.clear();
     gRememberedToggled.clear();
+    gRememberedFoundBox.reset();
     gHudSlideOffset = 0;
     gDialSlideOffset = 0;
     gSkipFrameComics = false;

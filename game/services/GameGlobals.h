@@ -1,7 +1,9 @@
 #pragma once
 
 #include "game/services/FindListEntry.h"
+#include "game/services/FoundItemBox.h"
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -40,6 +42,8 @@ extern std::vector<FindListEntry> gRememberedFindList;
 extern std::vector<std::string> gRememberedPlaced;
 // The things on that level the player opened or shut (KeptProgress).
 extern std::vector<std::string> gRememberedToggled;
+// A found-item box an end (or the menu) cut short; the player's next board shows it once.
+extern std::optional<FoundItemBox> gRememberedFoundBox;
 // Pixels the bottom HUD of a location is slid down during a mode switch (0 = in place).
 extern float gHudSlideOffset;
 // Pixels the detector of a location is slid down (0..250; hidden beside the inventory bar).

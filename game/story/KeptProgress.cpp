@@ -12,7 +12,7 @@ bool KeptProgress::HoldsAny() const
         return std::any_of(entry.targets.begin(), entry.targets.end(),
                            [](const FindTarget& target) { return target.clicked; });
     };
-    return !placed.empty() || !toggled.empty() ||
+    return !placed.empty() || !toggled.empty() || foundBox ||
            std::any_of(findList.begin(), findList.end(), found);
 }
 

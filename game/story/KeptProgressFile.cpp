@@ -5,6 +5,7 @@
 #include "platform/system/TextEncoding.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <sstream>
 #include <utility>
@@ -31,7 +32,8 @@ bool Fits(const std::wstring& player, const KeptProgress& progress)
             if (HasLineBreak(target.name))
                 return false;
     return std::none_of(progress.placed.begin(), progress.placed.end(), HasLineBreak) &&
-           std::none_of(progress.toggled.begin(), progress.toggled.end(), HasLineBreak);
+           std::none_of(progress.toggled.begin(), progress.toggled.end(), HasLineBreak) &&
+           !(progress.foundBox && HasLineBreak(progress.foundBox->picture));
 }
 
 char Bit(bool value)
@@ -43,7 +45,8 @@ void WriteProgress(std::ostringstream& out, const std::wstring& player,
                    const KeptProgress& progress)
 {
     out << "player " << Platform::WideToUtf8(player) << '\n';
-    out << "level " << progress.level << '\n';
+    if (!progress.level.empty())
+        out << "level " << progress.level << '\n';
     for (const FindListEntry& entry : progress.findList)
     {
         out << "entry " << Bit(entry.done) << ' ' << entry.strikeAlpha << ' '
@@ -56,6 +59,8 @@ void WriteProgress(std::ostringstream& out, const std::wstring& player,
         out << "placed " << piece << '\n';
     for (const std::string& thing : progress.toggled)
         out << "toggled " << thing << '\n';
+    if (const auto& box = progress.foundBox)
+        out << "box " << box->textId << (box->picture.empty() ? "" : " " + box->picture) << '\n';
     out << "end\n";
 }
 
@@ -72,7 +77,7 @@ public:
         static const std::pair<const char*, bool (Reader::*)(const std::string&)> kLines[] = {
             {"player", &Reader::Player}, {"level", &Reader::Level},   {"entry", &Reader::Entry},
             {"target", &Reader::Target}, {"placed", &Reader::Placed}, {"toggled", &Reader::Toggled},
-            {"end", &Reader::End},
+            {"box", &Reader::Box},       {"end", &Reader::End},
         };
         for (const auto& [name, read] : kLines)
             if (word == name)
@@ -147,9 +152,25 @@ private:
         progress.toggled.push_back(rest);
         return true;
     }
+    // "box <text id>[ <picture>]"
+    bool Box(const std::string& rest)
+    {
+        const size_t space = rest.find(' ');
+        const std::string id = rest.substr(0, space);
+        FoundItemBox box;
+        const auto [end, error] = std::from_chars(id.data(), id.data() + id.size(), box.textId);
+        if (!open || progress.foundBox || id.empty() || error != std::errc() ||
+            end != id.data() + id.size())
+            return Fail("a found-item box that does not read");
+        if (space != std::string::npos)
+            box.picture = rest.substr(space + 1);
+        progress.foundBox = std::move(box);
+        return true;
+    }
     bool End(const std::string& rest)
     {
-        if (!open || !rest.empty() || progress.level.empty())
+        // A block holds its level, or only a box to show wherever the player plays on.
+        if (!open || !rest.empty() || (progress.level.empty() && !progress.foundBox))
             return Fail("a player's block ends out of place");
         open = false;
         if (players.contains(player) &&
@@ -216,7 +237,7 @@ std::optional<KeptProgress> KeptProgressFile::Take(const std::wstring& player)
 
 void KeptProgressFile::Keep(const std::wstring& player, const KeptProgress& progress)
 {
-    if (progress.HoldsAny() && !progress.level.empty())
+    if (progress.HoldsAny() && (!progress.level.empty() || progress.foundBox))
         players[player] = progress;
     else
         players.erase(player);
@@ -231,7 +252,11 @@ void KeptProgressFile::KeepOnly(const std::vector<std::wstring>& names)
 void KeptProgressFile::Recall(const std::wstring& player, const std::string& currentLevel)
 {
     std::optional<KeptProgress> progress = Take(player);
-    if (!progress || progress->level != currentLevel)
+    if (!progress)
+        return;
+    // The box shows on whatever board the player plays on.
+    gRememberedFoundBox = progress->foundBox;
+    if (progress->level != currentLevel)
         return;
     gAutoStartLevel = progress->level;
     gRememberedFindList = std::move(progress->findList);
@@ -241,8 +266,8 @@ void KeptProgressFile::Recall(const std::wstring& player, const std::string& cur
 
 void KeptProgressFile::KeepRemembered(const std::wstring& player)
 {
-    Keep(player,
-         KeptProgress{gAutoStartLevel, gRememberedFindList, gRememberedPlaced, gRememberedToggled});
+    Keep(player, KeptProgress{gAutoStartLevel, gRememberedFindList, gRememberedPlaced,
+                              gRememberedToggled, gRememberedFoundBox});
 }
 
 std::string KeptProgressFile::Serialize(const Players& players)

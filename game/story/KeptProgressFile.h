@@ -10,8 +10,9 @@
 namespace Vorn
 {
 
-// The side file beside the profile file ("kept.dat") that keeps each player's find-list finds
-// and placed mini-game pieces from one end of the game to the next start. It is replaced
+// The side file beside the profile file ("kept.dat") that keeps each player's find-list finds,
+// placed mini-game pieces and a found-item box cut short from one end of the game to the next
+// start. It is replaced
 // atomically and never past its bound; a file that does not read whole is kept aside and costs
 // only what it kept (one line).
 class KeptProgressFile
@@ -37,9 +38,10 @@ public:
     // Forgets every player not named.
     void KeepOnly(const std::vector<std::wstring>& players);
     // The player's progress becomes the remembered level, find list and pieces (Take) when it
-    // is of the player's current level.
+    // is of the player's current level; its found-item box becomes the remembered one whatever
+    // the level.
     void Recall(const std::wstring& player, const std::string& currentLevel);
-    // Keeps the remembered level, find list and pieces as the player's.
+    // Keeps the remembered level, find list, pieces and found-item box as the player's.
     void KeepRemembered(const std::wstring& player);
 
     // The file's bytes for the players (a value with a line break is left out with its board).

@@ -29,6 +29,7 @@ class Dialog;
 class Image;
 class ParticleEmitterList;
 struct FlyingItemRecord;
+struct FoundItemBox;
 struct InventoryItemRecord;
 struct PanelMessage;
 
@@ -253,6 +254,9 @@ public:
     // A reward earned whose box waits for an animation to end flies at once instead (for
     // GiveFoundItemNow). Nothing by default.
     virtual void FlyEarnedReward() {}
+    // A found-item box the player has not read (an end or the main menu cut it short): the
+    // player's next board shows it once.
+    static void KeepUnreadBox(const FoundItemBox& box);
 
     // The level switch has replaced this board: handlers that switched level stop there, and
     // the board is deleted after the update.
@@ -297,6 +301,8 @@ private:
     // One step of the flying item; true once it is at its target.
     bool StepFlyingItem();
     void ShowArrivalDialog(FlyingItemRecord& flight, const std::string& name, bool force);
+    // The box kept unread, on a board of the player's story with nothing over it.
+    void ShowUnreadBox();
     // The arrival script, from the special items on; forced, it leaves out dialogs and
     // switches.
     void RunArrival(FlyingItemRecord& flight, const std::string& name, bool force);

@@ -7,6 +7,7 @@
 #include "game/boards/base/CFoundItemDialog.h"
 #include "game/boards/base/FlyingItemRecord.h"
 #include "game/services/CDialog.h"
+#include "game/services/GameGlobals.h"
 #include "game/services/GameMath.h"
 #include "game/story/InventoryItemRecord.h"
 #include "game/story/LevelNames.h"
@@ -294,12 +295,39 @@ void CBaseBoard::OnFoundItemArrived(bool force)
 void CBaseBoard::GiveFoundItemNow()
 {
     if (auto* box = dynamic_cast<CFoundItemDialog*>(Host().FindDialog(CDialog::kFoundItemDialog)))
+    {
+        // One closing has been read.
+        if (!box->IsClosing())
+            KeepUnreadBox(box->Box());
         box->LetItemFly(*this);
+    }
     givingNow = true;
     OnFoundItemArrived(true);
     FlyEarnedReward();
     OnFoundItemArrived(true);
     givingNow = false;
+}
+
+void CBaseBoard::KeepUnreadBox(const FoundItemBox& box)
+{
+    if (box != FoundItemBox{})
+        gRememberedFoundBox = box;
+}
+
+void CBaseBoard::ShowUnreadBox()
+{
+    BoardHost& host = Host();
+    if (!gRememberedFoundBox || flyingItem || replaced || !IsPlayersLevel(levelPath) ||
+        host.FindDialog(CDialog::kFoundItemDialog) || host.FindDialog(CDialog::kHelpDialog))
+        return;
+    const FoundItemBox box = std::move(*gRememberedFoundBox);
+    gRememberedFoundBox.reset();
+    Image* picture = box.picture.empty() ? nullptr : host.GetImage(box.picture, true);
+    if (CFoundItemDialog* dialog = OpenFoundItemDialog(picture, host.GetText(box.textId)))
+    {
+        dialog->SetFlyOnClose(false);
+        dialog->SetBox(box);
+    }
 }
 
 bool CBaseBoard::FlightWaitsForDialog() const
@@ -342,10 +370,14 @@ void CBaseBoard::ShowArrivalDialog(FlyingItemRecord& flight, const std::string& 
     }
     else
     {
-        if (!force)
-            if (CFoundItemDialog* dialog =
-                    OpenFoundItemDialog(flight.largeImage, flight.dialogText))
-                dialog->SetFlyOnClose(false);
+        if (force)
+            KeepUnreadBox(flight.box);
+        else if (CFoundItemDialog* dialog =
+                     OpenFoundItemDialog(flight.largeImage, flight.dialogText))
+        {
+            dialog->SetFlyOnClose(false);
+            dialog->SetBox(flight.box);
+        }
         if (name != kNotepad && name != kTapedPhoto && flight.item)
         {
             flight.itemName = name;

@@ -106,6 +106,7 @@ void CBaseBoard::Update()
     UpdatePanelMessage();
     UpdateZoneUnderCursor();
     SyncTerrainItemEmitters();
+    ShowUnreadBox();
     OnFoundItemArrived(false);
     if (replaced)
         return; // the arrival switched level: this board is on its way out

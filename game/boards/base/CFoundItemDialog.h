@@ -1,6 +1,9 @@
 #pragma once
 
 #include "game/boards/base/CZoomDialog.h"
+#include "game/services/FoundItemBox.h"
+
+#include <utility>
 
 namespace Vorn
 {
@@ -26,6 +29,9 @@ public:
     // Cleared for an item that has already arrived.
     void SetFlyOnClose(bool fly) { flyOnClose = fly; }
     bool FliesOnClose() const { return flyOnClose; }
+    // What it shows by name, kept when an end cuts it short.
+    void SetBox(FoundItemBox shown) { box = std::move(shown); }
+    const FoundItemBox& Box() const { return box; }
 
     // The item, if it flies on close, leaves the dialog flying to the board's bar.
     void LetItemFly(CBaseBoard& board);
@@ -43,6 +49,7 @@ private:
     Image* itemPicture; // image cache
     Image* paperClip;   // image cache
     std::unique_ptr<InventoryItemRecord> item;
+    FoundItemBox box;
 };
 
 } // namespace Vorn

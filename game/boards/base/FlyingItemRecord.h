@@ -1,5 +1,7 @@
 #pragma once
 
+#include "game/services/FoundItemBox.h"
+
 #include <memory>
 #include <string>
 
@@ -24,6 +26,7 @@ struct FlyingItemRecord
     bool dialogFirst = false;        // on arrival the found-item dialog shows first
     std::wstring dialogText;
     Image* largeImage = nullptr; // picture of that dialog (image cache)
+    FoundItemBox box;            // that dialog by name, kept when an end cuts it short
 };
 
 } // namespace Vorn

@@ -23,15 +23,16 @@ int TextId(const XmlNode& element, const char* attribute)
 FoundItemRecord ReadFoundItemRecord(const XmlNode& element, BoardHost& host)
 {
     FoundItemRecord record;
-    record.text = host.GetText(TextId(element, "text"));
+    record.box.textId = TextId(element, "text");
+    record.text = host.GetText(record.box.textId);
     record.itemTextId = TextId(element, "item_text");
     record.itemText = host.GetText(record.itemTextId);
     record.itemImagePath = element.AttributeValue("item_image");
     if (!record.itemImagePath.empty())
         record.itemImage = host.GetImage(record.itemImagePath, true);
-    const std::string image = element.AttributeValue("image");
-    if (!image.empty())
-        record.image = host.GetImage(image, true);
+    record.box.picture = element.AttributeValue("image");
+    if (!record.box.picture.empty())
+        record.image = host.GetImage(record.box.picture, true);
     record.name = element.AttributeValue("name");
     return record;
 }
@@ -53,6 +54,7 @@ std::unique_ptr<FlyingItemRecord> MakeItemFlight(const FoundItemRecord& record, 
     flight->dialogFirst = true;
     flight->dialogText = record.text;
     flight->largeImage = record.image;
+    flight->box = record.box;
     return flight;
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "game/services/FoundItemBox.h"
+
 #include <memory>
 #include <string>
 
@@ -22,6 +24,7 @@ struct FoundItemRecord
     std::wstring itemText;
     int itemTextId = 0;
     Image* itemImage = nullptr; // not owned (image cache)
+    FoundItemBox box;           // the dialog's picture and text by name
 };
 
 // A "FoundItem" element: "text" and "item_text" are text ids, "image" and "item_image"

@@ -783,8 +783,9 @@ void CIncreaseDialog::HandOverLantern()
     lantern.itemText = host.GetText(551);
     lantern.itemImagePath = "images/interface/icons/kerosene_lantern";
     lantern.itemImage = host.GetImage(lantern.itemImagePath, true);
-    lantern.text = host.GetText(550);
-    lantern.image = host.GetImage("images/interface/icons/kerosene_lantern_big", true);
+    lantern.box = {"images/interface/icons/kerosene_lantern_big", 550};
+    lantern.text = host.GetText(lantern.box.textId);
+    lantern.image = host.GetImage(lantern.box.picture, true);
     auto flight = MakeItemFlight(lantern, static_cast<float>(x + 250), static_cast<float>(y + 250),
                                  kScriptInventoryTargetX, kScriptInventoryTargetY);
     board->SetFlyingItem(std::move(flight));

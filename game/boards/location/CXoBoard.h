@@ -390,9 +390,9 @@ private:
     bool BlenderHoldsSeeds() const;
     // The seeds in the laboratory's blender become gruel.
     void PourGruel();
-    // Opens the found-item dialog, which sends the item into the inventory when it closes.
-    void OfferItem(std::unique_ptr<InventoryItemRecord> item, Image* image,
-                   const std::wstring& text);
+    // Opens the found-item dialog showing the box, which sends the item into the inventory
+    // when it closes.
+    void OfferItem(std::unique_ptr<InventoryItemRecord> item, const FoundItemBox& box);
     void GrantStoryItem(int textId, const char* name, const char* icon, const char* bigImage,
                         int dialogText);
     // Hides a board object, deletes it from the listed levels and fades it out.

@@ -582,6 +582,7 @@ bool CXoBoard::PickUpTerrainItem(const std::string& name)
     flight->dialogFirst = true;
     flight->dialogText = found->text;
     flight->largeImage = host.GetImage(found->image, true);
+    flight->box = {found->image, found->textId};
     StoryServices& story = host.Story();
     if (name == kTapedPhoto)
     {

@@ -151,14 +151,18 @@ void CXoBoard::GrantStoryItem(int textId, const char* name, const char* icon, co
     item->name = name;
     item->imagePath = icon;
     item->image = host.GetImage(icon, true);
-    OfferItem(std::move(item), host.GetImage(bigImage, true), host.GetText(dialogText));
+    OfferItem(std::move(item), {bigImage, dialogText});
 }
 
-void CXoBoard::OfferItem(std::unique_ptr<InventoryItemRecord> item, Image* image,
-                         const std::wstring& text)
+void CXoBoard::OfferItem(std::unique_ptr<InventoryItemRecord> item, const FoundItemBox& box)
 {
-    if (CFoundItemDialog* dialog = OpenFoundItemDialog(image, text))
+    BoardHost& host = Host();
+    Image* image = box.picture.empty() ? nullptr : host.GetImage(box.picture, true);
+    if (CFoundItemDialog* dialog = OpenFoundItemDialog(image, host.GetText(box.textId)))
+    {
         dialog->SetItem(std::move(item));
+        dialog->SetBox(box);
+    }
 }
 
 } // namespace Vorn

@@ -197,12 +197,14 @@ void CXoBoard::GrantFoundItem(bool flying)
     item->image = reward.itemImage;
     if (flying)
     {
+        // Given without its box, which waits for the player's next board.
+        KeepUnreadBox(reward.box);
         auto flight = std::make_unique<FlyingItemRecord>();
         flight->item = std::move(item);
         SetFlyingItem(std::move(flight));
         return;
     }
-    OfferItem(std::move(item), reward.image, reward.text);
+    OfferItem(std::move(item), reward.box);
 }
 
 // ---------------------------------------------------------------------------

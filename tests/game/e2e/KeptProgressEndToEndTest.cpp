@@ -108,6 +108,7 @@ protected:
         Vorn::gRememberedFindList.clear();
         Vorn::gRememberedPlaced.clear();
         Vorn::gRememberedToggled.clear();
+        Vorn::gRememberedFoundBox.reset();
     }
 
     // Started again, the game comes to the main menu.
@@ -152,13 +153,20 @@ protected:
         PlayFromTheMenu(level);
     }
 
-    // A new player at the start of a mini-game.
-    void StartMiniGame(const std::string& level)
+    // A new player, the game loaded.
+    void StartNewPlayer()
     {
         driver.Start();
         ASSERT_TRUE(driver.WaitForLoading());
         driver.Update();
         ASSERT_TRUE(driver.App().GetProfileManager()->AddProfile(L"Player"));
+    }
+
+    // A new player at the start of a mini-game.
+    void StartMiniGame(const std::string& level)
+    {
+        StartNewPlayer();
+        ASSERT_FALSE(HasFailure());
         ASSERT_EQ(Do("<step do=\"change_level\" level=\"" + level + "\"/>"), "");
         ASSERT_EQ(Do(R"(<step do="close_message" updates="60"/>)"), "");
     }
@@ -579,6 +587,152 @@ INSTANTIATE_TEST_SUITE_P(Menu, RewardEndTest,
                                             ::testing::Values(Giving::Landing, Giving::Striking,
                                                               Giving::Flying)),
                          GivingName);
+
+// The game ends while the player is given a found item: it (or the list's last find) still
+// flies, so that its box has yet to show, or its box shows. Played on, the item is there once
+// and that box shows once, with its text, wherever the player goes on; the start after that
+// shows it no more.
+enum class Cut
+{
+    Flying,
+    BoxShows,
+};
+
+struct UnreadBoxCase
+{
+    const char* name;
+    const char* chapter;            // the chapter's save resumed; null: a new player
+    std::vector<std::string> steps; // from there to the find
+    Cut cut;
+    End end;
+    const char* item;  // the item given; null when it joins no bar
+    int textId;        // the box's text
+    const char* level; // where the player plays on
+};
+
+void PrintTo(const UnreadBoxCase& given, std::ostream* out)
+{
+    *out << given.name;
+}
+
+class UnreadBoxEndTest : public KeptProgressEndToEndTest,
+                         public ::testing::WithParamInterface<UnreadBoxCase>
+{
+protected:
+    bool BoxShows() const
+    {
+        const std::vector<int> ids = driver.Probe().OpenDialogIds();
+        return std::find(ids.begin(), ids.end(), Vorn::CDialog::kFoundItemDialog) != ids.end();
+    }
+
+    std::vector<std::wstring> BoxTexts() const
+    {
+        std::vector<std::wstring> texts;
+        for (const GameProbe::ShownText& shown : driver.Probe().ShownTexts())
+            if (shown.source == "dialog " + std::to_string(Vorn::CDialog::kFoundItemDialog))
+                texts.push_back(shown.text);
+        return texts;
+    }
+
+    // What is given is on its way: the item flies, or the list's last find to its line.
+    bool OnItsWay() const
+    {
+        const GameProbe::LocationView view = driver.Probe().Location();
+        const auto found = [](const GameProbe::FindLine& line)
+        {
+            return std::all_of(line.targets.begin(), line.targets.end(),
+                               [](const auto& target) { return target.second; });
+        };
+        const auto& list = view.findList;
+        return view.itemFlying ||
+               (!list.empty() && std::all_of(list.begin(), list.end(), found) &&
+                std::any_of(list.begin(), list.end(),
+                            [](const GameProbe::FindLine& line) { return !line.done; }));
+    }
+};
+
+TEST_P(UnreadBoxEndTest, TheBoxShowsOnceAtTheNextStart)
+{
+    const UnreadBoxCase& given = GetParam();
+    if (given.chapter)
+    {
+        SeedSave(given.chapter);
+        driver.Start();
+        ASSERT_EQ(scenario.Run({std::string("resume_") + given.chapter}), "");
+    }
+    else
+        StartNewPlayer();
+    ASSERT_FALSE(HasFailure());
+    for (const std::string& step : given.steps)
+        ASSERT_EQ(Do(step), "") << step;
+    if (given.cut == Cut::Flying)
+    {
+        ASSERT_TRUE(driver.UpdateUntil([&] { return OnItsWay(); }, 1000));
+        ASSERT_FALSE(BoxShows());
+    }
+    else
+        ASSERT_TRUE(driver.UpdateUntil([&] { return BoxShows(); }, 1000));
+    const std::wstring text = driver.App().GetText(given.textId);
+    ASSERT_FALSE(text.empty());
+
+    LeaveAndPlayOnAt(given.end, given.level);
+    ASSERT_FALSE(HasFailure());
+    ASSERT_TRUE(driver.UpdateUntil([&] { return BoxShows(); }, 300)) << "the box the end cut";
+    EXPECT_EQ(BoxTexts(), std::vector<std::wstring>{text});
+    ASSERT_EQ(Do(R"(<step do="close_dialog" id="0"/>)"), "");
+    if (given.item)
+    {
+        const std::vector<std::string> items = driver.Probe().Inventory();
+        EXPECT_EQ(std::count(items.begin(), items.end(), given.item), 1);
+    }
+
+    EndGame(End::WindowClosed);
+    ASSERT_FALSE(HasFailure());
+    StartToTheMenu();
+    ASSERT_FALSE(HasFailure());
+    PlayFromTheMenu(Player().GetCurrentLevel());
+    ASSERT_FALSE(HasFailure());
+    EXPECT_FALSE(driver.UpdateUntil([&] { return BoxShows(); }, 300)) << "shown again";
+}
+
+const std::vector<std::string> kCupboardFinds = {
+    std::string("<step do=\"change_level\" level=\"") + Vorn::LevelNames::kCupboardOnSteps + "\"/>",
+    R"(<step do="collect" object="jar"/>)", R"(<step do="collect" object="candle"/>)",
+    R"(<step do="collect" object="glove"/>)"};
+const std::vector<std::string> kShelfFinds = {
+    std::string("<step do=\"change_level\" level=\"") + Vorn::LevelNames::kHeroRoomCrowBar + "\"/>",
+    R"(<step do="collect" object="hammer"/>)", R"(<step do="collect" object="book"/>)",
+    R"(<step do="collect" object="lamp"/>)"};
+// The torn photo taped: the attic table hands over the taped photo once it has faded in.
+const std::vector<std::string> kPhotoTaped = {
+    R"(<step do="change_level" level="data/levels/level_8_photo_glue/level_8_photo_glue.xml"/>)",
+    R"(<step do="close_message" updates="60"/>)",
+    R"(<step do="drag" from="116 488" to="450 723" steps="20"/>)",
+    R"(<step do="drag" from="880 256" to="116 317" steps="30"/>)",
+    R"(<step do="drag" from="507 720" to="877 530" steps="20"/>)",
+    R"(<step do="close_message" updates="300"/>)",
+    std::string("<step do=\"wait_level\" level=\"") + Vorn::LevelNames::kAtticTable +
+        "\" updates=\"300\"/>"};
+
+INSTANTIATE_TEST_SUITE_P(
+    Givings, UnreadBoxEndTest,
+    ::testing::Values(
+        UnreadBoxCase{"ScotchTapeFlying", "chapter_3_stable", kCupboardFinds, Cut::Flying,
+                      End::Signal, "scotch_tape", 3040, Vorn::LevelNames::kHouseSteps},
+        UnreadBoxCase{"ScotchTapeBoxShows", "chapter_3_stable", kCupboardFinds, Cut::BoxShows,
+                      End::WindowClosed, "scotch_tape", 3040, Vorn::LevelNames::kHouseSteps},
+        // The menu's Play in the same run shows it too.
+        UnreadBoxCase{"ScotchTapeFlyingMenuPlay", "chapter_3_stable", kCupboardFinds, Cut::Flying,
+                      End::MenuPlay, "scotch_tape", 3040, Vorn::LevelNames::kHouseSteps},
+        UnreadBoxCase{"CrowBarFlying", "chapter_1_flat", kShelfFinds, Cut::Flying,
+                      End::WindowClosed, "crow_bar", 1043, Vorn::LevelNames::kWayToFarmComic},
+        UnreadBoxCase{"CrowBarBoxShows", "chapter_1_flat", kShelfFinds, Cut::BoxShows, End::Signal,
+                      "crow_bar", 1043, Vorn::LevelNames::kWayToFarmComic},
+        UnreadBoxCase{"TapedPhotoFlying", nullptr, kPhotoTaped, Cut::Flying, End::MenuExit, nullptr,
+                      3033, Vorn::LevelNames::kAtticTable},
+        UnreadBoxCase{"TapedPhotoBoxShows", nullptr, kPhotoTaped, Cut::BoxShows, End::WindowClosed,
+                      nullptr, 3033, Vorn::LevelNames::kAtticTable}),
+    [](const ::testing::TestParamInfo<UnreadBoxCase>& info) { return info.param.name; });
 
 // A way the player leaves a board: a step of the board, or an end or the menu's Play.
 struct Leave

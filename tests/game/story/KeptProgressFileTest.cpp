@@ -51,6 +51,9 @@ std::string Shown(const KeptProgress& progress)
         text += " placed " + piece;
     for (const std::string& thing : progress.toggled)
         text += " toggled " + thing;
+    if (progress.foundBox)
+        text +=
+            " box " + std::to_string(progress.foundBox->textId) + " " + progress.foundBox->picture;
     return text;
 }
 
@@ -65,16 +68,23 @@ TEST(KeptProgressFileTest, ReadsBackWhatItWrites)
     KeptProgress flat;
     flat.level = "data/levels/level_1_flat/level_1_flat.xml";
     flat.toggled = {"drawer", "telek"}; // nothing found, only opened and shut
+    // A box still to show: with its level, alone, and one without a picture.
+    KeptProgress shelf = ToolCorner();
+    shelf.foundBox = Vorn::FoundItemBox{"images/levels/level_2_hero_room_crow_bar/crow bar", 1043};
+    KeptProgress boxOnly;
+    boxOnly.foundBox = Vorn::FoundItemBox{"images/interface/icons/scotch_tape_big", 3040};
+    KeptProgress bareBox;
+    bareBox.foundBox = Vorn::FoundItemBox{"", -7};
     const KeptProgressFile::Players players = {
-        {L"Dora", flat}, {L"Anna", ToolCorner()}, {L"J\u00f6rg van Dijk", puzzle}, {L"Zoe", laser}};
+        {L"Dora", flat},  {L"Anna", ToolCorner()}, {L"J\u00f6rg van Dijk", puzzle},
+        {L"Zoe", laser},  {L"Eve", shelf},         {L"Finn", boxOnly},
+        {L"Gus", bareBox}};
     std::string problem;
     const auto back = KeptProgressFile::Deserialize(KeptProgressFile::Serialize(players), problem);
     EXPECT_EQ(problem, "");
-    ASSERT_EQ(back.size(), 4u);
-    EXPECT_EQ(Shown(back.at(L"Dora")), Shown(flat));
-    EXPECT_EQ(Shown(back.at(L"Anna")), Shown(ToolCorner()));
-    EXPECT_EQ(Shown(back.at(L"J\u00f6rg van Dijk")), Shown(puzzle));
-    EXPECT_EQ(Shown(back.at(L"Zoe")), Shown(laser));
+    ASSERT_EQ(back.size(), players.size());
+    for (const auto& [player, progress] : players)
+        EXPECT_EQ(Shown(back.at(player)), Shown(progress));
 }
 
 TEST(KeptProgressFileTest, LeavesOutABoardWhoseNamesBreakTheLine)
@@ -113,6 +123,12 @@ TEST(KeptProgressFileTest, DamagedBytesKeepNothing)
         head + "level b.xml\nend\n",
         head + "player Ben\nend\n",
         head + "dance\nend\n",
+        head + "box\nend\n",
+        head + "box 3040x pic\nend\n",
+        head + "box  pic\nend\n",
+        head + "box 99999999999 pic\nend\n",
+        head + "box 1 a\nbox 2 b\nend\n", // two boxes
+        "tavik kept progress 1\nbox 1 a\n",
         "tavik kept progress 1\nplayer Anna\nend\n", // no level
         "tavik kept progress 1\nplayer \nlevel a.xml\nend\n",
         "tavik kept progress 1\nentry 0 0 0\n",
@@ -148,6 +164,7 @@ protected:
         Vorn::gRememberedFindList.clear();
         Vorn::gRememberedPlaced.clear();
         Vorn::gRememberedToggled.clear();
+        Vorn::gRememberedFoundBox.reset();
     }
     fs::path Path() const { return folder / KeptProgressFile::kFileName; }
     void Write(const std::string& bytes) const { std::ofstream(Path(), std::ios::binary) << bytes; }
@@ -180,7 +197,7 @@ TEST_F(KeptProgressFileOnDiskTest, TheRememberedFindsComeBackAtTheSameLevelOnly)
     file.Recall(L"Ben", kStall);
     EXPECT_EQ(Vorn::gAutoStartLevel, "");
     file.Recall(L"Anna", kStall);
-    EXPECT_EQ(Shown({Vorn::gAutoStartLevel, Vorn::gRememberedFindList, {}, {}}),
+    EXPECT_EQ(Shown({Vorn::gAutoStartLevel, Vorn::gRememberedFindList, {}, {}, {}}),
               Shown(ToolCorner()));
     EXPECT_EQ(Vorn::gRememberedToggled, std::vector<std::string>{"cupboard"});
     Forget();
@@ -193,6 +210,38 @@ TEST_F(KeptProgressFileOnDiskTest, TheRememberedFindsComeBackAtTheSameLevelOnly)
     EXPECT_EQ(Vorn::gAutoStartLevel, "");
     file.Recall(L"Anna", kStall);
     EXPECT_EQ(Vorn::gAutoStartLevel, "");
+}
+
+// A found-item box still to show comes back once, whatever level the player is at by then
+// (the end may have moved the player on), and is kept alone when nothing else is.
+TEST_F(KeptProgressFileOnDiskTest, ABoxStillToShowComesBackOnceAtAnyLevel)
+{
+    const Vorn::FoundItemBox box{"images/interface/icons/scotch_tape_big", 3040};
+    {
+        KeptProgressFile file(Path().string());
+        Vorn::gRememberedFoundBox = box; // no level remembered beside it
+        file.KeepRemembered(L"Anna");
+        ASSERT_TRUE(file.Save());
+    }
+    Forget();
+    KeptProgressFile file(Path().string());
+    file.Load();
+    file.Recall(L"Ben", kStall);
+    EXPECT_FALSE(Vorn::gRememberedFoundBox);
+    file.Recall(L"Anna", "data/levels/level_10_house_steps/level_10_house_steps.xml");
+    EXPECT_EQ(Vorn::gRememberedFoundBox, box);
+    EXPECT_EQ(Vorn::gAutoStartLevel, "");
+    Forget();
+    file.Recall(L"Anna", "data/levels/level_10_house_steps/level_10_house_steps.xml");
+    EXPECT_FALSE(Vorn::gRememberedFoundBox) << "recalled once";
+
+    // With the finds of a level left since: the box comes back, the finds do not.
+    KeptProgress shelf = ToolCorner();
+    shelf.foundBox = box;
+    file.Keep(L"Anna", shelf);
+    file.Recall(L"Anna", "data/levels/level_8_stable_inside/level_8_stable_inside.xml");
+    EXPECT_EQ(Vorn::gRememberedFoundBox, box);
+    EXPECT_TRUE(Vorn::gRememberedFindList.empty());
 }
 
 TEST_F(KeptProgressFileOnDiskTest, NothingFoundIsNotKept)
