@@ -370,14 +370,19 @@ void CBaseBoard::ShowArrivalDialog(FlyingItemRecord& flight, const std::string& 
     }
     else
     {
-        if (force)
-            KeepUnreadBox(flight.box);
-        else if (CFoundItemDialog* dialog =
-                     OpenFoundItemDialog(flight.largeImage, flight.dialogText))
+        if (!force)
         {
-            dialog->SetFlyOnClose(false);
-            dialog->SetBox(flight.box);
+            if (CFoundItemDialog* dialog =
+                    OpenFoundItemDialog(flight.largeImage, flight.dialogText))
+            {
+                dialog->SetFlyOnClose(false);
+                dialog->SetBox(flight.box);
+            }
         }
+        else if (givingNow)
+            // Given as the game ends or the menu takes over, it waits for the player's next
+            // board (a board merely replaced drops it).
+            KeepUnreadBox(flight.box);
         if (name != kNotepad && name != kTapedPhoto && flight.item)
         {
             flight.itemName = name;

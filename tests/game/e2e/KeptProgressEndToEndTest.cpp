@@ -512,7 +512,8 @@ INSTANTIATE_TEST_SUITE_P(Ends, UnderWayEndsTest, ::testing::Values(End::WindowCl
 // The desk's stickers found, the player leaves while the sticker with the code is on its way:
 // the last sticker still flies to its place, its line is still being struck through, its box
 // shows, or it flies to the bar. Played on, the story goes on where it went with the sticker
-// given: in the room with the safe, the sticker in the bar once, and it opens the safe.
+// given: in the room with the safe, its box shown unless it had been closed, the sticker in the
+// bar once, and it opens the safe.
 enum class Giving
 {
     Landing,
@@ -569,6 +570,16 @@ TEST_P(RewardEndTest, AListsRewardBeingGivenIsGivenOnce)
     }
     LeaveAndPlayOnAt(end, Vorn::LevelNames::kHeroRoomWithSeif);
     ASSERT_FALSE(HasFailure());
+    // A box the player had not closed shows once more; one closed does not.
+    if (giving == Giving::Flying)
+    {
+        EXPECT_FALSE(driver.UpdateUntil(boxShows, 100)) << "the box shows again";
+    }
+    else
+    {
+        ASSERT_TRUE(driver.UpdateUntil(boxShows, 300)) << "the box the end cut";
+        ASSERT_EQ(Do(R"(<step do="close_dialog" id="0"/>)"), "");
+    }
     const std::vector<std::string> items = driver.Probe().Inventory();
     EXPECT_EQ(std::count(items.begin(), items.end(), "sticker_with_code"), 1);
     EXPECT_EQ(Do(R"(<step do="click_zone" name="to_seif"/>)"), "");
