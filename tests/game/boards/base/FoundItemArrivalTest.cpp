@@ -7,10 +7,13 @@
 #include "game/boards/base/CPlainBoard.h"
 #include "game/boards/base/FlyingItemRecord.h"
 #include "game/services/CDialog.h"
+#include "game/services/GameGlobals.h"
 #include "game/story/InventoryItemRecord.h"
 #include "game/story/ScriptCoverage.h"
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace
 {
@@ -200,6 +203,84 @@ TEST_F(ArrivalTest, DeletingTheBoardLandsTheItemWithoutDialogsOrSwitches)
         EXPECT_EQ(host.story.log, row.log) << row.item;
         EXPECT_TRUE(host.dialogs.empty()) << row.item;
     }
+}
+
+// A box the player has not read as the game ends or the menu takes over (one open, or one its
+// item was to show on landing) waits for the player's next board, which shows it once; one
+// closing was read, and a board merely replaced drops its flight's box.
+TEST_F(ArrivalTest, AnUnreadBoxWaitsForThePlayersNextBoard)
+{
+    const Vorn::FoundItemBox box{"images/cup_big", 40};
+    const auto openBox = [&]
+    {
+        auto* dialog = board->OpenFoundItemDialog(nullptr, L"text 40");
+        dialog->SetBox(box);
+        return dialog;
+    };
+    const auto flyWithBox = [&](Vorn::CBaseBoard& on)
+    {
+        auto flight = Flight("cup", 500, true);
+        flight->box = box;
+        on.SetFlyingItem(std::move(flight));
+    };
+    const struct
+    {
+        const char* what;
+        std::function<void()> cut;
+        bool kept;
+    } cases[] = {
+        {"box open",
+         [&]
+         {
+             openBox();
+             board->GiveFoundItemNow();
+         },
+         true},
+        {"box closing",
+         [&]
+         {
+             openBox()->ButtonReleased(Vorn::CZoomDialog::kOkButtonId);
+             board->GiveFoundItemNow();
+         },
+         false},
+        {"flying",
+         [&]
+         {
+             flyWithBox(*board);
+             board->GiveFoundItemNow();
+         },
+         true},
+        {"board replaced",
+         [&]
+         {
+             auto leaving =
+                 std::make_unique<Vorn::CPlainBoard>(kArrivalLevel, Strings(), Vorn::LevelType::Xo);
+             flyWithBox(*leaving);
+             leaving.reset();
+         },
+         false},
+    };
+    for (const auto& c : cases)
+    {
+        Vorn::gRememberedFoundBox.reset();
+        c.cut();
+        CloseDialogs();
+        ASSERT_EQ(Vorn::gRememberedFoundBox.has_value(), c.kept) << c.what;
+        if (!c.kept)
+            continue;
+        EXPECT_EQ(*Vorn::gRememberedFoundBox, box) << c.what;
+        board->Update();
+        auto* shown =
+            dynamic_cast<Vorn::CFoundItemDialog*>(host.FindDialog(CDialog::kFoundItemDialog));
+        ASSERT_TRUE(shown) << c.what;
+        EXPECT_EQ(shown->GetText(), L"text 40") << c.what;
+        EXPECT_EQ(shown->Box(), box) << c.what;
+        EXPECT_FALSE(shown->FliesOnClose()) << c.what;
+        CloseDialogs();
+        board->Update();
+        EXPECT_FALSE(host.FindDialog(CDialog::kFoundItemDialog)) << c.what << ": shown twice";
+    }
+    Vorn::gRememberedFoundBox.reset();
 }
 
 TEST_F(ArrivalTest, TheFoundItemDialogFliesItsItemToTheBarOnOk)
