@@ -784,6 +784,15 @@ void CGameApp::ForgetRememberedLevel()
     gAutoStartLevel.clear();
 }
 
+void CGameApp::ForgetKeptProgress(const std::wstring& player)
+{
+    if (keptProgress)
+        keptProgress->Take(player);
+    // The box left unread is the active player's alone.
+    if (profiles && player == profiles->GetActiveUserName())
+        gRememberedFoundBox.reset();
+}
+
 void CGameApp::RecallKeptProgress()
 {
     if (!keptProgress || !profiles)

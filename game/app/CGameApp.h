@@ -174,6 +174,7 @@ public:
     void SetSfxVolume(double volume) override { VornAppBase::SetSfxVolume(volume); }
     void ForgetRememberedLevel() override;
     void RecallKeptProgress() override;
+    void ForgetKeptProgress(const std::wstring& player) override;
     // In a box, unless the game is ending, and on the terminal.
     void ShowSaveFailure(const Platform::UserStoreFile::SaveFailure& failure) override;
 

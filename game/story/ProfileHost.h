@@ -23,6 +23,9 @@ public:
     // The active player changed: what was kept of that player's board at the last end comes
     // back as remembered.
     virtual void RecallKeptProgress() {}
+    // A player is deleted: nothing kept of that player comes back, also not to a new player of
+    // the same name.
+    virtual void ForgetKeptProgress(const std::wstring& /*player*/) {}
     // Tells the player that progress cannot be saved: its line (UTF-8) on the terminal, and its
     // text for the screen there.
     virtual void ShowSaveFailure(const Platform::UserStoreFile::SaveFailure& failure) = 0;

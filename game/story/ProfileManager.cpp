@@ -177,6 +177,8 @@ void ProfileManager::DeleteProfile(const std::wstring& name)
                                  [&](const auto& p) { return p->GetName() == name; });
     if (it == profiles.end())
         return;
+    if (host)
+        host->ForgetKeptProgress(name);
     profiles.erase(it);
     if (name == activeUser)
         activeUser = profiles.empty() ? std::wstring() : profiles.front()->GetName();

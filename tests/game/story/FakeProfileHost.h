@@ -22,6 +22,7 @@ public:
     void SetMusicVolume(double volume) override { musicVolume = volume; }
     void SetSfxVolume(double volume) override { sfxVolume = volume; }
     void ForgetRememberedLevel() override { ++forgets; }
+    void ForgetKeptProgress(const std::wstring& player) override { deleted.push_back(player); }
     // As the game does: the line on the terminal, and on the screen.
     void ShowSaveFailure(const Vorn::Platform::UserStoreFile::SaveFailure& failure) override
     {
@@ -34,6 +35,7 @@ public:
     double musicVolume = -1;
     double sfxVolume = -1;
     int forgets = 0;
+    std::vector<std::wstring> deleted; // players whose kept progress was forgotten
     std::vector<std::string> shown;    // lines of failures shown on the screen
     std::vector<std::string> onScreen; // their texts there
 };

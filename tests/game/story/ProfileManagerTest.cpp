@@ -113,6 +113,8 @@ TEST(ProfileManagerTest, ProfilesAreAddedDeletedAndSelectedByExactName)
     store.DeleteProfile(L"anna");
     EXPECT_EQ(store.GetActiveProfile(), nullptr);
     EXPECT_EQ(store.GetActiveUserName(), L"");
+    // What was kept of each player deleted is forgotten, of no other.
+    EXPECT_EQ(host.deleted, (std::vector<std::wstring>{L"Anna", L"anna"}));
 }
 
 TEST(ProfileManagerTest, ActivatingAProfileAppliesItsVolumesClamped)
