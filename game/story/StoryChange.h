@@ -7,6 +7,8 @@
 namespace Vorn
 {
 
+class StoryServices;
+
 // A change the story's scripts make to the zones and flags, and what makes it: an item (its
 // arrival, its use) or a scene's level.
 struct StoryChange
@@ -25,5 +27,8 @@ struct StoryChange
 };
 
 using StoryChanges = std::vector<StoryChange>;
+
+// Makes the change in the story: turns the zone off or on, unlocks it, or sets the flag.
+void ApplyStoryChange(StoryServices& story, const StoryChange& change);
 
 } // namespace Vorn
