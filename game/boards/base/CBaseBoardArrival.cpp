@@ -175,14 +175,11 @@ const ScriptCoverage::Rows kArrivalCoverage("arrival", ArrivalCoverageRowNames()
 // The change the action makes to the zones and flags; none for the other kinds.
 std::optional<StoryChange> ChangeOf(const ArrivalRow& row, const ArrivalAction& action)
 {
-    static const std::pair<ArrivalAction::Kind, StoryChange::Kind> kKinds[] = {
-        {ArrivalAction::Disable, StoryChange::DisableZone},
-        {ArrivalAction::Enable, StoryChange::EnableZone},
-        {ArrivalAction::Flag, StoryChange::SetFlag}};
-    for (const auto& [from, kind] : kKinds)
-        if (action.kind == from)
-            return StoryChange{row.item, kind, action.name, action.value ? action.value : ""};
-    return std::nullopt;
+    return StoryChangeOf(action.kind,
+                         {{ArrivalAction::Disable, StoryChange::DisableZone},
+                          {ArrivalAction::Enable, StoryChange::EnableZone},
+                          {ArrivalAction::Flag, StoryChange::SetFlag}},
+                         row.item, action.name, action.value);
 }
 
 // switches: the switch is taken (not when the board is going away, but as the game ends or the

@@ -93,15 +93,12 @@ const ScriptCoverage::Rows kCoverage("level script", CoverageRowNames());
 // The change the action makes to the zones and flags; none for a note or a deleted object.
 std::optional<StoryChange> ChangeOf(const Scene& scene, const SceneAction& action)
 {
-    static const std::pair<SceneAction::Kind, StoryChange::Kind> kKinds[] = {
-        {A::DisableZone, StoryChange::DisableZone},
-        {A::EnableZone, StoryChange::EnableZone},
-        {A::UnlockZone, StoryChange::UnlockZone},
-        {A::SetFlag, StoryChange::SetFlag}};
-    for (const auto& [from, kind] : kKinds)
-        if (action.kind == from)
-            return StoryChange{scene.level, kind, action.name, action.value};
-    return std::nullopt;
+    return StoryChangeOf(action.kind,
+                         {{A::DisableZone, StoryChange::DisableZone},
+                          {A::EnableZone, StoryChange::EnableZone},
+                          {A::UnlockZone, StoryChange::UnlockZone},
+                          {A::SetFlag, StoryChange::SetFlag}},
+                         scene.level, action.name, action.value);
 }
 
 void Apply(StoryServices& story, const Scene& scene, const SceneAction& action)

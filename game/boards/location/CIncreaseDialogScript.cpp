@@ -426,14 +426,11 @@ const ScriptCoverage::Rows kCloseUpScriptCoverage("close-up", CloseUpScriptCover
 // steps.
 std::optional<StoryChange> ChangeOf(const Step& step, const std::string& item)
 {
-    static const std::pair<Op, StoryChange::Kind> kKinds[] = {
-        {Op::DisableZone, StoryChange::DisableZone},
-        {Op::EnableZone, StoryChange::EnableZone},
-        {Op::Flag, StoryChange::SetFlag}};
-    for (const auto& [from, kind] : kKinds)
-        if (step.op == from)
-            return StoryChange{item, kind, step.a, step.b};
-    return std::nullopt;
+    return StoryChangeOf(step.op,
+                         {{Op::DisableZone, StoryChange::DisableZone},
+                          {Op::EnableZone, StoryChange::EnableZone},
+                          {Op::Flag, StoryChange::SetFlag}},
+                         item, step.a, step.b);
 }
 
 } // namespace

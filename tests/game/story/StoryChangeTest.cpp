@@ -7,8 +7,11 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <initializer_list>
+#include <optional>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace
@@ -37,6 +40,44 @@ TEST(StoryChangeTest, EachKindMakesItsOwnChange)
         VornTest::FakeStory story;
         Vorn::ApplyStoryChange(story, c.change);
         EXPECT_EQ(story.log, Log{c.logged});
+    }
+}
+
+// An action of a table's own kind is the change its kind pairs with, a null value read as empty;
+// a kind that pairs with none is no change.
+TEST(StoryChangeTest, ATablesOwnKindIsTheChangeItPairsWith)
+{
+    enum class Own
+    {
+        Open,
+        Mark,
+        Say,
+    };
+    const std::initializer_list<std::pair<Own, StoryChange::Kind>> kinds = {
+        {Own::Open, StoryChange::EnableZone}, {Own::Mark, StoryChange::SetFlag}};
+    const struct
+    {
+        Own own;
+        const char* value;
+        std::optional<StoryChange::Kind> kind;
+        const char* madeValue;
+    } cases[] = {
+        {Own::Open, nullptr, StoryChange::EnableZone, ""},
+        {Own::Mark, "started", StoryChange::SetFlag, "started"},
+        {Own::Say, "started", std::nullopt, ""},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(static_cast<int>(c.own));
+        const std::optional<StoryChange> change =
+            Vorn::StoryChangeOf(c.own, kinds, "rusty_key", "goaf_sorted", c.value);
+        ASSERT_EQ(change.has_value(), c.kind.has_value());
+        if (!change)
+            continue;
+        EXPECT_EQ(change->kind, *c.kind);
+        EXPECT_EQ(change->cause, "rusty_key");
+        EXPECT_EQ(change->name, "goaf_sorted");
+        EXPECT_EQ(change->value, c.madeValue);
     }
 }
 
