@@ -78,7 +78,8 @@ std::vector<CRepairLownMower::PartPlace> CRepairLownMower::PartPlaces()
 {
     std::vector<PartPlace> places;
     for (const PartSpec& part : kParts)
-        places.push_back({part.image, static_cast<int>(part.x), static_cast<int>(part.y)});
+        places.push_back({part.image, static_cast<int>(part.x), static_cast<int>(part.y),
+                          part.itemName, part.objectOnSteps});
     return places;
 }
 

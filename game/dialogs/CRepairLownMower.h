@@ -38,12 +38,15 @@ public:
     static constexpr int kPictureX = 33;
     static constexpr int kPictureY = 12;
 
-    // A part's picture and where it is drawn once fitted (form coordinates).
+    // A part's picture and where it is drawn once fitted (form coordinates), the item that is
+    // it and its object on the steps.
     struct PartPlace
     {
         std::string image;
         int x = 0;
         int y = 0;
+        std::string itemName;
+        std::string objectOnSteps;
     };
     static std::vector<PartPlace> PartPlaces();
 

@@ -358,7 +358,7 @@ std::vector<CodeText> CodeTexts(DataLint& lint, Fonts& fonts, const std::string&
         for (size_t n = 0; n < 10; ++n)
             figures.push_back(CBalanceCalculatingBoard::ResultFigure(n, 9));
         for (const BalanceEntry& figure : figures)
-            texts.push_back(Line(fonts.Balance(), figure.text, static_cast<int>(figure.textX),
+            texts.push_back(Line(fonts.Balance(), figure.text, figure.TextLeft(fonts.Balance()),
                                  static_cast<int>(figure.textY), false));
     }
     return texts;

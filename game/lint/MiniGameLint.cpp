@@ -3,7 +3,9 @@
 #include "framework/core/ContrastRatio.h"
 #include "framework/core/Paths.h"
 #include "framework/core/Strings.h"
+#include "framework/graphics/ImageFont.h"
 #include "game/boards/base/CBaseBoard.h"
+#include "game/boards/minigames/CBalanceCalculatingBoard.h"
 #include "game/boards/minigames/CDecodingRecordsBoard.h"
 #include "game/boards/minigames/CLaserLockBoard.h"
 #include "game/boards/minigames/CLownMowerBoard.h"
@@ -17,16 +19,19 @@
 #include "game/lint/LintParts.h"
 #include "game/lint/LintPicture.h"
 #include "game/lint/LintRect.h"
+#include "game/lint/LintTextInk.h"
 #include "game/lint/ThingNames.h"
 #include "game/services/ParseXmlFile.h"
 #include "game/services/XmlNode.h"
 #include "platform/system/TextEncoding.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <map>
 #include <set>
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace Vorn
 {
@@ -44,6 +49,9 @@ constexpr int kBackdropQueue = 0;
 // Two pictures look alike when their mean colours lie closer than this (RGB).
 constexpr double kMiniGameAlike = 48;
 constexpr const char* kTraveller = "images/levels/level_4_letter_box/traveler";
+constexpr const char* kAccountBookFont = "fonts/balanceFont.txt";
+// How far a digit's ink may lie from the middle of its box, across.
+constexpr int kDigitOffCentre = 2;
 
 using Rows = std::pair<int, int>; // first and last, -1 -1 for none
 
@@ -218,6 +226,36 @@ LintPicture::Rgb MeanColour(const LintPicture& picture)
     return sum;
 }
 
+// The colour most of a picture's seen pixels have (0xRRGGBB).
+uint32_t MainColour(const LintPicture& picture)
+{
+    std::map<uint32_t, int> counts;
+    for (int y = 0; y < picture.height; ++y)
+        for (int x = 0; x < picture.width; ++x)
+            if (picture.Seen(x, y))
+                ++counts[picture.At(x, y) & 0xFFFFFF];
+    const auto most =
+        std::max_element(counts.begin(), counts.end(),
+                         [](const auto& a, const auto& b) { return a.second < b.second; });
+    return most == counts.end() ? 0 : most->first;
+}
+
+// At least a quarter of the picture's seen pixels have that colour (0xRRGGBB), or one alike.
+bool Shows(const LintPicture& picture, uint32_t colour)
+{
+    int seen = 0, alike = 0;
+    for (int y = 0; y < picture.height; ++y)
+        for (int x = 0; x < picture.width; ++x)
+            if (picture.Seen(x, y))
+            {
+                ++seen;
+                if (LintPicture::ColourDistance(picture.At(x, y) & 0xFFFFFF, colour) <
+                    kMiniGameAlike)
+                    ++alike;
+            }
+    return 4 * alike >= seen;
+}
+
 // A filled piece looks like its empty outline: the mean colours lie this close (RGB).
 bool LookAlike(const LintPicture& a, const LintPicture& b)
 {
@@ -255,7 +293,95 @@ void CheckPiece(DataLint& lint, const std::string& level,
                   "one still to find");
 }
 
+// Where a figure of the account book leaves ink on the screen, empty for none; whether any of it
+// lies on a seen pixel of the frame drawn at the figure's box.
+struct FigureInk
+{
+    Rect box;
+    bool onFrame = false;
+};
+
+FigureInk InkOfFigure(ImageFont& font, const BalanceEntry& figure, const LintPicture& frame)
+{
+    const LintTextInk ink = LintTextInk::Of(font, figure.text);
+    const int left = figure.TextLeft(font);
+    const int top = static_cast<int>(figure.textY) - font.Ascent();
+    int x1 = ink.width, y1 = ink.height, x2 = -1, y2 = -1;
+    FigureInk result;
+    for (int y = 0; y < ink.height; ++y)
+        for (int x = 0; x < ink.width; ++x)
+            if (ink.At(x, y))
+            {
+                x1 = std::min(x1, x), y1 = std::min(y1, y);
+                x2 = std::max(x2, x), y2 = std::max(y2, y);
+                result.onFrame =
+                    result.onFrame || frame.Seen(left + x - figure.rect.x, top + y - figure.rect.y);
+            }
+    if (x2 >= 0)
+        result.box = Rect(left + x1, top + y1, x2 - x1 + 1, y2 - y1 + 1);
+    return result;
+}
+
+// The account book's digits and a full results line.
+std::vector<BalanceEntry> AccountBookFigures()
+{
+    std::vector<BalanceEntry> figures;
+    for (const auto& row : CBalanceCalculatingBoard::BookRows())
+        figures.insert(figures.end(), row.begin(), row.end());
+    for (size_t n = 0; n < 10; ++n)
+        figures.push_back(CBalanceCalculatingBoard::ResultFigure(n, static_cast<int>(n)));
+    return figures;
+}
+
+std::string FigureName(const BalanceEntry& figure)
+{
+    return "the account book's \"" + Platform::WideToUtf8(figure.text) + "\" at " +
+           std::to_string(figure.rect.x) + " " + std::to_string(figure.rect.y);
+}
+
+// The problem of one figure's box and ink, empty for none.
+std::string FigureProblem(const BalanceEntry& figure, const LintPicture& frame, ImageFont& font)
+{
+    if (frame.width != figure.rect.width || frame.height != figure.rect.height)
+        return std::string(CBalanceCalculatingBoard::kStrikePicture) + " is " +
+               std::to_string(frame.width) + "x" + std::to_string(frame.height) +
+               ", but a figure's box is " + std::to_string(figure.rect.width) + "x" +
+               std::to_string(figure.rect.height);
+    const FigureInk ink = InkOfFigure(font, figure, frame);
+    const int offCentre = 2 * ink.box.x + ink.box.width - 2 * figure.rect.x - figure.rect.width;
+    if (!LintRect::Inside(ink.box, figure.rect) || ink.onFrame ||
+        std::abs(offCentre) > 2 * kDigitOffCentre)
+        return FigureName(figure) + " is not in the middle of its box and frame";
+    return {};
+}
+
 } // namespace
+
+void MiniGameLint::AccountBookFramesSitOnTheirDigits(DataLint& lint)
+{
+    const auto& levels = lint.GetManifest().levels;
+    if (std::none_of(levels.begin(), levels.end(),
+                     [](const LintManifest::Level& level)
+                     { return level.type == "balance_calculating"; }) ||
+        !lint.PictureExists(CBalanceCalculatingBoard::kStrikePicture))
+        return;
+    ImageFont& font = lint.Font(kAccountBookFont);
+    const LintPicture frame = LintPicture::Load(CBalanceCalculatingBoard::kStrikePicture);
+    if (!font.IsLoaded() || frame.Empty())
+        return;
+    const std::vector<BalanceEntry> figures = AccountBookFigures();
+    for (size_t i = 0; i < figures.size(); ++i)
+    {
+        if (const std::string problem = FigureProblem(figures[i], frame, font); !problem.empty())
+            return lint.Fail(problem);
+        const Rect grown(figures[i].rect.x - 1, figures[i].rect.y - 1, figures[i].rect.width + 2,
+                         figures[i].rect.height + 2);
+        for (size_t j = i + 1; j < figures.size(); ++j)
+            if (LintRect::Overlap(grown, figures[j].rect))
+                return lint.Fail("the boxes of " + FigureName(figures[i]) + " and " +
+                                 FigureName(figures[j]) + " touch");
+    }
+}
 
 void MiniGameLint::CrowBarBandIsTheHitWindow(DataLint& lint)
 {
@@ -360,6 +486,25 @@ void MiniGameLint::MowerShowsWhereEachPartGoes(DataLint& lint)
                 backPath + ": the place of " + LintPicture::WithoutExtension(place.image) + " at " +
                 std::to_string(left) + " " + std::to_string(top) +
                 " does not show the part's shape: a player cannot tell which part goes there");
+    }
+}
+
+void MiniGameLint::MowerPartsKeepTheirColour(DataLint& lint)
+{
+    constexpr const char* kIcons = "images/interface/icons/";
+    for (const CRepairLownMower::PartPlace& part : CRepairLownMower::PartPlaces())
+    {
+        const std::string icon = kIcons + part.itemName;
+        if (!lint.PictureExists(icon))
+            continue;
+        const LintPicture iconPicture = LintPicture::Load(icon);
+        for (const std::string& shown : {part.image, part.objectOnSteps})
+        {
+            const LintPicture picture = LintPicture::Load(shown);
+            if (!picture.Empty() && !Shows(iconPicture, MainColour(picture)))
+                lint.Fail(shown + ": the mower's " + part.itemName +
+                          " shows in another colour than its icon " + icon);
+        }
     }
 }
 

@@ -21,6 +21,10 @@ public:
     // outline on the mower's picture stands out from what lies round it, so a player sees which
     // place takes which part (a part fits wherever it is clicked and goes to its own place).
     static void MowerShowsWhereEachPartGoes(DataLint& lint);
+    // Each part of the mower looks as one thing wherever it shows: its picture on the mower's
+    // close-up and its object on the steps have the colour of its item's icon in the bar (the
+    // colour most of their pixels have covers a quarter of the icon at least).
+    static void MowerPartsKeepTheirColour(DataLint& lint);
     // The decode board's keyboard has a key for every letter a guess may need: each letter of
     // its words and, for words in Latin letters, every letter from a to z.
     static void DecodeKeyboardHasEveryLetter(DataLint& lint);
@@ -36,6 +40,11 @@ public:
     // piece's picture is the outline's size, its middle lies on the figure, the figure is drawn
     // before it, and the piece looks other than the empty outline.
     static void DressUpPiecesLieOnTheFigure(DataLint& lint);
+    // Each digit of the account book and each figure of its results line sits in the middle of
+    // its box, where a click takes it and its strike frame is drawn: the frame is the box, the
+    // digit's ink lies inside it, touches no line of the frame and is centred on it; no two
+    // boxes touch.
+    static void AccountBookFramesSitOnTheirDigits(DataLint& lint);
     // A loose piece of the photo puzzle, drawn shaded, keeps its number readable.
     static void LoosePuzzlePiecesStayReadable(DataLint& lint);
     // A suitcase whose outlines come in layers (the render queues of its outlines) says in its

@@ -2,15 +2,14 @@
 
 #include "framework/core/Rect.h"
 #include "framework/graphics/DDInterface.h"
-#include "framework/graphics/Graphics.h"
 #include "framework/graphics/Image.h"
 #include "framework/graphics/ImageFont.h"
-#include "framework/graphics/MemoryImage.h"
 #include "game/boards/base/LevelFile.h"
 #include "game/boards/location/CXoBoard.h"
 #include "game/lint/DataLint.h"
 #include "game/lint/LevelState.h"
 #include "game/lint/LintPicture.h"
+#include "game/lint/LintTextInk.h"
 #include "game/services/AnimatedCursors.h"
 #include "game/services/HudBar.h"
 #include "game/services/ParseXmlFile.h"
@@ -109,37 +108,9 @@ std::vector<ZoneTooltip> ZoneTooltips(DataLint& lint)
     return tooltips;
 }
 
-// The pixels a text leaves ink on, drawn with its line's top at (0, 0).
-struct TextInk
-{
-    int width = 0, height = 0;
-    std::vector<bool> ink;
-    bool At(int x, int y) const
-    {
-        return ink[static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)];
-    }
-};
-
-TextInk InkOf(ImageFont& font, const std::wstring& text)
-{
-    TextInk result{font.MeasureText(text), font.Height(), {}};
-    if (result.width <= 0 || result.height <= 0)
-        return {};
-    MemoryImage image;
-    image.Allocate(result.width, result.height);
-    Graphics graphics(&image);
-    font.DrawText(graphics, 0, font.Ascent(), text, Color(0, 0, 0, 255),
-                  Rect(0, 0, result.width, result.height));
-    const uint32_t* pixels = image.ArgbPixels();
-    result.ink.resize(image.PixelCount());
-    for (size_t i = 0; i < result.ink.size(); ++i)
-        result.ink[i] = (pixels[i] >> 24) != 0;
-    return result;
-}
-
 // Some seen pixel of the picture, drawn as the display draws a cursor at the mouse (0, 0),
 // lies on the text's ink, whose line's top left is at (x, y).
-bool CursorCovers(const LintPicture& picture, const TextInk& text, int x, int y)
+bool CursorCovers(const LintPicture& picture, const LintTextInk& text, int x, int y)
 {
     constexpr int area = DDInterface::kCursorArea;
     const int left = -area / 2 + (area - picture.width) / 2;
@@ -288,7 +259,7 @@ void TooltipLint::CursorsKeepClearOfTooltips(DataLint& lint)
     std::map<std::string, LintPicture> pictures;
     for (const ZoneTooltip& tooltip : ZoneTooltips(lint))
     {
-        const TextInk ink = InkOf(font, tooltip.text);
+        const LintTextInk ink = LintTextInk::Of(font, tooltip.text);
         const auto [dx, dy] = CXoBoard::ZoneTooltipOffset(tooltip.cursor, ink.width);
         for (const std::string& path : AnimatedCursors::PicturePaths(tooltip.cursor))
         {

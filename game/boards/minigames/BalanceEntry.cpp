@@ -1,5 +1,6 @@
 #include "game/boards/minigames/BalanceEntry.h"
 
+#include "framework/graphics/Font.h"
 #include "framework/graphics/Graphics.h"
 
 #include <algorithm>
@@ -16,7 +17,7 @@ constexpr float kEntryStep = 0.01f;
 } // namespace
 
 BalanceEntry::BalanceEntry(const std::wstring& entryText, float x, float y, float startAlpha)
-    : rect(static_cast<int>(x), static_cast<int>(y - kHeight), kWidth, kHeight),
+    : rect(static_cast<int>(x), static_cast<int>(y) - kAbove, kWidth, kAbove + kBelow),
       value(static_cast<int>(std::wcstol(entryText.c_str(), nullptr, 10))), alpha(startAlpha),
       textX(x), textY(y), text(entryText)
 {
@@ -54,12 +55,20 @@ void BalanceEntry::Update()
 
 void BalanceEntry::Draw(Graphics& graphics, Image* strike, bool showBox) const
 {
+    Font* font = graphics.TextFont();
+    if (!font)
+        return;
     graphics.SetDrawColor(Color(0, 0, 0, static_cast<int32_t>(DrawnAlpha())));
-    graphics.DrawText(text, static_cast<int>(textX), static_cast<int>(textY));
+    graphics.DrawText(text, TextLeft(*font), static_cast<int>(textY));
     if (showBox)
         graphics.FillRectangle(rect);
     if (struck && strike)
-        graphics.DrawImageAt(strike, static_cast<int>(textX), static_cast<int>(textY - kHeight));
+        graphics.DrawImageAt(strike, rect.x, rect.y);
+}
+
+int BalanceEntry::TextLeft(Font& font) const
+{
+    return rect.x + (rect.width - font.MeasureText(text)) / 2;
 }
 
 float BalanceEntry::DrawnAlpha() const

@@ -7,17 +7,21 @@
 namespace Vorn
 {
 
+class Font;
 class Graphics;
 class Image;
 
-// One digit of the account book or one figure of the results line: its click box above the
-// text's baseline, its value, whether it is struck out, and the blinking of a new result
-// figure, which stays readable while it blinks (it dims, never vanishes).
+// One digit of the account book or one figure of the results line: its box (where a click
+// takes it and where its strike frame is drawn), from textX on and round the text's baseline,
+// with the text drawn in its middle; its value, whether it is struck out, and the blinking of a
+// new result figure, which stays readable while it blinks (it dims, never vanishes).
 class BalanceEntry
 {
 public:
-    static constexpr int kWidth = 34;
-    static constexpr int kHeight = 45;
+    static constexpr int kWidth = 30;
+    // The box reaches this far above the baseline and below it.
+    static constexpr int kAbove = 36;
+    static constexpr int kBelow = 6;
     static constexpr float kBlinkTime = 2.0f;
     static constexpr float kBlinkPhase = 0.25f;
     static constexpr float kDimAlpha = 96;
@@ -30,8 +34,10 @@ public:
     void Blink();
     // Fully in view, not blinking.
     void ShowWhole();
-    // showBox: the click box filled too (developer aid).
+    // With the graphics' text font; showBox: the click box filled too (developer aid).
     void Draw(Graphics& graphics, Image* strike, bool showBox) const;
+    // Where the text starts, drawn with the font: in the middle of the box.
+    int TextLeft(Font& font) const;
     bool Contains(int px, int py) const;
     // The alpha its text is drawn with: dimmed in the blink's off phases.
     float DrawnAlpha() const;

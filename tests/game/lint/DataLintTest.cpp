@@ -243,6 +243,25 @@ TEST_F(DataLintTest, EachBrokenRuleIsReported)
         {"<font path='fonts/balanceFont.txt' size='44'/>"
          "<level path='data/levels/b.xml' type='balance_calculating'/>",
          "data/levels/b.xml: the texts \"1\" and \"8\" overlap"},
+        // The mower's chain in another colour on the mower than in the item bar.
+        {"<picture path='images/interface/icons/bicycle_chain' colour='f05628' size='80 80' "
+         "shape='disc'/><picture path='images/levels/level_10_lawn_mower/chain' colour='f0c028' "
+         "size='140 60' shape='disc' label='chain'/>",
+         "images/levels/level_10_lawn_mower/chain: the mower's bicycle_chain shows in another "
+         "colour than its icon images/interface/icons/bicycle_chain"},
+        // The account book's strike frame larger than a figure's box, and one drawn over the
+        // digit.
+        {"<font path='fonts/balanceFont.txt' size='40'/>"
+         "<level path='data/levels/b.xml' type='balance_calculating'/><picture "
+         "path='images/levels/level_14_balance_calculating/strikethrough' size='34 58' "
+         "shape='frame'/>",
+         "images/levels/level_14_balance_calculating/strikethrough is 34x58, but a figure's box "
+         "is 30x42"},
+        {"<font path='fonts/balanceFont.txt' size='40'/>"
+         "<level path='data/levels/b.xml' type='balance_calculating'/><picture "
+         "path='images/levels/level_14_balance_calculating/strikethrough' size='30 42' "
+         "shape='box'/>",
+         "the account book's \"1\" at 320 54 is not in the middle of its box and frame"},
         {"<picture path='images/c/back' size='503 480' label='The old tank'/>"
          "<picture path='images/c/tank' size='200 200'/>"
          "<closeup path='data/levels/c/c.xml' back='images/c/back' foundItem='images/c/tank' "
