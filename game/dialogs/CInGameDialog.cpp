@@ -200,7 +200,8 @@ bool CInGameDialog::StepWidget()
 void CInGameDialog::ShowMiss(int px, int py, const std::wstring& reason)
 {
     if (usingOpeningItem)
-        missMark.Show(openingX, openingY, Host().GetText(MissMark::kItemRefusedText));
+        missMark.Show(openingX, openingY,
+                      reason.empty() ? Host().GetText(MissMark::kItemRefusedText) : reason);
     else
         missMark.Show(x + px, y + py, reason);
 }

@@ -31,6 +31,8 @@ public:
 
     // A new mark replaces the one showing.
     void Show(int atX, int atY, const std::wstring& why = {});
+    // The words go at once; the cross keeps its moment.
+    void DropReason() { reason.clear(); }
     // One update step (0.01 s).
     void Update();
     // The cross while it lasts and the reason (in the font) while it lasts, its box where place

@@ -214,6 +214,9 @@ public:
     std::wstring ItemInBarFits(const std::vector<std::string>& items) const;
     // That text on the panel; false when there is none.
     bool SayItemInBarFits(const std::vector<std::string>& items, const void* about = nullptr);
+    // What a held item turned down hears beside its red cross: that it does nothing here and,
+    // while an item the place takes lies in the bar, which one, so that nothing else need say so.
+    std::wstring ItemRefusal(const std::vector<std::string>& takes) const;
     // What the message on the panel answered is done: it slides out now.
     void EndPanelMessage();
     // The close-up closes: a message about it slides out now (one about the board stays).

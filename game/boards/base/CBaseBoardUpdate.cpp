@@ -367,6 +367,13 @@ std::wstring CBaseBoard::ItemInBarFits(const std::vector<std::string>& items) co
     return held ? FormatTextWithString(Host().GetText(kItemInBarFitsText), labels) : L"";
 }
 
+std::wstring CBaseBoard::ItemRefusal(const std::vector<std::string>& takes) const
+{
+    const std::wstring refused = Host().GetText(MissMark::kItemRefusedText);
+    const std::wstring inBar = ItemInBarFits(takes);
+    return inBar.empty() ? refused : refused + L" " + inBar;
+}
+
 bool CBaseBoard::SayItemInBarFits(const std::vector<std::string>& items, const void* about)
 {
     const std::wstring text = ItemInBarFits(items);
@@ -435,6 +442,8 @@ DialogType* CBaseBoard::OpenDialog(std::unique_ptr<DialogType> dialog, Image* fo
 {
     if (pause)
         SetPaused(true);
+    // What a refused click said stays under no box.
+    missMark.DropReason();
     const int formWidth = form ? form->Width() : 0;
     const int formHeight = form ? form->Height() : 0;
     dialog->Resize(width / 2 - formWidth / 2, height / 2 - formHeight / 2, formWidth, formHeight);

@@ -136,16 +136,22 @@ void CIncreaseDialog::MouseDown(int32_t px, int32_t py, int clickCount)
     EndClick(px, py, holds && !takes);
 }
 
-void CIncreaseDialog::EndClick(int px, int py, bool offersItem)
+void CIncreaseDialog::EndClick(int px, int py, bool offered)
 {
+    offersItem = offered;
+    refusedFor.clear();
     UseHeldItem(px, py);
-    if (CBaseBoard* board = Board())
+    offersItem = false;
+    CBaseBoard* board = Board();
+    if (board)
         board->DropHeldItem();
     if (clickSound)
         PlayOnce(kGameClickSound);
     // The close-up had no use for the item it was shown: marked and said, as on a location.
-    if (clickSound && offersItem)
-        ShowMiss(px, py, Host().GetText(MissMark::kItemRefusedText));
+    if (clickSound && offered)
+        ShowMiss(px, py,
+                 board ? board->ItemRefusal(refusedFor)
+                       : Host().GetText(MissMark::kItemRefusedText));
 }
 
 void CIncreaseDialog::UseOpeningItem()

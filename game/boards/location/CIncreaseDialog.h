@@ -122,6 +122,9 @@ private:
     CloseUpFoundItem foundItem;
     std::string pendingLevel;
     bool clickSound = false;
+    // While a click offers the held item: what the place takes, when its refusal names it.
+    bool offersItem = false;
+    std::vector<std::string> refusedFor;
     float animationFrame = 0;
     bool itemTaken = false;
     Image* feederStrip = nullptr; // image cache, loaded on first use

@@ -673,7 +673,10 @@ void CIncreaseDialog::RefuseItem(int textId, const std::vector<std::string>& tak
     CBaseBoard* board = Board();
     if (closeUpPath != kLaserBarrier || !board)
     {
-        if (!board || !board->SayItemInBarFits(takes, PanelTopic()))
+        // The refusal of an item offered names the one in the bar beside its mark.
+        if (offersItem && board && !board->ItemInBarFits(takes).empty())
+            refusedFor = takes;
+        else if (!board || !board->SayItemInBarFits(takes, PanelTopic()))
             ShowMessage(textId);
         return;
     }

@@ -282,6 +282,8 @@ public:
     const StartHelpPanel* GetStartHelp() const { return startHelp.get(); }
 
     const std::vector<FindListEntry>& FindList() const { return findList; }
+    // The words the list shows for its line of that index (the stickers' counter on the desk).
+    std::wstring ListLineText(size_t index) const;
     const std::vector<FoundItemRecord>& FoundItems() const { return foundItems; }
     const ObjectContainerMap& Containers() const { return containers; }
     bool IsInventoryMode() const { return inventoryMode; }
@@ -360,7 +362,9 @@ private:
     // Every thing of the list is found, the last still flying.
     bool ListEndsWithFlights() const;
     // The miss mark with the words that the held item is not wanted there.
-    void ShowItemRefused(int x, int y);
+    // The held item's refusal at the point; true when it named the item the bar holds for the
+    // thing that takes the item of that name (then nothing else says so).
+    bool ShowItemRefused(int x, int y, const std::string& takes = {});
     // A held item dropped where nothing takes it goes back to the bar; a locked place says why.
     void RefuseHeldItem(int x, int y);
     void PlayNextFoundItemSound();

@@ -332,18 +332,21 @@ void CXoBoard::ShowMissAtMouse()
     ShowMiss(Host().MouseX(), Host().MouseY());
 }
 
-void CXoBoard::ShowItemRefused(int x, int y)
+bool CXoBoard::ShowItemRefused(int x, int y, const std::string& takes)
 {
-    ShowMiss(x, y, Host().GetText(kItemRefusedText));
+    const std::vector<std::string> items =
+        takes.empty() ? std::vector<std::string>{} : std::vector<std::string>{takes};
+    ShowMiss(x, y, ItemRefusal(items));
+    return !items.empty() && !ItemInBarFits(items).empty();
 }
 
 void CXoBoard::RefuseHeldItem(int x, int y)
 {
     DropHeldItem();
-    ShowItemRefused(x, y);
     // A held item passes over plain zones: a locked one still says why it is shut.
     const ZoneRecord* zone = PickZone(Zones(), x, y, false, [](int) {});
-    if (zone && zone->locked && !zone->lockedText.empty())
+    const bool shut = zone && zone->locked && !zone->lockedText.empty();
+    if (!ShowItemRefused(x, y, shut ? zone->itemName : std::string()) && shut)
         SayWhyTheZoneIsShut(*zone);
 }
 

@@ -424,23 +424,28 @@ void CXoBoard::DrawFindListHud(Graphics& graphics)
     DrawPanelMessage(graphics);
 }
 
+std::wstring CXoBoard::ListLineText(size_t index) const
+{
+    const FindListEntry& entry = findList.at(index);
+    // A find counts once it has come to its line: till then it still lies or flies there.
+    const auto left = std::count_if(entry.targets.begin(), entry.targets.end(),
+                                    [](const FindTarget& t) { return !t.arrived; });
+    if (GetLevelPath() == kStickersLevel)
+        return Host().GetText(kStickersCounterText) + std::to_wstring(left);
+    return left > 1 ? entry.label + L" ( " + std::to_wstring(left) + L" )" : entry.label;
+}
+
 void CXoBoard::DrawFindListText(Graphics& graphics)
 {
     ImageFont* font = Host().ListFont();
     if (!font)
         return;
     graphics.SetTextFont(font);
-    auto unclicked = [](const FindListEntry& entry)
-    {
-        return std::count_if(entry.targets.begin(), entry.targets.end(),
-                             [](const FindTarget& t) { return !t.clicked; });
-    };
     if (GetLevelPath() == kStickersLevel)
     {
         if (findList.empty())
             return;
-        const std::wstring text =
-            Host().GetText(kStickersCounterText) + std::to_wstring(unclicked(findList.front()));
+        const std::wstring text = ListLineText(0);
         graphics.SetDrawColor(Color(255, 255, 255));
         graphics.DrawText(text, gScreenWidth / 2 - font->MeasureText(text) / 2,
                           static_cast<int>(kStickersCounterY + gHudSlideOffset));
@@ -449,9 +454,7 @@ void CXoBoard::DrawFindListText(Graphics& graphics)
     for (size_t i = 0; i < findList.size(); ++i)
     {
         const FindListEntry& entry = findList[i];
-        std::wstring text = entry.label;
-        if (const auto left = unclicked(entry); left > 1)
-            text += L" ( " + std::to_wstring(left) + L" )";
+        const std::wstring text = ListLineText(i);
         const auto [slotX, slotY] = GetListSlotPosition(static_cast<int>(i));
         const int width = font->MeasureText(text);
         const int left = static_cast<int>(slotX) - width / 2;

@@ -203,12 +203,10 @@ void CXoBoard::ActivateLockedZone()
     else
     {
         // A refused item goes back to the bar, as everywhere.
-        if (GetHeldItem())
-        {
-            DropHeldItem();
-            ShowItemRefused(Host().MouseX(), Host().MouseY());
-        }
-        SayWhyTheZoneIsShut(*zone);
+        const bool offered = GetHeldItem() != nullptr;
+        DropHeldItem();
+        if (!offered || !ShowItemRefused(Host().MouseX(), Host().MouseY(), zone->itemName))
+            SayWhyTheZoneIsShut(*zone);
     }
 }
 
@@ -305,11 +303,11 @@ void CXoBoard::ActivateZone()
     {
         const bool offered = GetHeldItem() != nullptr;
         DropHeldItem();
-        // Whatever else it says, a click the zone turns down is marked.
-        const bool said = SayWhatTheZoneWants(*zone);
-        if (offered)
-            ShowItemRefused(Host().MouseX(), Host().MouseY());
-        else if (!said)
+        // Whatever else it says, a click the zone turns down is marked; an item refused while
+        // the bar holds the one it takes hears that once, beside the mark.
+        if (offered && ShowItemRefused(Host().MouseX(), Host().MouseY(), zone->itemName))
+            return;
+        if (!SayWhatTheZoneWants(*zone) && !offered)
             ShowMissAtMouse();
         return;
     }

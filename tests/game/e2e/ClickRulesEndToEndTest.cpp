@@ -24,6 +24,7 @@
 #include "game/services/CDialog.h"
 #include "game/services/GameTextFormat.h"
 #include "game/services/MissMark.h"
+#include "game/services/ReadingTime.h"
 #include "game/story/InventoryItemRecord.h"
 #include "game/story/ProfileManager.h"
 #include "game/story/UserProfile.h"
@@ -364,6 +365,54 @@ TEST_F(ClickRulesTest, TheBookClickedUnderACloseUpIsTurnedDownOverIt)
     EXPECT_TRUE(mark.CrossShowing() && mark.X() == kBook.x && mark.Y() == kBook.y)
         << "no red cross over the close-up";
     EXPECT_FALSE(BoardMark().Showing()) << "a mark under the close-up";
+}
+
+// The words said beside a refused click go when a box opens over them, as a close-up's own
+// words go when it closes: the hint's answer where there is nothing to find, then a close-up,
+// the notes or a message opened.
+TEST_F(ClickRulesTest, AMissReasonGoesWhenABoxOpensOverIt)
+{
+    StartGame();
+    const struct
+    {
+        const char* box;
+        int id;
+        Point click; // (-1, -1): opened by the story
+    } boxes[] = {
+        {"a close-up", Vorn::CDialog::kIncreaseDialog, {-1, 0}},
+        {"the notes", Vorn::CDialog::kCpcDialog, kBook},
+        {"a message", Vorn::CDialog::kHelpDialog, {-1, -1}},
+    };
+    for (const auto& box : boxes)
+    {
+        SCOPED_TRACE(box.box);
+        player.Reset();
+        Player().SetFlag("have_detector", "yes");
+        Player().SetFlag(Vorn::NotepadButton::kHaveNotepadFlag, "yes");
+        ASSERT_TRUE(player.Arrive(kStableOutside));
+        ThroughTheWindow(QuickPlayer::Click(kHintPlace), 5);
+        const std::wstring reason = driver.App().GetText(Vorn::CXoBoard::kNoHintText);
+        ASSERT_EQ(BoardMark().Reason(), reason);
+        Point at = box.click;
+        if (at.x < 0 && at.y == 0)
+            at = ZoneCentre("to_lawn_mower_tank");
+        if (at.x >= 0)
+            ThroughTheWindow(QuickPlayer::Click(at), 5);
+        else
+            driver.App().GetBoard()->ShowMessage(L"A message", nullptr);
+        int updates = 10; // the clicks' own
+        ASSERT_TRUE(player.UpdateUntil(
+            [&]
+            {
+                ++updates;
+                return driver.App().FindDialog(box.id) && !driver.Busy();
+            }))
+            << "the box does not open";
+        // The words would still stand here, had they stayed.
+        ASSERT_LT(updates * 0.01f, Vorn::ReadingTime::Of(reason));
+        EXPECT_FALSE(BoardMark().Showing() && !BoardMark().Reason().empty())
+            << "the reason stays under the box";
+    }
 }
 
 // An item dropped on a place whose close-up has no use for it is turned down there with the red
@@ -798,6 +847,58 @@ TEST_F(ClickRulesTest, AThingThatDoesNotTakeTheItemInTheBarNeverSaysTheBarHoldsI
         ASSERT_TRUE(panel) << "nothing said";
         EXPECT_EQ(Vorn::Platform::WideToUtf8(panel->text),
                   Vorn::Platform::WideToUtf8(app.GetText(c.text)));
+    }
+}
+
+// A held item turned down where the thing takes another item lying in the bar gets one answer,
+// beside its red cross: the item does nothing here, and the bar holds what the thing needs. On
+// a locked zone, on a zone that takes an item, and in an open close-up.
+TEST_F(ClickRulesTest, AWrongItemWhileTheBarHoldsTheRightOneGetsOneAnswer)
+{
+    StartGame();
+    const struct
+    {
+        const char* level;
+        const char* zone;
+        bool inCloseUp; // used in the close-up the zone opens
+        const char* needed;
+        int label;
+        const char* held;
+    } cases[] = {
+        {kBarToilet, "texas_dressup", false, "car_mirror", 3304, "silver_mirror"},
+        {kStableOutside, "to_use_stairs", false, "stairs", 3012, "palmatogram"},
+        {kAttic, "telescope", true, "telescope_lens", 3208, "palmatogram"},
+    };
+    Vorn::CGameApp& app = driver.App();
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(std::string(c.zone) + " with " + c.held);
+        ASSERT_NO_FATAL_FAILURE(ArriveHolding(c.level, c.needed, c.label));
+        Point at = ZoneCentre(c.zone);
+        ASSERT_GE(at.x, 0) << "no such zone";
+        if (c.inCloseUp)
+        {
+            player.ClickAndSettle(at);
+            ASSERT_TRUE(app.FindDialog(Vorn::CDialog::kIncreaseDialog));
+            const VornTest::GameProbe::CloseUpView view =
+                driver.Probe().CloseUp(Vorn::CDialog::kIncreaseDialog);
+            at = {view.x + view.width / 2, view.y + view.height / 2};
+        }
+        HoldNew(c.held);
+        ThroughTheWindow(QuickPlayer::Click(at), 10);
+        EXPECT_TRUE(Player().HasItem(c.held));
+        std::vector<std::string> said;
+        for (const VornTest::GameProbe::ShownText& shown : driver.Probe().ShownTexts())
+            if (shown.message && !shown.text.empty())
+                said.push_back(shown.source + ": " + Vorn::Platform::WideToUtf8(shown.text));
+        const std::wstring answer =
+            app.GetText(Vorn::CXoBoard::kItemRefusedText) + L" " +
+            Vorn::FormatTextWithString(app.GetText(Vorn::CBaseBoard::kItemInBarFitsText),
+                                       app.GetText(c.label));
+        ASSERT_EQ(said.size(), 1u) << ::testing::PrintToString(said);
+        EXPECT_EQ(said.front().substr(said.front().find(": ") + 2),
+                  Vorn::Platform::WideToUtf8(answer));
+        EXPECT_NE(said.front().find("miss mark"), std::string::npos) << "said off the red cross";
     }
 }
 

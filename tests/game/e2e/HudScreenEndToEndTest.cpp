@@ -10,6 +10,8 @@
 #include "game/boards/location/CXoBoard.h"
 #include "game/dialogs/CCpcDialog.h"
 #include "game/dialogs/NotepadButton.h"
+#include "game/services/CDialog.h"
+#include "game/services/FindListEntry.h"
 #include "game/story/InventoryItemRecord.h"
 #include "game/story/LevelNames.h"
 #include "game/story/ProfileManager.h"
@@ -182,6 +184,44 @@ TEST_F(HudScreenTest, NotesTurnOnlyWhereANoteLies)
     EXPECT_FALSE(newer->disabled) << "Newer leads to the note just come";
     EXPECT_TRUE(button(Vorn::CCpcDialog::kNextButtonId)->disabled);
     EXPECT_FALSE(Part(newerBox) == newerGreyed) << "Newer still looks greyed";
+}
+
+// The desk's sticker counter counts the stickers still to come to it: one just found still
+// lies on the desk, then flies to the counter, and counts till it lands there.
+TEST_F(HudScreenTest, TheStickerCounterCountsTheStickersNotYetCome)
+{
+    StartGame();
+    ASSERT_TRUE(ArriveWithItems(kHeroRoomStickers, 0));
+    // The desk's message first.
+    ASSERT_TRUE(player.UpdateUntil(
+        [&] { return driver.App().FindDialog(Vorn::CDialog::kHelpDialog) && !driver.Busy(); }));
+    driver.App().FindDialog(Vorn::CDialog::kHelpDialog)->MouseDown(5, 5, 1);
+    ASSERT_TRUE(player.UpdateUntil(
+        [&] { return driver.Probe().OpenDialogIds().empty() && !driver.Busy(); }));
+    const auto* board = dynamic_cast<const Vorn::CXoBoard*>(driver.App().GetBoard());
+    ASSERT_TRUE(board && !board->FindList().empty());
+    const auto arrived = [&](const std::string& name)
+    {
+        for (const Vorn::FindTarget& target : board->FindList().front().targets)
+            if (target.name == name)
+                return target.arrived;
+        return false;
+    };
+    const std::wstring counter = driver.App().GetText(310);
+    for (int found = 1; found <= 5; ++found)
+    {
+        const std::string name = "sticker_" + std::to_string(found);
+        SCOPED_TRACE(name);
+        const VornTest::GameProbe::BoardObject* sticker = driver.Probe().FindObject(name);
+        ASSERT_TRUE(sticker && sticker->visible);
+        driver.Click(sticker->HitX(), sticker->HitY());
+        driver.Update();
+        ASSERT_FALSE(arrived(name));
+        EXPECT_EQ(board->ListLineText(0), counter + std::to_wstring(6 - found))
+            << "a sticker on its way is counted gone";
+        ASSERT_TRUE(player.UpdateUntil([&] { return arrived(name); }));
+        EXPECT_EQ(board->ListLineText(0), counter + std::to_wstring(5 - found));
+    }
 }
 
 // What a player clicks on a location as it shows: its zones, the things on its find list, the

@@ -9,6 +9,7 @@
 #include "GameProbe.h"
 #include "Scenario.h"
 
+#include "framework/widgets/ButtonWidget.h"
 #include "game/app/CGameApp.h"
 #include "game/boards/base/CDrawableObject.h"
 #include "game/boards/location/CXoBoard.h"
@@ -343,6 +344,37 @@ TEST_P(EndsTest, AnUnreadStartHelpShowsAgainInItsLevelAndNeverOnTheMenu)
     PlayFromTheMenu(Vorn::LevelNames::kFlat);
     ASSERT_FALSE(HasFailure());
     EXPECT_TRUE(driver.Probe().Location().startHelp) << "the unread help is lost";
+}
+
+// The hint button ready at an end is ready when the player plays on: its charge does not start
+// again from empty.
+TEST_P(EndsTest, AReadyHintIsReadyWhenThePlayerPlaysOn)
+{
+    SeedSave("chapter_3_stable");
+    driver.Start();
+    ASSERT_EQ(scenario.Run({"resume_chapter_3_stable"}), "");
+    ASSERT_EQ(Do(std::string("<step do=\"change_level\" level=\"") + kToolCorner + "\"/>"), "");
+    const auto hintReady = [&]
+    {
+        const auto* board = dynamic_cast<const Vorn::CXoBoard*>(driver.App().GetBoard());
+        const Vorn::ButtonWidget* hint =
+            board ? board->GetHudButton(Vorn::CXoBoard::kHintButton) : nullptr;
+        return hint && hint->visible && !hint->disabled;
+    };
+    ASSERT_TRUE(driver.UpdateUntil(hintReady, 100));
+    LeaveAndPlayOnAt(GetParam(), kToolCorner);
+    ASSERT_FALSE(HasFailure());
+    for (int i = 0; i < 100; ++i)
+    {
+        SCOPED_TRACE(i);
+        ASSERT_TRUE(driver.Probe().LevelPath().find("stall") != std::string::npos);
+        const auto* board = dynamic_cast<const Vorn::CXoBoard*>(driver.App().GetBoard());
+        ASSERT_TRUE(board);
+        ASSERT_GT(board->GetHintRecharge(), Vorn::CXoBoard::kHintRecharge / 2)
+            << "the charge starts from empty";
+        driver.Update();
+    }
+    EXPECT_TRUE(hintReady());
 }
 
 INSTANTIATE_TEST_SUITE_P(Ends, EndsTest,

@@ -123,6 +123,27 @@ std::string ExpectPanel(Scenario& s, const Vorn::XmlNode& step)
     return "";
 }
 
+std::string ExpectRefusal(Scenario& s, const Vorn::XmlNode& step)
+{
+    GameDriver& driver = s.Driver();
+    const Vorn::CBaseBoard* board = driver.App().GetBoard();
+    if (!board)
+        return "no board";
+    const std::wstring wanted = board->ItemRefusal({step.AttributeValue("held")});
+    std::string said;
+    for (const GameProbe::ShownText& shown : driver.Probe().ShownTexts())
+    {
+        if (shown.source.find("miss mark") != std::string::npos && shown.text == wanted)
+            return PanelText(driver).empty()
+                       ? ""
+                       : "the help panel also says \"" +
+                             Vorn::Platform::WideToUtf8(PanelText(driver)) + "\"";
+        if (shown.message)
+            said += " " + shown.source + ": \"" + Vorn::Platform::WideToUtf8(shown.text) + "\"";
+    }
+    return "no refusal \"" + Vorn::Platform::WideToUtf8(wanted) + "\" beside a red cross;" + said;
+}
+
 std::string WaitFlight(Scenario& s, const Vorn::XmlNode& step)
 {
     const GameProbe& probe = s.Driver().Probe();

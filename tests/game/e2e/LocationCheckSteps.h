@@ -16,6 +16,10 @@ namespace VornTest
 // player reads it (slid in, a second standing) and, while the layout check watches, until the check
 // has looked at it at rest. text="0": the panel shows no message now.
 std::string ExpectPanel(Scenario& s, const Vorn::XmlNode& step);
+// <step do="expect_refusal" held="item"/>: the red cross of the held item just turned down says
+// that it does nothing here and, while that item lies in the bar, that the bar holds it; the
+// help panel says nothing more.
+std::string ExpectRefusal(Scenario& s, const Vorn::XmlNode& step);
 // <step do="wait_flight" updates="U"/>: within U updates (default 1000) a flying found item
 // has arrived (at the inventory or the notepad) and none flies any more.
 std::string WaitFlight(Scenario& s, const Vorn::XmlNode& step);

@@ -593,6 +593,7 @@ const std::map<std::string, Scenario::Step>& Scenario::Steps()
             {"drag", Drag},
             {"shoot_glasses", ShootGlasses},
             {"expect_panel", ExpectPanel},
+            {"expect_refusal", ExpectRefusal},
             {"wait_flight", WaitFlight},
             {"expect_object", ExpectObject},
             {"expect_zone", ExpectZone},
