@@ -2,6 +2,7 @@
 
 #include "framework/core/Rect.h"
 #include "framework/graphics/CharData.h"
+#include "framework/graphics/Image.h"
 
 #include <array>
 #include <memory>
@@ -10,7 +11,6 @@ namespace Vorn
 {
 
 class FontLayer;
-class Image;
 
 // A font layer that applies at the font's current size and tags, with the image its
 // glyphs are drawn from: the layer's own, or a scaled copy that this object owns.
