@@ -59,6 +59,18 @@ protected:
         glass.object->SetPosition(x, y);
         return glass;
     }
+    // That many empty glasses put in one place and shot there, reloading with a right click when
+    // the clip is empty.
+    static void ShootEmptyGlasses(CShootingBoard& board, int count)
+    {
+        for (int i = 0; i < count; ++i)
+        {
+            if (board.Cartridges() == 0)
+                board.MouseDown(0, 0, -1);
+            PutGlass(board, true, 500, 300);
+            board.MouseDown(500, 300, 1);
+        }
+    }
     int Sound(const char* name) const
     {
         return Played(std::string(CShootingBoard::kSoundFolder) + name);
@@ -171,13 +183,7 @@ TEST_F(ShootingBoardTest, FifteenEmptyGlassesWinThenClicksDoNothingAndTheBoardLe
 {
     auto board = MakeBoard();
     EXPECT_EQ(host.story.log.front(), "note 6011");
-    for (int i = 0; i < CShootingBoard::kHitsToWin; ++i)
-    {
-        if (board->Cartridges() == 0)
-            board->MouseDown(0, 0, -1);
-        PutGlass(*board, true, 500, 300);
-        board->MouseDown(500, 300, 1);
-    }
+    ShootEmptyGlasses(*board, CShootingBoard::kHitsToWin);
     EXPECT_EQ(board->HitsNeeded(), 0);
     board->MouseDown(0, 0, -1);
     EXPECT_EQ(board->Cartridges(), 3) << "no reload once won";
@@ -197,13 +203,7 @@ TEST_F(ShootingBoardTest, FifteenEmptyGlassesWinThenClicksDoNothingAndTheBoardLe
 TEST_F(ShootingBoardTest, LateInAMatchTheLastEmptyGlassCountsWhereItIsDrawn)
 {
     auto board = MakeBoard();
-    for (int i = 1; i < CShootingBoard::kHitsToWin; ++i)
-    {
-        if (board->Cartridges() == 0)
-            board->MouseDown(0, 0, -1);
-        PutGlass(*board, true, 500, 300);
-        board->MouseDown(500, 300, 1);
-    }
+    ShootEmptyGlasses(*board, CShootingBoard::kHitsToWin - 1);
     ASSERT_EQ(board->HitsNeeded(), 1);
     board->MouseDown(0, 0, -1);
     Steps(*board, 12000);
