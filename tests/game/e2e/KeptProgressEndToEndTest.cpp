@@ -14,6 +14,7 @@
 #include "game/boards/base/CDrawableObject.h"
 #include "game/boards/location/CXoBoard.h"
 #include "game/boards/location/StartHelpPanel.h"
+#include "game/boards/minigames/CComparePalmatogramBoard.h"
 #include "game/boards/minigames/CLaserLockBoard.h"
 #include "game/boards/minigames/CSortOfGoafBoard.h"
 #include "game/dialogs/CCrowBarGameDialog.h"
@@ -538,6 +539,51 @@ TEST_P(UnderWayEndsTest, ACrowBarGameGoesOnFromItsPoints)
     EXPECT_EQ(Player().GetFlag("letter_box_broken"), "yes");
 }
 
+// The game ends at once after the third smudge is found on the hand prints, its ring still
+// fading in (it lies under the rules shown at the next start): that start counts three found
+// and rings all three once the rules are closed, each clicked again a miss.
+TEST_P(UnderWayEndsTest, SmudgesFoundAsTheGameEndsComeBackRinged)
+{
+    constexpr const char* kPrints = "data/levels/level_8_attic_compare_palmatogram/"
+                                    "level_8_attic_compare_palmatogram_bottle_of_perfume.xml";
+    const std::set<std::string> found = {"selection_1", "selection_2", "selection_4"};
+    StartMiniGame(kPrints);
+    ASSERT_FALSE(HasFailure());
+    for (const std::string& name : found)
+        ASSERT_EQ(Do("<step do=\"click\" object=\"" + name + "\"/>"), "") << name;
+    EndGame(GetParam());
+    ASSERT_FALSE(HasFailure());
+    PlayOnAt(kPrints);
+    ASSERT_FALSE(HasFailure());
+    ASSERT_EQ(Do(R"(<step do="close_message" updates="60"/>)"), "") << "the rules";
+    for (int i = 0; i < 100; ++i)
+        driver.Update();
+    const auto* board =
+        dynamic_cast<const Vorn::CComparePalmatogramBoard*>(driver.App().GetBoard());
+    ASSERT_NE(board, nullptr);
+    std::set<std::string> counted, ringed;
+    for (const Vorn::CDrawableObject* object : board->Objects())
+    {
+        const std::string& name = object->GetName();
+        if (name.find(Vorn::CComparePalmatogramBoard::kDifferenceMark) == std::string::npos)
+            continue;
+        if (!board->Differences().count(name))
+            counted.insert(name);
+        if (object->IsVisible() && object->GetAlpha() == 1)
+            ringed.insert(name);
+    }
+    EXPECT_EQ(counted, found);
+    EXPECT_EQ(ringed, found);
+    for (const std::string& name : found)
+    {
+        const GameProbe::BoardObject* ring = driver.Probe().FindObject(name);
+        ASSERT_NE(ring, nullptr) << name;
+        driver.Click(ring->HitX(), ring->HitY());
+        driver.Update();
+        EXPECT_EQ(board->Differences().size(), 2u) << name << " counted twice";
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Ends, UnderWayEndsTest, ::testing::Values(End::WindowClosed, End::Signal),
                          EndName);
 
@@ -974,42 +1020,85 @@ TEST_P(PlacedEndTest, PiecesPutInPlaceStay)
         "");
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Boards, PlacedEndTest,
-    ::testing::Values(PlacedCase{"LaserLock",
-                                 kLaserLock,
-                                 {R"(<step do="carry" from="965 150" to="471 395"/>)",
-                                  R"(<step do="carry" from="965 250" to="471 721"/>)"},
-                                 End::Signal,
-                                 {R"(<step do="carry" from="965 350" to="280 558"/>)",
-                                  R"(<step do="carry" from="965 450" to="853 395"/>)"},
-                                 kShed},
-                      PlacedCase{"SortStones",
-                                 "data/levels/level_21_sort_of_goaf/level_21_sort_of_goaf.xml",
-                                 {R"(<step do="sort_stones" count="5"/>)"},
-                                 End::MenuExit,
-                                 {R"(<step do="sort_stones"/>)"},
-                                 "data/levels/level_21_blockage_way/level_21_unblocked_way.xml"},
-                      PlacedCase{"GluePhoto",
-                                 "data/levels/level_8_photo_glue/level_8_photo_glue.xml",
-                                 {R"(<step do="drag" from="116 488" to="450 723" steps="20"/>)",
-                                  R"(<step do="drag" from="880 256" to="116 317" steps="30"/>)"},
-                                 End::WindowClosed,
-                                 {R"(<step do="drag" from="507 720" to="877 530" steps="20"/>)"},
-                                 "data/levels/level_8_attic_table/level_8_attic_table.xml"},
-                      // The smudges found on the hand prints, left for the menu and played on.
-                      PlacedCase{"ComparePrints",
-                                 "data/levels/level_8_attic_compare_palmatogram/"
-                                 "level_8_attic_compare_palmatogram_bottle_of_perfume.xml",
-                                 {R"(<step do="click" object="selection_1"/>)",
-                                  R"(<step do="click" object="selection_2"/>)"},
-                                 End::MenuPlay,
-                                 {R"(<step do="click" object="selection_3"/>)",
-                                  R"(<step do="click" at="925 455"/>)",
-                                  R"(<step do="click" at="785 585"/>)",
-                                  R"(<step do="close_message" updates="200"/>)"},
-                                 "data/levels/level_8_attic/level_8_attic.xml"}),
-    [](const ::testing::TestParamInfo<PlacedCase>& info) { return info.param.name; });
+// The same pieces put in place, the game ends at once with their fades and flights under way:
+// the next start shows them as a game left to settle shows them.
+using PlacedUnderWayEndTest = PlacedEndTest;
+
+TEST_P(PlacedUnderWayEndTest, PiecesPutInPlaceAsTheGameEndsStay)
+{
+    const PlacedCase& kept = GetParam();
+    const auto place = [&]
+    {
+        StartMiniGame(kept.level);
+        ASSERT_FALSE(HasFailure());
+        for (const std::string& step : kept.place)
+            ASSERT_EQ(Do(step), "") << step;
+    };
+    const auto settle = [&]
+    {
+        for (int i = 0; i < 100; ++i)
+            driver.Update();
+    };
+    place();
+    ASSERT_FALSE(HasFailure());
+    settle();
+    const std::vector<std::string> settled = Pieces();
+    EndGame(End::WindowClosed);
+    ASSERT_FALSE(HasFailure());
+    // A new player's first start again.
+    fs::remove_all(home);
+    place();
+    ASSERT_FALSE(HasFailure());
+    LeaveAndPlayOnAt(kept.end, kept.level);
+    ASSERT_FALSE(HasFailure());
+    settle();
+    EXPECT_EQ(Pieces(), settled);
+}
+
+std::vector<PlacedCase> PlacedCases()
+{
+    return {PlacedCase{"LaserLock",
+                       kLaserLock,
+                       {R"(<step do="carry" from="965 150" to="471 395"/>)",
+                        R"(<step do="carry" from="965 250" to="471 721"/>)"},
+                       End::Signal,
+                       {R"(<step do="carry" from="965 350" to="280 558"/>)",
+                        R"(<step do="carry" from="965 450" to="853 395"/>)"},
+                       kShed},
+            PlacedCase{"SortStones",
+                       "data/levels/level_21_sort_of_goaf/level_21_sort_of_goaf.xml",
+                       {R"(<step do="sort_stones" count="5"/>)"},
+                       End::MenuExit,
+                       {R"(<step do="sort_stones"/>)"},
+                       "data/levels/level_21_blockage_way/level_21_unblocked_way.xml"},
+            PlacedCase{"GluePhoto",
+                       "data/levels/level_8_photo_glue/level_8_photo_glue.xml",
+                       {R"(<step do="drag" from="116 488" to="450 723" steps="20"/>)",
+                        R"(<step do="drag" from="880 256" to="116 317" steps="30"/>)"},
+                       End::WindowClosed,
+                       {R"(<step do="drag" from="507 720" to="877 530" steps="20"/>)"},
+                       "data/levels/level_8_attic_table/level_8_attic_table.xml"},
+            // The smudges found on the hand prints, left for the menu and played on.
+            PlacedCase{"ComparePrints",
+                       "data/levels/level_8_attic_compare_palmatogram/"
+                       "level_8_attic_compare_palmatogram_bottle_of_perfume.xml",
+                       {R"(<step do="click" object="selection_1"/>)",
+                        R"(<step do="click" object="selection_2"/>)"},
+                       End::MenuPlay,
+                       {R"(<step do="click" object="selection_3"/>)",
+                        R"(<step do="click" at="925 455"/>)", R"(<step do="click" at="785 585"/>)",
+                        R"(<step do="close_message" updates="200"/>)"},
+                       "data/levels/level_8_attic/level_8_attic.xml"}};
+}
+
+std::string PlacedCaseName(const ::testing::TestParamInfo<PlacedCase>& info)
+{
+    return info.param.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Boards, PlacedEndTest, ::testing::ValuesIn(PlacedCases()), PlacedCaseName);
+INSTANTIATE_TEST_SUITE_P(Boards, PlacedUnderWayEndTest, ::testing::ValuesIn(PlacedCases()),
+                         PlacedCaseName);
 
 // A game won and its done text showing, the player presses Escape and the game's menu button:
 // the text keeps the keys, and the click beside it closes it, so nothing leaves. Closed, the

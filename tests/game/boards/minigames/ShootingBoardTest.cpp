@@ -59,6 +59,18 @@ protected:
         glass.object->SetPosition(x, y);
         return glass;
     }
+    // That many empty glasses put in one place and shot there, reloading with a right click when
+    // the clip is empty.
+    static void ShootEmptyGlasses(CShootingBoard& board, int count)
+    {
+        for (int i = 0; i < count; ++i)
+        {
+            if (board.Cartridges() == 0)
+                board.MouseDown(0, 0, -1);
+            PutGlass(board, true, 500, 300);
+            board.MouseDown(500, 300, 1);
+        }
+    }
     int Sound(const char* name) const
     {
         return Played(std::string(CShootingBoard::kSoundFolder) + name);
@@ -171,13 +183,7 @@ TEST_F(ShootingBoardTest, FifteenEmptyGlassesWinThenClicksDoNothingAndTheBoardLe
 {
     auto board = MakeBoard();
     EXPECT_EQ(host.story.log.front(), "note 6011");
-    for (int i = 0; i < CShootingBoard::kHitsToWin; ++i)
-    {
-        if (board->Cartridges() == 0)
-            board->MouseDown(0, 0, -1);
-        PutGlass(*board, true, 500, 300);
-        board->MouseDown(500, 300, 1);
-    }
+    ShootEmptyGlasses(*board, CShootingBoard::kHitsToWin);
     EXPECT_EQ(board->HitsNeeded(), 0);
     board->MouseDown(0, 0, -1);
     EXPECT_EQ(board->Cartridges(), 3) << "no reload once won";
@@ -189,6 +195,59 @@ TEST_F(ShootingBoardTest, FifteenEmptyGlassesWinThenClicksDoNothingAndTheBoardLe
     EXPECT_TRUE(host.story.log.empty());
     Steps(*board, 10);
     EXPECT_EQ(host.story.log, std::vector<std::string>{"switch data/levels/next.xml"});
+}
+
+// Two minutes on with one empty glass still needed, the glasses run fast: a shot just inside
+// the trailing edge of an empty glass as the board draws it, clear of the others, counts and
+// wins. (Every update until one is on the screen.)
+TEST_F(ShootingBoardTest, LateInAMatchTheLastEmptyGlassCountsWhereItIsDrawn)
+{
+    auto board = MakeBoard();
+    ShootEmptyGlasses(*board, CShootingBoard::kHitsToWin - 1);
+    ASSERT_EQ(board->HitsNeeded(), 1);
+    board->MouseDown(0, 0, -1);
+    Steps(*board, 12000);
+    ASSERT_GT(board->GlassSpeed(), 2.0f) << "the speed late in a match";
+
+    // Each glass and where it is drawn: the board draws them shelf by shelf.
+    const auto drawn = [&]
+    {
+        Vorn::RecordingImage screen(1024, 768);
+        Vorn::Graphics graphics(&screen);
+        board->Draw(graphics);
+        std::vector<Vorn::Rect> pictures;
+        for (const Vorn::RecordingImage::Call& call : screen.calls)
+            if (call.source.width == 40 && call.source.height == 80)
+                pictures.push_back(call.dest);
+        std::vector<std::pair<const Vorn::FlyingGlass*, Vorn::Rect>> glasses;
+        for (int queue = 0; queue <= 2; ++queue)
+            for (const auto& glass : board->Glasses())
+                if (glass->object->GetRenderQueue() == queue && glasses.size() < pictures.size())
+                    glasses.emplace_back(glass.get(), pictures[glasses.size()]);
+        EXPECT_EQ(glasses.size(), board->Glasses().size()) << "each glass drawn once";
+        return glasses;
+    };
+    for (int step = 0; step < 3000 && board->HitsNeeded() > 0 && !HasFailure(); ++step)
+    {
+        board->Update();
+        const auto glasses = drawn();
+        for (const auto& [target, picture] : glasses)
+        {
+            const Vorn::FlyingGlass* glass = target;
+            const int x = glass->speedX > 0 ? picture.x + 1 : picture.x + picture.width - 2;
+            const int y = picture.y + picture.height / 2;
+            const auto covers = [&](const auto& other)
+            { return other.first != glass && other.second.Contains(x, y); };
+            if (!glass->empty || picture.x < 0 || picture.x + picture.width > 1024 ||
+                std::any_of(glasses.begin(), glasses.end(), covers))
+                continue;
+            board->MouseDown(x, y, 1);
+            EXPECT_EQ(board->HitsNeeded(), 0) << "a shot at " << x << ", " << y;
+            EXPECT_EQ(Sound("shot_right"), CShootingBoard::kHitsToWin);
+            break;
+        }
+    }
+    EXPECT_EQ(board->HitsNeeded(), 0);
 }
 
 TEST_F(ShootingBoardTest, SkipAndTheDeveloperKeyEndTheGame)
