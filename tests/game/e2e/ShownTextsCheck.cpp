@@ -189,6 +189,7 @@ void ShownTextsCheck::ReadNames(const Vorn::UserProfile& profile)
         nameKeys.push_back("item:" + item.name);
     }
     std::map<std::string, std::vector<std::wstring>> forms; // by thing or place key
+    std::map<std::string, std::set<std::string>> ways;      // the zones leading to each place
     for (const SentPlaceCheck::Board& board : boards.In(profile))
         for (const GameProbe::Zone& zone : board.zones)
         {
@@ -206,7 +207,9 @@ void ShownTextsCheck::ReadNames(const Vorn::UserProfile& profile)
             for (const std::wstring& form : zoneForms)
                 if (!Has(known, form))
                     known.push_back(form);
-            if (zone.target.empty())
+            if (!zone.target.empty())
+                ways[key].insert(zone.name);
+            else
             {
                 things[key].zones.insert(zone.name);
                 if (!zone.wants.empty() || itemZones.count(zone.name))
@@ -243,7 +246,11 @@ void ShownTextsCheck::ReadNames(const Vorn::UserProfile& profile)
             const std::string path = key.substr(6);
             name.met = visited.count(path) && path != level;
             name.here = path == level;
-            name.stepDone = visited.count(path);
+            // Stood on, or left for good: a way there switched off (its finds or its game done).
+            const auto& there = ways[key];
+            name.stepDone = visited.count(path) || std::any_of(there.begin(), there.end(),
+                                                               [&](const std::string& zone)
+                                                               { return disabled.count(zone); });
         }
         nameKeys.push_back(key);
     }
