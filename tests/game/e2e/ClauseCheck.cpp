@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <functional>
 #include <sstream>
-#include <utility>
 
 namespace VornTest
 {
@@ -170,16 +169,22 @@ bool Asks(const std::wstring& clause, bool question, const std::vector<ClauseChe
     return true;
 }
 
-// The text's clauses, each with whether it ends a question.
-std::vector<std::pair<std::wstring, bool>> ClausesAsked(const std::wstring& text)
+// A clause of a text, and whether it ends a question.
+struct Clause
 {
-    std::vector<std::pair<std::wstring, bool>> clauses;
+    std::wstring text;
+    bool question = false;
+};
+
+std::vector<Clause> ClausesAsked(const std::wstring& text)
+{
+    std::vector<Clause> clauses;
     size_t at = 0;
     for (std::wstring& clause : ThingNames::Clauses(text))
     {
         at = text.find(clause, at);
         const size_t end = at == std::wstring::npos ? text.size() : at + clause.size();
-        clauses.emplace_back(std::move(clause), end < text.size() && text[end] == L'?');
+        clauses.push_back({std::move(clause), end < text.size() && text[end] == L'?'});
         at = end;
     }
     return clauses;
@@ -284,12 +289,13 @@ std::vector<std::string> ClauseCheck::Judge(const std::wstring& text,
                         ClauseUtf8(name.what) + ", " + says);
     };
     const std::vector<Rule> rules = Rules(held);
-    for (const auto& [clause, question] : ClausesAsked(text))
+    for (const Clause& asked : ClausesAsked(text))
     {
+        const std::wstring& clause = asked.text;
         const auto named = Named(clause, names);
         // A clause asks for what it names, unless it also names a step ahead: the steps done lead
         // there.
-        if (held == Held::Arriving && AllStepsDone(named) && Asks(clause, question, names))
+        if (held == Held::Arriving && AllStepsDone(named) && Asks(clause, asked.question, names))
             report(clause, *named.front().front(), "a step done already, as still to take");
         for (const auto& group : named)
             for (const Rule& rule : rules)
