@@ -215,6 +215,9 @@ void ShownTextsCheck::ReadNames(const Vorn::UserProfile& profile)
                 if (!zone.wants.empty() || itemZones.count(zone.name))
                     things[key].useZones.insert(zone.name);
                 things[key].levels.insert(Vorn::LowerCaseCp1251(board.level));
+                for (const GameProbe::Zone& way : board.zones)
+                    if (!way.target.empty() && Overlap(zone, way))
+                        things[key].ways.insert(way.name);
             }
         }
     for (const auto& [path, title] : boards.Titles())
@@ -229,12 +232,14 @@ void ShownTextsCheck::ReadNames(const Vorn::UserProfile& profile)
         name.forms = nameForms;
         if (const auto thing = things.find(key); thing != things.end())
         {
-            name.done = std::any_of(thing->second.useZones.begin(), thing->second.useZones.end(),
-                                    [&](const std::string& zone) { return disabled.count(zone); });
-            name.stepDone =
-                thing->second.useZones.empty() &&
-                std::any_of(thing->second.zones.begin(), thing->second.zones.end(),
-                            [&](const std::string& zone) { return disabled.count(zone); });
+            const auto off = [&](const std::set<std::string>& zones)
+            {
+                return std::any_of(zones.begin(), zones.end(),
+                                   [&](const std::string& zone) { return disabled.count(zone); });
+            };
+            name.done = off(thing->second.useZones);
+            name.stepDone = thing->second.useZones.empty() &&
+                            (off(thing->second.zones) || off(thing->second.ways));
             for (const std::string& at : thing->second.levels)
             {
                 name.met = name.met || visited.count(at);
