@@ -131,8 +131,6 @@ TEST(ClauseCheckTest, TheFoundItemBoxIsNotJudgedForTheItemInTheBar)
             .empty());
 }
 
-// A note, as it becomes the newest, asks for no step done already that is not an item's use: a
-// place stood on, a person spoken to, a game won, a thing opened. Kept notes are not judged so.
 // A harbour: steps done (the ferryman and the keeper spoken to, the lighthouse, the pier and the
 // boathouse stood on, the sea chest, the crate and the door opened, the dice table won, the brass
 // key used), and steps ahead (the boat shed, the loft, the map never taken, the lantern in the
@@ -163,6 +161,8 @@ std::vector<Name> Harbour()
     return names;
 }
 
+// A note, as it becomes the newest, asks for no step done already: a place stood on, a person
+// spoken to, a game won, a thing opened, an item used. Kept notes are not judged so.
 TEST(ClauseCheckTest, ANoteComesAskingForNoStepDone)
 {
     const std::vector<Name> names = Harbour();
