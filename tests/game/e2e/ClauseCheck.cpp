@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <sstream>
 
 namespace VornTest
 {
@@ -27,6 +28,27 @@ constexpr const wchar_t* kThingToDo[] = {L"need", L"needs", L"must",    L"still"
                                          L"set",  L"lacks", L"missing", L"has no"};
 // Words that put a meeting ahead.
 constexpr const wchar_t* kAhead[] = {L"later", L"yet to", L"will meet", L"ahead"};
+// How a clause asks something of the player. A question asks by its first word when it wants yes
+// or no; a question on who, what or where asks for what it does not name.
+constexpr const wchar_t* kYesOrNo[] = {
+    L"do",  L"does",  L"did",  L"is",    L"are",    L"was", L"were",  L"has",  L"have", L"had",
+    L"can", L"could", L"will", L"would", L"should", L"may", L"might", L"must", L"shall"};
+// A condition asks for what it sets.
+constexpr const wchar_t* kConditions[] = {L"if", L"once", L"unless", L"until", L"when"};
+// A statement asks by saying that something is still to do.
+constexpr const wchar_t* kStillToDo[] = {L"need", L"needs",  L"must",    L"still",
+                                         L"yet",  L"should", L"have to", L"has to"};
+// A statement starts with its subject or a preposition before it; a clause none of whose parts
+// (between commas) does is an order.
+constexpr const wchar_t* kStatementStarts[] = {
+    L"the",     L"a",     L"an",      L"his",    L"her",     L"its",     L"their",  L"your",
+    L"my",      L"our",   L"this",    L"that",   L"these",   L"those",   L"you",    L"he",
+    L"she",     L"it",    L"they",    L"we",     L"i",       L"someone", L"nobody", L"something",
+    L"nothing", L"there", L"here",    L"one",    L"each",    L"every",   L"no",     L"all",
+    L"both",    L"from",  L"in",      L"into",   L"inside",  L"on",      L"at",     L"by",
+    L"up",      L"down",  L"through", L"with",   L"without", L"beyond",  L"under",  L"over",
+    L"behind",  L"past",  L"after",   L"before", L"among",   L"round",   L"across", L"to",
+    L"of",      L"off",   L"for",     L"as"};
 
 constexpr const wchar_t* kFound = L"found";
 
@@ -91,10 +113,81 @@ bool FromItsPlace(const std::wstring& clause, const ClauseCheck::Name& name)
                        { return ClauseCheck::NamesByOrigin(clause, form, name.place); });
 }
 
-// A step that is not an item's use, done, named as still to take.
-bool StepDone(const std::wstring& clause, const ClauseCheck::Name& name)
+// An item used, a thing switched off, a place stood on.
+bool StepDone(const ClauseCheck::Name& name)
 {
-    return !name.item && !name.done && name.stepDone && Says(clause, kThingToDo);
+    return name.done || (!name.item && name.stepDone);
+}
+
+// Every name the clause speaks of has its step done (each name of a shared short form).
+bool AllStepsDone(const std::vector<std::vector<const ClauseCheck::Name*>>& named)
+{
+    return !named.empty() && std::all_of(named.begin(), named.end(),
+                                         [](const auto& group)
+                                         {
+                                             return std::all_of(group.begin(), group.end(),
+                                                                [](const ClauseCheck::Name* name)
+                                                                { return StepDone(*name); });
+                                         });
+}
+
+bool StartsAStatement(const std::wstring& part, const std::vector<ClauseCheck::Name>& names)
+{
+    const std::vector<std::wstring> words = ThingNames::WordList(part);
+    if (words.empty())
+        return false;
+    const std::wstring start = ThingNames::Words(part);
+    return ThingNames::IsOneOf(words.front(), kStatementStarts) ||
+           std::any_of(names.begin(), names.end(),
+                       [&](const ClauseCheck::Name& name)
+                       {
+                           return std::any_of(name.forms.begin(), name.forms.end(),
+                                              [&](const std::wstring& form) {
+                                                  return start.starts_with(ThingNames::Words(form));
+                                              });
+                       });
+}
+
+// Whether the clause asks something of the player, by its form: a question wanting yes or no, a
+// condition, an order, or a statement of something still to do. A statement that tells what is
+// ("the crate lacks a lid", "the keeper gave you the key") asks nothing.
+bool Asks(const std::wstring& clause, bool question, const std::vector<ClauseCheck::Name>& names)
+{
+    const std::vector<std::wstring> words = ThingNames::WordList(clause);
+    if (words.empty())
+        return false;
+    if (Says(clause, kStillToDo))
+        return true;
+    if (question)
+        return ThingNames::IsOneOf(words.front(), kYesOrNo);
+    if (ThingNames::IsOneOf(words.front(), kConditions))
+        return true;
+    std::wistringstream parts(clause);
+    for (std::wstring part; std::getline(parts, part, L',');)
+        if (StartsAStatement(part, names))
+            return false;
+    return true;
+}
+
+// A clause of a text, and whether it ends a question.
+struct Clause
+{
+    std::wstring text;
+    bool question = false;
+};
+
+std::vector<Clause> ClausesAsked(const std::wstring& text)
+{
+    std::vector<Clause> clauses;
+    size_t at = 0;
+    for (std::wstring& clause : ThingNames::Clauses(text))
+    {
+        at = text.find(clause, at);
+        const size_t end = at == std::wstring::npos ? text.size() : at + clause.size();
+        clauses.push_back({std::move(clause), end < text.size() && text[end] == L'?'});
+        at = end;
+    }
+    return clauses;
 }
 
 std::vector<Rule> Rules(ClauseCheck::Held held)
@@ -196,11 +289,13 @@ std::vector<std::string> ClauseCheck::Judge(const std::wstring& text,
                         ClauseUtf8(name.what) + ", " + says);
     };
     const std::vector<Rule> rules = Rules(held);
-    for (const std::wstring& clause : ThingNames::Clauses(text))
+    for (const Clause& asked : ClausesAsked(text))
     {
+        const std::wstring& clause = asked.text;
         const auto named = Named(clause, names);
-        // A clause that names one step done asks for it; beside others it may pass by it.
-        if (held == Held::Arriving && named.size() == 1 && StepDone(clause, *named.front().front()))
+        // A clause asks for what it names, unless it also names a step ahead: the steps done lead
+        // there.
+        if (held == Held::Arriving && AllStepsDone(named) && Asks(clause, asked.question, names))
             report(clause, *named.front().front(), "a step done already, as still to take");
         for (const auto& group : named)
             for (const Rule& rule : rules)

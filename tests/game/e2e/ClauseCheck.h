@@ -19,8 +19,10 @@ namespace VornTest
 // of the items that open it, not used yet, with the place where it lies unless it is in the bar (or
 // all of them by their shared head noun, "four mirrors"); with no such item, an item not used yet,
 // or a thing or place away from where the player stands. A note's clause that, as the note comes,
-// names one step done that is not an item's use (a place stood on, a thing opened, spoken to or
-// won) and nothing else, as still to take, is a problem too.
+// asks something of the player (an order, a question wanting yes or no, a condition, a statement
+// of something still to do) and names only steps done (an item used, a thing switched off, a place
+// stood on or left for good) is a problem too, whatever its words: a step ahead named beside them
+// is what it asks for.
 class ClauseCheck
 {
 public:
@@ -36,7 +38,7 @@ public:
         bool done = false;  // an item used, or a thing whose use is done
         bool met = false;   // a thing or place the player has stood before
         // A step that is not an item's use, done: a thing opened, spoken to or won (a zone of it
-        // the story switched off), a place stood on.
+        // the story switched off), a place stood on or left for good (a way there switched off).
         bool stepDone = false;
         bool here = false;    // a thing on the board the player stands on, or its place
         std::wstring place{}; // where an item lies, as the texts name it

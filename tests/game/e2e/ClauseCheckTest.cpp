@@ -131,16 +131,41 @@ TEST(ClauseCheckTest, TheFoundItemBoxIsNotJudgedForTheItemInTheBar)
             .empty());
 }
 
-// A note, as it becomes the newest, asks for no step done already that is not an item's use: a
-// place stood on, a person spoken to, a game won, a thing opened. Kept notes are not judged so.
-TEST(ClauseCheckTest, ANoteComesAskingForNoStepDone)
+// A harbour: steps done (the ferryman and the keeper spoken to, the lighthouse, the pier and the
+// boathouse stood on, the sea chest, the crate and the door opened, the dice table won, the brass
+// key used), and steps ahead (the boat shed, the loft, the map never taken, the lantern in the
+// bar). The crate and the key have labels besides their names.
+std::vector<Name> Harbour()
 {
-    std::vector<Name> names(5);
+    std::vector<Name> names(14);
     names[0] = {.what = L"ferryman", .forms = {L"ferryman"}, .stepDone = true};
     names[1] = {.what = L"lighthouse", .forms = {L"lighthouse"}, .met = true, .stepDone = true};
     names[2] = {.what = L"sea chest", .forms = {L"sea chest"}, .stepDone = true};
     names[3] = {.what = L"dice table", .forms = {L"dice table"}, .stepDone = true};
     names[4] = {.what = L"boat shed", .forms = {L"boat shed"}};
+    names[5] = {.what = L"crate", .forms = {L"crate", L"tarred box"}, .stepDone = true};
+    names[6] = {.what = L"pier", .forms = {L"pier"}, .met = true, .stepDone = true};
+    names[7] = {.what = L"boathouse", .forms = {L"boathouse"}, .met = true, .stepDone = true};
+    names[8] = {.what = L"keeper", .forms = {L"keeper"}, .stepDone = true};
+    names[9] = {.what = L"door", .forms = {L"door"}, .stepDone = true};
+    names[10] = {.what = L"brass key",
+                 .forms = {L"brass key", L"key on a ring"},
+                 .shortForm = L"key",
+                 .item = true,
+                 .taken = true,
+                 .done = true};
+    names[11] = {.what = L"loft", .forms = {L"loft"}};
+    names[12] = {.what = L"map", .forms = {L"map"}, .item = true, .place = L"loft"};
+    names[13] = {
+        .what = L"lantern", .forms = {L"lantern"}, .item = true, .held = true, .taken = true};
+    return names;
+}
+
+// A note, as it becomes the newest, asks for no step done already: a place stood on, a person
+// spoken to, a game won, a thing opened, an item used. Kept notes are not judged so.
+TEST(ClauseCheckTest, ANoteComesAskingForNoStepDone)
+{
+    const std::vector<Name> names = Harbour();
     const struct
     {
         const wchar_t* text;
@@ -156,6 +181,11 @@ TEST(ClauseCheckTest, ANoteComesAskingForNoStepDone)
         {L"From the lighthouse you saw smoke over the boat shed.", false},
         {L"The sea chest may hold the charts.", false},
         {L"The boat shed lies past the lighthouse and still needs a lock.", false},
+        // Plain orders ask as much; a statement of what the done thing is asks nothing.
+        {L"Open the crate by the pier.", true},
+        {L"Go back to the boathouse and talk to the keeper.", true},
+        {L"The crate lacks a lid.", false},
+        {L"Now that the door is open, look in the loft.", false},
     };
     for (const auto& c : cases)
     {
@@ -164,6 +194,37 @@ TEST(ClauseCheckTest, ANoteComesAskingForNoStepDone)
         EXPECT_TRUE(ClauseCheck::Judge(c.text, names, ClauseCheck::Held::Hedged).empty())
             << Vorn::Platform::WideToUtf8(c.text);
     }
+}
+
+// Notes asking for steps done in other words and forms: orders, questions, conditions and
+// statements of a need, by a thing's label or an item's name; and notes that name steps done only
+// on the way to one ahead, or tell them.
+TEST(ClauseCheckTest, ANoteAsksForAStepDoneInAnyForm)
+{
+    const struct
+    {
+        const wchar_t* text;
+        bool faulty;
+    } cases[] = {
+        {L"Pry the tarred box open with a crow bar.", true},
+        {L"Have you asked the ferryman about the tide?", true},
+        {L"You have yet to turn the key on a ring in its lock.", true},
+        {L"Is the sea chest open? Its charts would help.", true},
+        {L"Win a round at the dice table, then climb the lighthouse.", true},
+        {L"Once the keeper has spoken, the pier is yours.", true},
+        {L"The boathouse has to be searched before dark.", true},
+        {L"Use the brass key on the door.", true},
+        {L"Take the lantern to the boathouse.", false},
+        {L"The keeper gave you the brass key.", false},
+        {L"Whose boat lies at the pier?", false},
+        {L"The crate by the pier held nothing but rope.", false},
+        {L"If the map is not in the boathouse, try the loft.", false},
+        {L"Past the lighthouse, the boat shed waits.", false},
+    };
+    const std::vector<Name> names = Harbour();
+    for (const auto& c : cases)
+        EXPECT_EQ(!ClauseCheck::Judge(c.text, names, ClauseCheck::Held::Arriving).empty(), c.faulty)
+            << Vorn::Platform::WideToUtf8(c.text);
 }
 
 // A note stays as it was written: "if not taken yet" covers its own clause only.

@@ -189,6 +189,7 @@ void ShownTextsCheck::ReadNames(const Vorn::UserProfile& profile)
         nameKeys.push_back("item:" + item.name);
     }
     std::map<std::string, std::vector<std::wstring>> forms; // by thing or place key
+    std::map<std::string, std::set<std::string>> ways;      // the zones leading to each place
     for (const SentPlaceCheck::Board& board : boards.In(profile))
         for (const GameProbe::Zone& zone : board.zones)
         {
@@ -206,12 +207,17 @@ void ShownTextsCheck::ReadNames(const Vorn::UserProfile& profile)
             for (const std::wstring& form : zoneForms)
                 if (!Has(known, form))
                     known.push_back(form);
-            if (zone.target.empty())
+            if (!zone.target.empty())
+                ways[key].insert(zone.name);
+            else
             {
                 things[key].zones.insert(zone.name);
                 if (!zone.wants.empty() || itemZones.count(zone.name))
                     things[key].useZones.insert(zone.name);
                 things[key].levels.insert(Vorn::LowerCaseCp1251(board.level));
+                for (const GameProbe::Zone& way : board.zones)
+                    if (!way.target.empty() && Overlap(zone, way))
+                        things[key].ways.insert(way.name);
             }
         }
     for (const auto& [path, title] : boards.Titles())
@@ -226,12 +232,14 @@ void ShownTextsCheck::ReadNames(const Vorn::UserProfile& profile)
         name.forms = nameForms;
         if (const auto thing = things.find(key); thing != things.end())
         {
-            name.done = std::any_of(thing->second.useZones.begin(), thing->second.useZones.end(),
-                                    [&](const std::string& zone) { return disabled.count(zone); });
-            name.stepDone =
-                thing->second.useZones.empty() &&
-                std::any_of(thing->second.zones.begin(), thing->second.zones.end(),
-                            [&](const std::string& zone) { return disabled.count(zone); });
+            const auto off = [&](const std::set<std::string>& zones)
+            {
+                return std::any_of(zones.begin(), zones.end(),
+                                   [&](const std::string& zone) { return disabled.count(zone); });
+            };
+            name.done = off(thing->second.useZones);
+            name.stepDone = thing->second.useZones.empty() &&
+                            (off(thing->second.zones) || off(thing->second.ways));
             for (const std::string& at : thing->second.levels)
             {
                 name.met = name.met || visited.count(at);
@@ -243,7 +251,11 @@ void ShownTextsCheck::ReadNames(const Vorn::UserProfile& profile)
             const std::string path = key.substr(6);
             name.met = visited.count(path) && path != level;
             name.here = path == level;
-            name.stepDone = visited.count(path);
+            // Stood on, or left for good: a way there switched off (its finds or its game done).
+            const auto& there = ways[key];
+            name.stepDone = visited.count(path) || std::any_of(there.begin(), there.end(),
+                                                               [&](const std::string& zone)
+                                                               { return disabled.count(zone); });
         }
         nameKeys.push_back(key);
     }

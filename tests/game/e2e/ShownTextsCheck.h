@@ -55,6 +55,7 @@ private:
         std::set<std::string> zones;    // zone names
         std::set<std::string> useZones; // those that take an item: switched off, the use is done
         std::set<std::string> levels;
+        std::set<std::string> ways; // ways it covers: it stands for their place once they are off
     };
     void ReadNames(const Vorn::UserProfile& profile);
     void Judge(const std::string& source, const std::wstring& text, ClauseCheck::Held held);

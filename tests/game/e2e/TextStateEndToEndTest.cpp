@@ -703,6 +703,9 @@ TEST_F(TextStateEndToEndTest, PlantedFaultsOfEachKindAreFoundAndSoundTextsPass)
          L"Snip the padlock with the cutting pliers.", L"The way to the lamp is clear now.",
          "tells how the cutting pliers is used at the lamp shelf padlock, done already", "", true,
          false, "to_garage_door"},
+        {"the newest note ordering a step done, a place whose finds are done",
+         L"Search the photos on the wall for a face.", L"The photos on the wall gave up a face.",
+         "a step done already, as still to take", "", true, false, "to_wall_with_photos"},
     };
     int noteId = 6090; // each note planted comes as a note of its own, declaring no ask
     const auto problemsWith = [&](const auto& c, const wchar_t* text)
