@@ -92,6 +92,31 @@ bool NamesOne(const std::wstring& words, const std::wstring& name)
     return false;
 }
 
+// The text's sentences, split after ".", "!" and "?".
+std::vector<std::wstring> Sentences(const std::wstring& text)
+{
+    std::vector<std::wstring> sentences(1);
+    for (const wchar_t c : text)
+    {
+        sentences.back() += c;
+        if (c == L'.' || c == L'!' || c == L'?')
+            sentences.emplace_back();
+    }
+    return sentences;
+}
+
+// Whether the words name the place by the name: as one thing, or, out of sight, in any form where
+// the screen shows that thing's name there.
+bool NamesPlace(const std::wstring& words, const PlaceReachCheck::Place& place,
+                const std::wstring& name, bool inSight)
+{
+    const bool shown =
+        std::any_of(place.shown.begin(), place.shown.end(),
+                    [&](const std::wstring& thing) { return ThingNames::Same(thing, name); });
+    return NamesOne(words, name) ||
+           (shown && !inSight && words.find(ThingNames::Words(name)) != std::wstring::npos);
+}
+
 } // namespace
 
 PlaceReachCheck::Map PlaceReachCheck::PlacesOf(const std::vector<SentPlaceCheck::Board>& boards,
@@ -113,8 +138,9 @@ PlaceReachCheck::Map PlaceReachCheck::PlacesOf(const std::vector<SentPlaceCheck:
             Add(places[level].names, title);
     for (auto& [level, place] : places)
         place.level = level;
-    // Things by the locations that show them.
+    // Things by the locations that show them, and those whose tooltip shows the name.
     std::map<std::wstring, std::set<std::string>> things;
+    std::set<std::wstring> onScreen;
     for (const SentPlaceCheck::Board& board : boards)
         for (const GameProbe::Zone& zone : board.zones)
         {
@@ -126,6 +152,8 @@ PlaceReachCheck::Map PlaceReachCheck::PlacesOf(const std::vector<SentPlaceCheck:
                 Add(places[to].names, called);
             else
                 things[called].insert(Vorn::LowerCaseCp1251(board.level));
+            if (ThingNames::Names(zone.text, called))
+                onScreen.insert(called);
         }
     const auto isItem = [&](const std::wstring& name)
     {
@@ -146,9 +174,27 @@ PlaceReachCheck::Map PlaceReachCheck::PlacesOf(const std::vector<SentPlaceCheck:
                                                   { return ThingNames::Names(name, thing); });
                            });
     };
+    // The places a way leads into; the story alone takes the player to the others, showing
+    // their things as it does.
+    std::set<std::string> entered;
+    for (const SentPlaceCheck::Board& board : boards)
+        for (const GameProbe::Zone& zone : board.zones)
+            if (Vorn::LowerCaseCp1251(zone.target) != Vorn::LowerCaseCp1251(board.level))
+                entered.insert(Vorn::LowerCaseCp1251(zone.target));
+    // A thing whose name is in an item's is of a kind the items show ("mirror" of "car mirror").
+    const auto itemKind = [&](const std::wstring& thing)
+    {
+        return std::any_of(items.begin(), items.end(),
+                           [&](const std::wstring& item)
+                           { return ThingNames::Names(item, thing); });
+    };
     for (const auto& [thing, levels] : things)
         if (levels.size() == 1 && !isItem(thing) && !elsewhere(thing, *levels.begin()))
+        {
             Add(places[*levels.begin()].names, thing);
+            if (onScreen.count(thing) && !itemKind(thing) && entered.count(*levels.begin()))
+                places[*levels.begin()].shown.push_back(thing);
+        }
     Map map{{}, items};
     for (auto& [level, place] : places)
         map.places.push_back(std::move(place));
@@ -172,6 +218,8 @@ PlaceReachCheck::WaysOf(const std::vector<SentPlaceCheck::Board>& boards,
             Way way{Vorn::LowerCaseCp1251(board.level),
                     Vorn::LowerCaseCp1251(zone.target),
                     Open(zone),
+                    false,
+                    {},
                     {}};
             if (!locations.count(way.to) || way.to == way.from)
                 continue;
@@ -180,9 +228,14 @@ PlaceReachCheck::WaysOf(const std::vector<SentPlaceCheck::Board>& boards,
             for (const GameProbe::Zone& at : board.zones)
                 if (&at == &zone || (at.enabled && at.locked && Covers(at, x, y)))
                 {
+                    way.shown = way.shown || at.enabled;
                     if (const auto items = usedAt.find(at.name); items != usedAt.end())
                         for (const std::wstring& item : items->second)
+                        {
                             Add(way.openers, item);
+                            if (&at == &zone)
+                                Add(way.used, item);
+                        }
                     if (!at.locked)
                         continue;
                     for (const std::wstring& thing : names.things)
@@ -205,6 +258,11 @@ std::vector<std::string> PlaceReachCheck::Judge(const Map& map, const Reach& rea
     from.insert(reach.here);
     const std::set<std::string> reached =
         Spread(from, reach.ways, [](const Way& way) { return way.open; });
+    // In sight: the places a way shown on a place in reach leads into.
+    std::set<std::string> sight = reached;
+    for (const Way& way : reach.ways)
+        if (way.shown && reached.count(way.from))
+            sight.insert(way.to);
     std::vector<std::wstring> all = map.items;
     for (const Place& place : map.places)
         all.insert(all.end(), place.names.begin(), place.names.end());
@@ -226,18 +284,22 @@ std::vector<std::string> PlaceReachCheck::Judge(const Map& map, const Reach& rea
                                });
         };
         const auto named = std::find_if(place.names.begin(), place.names.end(),
-                                        [&](const std::wstring& name) {
+                                        [&](const std::wstring& name)
+                                        {
                                             return !sharedReached(name) &&
-                                                   NamesOne(Without(text, name, all), name);
+                                                   NamesPlace(Without(text, name, all), place, name,
+                                                              sight.count(place.level));
                                         });
         if (named == place.names.end())
             continue;
-        // The shut ways out of reach whose far side leads on to the place.
+        // The shut ways out of reach whose far side leads on to the place, not back through the
+        // places in reach.
+        const auto beyond = [&](const Way& way) { return !reached.count(way.from); };
         const auto opens = [&](const Way& way)
         {
             if (way.open || !reached.count(way.from) || reached.count(way.to))
                 return false;
-            if (!Spread({way.to}, reach.ways, [](const Way&) { return true; }).count(place.level))
+            if (!Spread({way.to}, reach.ways, beyond).count(place.level))
                 return false;
             return std::any_of(way.openers.begin(), way.openers.end(),
                                [&](const std::wstring& opener)
@@ -252,11 +314,61 @@ std::vector<std::string> PlaceReachCheck::Judge(const Map& map, const Reach& rea
     return found;
 }
 
-void PlaceReachCheck::Look(const std::string& source, const std::wstring& text, const Reach& reach)
+std::vector<std::string> PlaceReachCheck::JudgeDone(const Map& map, const Reach& reach,
+                                                    const std::wstring& text)
+{
+    std::vector<std::wstring> all = map.items;
+    for (const Place& place : map.places)
+        all.insert(all.end(), place.names.begin(), place.names.end());
+    // What opened a way, done: an item used at it.
+    const auto done = [](const Way& way, const std::wstring& opener)
+    {
+        return std::any_of(way.used.begin(), way.used.end(),
+                           [&](const std::wstring& item)
+                           { return ThingNames::Same(item, opener); });
+    };
+    const auto names = [&](const std::wstring& sentence, const std::wstring& name)
+    { return Without(sentence, name, all).find(ThingNames::Words(name)) != std::wstring::npos; };
+    std::vector<std::string> found;
+    for (const std::wstring& sentence : Sentences(text))
+        for (const Place& place : map.places)
+        {
+            const auto named = std::find_if(place.names.begin(), place.names.end(),
+                                            [&](const std::wstring& name) {
+                                                return NamesOne(Without(sentence, name, all), name);
+                                            });
+            if (named == place.names.end())
+                continue;
+            for (const Way& way : reach.ways)
+            {
+                if (!way.open || way.to != place.level)
+                    continue;
+                const auto opener =
+                    std::find_if(way.openers.begin(), way.openers.end(),
+                                 [&](const std::wstring& name)
+                                 { return done(way, name) && names(sentence, name); });
+                if (opener != way.openers.end())
+                    found.push_back("\"" + Vorn::Platform::WideToUtf8(text) + "\" names the " +
+                                    Vorn::Platform::WideToUtf8(*named) + " (" + place.level +
+                                    ") with the " + Vorn::Platform::WideToUtf8(*opener) +
+                                    ", which opened the way there from " + way.from +
+                                    ", open now: a step already done");
+            }
+        }
+    return found;
+}
+
+void PlaceReachCheck::Look(const std::string& source, const std::wstring& text, const Reach& reach,
+                           bool kept)
 {
     // Each text and place once, wherever it is read.
     for (const std::string& problem : Judge(map, reach, text))
         if (reported.insert(problem.substr(0, problem.find(", never stood on"))).second)
+            problems.push_back(source + ": " + problem);
+    if (kept)
+        return;
+    for (const std::string& problem : JudgeDone(map, reach, text))
+        if (reported.insert(problem).second)
             problems.push_back(source + ": " + problem);
 }
 

@@ -300,15 +300,16 @@ void TextStatesWatched::JudgePlacesNamed(
                  PlaceReachCheck::WaysOf(now, placeNames, facts->usedAt)};
         placesState = state;
     }
-    // A comic's line is a person's speech, not the game's word to the player.
+    // A comic's line is a person's speech, not the game's word to the player. A message that
+    // comes as the state changes answers that change: the step it speaks of was just done.
     for (const auto& [source, text] : appeared)
         if (source != ShownTextsCheck::kComicLine)
-            placeReach.Look(source, text, reach);
+            placeReach.Look(source, text, reach, changed);
     if (!changed)
         return;
     if (!noteIds.empty())
         placeReach.Look("the newest note " + std::to_string(noteIds.back()),
-                        driver.App().GetText(noteIds.back()), reach);
+                        driver.App().GetText(noteIds.back()), reach, true);
     if (onLocation)
         for (const auto& shown : probe.ShownTexts())
             if (!shown.message && shown.source.rfind("the locked text", 0) == 0)
@@ -319,7 +320,8 @@ std::set<std::string>
 TextStatesWatched::EverVisited(const Vorn::UserProfile& profile,
                                const std::vector<SentPlaceCheck::Board>& now) const
 {
-    // Before this watch: where the save has finds taken or zones switched off.
+    // Before this watch: where the save has finds taken or zones switched off, and where a way
+    // the story switched off led (it does so once the way was used).
     std::set<std::string> visited = stoodOn;
     for (const Vorn::PlacedObjectRecord& taken : profile.DeletedObjects())
         visited.insert(Vorn::LowerCaseCp1251(taken.level));
@@ -327,7 +329,11 @@ TextStatesWatched::EverVisited(const Vorn::UserProfile& profile,
     for (const SentPlaceCheck::Board& board : now)
         for (const GameProbe::Zone& zone : board.zones)
             if (std::find(off.begin(), off.end(), zone.name) != off.end())
+            {
                 visited.insert(Vorn::LowerCaseCp1251(board.level));
+                if (!zone.target.empty())
+                    visited.insert(Vorn::LowerCaseCp1251(zone.target));
+            }
     return visited;
 }
 
