@@ -1424,6 +1424,36 @@ TEST_F(DataLintTest, TheGreetingKeepsRoomInsideItsFrame)
     }
 }
 
+// A text the code writes on a level is judged against what is drawn under it, where it stands:
+// "Loading..." in black, centred at 512 with its baseline at 650, over a light backdrop.
+TEST_F(DataLintTest, ATextOnALevelIsJudgedAgainstWhatLiesUnderIt)
+{
+    const struct
+    {
+        const char* dark; // a dark object drawn over the backdrop
+        bool reported;
+    } cases[] = {
+        {"pos='412 620' size='200 40'", true},   // under the whole text
+        {"pos='500 640' size='6 6'", true},      // under a part of it
+        {"pos='412 560' size='200 40'", false},  // above it
+        {"pos='0 620' size='300 40'", false},    // beside it
+        {"pos='-40 -40' size='200 200'", false}, // off the screen's corner
+    };
+    for (const auto& c : cases)
+    {
+        const std::string messages = Messages(
+            std::string("<text id='230'>Loading...</text><font path='fonts/simpleFont.txt' "
+                        "size='16'/><level path='data/levels/loadscreen.xml' type='load_screen' "
+                        "colour='e0e0e0' colour_to='e0e0e0'><object "
+                        "picture='images/loadscreen/dark' ") +
+            c.dark + " colour='202040'/></level>");
+        EXPECT_EQ(messages.find("\"Loading...\" has too little contrast") != std::string::npos,
+                  c.reported)
+            << c.dark << "\n"
+            << messages;
+    }
+}
+
 TEST_F(DataLintTest, LabelledThingsThatAnswerAClickPass)
 {
     // A place shut for a time says so through a locked zone after its own; a place that takes
