@@ -27,9 +27,12 @@ protected:
     }
     ~DataLintTest() override { fs::remove_all(folder); }
 
-    // Every message of the generator and then of the lint, one per line.
+    // Every message of the generator and then of the lint, one per line: of the chapter's data
+    // alone, none left by an earlier call.
     std::string Messages(const std::string& chapter)
     {
+        fs::remove_all(folder / "data");
+        fs::create_directories(folder / "data");
         std::ofstream(folder / "sample" / "chapter.xml") << "<chapter>" << chapter << "</chapter>";
         DataGen::DataGenerator generator((folder / "sample").string(), (folder / "data").string(),
                                          "datagen-ogg-is-not-needed");
@@ -488,6 +491,9 @@ TEST_F(DataLintTest, EachBrokenRuleIsReported)
         // A sign with no room round its way for the tooltip: clear of the sign's words with the
         // mouse on its middle, over them with the mouse beside them.
         {"<font path='fonts/simpleFont.txt' size='16'/><text id='5'>Back to the road</text>"
+         "<picture path='images/interface/hud/text_back_left' size='12 28' band='0 28 f0e8d8'/>"
+         "<picture path='images/interface/hud/text_back_middle' size='24 28' band='0 28 f0e8d8'/>"
+         "<picture path='images/interface/hud/text_back_right' size='12 28' band='0 28 f0e8d8'/>"
          "<level path='data/levels/a.xml'><object picture='images/a/sign' pos='12 40' "
          "size='1000 700' label='\xE2\x86\x93 Road to the farm' label_box='4 640 121 50'/>"
          "<zone name='go_road' transfert_to='data/levels/a.xml' rect='0 36 1024 746' "
@@ -497,6 +503,9 @@ TEST_F(DataLintTest, EachBrokenRuleIsReported)
          "at "},
         // The tooltip of a close-up over the label of a note the story adds later on it.
         {"<font path='fonts/simpleFont.txt' size='16'/><text id='5'>The safe</text>"
+         "<picture path='images/interface/hud/text_back_left' size='12 28' band='0 28 f0e8d8'/>"
+         "<picture path='images/interface/hud/text_back_middle' size='24 28' band='0 28 f0e8d8'/>"
+         "<picture path='images/interface/hud/text_back_right' size='12 28' band='0 28 f0e8d8'/>"
          "<level path='data/levels/a.xml'><object picture='images/a/safe' pos='12 40' "
          "size='1000 700' label='safe' label_box='10 10 180 30'/><zone name='safe' "
          "rect='0 40 1024 740' cursor='magnifier' text='5'/></level><picture "
@@ -777,7 +786,8 @@ TEST_F(DataLintTest, EachBrokenRuleIsReported)
          "data/levels/a.xml: the locked text 5 \"The door is shut.\" of door, a place the story "
          "opens, names no span of the story (until)"},
         // The message panel shows a locked text on one line.
-        {"<text id='5'>The attendant wants something shiny for it, such as the car mirror the "
+        {"<font path='fonts/simpleFont.txt' size='16'/>"
+         "<text id='5'>The attendant wants something shiny for it, such as the car mirror the "
          "scarecrow in the alley wears as an eye: hand it over from the item bar.</text>"
          "<level path='data/levels/a.xml'><zone name='outfit' rect='0 0 9 9' locked_text='5'/>"
          "</level>",
