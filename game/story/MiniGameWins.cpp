@@ -35,23 +35,9 @@ constexpr WinRow kWins[] = {
     {LevelNames::kDecodingRecords, StoryChange::EnableZone, "to_warehouse_with_corn_cob", ""},
 };
 
-void Make(const WinRow& row, StoryServices& story)
+StoryChange ChangeOf(const WinRow& row)
 {
-    switch (row.kind)
-    {
-    case StoryChange::DisableZone:
-        story.DisableZone(row.name);
-        break;
-    case StoryChange::EnableZone:
-        story.EnableZone(row.name);
-        break;
-    case StoryChange::UnlockZone:
-        story.UnlockZone(row.name);
-        break;
-    case StoryChange::SetFlag:
-        story.SetFlag(row.name, row.value);
-        break;
-    }
+    return {row.level, row.kind, row.name, row.value};
 }
 
 } // namespace
@@ -60,7 +46,7 @@ StoryChanges MiniGameWins::Changes()
 {
     StoryChanges changes;
     for (const WinRow& row : kWins)
-        changes.push_back({row.level, row.kind, row.name, row.value});
+        changes.push_back(ChangeOf(row));
     return changes;
 }
 
@@ -68,7 +54,7 @@ void MiniGameWins::Apply(const std::string& level, StoryServices& story)
 {
     for (const WinRow& row : kWins)
         if (SamePath(level, row.level))
-            Make(row, story);
+            ApplyStoryChange(story, ChangeOf(row));
 }
 
 } // namespace Vorn

@@ -14,6 +14,7 @@
 #include "game/story/StoryServices.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace Vorn
 {
@@ -171,29 +172,36 @@ std::vector<std::string> ArrivalCoverageRowNames()
 
 const ScriptCoverage::Rows kArrivalCoverage("arrival", ArrivalCoverageRowNames());
 
+// The change the action makes to the zones and flags; none for the other kinds.
+std::optional<StoryChange> ChangeOf(const ArrivalRow& row, const ArrivalAction& action)
+{
+    return StoryChangeOf(action.kind,
+                         {{ArrivalAction::Disable, StoryChange::DisableZone},
+                          {ArrivalAction::Enable, StoryChange::EnableZone},
+                          {ArrivalAction::Flag, StoryChange::SetFlag}},
+                         row.item, action.name, action.value);
+}
+
 // switches: the switch is taken (not when the board is going away, but as the game ends or the
 // menu takes over, when it becomes the level kept).
-void RunArrivalAction(CBaseBoard& board, const ArrivalAction& action, bool force, bool switches)
+void RunArrivalAction(CBaseBoard& board, const ArrivalRow& row, const ArrivalAction& action,
+                      bool force, bool switches)
 {
     BoardHost& host = BoardHost::Current();
     StoryServices& story = host.Story();
+    if (const std::optional<StoryChange> change = ChangeOf(row, action))
+    {
+        ApplyStoryChange(story, *change);
+        return;
+    }
     switch (action.kind)
     {
-    case ArrivalAction::Disable:
-        story.DisableZone(action.name);
-        break;
-    case ArrivalAction::Enable:
-        story.EnableZone(action.name);
-        break;
     case ArrivalAction::Switch:
         if (switches)
             story.ChangeLevel(action.name);
         break;
     case ArrivalAction::Note:
         story.AddNote("", action.id);
-        break;
-    case ArrivalAction::Flag:
-        story.SetFlag(action.name, action.value);
         break;
     case ArrivalAction::Message:
         // Only while this board is current: after a switch the message would pause the new
@@ -212,6 +220,9 @@ void RunArrivalAction(CBaseBoard& board, const ArrivalAction& action, bool force
         story.DeleteLevelObject(record);
         break;
     }
+    case ArrivalAction::Disable:
+    case ArrivalAction::Enable:
+    case ArrivalAction::Flag: // a story change, made above
     case ArrivalAction::None:
         break;
     }
@@ -231,17 +242,11 @@ std::vector<std::pair<std::string, std::string>> CBaseBoard::ObjectsTakenOnArriv
 
 StoryChanges CBaseBoard::ArrivalChanges()
 {
-    static const std::pair<ArrivalAction::Kind, StoryChange::Kind> kKinds[] = {
-        {ArrivalAction::Disable, StoryChange::DisableZone},
-        {ArrivalAction::Enable, StoryChange::EnableZone},
-        {ArrivalAction::Flag, StoryChange::SetFlag}};
     StoryChanges changes;
     for (const ArrivalRow& row : kArrivals)
         for (const ArrivalAction& action : row.actions)
-            for (const auto& [kind, change] : kKinds)
-                if (action.kind == kind)
-                    changes.push_back(
-                        {row.item, change, action.name, action.value ? action.value : ""});
+            if (const std::optional<StoryChange> change = ChangeOf(row, action))
+                changes.push_back(*change);
     return changes;
 }
 
@@ -392,7 +397,7 @@ void CBaseBoard::RunArrival(FlyingItemRecord& flight, const std::string& name, b
         if (name != row.item)
             continue;
         for (const ArrivalAction& action : row.actions)
-            RunArrivalAction(*this, action, force, !force || givingNow);
+            RunArrivalAction(*this, row, action, force, !force || givingNow);
         kArrivalCoverage.Fire(name);
         return;
     }

@@ -12,6 +12,7 @@
 #include "game/story/StoryServices.h"
 
 #include <cstdlib>
+#include <optional>
 
 namespace Vorn
 {
@@ -89,25 +90,29 @@ std::vector<std::string> CoverageRowNames()
 
 const ScriptCoverage::Rows kCoverage("level script", CoverageRowNames());
 
-void Apply(StoryServices& story, const SceneAction& action)
+// The change the action makes to the zones and flags; none for a note or a deleted object.
+std::optional<StoryChange> ChangeOf(const Scene& scene, const SceneAction& action)
 {
+    return StoryChangeOf(action.kind,
+                         {{A::DisableZone, StoryChange::DisableZone},
+                          {A::EnableZone, StoryChange::EnableZone},
+                          {A::UnlockZone, StoryChange::UnlockZone},
+                          {A::SetFlag, StoryChange::SetFlag}},
+                         scene.level, action.name, action.value);
+}
+
+void Apply(StoryServices& story, const Scene& scene, const SceneAction& action)
+{
+    if (const std::optional<StoryChange> change = ChangeOf(scene, action))
+    {
+        ApplyStoryChange(story, *change);
+        return;
+    }
     switch (action.kind)
     {
-    case A::SetFlag:
-        story.SetFlag(action.name, action.value);
-        break;
     case A::Note:
         if (!*action.doneFlag || story.GetFlag(action.doneFlag) != StoryServices::kYes)
             story.AddNote("", action.note);
-        break;
-    case A::DisableZone:
-        story.DisableZone(action.name);
-        break;
-    case A::EnableZone:
-        story.EnableZone(action.name);
-        break;
-    case A::UnlockZone:
-        story.UnlockZone(action.name);
         break;
     case A::DeleteObject:
     {
@@ -117,6 +122,11 @@ void Apply(StoryServices& story, const SceneAction& action)
         story.DeleteLevelObject(record);
         break;
     }
+    case A::SetFlag:
+    case A::DisableZone:
+    case A::EnableZone:
+    case A::UnlockZone:
+        break; // a story change, made above
     }
 }
 
@@ -134,17 +144,11 @@ CComicsBoard::CComicsBoard(const std::string& levelPath,
 
 StoryChanges CComicsBoard::SceneChanges()
 {
-    static const std::pair<SceneAction::Kind, StoryChange::Kind> kKinds[] = {
-        {A::DisableZone, StoryChange::DisableZone},
-        {A::EnableZone, StoryChange::EnableZone},
-        {A::UnlockZone, StoryChange::UnlockZone},
-        {A::SetFlag, StoryChange::SetFlag}};
     StoryChanges changes;
     for (const Scene& scene : Scenes())
         for (const SceneAction& action : scene.actions)
-            for (const auto& [from, kind] : kKinds)
-                if (action.kind == from)
-                    changes.push_back({scene.level, kind, action.name, action.value});
+            if (const std::optional<StoryChange> change = ChangeOf(scene, action))
+                changes.push_back(*change);
     return changes;
 }
 
@@ -187,7 +191,7 @@ void CComicsBoard::ApplySceneActions()
             continue;
         StoryServices& story = Host().Story();
         for (const SceneAction& action : scene.actions)
-            Apply(story, action);
+            Apply(story, scene, action);
         kCoverage.Fire(SceneRow(scene));
         return;
     }

@@ -18,6 +18,7 @@
 #include "game/story/StoryServices.h"
 
 #include <algorithm>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -421,6 +422,17 @@ std::vector<std::string> CloseUpScriptCoverageRowNames()
 
 const ScriptCoverage::Rows kCloseUpScriptCoverage("close-up", CloseUpScriptCoverageRowNames());
 
+// The change the step makes to the zones and flags, made by using the item; none for the other
+// steps.
+std::optional<StoryChange> ChangeOf(const Step& step, const std::string& item)
+{
+    return StoryChangeOf(step.op,
+                         {{Op::DisableZone, StoryChange::DisableZone},
+                          {Op::EnableZone, StoryChange::EnableZone},
+                          {Op::Flag, StoryChange::SetFlag}},
+                         item, step.a, step.b);
+}
+
 } // namespace
 
 // ---------------------------------------------------------------------------
@@ -470,17 +482,12 @@ std::vector<int> CIncreaseDialog::TextIds(const std::string& closeUpPath)
 
 StoryChanges CIncreaseDialog::ItemUseChanges()
 {
-    static const std::pair<Op, StoryChange::Kind> kKinds[] = {
-        {Op::DisableZone, StoryChange::DisableZone},
-        {Op::EnableZone, StoryChange::EnableZone},
-        {Op::Flag, StoryChange::SetFlag}};
     StoryChanges changes;
     for (const ItemUse& use : ItemUses())
         for (const Step& step : use.steps)
-            for (const auto& [op, kind] : kKinds)
-                if (step.op == op)
-                    for (const char* item : use.items)
-                        changes.push_back({item, kind, step.a, step.b});
+            for (const char* item : use.items)
+                if (const std::optional<StoryChange> change = ChangeOf(step, item))
+                    changes.push_back(*change);
     return changes;
 }
 
@@ -552,6 +559,11 @@ bool CIncreaseDialog::RunStep(const Step& step, const std::string& heldItem, int
     BoardHost& host = Host();
     StoryServices& story = host.Story();
     CBaseBoard* board = Board();
+    if (const std::optional<StoryChange> change = ChangeOf(step, heldItem))
+    {
+        ApplyStoryChange(story, *change);
+        return true;
+    }
     switch (step.op)
     {
     case Op::Sound:
@@ -561,13 +573,8 @@ bool CIncreaseDialog::RunStep(const Step& step, const std::string& heldItem, int
         story.RemoveItem(step.a);
         break;
     case Op::Flag:
-        story.SetFlag(step.a, step.b);
-        break;
     case Op::DisableZone:
-        story.DisableZone(step.a);
-        break;
-    case Op::EnableZone:
-        story.EnableZone(step.a);
+    case Op::EnableZone: // a story change, made above
         break;
     case Op::AddObject:
         story.AddLevelObject({step.a, step.b, step.x, step.y, step.layer});

@@ -5,25 +5,12 @@
 # Arguments: the program and the generated data folder it runs in.
 set -u
 . "$(dirname "$0")/headless_game.sh"
-for tool in Xvfb openbox xdotool xmessage xwd; do
-    command -v "$tool" >/dev/null || { echo "skipped: no $tool"; exit 77; }
-done
+. "$(dirname "$0")/x_display.sh"
+need_tools Xvfb openbox xdotool xmessage xwd
 
-XVFB=
-WM=
-OTHER=
-trap '[ -n "$OTHER" ] && kill "$OTHER" 2>/dev/null; [ -n "$WM" ] && kill "$WM" 2>/dev/null;
-      [ -n "$XVFB" ] && kill "$XVFB" 2>/dev/null; cleanup' EXIT
 # The game's own size: full screen, a point of the game is that point of the screen.
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset 3>"$WORK/display" 2>"$WORK/xvfb.log" &
-XVFB=$!
-wait_for test -s "$WORK/display" || fail "Xvfb did not start"
-export DISPLAY=":$(cat "$WORK/display")" SDL_VIDEODRIVER=x11
-# See tavik_message_box.sh: the desktop bus library's allocations, and no session bus.
-export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
-export DBUS_SESSION_BUS_ADDRESS="unix:path=$WORK/no-bus"
-openbox --sm-disable >"$WORK/openbox.log" 2>&1 &
-WM=$!
+start_x 1024x768
+start_wm
 
 # A player who has not begun the story: Play leads to its title comic.
 mkdir -p "$WORK/data/Tavik"
@@ -63,7 +50,7 @@ start_game focus "$DATA"
 wait_for logged "Level switch  = data/levels/mainmenu.xml" "$WORK/focus.log" || fail "no main menu"
 wait_for play_drawn || fail "the main menu's Play button was not drawn"
 xmessage -geometry +700+100 "another window" 2>"$WORK/other.log" &
-OTHER=$!
+HELPERS+=("$!")
 wait_for other_has_focus || fail "the other window did not get the focus"
 xdotool mousemove "$PLAY_X" "$PLAY_Y" click 1
 wait_for logged "Level switch  = data/comics/title_comics/page_1.xml" "$WORK/focus.log" ||

@@ -6,20 +6,10 @@
 # Arguments: the program and the generated data folder it runs in.
 set -u
 . "$(dirname "$0")/headless_game.sh"
-command -v Xvfb >/dev/null || { echo "skipped: no Xvfb"; exit 77; }
+. "$(dirname "$0")/x_display.sh"
+need_tools Xvfb
 
-XVFB=
-trap '[ -n "$XVFB" ] && kill "$XVFB" 2>/dev/null; cleanup' EXIT
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$WORK/display" 2>"$WORK/xvfb.log" &
-XVFB=$!
-wait_for test -s "$WORK/display" || fail "Xvfb did not start"
-export DISPLAY=":$(cat "$WORK/display")" SDL_VIDEODRIVER=x11
-# On a real X server SDL starts the desktop bus library, whose allocations (from a library SDL
-# has unloaded by the end) LeakSanitizer reports as leaks. This script checks processes; the
-# headless tests check the program's memory.
-export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
-# No session bus: the library does not start its launcher as a child of the game.
-export DBUS_SESSION_BUS_ADDRESS="unix:path=$WORK/no-bus"
+start_x 1280x1024
 
 # A picture the load screen shows is missing: its box comes up during the preload.
 mkdir -p "$WORK/game"

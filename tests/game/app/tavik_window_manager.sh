@@ -7,22 +7,10 @@
 # Arguments: the program and the generated data folder it runs in.
 set -u
 . "$(dirname "$0")/headless_game.sh"
-for tool in Xvfb openbox xwininfo; do
-    command -v "$tool" >/dev/null || { echo "skipped: no $tool"; exit 77; }
-done
+. "$(dirname "$0")/x_display.sh"
+need_tools Xvfb openbox xwininfo
 
-XVFB=
-WM=
-# -noreset: the server stays as it is between starts; when its last client left, a reset
-# could refuse the next start its connection.
-trap '[ -n "$WM" ] && kill "$WM" 2>/dev/null; [ -n "$XVFB" ] && kill "$XVFB" 2>/dev/null; cleanup' EXIT
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$WORK/display" 2>"$WORK/xvfb.log" &
-XVFB=$!
-wait_for test -s "$WORK/display" || fail "Xvfb did not start"
-export DISPLAY=":$(cat "$WORK/display")" SDL_VIDEODRIVER=x11
-# See tavik_message_box.sh: the desktop bus library's allocations, and no session bus.
-export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
-export DBUS_SESSION_BUS_ADDRESS="unix:path=$WORK/no-bus"
+start_x 1280x1024
 
 # The game's own data, and a copy without the refused-card list.
 mkdir -p "$WORK/bare"
@@ -36,13 +24,6 @@ shown() {
     local id
     id=$(xwininfo -root -tree 2>/dev/null | sed -n "s/^ *\(0x[0-9a-f]*\) .*(\"$CLASS\" .*/\1/p" | head -1)
     [ -n "$id" ] && xwininfo -id "$id" 2>/dev/null | grep -q "Map State: IsViewable"
-}
-
-# start_wm: starts openbox anew (the one before ended).
-start_wm() {
-    [ -n "$WM" ] && { kill "$WM" 2>/dev/null; wait "$WM" 2>/dev/null; }
-    openbox --sm-disable >>"$WORK/openbox.log" 2>&1 &
-    WM=$!
 }
 
 shown_or_ended() { shown || ended "$PID"; }

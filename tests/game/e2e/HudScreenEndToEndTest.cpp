@@ -10,10 +10,8 @@
 #include "game/boards/location/CXoBoard.h"
 #include "game/dialogs/CCpcDialog.h"
 #include "game/dialogs/NotepadButton.h"
-#include "game/lint/LintManifest.h"
 #include "game/story/InventoryItemRecord.h"
 #include "game/story/LevelNames.h"
-#include "game/story/LevelType.h"
 #include "game/story/ProfileManager.h"
 #include "game/story/UserProfile.h"
 
@@ -214,19 +212,13 @@ std::vector<std::pair<std::string, Vorn::Rect>> ClickableThings(const VornTest::
 TEST_F(HudScreenTest, TheMessageBarCoversNothingToClick)
 {
     StartGame();
-    Vorn::LintManifest manifest;
-    ASSERT_TRUE(manifest.Read(VORN_SAMPLE_MANIFEST));
     int locations = 0;
-    for (const Vorn::LintManifest::Level& level : manifest.levels)
+    for (const std::string& level : QuickPlayer::Locations())
     {
-        if (Vorn::LevelTypeOf(level.type) != Vorn::LevelType::Xo)
-            continue;
-        player.Reset();
         // A location the story shows another one for is judged as it comes.
-        player.Arrive(level.path);
+        Vorn::CXoBoard* board = player.ShowLocation(level);
         ++locations;
-        auto* board = dynamic_cast<Vorn::CXoBoard*>(driver.App().GetBoard());
-        ASSERT_NE(board, nullptr) << level.path << " shows no location";
+        ASSERT_NE(board, nullptr) << level << " shows no location";
         const std::string shown = driver.Probe().LevelPath();
         board->ShowPanelMessage(L"A message");
         ASSERT_TRUE(player.UpdateUntil([&] { return board->GetPanelMessage()->Shown() >= 1.0f; }));

@@ -5,9 +5,14 @@
 #include "framework/widgets/ButtonWidget.h"
 #include "framework/widgets/WidgetManager.h"
 #include "game/app/CGameApp.h"
+#include "game/boards/location/CXoBoard.h"
+#include "game/lint/LintManifest.h"
 #include "game/services/GameGlobals.h"
+#include "game/story/LevelType.h"
 #include "game/story/ProfileManager.h"
 #include "game/story/UserProfile.h"
+
+#include <gtest/gtest.h>
 
 #include <algorithm>
 #include <utility>
@@ -101,6 +106,25 @@ bool QuickPlayer::Arrive(const std::string& level)
 {
     driver.App().ChangeLevel(level);
     return Settle() && driver.Probe().LevelPath() == Vorn::LowerCaseCp1251(level);
+}
+
+std::vector<std::string> QuickPlayer::Locations()
+{
+    Vorn::LintManifest manifest;
+    if (!manifest.Read(VORN_SAMPLE_MANIFEST))
+        ADD_FAILURE() << "no manifest at " << VORN_SAMPLE_MANIFEST;
+    std::vector<std::string> levels;
+    for (const Vorn::LintManifest::Level& level : manifest.levels)
+        if (Vorn::LevelTypeOf(level.type) == Vorn::LevelType::Xo)
+            levels.push_back(level.path);
+    return levels;
+}
+
+Vorn::CXoBoard* QuickPlayer::ShowLocation(const std::string& level)
+{
+    Reset();
+    Arrive(level);
+    return dynamic_cast<Vorn::CXoBoard*>(driver.App().GetBoard());
 }
 
 bool QuickPlayer::Settle()

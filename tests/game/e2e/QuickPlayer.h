@@ -7,6 +7,11 @@
 #include <string>
 #include <vector>
 
+namespace Vorn
+{
+class CXoBoard;
+} // namespace Vorn
+
 namespace VornTest
 {
 
@@ -58,6 +63,11 @@ public:
     void Reset();
     // The level comes and takes clicks; false when the story shows another one instead.
     bool Arrive(const std::string& level);
+    // The level file of every location of the sample data, in the manifest's order.
+    static std::vector<std::string> Locations();
+    // The location comes for a new player (Reset, then Arrive), or the one the story shows
+    // instead; its board, null when no location shows.
+    Vorn::CXoBoard* ShowLocation(const std::string& level);
     // Waits while clicks wait (a screen opens, closes or flies an item); false when it lasts.
     bool Settle();
     // Updates until the game is so (within the time a screen takes to settle).

@@ -13,7 +13,6 @@
 #include "game/boards/location/CXoBoard.h"
 #include "game/dialogs/CInGameDialog.h"
 #include "game/frontend/CLoadScreen.h"
-#include "game/lint/LintManifest.h"
 #include "game/services/CDialog.h"
 #include "game/services/GameGlobals.h"
 #include "game/services/ParseXmlFile.h"
@@ -21,7 +20,6 @@
 #include "game/services/XmlNode.h"
 #include "game/story/InventoryItemRecord.h"
 #include "game/story/LevelNames.h"
-#include "game/story/LevelType.h"
 #include "game/story/ProfileManager.h"
 #include "game/story/UserProfile.h"
 
@@ -132,17 +130,11 @@ TEST_F(ScreenLayoutTest, TooltipsShowBetweenTheBars)
     StartGame();
     ASSERT_TRUE(driver.WaitForLoading());
     driver.Update();
-    Vorn::LintManifest manifest;
-    ASSERT_TRUE(manifest.Read(VORN_SAMPLE_MANIFEST));
     int tooltips = 0;
-    for (const Vorn::LintManifest::Level& level : manifest.levels)
+    for (const std::string& level : QuickPlayer::Locations())
     {
-        if (Vorn::LevelTypeOf(level.type) != Vorn::LevelType::Xo)
-            continue;
-        player.Reset();
-        player.Arrive(level.path);
-        auto* board = dynamic_cast<Vorn::CXoBoard*>(driver.App().GetBoard());
-        ASSERT_NE(board, nullptr) << level.path << " shows no location";
+        Vorn::CXoBoard* board = player.ShowLocation(level);
+        ASSERT_NE(board, nullptr) << level << " shows no location";
         const std::string shown = driver.Probe().LevelPath();
         // The message shows in full, said again before it slides out.
         const auto barShows = [&]
