@@ -9,9 +9,11 @@
 namespace Vorn
 {
 
-LintPicture::LintPicture(int width, int height, std::vector<uint32_t> argb)
-    : width(width), height(height), argb(std::make_shared<std::vector<uint32_t>>(std::move(argb)))
+LintPicture::LintPicture(int width, int height, std::vector<uint32_t> pixels)
+    : width(width), height(height), count(pixels.size())
 {
+    auto owner = std::make_shared<std::vector<uint32_t>>(std::move(pixels));
+    argb = std::shared_ptr<uint32_t>(owner, owner->data());
 }
 
 uint32_t* LintPicture::Bits()
@@ -19,8 +21,8 @@ uint32_t* LintPicture::Bits()
     if (!argb)
         return nullptr;
     if (argb.use_count() > 1)
-        argb = std::make_shared<std::vector<uint32_t>>(*argb);
-    return argb->data();
+        *this = LintPicture(width, height, std::vector<uint32_t>(argb.get(), argb.get() + count));
+    return argb.get();
 }
 
 LintPicture LintPicture::Load(const std::string& path)
@@ -32,10 +34,16 @@ LintPicture LintPicture::Load(const std::string& path)
 
 LintPicture LintPicture::Read(const std::string& path)
 {
-    if (const auto image = ImageLib::GetImage(path, true))
-        return {image->mWidth, image->mHeight,
-                std::vector<uint32_t>(image->GetBits(), image->GetBits() + image->PixelCount())};
-    return {};
+    // The decoded pixels are kept, not copied.
+    std::shared_ptr<ImageLib::Image> image = ImageLib::GetImage(path, true);
+    LintPicture picture;
+    if (!image)
+        return picture;
+    picture.width = image->mWidth;
+    picture.height = image->mHeight;
+    picture.count = image->PixelCount();
+    picture.argb = std::shared_ptr<uint32_t>(image, image->GetBits());
+    return picture;
 }
 
 std::string LintPicture::WithoutExtension(const std::string& path)

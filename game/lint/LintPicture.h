@@ -37,9 +37,9 @@ struct LintPicture
     // width * height pixels, rows from the top.
     LintPicture(int width, int height, std::vector<uint32_t> argb);
 
-    bool Empty() const { return !argb || argb->empty(); }
+    bool Empty() const { return count == 0; }
     bool Inside(int x, int y) const { return x >= 0 && y >= 0 && x < width && y < height; }
-    uint32_t At(int x, int y) const { return (*argb)[static_cast<size_t>(y) * width + x]; }
+    uint32_t At(int x, int y) const { return argb.get()[static_cast<size_t>(y) * width + x]; }
     bool Seen(int x, int y) const { return Inside(x, y) && At(x, y) >> 24 >= kSeenAlpha; }
     // The pixels to change in place; pixels shared with a copy are copied first.
     uint32_t* Bits();
@@ -47,7 +47,9 @@ struct LintPicture
     int width = 0, height = 0;
 
 private:
-    std::shared_ptr<std::vector<uint32_t>> argb;
+    // The pixels, kept alive by whatever holds them (a vector, or the decoded picture).
+    std::shared_ptr<uint32_t> argb;
+    size_t count = 0;
 };
 
 } // namespace Vorn

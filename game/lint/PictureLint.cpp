@@ -462,42 +462,52 @@ std::vector<Layer> Layers(const std::string& level)
     return layers;
 }
 
-Pixels BlankScreen()
+// Black, of the given size.
+Pixels Blank(int width, int height)
 {
-    return {kPictureScreenWidth, kPictureScreenHeight,
-            std::vector<uint32_t>(size_t(kPictureScreenWidth) * kPictureScreenHeight, 0xFF000000)};
+    return {width, height, std::vector<uint32_t>(size_t(width) * height, 0xFF000000)};
 }
 
-void Paint(Pixels& scene, const Layer& layer)
+Pixels BlankScreen()
+{
+    return Blank(kPictureScreenWidth, kPictureScreenHeight);
+}
+
+// Paints the layer's seen pixels over the part of the screen whose top left corner lies at
+// (left, top).
+void Paint(Pixels& part, const Layer& layer, int left = 0, int top = 0)
 {
     const Pixels& picture = layer.pixels;
-    uint32_t* bits = scene.Bits();
-    for (int y = 0; y < picture.height; ++y)
-        for (int x = 0; x < picture.width; ++x)
-            if (picture.Seen(x, y) && scene.Inside(layer.left + x, layer.top + y))
-                bits[size_t(layer.top + y) * kPictureScreenWidth + layer.left + x] =
+    const int x0 = std::max(0, left - layer.left), y0 = std::max(0, top - layer.top);
+    const int x1 = std::min(picture.width, left + part.width - layer.left);
+    const int y1 = std::min(picture.height, top + part.height - layer.top);
+    uint32_t* bits = part.Bits();
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x)
+            if (picture.Seen(x, y))
+                bits[size_t(layer.top + y - top) * part.width + layer.left + x - left] =
                     picture.At(x, y);
 }
 
-// The level's background objects drawn as the board draws them.
-Pixels Scene(const std::string& level)
-{
-    Pixels scene = BlankScreen();
-    for (const Layer& layer : Layers(level))
-        Paint(scene, layer);
-    return scene;
-}
-
-void TextOnLevelStandsOut(DataLint& lint, const TextOnLevel& text, const Pixels& scene)
+void TextOnLevelStandsOut(DataLint& lint, const TextOnLevel& text, const std::vector<Layer>& layers)
 {
     ImageFont& font = lint.Font(text.font);
     const std::wstring words = lint.Texts().Lookup(text.textId);
     const int width = font.MeasureText(words);
     const int left = text.centred ? text.x - width / 2 : text.x;
+    const int top = text.baseline - font.Ascent();
+    // The level's background objects drawn as the board draws them, where the text lies on the
+    // screen.
+    const int partLeft = std::clamp(left, 0, kPictureScreenWidth);
+    const int partTop = std::clamp(top, 0, kPictureScreenHeight);
+    Pixels scene = Blank(std::clamp(left + width, partLeft, kPictureScreenWidth) - partLeft,
+                         std::clamp(top + font.Height(), partTop, kPictureScreenHeight) - partTop);
+    for (const Layer& layer : layers)
+        Paint(scene, layer, partLeft, partTop);
     for (uint32_t colour : text.colours)
     {
         const double least =
-            LeastContrast(scene, colour, left, text.baseline - font.Ascent(), width, font.Height());
+            LeastContrast(scene, colour, left - partLeft, top - partTop, width, font.Height());
         if (least < kReadableContrast)
             lint.Fail(std::string(text.level) + ": " + text.what + " has too little contrast (" +
                       RatioText(least) + ")");
@@ -785,13 +795,13 @@ void PictureLint::TextsStandOut(DataLint& lint)
 {
     for (const TextOnPicture& text : TextsOnPictures())
         TextOnPictureStandsOut(lint, text);
-    std::map<std::string, Pixels> scenes; // by level, drawn once
+    std::map<std::string, std::vector<Layer>> layers; // by level, read once
     for (const TextOnLevel& text : TextsOnLevels())
     {
-        auto scene = scenes.find(text.level);
-        if (scene == scenes.end())
-            scene = scenes.emplace(text.level, Scene(text.level)).first;
-        TextOnLevelStandsOut(lint, text, scene->second);
+        auto level = layers.find(text.level);
+        if (level == layers.end())
+            level = layers.emplace(text.level, Layers(text.level)).first;
+        TextOnLevelStandsOut(lint, text, level->second);
     }
 }
 

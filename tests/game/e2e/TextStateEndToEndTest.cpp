@@ -649,6 +649,42 @@ TEST_F(TextStateEndToEndTest, AWatchGoingOnFromAnEarlierOneJudgesWhatItSaw)
         }
 }
 
+// Watches of one play share what they read of the story, and a text found to name only places
+// in reach is judged again where the ways have changed: the dust hole, down from the road, is in
+// reach while the road's way down is on, and out of it for a watch that follows once it is off.
+TEST_F(TextStateEndToEndTest, ATextNamingAPlaceInReachIsJudgedAgainOnceTheWayThereIsShut)
+{
+    VornTest::Scenario scenario(driver, VORN_SAMPLE_SCENARIO, VORN_SAMPLE_MANIFEST);
+    Vorn::UserProfile* player = driver.App().GetProfileManager()->GetActiveProfile();
+    ASSERT_TRUE(player);
+    const auto facts = std::make_shared<const VornTest::StoryFacts>(scenario, driver.App());
+    const struct
+    {
+        const wchar_t* message;
+        bool wayOn; // the road's way down to the dust hole
+        bool reported;
+    } cases[] = {
+        {L"Something glints in the dust hole.", true, false},
+        {L"Something glints in the dust hole.", false, true},
+        {L"Something glints on the road.", false, false},
+    };
+    for (const auto& c : cases)
+    {
+        if (c.wayOn)
+            player->EnableZone("to_dust_hole");
+        VornTest::TextStatesWatched watch(driver, scenario, facts, false,
+                                          VornTest::TextStatesWatched::Looks::EveryUpdate);
+        driver.App().GetBoard()->ShowPanelMessage(c.message);
+        driver.Update();
+        std::string problems;
+        for (const std::string& problem : watch.Problems())
+            problems += problem + "\n";
+        EXPECT_EQ(problems.find("names the Dust hole") != std::string::npos, c.reported)
+            << Vorn::Platform::WideToUtf8(c.message) << (c.wayOn ? ", way on\n" : "\n") << problems;
+        player->DisableZone("to_dust_hole");
+    }
+}
+
 // Faults of each kind the checks judge, planted on the road as chapter 2 starts (the crow bar in
 // the bar, the letter box it forces not yet forced) in words other than the story's, each beside
 // a sound text of the same kind: a message on the panel (ShownTextsCheck), or a note added

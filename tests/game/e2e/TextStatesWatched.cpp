@@ -121,6 +121,25 @@ std::map<std::string, std::vector<std::wstring>> UsedAt(const Vorn::LintManifest
     return usedAt;
 }
 
+// Everything of the reach PlaceReachCheck reads, written out.
+std::string Written(const PlaceReachCheck::Reach& reach)
+{
+    std::string written = reach.here + "\n";
+    for (const std::string& level : reach.visited)
+        written += level + "\t";
+    for (const PlaceReachCheck::Way& way : reach.ways)
+    {
+        written += "\n" + way.from + "\t" + way.to + (way.open ? "\topen" : "\tshut") +
+                   (way.shown ? "\tshown" : "\thidden");
+        for (const std::wstring& opener : way.openers)
+            written += "\t" + Vorn::Platform::WideToUtf8(opener);
+        written += "\tused";
+        for (const std::wstring& item : way.used)
+            written += "\t" + Vorn::Platform::WideToUtf8(item);
+    }
+    return written;
+}
+
 PlaceReachCheck::Map PlacesOf(const Vorn::LintManifest& manifest, const StoryBoards& boards,
                               const SentPlaceCheck::Names& names)
 {
@@ -298,22 +317,35 @@ void TextStatesWatched::JudgePlacesNamed(
         const std::vector<SentPlaceCheck::Board> now = boards.In(profile);
         reach = {here, EverVisited(profile, now),
                  PlaceReachCheck::WaysOf(now, placeNames, facts->usedAt)};
+        reachNumber = facts->reaches.emplace(Written(reach), facts->reaches.size()).first->second;
         placesState = state;
     }
     // A comic's line is a person's speech, not the game's word to the player. A message that
     // comes as the state changes answers that change: the step it speaks of was just done.
     for (const auto& [source, text] : appeared)
         if (source != ShownTextsCheck::kComicLine)
-            placeReach.Look(source, text, reach, changed);
+            JudgePlaces(source, text, changed);
     if (!changed)
         return;
     if (!noteIds.empty())
-        placeReach.Look("the newest note " + std::to_string(noteIds.back()),
-                        driver.App().GetText(noteIds.back()), reach, true);
+        JudgePlaces("the newest note " + std::to_string(noteIds.back()),
+                    driver.App().GetText(noteIds.back()), true);
     if (onLocation)
         for (const auto& shown : probe.ShownTexts())
             if (!shown.message && shown.source.rfind("the locked text", 0) == 0)
-                placeReach.Look(shown.source + " on " + here, shown.text, reach);
+                JudgePlaces(shown.source + " on " + here, shown.text);
+}
+
+void TextStatesWatched::JudgePlaces(const std::string& source, const std::wstring& text, bool kept)
+{
+    std::tuple<size_t, bool, std::wstring> judged{reachNumber, kept, text};
+    if (facts->placesClear.count(judged))
+        return;
+    if (PlaceReachCheck::Judge(facts->places, reach, text).empty() &&
+        (kept || PlaceReachCheck::JudgeDone(facts->places, reach, text).empty()))
+        facts->placesClear.insert(std::move(judged));
+    else
+        placeReach.Look(source, text, reach, kept);
 }
 
 std::set<std::string>

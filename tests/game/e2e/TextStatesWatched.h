@@ -20,6 +20,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -38,6 +39,10 @@ struct StoryFacts
     ThingWordsCheck thingWords; // nothing judged yet
     PlaceReachCheck::Map places;
     std::map<std::string, std::vector<std::wstring>> usedAt; // items used at each zone
+    // PlaceReachCheck's answer rests on the places, the reach and the text alone: each reach
+    // met (written out, by its number), and the texts found to name nothing out of it.
+    mutable std::map<std::string, size_t> reaches;
+    mutable std::set<std::tuple<size_t, bool, std::wstring>> placesClear;
 };
 
 // The story's texts agree with its state: while a game is played, no object shows a text the
@@ -128,6 +133,8 @@ private:
     void JudgePlacesNamed(const GameProbe& probe, const Vorn::UserProfile& profile,
                           const std::vector<int>& noteIds,
                           const std::vector<std::pair<std::string, std::wstring>>& appeared);
+    // The text judged by PlaceReachCheck with the reach now, unless found clear with it before.
+    void JudgePlaces(const std::string& source, const std::wstring& text, bool kept = false);
     // The locations stood on, by this watch or as the save shows.
     std::set<std::string> EverVisited(const Vorn::UserProfile& profile,
                                       const std::vector<SentPlaceCheck::Board>& now) const;
@@ -154,6 +161,7 @@ private:
     std::string lastZone;
     std::string placesState; // the story state and location the places named were judged in
     PlaceReachCheck::Reach reach;
+    size_t reachNumber = 0; // its number in facts->reaches
     bool answered = false;
     std::vector<int> dialogsBefore;    // open as the item was about to be used
     std::set<std::string> itemsBefore; // held then

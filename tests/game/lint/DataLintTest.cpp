@@ -27,9 +27,12 @@ protected:
     }
     ~DataLintTest() override { fs::remove_all(folder); }
 
-    // Every message of the generator and then of the lint, one per line.
+    // Every message of the generator and then of the lint, one per line: of the chapter's data
+    // alone, none left by an earlier call.
     std::string Messages(const std::string& chapter)
     {
+        fs::remove_all(folder / "data");
+        fs::create_directories(folder / "data");
         std::ofstream(folder / "sample" / "chapter.xml") << "<chapter>" << chapter << "</chapter>";
         DataGen::DataGenerator generator((folder / "sample").string(), (folder / "data").string(),
                                          "datagen-ogg-is-not-needed");
@@ -507,6 +510,9 @@ TEST_F(DataLintTest, EachBrokenRuleIsReported)
         // A sign with no room round its way for the tooltip: clear of the sign's words with the
         // mouse on its middle, over them with the mouse beside them.
         {"<font path='fonts/simpleFont.txt' size='16'/><text id='5'>Back to the road</text>"
+         "<picture path='images/interface/hud/text_back_left' size='12 28' band='0 28 f0e8d8'/>"
+         "<picture path='images/interface/hud/text_back_middle' size='24 28' band='0 28 f0e8d8'/>"
+         "<picture path='images/interface/hud/text_back_right' size='12 28' band='0 28 f0e8d8'/>"
          "<level path='data/levels/a.xml'><object picture='images/a/sign' pos='12 40' "
          "size='1000 700' label='\xE2\x86\x93 Road to the farm' label_box='4 640 121 50'/>"
          "<zone name='go_road' transfert_to='data/levels/a.xml' rect='0 36 1024 746' "
@@ -516,6 +522,9 @@ TEST_F(DataLintTest, EachBrokenRuleIsReported)
          "at "},
         // The tooltip of a close-up over the label of a note the story adds later on it.
         {"<font path='fonts/simpleFont.txt' size='16'/><text id='5'>The safe</text>"
+         "<picture path='images/interface/hud/text_back_left' size='12 28' band='0 28 f0e8d8'/>"
+         "<picture path='images/interface/hud/text_back_middle' size='24 28' band='0 28 f0e8d8'/>"
+         "<picture path='images/interface/hud/text_back_right' size='12 28' band='0 28 f0e8d8'/>"
          "<level path='data/levels/a.xml'><object picture='images/a/safe' pos='12 40' "
          "size='1000 700' label='safe' label_box='10 10 180 30'/><zone name='safe' "
          "rect='0 40 1024 740' cursor='magnifier' text='5'/></level><picture "
@@ -796,7 +805,8 @@ TEST_F(DataLintTest, EachBrokenRuleIsReported)
          "data/levels/a.xml: the locked text 5 \"The door is shut.\" of door, a place the story "
          "opens, names no span of the story (until)"},
         // The message panel shows a locked text on one line.
-        {"<text id='5'>The attendant wants something shiny for it, such as the car mirror the "
+        {"<font path='fonts/simpleFont.txt' size='16'/>"
+         "<text id='5'>The attendant wants something shiny for it, such as the car mirror the "
          "scarecrow in the alley wears as an eye: hand it over from the item bar.</text>"
          "<level path='data/levels/a.xml'><zone name='outfit' rect='0 0 9 9' locked_text='5'/>"
          "</level>",
@@ -1439,6 +1449,36 @@ TEST_F(DataLintTest, TheGreetingKeepsRoomInsideItsFrame)
             "shape='frame' colour='c0a040' band='51 72 c0a040'/>");
         EXPECT_EQ(messages.find("touches it") != std::string::npos, c.reported)
             << c.storyOver << "\n"
+            << messages;
+    }
+}
+
+// A text the code writes on a level is judged against what is drawn under it, where it stands:
+// "Loading..." in black, centred at 512 with its baseline at 650, over a light backdrop.
+TEST_F(DataLintTest, ATextOnALevelIsJudgedAgainstWhatLiesUnderIt)
+{
+    const struct
+    {
+        const char* dark; // a dark object drawn over the backdrop
+        bool reported;
+    } cases[] = {
+        {"pos='412 620' size='200 40'", true},   // under the whole text
+        {"pos='500 640' size='6 6'", true},      // under a part of it
+        {"pos='412 560' size='200 40'", false},  // above it
+        {"pos='0 620' size='300 40'", false},    // beside it
+        {"pos='-40 -40' size='200 200'", false}, // off the screen's corner
+    };
+    for (const auto& c : cases)
+    {
+        const std::string messages = Messages(
+            std::string("<text id='230'>Loading...</text><font path='fonts/simpleFont.txt' "
+                        "size='16'/><level path='data/levels/loadscreen.xml' type='load_screen' "
+                        "colour='e0e0e0' colour_to='e0e0e0'><object "
+                        "picture='images/loadscreen/dark' ") +
+            c.dark + " colour='202040'/></level>");
+        EXPECT_EQ(messages.find("\"Loading...\" has too little contrast") != std::string::npos,
+                  c.reported)
+            << c.dark << "\n"
             << messages;
     }
 }
