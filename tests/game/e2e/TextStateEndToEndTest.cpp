@@ -681,7 +681,9 @@ TEST_F(TextStateEndToEndTest, ATextNamingAPlaceInReachIsJudgedAgainOnceTheWayThe
             problems += problem + "\n";
         EXPECT_EQ(problems.find("names the Dust hole") != std::string::npos, c.reported)
             << Vorn::Platform::WideToUtf8(c.message) << (c.wayOn ? ", way on\n" : "\n") << problems;
-        player->DisableZone("to_dust_hole");
+        // Shut again by a lock: a way the story switched off would count as used.
+        if (c.wayOn)
+            player->LockZone("to_dust_hole", 0, L"");
     }
 }
 
