@@ -354,8 +354,10 @@ constexpr const char* kMirrors[] = {"mirror_from_wing", "silver_mirror", "steel_
                                     "copper_mirror"};
 // What the box says it lacks, after a mirror is placed and on a click without one: the mirrors
 // neither placed nor at hand (the text of each, in the order of kMirrors, names it and where it
-// lies), or, when those left are all at hand, that they are in the item bar.
+// lies), or, when those left are all at hand, that they are in the item bar. With some at hand,
+// the list says it leaves out those.
 constexpr int kMissingMirrorsText = 3660;
+constexpr int kMissingBesidesAtHandText = 3668;
 constexpr int kMirrorWhereTexts[] = {3661, 3662, 3663, 3664};
 constexpr int kMirrorsAtHandText = 3666;
 // The steel mirror once the accounts have opened its way down: where it lies, without the
@@ -664,7 +666,9 @@ CIncreaseDialog::MissingMirrors CIncreaseDialog::FindMissingMirrors() const
                              host.GetText(wayOpen ? kSteelMirrorWayOpenText : kMirrorWhereTexts[i]);
     }
     if (!missing.elsewhere.empty())
-        missing.elsewhere = host.GetText(kMissingMirrorsText) + missing.elsewhere + L".";
+        missing.elsewhere =
+            host.GetText(missing.atHand ? kMissingBesidesAtHandText : kMissingMirrorsText) +
+            missing.elsewhere + L".";
     return missing;
 }
 

@@ -162,7 +162,7 @@ TEST_F(TextStateEndToEndTest, AnInventoryLabelOtherThanTheTextOfItsTextIdIsAProb
         {1044, {}},
         {1043,
          {"the inventory label of crow_bar is \"Crow bar\", not the text of its text id 1043 "
-          "\"A crow bar, just what you need to force the letter box.\" that it shows once read "
+          "\"A crow bar, just what you need to force a locked letter box.\" that it shows once read "
           "from save.dat"}},
     };
     for (const auto& c : cases)
@@ -216,9 +216,9 @@ TEST_F(TextStateEndToEndTest, ANoteAppearingWhenAnItemItNamesIsUsedIsAProblem)
           "print is taken, but speaks of it as found"}},
         {true,
          1043,
-         {"note 1043 \"A crow bar, just what you need to force the letter box.\" appears when the "
+         {"note 1043 \"A crow bar, just what you need to force a locked letter box.\" appears when the "
           "crow bar it names is already used",
-          "the newest note 1043 \"A crow bar, just what you need to force the letter box.\" names "
+          "the newest note 1043 \"A crow bar, just what you need to force a locked letter box.\" names "
           "nothing still to do: each item it names is used, each place it names left"}},
     };
     for (const auto& c : cases)
