@@ -238,14 +238,11 @@ PlaceReachCheck::WaysOf(const std::vector<SentPlaceCheck::Board>& boards,
                         }
                     if (!at.locked)
                         continue;
-                    // The way's own places are where it is, not what opens it ("the stable" of
-                    // "Stable, inside", "the farmer" of "Farmer's house").
                     for (const std::wstring& thing : names.things)
                         if (ThingNames::Names(at.lockedText, thing) &&
                             !ThingNames::Same(thing, Called(names.zones, zone.name)) &&
                             !ThingNames::Same(thing, Called(names.zones, at.name)) &&
-                            !ThingNames::Names(Called(names.places, way.from), thing) &&
-                            !ThingNames::Names(Called(names.places, way.to), thing))
+                            !ThingNames::Same(thing, Called(names.places, way.to)))
                             Add(way.openers, thing);
                 }
             ways.push_back(std::move(way));

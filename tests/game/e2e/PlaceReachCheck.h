@@ -20,8 +20,7 @@ namespace VornTest
 // refusal, a found item's text, a message or the newest note may name a place once it was stood
 // on, or while open ways lead there from a place stood on; else it says what opens the way: it
 // names what a shut way toward the place takes (an item used at it) or what that way's refusal
-// names besides the way and the words of the titles of the places on its two sides, on a way whose
-// far side leads to the place without coming
+// names besides the way and the place, on a way whose far side leads to the place without coming
 // back through the places in reach. A text shown for the state now (not a note, which is kept as
 // written, nor a message answering the step just done) never names, in the sentence that names a
 // place, the item used at a way into it that is open now: that step is done.

@@ -33,9 +33,7 @@ Zone Tipped(Zone zone, const std::wstring& tooltip)
 }
 
 // A yard with a bolted hatch down to a wine cellar and an open door to a hay barn, whose loft
-// ladder is not there yet (the loft's refusal under it asks for the wine cellar searched). The
-// refusals also name the wine down there and the hay barn the loft is over: where the ways are,
-// not what opens them. Above
+// ladder is not there yet (the loft's refusal under it asks for the wine cellar searched). Above
 // the loft, a dovecote no way shown yet leads to. The sea chest and the weather vane show their
 // names in their tooltips.
 std::vector<VornTest::SentPlaceCheck::Board> ReachWorld(bool hatchBolted, bool ladderUp)
@@ -43,16 +41,15 @@ std::vector<VornTest::SentPlaceCheck::Board> ReachWorld(bool hatchBolted, bool l
     return {
         {"data/Yard.xml",
          {ReachZone("to_cellar", "data/cellar.xml", true,
-                    hatchBolted
-                        ? L"The cellar hatch is bolted over the wine: the iron key turns its bolt."
-                        : L""),
+                    hatchBolted ? L"The cellar hatch is bolted: the iron key turns its bolt."
+                                : L""),
           ReachZone("to_barn", "data/barn.xml", true, L"", 200),
           ReachZone("well", "", true, L"", 400)}},
         {"data/barn.xml",
          {ReachZone("barn_out", "data/yard.xml"), ReachZone("to_loft", "data/loft.xml", ladderUp),
           ReachZone("thresher", "", true, L"", 200),
           ReachZone("loft_shut", "", true,
-                    L"The loft over the hay barn stays shut until the wine cellar is searched.")}},
+                    L"The loft stays shut until the wine cellar is searched.")}},
         {"data/loft.xml",
          {ReachZone("loft_down", "data/barn.xml"),
           Tipped(ReachZone("chest", "", true, L"", 200), L"The sea chest"),
@@ -81,8 +78,8 @@ const VornTest::SentPlaceCheck::Names kReachNames = {
      {"data/cellar.xml", L"Wine cellar"},
      {"data/dovecote.xml", L"Dovecote"}},
     {L"cellar hatch", L"barn door", L"loft ladder", L"old well", L"sea chest", L"cask rack",
-     L"thresher", L"weather vane", L"iron key", L"rope", L"sea chest key", L"wine", L"Yard",
-     L"Hay barn", L"Loft", L"Wine cellar", L"Dovecote"}};
+     L"thresher", L"weather vane", L"iron key", L"rope", L"sea chest key", L"Yard", L"Hay barn",
+     L"Loft", L"Wine cellar", L"Dovecote"}};
 
 const std::vector<std::wstring> kReachItems = {L"iron key", L"rope", L"sea chest key"};
 
@@ -139,12 +136,6 @@ TEST(PlaceReachCheckTest, ATextNamesAPlaceOnlyWhereThePlayerCanGo)
         // opens no way toward the place.
         {"a found text names a place beyond with what opens a way back round",
          L"The iron key is needed before the loft.", true},
-        // A word of the title of a place on either side of a shut way says where it is, not
-        // what opens it.
-        {"a found text names the loft by the place its shut way stands on",
-         L"A rope hangs in the hay barn's loft.", true},
-        {"a note names the cellar beside a word of its own title",
-         L"Fetch the cask rack and the wine down there.", true},
         {"a refusal names a thing beyond with what opens a way back round",
          L"Nothing here; the sea chest waits, and the iron key.", true, true, false,
          "data/barn.xml"},
