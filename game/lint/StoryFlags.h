@@ -38,7 +38,7 @@ private:
         std::string value;
         std::string level; // the level that sets it, or
         std::string item;  // the item whose arrival or use does
-        bool use = false;
+        bool use = false;  // the item's use in a close-up, not its arrival
     };
 
     bool Reached(const std::string& level, size_t state) const;

@@ -2167,7 +2167,7 @@ std::string YardBeforeThePantry(const std::string& span, const FlagSetter& sette
 // a flag it ends with once the state has set it.
 TEST_F(DataLintTest, AnswersAreJudgedWhereTheirFlagsLetThemShow)
 {
-    const std::string answer = "The wick is soaked: the pantry keeps what lights it.";
+    const std::string answer = "Look in the pantry for what makes it burn.";
     const std::string reported =
         "text 553 \"" + answer + "\" shown at Yard names the pantry, which the player cannot reach";
     const struct
