@@ -27,6 +27,7 @@
 #include "game/story/ProfileManager.h"
 #include "game/story/UserProfile.h"
 #include "platform/system/ShutdownRequest.h"
+#include "platform/system/TextEncoding.h"
 #include "platform/window/VirtualKeys.h"
 
 #include <gtest/gtest.h>
@@ -271,6 +272,14 @@ TEST_P(EndsTest, FindsOnAListAreNotFoundTwice)
     EndGame(GetParam());
     ASSERT_FALSE(HasFailure());
     EXPECT_TRUE(fs::exists(SaveFolder() / Vorn::KeptProgressFile::kFileName));
+    // Starts that end at the menu keep them too.
+    for (End again : {End::WindowClosed, End::Signal})
+    {
+        StartToTheMenu();
+        ASSERT_FALSE(HasFailure());
+        EndGame(again);
+        ASSERT_FALSE(HasFailure());
+    }
 
     PlayOnAt(kToolCorner);
     ASSERT_FALSE(HasFailure());
@@ -382,6 +391,41 @@ INSTANTIATE_TEST_SUITE_P(Ends, EndsTest,
                          ::testing::Values(End::WindowClosed, End::Signal, End::MenuExit), EndName);
 
 using LeavesTest = EndsTest;
+
+// The flat's list found but for the key, the player leaves while the key flies to its line:
+// the main menu then shows alone, greeting the player, and its Play leads to the suitcase,
+// whose rules show there.
+TEST_P(LeavesTest, TheMenuShowsAloneAfterAListsLastFind)
+{
+    SeedSave("chapter_1_flat");
+    driver.Start();
+    ASSERT_EQ(scenario.Run({"resume_chapter_1_flat"}), "");
+    ASSERT_EQ(Do(R"(<step do="hint"/>)"), "") << "the start help closes";
+    for (const char* name : {"sock_left", "sock_right", "ring", "cup", "key"})
+        ASSERT_EQ(Do(std::string("<step do=\"collect\" object=\"") + name + "\"/>"), "");
+    const std::vector<GameProbe::FindLine> lines = driver.Probe().Location().findList;
+    ASSERT_FALSE(std::all_of(lines.begin(), lines.end(), [](const auto& l) { return l.done; }))
+        << "the key still flies";
+    const std::string greeting = "Hello, " + Vorn::Platform::WideToUtf8(Player().GetName()) + "!";
+    if (GetParam() == End::MenuPlay)
+    {
+        driver.PressKey(Vorn::Platform::VKey::Escape);
+        ASSERT_EQ(Do(R"(<step do="wait_level" level="data/levels/mainmenu.xml"/>)"), "");
+    }
+    else
+    {
+        EndGame(GetParam());
+        ASSERT_FALSE(HasFailure());
+        StartToTheMenu();
+        ASSERT_FALSE(HasFailure());
+    }
+    EXPECT_FALSE(driver.UpdateUntil([&] { return !driver.Probe().OpenDialogIds().empty(); }, 200))
+        << "a box over the menu";
+    EXPECT_EQ(Do("<step do=\"expect_greeting\" text=\"" + greeting + "\"/>"), "");
+    PlayFromTheMenu(kSuitcase);
+    ASSERT_FALSE(HasFailure());
+    EXPECT_EQ(Do(R"(<step do="close_message" updates="100"/>)"), "") << "the rules";
+}
 
 // Every thing on the flat that opens and shuts (the drawer, the TV) changed by the player stays
 // as it was left, however the player leaves: drawn so again (its picture, the key lying in the
@@ -769,6 +813,7 @@ TEST_P(UnreadBoxEndTest, TheBoxShowsOnceAtTheNextStart)
     ASSERT_TRUE(driver.UpdateUntil([&] { return BoxShows(); }, 300)) << "the box the end cut";
     EXPECT_EQ(BoxTexts(), std::vector<std::wstring>{text});
     ASSERT_EQ(Do(R"(<step do="close_dialog" id="0"/>)"), "");
+    EXPECT_FALSE(driver.UpdateUntil([&] { return BoxShows(); }, 300)) << "shown twice";
     if (given.item)
     {
         const std::vector<std::string> items = driver.Probe().Inventory();
@@ -803,6 +848,23 @@ const std::vector<std::string> kPhotoTaped = {
     std::string("<step do=\"wait_level\" level=\"") + Vorn::LevelNames::kAtticTable +
         "\" updates=\"300\"/>"};
 
+// The stickers found, the safe opened with the code and the notepad taken out of it.
+const std::vector<std::string> kNotepadTaken = {
+    std::string("<step do=\"change_level\" level=\"") + Vorn::LevelNames::kHeroRoomStickers +
+        "\"/>",
+    R"(<step do="close_dialog" id="1"/>)",
+    R"(<step do="collect"/>)",
+    R"(<step do="close_dialog" id="0"/>)",
+    std::string("<step do=\"wait_level\" level=\"") + Vorn::LevelNames::kHeroRoomWithSeif +
+        "\" updates=\"1000\"/>",
+    R"(<step do="click_zone" name="to_seif"/>)",
+    R"(<step do="expect_dialog" id="3" updates="100"/>)",
+    R"(<step do="use_item" item="sticker_with_code" closeup="1"/>)",
+    R"(<step do="close_dialog" id="3"/>)",
+    R"(<step do="click_zone" name="to_seif"/>)",
+    R"(<step do="expect_dialog" id="3" updates="100"/>)",
+    R"(<step do="take_closeup_item"/>)"};
+
 INSTANTIATE_TEST_SUITE_P(
     Givings, UnreadBoxEndTest,
     ::testing::Values(
@@ -820,7 +882,9 @@ INSTANTIATE_TEST_SUITE_P(
         UnreadBoxCase{"TapedPhotoFlying", nullptr, kPhotoTaped, Cut::Flying, End::MenuExit, nullptr,
                       3033, Vorn::LevelNames::kAtticTable},
         UnreadBoxCase{"TapedPhotoBoxShows", nullptr, kPhotoTaped, Cut::BoxShows, End::WindowClosed,
-                      nullptr, 3033, Vorn::LevelNames::kAtticTable}),
+                      nullptr, 3033, Vorn::LevelNames::kAtticTable},
+        UnreadBoxCase{"NotepadBoxShows", "chapter_1_flat", kNotepadTaken, Cut::BoxShows,
+                      End::WindowClosed, nullptr, 1031, Vorn::LevelNames::kHeroRoomWithSeif}),
     [](const ::testing::TestParamInfo<UnreadBoxCase>& info) { return info.param.name; });
 
 // A way the player leaves a board: a step of the board, or an end or the menu's Play.
