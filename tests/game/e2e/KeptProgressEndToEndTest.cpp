@@ -990,7 +990,8 @@ protected:
         std::vector<std::string> pieces;
         const VornTest::ClickAnswer answer = VornTest::ClickAnswer::Of(driver);
         for (const std::string& fact : answer.Facts())
-            for (const std::string_view kind : {"mirror ", "outline to fill ", "object "})
+            for (const std::string_view kind :
+                 {"mirror ", "outline to fill ", "object ", "tray icon ", "puzzle piece for "})
                 if (fact.rfind(kind, 0) == 0)
                     pieces.push_back(fact);
         if (const auto* lawn = dynamic_cast<const Vorn::CLownMowerBoard*>(driver.App().GetBoard()))
@@ -1123,10 +1124,29 @@ std::string PlacedCaseName(const ::testing::TestParamInfo<PlacedCase>& info)
     return info.param.name;
 }
 
-// Every case left as a player leaves a game for a moment: Escape, then the menu's Play.
+// Every mini-game that keeps what was put in place, left as a player leaves a game for a
+// moment: Escape, then the menu's Play.
 std::vector<PlacedCase> PlacedCasesLeftForTheMenu()
 {
     std::vector<PlacedCase> cases = PlacedCases();
+    cases.push_back({"Suitcase",
+                     kSuitcase,
+                     {R"(<step do="fill_tray" count="2"/>)"},
+                     End::MenuPlay,
+                     {R"(<step do="fill_tray"/>)"},
+                     "data/levels/level_2_hero_room_stickers/level_2_hero_room_stickers.xml"});
+    cases.push_back({"MexicanDressUp",
+                     "data/levels/level_3_mexican_dress_up/level_3_mexican_dress_up.xml",
+                     {R"(<step do="fill_tray" count="2"/>)"},
+                     End::MenuPlay,
+                     {R"(<step do="fill_tray"/>)"},
+                     kRoadToFarm});
+    cases.push_back({"PhotoPuzzle",
+                     kKeptPhotoPuzzle,
+                     {R"(<step do="solve_puzzle" count="2"/>)"},
+                     End::MenuPlay,
+                     {R"(<step do="solve_puzzle"/>)"},
+                     "data/levels/level_8_attic_table/level_8_attic_table.xml"});
     for (PlacedCase& kept : cases)
         kept.end = End::MenuPlay;
     return cases;
