@@ -3,8 +3,10 @@
 #include "framework/core/Strings.h"
 #include "game/lint/DataLint.h"
 #include "game/services/ParseXmlFile.h"
+#include "game/services/XmlNode.h"
 
 #include <filesystem>
+#include <utility>
 
 namespace Vorn
 {
@@ -37,6 +39,25 @@ void LintParts::ForEachCloseUp(DataLint& lint, const CloseUpVisitor& visit)
         if (const auto root = ParseXmlFile(file); root && root->name == "closeup")
             visit(file, *root);
     }
+}
+
+void LintParts::ForEachGivenItem(DataLint& lint, const GivenItemVisitor& visit)
+{
+    for (const auto& [part, element] :
+         {std::pair{"xo_objects", "FoundItem"}, std::pair{"on_terrain_items", "Item"}})
+        ForEachPartElement(
+            lint, part,
+            [&, element = element](const LintManifest::Level& level, const XmlNode& e)
+            {
+                if (e.name == element)
+                    visit(level.path, e, nullptr);
+            });
+    ForEachCloseUp(lint,
+                   [&](const std::string& file, const XmlNode& root)
+                   {
+                       if (const XmlNode* found = root.FindChild("FoundItem"))
+                           visit(file, *found, &root);
+                   });
 }
 
 std::vector<std::string> LintParts::FleetingObjects(const std::string& level)

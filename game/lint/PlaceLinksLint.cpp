@@ -7,6 +7,7 @@
 #include "game/lint/LintRect.h"
 #include "game/lint/OpenerLint.h"
 #include "game/lint/PlaceNames.h"
+#include "game/lint/StoryFlags.h"
 #include "game/lint/ThingNames.h"
 #include "game/services/ParseXmlFile.h"
 #include "game/services/XmlNode.h"
@@ -128,15 +129,19 @@ Fact Judge(const std::string& fact, const LintManifest::State* state)
 }
 
 // Whether a text is shown in the state by its span: no fact of its start fails there and none
-// of its end holds.
-bool InSpan(const LintManifest::TextState& span, const LintManifest::State* state)
+// of its end holds. A flag of its start fails where it cannot be set yet; one of its end holds
+// where the state has set it.
+bool InSpan(const LintManifest::TextState& span, const LintManifest::State* state,
+            const StoryFlags& flags)
 {
     std::istringstream since(span.since), until(span.until);
     for (std::string fact; since >> fact;)
-        if (Judge(fact, state) == Fact::Fails)
+        if (StoryFlags::IsFlag(fact) ? !flags.MayHold(fact, state)
+                                     : Judge(fact, state) == Fact::Fails)
             return false;
     for (std::string fact; until >> fact;)
-        if (Judge(fact, state) == Fact::Holds)
+        if (StoryFlags::IsFlag(fact) ? StoryFlags::Holds(fact, state)
+                                     : Judge(fact, state) == Fact::Holds)
             return false;
     return true;
 }
@@ -261,6 +266,7 @@ void PlaceLinksLint::PlacesNamedCanBeReached(DataLint& lint)
         spans.emplace(span.id, &span);
     std::set<std::pair<int, std::wstring>> reported;
     const std::vector<const LintManifest::State*> states = LevelState::States(manifest);
+    const StoryFlags flags(lint, states);
     for (size_t i = 0; i < states.size(); ++i)
     {
         const LintManifest::State* state = states[i];
@@ -285,7 +291,7 @@ void PlaceLinksLint::PlacesNamedCanBeReached(DataLint& lint)
                                id->second))
                     continue;
                 if (const auto span = spans.find(id->second);
-                    span != spans.end() && !InSpan(*span->second, state))
+                    span != spans.end() && !InSpan(*span->second, state, flags))
                     continue;
                 for (const std::wstring& clause : ThingNames::Clauses(text))
                     for (const Place* place :

@@ -16,8 +16,9 @@ public:
     // items tried there) names only places the player can reach from where the state stands,
     // through the ways open in it or in the next chapter's state, or says what opens the way
     // there (names what opens the shut zone that answers at its spot). A text's span (since,
-    // until) is judged by the zones the state has turned off, on and unlocked; a fact of
-    // another kind leaves the text shown.
+    // until) is judged by the zones the state has turned off, on and unlocked and by its flags
+    // (StoryFlags): a flag it starts with that cannot be set yet, or one it ends with that the
+    // state has set, leaves it unshown; a fact of another kind leaves the text shown.
     static void PlacesNamedCanBeReached(DataLint& lint);
 };
 

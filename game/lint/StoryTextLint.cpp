@@ -56,25 +56,15 @@ GivenItem ItemOf(const std::string& where, const XmlNode& element)
 std::vector<GivenItem> GivenItems(DataLint& lint)
 {
     std::vector<GivenItem> items;
-    for (const auto& [part, element] :
-         {std::pair{"xo_objects", "FoundItem"}, std::pair{"on_terrain_items", "Item"}})
-        LintParts::ForEachPartElement(
-            lint, part,
-            [&, element = element](const LintManifest::Level& level, const XmlNode& e)
-            {
-                if (e.name == element)
-                    items.push_back(ItemOf(level.path, e));
-            });
-    LintParts::ForEachCloseUp(lint,
-                              [&](const std::string& file, const XmlNode& root)
-                              {
-                                  const XmlNode* found = root.FindChild("FoundItem");
-                                  if (!found)
-                                      return;
-                                  items.push_back(ItemOf(file, *found));
-                                  if (const XmlAttribute* picture = root.FindAttribute("foundItem"))
-                                      items.back().pictures.push_back(picture->value);
-                              });
+    LintParts::ForEachGivenItem(
+        lint,
+        [&](const std::string& where, const XmlNode& element, const XmlNode* closeUp)
+        {
+            items.push_back(ItemOf(where, element));
+            if (const XmlAttribute* picture =
+                    closeUp ? closeUp->FindAttribute("foundItem") : nullptr)
+                items.back().pictures.push_back(picture->value);
+        });
     for (const LintManifest::Item& declared : lint.GetManifest().items)
         if (!declared.itemText.empty())
             items.push_back({declared.name,

@@ -131,6 +131,20 @@ std::string StoryRedirects::Apply(const std::string& path, StoryServices& story)
     return row->target;
 }
 
+StoryChanges StoryRedirects::Changes()
+{
+    StoryChanges changes;
+    for (const Redirect& row : kRedirects)
+    {
+        if (row.flagToSet)
+            changes.push_back(
+                {row.level, StoryChange::SetFlag, row.flagToSet, StoryServices::kYes});
+        if (row.zoneToEnable)
+            changes.push_back({row.level, StoryChange::EnableZone, row.zoneToEnable, ""});
+    }
+    return changes;
+}
+
 std::vector<std::string> StoryRedirects::Targets(const std::string& path)
 {
     const std::string levelPath = LowerCaseCp1251(path);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "game/story/StoryChange.h"
+
 #include <string>
 #include <vector>
 
@@ -23,6 +25,9 @@ public:
     // Every level a switch to levelPath may go to as the story goes on: the level itself, unless
     // a redirect without conditions always replaces it, and each redirect's replacement.
     static std::vector<std::string> Targets(const std::string& levelPath);
+    // The flags and zones each detour sets and turns on, caused by the level it is on the way
+    // into.
+    static StoryChanges Changes();
     // An item a redirect takes from the player, and the level shown as it is taken.
     struct Handover
     {

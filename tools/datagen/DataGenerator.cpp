@@ -775,6 +775,11 @@ void DataGenerator::RecordObjects(const TiXmlElement& state, const std::string& 
             if (list == kind)
                 zones->push_back(GeneratorAttribute(*e, "name"));
     }
+    for (const TiXmlElement* e = state.FirstChildElement("flag"); e;
+         e = e->NextSiblingElement("flag"))
+        objects.flags.push_back(GeneratorAttribute(*e, "name") + "=" +
+                                GeneratorAttribute(*e, "value", "empty"));
+    // A state that changes no object or zone shows nothing new to check.
     if (!objects.added.empty() || !objects.deleted.empty() || !objects.disabledZones.empty() ||
         !objects.enabledZones.empty() || !objects.unlockedZones.empty())
         manifest.AddState(objects);

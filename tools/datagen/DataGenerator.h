@@ -85,7 +85,8 @@ private:
     // empty one draws none).
     std::string LabelOf(const std::string& path, const TiXmlElement& element);
     std::string StartState(const TiXmlElement& element);
-    // The objects a profile state adds to levels and takes from them, into the manifest.
+    // The objects a profile state adds to levels and takes from them, its zones and its flags,
+    // into the manifest.
     void RecordObjects(const TiXmlElement& state, const std::string& name);
     // One walkthrough step, tagged with the walkthrough it belongs to.
     void AddStep(const TiXmlElement& step, const std::string& tag);

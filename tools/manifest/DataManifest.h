@@ -89,14 +89,15 @@ struct DataManifest
         int x = 0, y = 0, layer = 254;
         bool operator==(const Placement&) const = default;
     };
-    // The objects a chapter's start or end state has added to levels and taken from them, and
-    // the zones it has turned off, on and unlocked.
+    // The objects a chapter's start or end state has added to levels and taken from them, the
+    // zones it has turned off, on and unlocked, and the flags it has set.
     struct State
     {
         std::string name{};
         std::vector<Placement> added{}, deleted{};
         std::vector<std::string> disabledZones{}, enabledZones{}, unlockedZones{};
-        std::string level{}; // where the player stands in it, "" when not given
+        std::string level{};              // where the player stands in it, "" when not given
+        std::vector<std::string> flags{}; // each as "name=value"
         bool operator==(const State&) const = default;
     };
     // The element names of a state's lists.

@@ -213,6 +213,7 @@ Readers<DataManifest::State> StateReaders()
     for (const auto& entry : DataManifest::kZoneLists)
         readers[entry.first] = [list = entry.second](Entry& c, DataManifest::State& s)
         { (s.*list).push_back(c.Text("name")); };
+    readers["flag"] = [](Entry& c, DataManifest::State& s) { s.flags.push_back(c.Text("name")); };
     return readers;
 }
 

@@ -126,6 +126,8 @@ void WriteState(std::ostringstream& out, const DataManifest::State& state)
     for (const auto& [kind, list] : DataManifest::kZoneLists)
         for (const std::string& zone : state.*list)
             Line(out, "    ", kind).Text("name", zone).End();
+    for (const std::string& flag : state.flags)
+        Line(out, "    ", "flag").Text("name", flag).End();
     out << "  </state>\n";
 }
 

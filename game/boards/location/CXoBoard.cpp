@@ -198,6 +198,17 @@ void CXoBoard::ReadObjectsInContainers(const std::string& path)
             object->Hide();
 }
 
+StoryChanges CXoBoard::StartScriptChanges()
+{
+    StoryChanges changes;
+    for (const EnableOnceScript& script : kEnableOnceScripts)
+    {
+        changes.push_back({script.level, StoryChange::SetFlag, script.flag, StoryServices::kYes});
+        changes.push_back({script.level, StoryChange::EnableZone, script.zone, ""});
+    }
+    return changes;
+}
+
 void CXoBoard::RunStartScripts()
 {
     StoryServices& story = Host().Story();

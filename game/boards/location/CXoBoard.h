@@ -72,6 +72,9 @@ public:
     // close-up files it may open.
     static std::vector<int> DialogTextIds(const std::string& zone);
     static std::vector<std::string> CloseUpsOf(const std::string& zone);
+    // What the levels' start scripts change in the story's zones and flags, each caused by its
+    // level.
+    static StoryChanges StartScriptChanges();
     // The game says itself why a zone of the level that accepts the item wants it when it is
     // clicked without; other such zones need a "no_item_text" of their own.
     static bool SaysWhatItemZonesWant(const std::string& level, const std::string& itemName);

@@ -2099,4 +2099,123 @@ TEST_F(DataLintTest, AnswersSendingToPlacesOutOfReachAreReported)
     }
 }
 
+// What sets each flag of the game's tables, as the pantry or the yard holds it: a way to the
+// stone sorting game (its win), to the telescope's comic scene, to the cow shed (its start
+// script), or the fuel can on the ground (its use in the lantern close-up).
+struct FlagSetter
+{
+    const char* flag;
+    std::string place; // a zone, or the ground's items
+};
+
+const FlagSetter kGameWin{"goaf_sorted=yes",
+                          "<zone name='to_stones' rect='200 200 300 300' cursor='up' "
+                          "transfert_to='data/levels/level_21_sort_of_goaf/"
+                          "level_21_sort_of_goaf.xml' text='49'/>"};
+const FlagSetter kComic{"need_telescope_message=true",
+                        "<zone name='to_view' rect='200 200 300 300' cursor='up' "
+                        "transfert_to='data/levels/level_8_bar_telescope_view/"
+                        "level_8_bar_telescope_view.xml' text='49'/>"};
+const FlagSetter kStartScript{"to_cowhed_2_enabled=yes",
+                              "<zone name='to_shed' rect='200 200 300 300' cursor='up' "
+                              "transfert_to='data/levels/level_20_cow_shed/level_20_cow_shed.xml' "
+                              "text='49'/>"};
+const FlagSetter kItemUse{"kerosine_in_lantern=yes",
+                          "<terrain_items><Item name='canister' text='51' item_text='52'/>"
+                          "</terrain_items>"};
+
+// The player stands in the yard, whose lantern close-up answers with text 553 (its span
+// given); the pantry lies behind a door the state keeps shut. The setter lies in the pantry
+// or in the yard; the state may set flags of its own.
+std::string YardBeforeThePantry(const std::string& span, const FlagSetter& setter,
+                                bool setterInYard, const std::string& stateFlags,
+                                const std::string& answer)
+{
+    const std::string setterZone = setter.place;
+    return Chapter({{39, "Back to the yard"},
+                    {48, "The lantern"},
+                    {49, "The pantry door"},
+                    {51, "A fuel can for the lantern."},
+                    {52, "Fuel can"}},
+                   "<text id='553' " + span + ">" + answer + "</text>" +
+                       "<item name='canister' called='fuel can' used_at='to_cerosine_lantern' "
+                       "found_at='pantry'/>"
+                       "<level path='data/levels/yard.xml' label='Yard'>"
+                       "<zone name='to_cerosine_lantern' rect='0 0 100 100' cursor='magnifier' "
+                       "text='48'/>"
+                       "<zone name='pantry_door' rect='400 0 500 100' cursor='up' "
+                       "transfert_to='data/levels/pantry.xml' text='49'/>" +
+                       (setterInYard ? setterZone : "") +
+                       "</level>"
+                       "<level path='data/levels/pantry.xml' label='Pantry'>"
+                       "<zone name='pantry_back' rect='0 500 100 600' cursor='down' "
+                       "transfert_to='data/levels/yard.xml' text='39'/>" +
+                       (setterInYard ? "" : setterZone) + "</level>" +
+                       Room("data/levels/level_21_sort_of_goaf/level_21_sort_of_goaf.xml",
+                            "Sorting the stones") +
+                       Room("data/levels/level_8_bar_telescope_view/"
+                            "level_8_bar_telescope_view.xml",
+                            "Through the telescope") +
+                       Room("data/levels/level_20_cow_shed/level_20_cow_shed.xml", "Cow shed") +
+                       "<profile_state of='start' name='Tester' level='data/levels/yard.xml'>"
+                       "<zone list='disabled' name='pantry_door'/>" +
+                       stateFlags + "</profile_state>");
+}
+
+// A close-up's answer that names a place behind a shut way is judged only where its span lets
+// it show: a flag it starts with counts once what sets it (by the game's tables) lies in reach,
+// a flag it ends with once the state has set it.
+TEST_F(DataLintTest, AnswersAreJudgedWhereTheirFlagsLetThemShow)
+{
+    const std::string answer = "Look in the pantry for what makes it burn.";
+    const std::string reported =
+        "text 553 \"" + answer + "\" shown at Yard names the pantry, which the player cannot reach";
+    const struct
+    {
+        const char* what;
+        std::string span;
+        const FlagSetter& setter;
+        bool setterInYard;
+        std::string stateFlags;
+        bool isReported;
+    } cases[] = {
+        {"no span", "", kGameWin, false, "", true},
+        {"since a game's win past the door", "since='flag:goaf_sorted=yes'", kGameWin, false, "",
+         false},
+        {"since a game's win before the door", "since='flag:goaf_sorted=yes'", kGameWin, true, "",
+         true},
+        {"since a flag of any value, set past the door", "since='flag:goaf_sorted'", kGameWin,
+         false, "", false},
+        {"since a comic past the door", "since='flag:need_telescope_message=true'", kComic, false,
+         "", false},
+        {"since a comic before the door", "since='flag:need_telescope_message=true'", kComic, true,
+         "", true},
+        {"since a value the code sets, not the comic", "since='flag:need_telescope_message=false'",
+         kComic, false, "", true},
+        {"since a start script past the door", "since='flag:to_cowhed_2_enabled=yes'", kStartScript,
+         false, "", false},
+        {"since a start script before the door", "since='flag:to_cowhed_2_enabled=yes'",
+         kStartScript, true, "", true},
+        {"since an item's use, the item past the door", "since='flag:kerosine_in_lantern=yes'",
+         kItemUse, false, "", false},
+        {"since an item's use, the item before the door", "since='flag:kerosine_in_lantern=yes'",
+         kItemUse, true, "", true},
+        {"since a flag the state has set", "since='flag:goaf_sorted=yes'", kGameWin, false,
+         "<flag name='goaf_sorted' value='yes'/>", true},
+        {"until a flag the state has set", "until='flag:goaf_sorted=yes'", kGameWin, false,
+         "<flag name='goaf_sorted' value='yes'/>", false},
+        {"until a flag set past the door", "until='flag:goaf_sorted=yes'", kGameWin, false, "",
+         true},
+        {"until a flag the state has set otherwise", "until='flag:goaf_sorted=yes'", kGameWin,
+         false, "<flag name='goaf_sorted' value='no'/>", true},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        const std::string messages =
+            Messages(YardBeforeThePantry(c.span, c.setter, c.setterInYard, c.stateFlags, answer));
+        EXPECT_EQ(messages.find(reported) != std::string::npos, c.isReported) << messages;
+    }
+}
+
 } // namespace

@@ -43,7 +43,8 @@ DataManifest EveryKind()
                         {"to_box"},
                         {"to_farm"},
                         {"to_door"},
-                        "data/levels/road.xml"}};
+                        "data/levels/road.xml",
+                        {"paid=yes"}}};
     return manifest;
 }
 
