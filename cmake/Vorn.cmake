@@ -154,6 +154,10 @@ if(VORN_BUILD_FUZZ)
     add_compile_options(-fsanitize=fuzzer-no-link)
   endif()
   add_custom_target(vorn_fuzz_targets)
+  # The set-up every fuzz target shares, compiled once for all of them.
+  add_library(vorn_fuzz_set_up OBJECT ${PROJECT_SOURCE_DIR}/fuzz/FuzzSetUp.cpp)
+  target_include_directories(vorn_fuzz_set_up PRIVATE ${PROJECT_SOURCE_DIR})
+  target_compile_options(vorn_fuzz_set_up PRIVATE ${VORN_WARNINGS})
 endif()
 
 # Compile options of a helper program that must start and end quickly: no sanitizers, no
@@ -164,9 +168,9 @@ set(VORN_UNINSTRUMENTED -fno-sanitize=all)
 # with the shared set-up of fuzz/FuzzSetUp.cpp (its own LLVMFuzzerInitialize).
 function(vorn_fuzz name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
-  add_executable(${name} ${ARG_SOURCES} ${PROJECT_SOURCE_DIR}/fuzz/FuzzSetUp.cpp)
+  add_executable(${name} ${ARG_SOURCES})
   target_compile_options(${name} PRIVATE ${VORN_WARNINGS} -fsanitize=fuzzer)
-  target_link_libraries(${name} PRIVATE ${ARG_LIBS} vorn_platform_system)
+  target_link_libraries(${name} PRIVATE ${ARG_LIBS} vorn_fuzz_set_up vorn_platform_system)
   target_link_options(${name} PRIVATE -fsanitize=fuzzer)
   add_dependencies(vorn_fuzz_targets ${name})
 endfunction()

@@ -177,6 +177,9 @@ bool DDImage::MakeSurface()
         return false;
     RoomForCopy(PixelCount() * sizeof(uint32_t));
     CriticalLockGuard guard(display->lock);
+    // Given up at a level change and drawn again since: its own surface still holds it.
+    if (display->TakeOwnSpare(SurfaceCopyOf(), videoMemory, surface))
+        return true;
     if (Platform::Failed(display->CreatePictureSurface(width, height, videoMemory, surface)))
         return false;
     if (!LockSurface())

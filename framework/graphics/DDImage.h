@@ -41,6 +41,11 @@ public:
     // memory (not attached, not locked); null, and the image unchanged, otherwise. The copy
     // room still counts it until the image's copies change next.
     SurfacePtr TakeSurfaceCopy();
+    // What a surface made now would copy: this picture as its pixels and key are now.
+    SpareSurfaces::Copy SurfaceCopyOf() const
+    {
+        return {this, pixelStamp, hasTransparency, firstPixelColorKey};
+    }
     // Frees the memory forms, but only while a surface holds the pixels.
     void FreeAllButSurface();
     bool LockSurface();

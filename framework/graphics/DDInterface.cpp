@@ -120,11 +120,21 @@ SurfaceResult DDInterface::CreatePictureSurface(int32_t width, int32_t height, b
     return CreateSurface(width, height, videoMemory, out, false);
 }
 
+bool DDInterface::TakeOwnSpare(const SpareSurfaces::Copy& of, bool videoMemory, SurfacePtr& out)
+{
+    CriticalLockGuard guard(lock);
+    out = spareSurfaces.TakeOwn(of, videoMemory);
+    return out != nullptr;
+}
+
 void DDInterface::RetireSurfaceCopies()
 {
     CriticalLockGuard guard(lock);
     for (DDImage* image : liveImages)
-        spareSurfaces.Keep(image->TakeSurfaceCopy());
+    {
+        const SpareSurfaces::Copy of = image->SurfaceCopyOf();
+        spareSurfaces.Keep(image->TakeSurfaceCopy(), of);
+    }
 }
 
 void DDInterface::ClearSurface(Platform::Surface* surface)

@@ -118,6 +118,8 @@ public:
     // is one, else a new one with undefined pixels.
     Platform::SurfaceResult CreatePictureSurface(int32_t width, int32_t height, bool videoMemory,
                                                  SurfacePtr& out);
+    // The spare surface that still copies the picture as it is now; false when none.
+    bool TakeOwnSpare(const SpareSurfaces::Copy& of, bool videoMemory, SurfacePtr& out);
     // Every picture's surface that only copies pixels the picture keeps in memory is taken
     // from it and kept as a spare until the next present.
     void RetireSurfaceCopies();

@@ -117,6 +117,8 @@ std::vector<int> CodeNames::TextIds()
         CLaserLockBoard::kNoPlaceText,
         // the stone and decode boards
         CSortOfGoafBoard::kRulesText, CSortOfGoafBoard::kDoneText,
+        CSortOfGoafBoard::kOtherOutlineText, CSortOfGoafBoard::kNotDealtText,
+        CSortOfGoafBoard::kOffOutlineText,
         // the glue photo, shooting and compare boards
         CGluePhotoBoard::kRulesText, CGluePhotoBoard::kDoneText, CShootingBoard::kRulesText,
         CShootingBoard::kDoneText, CShootingBoard::kFirstMissText, CShootingBoard::kRestartText,

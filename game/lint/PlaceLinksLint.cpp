@@ -101,7 +101,7 @@ std::vector<const Place*> Outermost(const std::map<size_t, const Place*>& named)
 
 // Reviewed answers that name where the item they ask for lies, as the explorer wants of an ask,
 // though the place is shut at that point: the refusal of the shut way there says what opens it.
-constexpr int kReviewedAnswers[] = {552, 1204, 1603, 2200};
+constexpr int kReviewedAnswers[] = {1204, 1603, 2200};
 
 // Whether the state holds a fact; unknown for a kind of fact it does not carry.
 enum class Fact

@@ -54,13 +54,18 @@ std::vector<std::wstring> ThingNames::WordList(const std::wstring& text)
     return words;
 }
 
-std::wstring ThingNames::Words(const std::wstring& text)
+const std::wstring& ThingNames::Words(const std::wstring& text)
 {
-    thread_local std::unordered_map<std::wstring, std::wstring> known;
+    // When the kept words are many, they make way for new ones: those handed out last stay
+    // until the next time (a map moved keeps its elements where they are).
+    thread_local std::unordered_map<std::wstring, std::wstring> known, before;
     if (const auto found = known.find(text); found != known.end())
         return found->second;
     if (known.size() >= kWordsKept)
+    {
+        before = std::move(known);
         known.clear();
+    }
     return known.emplace(text, MakeWords(text)).first->second;
 }
 
@@ -89,13 +94,13 @@ std::vector<std::wstring> ThingNames::Clauses(const std::wstring& text)
 
 bool ThingNames::Names(const std::wstring& text, const std::wstring& name)
 {
-    const std::wstring wanted = Words(name);
+    const std::wstring& wanted = Words(name);
     return wanted != L" " && Words(text).find(wanted) != std::wstring::npos;
 }
 
 bool ThingNames::EndsWithName(const std::wstring& text, const std::wstring& name)
 {
-    const std::wstring wanted = Words(name);
+    const std::wstring& wanted = Words(name);
     return wanted != L" " && Words(text).ends_with(wanted);
 }
 
@@ -143,7 +148,7 @@ bool ThingNames::NamesHeadNoun(const std::wstring& words, const std::wstring& he
 {
     if (head.empty())
         return false;
-    const std::wstring form = Words(head);
+    const std::wstring& form = Words(head);
     return std::any_of(
                std::begin(kOwners), std::end(kOwners),
                [&](const wchar_t* owner)

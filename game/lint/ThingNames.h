@@ -16,8 +16,9 @@ namespace Vorn
 class ThingNames
 {
 public:
-    // The text's words in lower case, each with one space before and after.
-    static std::wstring Words(const std::wstring& text);
+    // The text's words in lower case, each with one space before and after. Worked out once
+    // and kept: the reference holds at least until 64 Ki other texts have been asked for.
+    static const std::wstring& Words(const std::wstring& text);
     // The text's words (Words) one by one.
     static std::vector<std::wstring> WordList(const std::wstring& text);
     // Whether the word is one of the list's.

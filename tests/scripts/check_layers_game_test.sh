@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# The layer check over a copy of the project's own sources: the tree as it is passes, and an
-# include planted against the order of the game's folders, or a file opened by its path past the
-# data file opener, is reported, the include at its line, the open in its file with its call.
+# The layer check over a copy of the project's own sources: an include planted against the order
+# of the game's folders, or a file opened by its path past the data file opener, is reported, the
+# include at its line, the open in its file with its call, and nothing else of the tree.
 # Arguments: the check, the project's root and (optional) its build folder.
 set -u
 CHECK=$1
@@ -22,11 +22,10 @@ fail() {
     failures=$((failures + 1))
 }
 
-"$CHECK" "$TREE" ${BUILD:+"$BUILD"} 2>"$WORK/output" || fail "the project's own tree is refused: $(cat "$WORK/output")"
-
 # Each run below plants its cases at the end of their own files of the copy at once, and must
-# report each at its place and nothing else. The opens come first, into few unity batches, so
-# that few sources are compiled again; the includes need no compiler.
+# report each at its place and nothing else: the rest of the tree passes (layer_check judges the
+# tree itself). The opens come first, into few unity batches, so that few sources are compiled
+# again; the includes need no compiler.
 PLANTED=()
 # expect_planted <what> <check arguments...>: the check run on the copy reports what PLANTED
 # holds and nothing else.

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Plants one include or file open per case in a small tree and checks what the layer check says:
-# "ok" when it must pass, otherwise the file:line it must report.
+# "ok" when it must pass, otherwise the file:line it must report. The includes are checked alone
+# (--includes-only, no compiler); the run that compiles reports them too.
 set -u
 CHECK=$1
 WORK=$(mktemp -d)
@@ -17,7 +18,7 @@ case_() {
         "$tree/platform/system/Clock.h" "$tree/framework/widgets/Widget.h"
     mkdir -p "$tree/$(dirname "$file")"
     printf '#pragma once\n\n%s\n' "$include" >"$tree/$file"
-    output=$("$CHECK" "$tree" 2>&1)
+    output=$("$CHECK" --includes-only "$tree" 2>&1)
     status=$?
     if [ "$expected" = ok ]; then
         [ $status -eq 0 ] && return
@@ -418,14 +419,19 @@ output=$("$CHECK" "$PLANTED" 2>&1) || {
     failures=$((failures + 1))
 }
 
-# A source the check cannot compile cannot be judged: it is reported.
+# A source the check cannot compile cannot be judged: it is reported, and so is an include out of
+# order beside it.
 PLANTED=$WORK/broken
 plant framework/core/Broken.cpp "" <<'CODE'
 int Read(const char* path) { return ::open(path, 0) }
 CODE
+plant framework/core/Upward.h "" <<'CODE'
+#include "framework/app/VornAppBase.h"
+CODE
 output=$("$CHECK" "$PLANTED" 2>&1)
-if [ $? -eq 0 ] || ! grep -q "^framework/core/Broken.cpp: cannot be compiled" <<<"$output"; then
-    echo "FAIL: a source that does not compile should be reported, got: $output" >&2
+if [ $? -eq 0 ] || ! grep -q "^framework/core/Broken.cpp: cannot be compiled" <<<"$output" ||
+    ! grep -q "^framework/core/Upward.h:1: " <<<"$output"; then
+    echo "FAIL: a source that does not compile and an include out of order should be reported, got: $output" >&2
     failures=$((failures + 1))
 fi
 

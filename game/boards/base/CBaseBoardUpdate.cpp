@@ -252,6 +252,9 @@ void CBaseBoard::SyncTerrainItemEmitters()
 
 void CBaseBoard::RunSpecialAction()
 {
+    // A request left by an end or the menu waits for the player's next board.
+    if (!IsPlayersLevel(levelPath))
+        return;
     StoryServices& story = Host().Story();
     const std::string action = story.GetFlag(kSpecialActionFlag);
     for (size_t i = 0; i < std::size(kSpecialActions); ++i)

@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <sstream>
 #include <utility>
 
 namespace Vorn
@@ -110,6 +111,7 @@ CLownMowerBoard::CLownMowerBoard(const std::string& levelPath,
     // The buttons exist before the lawn places them.
     MakeDirectionButtons();
     BuildLawn();
+    MowAgain(TakeRememberedPlaced());
     PlaceButtons();
     story.AddNote("", kNote);
     story.SetFlag("need_to_cpc_note_info", StoryServices::kYes);
@@ -212,7 +214,57 @@ std::vector<MowerCell> CLownMowerBoard::ReadLawn(const XmlNode* root)
 
 void CLownMowerBoard::BuildLawn()
 {
-    cells = ReadLawn(ParseXmlFile(GetLevelPath()).get());
+    startLawn = ReadLawn(ParseXmlFile(GetLevelPath()).get());
+    cells = startLawn;
+}
+
+std::vector<std::string> CLownMowerBoard::PlacedPieces() const
+{
+    std::vector<std::string> words;
+    const auto at = [](const char* kind, int x, int y)
+    { return std::string(kind) + " " + std::to_string(x) + " " + std::to_string(y); };
+    for (size_t i = 0; i < cells.size() && i < startLawn.size(); ++i)
+    {
+        if (cells[i].mown)
+            words.push_back(at("mown", cells[i].x, cells[i].y));
+        if (cells[i].fuel == 0 && startLawn[i].fuel != 0)
+            words.push_back(at("taken", cells[i].x, cells[i].y));
+    }
+    if (fuel <= 0 || (words.empty() && mowerX == 0 && mowerY == 0 && fuel == kStartFuel))
+        return {};
+    words.push_back(at("mower", mowerX, mowerY));
+    words.push_back("fuel " + std::to_string(fuel));
+    return words;
+}
+
+void CLownMowerBoard::MowAgain(const std::vector<std::string>& words)
+{
+    for (const std::string& line : words)
+    {
+        std::istringstream in(line);
+        std::string kind;
+        int a = 0, b = 0;
+        if (!(in >> kind >> a))
+            continue;
+        if (kind == "fuel")
+        {
+            if ((in >> std::ws).eof() && a > 0)
+                fuel = a;
+            continue;
+        }
+        MowerCell* cell = (in >> b) && (in >> std::ws).eof() ? FindCell(a, b) : nullptr;
+        if (!cell || !cell->free)
+            continue;
+        if (kind == "mown")
+            cell->mown = true;
+        else if (kind == "taken")
+            cell->fuel = 0;
+        else if (kind == "mower")
+        {
+            mowerX = a;
+            mowerY = b;
+        }
+    }
 }
 
 Rect CLownMowerBoard::ButtonPlace(int id, int mowerX, int mowerY, int w, int h)

@@ -104,11 +104,16 @@ protected:
     void CompleteWin() override { RunStoryActions(); }
     void Skip() override;
     bool OwnButtonReleased(int id) override;
+    // Where the mower stands, its fuel, the cells mown and the canisters taken ("mower x y",
+    // "fuel n", "mown x y", "taken x y"); none on a lawn as it starts or out of fuel.
+    std::vector<std::string> PlacedPieces() const override;
 
 private:
     MowerCell* FindCell(int x, int y);
     bool IsFreeCell(int x, int y) const;
     void BuildLawn();
+    // The lawn goes on from PlacedPieces' words (words that do not fit it are left out).
+    void MowAgain(const std::vector<std::string>& words);
     void MakeDirectionButtons();
     void PlaceButtons();
     void HideButtons();
@@ -127,6 +132,8 @@ private:
     void DrawFuelLabel(Graphics& graphics);
 
     std::vector<MowerCell> cells;
+    // The lawn as its level file gives it.
+    std::vector<MowerCell> startLawn;
     int mowerX = 0;
     int mowerY = 0;
     std::string direction;

@@ -14,6 +14,7 @@
 #include "game/story/StoryServices.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string_view>
 
 namespace Vorn
@@ -178,7 +179,20 @@ void CSortOfGoafBoard::MouseDown(int32_t x, int32_t y, int clickCount)
     // The notepad takes its own clicks.
     if (NotepadButton* notepad = Host().Notepad(); notepad && notepad->Press(x, y, clickCount))
         return;
+    pressHolds = false;
     CarryClick(static_cast<float>(x), static_cast<float>(y), clickCount);
+}
+
+void CSortOfGoafBoard::MouseUp(int32_t x, int32_t y, int buttonNum, int /*clickCount*/)
+{
+    const bool dragged = buttonNum == 0 && pressHolds && held &&
+                         std::hypot(static_cast<float>(x) - pressPoint.x,
+                                    static_cast<float>(y) - pressPoint.y) > kDragDistance;
+    pressHolds = false;
+    if (!dragged)
+        return;
+    MoveHeldTo(static_cast<float>(x), static_cast<float>(y));
+    PutDown(static_cast<float>(x), static_cast<float>(y));
 }
 
 void CSortOfGoafBoard::PickUp(float x, float y)
@@ -186,7 +200,11 @@ void CSortOfGoafBoard::PickUp(float x, float y)
     Play(kGameClick);
     CDrawableObject* object = FindTopObjectAt(x, y);
     if (object && IsStone(*object))
+    {
         Grab(*object, x, y);
+        pressHolds = true;
+        pressPoint = {x, y};
+    }
     else
         ShowMiss(static_cast<int>(x), static_cast<int>(y));
 }
@@ -202,13 +220,27 @@ CDrawableObject* CSortOfGoafBoard::MatchingContour() const
     return nullptr;
 }
 
+int CSortOfGoafBoard::RefusalText() const
+{
+    const std::string own = held->GetName() + std::string(kGoafContourSuffix);
+    if (std::find(panel.begin(), panel.end(), own) == panel.end())
+        return kNotDealtText;
+    const auto onOutline = [&](const std::string& name)
+    {
+        const CDrawableObject* contour = FindObject(name);
+        return contour && held->Overlaps(*contour);
+    };
+    return std::any_of(panel.begin(), panel.end(), onOutline) ? kOtherOutlineText : kOffOutlineText;
+}
+
 void CSortOfGoafBoard::PutDown(float x, float y)
 {
     CDrawableObject* contour = MatchingContour();
     if (!contour)
     {
+        const int why = RefusalText();
         ReturnHeld();
-        ShowMiss(static_cast<int>(x), static_cast<int>(y));
+        ShowMiss(static_cast<int>(x), static_cast<int>(y), Host().GetText(why));
         return;
     }
     held->FadeOut(kFadeRate);

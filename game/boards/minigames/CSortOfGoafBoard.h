@@ -24,6 +24,14 @@ public:
     static constexpr int kHintButton = 3;
     static constexpr int kRulesText = 5509;
     static constexpr int kDoneText = 4965;
+    // Why a stone put down goes back to the heap: it lies on another stone's outline, its own
+    // outline is not dealt yet, or it lies on no outline.
+    static constexpr int kOtherOutlineText = 5522;
+    static constexpr int kNotDealtText = 5523;
+    static constexpr int kOffOutlineText = 5524;
+    // A press that picks a stone up and is released this far away puts it down there (a drag);
+    // nearer, the stone stays held until the next click.
+    static constexpr float kDragDistance = 8;
     static constexpr int kStoneCount = 12;
     static constexpr float kFirstContourX = 237;
     static constexpr float kContourPitch = 183;
@@ -48,6 +56,8 @@ public:
     void Draw(Graphics& graphics) override;
     void DrawOverlay(Graphics& graphics) override;
     void MouseDown(int32_t x, int32_t y, int clickCount) override;
+    using CMiniGameBoard::MouseUp;
+    void MouseUp(int32_t x, int32_t y, int buttonNum, int clickCount) override;
 
     // The outlines dealt and not yet matched, left to right.
     const std::vector<std::string>& PanelContours() const { return panel; }
@@ -80,6 +90,8 @@ private:
     void SortAgain(const std::vector<std::string>& stones);
     // The panel outline the held stone lies on when it is the stone's own, else null.
     CDrawableObject* MatchingContour() const;
+    // Why the held stone, not on its own outline, goes back (a text id).
+    int RefusalText() const;
     void RunStoryActions();
     void DrawPanel(Graphics& graphics);
 
@@ -90,6 +102,9 @@ private:
     std::vector<std::string> sorted;
     bool solved = false;
     bool finished = false;
+    // The held stone was picked up by the press still down, at that point.
+    bool pressHolds = false;
+    FloatPoint pressPoint;
     Image* bookCorner = nullptr;
     Image* listPanel = nullptr;
     Image* helpCorner = nullptr;

@@ -59,10 +59,10 @@ void MiniGameFrame::AddButtons(WidgetManager* manager, CBaseBoard& board)
 {
     ButtonListener* listener = &board;
     skipButton = std::make_unique<Vorn::SkipButton>(
-        layout.skipId, listener, [&board](int x, int y) { LockedSkipPressed(board, x, y); });
+        layout.skipId, listener, [this, &board](int x, int y) { LockedSkipPressed(board, x, y); });
     DressButton(*skipButton, layout.skipX, layout.skipY, std::string(kImageFolder) + "button_skip");
     skipButton->disabledImage = FrameImage("button_skip_inert");
-    skipButton->SetDisabled(skipWait > 0);
+    skipButton->SetDisabled(!SkipUnlocked());
     hintButton = MakeButton(layout.hintId, listener, layout.hintX, layout.hintY,
                             std::string(kImageFolder) + "button_hint");
     hintButton->disabledImage = hintButton->normalImage;
@@ -108,7 +108,7 @@ void MiniGameFrame::StepSkipWait()
     if (skipWait > 0)
     {
         skipWait -= kStep;
-        if (skipWait <= 0 && skipButton)
+        if (skipWait <= 0 && skipButton && !won)
             skipButton->SetDisabled(false);
     }
 }
@@ -120,9 +120,19 @@ bool MiniGameFrame::SkipReleased(CBaseBoard& board, int id)
     return IsSkipId(id) && SkipUnlocked();
 }
 
-void MiniGameFrame::LockedSkipPressed(CBaseBoard& board, int x, int y)
+void MiniGameFrame::LockedSkipPressed(CBaseBoard& board, int x, int y) const
 {
-    board.ShowMiss(x, y, BoardHost::Current().GetText(kChargingText));
+    if (won)
+        board.ShowMiss(x, y);
+    else
+        board.ShowMiss(x, y, BoardHost::Current().GetText(kChargingText));
+}
+
+void MiniGameFrame::EndSkip()
+{
+    won = true;
+    if (skipButton)
+        skipButton->SetDisabled(true);
 }
 
 void MiniGameFrame::ShowRules(CBaseBoard& board)
@@ -133,6 +143,8 @@ void MiniGameFrame::ShowRules(CBaseBoard& board)
 
 bool MiniGameFrame::Advance(float time)
 {
+    if (!won)
+        EndSkip();
     completionTimer += kStep;
     return completionTimer > time;
 }
@@ -164,7 +176,7 @@ void MiniGameFrame::DrawSkipPlate(Graphics& graphics) const
 
 void MiniGameFrame::DrawSkipProgress(Graphics& graphics) const
 {
-    if (skipWait <= 0 || !skipButton)
+    if (skipWait <= 0 || won || !skipButton)
         return;
     const Rect track = ChargeTrack();
     const auto filled = static_cast<int>((kSkipWaitingTime - skipWait) *

@@ -67,7 +67,8 @@ public:
     void ShowRules(CBaseBoard& board);
     bool IsSkipId(int id) const { return id == layout.skipId; }
     bool IsHintId(int id) const { return id == layout.hintId; }
-    bool SkipUnlocked() const { return skipWait <= 0; }
+    // The skip button can be pressed: its wait is over and the game is not won yet.
+    bool SkipUnlocked() const { return skipWait <= 0 && !won; }
     // A released frame button: the hint button shows the rules; true for the skip button once
     // it has unlocked (the board then skips).
     bool SkipReleased(CBaseBoard& board, int id);
@@ -77,7 +78,8 @@ public:
     // The win sequence's clock.
     float completionTimer = 0;
     bool doneTextShown = false;
-    // Adds a step to the completion timer and tells whether it passed the time.
+    // Adds a step to the completion timer (the game is won: the skip ends) and tells whether it
+    // passed the time.
     bool Advance(float time);
     // Shows the text once the timer is above the time (once).
     void ShowDoneTextAfter(CBaseBoard& board, float time, int textId);
@@ -101,7 +103,7 @@ public:
     // Pictures and size of a button made elsewhere, as MakeButton gives them.
     static void DressButton(ButtonWidget& button, int x, int y, const std::string& picture);
     // The locked skip button was pressed at the point.
-    static void LockedSkipPressed(CBaseBoard& board, int x, int y);
+    void LockedSkipPressed(CBaseBoard& board, int x, int y) const;
 
     // The skip or the hint button of that id, or null.
     ButtonWidget* FindButton(int id) const;
@@ -109,10 +111,15 @@ public:
     ButtonWidget* HintButton() const { return hintButton.get(); }
 
 private:
+    // Once the game is won the skip button leads nowhere: it stays locked, without its charge
+    // bar, and a press on it is turned down plainly.
+    void EndSkip();
+
     MiniGameLayout layout;
     float rulesTimer = 0;
     bool rulesShown = false;
     float skipWait = kSkipWaitingTime;
+    bool won = false;
     std::unique_ptr<ButtonWidget> skipButton;
     std::unique_ptr<ButtonWidget> hintButton;
 };

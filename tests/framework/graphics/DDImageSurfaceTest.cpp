@@ -424,6 +424,41 @@ TEST_P(DDImageSurface, RetiredSurfaceCopiesAreReusedUntilThePresent)
     EXPECT_EQ(host.display.spareSurfaces.Count(), 0u);
 }
 
+// A picture drawn again after a level change takes back its own surface as it was, key and
+// all, before another picture of its size can; one whose pixels changed since is made anew.
+TEST_P(DDImageSurface, RetiredPictureTakesItsOwnSurfaceBackWhileItsPixelsAreUnchanged)
+{
+    auto keyed = host.MakeImage(3, 1, {0x00000000, 0xFF000000, 0xFF000008});
+    auto opaque = host.MakeFilled(3, 1, 0xFF123456);
+    ASSERT_TRUE(keyed->CreateSurface());
+    ASSERT_TRUE(opaque->CreateSurface());
+    const Platform::Surface* keyedMade = keyed->surface.get();
+    const Platform::Surface* opaqueMade = opaque->surface.get();
+    const uint32_t values[] = {SurfaceValue(*keyed, 0, 0), SurfaceValue(*keyed, 1, 0),
+                               SurfaceValue(*keyed, 2, 0)};
+
+    host.display.RetireSurfaceCopies();
+    ASSERT_EQ(host.display.spareSurfaces.Count(), 2u);
+    ASSERT_TRUE(opaque->CreateSurface());
+    ASSERT_TRUE(keyed->CreateSurface());
+    EXPECT_EQ(opaque->surface.get(), opaqueMade);
+    EXPECT_FALSE(opaque->surface->HasColorKey());
+    EXPECT_EQ(keyed->surface.get(), keyedMade);
+    ASSERT_TRUE(keyed->surface->HasColorKey());
+    EXPECT_EQ(keyed->surface->ColorKey(), GetParam().keyClash);
+    for (int x = 0; x < 3; ++x)
+        EXPECT_EQ(SurfaceValue(*keyed, x, 0), values[x]) << x;
+
+    // Pixels changed while the surface was spare: the picture's surface shows them.
+    host.display.RetireSurfaceCopies();
+    keyed->ArgbPixels()[0] = 0xFF123456;
+    keyed->MarkPixelsChanged();
+    ASSERT_TRUE(keyed->CreateSurface());
+    EXPECT_FALSE(keyed->surface->HasColorKey());
+    keyed->FreeAllButSurface();
+    EXPECT_EQ(keyed->ArgbPixels()[0], GetParam().readBack);
+}
+
 INSTANTIATE_TEST_SUITE_P(Formats, DDImageSurface, ::testing::ValuesIn(kFormats),
                          [](const auto& info) { return std::string(info.param.name); });
 

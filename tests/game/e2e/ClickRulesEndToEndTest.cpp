@@ -16,6 +16,7 @@
 #include "game/boards/minigames/CLaserLockBoard.h"
 #include "game/boards/minigames/CPuzzleBoard.h"
 #include "game/boards/minigames/CShootingBoard.h"
+#include "game/boards/minigames/CSortOfGoafBoard.h"
 #include "game/boards/minigames/PhotoPuzzle.h"
 #include "game/boards/minigames/PuzzlePiece.h"
 #include "game/dialogs/CCpcDialog.h"
@@ -51,6 +52,8 @@ constexpr const char* kClickPhotoPuzzle =
     "data/levels/level_8_photo_puzzle/level_8_photo_puzzle.xml";
 constexpr const char* kShootingGame =
     "data/levels/level_12_shoot_to_glasses/level_12_shoot_to_glasses.xml";
+constexpr const char* kSortStonesGame =
+    "data/levels/level_21_sort_of_goaf/level_21_sort_of_goaf.xml";
 constexpr const char* kFarmYard = "data/levels/level_6_farm_yard/level_6_farm_yard.xml";
 // The hint button's place in the bottom-right corner.
 constexpr Point kHintPlace{950, 745};
@@ -621,6 +624,67 @@ TEST_F(ClickRulesTest, ARightClickPutsBackTheHeldMirrorOrIsTurnedDown)
     ThroughTheWindow(RightClick(away));
     EXPECT_FALSE(board->HeldMirror()) << "the mirror stays on the pointer";
     EXPECT_TRUE(where() == cell);
+}
+
+// Stones dragged as a player drags them (pressed, carried, released) stay on their own outlines
+// one after another. A stone put down anywhere else goes back to its place in the heap, with
+// the red cross and the words saying why: another stone's outline, its own outline not dealt
+// yet, or no outline at all.
+TEST_F(ClickRulesTest, DraggedStonesStayOnTheirOutlinesAndOthersGoBackSayingWhy)
+{
+    StartGame();
+    ASSERT_TRUE(OpenMiniGame(kSortStonesGame));
+    const auto* board = dynamic_cast<const Vorn::CSortOfGoafBoard*>(driver.App().GetBoard());
+    ASSERT_TRUE(board);
+    const auto at = [&](const std::string& name)
+    {
+        const VornTest::GameProbe::BoardObject* object = driver.Probe().FindObject(name);
+        return object ? Point{object->HitX(), object->HitY()} : Point{-1, -1};
+    };
+    const auto drag = [&](Point from, Point to)
+    {
+        ThroughTheWindow(
+            {{GameDriver::Pointer::Move, from}, {GameDriver::Pointer::LeftDown, from}});
+        ThroughTheWindow({{GameDriver::Pointer::Move, {(from.x + to.x) / 2, (from.y + to.y) / 2}}});
+        ThroughTheWindow({{GameDriver::Pointer::Move, to}, {GameDriver::Pointer::LeftUp, to}});
+    };
+    const auto onPanel = [&](const std::string& outline)
+    {
+        const std::vector<std::string>& panel = board->PanelContours();
+        return std::find(panel.begin(), panel.end(), outline) != panel.end();
+    };
+    for (const char* stone : {"stone_1", "stone_2"})
+    {
+        SCOPED_TRACE(stone);
+        drag(at(stone), at(std::string(stone) + "_contour"));
+        EXPECT_FALSE(board->HeldStone()) << "the stone stays on the pointer";
+        EXPECT_FALSE(onPanel(std::string(stone) + "_contour")) << "the stone is not sorted";
+    }
+    struct Refusal
+    {
+        const char* stone;
+        const char* onto; // an outline, or null for a point on no outline
+        int text;
+    };
+    const Refusal refusals[] = {
+        {"stone_3", "stone_4_contour", Vorn::CSortOfGoafBoard::kOtherOutlineText},
+        {"stone_5", "stone_3_contour", Vorn::CSortOfGoafBoard::kNotDealtText},
+        {"stone_4", nullptr, Vorn::CSortOfGoafBoard::kOffOutlineText},
+    };
+    for (const Refusal& refusal : refusals)
+    {
+        SCOPED_TRACE(refusal.stone);
+        const Point heap = at(refusal.stone);
+        const Point to = refusal.onto ? at(refusal.onto) : Point{500, 330};
+        drag(heap, to);
+        EXPECT_FALSE(board->HeldStone());
+        const Point back = at(refusal.stone);
+        EXPECT_TRUE(back.x == heap.x && back.y == heap.y) << "the stone is not back in the heap";
+        EXPECT_TRUE(MarkAt(BoardMark(), to)) << "no red cross";
+        EXPECT_EQ(BoardMark().Reason(), driver.App().GetText(refusal.text));
+    }
+    EXPECT_EQ(board->PanelContours(),
+              (std::vector<std::string>{"stone_3_contour", "stone_4_contour"}));
 }
 
 // The silver mirror taken from the bar over the laser box never stays on the pointer: a right

@@ -8,9 +8,11 @@
 #include "framework/graphics/Image.h"
 #include "framework/resources/Image.h"
 #include "framework/resources/ImageLib.h"
+#include "framework/widgets/ButtonWidget.h"
 #include "game/app/CGameApp.h"
 #include "game/boards/base/CBaseBoard.h"
 #include "game/boards/base/CZoomDialog.h"
+#include "game/boards/minigames/CMiniGameBoard.h"
 #include "game/frontend/CMainMenu.h"
 #include "game/services/CDialog.h"
 #include "game/services/GameGlobals.h"
@@ -518,17 +520,73 @@ INSTANTIATE_TEST_SUITE_P(DrawingPaths, ScreenshotKeyTest, ::testing::Values(fals
 // minutes on the virtual clock.
 class MiniGameEndToEndTest : public EndToEndTest, public ::testing::WithParamInterface<const char*>
 {
+protected:
+    // The game started and loaded, with a new player.
+    void StartWithNewPlayer()
+    {
+        driver.Start();
+        ASSERT_TRUE(driver.WaitForLoading());
+        driver.Update();
+        ASSERT_TRUE(driver.App().GetProfileManager()->AddProfile(L"Player"));
+    }
 };
 
 TEST_P(MiniGameEndToEndTest, IsWonByPlayAndBySkipping)
 {
-    driver.Start();
-    ASSERT_TRUE(driver.WaitForLoading());
-    driver.Update();
-    ASSERT_TRUE(driver.App().GetProfileManager()->AddProfile(L"Player"));
+    ASSERT_NO_FATAL_FAILURE(StartWithNewPlayer());
     VornTest::Scenario scenario(driver, VORN_SAMPLE_SCENARIO, VORN_SAMPLE_MANIFEST);
     EXPECT_EQ(scenario.Run({std::string(GetParam()) + "_play"}), "");
     EXPECT_EQ(scenario.Run({std::string(GetParam()) + "_skip"}), "");
+}
+
+// Once a game is won its skip button leads nowhere: it goes grey, also when it had unlocked
+// before the win, and stays so while the done text shows; a click on it is turned down with the
+// bare red cross, not the "Charging" of its first two minutes.
+TEST_P(MiniGameEndToEndTest, TheSkipButtonGoesGreyOnceWon)
+{
+    ASSERT_NO_FATAL_FAILURE(StartWithNewPlayer());
+    VornTest::Scenario scenario(driver, VORN_SAMPLE_SCENARIO, VORN_SAMPLE_MANIFEST);
+    const std::vector<const Vorn::XmlNode*> steps =
+        scenario.StepsOf(std::string(GetParam()) + "_play");
+    const auto kind = [](const Vorn::XmlNode* step) { return step->AttributeValue("do"); };
+    // Up to the rules closed, the game under way.
+    auto step = steps.begin();
+    for (bool rulesClosed = false; !rulesClosed && step != steps.end(); ++step)
+    {
+        ASSERT_EQ(scenario.RunStep(**step), "");
+        rulesClosed = kind(*step) == "close_message";
+    }
+    const auto board = [&] { return dynamic_cast<Vorn::CMiniGameBoard*>(driver.App().GetBoard()); };
+    ASSERT_NE(board(), nullptr);
+    const std::string level = driver.Probe().LevelPath();
+    const Vorn::ButtonWidget* skip = board()->Frame().SkipButton();
+    ASSERT_NE(skip, nullptr);
+    for (int i = 0; i < 13000 && skip->disabled; ++i)
+        driver.UpdateWithoutDrawing();
+    ASSERT_FALSE(skip->disabled) << "the skip button unlocks";
+
+    // The steps that win, up to the done text.
+    for (; step != steps.end() && kind(*step) != "close_message" &&
+           kind(*step).rfind("wait_", 0) != 0;
+         ++step)
+        ASSERT_EQ(scenario.RunStep(**step), "");
+    // Won: the win sequence's clock runs (a mower or a beam may still be on its way).
+    ASSERT_TRUE(
+        driver.UpdateUntil([&] { return board() && board()->Frame().completionTimer > 0; }, 1000));
+    ASSERT_EQ(driver.Probe().LevelPath(), level) << "the game is left at once";
+    EXPECT_TRUE(skip->disabled) << "won, the skip button is still on";
+    ASSERT_TRUE(driver.Probe().OpenDialogIds().empty()) << "the done text shows at once";
+    const int x = skip->x + skip->width / 2, y = skip->y + skip->height / 2;
+    driver.Click(x, y);
+    ASSERT_EQ(driver.Probe().LevelPath(), level) << "the click on the skip button left the game";
+    const Vorn::MissMark& miss = board()->GetMissMark();
+    EXPECT_TRUE(miss.CrossShowing() && miss.X() == x && miss.Y() == y) << "no cross on the skip";
+    EXPECT_EQ(miss.Reason(), L"");
+
+    ASSERT_TRUE(driver.UpdateUntil([&] { return !driver.Probe().OpenDialogIds().empty(); }, 1000))
+        << "the done text";
+    ASSERT_EQ(driver.Probe().LevelPath(), level);
+    EXPECT_TRUE(skip->disabled) << "the skip button is on behind the done text";
 }
 
 INSTANTIATE_TEST_SUITE_P(Boards, MiniGameEndToEndTest,

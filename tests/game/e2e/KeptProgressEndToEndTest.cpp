@@ -1,8 +1,8 @@
 // What a player did that the profile file does not hold, kept from one end of the game to the
 // next start: the finds of a find list, a won mini-game whose done text still shows, the
 // pieces put in place on the photo puzzle, the outlines filled in the suitcase, the mirrors set
-// in the laser lock, the stones sorted and the tears taped; and a won game whose done text shows
-// leads on once, whatever the player presses meanwhile.
+// in the laser lock, the stones sorted, the tears taped and the lawn mown; and a won game whose
+// done text shows leads on once, whatever the player presses meanwhile.
 #include "ClickAnswer.h"
 #include "EndToEndFixture.h"
 #include "GameDriver.h"
@@ -16,6 +16,7 @@
 #include "game/boards/location/StartHelpPanel.h"
 #include "game/boards/minigames/CComparePalmatogramBoard.h"
 #include "game/boards/minigames/CLaserLockBoard.h"
+#include "game/boards/minigames/CLownMowerBoard.h"
 #include "game/boards/minigames/CSortOfGoafBoard.h"
 #include "game/dialogs/CCrowBarGameDialog.h"
 #include "game/frontend/CMainMenu.h"
@@ -27,6 +28,7 @@
 #include "game/story/ProfileManager.h"
 #include "game/story/UserProfile.h"
 #include "platform/system/ShutdownRequest.h"
+#include "platform/system/TextEncoding.h"
 #include "platform/window/VirtualKeys.h"
 
 #include <gtest/gtest.h>
@@ -271,6 +273,14 @@ TEST_P(EndsTest, FindsOnAListAreNotFoundTwice)
     EndGame(GetParam());
     ASSERT_FALSE(HasFailure());
     EXPECT_TRUE(fs::exists(SaveFolder() / Vorn::KeptProgressFile::kFileName));
+    // Starts that end at the menu keep them too.
+    for (End again : {End::WindowClosed, End::Signal})
+    {
+        StartToTheMenu();
+        ASSERT_FALSE(HasFailure());
+        EndGame(again);
+        ASSERT_FALSE(HasFailure());
+    }
 
     PlayOnAt(kToolCorner);
     ASSERT_FALSE(HasFailure());
@@ -382,6 +392,41 @@ INSTANTIATE_TEST_SUITE_P(Ends, EndsTest,
                          ::testing::Values(End::WindowClosed, End::Signal, End::MenuExit), EndName);
 
 using LeavesTest = EndsTest;
+
+// The flat's list found but for the key, the player leaves while the key flies to its line:
+// the main menu then shows alone, greeting the player, and its Play leads to the suitcase,
+// whose rules show there.
+TEST_P(LeavesTest, TheMenuShowsAloneAfterAListsLastFind)
+{
+    SeedSave("chapter_1_flat");
+    driver.Start();
+    ASSERT_EQ(scenario.Run({"resume_chapter_1_flat"}), "");
+    ASSERT_EQ(Do(R"(<step do="hint"/>)"), "") << "the start help closes";
+    for (const char* name : {"sock_left", "sock_right", "ring", "cup", "key"})
+        ASSERT_EQ(Do(std::string("<step do=\"collect\" object=\"") + name + "\"/>"), "");
+    const std::vector<GameProbe::FindLine> lines = driver.Probe().Location().findList;
+    ASSERT_FALSE(std::all_of(lines.begin(), lines.end(), [](const auto& l) { return l.done; }))
+        << "the key still flies";
+    const std::string greeting = "Hello, " + Vorn::Platform::WideToUtf8(Player().GetName()) + "!";
+    if (GetParam() == End::MenuPlay)
+    {
+        driver.PressKey(Vorn::Platform::VKey::Escape);
+        ASSERT_EQ(Do(R"(<step do="wait_level" level="data/levels/mainmenu.xml"/>)"), "");
+    }
+    else
+    {
+        EndGame(GetParam());
+        ASSERT_FALSE(HasFailure());
+        StartToTheMenu();
+        ASSERT_FALSE(HasFailure());
+    }
+    EXPECT_FALSE(driver.UpdateUntil([&] { return !driver.Probe().OpenDialogIds().empty(); }, 200))
+        << "a box over the menu";
+    EXPECT_EQ(Do("<step do=\"expect_greeting\" text=\"" + greeting + "\"/>"), "");
+    PlayFromTheMenu(kSuitcase);
+    ASSERT_FALSE(HasFailure());
+    EXPECT_EQ(Do(R"(<step do="close_message" updates="100"/>)"), "") << "the rules";
+}
 
 // Every thing on the flat that opens and shuts (the drawer, the TV) changed by the player stays
 // as it was left, however the player leaves: drawn so again (its picture, the key lying in the
@@ -769,6 +814,7 @@ TEST_P(UnreadBoxEndTest, TheBoxShowsOnceAtTheNextStart)
     ASSERT_TRUE(driver.UpdateUntil([&] { return BoxShows(); }, 300)) << "the box the end cut";
     EXPECT_EQ(BoxTexts(), std::vector<std::wstring>{text});
     ASSERT_EQ(Do(R"(<step do="close_dialog" id="0"/>)"), "");
+    EXPECT_FALSE(driver.UpdateUntil([&] { return BoxShows(); }, 300)) << "shown twice";
     if (given.item)
     {
         const std::vector<std::string> items = driver.Probe().Inventory();
@@ -803,6 +849,23 @@ const std::vector<std::string> kPhotoTaped = {
     std::string("<step do=\"wait_level\" level=\"") + Vorn::LevelNames::kAtticTable +
         "\" updates=\"300\"/>"};
 
+// The stickers found, the safe opened with the code and the notepad taken out of it.
+const std::vector<std::string> kNotepadTaken = {
+    std::string("<step do=\"change_level\" level=\"") + Vorn::LevelNames::kHeroRoomStickers +
+        "\"/>",
+    R"(<step do="close_dialog" id="1"/>)",
+    R"(<step do="collect"/>)",
+    R"(<step do="close_dialog" id="0"/>)",
+    std::string("<step do=\"wait_level\" level=\"") + Vorn::LevelNames::kHeroRoomWithSeif +
+        "\" updates=\"1000\"/>",
+    R"(<step do="click_zone" name="to_seif"/>)",
+    R"(<step do="expect_dialog" id="3" updates="100"/>)",
+    R"(<step do="use_item" item="sticker_with_code" closeup="1"/>)",
+    R"(<step do="close_dialog" id="3"/>)",
+    R"(<step do="click_zone" name="to_seif"/>)",
+    R"(<step do="expect_dialog" id="3" updates="100"/>)",
+    R"(<step do="take_closeup_item"/>)"};
+
 INSTANTIATE_TEST_SUITE_P(
     Givings, UnreadBoxEndTest,
     ::testing::Values(
@@ -820,7 +883,9 @@ INSTANTIATE_TEST_SUITE_P(
         UnreadBoxCase{"TapedPhotoFlying", nullptr, kPhotoTaped, Cut::Flying, End::MenuExit, nullptr,
                       3033, Vorn::LevelNames::kAtticTable},
         UnreadBoxCase{"TapedPhotoBoxShows", nullptr, kPhotoTaped, Cut::BoxShows, End::WindowClosed,
-                      nullptr, 3033, Vorn::LevelNames::kAtticTable}),
+                      nullptr, 3033, Vorn::LevelNames::kAtticTable},
+        UnreadBoxCase{"NotepadBoxShows", "chapter_1_flat", kNotepadTaken, Cut::BoxShows,
+                      End::WindowClosed, nullptr, 1031, Vorn::LevelNames::kHeroRoomWithSeif}),
     [](const ::testing::TestParamInfo<UnreadBoxCase>& info) { return info.param.name; });
 
 // A way the player leaves a board: a step of the board, or an end or the menu's Play.
@@ -982,15 +1047,31 @@ class PlacedEndTest : public KeptProgressEndToEndTest,
                       public ::testing::WithParamInterface<PlacedCase>
 {
 protected:
-    // What shows the pieces: the mirrors, the outlines still to fill and the board's objects.
+    // What shows the pieces: the mirrors, the outlines still to fill and the board's objects;
+    // on the lawn the mower's cell and fuel, the cells mown and the canisters left.
     std::vector<std::string> Pieces()
     {
         std::vector<std::string> pieces;
         const VornTest::ClickAnswer answer = VornTest::ClickAnswer::Of(driver);
         for (const std::string& fact : answer.Facts())
-            for (const std::string_view kind : {"mirror ", "outline to fill ", "object "})
+            for (const std::string_view kind :
+                 {"mirror ", "outline to fill ", "object ", "tray icon ", "puzzle piece for "})
                 if (fact.rfind(kind, 0) == 0)
                     pieces.push_back(fact);
+        if (const auto* lawn = dynamic_cast<const Vorn::CLownMowerBoard*>(driver.App().GetBoard()))
+            for (int x = 0; x < Vorn::CLownMowerBoard::kColumns; ++x)
+                for (int y = 0; y < Vorn::CLownMowerBoard::kRows; ++y)
+                {
+                    const Vorn::MowerCell& cell = *lawn->Cell(x, y);
+                    const std::string at = std::to_string(x) + " " + std::to_string(y);
+                    if (lawn->MowerX() == x && lawn->MowerY() == y)
+                        pieces.push_back("mower at " + at + " fuel " +
+                                         std::to_string(lawn->Fuel()));
+                    if (cell.mown)
+                        pieces.push_back("mown " + at);
+                    if (cell.fuel != 0)
+                        pieces.push_back("canister " + at);
+                }
         return pieces;
     }
 };
@@ -1057,38 +1138,49 @@ TEST_P(PlacedUnderWayEndTest, PiecesPutInPlaceAsTheGameEndsStay)
 
 std::vector<PlacedCase> PlacedCases()
 {
-    return {PlacedCase{"LaserLock",
-                       kLaserLock,
-                       {R"(<step do="carry" from="965 150" to="471 395"/>)",
-                        R"(<step do="carry" from="965 250" to="471 721"/>)"},
-                       End::Signal,
-                       {R"(<step do="carry" from="965 350" to="280 558"/>)",
-                        R"(<step do="carry" from="965 450" to="853 395"/>)"},
-                       kShed},
-            PlacedCase{"SortStones",
-                       "data/levels/level_21_sort_of_goaf/level_21_sort_of_goaf.xml",
-                       {R"(<step do="sort_stones" count="5"/>)"},
-                       End::MenuExit,
-                       {R"(<step do="sort_stones"/>)"},
-                       "data/levels/level_21_blockage_way/level_21_unblocked_way.xml"},
-            PlacedCase{"GluePhoto",
-                       "data/levels/level_8_photo_glue/level_8_photo_glue.xml",
-                       {R"(<step do="drag" from="116 488" to="450 723" steps="20"/>)",
-                        R"(<step do="drag" from="880 256" to="116 317" steps="30"/>)"},
-                       End::WindowClosed,
-                       {R"(<step do="drag" from="507 720" to="877 530" steps="20"/>)"},
-                       "data/levels/level_8_attic_table/level_8_attic_table.xml"},
-            // The smudges found on the hand prints, left for the menu and played on.
-            PlacedCase{"ComparePrints",
-                       "data/levels/level_8_attic_compare_palmatogram/"
-                       "level_8_attic_compare_palmatogram_bottle_of_perfume.xml",
-                       {R"(<step do="click" object="selection_1"/>)",
-                        R"(<step do="click" object="selection_2"/>)"},
-                       End::MenuPlay,
-                       {R"(<step do="click" object="selection_3"/>)",
-                        R"(<step do="click" at="925 455"/>)", R"(<step do="click" at="785 585"/>)",
-                        R"(<step do="close_message" updates="200"/>)"},
-                       "data/levels/level_8_attic/level_8_attic.xml"}};
+    return {
+        PlacedCase{"LaserLock",
+                   kLaserLock,
+                   {R"(<step do="carry" from="965 150" to="471 395"/>)",
+                    R"(<step do="carry" from="965 250" to="471 721"/>)"},
+                   End::Signal,
+                   {R"(<step do="carry" from="965 350" to="280 558"/>)",
+                    R"(<step do="carry" from="965 450" to="853 395"/>)"},
+                   kShed},
+        PlacedCase{"SortStones",
+                   "data/levels/level_21_sort_of_goaf/level_21_sort_of_goaf.xml",
+                   {R"(<step do="sort_stones" count="5"/>)"},
+                   End::MenuExit,
+                   {R"(<step do="sort_stones"/>)"},
+                   "data/levels/level_21_blockage_way/level_21_unblocked_way.xml"},
+        PlacedCase{"GluePhoto",
+                   "data/levels/level_8_photo_glue/level_8_photo_glue.xml",
+                   {R"(<step do="drag" from="116 488" to="450 723" steps="20"/>)",
+                    R"(<step do="drag" from="880 256" to="116 317" steps="30"/>)"},
+                   End::WindowClosed,
+                   {R"(<step do="drag" from="507 720" to="877 530" steps="20"/>)"},
+                   "data/levels/level_8_attic_table/level_8_attic_table.xml"},
+        // The smudges found on the hand prints, left for the menu and played on.
+        PlacedCase{"ComparePrints",
+                   "data/levels/level_8_attic_compare_palmatogram/"
+                   "level_8_attic_compare_palmatogram_bottle_of_perfume.xml",
+                   {R"(<step do="click" object="selection_1"/>)",
+                    R"(<step do="click" object="selection_2"/>)"},
+                   End::MenuPlay,
+                   {R"(<step do="click" object="selection_3"/>)",
+                    R"(<step do="click" at="925 455"/>)", R"(<step do="click" at="785 585"/>)",
+                    R"(<step do="close_message" updates="200"/>)"},
+                   "data/levels/level_8_attic/level_8_attic.xml"},
+        // Two drives: right to the canister, right to the corner; then down, twice.
+        PlacedCase{"LawnMower",
+                   "data/levels/level_10_lawn_mower_in_action/"
+                   "level_10_lawn_mower_in_action.xml",
+                   {R"(<step do="click_button" id="5"/>)", R"(<step do="updates" count="120"/>)",
+                    R"(<step do="click_button" id="5"/>)", R"(<step do="updates" count="120"/>)"},
+                   End::Signal,
+                   {R"(<step do="click_button" id="3"/>)", R"(<step do="updates" count="120"/>)",
+                    R"(<step do="click_button" id="3"/>)"},
+                   "data/levels/level_10_house_steps/level_10_house_steps.xml"}};
 }
 
 std::string PlacedCaseName(const ::testing::TestParamInfo<PlacedCase>& info)
@@ -1096,7 +1188,37 @@ std::string PlacedCaseName(const ::testing::TestParamInfo<PlacedCase>& info)
     return info.param.name;
 }
 
+// Every mini-game that keeps what was put in place, left as a player leaves a game for a
+// moment: Escape, then the menu's Play.
+std::vector<PlacedCase> PlacedCasesLeftForTheMenu()
+{
+    std::vector<PlacedCase> cases = PlacedCases();
+    cases.push_back({"Suitcase",
+                     kSuitcase,
+                     {R"(<step do="fill_tray" count="2"/>)"},
+                     End::MenuPlay,
+                     {R"(<step do="fill_tray"/>)"},
+                     "data/levels/level_2_hero_room_stickers/level_2_hero_room_stickers.xml"});
+    cases.push_back({"MexicanDressUp",
+                     "data/levels/level_3_mexican_dress_up/level_3_mexican_dress_up.xml",
+                     {R"(<step do="fill_tray" count="2"/>)"},
+                     End::MenuPlay,
+                     {R"(<step do="fill_tray"/>)"},
+                     kRoadToFarm});
+    cases.push_back({"PhotoPuzzle",
+                     kKeptPhotoPuzzle,
+                     {R"(<step do="solve_puzzle" count="2"/>)"},
+                     End::MenuPlay,
+                     {R"(<step do="solve_puzzle"/>)"},
+                     "data/levels/level_8_attic_table/level_8_attic_table.xml"});
+    for (PlacedCase& kept : cases)
+        kept.end = End::MenuPlay;
+    return cases;
+}
+
 INSTANTIATE_TEST_SUITE_P(Boards, PlacedEndTest, ::testing::ValuesIn(PlacedCases()), PlacedCaseName);
+INSTANTIATE_TEST_SUITE_P(EscapePlay, PlacedEndTest,
+                         ::testing::ValuesIn(PlacedCasesLeftForTheMenu()), PlacedCaseName);
 INSTANTIATE_TEST_SUITE_P(Boards, PlacedUnderWayEndTest, ::testing::ValuesIn(PlacedCases()),
                          PlacedCaseName);
 

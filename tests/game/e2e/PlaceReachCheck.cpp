@@ -60,7 +60,7 @@ std::wstring Without(const std::wstring& text, const std::wstring& name,
     std::wstring words = ThingNames::Words(text);
     for (const std::wstring& other : longer)
     {
-        const std::wstring otherWords = ThingNames::Words(other);
+        const std::wstring& otherWords = ThingNames::Words(other);
         if (ThingNames::Names(other, name) && !ThingNames::Same(other, name))
             for (size_t at = words.find(otherWords); at != std::wstring::npos;
                  at = words.find(otherWords))
@@ -83,7 +83,7 @@ bool OneOfAKind(const std::wstring& words, size_t at)
 // screwed to a wall", "an open vent").
 bool NamesOne(const std::wstring& words, const std::wstring& name)
 {
-    const std::wstring form = ThingNames::Words(name);
+    const std::wstring& form = ThingNames::Words(name);
     if (form == L" ")
         return false;
     for (size_t at = words.find(form); at != std::wstring::npos; at = words.find(form, at + 1))

@@ -30,6 +30,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <limits>
 #include <optional>
 #include <sstream>
 
@@ -404,12 +405,14 @@ bool ScrollIconIntoTray(GameDriver& driver, const std::string& name)
 }
 
 // <step do="fill_tray"/>: the first icon of the tray (scrolled in when past the right edge) is
-// carried onto its outline until the tray is empty.
-std::string FillTray(Scenario& s, const Vorn::XmlNode&)
+// carried onto its outline until the tray is empty (or count icons are).
+std::string FillTray(Scenario& s, const Vorn::XmlNode& step)
 {
     GameDriver& driver = s.Driver();
-    for (auto icons = driver.Probe().TrayIcons(); !icons.empty();
-         icons = driver.Probe().TrayIcons())
+    // count: only so many icons, the board left unsolved.
+    int left = IntOf(step, "count", std::numeric_limits<int>::max());
+    for (auto icons = driver.Probe().TrayIcons(); !icons.empty() && left > 0;
+         icons = driver.Probe().TrayIcons(), --left)
     {
         if (!ScrollIconIntoTray(driver, icons.front().name))
             return icons.front().name + " is not scrolled into the tray";
@@ -435,14 +438,16 @@ std::optional<GameProbe::PuzzlePiece> FirstLoosePiece(const GameProbe& probe)
 }
 
 // <step do="solve_puzzle"/>: the first loose piece is carried to its place by its centre
-// until none is loose.
-std::string SolvePuzzle(Scenario& s, const Vorn::XmlNode&)
+// until none is loose (or count pieces are placed).
+std::string SolvePuzzle(Scenario& s, const Vorn::XmlNode& step)
 {
     GameDriver& driver = s.Driver();
     if (driver.Probe().PuzzlePieces().empty())
         return "no puzzle pieces";
-    for (auto piece = FirstLoosePiece(driver.Probe()); piece;
-         piece = FirstLoosePiece(driver.Probe()))
+    // count: only so many pieces, the puzzle left unsolved.
+    int left = IntOf(step, "count", std::numeric_limits<int>::max());
+    for (auto piece = FirstLoosePiece(driver.Probe()); piece && left > 0;
+         piece = FirstLoosePiece(driver.Probe()), --left)
     {
         const int grabX = piece->x + piece->width / 2, grabY = piece->y + piece->height / 2;
         Carry(driver, grabX, grabY, grabX + piece->rightX - piece->x,

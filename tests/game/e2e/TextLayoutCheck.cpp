@@ -171,7 +171,7 @@ void TextLayoutCheck::TextDrawn(const Vorn::Graphics& graphics, const std::wstri
     into->colors.push_back(graphics.color);
     last = index;
     // The ink: what this drawing changed. Ink of the text drawn over again shows as it is now.
-    std::vector<uint32_t> after;
+    std::vector<uint32_t>& after = readBuffer;
     if (IsEmpty(pending) || !Read(pending, after) || after.size() != before.size())
         return;
     const auto at = [&](int32_t column, int32_t row)
@@ -241,10 +241,12 @@ void TextLayoutCheck::FrameEnds(Vorn::Image&)
 
 std::vector<uint32_t> TextLayoutCheck::InkNow(const Text& text) const
 {
-    std::vector<uint32_t> values, ink;
+    std::vector<uint32_t>& values = readBuffer;
+    std::vector<uint32_t> ink;
     const Vorn::Rect area = InkArea(text);
     if (text.ink.empty() || !Read(area, values))
         return ink;
+    ink.reserve(text.ink.size());
     for (const Ink& pixel : text.ink)
         ink.push_back(values[size_t(pixel.y - area.y) * area.width + (pixel.x - area.x)]);
     return ink;

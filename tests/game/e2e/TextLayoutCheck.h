@@ -133,6 +133,7 @@ private:
     size_t last = 0;                  // the text the last drawing made or extended; none: the count
     Vorn::Rect pending;               // the part of the screen the text now drawn may change
     std::vector<uint32_t> before;
+    mutable std::vector<uint32_t> readBuffer; // the screen as read last, kept for its room
     std::vector<std::string> problems;
     std::set<std::string> reported;
     std::set<std::wstring> offScreen; // the texts reported running off the screen

@@ -14,6 +14,7 @@
 #include "game/services/CDialog.h"
 #include "game/services/GameGlobals.h"
 #include "game/services/ScreenFader.h"
+#include "game/story/LevelNames.h"
 #include "platform/system/XmlTextLimits.h"
 
 #include <gtest/gtest.h>
@@ -390,6 +391,21 @@ TEST_F(BoardTest, SpecialActionsSwitchOnceAndResetTheFlag)
     EXPECT_EQ(host.story.log, (std::vector<std::string>{
                                   "flag special_action=empty",
                                   "switch data/levels/level_1_suitcase/level_1_suitcase.xml"}));
+}
+
+// The load screen, the menu and the credits leave a request for the player's next board.
+TEST_F(BoardTest, SpecialActionsWaitOnTheFrontEnd)
+{
+    for (const char* level : {Vorn::CBaseBoard::kLoadScreenLevel, Vorn::CBaseBoard::kMainMenuLevel,
+                              Vorn::LevelNames::kCredits})
+    {
+        auto board = MakeBoard(level);
+        host.story.log.clear();
+        host.story.profile.SetFlag("special_action", "need_suitcase_board");
+        board->Update();
+        EXPECT_EQ(host.story.log, std::vector<std::string>{}) << level;
+        EXPECT_EQ(host.story.profile.GetFlag("special_action"), "need_suitcase_board") << level;
+    }
 }
 
 // Records the queues it is asked to draw in, and the hook's queues after it.

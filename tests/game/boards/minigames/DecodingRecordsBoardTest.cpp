@@ -216,6 +216,28 @@ TEST_F(DecodingRecordsBoardTest, ASingleOrMissingWordNeverHangsAndTheSkipButtonS
     }
 }
 
+// Won while the skip button still charges, the two minutes passing in the win sequence: the skip
+// button never unlocks, a press on it leads nowhere.
+TEST_F(DecodingRecordsBoardTest, AWinWhileTheSkipChargesNeverUnlocksIt)
+{
+    auto board = MakeBoard();
+    Steps(*board, 41);
+    CloseMessage(*board);
+    Steps(*board, 12000 - 41 - 100);
+    ASSERT_FALSE(board->Frame().SkipUnlocked()) << "a second before the skip unlocks";
+    Press(*board, L"a");
+    Press(*board, L"b");
+    ASSERT_TRUE(board->IsSolved());
+    Steps(*board, 150);
+    ASSERT_EQ(Message(), 0) << "the done text comes two seconds after the win";
+    EXPECT_FALSE(board->Frame().SkipUnlocked());
+    host.story.log.clear();
+    board->ButtonReleased(CDecodingRecordsBoard::kSkipButton);
+    board->Update();
+    EXPECT_EQ(Message(), 0) << "the skip brought the done text forward";
+    EXPECT_TRUE(host.story.log.empty());
+}
+
 TEST_F(DecodingRecordsBoardTest, PlayAndF1ShowTheDoneTextBeforeTheStoryChanges)
 {
     auto board = MakeBoard();

@@ -264,3 +264,85 @@ TEST_F(LownMowerBoardTest, AWrongClickIsMarkedWhereItWasMade)
 }
 
 } // namespace
+
+namespace
+{
+
+// What a lawn left for the menu keeps, read back when the board is made again; words that do
+// not fit the lawn (a damaged file, another lawn) are left out and the rest still applies.
+TEST_F(LownMowerBoardTest, ALawnLeftGoesOnWhereItWasAndIgnoresWordsThatDoNotFit)
+{
+    struct Case
+    {
+        const char* what;
+        std::vector<std::string> words;
+        int x, y, fuel;
+        Cells mown;
+        bool canister; // the canister at (2, 0) still lies there
+    };
+    const Case cases[] = {
+        {"as left",
+         {"mown 0 0", "mown 1 0", "mown 2 0", "taken 2 0", "mower 2 0", "fuel 5"},
+         2,
+         0,
+         5,
+         Row(0, 2),
+         false},
+        {"nothing kept", {}, 0, 0, CLownMowerBoard::kStartFuel, {}, true},
+        {"off the lawn, on locked ground, no fuel, garbage",
+         {"mown 9 9", "mown 0 1", "mower 0 1", "fuel 0", "fuel -3", "mown 1", "mown 1 0 7",
+          "taken x 0", "cut 1 0", "mown 1 0"},
+         0,
+         0,
+         CLownMowerBoard::kStartFuel,
+         Row(1, 1),
+         true},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        Vorn::gAutoStartLevel = kMowerLevel;
+        Vorn::gRememberedPlaced = c.words;
+        auto board = MakeBoard(Row(0, 4), {{2, 0, 3}});
+        EXPECT_EQ(board->MowerX(), c.x);
+        EXPECT_EQ(board->MowerY(), c.y);
+        EXPECT_EQ(board->Fuel(), c.fuel);
+        for (int x = 0; x <= 4; ++x)
+            EXPECT_EQ(board->Cell(x, 0)->mown, c.mown.count({x, 0}) == 1) << x;
+        EXPECT_EQ(board->Cell(2, 0)->fuel != 0, c.canister);
+        // The buttons stand round the mower where it is.
+        const Vorn::ButtonWidget& right = *board->DirectionButton(CLownMowerBoard::kRightButton);
+        EXPECT_TRUE(right.visible);
+        EXPECT_EQ(right.x, CLownMowerBoard::ButtonPlace(CLownMowerBoard::kRightButton, c.x, c.y,
+                                                        right.width, right.height)
+                               .x);
+        board.reset();
+        host.board = nullptr;
+    }
+}
+
+// Driven and left, the board gives back what it was; a lawn as it starts keeps nothing.
+TEST_F(LownMowerBoardTest, ALawnLeftKeepsItsMowingButAFreshOneKeepsNothing)
+{
+    auto board = MakeBoard(Row(0, 4), {{2, 0, 3}});
+    Start(*board);
+    board->RememberLevel();
+    EXPECT_TRUE(Vorn::gRememberedPlaced.empty()) << "a fresh lawn";
+    Drive(*board, CLownMowerBoard::kRightButton);
+    ASSERT_EQ(board->MowerX(), 2);
+    board->RememberLevel();
+    const std::vector<std::string> kept = Vorn::gRememberedPlaced;
+    board.reset();
+    host.board = nullptr;
+    auto again = MakeBoard(Row(0, 4), {{2, 0, 3}});
+    EXPECT_EQ(again->MowerX(), 2);
+    EXPECT_EQ(again->Fuel(), CLownMowerBoard::kStartFuel - 2 + 3);
+    EXPECT_EQ(again->Cell(2, 0)->fuel, 0);
+    EXPECT_TRUE(again->Cell(1, 0)->mown);
+    Start(*again);
+    Drive(*again, CLownMowerBoard::kRightButton);
+    EXPECT_EQ(again->MowerX(), 4) << "it drives on from where it was";
+    EXPECT_FALSE(kept.empty());
+}
+
+} // namespace

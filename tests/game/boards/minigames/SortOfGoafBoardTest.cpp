@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace
 {
 
@@ -109,11 +111,12 @@ TEST_F(SortOfGoafBoardTest, AStoneOffItsOwnOutlineGoesBackToTheHeap)
         const char* what;
         int stone;
         float x, y;
+        int why; // the text beside the mark
     };
     const Case cases[] = {
-        {"on another stone's outline", 1, SlotX(1), 718},
-        {"outline not dealt yet", 5, SlotX(0), 718},
-        {"nowhere near an outline", 2, 500, 400},
+        {"on another stone's outline", 1, SlotX(1), 718, CSortOfGoafBoard::kOtherOutlineText},
+        {"outline not dealt yet", 5, SlotX(0), 718, CSortOfGoafBoard::kNotDealtText},
+        {"nowhere near an outline", 2, 500, 400, CSortOfGoafBoard::kOffOutlineText},
     };
     auto board = MakeBoard();
     for (const Case& c : cases)
@@ -129,10 +132,64 @@ TEST_F(SortOfGoafBoardTest, AStoneOffItsOwnOutlineGoesBackToTheHeap)
         EXPECT_EQ(Played(kGoafClick), clicks + 2) << "the pick-up and the return both click";
         EXPECT_TRUE(board->GetMissMark().Showing()) << "the refused drop is marked";
         EXPECT_EQ(board->GetMissMark().X(), static_cast<int>(c.x) - 10);
+        EXPECT_EQ(board->GetMissMark().Reason(), L"text " + std::to_wstring(c.why));
         Steps(*board, 100);
     }
     EXPECT_EQ(board->PanelContours().size(), 4u);
     EXPECT_EQ(Played(CSortOfGoafBoard::kStoneRight), 0);
+}
+
+// A press that picks a stone up and is released where it was pressed (or within a few pixels)
+// is a click: the stone stays held. Released further away it is a drag and puts the stone down
+// there, by the same rule as a second click. A release with no press that picked up does
+// nothing.
+TEST_F(SortOfGoafBoardTest, AReleaseAwayFromThePressPutsTheStoneDownANearOneKeepsItHeld)
+{
+    struct Case
+    {
+        const char* what;
+        int stone;
+        float toX, toY; // where the stone's grab point is released
+        bool held;
+        bool sorted;
+    };
+    const Vorn::FloatPoint one = StoneCentre(1);
+    const Case cases[] = {
+        {"released where pressed", 1, one.x - 10, one.y, true, false},
+        {"released 5 pixels off", 1, one.x - 5, one.y + 2, true, false},
+        {"dragged onto its outline", 1, SlotX(0) - 10, 718, false, true},
+        {"dragged off every outline", 2, 500, 400, false, false},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        auto board = MakeBoard();
+        const Vorn::FloatPoint centre = StoneCentre(c.stone);
+        board->MouseDown(static_cast<int>(centre.x) - 10, static_cast<int>(centre.y), 1);
+        ASSERT_TRUE(board->HeldStone());
+        host.mouseX = static_cast<int>(c.toX);
+        host.mouseY = static_cast<int>(c.toY);
+        board->Update();
+        board->MouseUp(host.mouseX, host.mouseY, 1);
+        EXPECT_EQ(board->HeldStone() != nullptr, c.held);
+        const std::string outline = "stone_" + std::to_string(c.stone) + "_contour";
+        const auto& panel = board->PanelContours();
+        EXPECT_EQ(std::find(panel.begin(), panel.end(), outline) == panel.end(), c.sorted);
+        if (!c.held && !c.sorted)
+        {
+            EXPECT_FLOAT_EQ(board->FindObject("stone_" + std::to_string(c.stone))->GetPosition().x,
+                            centre.x)
+                << "back in the heap";
+        }
+        // A release with no press that picked a stone up leaves a held stone held.
+        if (c.held)
+        {
+            board->MouseUp(SlotX(0) - 10, 718, 1);
+            EXPECT_TRUE(board->HeldStone());
+        }
+        board.reset();
+        host.board = nullptr;
+    }
 }
 
 TEST_F(SortOfGoafBoardTest, ClicksPickOnlyStonesTheTopmostFirstAndARightClickReturns)
